@@ -1,0 +1,23 @@
+# Shared by run.sh and test.sh: install what is missing, then build.
+VORLIX_PACKAGES="cmake g++ make libwxgtk3.2-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ccache"
+
+vorlix_install_missing() {
+  local missing=""
+  for p in $VORLIX_PACKAGES; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
+  done
+  if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
+  fi
+}
+
+vorlix_build() {
+  local root
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+  export CCACHE_BASEDIR="$root"
+  export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/vorlix-ccache}"
+  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release "$@"
+  cmake --build "$root/build" --parallel "$(nproc)"
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Every message box and modal question of the program goes through here, so
+// that the engine never opens a window itself and tests can answer instead.
+#include <wx/string.h>
+#include <functional>
+
+namespace vxmsg {
+
+// Receives text, caption and wx style flags (wxOK, wxYES_NO, wxICON_*) and
+// returns the answer as wxMessageBox does (wxOK, wxYES, wxNO, wxCANCEL).
+using Handler = std::function<int(const wxString& text, const wxString& caption, long style)>;
+
+// Installs a handler and returns the previous one.
+Handler SetHandler(Handler handler);
+
+// Shows a message through the installed handler. Without one (engine code
+// running with no user interface) the text goes to the wx log and the
+// answer is wxOK, or wxYES for a question.
+int Show(const wxString& text, const wxString& caption, long style = 0x4 /* wxOK */);
+
+}  // namespace vxmsg

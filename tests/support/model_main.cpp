@@ -1,0 +1,14 @@
+// Test main of the display-free test programs.
+#include <gtest/gtest.h>
+#include <wx/init.h>
+
+#include "support/testenv.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  vxtest::PrepareTestProcess();
+  wxInitializer init;
+  if (!init.IsOk()) return 2;
+  vxtest::PrepareTestProcess();  // wx init replaces the assert handler
+  return RUN_ALL_TESTS();
+}

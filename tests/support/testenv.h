@@ -1,0 +1,6 @@
+#pragma once
+// Process-wide set-up shared by the test mains: offline, fixed locale and
+// time zone, wx assertions turned into test failures.
+namespace vxtest {
+void PrepareTestProcess();
+}

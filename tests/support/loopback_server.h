@@ -1,0 +1,99 @@
+#pragma once
+// A small scriptable HTTP/1.1 server on 127.0.0.1 for fetch and thread tests.
+// It answers each connection once and closes it ("Connection: close").
+// Paths without a script or fixture answer 404.
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace vxtest {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// What the server does for one request.
+struct LoopbackResponse {
+  int status = 200;
+  HeaderList headers;           // sent as given, after the status line
+  std::string body;
+  int delayMs = 0;              // wait before answering (cut short when the server stops)
+  bool drop = false;            // close the connection without any answer
+  long long declaredLength = -1;  // Content-Length sent; -1 = body size. Larger = truncated body.
+
+  static LoopbackResponse Page(const std::string& body,
+                               const std::string& contentType = "text/html");
+  static LoopbackResponse Status(int status, const std::string& body = std::string());
+  static LoopbackResponse Redirect(const std::string& location, int status = 302);
+  static LoopbackResponse Dropped();
+  static LoopbackResponse Truncated(const std::string& body, long long declaredLength);
+  static LoopbackResponse Delayed(int delayMs, const std::string& body);
+};
+
+// One request as the server received it.
+struct LoopbackRequest {
+  std::string requestLine;  // "GET /a?b=1 HTTP/1.1"
+  std::string method;
+  std::string target;       // path with query, as sent
+  HeaderList headers;
+  std::string body;
+  // Value of the first header with this name (case-insensitive), empty if none.
+  std::string Header(const std::string& name) const;
+};
+
+class LoopbackServer {
+ public:
+  LoopbackServer();   // listens on an ephemeral port; throws if it cannot
+  ~LoopbackServer();  // stops the server and waits for its threads
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  int Port() const { return port_; }
+  std::string BaseUrl() const;                      // "http://127.0.0.1:PORT"
+  std::string Url(const std::string& path) const;   // BaseUrl() + path
+
+  // Standing answers: used for every request of the path once its queue is empty.
+  // A path with a query string matches exactly; otherwise the query is ignored.
+  void ServeBody(const std::string& path, const std::string& body,
+                 const std::string& contentType = "text/html");
+  // Serves the bytes of a file (read now); a missing file fails the current test.
+  void ServeFile(const std::string& path, const std::string& filePath,
+                 const std::string& contentType = "text/html");
+  void Script(const std::string& path, const LoopbackResponse& response);
+  // One-shot answers, used in order before the standing answer of the path.
+  void Queue(const std::string& path, const LoopbackResponse& response);
+
+  std::vector<LoopbackRequest> Requests() const;
+  std::vector<std::string> RequestLines() const;
+  size_t RequestCount(const std::string& path) const;  // requests whose path (without query) matches
+  void ClearRequests();
+  // Waits until at least `count` requests have arrived; false on time-out.
+  bool WaitForRequests(size_t count, int timeoutMs) const;
+
+ private:
+  void AcceptLoop();
+  void HandleConnection(int fd);
+  LoopbackResponse Choose(const std::string& target);
+  bool ReadRequest(int fd, LoopbackRequest& request);
+  void SendResponse(int fd, const LoopbackRequest& request, const LoopbackResponse& response);
+  bool SleepUnlessStopping(int ms);
+
+  int listenFd_ = -1;
+  int wakePipe_[2] = {-1, -1};
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::thread acceptThread_;
+  std::vector<std::thread> workers_;
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  std::map<std::string, LoopbackResponse> standing_;
+  std::map<std::string, std::deque<LoopbackResponse>> queued_;
+  std::vector<LoopbackRequest> requests_;
+};
+
+}  // namespace vxtest

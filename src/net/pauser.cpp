@@ -1,0 +1,91 @@
+#include "net/pauser.h"
+
+#include "net/threadevent.h"
+
+vxNewPauser::vxNewPauser(wxEvtHandler* target)
+    : statemutex(new wxMutex()), gatemutex(new wxMutex()), target(target) {}
+
+vxNewPauser::~vxNewPauser() {
+  // A gate still held by the main thread must be released before it goes.
+  if (state == vxps_PAUSEREQ || state == vxps_PAUSED) gatemutex->Unlock();
+  delete gatemutex;
+  delete statemutex;
+}
+
+bool vxNewPauser::Pause() {
+  wxMutexLocker lock(*statemutex);
+  if (state != vxps_RUNNING) return false;
+  state = vxps_PAUSEREQ;
+  gatemutex->Lock();
+  return true;
+}
+
+bool vxNewPauser::Resume() {
+  wxMutexLocker lock(*statemutex);
+  if (state != vxps_PAUSEREQ && state != vxps_PAUSED) return false;
+  state = vxps_RUNNING;
+  gatemutex->Unlock();
+  return true;
+}
+
+bool vxNewPauser::Stop() {
+  wxMutexLocker lock(*statemutex);
+  if (state == vxps_STOPREQ || state == vxps_STOPPED) return false;
+  bool release = (state == vxps_PAUSEREQ || state == vxps_PAUSED);
+  state = vxps_STOPREQ;
+  if (release) gatemutex->Unlock();
+  return true;
+}
+
+bool vxNewPauser::SpecialStop() {
+  wxMutexLocker lock(*statemutex);
+  if (state == vxps_STOPREQ || state == vxps_STOPPED || specialstop) return false;
+  specialstop = true;
+  return true;
+}
+
+bool vxNewPauser::SetTarget(wxEvtHandler* newtarget) {
+  wxMutexLocker lock(*statemutex);
+  target = newtarget;
+  return target != nullptr;
+}
+
+bool vxNewPauser::SetOption(bool newoption) {
+  wxMutexLocker lock(*statemutex);
+  option = newoption;
+  return option;
+}
+
+void vxNewPauser::QueueGateEvent(wxEventType type) {
+  vxQueueCommand(target, type, option ? 1 : 0);
+}
+
+bool vxNewPauser::PauseHaltCheck() {
+  {
+    wxMutexLocker lock(*statemutex);
+    if (state == vxps_STOPREQ) {
+      state = vxps_STOPPED;
+      return true;
+    }
+    if (state != vxps_PAUSEREQ) return false;
+    QueueGateEvent(vx_DOWNL_PAUSE_EVENT);
+    state = vxps_PAUSED;
+  }
+  // Waits here until the main thread releases the gate (Resume or Stop).
+  gatemutex->Lock();
+  gatemutex->Unlock();
+  wxMutexLocker lock(*statemutex);
+  if (state == vxps_STOPREQ) {
+    state = vxps_STOPPED;
+    return true;
+  }
+  QueueGateEvent(vx_DOWNL_RESUME_EVENT);
+  return false;
+}
+
+bool vxNewPauser::SpecialStopCheck() {
+  wxMutexLocker lock(*statemutex);
+  if (!specialstop) return false;
+  state = vxps_STOPPED;
+  return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The pause and stop gate between a run's buttons (main thread) and its one
+// worker thread. The main thread changes the state and holds the gate while
+// a pause is requested or in force; the worker checks at safe points and
+// waits on the gate while paused.
+#include <wx/event.h>
+#include <wx/object.h>
+#include <wx/thread.h>
+
+class vxNewPauser : public wxObject {
+ public:
+  enum State { vxps_RUNNING = 0, vxps_PAUSEREQ = 1, vxps_PAUSED = 2, vxps_STOPREQ = 3, vxps_STOPPED = 4 };
+
+  explicit vxNewPauser(wxEvtHandler* target = nullptr);
+  ~vxNewPauser() override;
+  vxNewPauser(const vxNewPauser&) = delete;
+  vxNewPauser& operator=(const vxNewPauser&) = delete;
+
+  // Main-thread side: each returns whether it acted.
+  bool Pause();
+  bool Resume();
+  bool Stop();
+  bool SpecialStop();
+  bool SetTarget(wxEvtHandler* target);
+  bool SetOption(bool option);
+
+  // Worker side. True: stop now (answered once per stop). Blocks while paused.
+  bool PauseHaltCheck();
+  // True once "Stop After" was asked for; stays true from then on.
+  bool SpecialStopCheck();
+
+ private:
+  void QueueGateEvent(wxEventType type);
+
+  wxMutex* statemutex;
+  wxMutex* gatemutex;
+  int state = vxps_RUNNING;
+  bool specialstop = false;
+  bool option = false;
+  wxEvtHandler* target;
+};

@@ -1,0 +1,105 @@
+#pragma once
+// Worker threads and windows talk only through queued custom events. Thread
+// progress uses vxThreadEvent (it does not climb to parent windows); every
+// other custom event is a wxCommandEvent.
+#include <wx/event.h>
+#include <wx/string.h>
+
+#include "net/pageretriever.h"
+
+class vxThreadEvent : public wxEvent {
+ public:
+  vxThreadEvent(wxEventType eventType = wxEVT_NULL, int winid = 0, bool option = false);
+  vxThreadEvent(const vxThreadEvent& other);
+  wxEvent* Clone() const override;
+
+  void SetInt1(int value) { int1 = value; }
+  void SetInts(int value1, int value2) {
+    int1 = value1;
+    int2 = value2;
+  }
+  void SetString1(const wxString& text) { string1 = text; }
+  void SetString2(const wxString& text) { string2 = text; }
+  void SetStrings(const wxString& text1, const wxString& text2) {
+    string1 = text1;
+    string2 = text2;
+  }
+  void SetResAction(vxDown::ResultAction action) { resaction = action; }
+  // Keeps the outcome and puts its user-visible text into string1.
+  void SetError(vxDown::FetchResult result);
+
+  bool GetOption() const { return option; }
+  int GetInt1() const { return int1; }
+  int GetInt2() const { return int2; }
+  const wxString& GetString1() const { return string1; }
+  const wxString& GetString2() const { return string2; }
+  vxDown::FetchResult GetFetchResult() const { return fetchresult; }
+  vxDown::ResultAction GetResultAction() const { return resaction; }
+
+ private:
+  bool option;
+  wxString string1;
+  wxString string2;
+  int int1 = -1;  // -1: unknown
+  int int2 = -1;
+  vxDown::FetchResult fetchresult = vxDown::vxfr_SUCCESS;
+  vxDown::ResultAction resaction = vxDown::vxra_DONE;  // only meaningful on done events
+};
+
+// Window id carried by events for a target: its window id when it is a
+// window, wxID_ANY otherwise (plain handlers in tests).
+int vxTargetId(wxEvtHandler* target);
+// Queues a wxCommandEvent of `type` with the target's id and `intValue` on
+// the target; nothing when there is no target. Safe from any thread.
+void vxQueueCommand(wxEvtHandler* target, wxEventType type, int intValue = 0);
+
+// The custom event types, registered at start in this order.
+wxDECLARE_EVENT(vx_DOWNL_START_EVENT, vxThreadEvent);
+wxDECLARE_EVENT(vx_DOWNL_END_EVENT, vxThreadEvent);
+wxDECLARE_EVENT(vx_DOWNL_PSTART_EVENT, vxThreadEvent);
+wxDECLARE_EVENT(vx_DOWNL_PPROC_EVENT, vxThreadEvent);
+wxDECLARE_EVENT(vx_DOWNL_PEND_EVENT, vxThreadEvent);
+wxDECLARE_EVENT(vx_DOWNL_PHALT_EVENT, vxThreadEvent);
+wxDECLARE_EVENT(vx_DOWNL_PCOUNT_EVENT, vxThreadEvent);
+wxDECLARE_EVENT(vx_DOWNL_RESET_EVENT, vxThreadEvent);
+wxDECLARE_EVENT(vx_DOWNL_LABELS_EVENT, vxThreadEvent);
+wxDECLARE_EVENT(vx_DOWNL_CATSTART_EVENT, vxThreadEvent);
+wxDECLARE_EVENT(vx_DOWNL_CATEND_EVENT, vxThreadEvent);
+wxDECLARE_EVENT(vx_DOWNL_CATCOUNT_EVENT, vxThreadEvent);
+wxDECLARE_EVENT(vx_DOWNL_CATLABELS_EVENT, vxThreadEvent);
+wxDECLARE_EVENT(vx_DOWNL_PAUSE_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_DOWNL_RESUME_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_DOWNL_RETRY_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_DOWNL_RPAUSE_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_DOWNL_DATATOTAL_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_UPDATE_INSERT_SIG, wxCommandEvent);
+wxDECLARE_EVENT(vx_UPDATE_UPDATE_FIC, wxCommandEvent);
+wxDECLARE_EVENT(vx_UPDATE_NEXTCAT_SIG, wxCommandEvent);
+wxDECLARE_EVENT(vx_RESORG_PAGEDONE_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_RESLISTBOX_NEWCAT_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_RESLISTBOX_BULKECAT_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_PP_SRCHDONE_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_PP_SRCHFAIL_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_MSG_SRCHDONE_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_MSG_SRCHNDONE_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_HTML_RIGHTCLICK_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_RMENU_APPTXTFIL_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_RMENU_EXLUDEURL_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_RMENU_DOWNLFIC_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_TAGEDIT_OUTOF_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_FFNCDS_DONE_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_FFNCDS_ABORT_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_FFNCDS_SIGNAL_DONE, wxCommandEvent);
+wxDECLARE_EVENT(vx_FFN_CATPICKER_PICKED, wxCommandEvent);
+wxDECLARE_EVENT(vx_PARSER_ITEMSDONE_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_UPDATE_OLDUPLOADED_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_OLDLOAD_BULKECATS_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_UPDATE_ALLDONE_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_UPDATE_AUXTHREAD_DONE, wxCommandEvent);
+wxDECLARE_EVENT(vx_FICDOWN_FICINFO, wxCommandEvent);
+wxDECLARE_EVENT(vx_FICDOWNUP_NOFILES, wxCommandEvent);
+wxDECLARE_EVENT(vx_FICDOWNUP_FICNUM, wxCommandEvent);
+wxDECLARE_EVENT(vx_FICDOWNUP_UPDATE, wxCommandEvent);
+wxDECLARE_EVENT(vx_GENCAT_SIGNAL_DONE, wxCommandEvent);
+wxDECLARE_EVENT(vx_FICMARK_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_FICDISCARD_EVENT, wxCommandEvent);

@@ -1,0 +1,37 @@
+#pragma once
+// A plain event handler standing in for a window that worker threads,
+// pausers and fetchers post to. It keeps a copy of every event of the types
+// it was told to record, in arrival order.
+#include <wx/event.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vxtest {
+
+class EventRecorder : public wxEvtHandler {
+ public:
+  template <class E>
+  void Record(const wxEventTypeTag<E>& type) {
+    Bind(type, [this](E& event) { events_.emplace_back(event.Clone()); });
+  }
+  // Handles what has been queued so far.
+  void Pump();
+  // Handles queued events until `cond` holds or the time is up.
+  bool WaitUntil(const std::function<bool()>& cond, int timeoutMs = 15000);
+  bool WaitForCount(wxEventType type, size_t count, int timeoutMs = 15000);
+
+  const std::vector<std::unique_ptr<wxEvent>>& Events() const { return events_; }
+  size_t Count(wxEventType type) const;
+  // The recorded event types in order.
+  std::vector<wxEventType> Types() const;
+  // The integers of the recorded command events of one type, in order.
+  std::vector<int> Ints(wxEventType type) const;
+  void Clear() { events_.clear(); }
+
+ private:
+  std::vector<std::unique_ptr<wxEvent>> events_;
+};
+
+}  // namespace vxtest

@@ -1,0 +1,50 @@
+#include "core/baseobj.h"
+
+#include <wx/textfile.h>
+
+#include "core/recordio.h"
+
+vxBaseObj::vxBaseObj() : id(0), validdata(true), name("BaseObj Default Name") {}
+
+vxBaseObj::vxBaseObj(unsigned long id_, const wxString& name_) : id(id_), validdata(true) {
+  SetName(name_);
+}
+
+bool vxBaseObj::SetName(const wxString& text) {
+  if (text.empty()) {
+    validdata = false;
+    return false;
+  }
+  name = text;
+  return true;
+}
+
+bool vxBaseObj::AddToFile(wxTextFile* file) const {
+  if (!file || !file->IsOpened()) return false;
+  vxOutString line;
+  line << GetTypeID() << id << validdata;
+  file->AddLine("###" + line, wxTextFileType_Unix);
+  line.Clear();
+  line << name << description;
+  file->AddLine(line, wxTextFileType_Unix);
+  if (!AddMiddleToFile(file) || !AddRestToFile(file)) return false;
+  file->AddLine("###", wxTextFileType_Unix);
+  return true;
+}
+
+bool vxBaseObj::GetFromFile(vxFileReader* reader) {
+  wxASSERT(reader);
+  const wxString context = "vxBaseObj::GetFromFile";
+  if (!reader->ReadParseSLine(3, context)) return false;
+  const vxLineParse& header = reader->lineparse;
+  const wxString type = header.UnEscStr(0);
+  if (type != GetTypeID()) return reader->BuildError("The type (" + type + ") does not match!");
+  if (!header.SIntVal(1, id)) return reader->BuildError("The id is not an integer!");
+  if (!header.BoolVal(2, validdata)) return reader->BuildError("Validdata is not a boolean!");
+  if (!reader->ReadParseLine(2, context)) return false;
+  name = reader->lineparse.UnEscStr(0);
+  description = reader->lineparse.UnEscStr(1);
+  if (name.empty()) reader->BuildError("The name is blank!");
+  if (!ReadMiddleFromFile(reader) || !ReadRestFromFile(reader)) return false;
+  return reader->ReadLast(context);
+}

@@ -1,0 +1,525 @@
+#include "core/recordio.h"
+
+#include "core/utils.h"
+
+const wxString IO_DELIMS = ";#{}";
+const wxString EXPR_DELIMS = "&|~%();@#";
+
+namespace {
+
+const wxUniChar kEsc('\\');
+const wxUniChar kBreak('^');
+
+// Number of backslashes directly before position pos.
+size_t BackslashRun(const wxString& text, size_t pos) {
+  size_t run = 0;
+  while (pos > run && text[pos - run - 1] == kEsc) ++run;
+  return run;
+}
+
+// One pass from the left: "\\" gives '\', '\' + c (c in chars) gives c,
+// and with breaks an unescaped '^' gives a line feed. A backslash run is
+// taken in pairs, so an odd run escapes the character after it.
+int UnEscapeCore(wxString& text, const wxString& chars, bool breaks) {
+  int count = 0;
+  wxString out;
+  out.reserve(text.length());
+  const size_t len = text.length();
+  for (size_t i = 0; i < len; ++i) {
+    wxUniChar c = text[i];
+    if (c == kEsc && i + 1 < len) {
+      wxUniChar next = text[i + 1];
+      if (next == kEsc || chars.Find(next) != wxNOT_FOUND) {
+        out += next;
+        ++count;
+        ++i;
+        continue;
+      }
+    } else if (breaks && c == kBreak) {
+      out += '\n';
+      ++count;
+      continue;
+    }
+    out += c;
+  }
+  text.swap(out);
+  return count;
+}
+
+// Cuts text at every sep, keeping empty pieces; a separator counts as
+// escaped when escaped(text, pos) says so, and then its escaping backslash
+// is dropped and the separator kept inside the piece.
+template <typename IsEscaped>
+wxArrayString SplitPieces(const wxString& text, const wxString& seps, IsEscaped escaped) {
+  wxArrayString pieces;
+  wxString piece;
+  const size_t len = text.length();
+  for (size_t i = 0; i < len; ++i) {
+    wxUniChar c = text[i];
+    if (seps.Find(c) != wxNOT_FOUND) {
+      if (escaped(text, i)) {
+        piece.RemoveLast();
+        piece += seps[0];
+        continue;
+      }
+      pieces.Add(piece);
+      piece.clear();
+      continue;
+    }
+    piece += c;
+  }
+  pieces.Add(piece);
+  return pieces;
+}
+
+bool OddRun(const wxString& text, size_t pos) { return BackslashRun(text, pos) % 2 == 1; }
+bool AnyBackslash(const wxString& text, size_t pos) { return BackslashRun(text, pos) > 0; }
+
+wxArrayString* NewOrNull(const wxArrayString& items) {
+  return items.IsEmpty() ? nullptr : new wxArrayString(items);
+}
+
+}  // namespace
+
+// ---- escape and list helpers ----
+
+wxString EscapeString(const wxString& text, const wxString& chars) {
+  wxString out;
+  out.reserve(text.length() + 8);
+  for (wxUniChar c : text) {
+    if (c == kEsc || chars.Find(c) != wxNOT_FOUND) out += kEsc;
+    out += c;
+  }
+  return out;
+}
+
+int UnEscape(wxString& text, const wxString& chars) {
+  if (chars.empty()) return 0;
+  return UnEscapeCore(text, chars, false);
+}
+
+wxString EscapeNL(const wxString& text, const wxString& delims) {
+  const wxString chars = wxString(kBreak) + delims;
+  wxString out;
+  out.reserve(text.length() + 8);
+  const size_t len = text.length();
+  for (size_t i = 0; i < len; ++i) {
+    wxUniChar c = text[i];
+    if (c == '\r') {
+      // CR LF is one break; a lone CR would end the line in the file and
+      // break the record, so it is written as a break too.
+      if (i + 1 < len && text[i + 1] == '\n') ++i;
+      out += kBreak;
+    } else if (c == '\n') {
+      out += kBreak;
+    } else {
+      if (c == kEsc || chars.Find(c) != wxNOT_FOUND) out += kEsc;
+      out += c;
+    }
+  }
+  return out;
+}
+
+int UnEscapeNL(wxString& text, const wxString& delims) {
+  if (text.empty()) return 0;
+  return UnEscapeCore(text, wxString(kBreak) + delims, true);
+}
+
+int FindNonEscaped(const wxString& text, const wxString& chars, size_t from) {
+  for (size_t i = from; i < text.length(); ++i)
+    if (chars.Find(text[i]) != wxNOT_FOUND && !OddRun(text, i)) return static_cast<int>(i);
+  return -1;
+}
+
+wxArrayString* ListToStrArr(const wxString& text, const wxString& delims, bool trim) {
+  wxString all(text);
+  Dtrim(all);
+  if (all.empty() || delims.empty()) return nullptr;
+  // StrArrToList does not double backslashes, so any backslash before a
+  // delimiter escapes it.
+  wxArrayString items = SplitPieces(all, delims, AnyBackslash);
+  if (trim)
+    for (wxString& item : items) Dtrim(item);
+  return NewOrNull(items);
+}
+
+wxString StrArrToList(const wxArrayString* array, const wxString& delim) {
+  wxString out;
+  if (!array) return out;
+  for (size_t i = 0; i < array->GetCount(); ++i) {
+    wxString item = (*array)[i];
+    if (!delim.empty()) item.Replace(delim, wxString(kEsc) + delim);
+    if (i > 0) out += delim;
+    out += item;
+  }
+  return out;
+}
+
+wxString StrArrToEscList(const wxArrayString* array, const wxString& chars) {
+  wxString out;
+  if (!array) return out;
+  for (const wxString& item : *array) {
+    wxString esc = EscapeString(item, chars);
+    esc.Replace(";", "\\;");
+    out += esc + ";";
+  }
+  return out;
+}
+
+wxArrayString* EscListToStrArr(const wxString& text, const wxString& chars) {
+  wxString all(text);
+  Dtrim(all);
+  if (all.empty()) return nullptr;
+  // A ';' inside an item stands behind two backslashes here, so the single
+  // backslash before it decides, as the writer intends.
+  wxArrayString items = SplitPieces(all, ";", AnyBackslash);
+  while (!items.IsEmpty() && items.Last().empty()) items.RemoveAt(items.GetCount() - 1);
+  for (wxString& item : items) UnEscapeNL(item, chars);
+  return NewOrNull(items);
+}
+
+bool AppendFile2AS(wxArrayString* array, wxTextFile* file) {
+  wxASSERT(array && file && file->IsOpened());
+  if (!array || !file) return false;
+  size_t line = file->GetCurrentLine();
+  if (line >= file->GetLineCount()) return false;
+  for (; line < file->GetLineCount(); ++line) array->Add(file->GetLine(line));
+  return true;
+}
+
+bool AppendAS2File(const wxArrayString* array, wxTextFile* file) {
+  wxASSERT(array && file);
+  if (!array || !file) return true;
+  for (const wxString& line : *array) file->AddLine(line, wxTextFileType_Unix);
+  return true;
+}
+
+// ---- vxOutString ----
+
+void vxOutString::AddField(const wxString& field) {
+  if (m_hasfield) wxString::append(1, ';');
+  m_hasfield = true;
+  wxString::append(field);
+}
+
+vxOutString& vxOutString::operator<<(const wxString& text) {
+  AddField(EscapeNL(text, IO_DELIMS));
+  return *this;
+}
+
+vxOutString& vxOutString::operator<<(int value) {
+  AddField(IInt2Str(value));
+  return *this;
+}
+
+vxOutString& vxOutString::operator<<(unsigned int value) {
+  AddField(UInt2Str(value));
+  return *this;
+}
+
+vxOutString& vxOutString::operator<<(unsigned long value) {
+  AddField(SInt2Str(value));
+  return *this;
+}
+
+vxOutString& vxOutString::operator<<(bool value) {
+  AddField(Bool2Str(value));
+  return *this;
+}
+
+vxOutString& vxOutString::operator<<(const wxDateTime& date) {
+  return *this << (date.IsValid() ? date.Format("%m-%d-%y") : wxString());
+}
+
+void vxOutString::Clear() {
+  wxString::clear();
+  m_hasfield = false;
+}
+
+// ---- vxLineParse ----
+
+size_t vxLineParse::SetString(const wxString& line) {
+  m_fields.Clear();
+  wxString all(line);
+  Dtrim(all);
+  if (all.empty()) return 0;
+  m_fields = SplitPieces(all, ";", OddRun);
+  for (wxString& field : m_fields) Dtrim(field);
+  return m_fields.GetCount();
+}
+
+bool vxLineParse::InRange(size_t i) const {
+  wxCHECK_MSG(i < Num(), false, "field index past the end of the line");
+  return true;
+}
+
+const wxString& vxLineParse::Get(size_t i) const {
+  static const wxString none;
+  return InRange(i) ? m_fields[i] : none;
+}
+
+wxString vxLineParse::GetT(size_t i) const {
+  wxString field = Get(i);
+  return Dtrim(field);
+}
+
+wxString vxLineParse::UnEscStr(size_t i) const {
+  wxString field = Get(i);
+  UnEscapeNL(field, IO_DELIMS);
+  return field;
+}
+
+wxString vxLineParse::UnEscStrE(size_t i) const {
+  wxString field = Get(i);
+  UnEscapeNL(field, EXPR_DELIMS);
+  return Dtrim(field);
+}
+
+bool vxLineParse::BoolVal(size_t i, bool& value) const {
+  return InRange(i) && BoolFromStr(m_fields[i], value);
+}
+
+bool vxLineParse::SIntVal(size_t i, unsigned long& value) const {
+  return InRange(i) && Str2ULong(m_fields[i], value, false);
+}
+
+bool vxLineParse::UIntVal(size_t i, unsigned int& value) const {
+  return InRange(i) && Str2UInt(m_fields[i], value);
+}
+
+bool vxLineParse::IIntVal(size_t i, int& value) const {
+  return InRange(i) && Str2Int(m_fields[i], value);
+}
+
+bool vxLineParse::UInt64Val(size_t i, uint64_t& value) const {
+  return InRange(i) && Str2UInt64(m_fields[i], value);
+}
+
+bool vxLineParse::DateVal(size_t i, wxDateTime& value) const {
+  if (!InRange(i)) return false;
+  const wxString text = UnEscStr(i);
+  if (text.empty()) {
+    value = wxInvalidDateTime;
+    return true;
+  }
+  // "%m-%d-%y" from the start; whatever follows is ignored.
+  size_t pos = 0;
+  auto number = [&](size_t mindigits, size_t maxdigits, unsigned& out) {
+    size_t start = pos;
+    out = 0;
+    while (pos < text.length() && pos - start < maxdigits && text[pos] >= '0' && text[pos] <= '9')
+      out = out * 10 + unsigned(text[pos++].GetValue() - '0');
+    return pos - start >= mindigits;
+  };
+  auto dash = [&]() { return pos < text.length() && text[pos++] == '-'; };
+  unsigned month, day, year;
+  if (!number(1, 2, month) || !dash() || !number(1, 2, day) || !dash() || !number(2, 2, year))
+    return false;
+  if (month < 1 || month > 12 || day < 1) return false;
+  year += year <= 30 ? 2000 : 1900;
+  auto wxmonth = static_cast<wxDateTime::Month>(month - 1);
+  if (day > wxDateTime::GetNumberOfDays(wxmonth, int(year))) return false;
+  value = wxDateTime(wxDateTime::wxDateTime_t(day), wxmonth, int(year));
+  return value.IsValid();
+}
+
+bool vxLineParse::CharVal(size_t i, wchar_t& value, const wxString& allowed) const {
+  if (!InRange(i)) return false;
+  const wxString text = UnEscStr(i);
+  if (text.length() != 1) return false;
+  if (!allowed.empty() && allowed.Find(text[0]) == wxNOT_FOUND) return false;
+  value = static_cast<wchar_t>(text[0].GetValue());
+  return true;
+}
+
+bool vxLineParse::SBoundVal(size_t i, unsigned long bound, unsigned long& value,
+                            wxString& message) const {
+  unsigned long v;
+  if (!SIntVal(i, v)) {
+    message = "is not a number!";
+    return false;
+  }
+  if (v >= bound) {
+    message = "is too high!";
+    return false;
+  }
+  value = v;
+  return true;
+}
+
+bool vxLineParse::ReturnByTag(const wxString& tag, wxString& text) const {
+  if (Num() < 2) return false;
+  int at = m_fields.Index(tag, true);
+  if (at == wxNOT_FOUND || size_t(at) + 1 >= Num()) return false;
+  text = m_fields[size_t(at) + 1];
+  return true;
+}
+
+bool vxLineParse::ReturnByTagS(const wxString& tag, unsigned long& value) const {
+  wxString text;
+  return ReturnByTag(tag, text) && Str2ULong(text, value, false);
+}
+
+bool vxLineParse::ReturnByTagB(const wxString& tag, bool& value) const {
+  wxString text;
+  return ReturnByTag(tag, text) && BoolFromStr(text, value);
+}
+
+wxArrayString* vxLineParse::GetMultiple(size_t first, size_t count) const {
+  wxCHECK_MSG(count >= 1 && first + count <= Num(), nullptr, "field range outside the line");
+  auto* out = new wxArrayString;
+  for (size_t i = first; i < first + count; ++i) out->Add(m_fields[i]);
+  return out;
+}
+
+wxArrayString* vxLineParse::GetRest(size_t first) const {
+  wxCHECK_MSG(first <= Num(), nullptr, "field index past the end of the line");
+  auto* out = new wxArrayString;
+  for (size_t i = first; i < Num(); ++i) out->Add(m_fields[i]);
+  return out;
+}
+
+// ---- vxFileReader ----
+
+vxFileReader::vxFileReader(const wxString& path) : m_path(path) {}
+
+vxFileReader::~vxFileReader() { CloseFile(); }
+
+bool vxFileReader::OpenFile() {
+  CloseFile();
+  m_index = -1;
+  m_file = GetOpenFile(m_path, false);
+  if (!m_file) {
+    errortext = "Could not open file!";
+    return false;
+  }
+  m_file->GoToLine(0);
+  return true;
+}
+
+bool vxFileReader::CloseFile() {
+  if (!m_file) return false;
+  m_file->Close();
+  delete m_file;
+  m_file = nullptr;
+  return true;
+}
+
+void vxFileReader::SetContext(const wxString& context) {
+  if (!context.empty()) m_context = context;
+}
+
+bool vxFileReader::BuildError(const wxString& message) {
+  errortext = message + " IN " + m_context + wxString::Format(", LINE: %ld", m_index) +
+              ", FILE: " + m_path;
+  return false;
+}
+
+bool vxFileReader::StartRead(wxString& line) {
+  if (!m_file || m_file->GetLineCount() == 0) return BuildError("The file is empty!");
+  if (m_index == -1) {
+    line = m_file->GetFirstLine();
+    m_index = 0;
+    return true;
+  }
+  if (m_file->Eof()) return BuildError("Unexpected end of file!");
+  ++m_index;
+  line = m_file->GetNextLine();
+  return true;
+}
+
+bool vxFileReader::ReadLine(wxString& line, const wxString& context) {
+  SetContext(context);
+  return StartRead(line);
+}
+
+bool vxFileReader::ReadUnEsc(wxString& text, const wxString& context) {
+  if (!ReadLine(text, context)) return false;
+  UnEscapeNL(text, IO_DELIMS);
+  return true;
+}
+
+bool vxFileReader::ReadULong(unsigned long& value, const wxString& context) {
+  wxString line;
+  if (!ReadLine(line, context)) return false;
+  if (!Str2ULongC(Dtrim(line), value)) return BuildError("Line is not a valid unsigned integer!");
+  return true;
+}
+
+bool vxFileReader::ReadParseLine(size_t n, const wxString& context) {
+  wxASSERT_MSG(n >= 1, "a line has at least one field");
+  wxString line;
+  if (!ReadLine(line, context)) return false;
+  if (lineparse.SetString(line) != n)
+    return BuildError(wxString::Format("The line does not have %zu fields!", n));
+  return true;
+}
+
+bool vxFileReader::ReadParseLine(size_t min, size_t max, const wxString& context) {
+  wxASSERT_MSG(min <= max, "field range reversed");
+  wxString line;
+  if (!ReadLine(line, context)) return false;
+  size_t count = lineparse.SetString(line);
+  if (count < min) return BuildError(wxString::Format("The line has less than %zu fields!", min));
+  if (count > max) return BuildError(wxString::Format("The line has more than %zu fields!", max));
+  return true;
+}
+
+bool vxFileReader::ReadParseSLine(size_t n, const wxString& context) {
+  wxASSERT_MSG(n >= 1, "a line has at least one field");
+  wxString line;
+  if (!ReadLine(line, context)) return false;
+  if (!line.StartsWith("###")) return BuildError("Line does not start with ###! " + line);
+  if (lineparse.SetString(line.Mid(3)) != n)
+    return BuildError(wxString::Format("The line does not have %zu fields!", n));
+  return true;
+}
+
+bool vxFileReader::ReadLast(const wxString& context) {
+  wxString line;
+  if (!ReadLine(line, context)) return false;
+  if (line != "###") return BuildError("Line is not ###! is " + line);
+  return true;
+}
+
+bool vxFileReader::GetType(wxString& type, const wxString& context) {
+  wxString line;
+  if (!ReadLine(line, context)) return false;
+  if (!line.StartsWith("###")) {
+    Backup(wxString());
+    return BuildError("Line does not start with ###!");
+  }
+  lineparse.SetString(line.Mid(3));
+  Backup(wxString());
+  if (lineparse.Num() == 0) return BuildError("No Fields!");
+  wxString found = lineparse.UnEscStr(0);
+  if (found.empty()) return BuildError("Type is empty!");
+  type = found;
+  return true;
+}
+
+bool vxFileReader::Backup(const wxString& context) {
+  SetContext(context);
+  if (m_index == -1) return BuildError("Cannot backup anymore!");
+  const long old = m_index--;
+  if (old > 0 && m_file) m_file->GoToLine(size_t(m_index));
+  return true;
+}
+
+bool vxFileReader::SkipLine(const wxString& context) {
+  SetContext(context);
+  if (!m_file || m_file->GetLineCount() == 0) return BuildError("No Lines to skip!");
+  if (m_file->Eof()) return BuildError("Cannot skip to a line after the last!");
+  if (m_index == -1) {
+    m_index = 0;  // the first line counts as read; the position stays on it
+    return true;
+  }
+  ++m_index;
+  m_file->GoToLine(m_file->GetCurrentLine() + 1);
+  return true;
+}
+
+bool vxFileReader::BeforeEnd(size_t n) const {
+  if (!m_file || m_file->GetLineCount() == 0) return false;
+  return m_index < static_cast<long>(m_file->GetLineCount()) - static_cast<long>(n);
+}

@@ -1,0 +1,78 @@
+#include "core/tracelog.h"
+
+#include <wx/log.h>
+
+#include <fstream>
+
+#include "core/utils.h"
+
+namespace globalsettings {
+// Weak stand-in until the settings module defines the switch.
+__attribute__((weak)) bool dologging = true;
+}  // namespace globalsettings
+
+const wxString LOGNAME1 = "trace0.txt";
+wxLog* logtarget0 = nullptr;
+
+wxString BLogCore(const wxString& function, unsigned long step, bool withvalue) {
+  wxString line = function + wxString::Format(" %02lu", step);
+  if (withvalue) line += " : ";
+  return line;
+}
+
+void vxXLogString(const wxString& line) {
+  if (globalsettings::dologging) wxLogMessage("%s", line);
+}
+
+void vxXLogMessage(const wxString& function, unsigned long step) {
+  if (globalsettings::dologging) vxXLogString(BLogCore(function, step, false));
+}
+
+void vxXLogMessage(const wxString& function, unsigned long step, const wxString& value) {
+  if (globalsettings::dologging) vxXLogString(BLogCore(function, step, true) + value);
+}
+
+void vxXLogMessageB(const wxString& function, unsigned long step, bool value) {
+  if (globalsettings::dologging) vxXLogString(BLogCore(function, step, true) + Bool2Str(value));
+}
+
+void vxXLogMessageU(const wxString& function, unsigned long step, unsigned long value) {
+  if (globalsettings::dologging) vxXLogString(BLogCore(function, step, true) + SInt2Str(value));
+}
+
+void vxXLogMessageS(const wxString& function, unsigned long step, unsigned long value) {
+  vxXLogMessageU(function, step, value);
+}
+
+void vxXLogMessageI(const wxString& function, unsigned long step, int value) {
+  if (globalsettings::dologging) vxXLogString(BLogCore(function, step, true) + IInt2Str(value));
+}
+
+void vxXLogMessage2S(const wxString& function, unsigned long step, unsigned long a,
+                     unsigned long b) {
+  if (globalsettings::dologging)
+    vxXLogString(BLogCore(function, step, true) + SInt2Str(a) + " : " + SInt2Str(b));
+}
+
+wxLog* MakeOutLog(bool append) {
+  // The stream lives as long as the log target: until the program ends.
+  auto* stream = new std::ofstream(LOGNAME1.fn_str(), std::ios::out | (append ? std::ios::app : std::ios::trunc));
+  if (!stream->is_open()) {
+    delete stream;
+    return new wxLogStream(nullptr);  // standard error
+  }
+  stream->setf(std::ios::unitbuf);  // every line reaches the file, even before a crash
+  return new wxLogStream(stream);
+}
+
+void InitMainLog() {
+  logtarget0 = MakeOutLog(false);
+  delete wxLog::SetActiveTarget(logtarget0);
+}
+
+void vxXAssertLog(bool condition, const wxString& function, const wxString& text) {
+  if (condition) return;
+  wxString line = "Assertion failed in " + function + " : " + text;
+  vxXLogString(line);
+  wxFAIL_MSG(line);
+}

@@ -1,0 +1,444 @@
+#include "core/utils.h"
+
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/tracelog.h"
+
+const wxString UFNAME_DELIMS = " :;.,'\\/\"?!@#$%^&";
+const wxString query_encode_keep =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.-_~";
+
+// ---- trimming, comparing, splitting ----
+
+wxString& Dtrim(wxString& text) {
+  text.Trim(true);
+  text.Trim(false);
+  return text;
+}
+
+int vxCI_CompareString(const wxString& a, const wxString& b) {
+  int r = a.Lower().compare(b.Lower());
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+bool ContainsAlt(const wxString& text, const wxString& a, const wxString& b) {
+  wxASSERT_MSG(!(a.empty() && b.empty()), "ContainsAlt needs a or b");
+  if (text.empty()) return false;
+  if (!a.empty() && text.Find(a) != wxNOT_FOUND) return true;
+  return !b.empty() && text.Find(b) != wxNOT_FOUND;
+}
+
+bool SplitString(const wxString& text, size_t n, wxString& left, wxString& right) {
+  if (n >= text.length()) return false;
+  left = text.Left(n);
+  right = text.Mid(n + 1);
+  Dtrim(left);
+  Dtrim(right);
+  return true;
+}
+
+// ---- numbers from text ----
+
+namespace {
+
+int DigitValue(wxUniChar c, bool hexadecimal) {
+  wxUniChar::value_type v = c.GetValue();
+  if (v >= '0' && v <= '9') return int(v - '0');
+  if (hexadecimal) {
+    if (v >= 'a' && v <= 'f') return int(v - 'a' + 10);
+    if (v >= 'A' && v <= 'F') return int(v - 'A' + 10);
+  }
+  return -1;
+}
+
+// Whole text as an unsigned number no larger than limit; no sign, no blanks.
+bool ParseUnsigned(const wxString& text, uint64_t limit, bool hexadecimal, uint64_t& out) {
+  if (text.empty()) return false;
+  const uint64_t base = hexadecimal ? 16 : 10;
+  uint64_t value = 0;
+  for (wxUniChar c : text) {
+    int d = DigitValue(c, hexadecimal);
+    if (d < 0) return false;
+    if (value > (limit - uint64_t(d)) / base) return false;
+    value = value * base + uint64_t(d);
+  }
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+bool Str2ULong(const wxString& text, unsigned long& value, bool hexadecimal) {
+  uint64_t v;
+  if (!ParseUnsigned(text, std::numeric_limits<unsigned long>::max(), hexadecimal, v)) return false;
+  value = static_cast<unsigned long>(v);
+  return true;
+}
+
+bool Str2ULongC(const wxString& text, unsigned long& value) {
+  wxString plain(text);
+  plain.Replace(",", "");
+  return Str2ULong(plain, value, false);
+}
+
+bool Count2ULong(const wxString& text, unsigned long& value) {
+  value = 0;
+  if (text.empty()) return false;
+  if (text.Last() != 'K') return Str2ULongC(text, value);
+  // "12.3K": whole thousands plus the first three fraction digits, so no
+  // binary floating point rounding creeps in.
+  wxString number = text.Left(text.length() - 1);
+  number.Replace(",", "");
+  wxString whole = number.BeforeFirst('.');
+  wxString fraction = number.Find('.') == wxNOT_FOUND ? wxString() : number.AfterFirst('.');
+  if (whole.empty() && fraction.empty()) return false;
+  const uint64_t cap = 4294967295ULL;
+  uint64_t thousands = 0;
+  if (!whole.empty()) {
+    for (wxUniChar c : whole)
+      if (DigitValue(c, false) < 0) return false;
+    if (!ParseUnsigned(whole, std::numeric_limits<uint64_t>::max(), false, thousands))
+      thousands = cap;  // far beyond the clamp anyway
+  }
+  uint64_t part = 0;
+  for (size_t i = 0; i < fraction.length(); ++i) {
+    int d = DigitValue(fraction[i], false);
+    if (d < 0) return false;
+    if (i < 3) part = part * 10 + uint64_t(d);
+  }
+  for (size_t i = fraction.length(); i < 3; ++i) part *= 10;
+  uint64_t total = thousands > cap / 1000 ? cap : thousands * 1000 + part;
+  value = static_cast<unsigned long>(total > cap ? cap : total);
+  return true;
+}
+
+bool BoolFromStr(const wxString& text, bool& value) {
+  if (text == "true") {
+    value = true;
+    return true;
+  }
+  if (text == "false") {
+    value = false;
+    return true;
+  }
+  return false;
+}
+
+bool Str2UInt(const wxString& text, unsigned int& value) {
+  uint64_t v;
+  if (!ParseUnsigned(text, std::numeric_limits<unsigned int>::max(), false, v)) return false;
+  value = static_cast<unsigned int>(v);
+  return true;
+}
+
+bool Str2Int(const wxString& text, int& value) {
+  if (text.empty()) return false;
+  bool negative = text[0] == '-';
+  wxString digits = (text[0] == '-' || text[0] == '+') ? text.Mid(1) : text;
+  const uint64_t limit = negative ? uint64_t(std::numeric_limits<int>::max()) + 1
+                                  : uint64_t(std::numeric_limits<int>::max());
+  uint64_t v;
+  if (!ParseUnsigned(digits, limit, false, v)) return false;
+  value = negative ? static_cast<int>(-static_cast<int64_t>(v)) : static_cast<int>(v);
+  return true;
+}
+
+bool Str2UInt64(const wxString& text, uint64_t& value) {
+  return ParseUnsigned(text, std::numeric_limits<uint64_t>::max(), false, value);
+}
+
+// ---- numbers to text ----
+
+wxString IInt2Str(int value) { return wxString::Format("%d", value); }
+wxString UInt2Str(unsigned int value) { return wxString::Format("%u", value); }
+wxString SInt2Str(unsigned long value) { return wxString::Format("%lu", value); }
+wxString UInt64_2Str(uint64_t value) {
+  return wxString::Format("%llu", static_cast<unsigned long long>(value));
+}
+wxString Bool2Str(bool value) { return value ? "true" : "false"; }
+
+wxString ByteToSize(uint64_t bytes, bool binary) {
+  const double k = binary ? 1024.0 : 1000.0;
+  const double b = static_cast<double>(bytes);
+  double shown = b;
+  const char* unit = " bytes";
+  if (b >= k * k * k) {
+    shown = b / (k * k * k);
+    unit = binary ? " GiB  " : " GB   ";
+  } else if (b >= k * k) {
+    shown = b / (k * k);
+    unit = binary ? " MiB  " : " MB   ";
+  } else if (b >= k) {
+    shown = b / k;
+    unit = binary ? " KiB  " : " KB   ";
+  }
+  return wxString::Format("%#6.1f", shown) + unit;
+}
+
+wxString ToPercent(double fraction, unsigned precision) {
+  wxASSERT_MSG(precision < 15, "ToPercent precision too high");
+  wxASSERT_MSG(fraction >= 0 && fraction < 9e12, "ToPercent fraction out of range");
+  wxString format = wxString::Format("%%5.%uf", precision);
+  wxString out = wxString::Format(format, fraction * 100.0);
+  return Dtrim(out) + "%";
+}
+
+// ---- files ----
+
+namespace {
+
+wxString SysError(const wxString& what, const wxString& path, int err) {
+  return what + " '" + path + "': " + wxString(std::strerror(err));
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= size_t(n);
+  }
+  return true;
+}
+
+// Folder of path (absolute), or empty when path names a folder itself.
+wxString TargetFolder(const wxString& path) {
+  wxFileName fn(path);
+  fn.MakeAbsolute();
+  if (fn.GetFullName().empty() || wxDirExists(fn.GetFullPath())) return wxString();
+  return fn.GetPath();
+}
+
+}  // namespace
+
+bool vxWriteFileSafely(const wxString& path, const std::string& bytes, wxString* error) {
+  wxString failure;
+  const wxString folder = TargetFolder(path);
+  if (folder.empty() || !wxDirExists(folder)) {
+    if (error) *error = "Cannot write '" + path + "': no such folder or not a file name.";
+    return false;
+  }
+  const std::string target(path.fn_str());
+  struct stat old;
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+
+  static std::atomic<unsigned> counter{0};
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    if (error) *error = SysError("Cannot create a temporary file for", path, errno);
+    return false;
+  }
+  bool ok = true;
+  int err = 0;
+  if (existed) (void)::fchmod(fd, old.st_mode & 07777);
+  if (!WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    if (error) *error = SysError("Cannot write", path, err);
+  }
+  return ok;
+}
+
+wxString vxKeepDamagedFile(const wxString& path) {
+  wxLogNull quiet;
+  wxFile in;
+  if (!wxFileExists(path) || !in.Open(path)) return wxString();
+  wxFileOffset size = in.Length();
+  if (size < 0) return wxString();
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (size > 0 && in.Read(&bytes[0], bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    return wxString();
+  wxString bak = path + ".bak";
+  return vxWriteFileSafely(bak, bytes) ? bak : wxString();
+}
+
+vxSafeTextFile::vxSafeTextFile(const wxString& path) : wxTextFile(path) {}
+
+bool vxSafeTextFile::OpenEmpty() {
+  m_empty = true;
+  bool ok = Open();
+  m_empty = false;
+  Clear();
+  return ok;
+}
+
+bool vxSafeTextFile::OnOpen(const wxString& name, wxTextBufferOpenMode mode) {
+  if (!m_empty) return wxTextFile::OnOpen(name, mode);
+  // Nothing is touched on disk until Write(); only check that it can work.
+  wxString folder = TargetFolder(name);
+  return !folder.empty() && wxDirExists(folder) && wxFileName::IsDirWritable(folder);
+}
+
+bool vxSafeTextFile::OnRead(const wxMBConv& conv) {
+  return m_empty ? true : wxTextFile::OnRead(conv);
+}
+
+bool vxSafeTextFile::OnWrite(wxTextFileType typeNew, const wxMBConv& conv) {
+  m_writeerror.clear();
+  std::string bytes;
+  const size_t count = GetLineCount();
+  wxString chunk;
+  for (size_t n = 0; n <= count; ++n) {
+    if (n < count)
+      chunk += GetLine(n) + GetEOL(typeNew == wxTextFileType_None ? GetLineType(n) : typeNew);
+    if ((n == count && !chunk.empty()) || chunk.length() >= 16384) {
+      size_t len = 0;
+      wxCharBuffer buf = conv.cWC2MB(chunk.wc_str(), chunk.length(), &len);
+      if (!buf.data() || len == wxCONV_FAILED) {
+        m_writeerror = "Cannot write '" + GetName() + "': text cannot be encoded.";
+        return false;
+      }
+      bytes.append(buf.data(), len);
+      chunk.clear();
+    }
+  }
+  return vxWriteFileSafely(GetName(), bytes, &m_writeerror);
+}
+
+wxTextFile* GetOpenFile(const wxString& path, bool create) {
+  wxLogNull quiet;
+  auto* file = new vxSafeTextFile(path);
+  bool ok = create ? file->OpenEmpty()
+                   : (wxFileExists(path) && file->Open() && file->GetLineCount() > 0);
+  if (!ok) {
+    delete file;
+    return nullptr;
+  }
+  return file;
+}
+
+bool ToFile(const wxString& text, const wxString& path) {
+  wxScopedCharBuffer utf8 = text.utf8_str();
+  std::string bytes(utf8.data(), utf8.length());
+  bytes += '\n';
+  return vxWriteFileSafely(path, bytes);
+}
+
+bool FromFile(wxString& text, const wxString& path) {
+  wxLogNull quiet;
+  if (!wxFileExists(path)) return false;
+  wxTextFile file(path);
+  if (!file.Open()) return false;
+  wxString joined;
+  for (size_t i = 0; i < file.GetLineCount(); ++i) {
+    if (i > 0) joined += '\n';
+    joined += file.GetLine(i);
+  }
+  text = joined;
+  return true;
+}
+
+// ---- names and queries ----
+
+wxString UBReplace(const wxString& text, const wxString& chars) {
+  if (text.empty() || chars.empty()) return text;
+  wxString out(text);
+  for (wxString::iterator it = out.begin(); it != out.end(); ++it)
+    if (chars.Find(*it) != wxNOT_FOUND) *it = '_';
+  out.Replace("__", "_");
+  return out;
+}
+
+wxString QueryEncode(const wxString& text, bool encodetilde) {
+  if (text.empty()) return wxString();
+  wxScopedCharBuffer utf8 = text.utf8_str();
+  std::string bytes(utf8.data(), utf8.length());
+  const char* blanks = " \t\r\n\v\f";
+  size_t first = bytes.find_first_not_of(blanks);
+  if (first == std::string::npos) return wxString();
+  bytes = bytes.substr(first, bytes.find_last_not_of(blanks) - first + 1);
+  wxString out;
+  for (unsigned char c : bytes) {
+    if (c == '~' && encodetilde) {
+      out += "%7E";
+    } else if (c < 0x80 && query_encode_keep.Find(wxUniChar(c)) != wxNOT_FOUND) {
+      out += wxUniChar(c);
+    } else if (c == ' ') {
+      out += '+';
+    } else {
+      out += wxString::Format("%%%02X", unsigned(c));
+    }
+  }
+  return out;
+}
+
+// ---- character sets ----
+
+char* wxStringToCharString(const wxString& text, bool utf8) {
+  std::string bytes;
+  if (utf8) {
+    wxScopedCharBuffer buf = text.utf8_str();
+    bytes.assign(buf.data(), buf.length());
+  } else {
+    for (wxUniChar c : text) bytes += c.GetValue() < 256 ? char(c.GetValue()) : '?';
+  }
+  char* out = new char[bytes.size() + 1];
+  std::memcpy(out, bytes.c_str(), bytes.size() + 1);
+  return out;
+}
+
+wxString ExtractCharset(const char* bytes, size_t length) {
+  wxASSERT_MSG(bytes && length > 0, "ExtractCharset needs data");
+  const std::string page(bytes, length);
+  const std::string key = "charset=";
+  size_t pos = 0;
+  while (true) {
+    size_t open = page.find('<', pos);
+    if (open == std::string::npos) return wxString();
+    size_t close = page.find('>', open + 1);
+    size_t end = close == std::string::npos ? page.size() : close;
+    if (end - (open + 1) > 9) {
+      std::string tag = page.substr(open + 1, end - open - 1);
+      for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      size_t at = tag.find(key);
+      if (at != std::string::npos) {
+        size_t start = at + key.size();
+        if (start >= tag.size()) return wxString();
+        if (tag[start] == '"') ++start;
+        size_t stop = tag.find_first_of(" /\"'", start);
+        std::string value = tag.substr(start, stop == std::string::npos ? std::string::npos
+                                                                        : stop - start);
+        if (!value.empty()) {
+          wxString result(value.c_str(), wxConvISO8859_1);
+          vxXLogMessage(L"ExtractCharset", 1, result);
+          return result;
+        }
+      }
+    }
+    if (close == std::string::npos) {
+      vxXLogMessage(L"ExtractCharset", 1, wxString());
+      return wxString();
+    }
+    pos = close + 1;
+  }
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Small stateless helpers: trimming, number parsing and formatting, sizes,
+// file-name-safe text, query encoding, whole-file reads and writes, record
+// file opening, 8-bit conversion and charset sniffing. Thread-safe.
+#include <wx/string.h>
+#include <wx/textfile.h>
+#include <cstdint>
+
+// Characters UBReplace turns into '_' when a file name is made from a title.
+extern const wxString UFNAME_DELIMS;
+// Characters QueryEncode keeps as they are.
+extern const wxString query_encode_keep;
+
+// ---- trimming, comparing, splitting ----
+wxString& Dtrim(wxString& text);
+int vxCI_CompareString(const wxString& a, const wxString& b);
+bool ContainsAlt(const wxString& text, const wxString& a, const wxString& b);
+bool SplitString(const wxString& text, size_t n, wxString& left, wxString& right);
+
+// ---- numbers from text (false leaves the output unchanged) ----
+bool Str2ULong(const wxString& text, unsigned long& value, bool hexadecimal = false);
+bool Str2ULongC(const wxString& text, unsigned long& value);
+// Site counts: "2,345", "12.3K" (integer arithmetic on the digits, so
+// "32.3K" is exactly 32300). Sets value to 0 first.
+bool Count2ULong(const wxString& text, unsigned long& value);
+bool BoolFromStr(const wxString& text, bool& value);
+// Strict decimal readers used by the record layer: the whole text, no
+// blanks, no sign unless stated, range checked.
+bool Str2UInt(const wxString& text, unsigned int& value);
+bool Str2Int(const wxString& text, int& value);
+bool Str2UInt64(const wxString& text, uint64_t& value);
+
+// ---- numbers to text ----
+wxString IInt2Str(int value);
+wxString UInt2Str(unsigned int value);
+wxString SInt2Str(unsigned long value);
+wxString UInt64_2Str(uint64_t value);
+wxString Bool2Str(bool value);
+wxString ByteToSize(uint64_t bytes, bool binary);
+wxString ToPercent(double fraction, unsigned precision);
+
+// ---- files ----
+// Data safety: every data or output file is replaced through a temporary
+// file in the same folder that is renamed over the old one, so a crash or
+// a full disk leaves the old file intact.
+//
+// vxSafeTextFile is a wxTextFile whose Write() goes through
+// vxWriteFileSafely; GetOpenFile(path, true) hands one out, so the usual
+//   wxTextFile* f = GetOpenFile(path, true);  // nullptr: report, stop
+//   obj.AddToFile(f); bool ok = f->Write(); f->Close(); delete f;
+// is safe with no further work. Write() returns false (and leaves the old
+// file untouched) when any step fails; WriteError() then says why.
+class vxSafeTextFile : public wxTextFile {
+ public:
+  explicit vxSafeTextFile(const wxString& path);
+  // Opens as an empty buffer bound to the path without reading the old
+  // file; false when the folder cannot take the file.
+  bool OpenEmpty();
+  const wxString& WriteError() const { return m_writeerror; }
+
+ protected:
+  bool OnOpen(const wxString& name, wxTextBufferOpenMode mode) override;
+  bool OnRead(const wxMBConv& conv) override;
+  bool OnWrite(wxTextFileType typeNew, const wxMBConv& conv) override;
+
+ private:
+  bool m_empty = false;
+  wxString m_writeerror;
+};
+
+// Writes bytes to a temporary file next to path (same permissions as the
+// old file), flushes it to disk and renames it over path. False on any
+// failure, with the reason in *error when given; the old file survives.
+bool vxWriteFileSafely(const wxString& path, const std::string& bytes,
+                       wxString* error = nullptr);
+// Copies a file that exists but failed to load to path + ".bak" (replacing
+// an older .bak) so that a later save cannot destroy what is left of it.
+// Returns the .bak path, or an empty text when the copy failed.
+wxString vxKeepDamagedFile(const wxString& path);
+
+// A new open text file the caller owns (closes and deletes), or nullptr.
+// create: an empty buffer bound to path, ready to be filled and written
+// (nullptr when the folder cannot take the file; callers report that).
+// !create: the file read with encoding detection; nullptr when missing,
+// unreadable or without lines.
+wxTextFile* GetOpenFile(const wxString& path, bool create);
+// Makes text the file's only line (UTF-8, LF); true when written and closed.
+bool ToFile(const wxString& text, const wxString& path);
+bool FromFile(wxString& text, const wxString& path);
+
+// ---- names and queries ----
+wxString UBReplace(const wxString& text, const wxString& chars);
+wxString QueryEncode(const wxString& text, bool encodetilde);
+
+// ---- character sets ----
+// New NUL-terminated copy (UTF-8 or ISO-8859-1, '?' for what Latin-1 cannot
+// hold); the caller frees it with delete[].
+char* wxStringToCharString(const wxString& text, bool utf8);
+wxString ExtractCharset(const char* bytes, size_t length);

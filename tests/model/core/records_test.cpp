@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/recordio.h"
+#include "core/utils.h"
+#include "support/tempdir.h"
+
+namespace {
+
+class RecordIO : public vxtest::TempDirTest {};
+
+// Writes each row as one field line through a saved file and reads it back.
+std::vector<wxString> RoundTrip(const std::vector<wxString>& fields, wxString* written = nullptr) {
+  std::unique_ptr<wxTextFile> file(GetOpenFile("rt.dat", true));
+  EXPECT_TRUE(file);
+  vxOutString line;
+  for (const wxString& f : fields) line << f;
+  if (written) *written = line;
+  file->AddLine(line);
+  EXPECT_TRUE(file->Write());
+  file->Close();
+  vxFileReader reader("rt.dat");
+  EXPECT_TRUE(reader.OpenFile());
+  EXPECT_TRUE(reader.ReadParseLine(fields.size(), "test")) << reader.errortext;
+  std::vector<wxString> out;
+  for (size_t i = 0; i < reader.lineparse.Num(); ++i) out.push_back(reader.lineparse.UnEscStr(i));
+  return out;
+}
+
+}  // namespace
+
+TEST_F(RecordIO, WorkedExampleIsWrittenAsSpecifiedAndReadsBack) {
+  wxString written;
+  std::vector<wxString> fields = {"Fan; fics #1", "line one\nline two {x}"};
+  EXPECT_EQ(RoundTrip(fields, &written), fields);
+  EXPECT_EQ(written, "Fan\\; fics \\#1;line one^line two \\{x\\}");
+}
+
+TEST_F(RecordIO, EveryTextReadsBackExactly) {
+  struct Case {
+    wxString text;
+    wxString expected;  // what reads back
+  } cases[] = {
+      {"plain", "plain"},
+      {"all ; # { } delimiters", "all ; # { } delimiters"},
+      {"caret ^ and ^^", "caret ^ and ^^"},
+      {"a\nb", "a\nb"},
+      {"crlf\r\nbreak", "crlf\nbreak"},
+      {"lone\rcr", "lone\ncr"},
+      {"back\\slash", "back\\slash"},
+      {"ends in backslash\\", "ends in backslash\\"},
+      {"two at end\\\\", "two at end\\\\"},
+      {"backslash before ;\\;", "backslash before ;\\;"},
+      {"backslash before break\\\nx", "backslash before break\\\nx"},
+      {"backslash before caret\\^", "backslash before caret\\^"},
+      {"\\#\\{\\}", "\\#\\{\\}"},
+      {"  padded  ", "padded"},
+      {"", ""},
+      {wxString::FromUTF8("\xc3\xbcn\xc3\xaf \xe2\x9c\x93"), wxString::FromUTF8("\xc3\xbcn\xc3\xaf \xe2\x9c\x93")},
+  };
+  for (const Case& c : cases) {
+    // The text stands between other fields so that its ends meet separators.
+    std::vector<wxString> got = RoundTrip({c.text, "next", c.text});
+    ASSERT_EQ(got.size(), 3u) << c.text;
+    EXPECT_EQ(got[0], c.expected) << c.text;
+    EXPECT_EQ(got[1], "next") << c.text;
+    EXPECT_EQ(got[2], c.expected) << c.text;
+  }
+}
+
+TEST(RecordLine, SplittingCountsEmptyFields) {
+  struct Case {
+    const char* line;
+    std::vector<wxString> fields;
+  } cases[] = {
+      {"a;", {"a", ""}},
+      {";", {"", ""}},
+      {";b", {"", "b"}},
+      {"", {}},
+      {"   ", {}},
+      {"  x ;  y ", {"x", "y"}},
+      {"a\\;b;c", {"a;b", "c"}},
+      {"a\\\\;b", {"a\\\\", "b"}},
+      {"a\\\\\\;b", {"a\\\\;b"}},
+  };
+  for (const Case& c : cases) {
+    vxLineParse lp(c.line);
+    ASSERT_EQ(lp.Num(), c.fields.size()) << c.line;
+    for (size_t i = 0; i < lp.Num(); ++i) EXPECT_EQ(lp.Get(i), c.fields[i]) << c.line;
+  }
+}
+
+TEST(RecordLine, OutStringCountsEmptyFirstField) {
+  vxOutString a;
+  a << wxString() << wxString("b");
+  EXPECT_EQ(a, ";b");
+  vxOutString b;
+  b << wxString("a") << wxString();
+  EXPECT_EQ(b, "a;");
+  b.Clear();
+  b << 5 << -3 << 4000000000UL << true << false << "t";
+  EXPECT_EQ(b, "5;-3;4000000000;true;false;t");
+}
+
+TEST(RecordLine, DatesUseTwoDigitYearsAndUnsetIsEmpty) {
+  vxOutString out;
+  out << wxDateTime(7, wxDateTime::Mar, 2024) << wxInvalidDateTime << wxDateTime(1, wxDateTime::Jan, 1995);
+  EXPECT_EQ(out, "03-07-24;;01-01-95");
+  vxLineParse lp(out + ";12-31-30x;13-01-20;02-30-20;1-2-03;ab");
+  wxDateTime d;
+  ASSERT_TRUE(lp.DateVal(0, d));
+  EXPECT_EQ(d, wxDateTime(7, wxDateTime::Mar, 2024));
+  d = wxDateTime::Now();
+  ASSERT_TRUE(lp.DateVal(1, d));
+  EXPECT_FALSE(d.IsValid());
+  ASSERT_TRUE(lp.DateVal(2, d));
+  EXPECT_EQ(d.GetYear(), 1995);
+  ASSERT_TRUE(lp.DateVal(3, d));
+  EXPECT_EQ(d, wxDateTime(31, wxDateTime::Dec, 2030));
+  wxDateTime keep(1, wxDateTime::Feb, 2001);
+  d = keep;
+  EXPECT_FALSE(lp.DateVal(4, d));
+  EXPECT_FALSE(lp.DateVal(5, d));
+  EXPECT_FALSE(lp.DateVal(7, d));
+  EXPECT_EQ(d, keep);
+  ASSERT_TRUE(lp.DateVal(6, d));
+  EXPECT_EQ(d, wxDateTime(2, wxDateTime::Jan, 2003));
+}
+
+TEST(RecordLine, TypedReadsAcceptOnlyTheirForms) {
+  vxLineParse lp(wxString::FromUTF8("true;True;42;-7;+7;x1;18446744073709551615;4294967296;\xc3\xa9;\\;;;"));
+  bool b = false;
+  EXPECT_TRUE(lp.BoolVal(0, b));
+  EXPECT_TRUE(b);
+  EXPECT_FALSE(lp.BoolVal(1, b));
+  unsigned long ul = 9;
+  EXPECT_TRUE(lp.SIntVal(2, ul));
+  EXPECT_EQ(ul, 42u);
+  EXPECT_FALSE(lp.SIntVal(3, ul));
+  EXPECT_EQ(ul, 42u);
+  int i = 0;
+  EXPECT_TRUE(lp.IIntVal(3, i));
+  EXPECT_EQ(i, -7);
+  EXPECT_TRUE(lp.IIntVal(4, i));
+  EXPECT_EQ(i, 7);
+  EXPECT_FALSE(lp.IIntVal(5, i));
+  uint64_t big = 0;
+  EXPECT_TRUE(lp.UInt64Val(6, big));
+  EXPECT_EQ(big, 18446744073709551615ULL);
+  unsigned int ui = 3;
+  EXPECT_FALSE(lp.UIntVal(7, ui));
+  EXPECT_EQ(ui, 3u);
+  wchar_t c = 0;
+  EXPECT_TRUE(lp.CharVal(8, c, ""));
+  EXPECT_EQ(c, L'é');
+  EXPECT_FALSE(lp.CharVal(8, c, "abc"));
+  EXPECT_TRUE(lp.CharVal(9, c, ";,"));
+  EXPECT_EQ(c, L';');
+  EXPECT_FALSE(lp.CharVal(10, c, ""));
+  wxString msg;
+  EXPECT_TRUE(lp.SBoundVal(2, 43, ul, msg));
+  EXPECT_FALSE(lp.SBoundVal(2, 42, ul, msg));
+  EXPECT_EQ(msg, "is too high!");
+  EXPECT_FALSE(lp.SBoundVal(0, 42, ul, msg));
+  EXPECT_EQ(msg, "is not a number!");
+}
+
+TEST(RecordLine, TaggedFieldsAndRanges) {
+  vxLineParse lp("size;12;done;true;name;a\\#b;last");
+  wxString t;
+  EXPECT_TRUE(lp.ReturnByTag("name", t));
+  EXPECT_EQ(t, "a\\#b");
+  EXPECT_FALSE(lp.ReturnByTag("last", t));
+  EXPECT_FALSE(lp.ReturnByTag("Name", t));
+  unsigned long n = 0;
+  EXPECT_TRUE(lp.ReturnByTagS("size", n));
+  EXPECT_EQ(n, 12u);
+  bool b = false;
+  EXPECT_TRUE(lp.ReturnByTagB("done", b));
+  EXPECT_TRUE(b);
+  EXPECT_FALSE(lp.ReturnByTagB("size", b));
+  std::unique_ptr<wxArrayString> mid(lp.GetMultiple(1, 2));
+  ASSERT_TRUE(mid);
+  EXPECT_EQ(mid->GetCount(), 2u);
+  EXPECT_EQ((*mid)[1], "done");
+  std::unique_ptr<wxArrayString> rest(lp.GetRest(5));
+  ASSERT_TRUE(rest);
+  EXPECT_EQ(rest->GetCount(), 2u);
+  EXPECT_EQ((*rest)[0], "a\\#b");
+  EXPECT_EQ(lp.UnEscStr(5), "a#b");
+}
+
+TEST(EscapeHelpers, EscapeAndUnescape) {
+  EXPECT_EQ(EscapeString("a\\b;c", ";"), "a\\\\b\\;c");
+  EXPECT_EQ(EscapeString("", ";"), "");
+  wxString t = "a\\\\b\\;c";
+  EXPECT_EQ(UnEscape(t, ";"), 2);
+  EXPECT_EQ(t, "a\\b;c");
+  wxString u = "x\\;y";
+  EXPECT_EQ(UnEscape(u, ""), 0);
+  EXPECT_EQ(u, "x\\;y");
+  wxString v = "a^b\\^c";
+  EXPECT_EQ(UnEscapeNL(v, IO_DELIMS), 2);
+  EXPECT_EQ(v, "a\nb^c");
+  wxString expr = "a \\& b\\;";
+  UnEscapeNL(expr, EXPR_DELIMS);
+  EXPECT_EQ(expr, "a & b;");
+  EXPECT_EQ(FindNonEscaped("a\\|b|c", "|&", 0), 4);
+  EXPECT_EQ(FindNonEscaped("a\\\\|b", "|", 0), 3);
+  EXPECT_EQ(FindNonEscaped("|x", "|", 0), 0);
+  EXPECT_EQ(FindNonEscaped("ab", "|", 0), -1);
+}
+
+TEST(EscapeHelpers, PlainLists) {
+  std::unique_ptr<wxArrayString> a(ListToStrArr(" a , b\\,c ,, ", ",", true));
+  ASSERT_TRUE(a);
+  ASSERT_EQ(a->GetCount(), 4u);
+  EXPECT_EQ((*a)[0], "a");
+  EXPECT_EQ((*a)[1], "b,c");
+  EXPECT_EQ((*a)[2], "");
+  EXPECT_EQ((*a)[3], "");
+  EXPECT_EQ(ListToStrArr("   ", ",", true), nullptr);
+  std::unique_ptr<wxArrayString> slash(ListToStrArr("a/b\\/c/", "/", false));
+  ASSERT_TRUE(slash);
+  ASSERT_EQ(slash->GetCount(), 3u);
+  EXPECT_EQ((*slash)[1], "b/c");
+  wxArrayString items;
+  items.Add("x;y");
+  items.Add("z\\w");
+  EXPECT_EQ(StrArrToList(&items, ";"), "x\\;y;z\\w");
+  std::unique_ptr<wxArrayString> back(ListToStrArr(StrArrToList(&items, ";"), ";", true));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, items);
+  EXPECT_EQ(StrArrToList(nullptr, ";"), "");
+}
+
+TEST(EscapeHelpers, EscapedLists) {
+  wxArrayString items;
+  items.Add("x;y");
+  items.Add("z");
+  EXPECT_EQ(StrArrToEscList(&items, IO_DELIMS), "x\\\\;y;z;");
+  std::unique_ptr<wxArrayString> back(EscListToStrArr("x\\\\;y;z;", IO_DELIMS));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, items);
+  std::unique_ptr<wxArrayString> gaps(EscListToStrArr("a;;b;", IO_DELIMS));
+  ASSERT_TRUE(gaps);
+  ASSERT_EQ(gaps->GetCount(), 3u);
+  EXPECT_EQ((*gaps)[1], "");
+  std::unique_ptr<wxArrayString> one(EscListToStrArr("a;;", IO_DELIMS));
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->GetCount(), 1u);
+  EXPECT_EQ(EscListToStrArr(" ", IO_DELIMS), nullptr);
+  wxArrayString odd;
+  odd.Add("p#{q}");
+  odd.Add("back\\slash");
+  std::unique_ptr<wxArrayString> odd2(EscListToStrArr(StrArrToEscList(&odd, IO_DELIMS), IO_DELIMS));
+  ASSERT_TRUE(odd2);
+  EXPECT_EQ(*odd2, odd);
+}
+
+TEST_F(RecordIO, FileArrayHelpers) {
+  vxtest::WriteFileBytes("lines.txt", "one\ntwo\nthree\n");
+  std::unique_ptr<wxTextFile> file(GetOpenFile("lines.txt", false));
+  ASSERT_TRUE(file);
+  wxArrayString got;
+  file->GoToLine(1);
+  EXPECT_TRUE(AppendFile2AS(&got, file.get()));
+  ASSERT_EQ(got.GetCount(), 2u);
+  EXPECT_EQ(got[0], "two");
+  file->GoToLine(3);
+  EXPECT_FALSE(AppendFile2AS(&got, file.get()));
+  std::unique_ptr<wxTextFile> out(GetOpenFile("copy.txt", true));
+  ASSERT_TRUE(out);
+  EXPECT_TRUE(AppendAS2File(&got, out.get()));
+  EXPECT_TRUE(out->Write());
+  EXPECT_EQ(vxtest::ReadFileBytes("copy.txt"), "two\nthree\n");
+}
+
+// ---- reader ----
+
+TEST_F(RecordIO, ReaderReadsCrLfAndUtf16Files) {
+  vxtest::WriteFileBytes("crlf.dat", "a\\;b;c\r\n###\r\n");
+  vxFileReader r1("crlf.dat");
+  ASSERT_TRUE(r1.OpenFile());
+  ASSERT_TRUE(r1.ReadParseLine(2, "ctx"));
+  EXPECT_EQ(r1.lineparse.UnEscStr(0), "a;b");
+  EXPECT_EQ(r1.lineparse.UnEscStr(1), "c");
+  EXPECT_TRUE(r1.ReadLast("ctx"));
+
+  // UTF-16 LE with a byte-order mark: "é;x\n###\n"
+  std::string utf16 = "\xFF\xFE";
+  for (wchar_t ch : std::wstring(L"\u00e9;x\n###\n")) {
+    utf16 += char(ch & 0xFF);
+    utf16 += char((ch >> 8) & 0xFF);
+  }
+  vxtest::WriteFileBytes("u16.dat", utf16);
+  vxFileReader r2("u16.dat");
+  ASSERT_TRUE(r2.OpenFile());
+  ASSERT_TRUE(r2.ReadParseLine(2, "ctx")) << r2.errortext;
+  EXPECT_EQ(r2.lineparse.UnEscStr(0), wxString(L"\u00e9"));
+  EXPECT_TRUE(r2.ReadLast("ctx"));
+}
+
+TEST_F(RecordIO, ReaderErrorTexts) {
+  vxFileReader missing("nothere.dat");
+  EXPECT_FALSE(missing.OpenFile());
+  EXPECT_EQ(missing.errortext, "Could not open file!");
+  vxtest::WriteFileBytes("empty.dat", "");
+  vxFileReader empty("empty.dat");
+  EXPECT_FALSE(empty.OpenFile());
+  EXPECT_EQ(empty.errortext, "Could not open file!");
+
+  vxtest::WriteFileBytes("f.dat", "12,345\nx\n###T;1\na;b;c\nrest\n");
+  vxFileReader r("f.dat");
+  ASSERT_TRUE(r.OpenFile());
+  wxString line;
+  EXPECT_FALSE(r.Backup("Start"));
+  EXPECT_EQ(r.errortext, "Cannot backup anymore! IN Start, LINE: -1, FILE: f.dat");
+  unsigned long n = 0;
+  ASSERT_TRUE(r.ReadULong(n, "Reading count"));
+  EXPECT_EQ(n, 12345u);
+  EXPECT_FALSE(r.ReadULong(n, ""));
+  EXPECT_EQ(r.errortext, "Line is not a valid unsigned integer! IN Reading count, LINE: 1, FILE: f.dat");
+  EXPECT_FALSE(r.ReadParseSLine(3, "Header"));
+  EXPECT_EQ(r.errortext, "The line does not have 3 fields! IN Header, LINE: 2, FILE: f.dat");
+  EXPECT_FALSE(r.ReadParseLine(1, 2, "Range"));
+  EXPECT_EQ(r.errortext, "The line has more than 2 fields! IN Range, LINE: 3, FILE: f.dat");
+  ASSERT_TRUE(r.Backup(""));
+  EXPECT_FALSE(r.ReadParseLine(4, 5, ""));
+  EXPECT_EQ(r.errortext, "The line has less than 4 fields! IN Range, LINE: 3, FILE: f.dat");
+  EXPECT_FALSE(r.ReadParseSLine(1, "S"));
+  EXPECT_EQ(r.errortext, "Line does not start with ###! rest IN S, LINE: 4, FILE: f.dat");
+  // One further read past the last line yields an empty line, then the end.
+  EXPECT_FALSE(r.ReadLast("Last"));
+  EXPECT_EQ(r.errortext, "Line is not ###! is  IN Last, LINE: 5, FILE: f.dat");
+  EXPECT_FALSE(r.ReadLine(line, ""));
+  EXPECT_EQ(r.errortext, "Unexpected end of file! IN Last, LINE: 5, FILE: f.dat");
+  EXPECT_FALSE(r.SkipLine("Skip"));
+  EXPECT_EQ(r.errortext, "Cannot skip to a line after the last! IN Skip, LINE: 5, FILE: f.dat");
+  EXPECT_TRUE(r.CloseFile());
+  EXPECT_FALSE(r.CloseFile());
+}
+
+TEST_F(RecordIO, GetTypePeeksAndStepsBack) {
+  vxtest::WriteFileBytes("t.dat", "###My\\#Type;3;true\nplain\n###;1\n");
+  vxFileReader r("t.dat");
+  ASSERT_TRUE(r.OpenFile());
+  wxString type;
+  ASSERT_TRUE(r.GetType(type, "Peek"));
+  EXPECT_EQ(type, "My#Type");
+  EXPECT_EQ(r.LineIndex(), -1);
+  ASSERT_TRUE(r.ReadParseSLine(3, "Header"));
+  EXPECT_EQ(r.lineparse.Get(1), "3");
+  EXPECT_FALSE(r.GetType(type, "Peek"));
+  EXPECT_EQ(r.errortext, "Line does not start with ###! IN Peek, LINE: 0, FILE: t.dat");
+  wxString line;
+  ASSERT_TRUE(r.ReadLine(line, ""));
+  EXPECT_EQ(line, "plain");
+  EXPECT_FALSE(r.GetType(type, ""));
+  EXPECT_EQ(r.errortext, "Type is empty! IN Peek, LINE: 1, FILE: t.dat");
+  EXPECT_EQ(type, "My#Type");
+  EXPECT_TRUE(r.BeforeEnd(1));
+  EXPECT_FALSE(r.BeforeEnd(2));
+  ASSERT_TRUE(r.SkipLine(""));
+  EXPECT_FALSE(r.BeforeEnd(1));
+}
+
+TEST_F(RecordIO, ReaderStepsBackToTheFirstLine) {
+  vxtest::WriteFileBytes("b.dat", "one\ntwo\n");
+  vxFileReader r("b.dat");
+  ASSERT_TRUE(r.OpenFile());
+  wxString line;
+  ASSERT_TRUE(r.ReadLine(line, "c"));
+  ASSERT_TRUE(r.ReadLine(line, "c"));
+  EXPECT_EQ(line, "two");
+  ASSERT_TRUE(r.Backup("c"));
+  ASSERT_TRUE(r.ReadLine(line, "c"));
+  EXPECT_EQ(line, "two");
+  ASSERT_TRUE(r.Backup("c"));
+  ASSERT_TRUE(r.Backup("c"));
+  EXPECT_EQ(r.LineIndex(), -1);
+  ASSERT_TRUE(r.ReadLine(line, "c"));
+  EXPECT_EQ(line, "one");
+  ASSERT_TRUE(r.OpenFile());  // a second open starts over
+  ASSERT_TRUE(r.ReadLine(line, "c"));
+  EXPECT_EQ(line, "one");
+}

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sys/stat.h>
+#include <wx/dir.h>
+
+#include "core/utils.h"
+#include "support/tempdir.h"
+
+TEST(TextUtils, TrimCompareSplit) {
+  wxString t = "  a b \t";
+  EXPECT_EQ(Dtrim(t), "a b");
+  EXPECT_EQ(vxCI_CompareString("Abc", "abd"), -1);
+  EXPECT_EQ(vxCI_CompareString("ABC", "abc"), 0);
+  EXPECT_EQ(vxCI_CompareString("b", "A"), 1);
+  EXPECT_FALSE(ContainsAlt("", "a", "b"));
+  EXPECT_TRUE(ContainsAlt("xbx", "", "b"));
+  EXPECT_FALSE(ContainsAlt("xyz", "a", ""));
+  wxString l, r;
+  EXPECT_TRUE(SplitString(" left : right ", 6, l, r));
+  EXPECT_EQ(l, "left");
+  EXPECT_EQ(r, "right");
+  EXPECT_FALSE(SplitString("abc", 3, l, r));
+}
+
+TEST(NumberUtils, ParsingTable) {
+  struct Case {
+    const char* text;
+    bool ok;
+    unsigned long value;
+  };
+  Case plain[] = {{"255", true, 255}, {"", false, 7}, {"-1", false, 7}, {" 1", false, 7},
+                  {"ff", false, 7},   {"1,000", false, 7}};
+  for (const Case& c : plain) {
+    unsigned long v = 7;
+    EXPECT_EQ(Str2ULong(c.text, v), c.ok) << c.text;
+    EXPECT_EQ(v, c.value) << c.text;
+  }
+  unsigned long h = 0;
+  EXPECT_TRUE(Str2ULong("ff", h, true));
+  EXPECT_EQ(h, 255u);
+  unsigned long m = 0;
+  EXPECT_TRUE(Str2ULongC("1,000,000", m));
+  EXPECT_EQ(m, 1000000u);
+
+  Case counts[] = {{"2,345", true, 2345}, {"1.2K", true, 1200},   {"0.0004K", true, 0},
+                   {"32.3K", true, 32300}, {"2.01K", true, 2010}, {"1.5K", true, 1500},
+                   {"12K", true, 12000},   {"12k", false, 0},     {"", false, 0},
+                   {"x.5K", false, 0},     {"K", false, 0},       {"99999999K", true, 4294967295UL}};
+  for (const Case& c : counts) {
+    unsigned long v = 7;
+    EXPECT_EQ(Count2ULong(c.text, v), c.ok) << c.text;
+    EXPECT_EQ(v, c.value) << c.text;
+  }
+  bool b = false;
+  EXPECT_TRUE(BoolFromStr("true", b));
+  EXPECT_TRUE(b);
+  EXPECT_FALSE(BoolFromStr("TRUE", b));
+}
+
+TEST(NumberUtils, Formatting) {
+  EXPECT_EQ(IInt2Str(-5), "-5");
+  EXPECT_EQ(UInt2Str(4000000000u), "4000000000");
+  EXPECT_EQ(SInt2Str(18446744073709551615UL), "18446744073709551615");
+  EXPECT_EQ(UInt64_2Str(12345678901234ULL), "12345678901234");
+  EXPECT_EQ(Bool2Str(false), "false");
+  EXPECT_EQ(ByteToSize(512, true), " 512.0 bytes");
+  EXPECT_EQ(ByteToSize(1023, true), "1023.0 bytes");
+  EXPECT_EQ(ByteToSize(1024, true), "   1.0 KiB  ");
+  EXPECT_EQ(ByteToSize(1536, true), "   1.5 KiB  ");
+  EXPECT_EQ(ByteToSize(999999, false), "1000.0 KB   ");
+  EXPECT_EQ(ByteToSize(3ULL << 30, true), "   3.0 GiB  ");
+  EXPECT_EQ(ByteToSize(2500000, false), "   2.5 MB   ");
+  EXPECT_EQ(ToPercent(0.5, 2), "50.00%");
+  EXPECT_EQ(ToPercent(0.123, 0), "12%");
+}
+
+TEST(NameUtils, FileNamesAndQueries) {
+  EXPECT_EQ(UBReplace("A Tale: Part 1?", UFNAME_DELIMS), "A_Tale_Part_1_");
+  EXPECT_EQ(UBReplace("a::::b", ":"), "a__b");
+  EXPECT_EQ(UBReplace("", ":"), "");
+  EXPECT_EQ(QueryEncode("a b~c", false), "a+b~c");
+  EXPECT_EQ(QueryEncode("a b~c", true), "a+b%7Ec");
+  EXPECT_EQ(QueryEncode(wxString::FromUTF8("  \xc3\xa9 "), false), "%C3%A9");
+  EXPECT_EQ(QueryEncode("x\ny", false), "x%0Ay");
+  EXPECT_EQ(QueryEncode("", false), "");
+}
+
+TEST(CharsetUtils, CharStringsAndDeclaredCharset) {
+  std::unique_ptr<char[]> u(wxStringToCharString(wxString::FromUTF8("\xc3\xa9"), true));
+  EXPECT_STREQ(u.get(), "\xc3\xa9");
+  std::unique_ptr<char[]> l(wxStringToCharString(wxString::FromUTF8("\xc3\xa9\xe2\x9c\x93"), false));
+  EXPECT_STREQ(l.get(), "\xe9?");
+  struct Case {
+    std::string page;
+    const char* charset;
+  } cases[] = {
+      {"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">", "iso-8859-1"},
+      {"<head><title>x</title><meta charset=\"utf-8\"></head>", "utf-8"},
+      {"<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" /></head>", "utf-8"},
+      {"no tags at all", ""},
+      {"<p>short</p><div class=\"charset=\">", ""},
+      {"<div data-x=\"charset=\"></div><meta charset=\"koi8-r\">", "koi8-r"},
+      {"<meta name=\"x\" charset=", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ExtractCharset(c.page.data(), c.page.size()), c.charset) << c.page;
+}
+
+class FileUtils : public vxtest::TempDirTest {};
+
+TEST_F(FileUtils, ToFileAndFromFile) {
+  EXPECT_TRUE(ToFile(wxString::FromUTF8("h\xc3\xa9llo\nworld"), "out.txt"));
+  EXPECT_EQ(vxtest::ReadFileBytes("out.txt"), "h\xc3\xa9llo\nworld\n");
+  wxString back;
+  EXPECT_TRUE(FromFile(back, "out.txt"));
+  EXPECT_EQ(back, wxString::FromUTF8("h\xc3\xa9llo\nworld"));
+  wxString keep = "keep";
+  EXPECT_FALSE(FromFile(keep, "missing.txt"));
+  EXPECT_EQ(keep, "keep");
+  // A folder that does not exist cannot take the file: reported, no crash.
+  EXPECT_FALSE(ToFile("x", "nofolder/out.txt"));
+  EXPECT_FALSE(ToFile("x", "."));
+}
+
+TEST_F(FileUtils, OpenForReadingNeedsLines) {
+  EXPECT_EQ(GetOpenFile("missing.dat", false), nullptr);
+  vxtest::WriteFileBytes("empty.dat", "");
+  EXPECT_EQ(GetOpenFile("empty.dat", false), nullptr);
+  vxtest::WriteFileBytes("two.dat", "a\r\nb\r\n");
+  std::unique_ptr<wxTextFile> f(GetOpenFile("two.dat", false));
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->GetLineCount(), 2u);
+  EXPECT_EQ(f->GetLine(1), "b");
+}
+
+TEST_F(FileUtils, SavesReplaceTheOldFileOnlyWhenTheWriteWorks) {
+  vxtest::WriteFileBytes("data.dat", "old contents\nsecond\n");
+  chmod("data.dat", 0640);
+  std::unique_ptr<wxTextFile> f(GetOpenFile("data.dat", true));
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->GetLineCount(), 0u);
+  f->AddLine("new");
+  // Nothing on disk changes before Write.
+  EXPECT_EQ(vxtest::ReadFileBytes("data.dat"), "old contents\nsecond\n");
+  EXPECT_TRUE(f->Write());
+  f->Close();
+  EXPECT_EQ(vxtest::ReadFileBytes("data.dat"), "new\n");
+  struct stat st;
+  ASSERT_EQ(stat("data.dat", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  // No temporary file is left behind.
+  wxArrayString left;
+  EXPECT_EQ(wxDir::GetAllFiles(".", &left), 1u);
+
+  // The folder vanishes before the save: the write fails and says why.
+  ASSERT_EQ(mkdir("sub", 0755), 0);
+  std::unique_ptr<wxTextFile> g(GetOpenFile("sub/x.dat", true));
+  ASSERT_TRUE(g);
+  g->AddLine("x");
+  ASSERT_EQ(rmdir("sub"), 0);
+  EXPECT_FALSE(g->Write());
+  EXPECT_FALSE(static_cast<vxSafeTextFile*>(g.get())->WriteError().empty());
+
+  EXPECT_EQ(GetOpenFile("nofolder/x.dat", true), nullptr);
+}
+
+TEST_F(FileUtils, DamagedFileIsKeptAsBak) {
+  vxtest::WriteFileBytes("gfilt.dat", "###broken\n\x01\x02");
+  vxtest::WriteFileBytes("gfilt.dat.bak", "older bak");
+  EXPECT_EQ(vxKeepDamagedFile("gfilt.dat"), "gfilt.dat.bak");
+  EXPECT_EQ(vxtest::ReadFileBytes("gfilt.dat.bak"), "###broken\n\x01\x02");
+  EXPECT_EQ(vxKeepDamagedFile("missing.dat"), "");
+}
+
+TEST_F(FileUtils, WriteFileSafelyReportsWhy) {
+  wxString why;
+  EXPECT_TRUE(vxWriteFileSafely("w.bin", std::string("a\0b", 3), &why));
+  EXPECT_EQ(vxtest::ReadFileBytes("w.bin"), std::string("a\0b", 3));
+  EXPECT_FALSE(vxWriteFileSafely("none/w.bin", "x", &why));
+  EXPECT_TRUE(why.Contains("none/w.bin"));
+}

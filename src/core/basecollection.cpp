@@ -1,0 +1,48 @@
+#include "core/basecollection.h"
+
+#include <wx/textfile.h>
+
+#include "core/recordio.h"
+
+vxBaseCollection::vxBaseCollection() { vxBaseObj::SetName("Default Collection Name"); }
+
+void vxBaseCollection::SaveIndex() {
+  savedcursor = cursor;
+  savedentry = current;
+}
+
+bool vxBaseCollection::RestoreIndex() {
+  cursor = savedcursor;
+  current = savedentry;
+  return cursor == -1 || cursor == -2;
+}
+
+bool vxBaseCollection::AddMiddleToFile(wxTextFile* file) const {
+  if (file == nullptr || !file->IsOpened()) return false;
+  vxOutString line;
+  line << static_cast<unsigned long>(itemcount);
+  file->AddLine(line);
+  return AddMid2ToFile(file);
+}
+
+bool vxBaseCollection::ReadMiddleFromFile(vxFileReader* reader) {
+  unsigned long count = 0;
+  if (!reader->ReadULong(count, "vxBaseCollection::ReadMiddleFromFile")) return false;
+  filecount = count;
+  return ReadMid2FromFile(reader);
+}
+
+bool vxBaseCollection::SetName(const wxString& name) {
+  if (name.empty()) return false;
+  return vxBaseObj::SetName(name);
+}
+
+wxString vxBaseCollection::CurrName() const {
+  wxASSERT_MSG(current != nullptr, "CurrName needs a current entry");
+  return current != nullptr ? current->GetName() : wxString();
+}
+
+int vxBaseCollection::CalcNewIndex(unsigned n) const {
+  if (itemcount > 0 && n == itemcount - 1) return static_cast<int>(itemcount) - 2;
+  return static_cast<int>(n);
+}

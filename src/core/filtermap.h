@@ -1,0 +1,63 @@
+#pragma once
+// A named set of filters kept in the order of their names. The map owns its
+// filters: whatever removes or replaces one deletes it.
+#include <map>
+
+#include "core/basecollection.h"
+
+class vxBaseFilter;
+class vxBasePD;
+
+typedef std::map<wxString, vxBaseFilter*> stl_FilterMap;
+
+class vxFilterMap : public vxBaseCollection {
+ public:
+  vxFilterMap();
+  ~vxFilterMap() override;
+  vxFilterMap(const vxFilterMap&) = delete;
+  vxFilterMap& operator=(const vxFilterMap&) = delete;
+
+  wxString GetTypeID() const override;
+
+  void SaveIndex() override;
+  bool RestoreIndex() override;
+  bool NextIndex() override;
+  bool BackIndex() override;
+  void ResetIndex() override;
+  bool ToIndex(int n) override;
+  wxArrayString* GetNameList() const override;
+  wxArrayString* GetDescriptionList() const override;
+  wxArrayString* GetTypeList() const override;
+  bool DeleteAtIndex(unsigned n) override;
+  bool AddMid2ToFile(wxTextFile* file) const override;
+  bool ReadMid2FromFile(vxFileReader* reader) override;
+  bool AddRestToFile(wxTextFile* file) const override;
+  bool ReadRestFromFile(vxFileReader* reader) override;
+
+  // The map that expression filters read into this map refer to.
+  bool SetMapPtr(vxFilterMap* map);
+  bool NameExists(const wxString& name) const;
+  // Still owned by the map.
+  vxBaseFilter* GetItem(const wxString& name) const;
+  bool GetIndexByName(const wxString& name, size_t& position) const;
+  // On success the map owns the filter; on refusal the caller keeps it.
+  bool AddFilter(vxBaseFilter* filter, size_t& position);
+  bool DeleteByName(const wxString& name);
+  // Refused (the caller keeps the filter) when the new filter's name is held
+  // by another filter of the map.
+  bool ReplaceByName(const wxString& oldName, vxBaseFilter* filter, size_t& position);
+  bool ReplaceSame(vxBaseFilter* filter, size_t& position);
+  void DeleteAll();
+  bool MatchAll(const vxBasePD* item) const;
+
+ private:
+  size_t PositionOf(stl_FilterMap::const_iterator it) const;
+  // Keeps the entry pointers and cursor numbers of both cursors on the
+  // entry they stood on after `from` was replaced by `to`.
+  void FollowEntry(vxBaseFilter* from, vxBaseFilter* to, stl_FilterMap::iterator at);
+
+  stl_FilterMap entries;
+  stl_FilterMap::iterator curpos;
+  stl_FilterMap::iterator savedpos;
+  vxFilterMap* mapptr = nullptr;
+};

@@ -1,0 +1,115 @@
+#include "filters/mapoffiltermaps.h"
+
+#include <wx/textfile.h>
+
+#include <iterator>
+
+#include "core/filtermap.h"
+#include "core/msgbox.h"
+#include "core/recordio.h"
+#include "core/tracelog.h"
+#include "core/utils.h"
+
+vxMapOfFiltermaps::~vxMapOfFiltermaps() { EmptyMaps(); }
+
+unsigned vxMapOfFiltermaps::EmptyMaps() {
+  const unsigned count = static_cast<unsigned>(maps.size());
+  for (auto& group : maps) delete group.second;
+  maps.clear();
+  return count;
+}
+
+bool vxMapOfFiltermaps::ReadFromFile(const wxString& fileName) {
+  const wchar_t* const fn = L"vxMapOfFiltermaps::ReadFromFile";
+  vxXLogMessage(fn, 1, fileName);
+  vxFileReader reader(fileName);
+  if (!reader.OpenFile()) {
+    vxXLogMessage(fn, 2, reader.errortext);
+    return false;
+  }
+  EmptyMaps();
+  unsigned long record = 0;
+  while (reader.BeforeEnd(1)) {
+    vxXLogMessageU(fn, 3, record);
+    auto* group = new vxFilterMap();
+    if (!group->GetFromFile(&reader)) {
+      vxXLogMessage(fn, 4, reader.errortext);
+      delete group;
+      reader.CloseFile();
+      wxString text = reader.errortext;
+      const wxString bak = vxKeepDamagedFile(fileName);
+      if (bak.empty())
+        text += "\nThe damaged file could not be kept as " + fileName + ".bak.";
+      else
+        text += "\nThe damaged file was kept as " + bak + ".";
+      vxmsg::Show(text, "Message", wxOK);
+      return false;
+    }
+    auto found = maps.find(group->GetName());
+    if (found != maps.end()) {
+      delete found->second;
+      found->second = group;
+    } else {
+      maps[group->GetName()] = group;
+    }
+    ++record;
+  }
+  reader.CloseFile();
+  vxXLogMessageU(fn, 5, record);
+  return true;
+}
+
+bool vxMapOfFiltermaps::WriteToFile(const wxString& fileName) const {
+  wxTextFile* file = GetOpenFile(fileName, true);
+  if (file == nullptr) return false;
+  bool ok = true;
+  for (const auto& group : maps) {
+    if (!group.second->AddToFile(file)) {
+      ok = false;
+      break;
+    }
+  }
+  ok = ok && file->Write(wxTextFileType_Unix, wxConvUTF8);
+  file->Close();
+  delete file;
+  return ok;
+}
+
+vxFilterPointer* vxMapOfFiltermaps::GetPointer(const wxString& group, const wxString& name) {
+  auto found = maps.find(group);
+  if (found == maps.end()) return nullptr;
+  vxBaseFilter* filter = found->second->GetItem(name);
+  if (filter == nullptr) return nullptr;
+  return new vxFilterPointer(filter, found->second, this);
+}
+
+bool vxMapOfFiltermaps::NameExists(const wxString& group) const { return maps.count(group) > 0; }
+
+wxArrayString* vxMapOfFiltermaps::GetMapNames() const {
+  if (maps.empty()) return nullptr;
+  auto* names = new wxArrayString();
+  for (const auto& group : maps) names->Add(group.first);
+  return names;
+}
+
+bool vxMapOfFiltermaps::FindMapIndex(const wxString& group, size_t& index) const {
+  auto found = maps.find(group);
+  if (found == maps.end()) return false;
+  index = static_cast<size_t>(std::distance(maps.begin(), found));
+  return true;
+}
+
+bool vxMapOfFiltermaps::RenameMap(const wxString& oldName, const wxString& newName, size_t& index) {
+  if (newName.empty()) return false;
+  auto found = maps.find(oldName);
+  if (found == maps.end()) return false;
+  wxASSERT(found->second != nullptr);
+  if (newName != oldName) {
+    if (NameExists(newName)) return false;
+    vxFilterMap* group = found->second;
+    maps.erase(found);
+    group->SetName(newName);
+    maps[newName] = group;
+  }
+  return FindMapIndex(newName, index);
+}

@@ -1,0 +1,87 @@
+// Writing and reading a 100,000-record file: the cost of saving and loading
+// large catalogues and result files.
+#include <benchmark/benchmark.h>
+
+#include <wx/filename.h>
+#include <wx/init.h>
+
+#include <memory>
+
+#include "core/baseobj.h"
+#include "core/recordio.h"
+#include "core/utils.h"
+
+namespace {
+
+constexpr int kRecords = 100000;
+
+// A record shaped like a result item: header, name line, one field line.
+class BenchRecord : public vxBaseObj {
+ public:
+  BenchRecord() = default;
+  explicit BenchRecord(unsigned long n)
+      : vxBaseObj(n, wxString::Format("Story #%lu; a tale of {things}", n)),
+        url(wxString::Format("https://example.net/s/%lu/1/Title", n)),
+        rank(n % 25) {
+    SetDescription("First line of the summary\nsecond line with a \\ and a ^ in it");
+  }
+  wxString GetTypeID() const override { return "BenchRecord"; }
+  bool AddMiddleToFile(wxTextFile* file) const override {
+    vxOutString line;
+    line << 5UL << rank << url;
+    file->AddLine(line);
+    return true;
+  }
+  bool AddRestToFile(wxTextFile*) const override { return true; }
+  bool ReadMiddleFromFile(vxFileReader* reader) override {
+    if (!reader->ReadParseLine(3, "BenchRecord::ReadMiddleFromFile")) return false;
+    url = reader->lineparse.UnEscStr(2);
+    return reader->lineparse.SIntVal(1, rank);
+  }
+  bool ReadRestFromFile(vxFileReader*) override { return true; }
+
+ private:
+  wxString url;
+  unsigned long rank = 0;
+};
+
+wxString BenchPath() {
+  static wxString path = wxFileName::CreateTempFileName("vorlix-records-bench");
+  return path;
+}
+
+bool WriteAll(const wxString& path) {
+  std::unique_ptr<wxTextFile> file(GetOpenFile(path, true));
+  if (!file) return false;
+  for (int i = 0; i < kRecords; ++i)
+    if (!BenchRecord(static_cast<unsigned long>(i)).AddToFile(file.get())) return false;
+  return file->Write();
+}
+
+void BM_WriteRecords(benchmark::State& state) {
+  wxInitializer init;
+  for (auto _ : state)
+    if (!WriteAll(BenchPath())) state.SkipWithError("write failed");
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_WriteRecords)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRecords(benchmark::State& state) {
+  wxInitializer init;
+  if (!WriteAll(BenchPath())) state.SkipWithError("write failed");
+  for (auto _ : state) {
+    vxFileReader reader(BenchPath());
+    if (!reader.OpenFile()) state.SkipWithError("open failed");
+    BenchRecord record;
+    for (int i = 0; i < kRecords; ++i)
+      if (!record.GetFromFile(&reader)) {
+        state.SkipWithError("read failed");
+        break;
+      }
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  wxRemoveFile(BenchPath());
+}
+BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond);
+
+}  // namespace

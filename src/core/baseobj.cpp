@@ -23,18 +23,18 @@ bool vxBaseObj::AddToFile(wxTextFile* file) const {
   if (!file || !file->IsOpened()) return false;
   vxOutString line;
   line << GetTypeID() << id << validdata;
-  file->AddLine("###" + line, wxTextFileType_Unix);
+  file->AddLine(L"###" + line, wxTextFileType_Unix);
   line.Clear();
   line << name << description;
   file->AddLine(line, wxTextFileType_Unix);
   if (!AddMiddleToFile(file) || !AddRestToFile(file)) return false;
-  file->AddLine("###", wxTextFileType_Unix);
+  file->AddLine(L"###", wxTextFileType_Unix);
   return true;
 }
 
 bool vxBaseObj::GetFromFile(vxFileReader* reader) {
   wxASSERT(reader);
-  const wxString context = "vxBaseObj::GetFromFile";
+  static const wxString context = L"vxBaseObj::GetFromFile";
   if (!reader->ReadParseSLine(3, context)) return false;
   const vxLineParse& header = reader->lineparse;
   const wxString type = header.UnEscStr(0);

@@ -21,6 +21,8 @@ size_t BackslashRun(const wxString& text, size_t pos) {
 // and with breaks an unescaped '^' gives a line feed. A backslash run is
 // taken in pairs, so an odd run escapes the character after it.
 int UnEscapeCore(wxString& text, const wxString& chars, bool breaks) {
+  if (text.find(kEsc) == wxString::npos && (!breaks || text.find(kBreak) == wxString::npos))
+    return 0;
   int count = 0;
   wxString out;
   out.reserve(text.length());
@@ -53,21 +55,21 @@ template <typename IsEscaped>
 wxArrayString SplitPieces(const wxString& text, const wxString& seps, IsEscaped escaped) {
   wxArrayString pieces;
   wxString piece;
-  const size_t len = text.length();
-  for (size_t i = 0; i < len; ++i) {
-    wxUniChar c = text[i];
-    if (seps.Find(c) != wxNOT_FOUND) {
-      if (escaped(text, i)) {
-        piece.RemoveLast();
-        piece += seps[0];
-        continue;
-      }
+  size_t from = 0;
+  while (true) {
+    size_t at = text.find_first_of(seps, from);
+    if (at == wxString::npos) break;
+    if (escaped(text, at)) {
+      piece.append(text, from, at - 1 - from);  // without the escaping backslash
+      piece += seps[0];
+    } else {
+      piece.append(text, from, at - from);
       pieces.Add(piece);
       piece.clear();
-      continue;
     }
-    piece += c;
+    from = at + 1;
   }
+  piece.append(text, from, wxString::npos);
   pieces.Add(piece);
   return pieces;
 }
@@ -100,6 +102,7 @@ int UnEscape(wxString& text, const wxString& chars) {
 
 wxString EscapeNL(const wxString& text, const wxString& delims) {
   const wxString chars = wxString(kBreak) + delims;
+  if (text.find_first_of(chars + L"\\\r\n") == wxString::npos) return text;
   wxString out;
   out.reserve(text.length() + 8);
   const size_t len = text.length();
@@ -243,7 +246,7 @@ size_t vxLineParse::SetString(const wxString& line) {
   wxString all(line);
   Dtrim(all);
   if (all.empty()) return 0;
-  m_fields = SplitPieces(all, ";", OddRun);
+  m_fields = SplitPieces(all, L";", OddRun);
   for (wxString& field : m_fields) Dtrim(field);
   return m_fields.GetCount();
 }
@@ -469,7 +472,7 @@ bool vxFileReader::ReadParseSLine(size_t n, const wxString& context) {
   wxASSERT_MSG(n >= 1, "a line has at least one field");
   wxString line;
   if (!ReadLine(line, context)) return false;
-  if (!line.StartsWith("###")) return BuildError("Line does not start with ###! " + line);
+  if (!line.StartsWith(L"###")) return BuildError("Line does not start with ###! " + line);
   if (lineparse.SetString(line.Mid(3)) != n)
     return BuildError(wxString::Format("The line does not have %zu fields!", n));
   return true;
@@ -478,14 +481,14 @@ bool vxFileReader::ReadParseSLine(size_t n, const wxString& context) {
 bool vxFileReader::ReadLast(const wxString& context) {
   wxString line;
   if (!ReadLine(line, context)) return false;
-  if (line != "###") return BuildError("Line is not ###! is " + line);
+  if (line != L"###") return BuildError("Line is not ###! is " + line);
   return true;
 }
 
 bool vxFileReader::GetType(wxString& type, const wxString& context) {
   wxString line;
   if (!ReadLine(line, context)) return false;
-  if (!line.StartsWith("###")) {
+  if (!line.StartsWith(L"###")) {
     Backup(wxString());
     return BuildError("Line does not start with ###!");
   }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,11 +160,12 @@ bool Str2UInt64(const wxString& text, uint64_t& value) {
 
 // ---- numbers to text ----
 
-wxString IInt2Str(int value) { return wxString::Format("%d", value); }
-wxString UInt2Str(unsigned int value) { return wxString::Format("%u", value); }
-wxString SInt2Str(unsigned long value) { return wxString::Format("%lu", value); }
+// Same digits as "%d", "%u", "%lu" and "%llu", without parsing a format.
+wxString IInt2Str(int value) { return wxString(std::to_wstring(value)); }
+wxString UInt2Str(unsigned int value) { return wxString(std::to_wstring(value)); }
+wxString SInt2Str(unsigned long value) { return wxString(std::to_wstring(value)); }
 wxString UInt64_2Str(uint64_t value) {
-  return wxString::Format("%llu", static_cast<unsigned long long>(value));
+  return wxString(std::to_wstring(static_cast<unsigned long long>(value)));
 }
 wxString Bool2Str(bool value) { return value ? "true" : "false"; }
 

@@ -1,0 +1,234 @@
+#include "core/htmlparse.h"
+
+#include <wx/filefn.h>
+#include <wx/strconv.h>
+#include <wx/textfile.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/utils.h"
+
+namespace htmlparse {
+
+const wxString entity_fname = wxS("html_entities.dat");
+wxArrayString* entity_names = nullptr;
+wxString entity_chars;
+bool loaded = false;
+
+namespace {
+
+constexpr size_t npos = std::wstring_view::npos;
+
+// Lookup by name: an open-addressing table of views into index_names,
+// which is not changed after the table is built.
+struct Slot {
+  std::wstring_view name;
+  wchar_t ch = 0;
+  bool used = false;
+};
+std::vector<std::wstring> index_names;
+std::vector<Slot> name_table;
+
+size_t HashName(std::wstring_view name) {
+  size_t h = name.size();
+  for (wchar_t c : name) h = h * 31 + static_cast<size_t>(c);
+  return h ^ (h >> 9);
+}
+
+std::wstring_view View(const wxString& s) { return std::wstring_view(s.wx_str(), s.length()); }
+
+bool IsCodePoint(unsigned long v) {
+  return v != 0 && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF);
+}
+
+void BuildIndex() {
+  index_names.clear();
+  for (const wxString& name : *entity_names) index_names.push_back(name.ToStdWstring());
+  size_t size = 16;
+  while (size < 4 * index_names.size()) size *= 2;
+  name_table.assign(size, Slot());
+  for (size_t i = 0; i < index_names.size(); ++i) {
+    const std::wstring_view name = index_names[i];
+    size_t at = HashName(name) & (size - 1);
+    while (name_table[at].used && name_table[at].name != name) at = (at + 1) & (size - 1);
+    if (name_table[at].used) continue;  // the first of equal names wins
+    name_table[at] = {name, static_cast<wchar_t>(entity_chars[i].GetValue()), true};
+  }
+}
+
+bool LookupName(std::wstring_view name, wchar_t& ch) {
+  if (name_table.empty()) return false;
+  const size_t mask = name_table.size() - 1;
+  for (size_t at = HashName(name) & mask; name_table[at].used; at = (at + 1) & mask) {
+    if (name_table[at].name == name) {
+      ch = name_table[at].ch;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ToChar(std::wstring_view name, wchar_t& ch) {
+  if (!loaded) return false;
+  if (LookupName(name, ch)) return true;
+  if (!name.empty() && name.front() == L'#') name.remove_prefix(1);
+  bool hex = false;
+  if (!name.empty() && name.front() == L'x') {
+    name.remove_prefix(1);
+    hex = true;
+  }
+  unsigned long v;
+  if (!Str2ULong(wxString(name.data(), name.size()), v, hex) || !IsCodePoint(v)) return false;
+  ch = static_cast<wchar_t>(v);
+  return true;
+}
+
+bool IsMarkupName(std::wstring_view name) {
+  using namespace std::literals;
+  if (name.size() < 2 || name.size() > 3) return false;
+  return name == L"lt"sv || name == L"gt"sv || name == L"amp"sv || name == L"38"sv ||
+         name == L"60"sv || name == L"62"sv;
+}
+
+// One declaration line: name between "<!ENTITY" and "CDATA", the decimal
+// value between "&# and ;". False for a line that declares nothing usable.
+bool ParseDeclaration(const wxString& line, wxString& name, wchar_t& ch) {
+  static const wxString kStart = wxS("<!ENTITY");
+  if (line.length() < kStart.length() || line.Left(kStart.length()).Upper() != kStart)
+    return false;
+  const wxString upper = line.Upper();
+  const size_t cdata = upper.find(wxS("CDATA"), kStart.length());
+  if (cdata == wxString::npos) return false;
+  const size_t open = line.find(wxS("\"&#"), cdata + 5);
+  if (open == wxString::npos) return false;
+  const size_t close = line.find(wxS(";\""), open + 3);
+  if (close == wxString::npos) return false;
+  unsigned long v;
+  if (!Str2ULong(line.Mid(open + 3, close - open - 3), v) || !IsCodePoint(v)) return false;
+  name = line.Mid(kStart.length(), cdata - kStart.length());
+  Dtrim(name);
+  if (name.empty()) return false;
+  ch = static_cast<wchar_t>(v);
+  return true;
+}
+
+}  // namespace
+
+bool LoadEntities() {
+  if (!wxFileExists(entity_fname)) return false;
+  wxTextFile file;
+  if (!file.Open(entity_fname, wxConvISO8859_1)) return false;
+  delete entity_names;
+  entity_names = new wxArrayString;
+  entity_chars.clear();
+  // A damaged declaration is skipped; the others still count.
+  for (size_t i = 0; i < file.GetLineCount(); ++i) {
+    wxString name;
+    wchar_t ch;
+    if (!ParseDeclaration(file[i], name, ch)) continue;
+    entity_names->Add(name);
+    entity_chars += ch;
+  }
+  file.Close();
+  loaded = !entity_names->empty();
+  BuildIndex();
+  return loaded;
+}
+
+bool EntityToChar(const wxString& name, wxUniChar& ch) {
+  wchar_t c;
+  if (!ToChar(View(name), c)) return false;
+  ch = c;
+  return true;
+}
+
+bool TestEntity(const wxString& name) { return IsMarkupName(View(name)); }
+
+wxString ConvertEntities(const wxString& text, bool keep_markup) {
+  const std::wstring_view in = View(text);
+  size_t amp = in.find(L'&');
+  if (amp == npos) return text;
+  wxString out;
+  out.reserve(in.size());
+  size_t pos = 0;
+  for (; amp != npos; amp = in.find(L'&', pos)) {
+    out.append(in.data() + pos, amp - pos);
+    const size_t semi = in.find(L';', amp + 1);
+    if (semi == npos) {
+      out += L'&';
+      pos = amp + 1;
+      break;
+    }
+    const std::wstring_view name = in.substr(amp + 1, semi - amp - 1);
+    pos = semi + 1;
+    wchar_t ch;
+    if (keep_markup && IsMarkupName(name)) {
+      out.append(in.data() + amp, pos - amp);
+    } else if (!ToChar(name, ch)) {
+      out += L'?';
+    } else if (keep_markup && ch == L'<') {
+      out.append(L"&lt;", 4);
+    } else if (keep_markup && ch == L'>') {
+      out.append(L"&gt;", 4);
+    } else if (keep_markup && ch == L'&') {
+      out.append(L"&amp;", 5);
+    } else {
+      out += ch;
+    }
+  }
+  out.append(in.data() + pos, in.size() - pos);
+  return out;
+}
+
+wxString StripTags(const wxString& text) {
+  const std::wstring_view in = View(text);
+  const size_t first_lt = in.find(L'<');
+  const size_t first_gt = in.find(L'>');
+  if (first_lt == npos && first_gt == npos) return text;
+  size_t pos = 0;
+  if (first_gt != npos && (first_lt == npos || first_gt < first_lt)) pos = first_gt + 1;
+  wxString out;
+  out.reserve(in.size());
+  for (size_t lt = in.find(L'<', pos); lt != npos; lt = in.find(L'<', pos)) {
+    out.append(in.data() + pos, lt - pos);
+    const size_t gt = in.find(L'>', lt + 1);
+    if (gt == npos) return out;  // an unclosed tag swallows the rest
+    pos = gt + 1;
+  }
+  out.append(in.data() + pos, in.size() - pos);
+  return out;
+}
+
+wxString ToUTFHtml(const wxString& text) { return ConvertEntities(StripTags(text), true); }
+
+wxString HTML2Text(const wxString& text) { return ConvertEntities(StripTags(text), false); }
+
+wxString UrlEscape(const wxString& text) {
+  // One pass gives what replacing the characters one after another ('%'
+  // first) gives: no escape produces a character of the list again.
+  static const wchar_t kEscaped[] = L"% <>#{}|\\^~[]`;/?:@=&$";
+  static const char kHex[] = "0123456789ABCDEF";
+  wxString out;
+  out.reserve(text.length());
+  for (wxUniChar uc : text) {
+    const wchar_t c = static_cast<wchar_t>(uc.GetValue());
+    if (std::wstring_view(kEscaped).find(c) != npos) {
+      out += L'%';
+      out += wchar_t(kHex[(c >> 4) & 0xF]);
+      out += wchar_t(kHex[c & 0xF]);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+wxString GoogleEscape(const wxString& text) {
+  wxString plus = text;
+  plus.Replace(wxS(" "), wxS("+"));
+  return UrlEscape(plus);
+}
+
+}  // namespace htmlparse

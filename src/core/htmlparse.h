@@ -1,0 +1,44 @@
+#pragma once
+// HTML fragments from site pages turned into plain text or into tag-free
+// HTML, and search terms escaped for URLs. The entity table is loaded once
+// at start-up and only read afterwards, so every function here may run in
+// worker threads.
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+namespace htmlparse {
+
+// The optional entity file, in the working directory.
+extern const wxString entity_fname;
+// Entity names in file order (none before loading) and their characters:
+// character i of entity_chars belongs to name i.
+extern wxArrayString* entity_names;
+extern wxString entity_chars;
+// A table with at least one entry is loaded.
+extern bool loaded;
+
+// Reads the entity file; false when it is missing or declares nothing.
+bool LoadEntities();
+// The character of an entity given without '&' and ';': a table name, or a
+// number ("#233", "#xe9"). False without a table, for an unknown name and
+// for numbers that are no character (0, surrogates, above U+10FFFF).
+bool EntityToChar(const wxString& name, wxUniChar& ch);
+// The entities that stand for markup characters ("lt", "gt", "amp", "38",
+// "60", "62").
+bool TestEntity(const wxString& name);
+// Replaces every entity by its character ("?" when unknown). With
+// keep_markup, entities of '<', '>' and '&' stay entities, so decoding never
+// makes live markup.
+wxString ConvertEntities(const wxString& text, bool keep_markup);
+// Removes tags; a fragment that begins inside a tag loses that part.
+wxString StripTags(const wxString& text);
+// Tag-free text for result HTML.
+wxString ToUTFHtml(const wxString& text);
+// Plain text.
+wxString HTML2Text(const wxString& text);
+// Percent-escapes URL-significant characters.
+wxString UrlEscape(const wxString& text);
+// Spaces become '+', then UrlEscape.
+wxString GoogleEscape(const wxString& text);
+
+}  // namespace htmlparse

@@ -1,0 +1,393 @@
+#include "core/stringparser.h"
+
+#include <algorithm>
+#include <locale.h>
+#include <wctype.h>
+
+#include "core/utils.h"
+
+namespace {
+
+const wxString kErrNoEnd = wxS("The specified end of the field was not found!");
+const wxString kErrNoStart = wxS("The specified start of the field was not found!");
+const wxString kErrNoField = wxS("The specified field was not found!");
+const wxString kErrNotInteger = wxS("The field was found, but is not an integer!");
+
+constexpr size_t npos = std::wstring_view::npos;
+
+// Case folding must not depend on the user's locale (a Turkish locale
+// would fold 'I' differently), so letters fold as in C.UTF-8.
+locale_t FoldLocale() {
+  static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+  return loc;
+}
+
+wchar_t LowerNonAscii(wchar_t c) {
+  const locale_t loc = FoldLocale();
+  const wint_t w = static_cast<wint_t>(c);
+  return static_cast<wchar_t>(loc != locale_t(0) ? towlower_l(w, loc) : towlower(w));
+}
+
+inline wchar_t LowerChar(wchar_t c) {
+  if (static_cast<unsigned>(c) < 0x80)
+    return static_cast<unsigned>(c - L'A') < 26u ? wchar_t(c + (L'a' - L'A')) : c;
+  return LowerNonAscii(c);
+}
+
+// Lower-cased copy of the same length, so positions stay shared. The ASCII
+// pass has no calls and no early exits, so it vectorises; pages are mostly
+// ASCII.
+// `out` keeps its buffer, so reloading a scanner with pages of similar size
+// allocates nothing.
+void LowerInto(const wxString& text, std::wstring& out) {
+  const size_t n = text.length();
+  out.resize(n);
+  const wchar_t* in = text.wx_str();
+  wchar_t* dst = &out[0];
+  bool non_ascii = false;
+  for (size_t i = 0; i < n; ++i) {
+    const wchar_t c = in[i];
+    non_ascii |= static_cast<unsigned>(c) >= 0x80;
+    dst[i] = static_cast<unsigned>(c - L'A') < 26u ? wchar_t(c + (L'a' - L'A')) : c;
+  }
+  if (non_ascii) {
+    for (size_t i = 0; i < n; ++i)
+      if (static_cast<unsigned>(in[i]) >= 0x80) dst[i] = LowerNonAscii(in[i]);
+  }
+}
+
+bool HasUpper(const wxString& text) {
+  for (wxUniChar c : text) {
+    const wchar_t w = static_cast<wchar_t>(c.GetValue());
+    if (LowerChar(w) != w) return true;
+  }
+  return false;
+}
+
+std::wstring_view View(const wxString& s) { return std::wstring_view(s.wx_str(), s.length()); }
+
+}  // namespace
+
+vxStringParser::vxStringParser() = default;
+
+vxStringParser::vxStringParser(const wxString& text, bool case_sensitive) {
+  ChangeData(text, case_sensitive);
+}
+
+void vxStringParser::ChangeData(const wxString& text, bool case_sensitive) {
+  text_ = text;
+  case_sensitive_ = case_sensitive;
+  if (case_sensitive)
+    lower_.clear();
+  else
+    LowerInto(text, lower_);
+  skipped_.clear();
+  position_ = previous_ = 0;
+  has_text_ = !text.empty();
+}
+
+wxString vxStringParser::Key(const wxString& marker) const {
+  if (case_sensitive_ || !HasUpper(marker)) return marker;
+  std::wstring lower;
+  LowerInto(marker, lower);
+  return wxString(lower);
+}
+
+std::wstring_view vxStringParser::Search() const {
+  return case_sensitive_ ? View(text_) : std::wstring_view(lower_);
+}
+
+size_t vxStringParser::Find(const wxString& key, size_t from) const {
+  return Search().find(View(key), from);
+}
+
+wxString vxStringParser::Cut(size_t from, size_t to) const {
+  return wxString(text_.wx_str() + from, to - from);
+}
+
+void vxStringParser::Restore(const State& s) {
+  position_ = s.position;
+  previous_ = s.previous;
+  skipped_ = s.skipped;
+}
+
+bool vxStringParser::GoBack() {
+  if (previous_ == position_) return false;
+  position_ = previous_;
+  return true;
+}
+
+wxString vxStringParser::GetBlock(size_t n) const {
+  if (position_ >= text_.length()) return wxString();
+  return Cut(position_, position_ + std::min(n, text_.length() - position_));
+}
+
+bool vxStringParser::GetToEnd(wxString& out) const {
+  if (!has_text_ || position_ >= text_.length()) return false;
+  out = Cut(position_, text_.length());
+  return true;
+}
+
+bool vxStringParser::StartsWith(const wxString& marker) const {
+  const wxString key = Key(marker);
+  return Search().substr(0, key.length()) == View(key);
+}
+
+bool vxStringParser::StartsWithAtIndex(const wxString& marker) const {
+  if (!has_text_) return false;
+  const wxString key = Key(marker);
+  return Search().substr(position_, key.length()) == View(key);
+}
+
+bool vxStringParser::Find1stPair(const wxString& marker1, const wxString& marker2, int& which,
+                                 size_t& where) const {
+  if (!has_text_) return false;
+  const size_t p1 = Find(Key(marker1), position_);
+  const size_t p2 = Find(Key(marker2), position_);
+  if (p1 == npos && p2 == npos) return false;
+  bool first;
+  if (p2 == npos)
+    first = true;
+  else if (p1 == npos)
+    first = false;
+  else if (p1 != p2)
+    first = p1 < p2;
+  else
+    first = marker1.length() >= marker2.length();
+  which = first ? 1 : 2;
+  where = first ? p1 : p2;
+  return true;
+}
+
+bool vxStringParser::ChopAfter(const wxString& marker, bool at_start) {
+  if (!has_text_ || marker.empty()) return false;
+  const size_t at = Find(Key(marker), position_);
+  if (at == npos) return false;
+  const size_t keep = at_start ? at : at + marker.length();
+  text_.Truncate(keep);
+  if (!case_sensitive_) lower_.resize(keep);
+  has_text_ = keep > 0;
+  return true;
+}
+
+bool vxStringParser::Advance(const wxString& marker, size_t& found) {
+  if (!has_text_) return false;
+  found = Find(Key(marker), position_);
+  if (found == npos) return false;
+  previous_ = position_;
+  position_ = found + marker.length();
+  return true;
+}
+
+bool vxStringParser::MovePast(const wxString& marker) {
+  const size_t from = position_;
+  size_t found;
+  if (!Advance(marker, found)) return false;
+  skipped_ = Cut(from, found);
+  return true;
+}
+
+bool vxStringParser::MovePastTwice(const wxString& marker) {
+  if (!has_text_) return false;
+  const wxString key = Key(marker);
+  const size_t first = Find(key, position_);
+  if (first == npos) return false;
+  const size_t second = Find(key, first + key.length());
+  if (second == npos) return false;
+  skipped_ = Cut(position_, second);
+  previous_ = position_;
+  position_ = second + key.length();
+  return true;
+}
+
+bool vxStringParser::MovePastLimit(const wxString& marker, const wxString& limit) {
+  if (!has_text_) return false;
+  const size_t lim = Find(Key(limit), position_);
+  if (lim == npos) return false;
+  const size_t at = Find(Key(marker), position_);
+  if (at == npos || at >= lim) return false;
+  skipped_ = Cut(position_, at);
+  previous_ = position_;
+  position_ = at + marker.length();
+  return true;
+}
+
+bool vxStringParser::MovePastTwo(const wxString& marker1, const wxString& marker2) {
+  if (!has_text_) return false;
+  const size_t first = Find(Key(marker1), position_);
+  if (first == npos) return false;
+  const size_t second = Find(Key(marker2), first + marker1.length());
+  if (second == npos) return false;
+  skipped_ = Cut(position_, second);
+  previous_ = position_;
+  position_ = second + marker2.length();
+  return true;
+}
+
+bool vxStringParser::MovePastAlt(const wxString& marker1, const wxString& marker2) {
+  int which;
+  size_t where;
+  if (!Find1stPair(marker1, marker2, which, where)) return false;
+  skipped_ = Cut(position_, where);
+  previous_ = position_;
+  position_ = where + (which == 1 ? marker1 : marker2).length();
+  return true;
+}
+
+bool vxStringParser::GetMovePast(const wxString& marker, wxString& out) {
+  const size_t from = position_;
+  size_t found;
+  if (!Advance(marker, found)) return false;
+  out = Cut(from, found);
+  return true;
+}
+
+bool vxStringParser::GetUpto(const wxString& marker, wxString& out) {
+  const size_t from = position_;
+  size_t found;
+  if (!Advance(marker, found)) return false;
+  out = Cut(from, found);
+  position_ = found;
+  return true;
+}
+
+bool vxStringParser::GetMovePastPair(const wxString& marker1, const wxString& marker2,
+                                     wxString& out) {
+  int which;
+  size_t where;
+  if (!Find1stPair(marker1, marker2, which, where)) return false;
+  out = Cut(position_, where);
+  previous_ = position_;
+  position_ = where + (which == 1 ? marker1 : marker2).length();
+  return true;
+}
+
+bool vxStringParser::MovePastOrEnd(const wxString& marker, wxString& out) {
+  if (!has_text_ || position_ >= text_.length()) return false;
+  if (GetMovePast(marker, out)) return true;
+  out = Cut(position_, text_.length());
+  position_ = text_.length();
+  return true;
+}
+
+bool vxStringParser::GetDelimited(const wxString& start, const wxString& end, wxString& out) {
+  const size_t from = position_;
+  if (!MovePast(start)) return false;
+  if (!GetMovePast(end, out)) return false;
+  previous_ = from;  // GoBack undoes the whole read
+  return true;
+}
+
+bool vxStringParser::GetDelimitedEndPair(const wxString& start, const wxString& end1,
+                                         const wxString& end2, wxString& out) {
+  const size_t from = position_;
+  if (!MovePast(start)) return false;
+  if (!GetMovePastPair(end1, end2, out)) return false;
+  previous_ = from;
+  return true;
+}
+
+bool vxStringParser::SearchEnd(const wxString& limit, size_t& end) const {
+  if (limit.empty()) {
+    end = text_.length() - 1;
+    return true;
+  }
+  const size_t lim = Find(Key(limit), position_);
+  if (lim == npos || lim == 0) return false;
+  end = lim - 1;
+  return true;
+}
+
+bool vxStringParser::GetDelimitedFromEnd(const wxString& start, const wxString& end,
+                                         wxString& out, const wxString& limit) {
+  if (!has_text_) return false;
+  size_t search_end;
+  if (!SearchEnd(limit, search_end)) return false;
+  const std::wstring_view search = Search();
+  const wxString end_key = Key(end);
+  const size_t end_at = search.rfind(View(end_key), search_end);
+  if (end_at == npos) return false;
+  // The start marker must lie wholly before the end marker, and not before
+  // the position: the scanner never moves backwards.
+  const wxString start_key = Key(start);
+  const size_t start_at = search.substr(0, end_at).rfind(View(start_key));
+  if (start_at == npos || start_at < position_) return false;
+  out = Cut(start_at + start_key.length(), end_at);
+  skipped_ = Cut(position_, start_at);
+  previous_ = position_;
+  position_ = end_at + end_key.length();
+  return true;
+}
+
+bool vxStringParser::GetAfterLast(const wxString& marker, wxString& out, const wxString& limit) {
+  if (!has_text_) return false;
+  size_t search_end;
+  if (!SearchEnd(limit, search_end)) return false;
+  const wxString key = Key(marker);
+  const size_t at = Search().rfind(View(key), search_end);
+  if (at == npos || at < position_) return false;
+  const size_t from = std::min(at + key.length(), search_end + 1);
+  out = Cut(from, search_end + 1);
+  skipped_ = Cut(position_, at);
+  previous_ = position_;
+  position_ = search_end + 1;
+  return true;
+}
+
+bool vxStringParser::GetMovePastULong(const wxString& end, unsigned long& number,
+                                      wxString& error) {
+  const State before = Save();
+  wxString field;
+  if (!GetMovePast(end, field)) {
+    error = kErrNoEnd;
+    return false;
+  }
+  if (!Str2ULongC(Dtrim(field), number)) {
+    Restore(before);
+    error = kErrNotInteger;
+    return false;
+  }
+  return true;
+}
+
+bool vxStringParser::GetDelimitedULong(const wxString& start, const wxString& end,
+                                       unsigned long& number, wxString& error) {
+  const State before = Save();
+  if (!MovePast(start)) {
+    error = kErrNoStart;
+    return false;
+  }
+  wxString field;
+  if (!GetMovePast(end, field)) {
+    Restore(before);
+    error = kErrNoEnd;
+    return false;
+  }
+  field.Replace(wxS(","), wxEmptyString);
+  if (!Str2ULongC(Dtrim(field), number)) {
+    Restore(before);
+    error = kErrNotInteger;
+    return false;
+  }
+  previous_ = before.position;
+  return true;
+}
+
+bool vxStringParser::GetDelimitedFromEndULong(const wxString& start, const wxString& end,
+                                              unsigned long& number, wxString& error,
+                                              const wxString& limit) {
+  const State before = Save();
+  wxString field;
+  if (!GetDelimitedFromEnd(start, end, field, limit)) {
+    error = kErrNoField;
+    return false;
+  }
+  unsigned long value;
+  if (!Count2ULong(Dtrim(field), value)) {
+    Restore(before);
+    error = kErrNotInteger;
+    return false;
+  }
+  number = value;
+  return true;
+}

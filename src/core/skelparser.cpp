@@ -3,6 +3,8 @@
 #include <wx/debug.h>
 #include <wx/textfile.h>
 
+#include "core/skeleton.h"
+
 namespace {
 
 const wxString kBlockStart = wxS("<<<&");
@@ -143,6 +145,18 @@ bool vxHtmlParams::CheckOk() {
   else
     return true;
   return false;
+}
+
+vxSkeletonSingle* vxHtmlParams::Single() const {
+  wxCHECK_MSG(base != nullptr && base->GetSkelType() == vxs_SINGLE, nullptr,
+              "the pass's skeleton is not a single-list skeleton");
+  return static_cast<vxSkeletonSingle*>(base);
+}
+
+vxSkeletonMultiple* vxHtmlParams::Multiple() const {
+  wxCHECK_MSG(base != nullptr && base->GetSkelType() == vxs_MULTIPLE, nullptr,
+              "the pass's skeleton is not a multi-category skeleton");
+  return static_cast<vxSkeletonMultiple*>(base);
 }
 
 wxString vxHtmlParams::MakeResult(const wxString& templ) {

@@ -9,6 +9,8 @@
 
 class wxTextFile;
 class vxSkeletonCore;
+class vxSkeletonSingle;
+class vxSkeletonMultiple;
 
 enum vxsp_DATATYPE {
   vxsp_TEXT = 0,
@@ -73,6 +75,11 @@ class vxHtmlParams : public wxObject {
   // pass is not ready to write.
   bool CheckOk();
   const wxString& GetError() const { return error_; }
+
+  // The skeleton as the kind the caller writes; asking for another kind is
+  // a programming error.
+  vxSkeletonSingle* Single() const;
+  vxSkeletonMultiple* Multiple() const;
 
   // Fills a template with the filler's values. A template that could not be
   // filled completely leaves IsComplete() false and its reason in the error

@@ -2,6 +2,7 @@
 
 #include <wx/textfile.h>
 
+#include "core/skeleton.h"
 #include "core/skelparser.h"
 #include "support/tempdir.h"
 
@@ -106,13 +107,12 @@ TEST_F(HtmlParamsTest, CheckOkAndResultCategory) {
   EXPECT_TRUE(params.SetResCat(32));
   EXPECT_EQ(params.GetResCat(), 32u);
 
-  // Only the pointer is checked here; no skeleton member is used.
-  int skeleton_stand_in = 0;
+  vxSkeletonMultiple skeleton;
   vxSkeletonParser filler;
   wxTextFile file;
   EXPECT_FALSE(params.CheckOk());
   EXPECT_EQ(params.GetError(), wxS("Base is NULL."));
-  params.base = reinterpret_cast<vxSkeletonCore*>(&skeleton_stand_in);
+  params.base = &skeleton;
   EXPECT_FALSE(params.CheckOk());
   EXPECT_EQ(params.GetError(), wxS("Parse is NULL."));
   params.parse = &filler;
@@ -124,6 +124,7 @@ TEST_F(HtmlParamsTest, CheckOkAndResultCategory) {
   ASSERT_TRUE(file.Create(wxS("out.html")));  // creates, then closes
   ASSERT_TRUE(file.Open(wxS("out.html")));
   EXPECT_TRUE(params.CheckOk());
+  EXPECT_EQ(params.Multiple(), &skeleton);
 
   // A template that cannot be filled marks the pass incomplete.
   ASSERT_TRUE(filler.AddText(wxS("NAME"), wxS("n")));

@@ -3,7 +3,9 @@
 #include <functional>
 #include <vector>
 
+#include "core/htmlparse.h"
 #include "core/stringparser.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -298,6 +300,57 @@ TEST(StringParser, ReadingFromTheEndNeverGoesBack) {
   for (int guard = 0; guard < 10 && p.GetAfterLast("<a>", out, "NEXT"); ++guard)
     got.push_back(out);
   EXPECT_EQ(got.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A listing page walked the way the site parsers walk theirs.
+class StringParserPage : public vxtest::TempDirTest {};
+
+TEST_F(StringParserPage, WalksAListingPage) {
+  const std::string bytes = vxtest::ReadFileBytes(vxtest::FixturePath("core/scanner_listing.html"));
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(vxtest::WriteFileBytes(
+      "html_entities.dat", vxtest::ReadFileBytes(vxtest::DataPath("html_entities.dat"))));
+  ASSERT_TRUE(htmlparse::LoadEntities());
+
+  vxStringParser page(wxString::FromUTF8(bytes.data(), bytes.size()), false);
+  ASSERT_TRUE(page.MovePast(wxS("<div id=\"content\">")));
+  struct Entry {
+    wxString url, title, summary, error;
+    unsigned long words;
+  };
+  std::vector<Entry> entries;
+  while (page.MovePast(wxS("<div class=\"entry\">"))) {
+    Entry e{};
+    ASSERT_TRUE(page.GetDelimited(wxS("<a class=\"stitle\" href=\""), wxS("\">"), e.url));
+    ASSERT_TRUE(page.GetMovePast(wxS("</a>"), e.title));
+    ASSERT_TRUE(page.GetDelimited(wxS("<div class=\"summary\">"), wxS("<div"), e.summary));
+    if (!page.GetDelimitedULong(wxS("Words:"), wxS(" - "), e.words, e.error)) e.words = 0;
+    entries.push_back(e);
+  }
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].url, wxS("/s/101/1/First-Tale"));
+  EXPECT_EQ(htmlparse::HTML2Text(entries[0].title), wxS("First & Best Tale"));
+  EXPECT_EQ(htmlparse::ToUTFHtml(entries[0].summary).Strip(wxString::both),
+            wxS("A story of caf\u00e9s, \u201cquotes\u201d and &lt;script&gt; tags."));
+  EXPECT_EQ(entries[0].words, 12345u);
+  EXPECT_EQ(entries[1].url, wxS("/s/202/1/Second"));  // found in upper-case markup
+  EXPECT_EQ(entries[1].words, 987u);
+  EXPECT_EQ(entries[2].title, wxS("Third"));
+  EXPECT_EQ(entries[2].error, wxS("The field was found, but is not an integer!"));
+
+  // The page count: the last link before the end of the page links.
+  unsigned long pages = 0;
+  wxString error;
+  ASSERT_TRUE(page.GetDelimitedFromEndULong(wxS("\">"), wxS("</a>"), pages, error,
+                                            wxS("</center>")));
+  EXPECT_EQ(pages, 41u);
+  wxString rest;
+  ASSERT_TRUE(page.GetToEnd(rest));
+  EXPECT_TRUE(rest.StartsWith(wxS("</center>")));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <wx/log.h>
 
 #include <fstream>
+#include <memory>
 
 #include "core/utils.h"
 
@@ -54,15 +55,26 @@ void vxXLogMessage2S(const wxString& function, unsigned long step, unsigned long
     vxXLogString(BLogCore(function, step, true) + SInt2Str(a) + " : " + SInt2Str(b));
 }
 
+namespace {
+
+// A stream log that owns its file, so the file closes with the log target.
+class vxFileStreamLog : public wxLogStream {
+ public:
+  explicit vxFileStreamLog(std::unique_ptr<std::ofstream> file)
+      : wxLogStream(file.get()), m_file(std::move(file)) {}
+
+ private:
+  std::unique_ptr<std::ofstream> m_file;
+};
+
+}  // namespace
+
 wxLog* MakeOutLog(bool append) {
-  // The stream lives as long as the log target: until the program ends.
-  auto* stream = new std::ofstream(LOGNAME1.fn_str(), std::ios::out | (append ? std::ios::app : std::ios::trunc));
-  if (!stream->is_open()) {
-    delete stream;
-    return new wxLogStream(nullptr);  // standard error
-  }
-  stream->setf(std::ios::unitbuf);  // every line reaches the file, even before a crash
-  return new wxLogStream(stream);
+  auto file = std::make_unique<std::ofstream>(
+      LOGNAME1.fn_str(), std::ios::out | (append ? std::ios::app : std::ios::trunc));
+  if (!file->is_open()) return new wxLogStream(nullptr);  // standard error
+  file->setf(std::ios::unitbuf);  // every line reaches the file, even before a crash
+  return new vxFileStreamLog(std::move(file));
 }
 
 void InitMainLog() {

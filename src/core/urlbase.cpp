@@ -1,0 +1,166 @@
+#include "core/urlbase.h"
+
+#include <wx/textfile.h>
+
+#include "core/recordio.h"
+#include "core/resultunit.h"
+#include "core/skelparser.h"
+#include "core/stringparser.h"
+#include "filters/tokenize.h"
+
+// ---- vxUrlBase ----
+
+vxUrlBase::vxUrlBase() { validdata = false; }
+
+vxUrlBase::~vxUrlBase() { ClearTokParser(); }
+
+wxString vxUrlBase::GetParseError() const {
+  if (!sparser) return wxString();
+  return "Parsing error in " + perror_place + " at position " +
+         wxString::Format("%zu", sparser->GetIndex()) + " : " + perror_msg;
+}
+
+void vxUrlBase::SetParserString(const wxString& text) {
+  if (sparser)
+    sparser->ChangeData(text, false);
+  else
+    sparser = new vxStringParser(text, false);
+}
+
+void vxUrlBase::ClearParse() {
+  delete sparser;
+  sparser = nullptr;
+}
+
+void vxUrlBase::DropTitleTokens() const {
+  delete tok_title;
+  tok_title = nullptr;
+}
+
+void vxUrlBase::ClearTokParser() {
+  ClearParse();
+  DropTitleTokens();
+}
+
+wxArrayString* vxUrlBase::GetTokTitle() const {
+  if (!tok_title) tok_title = TokenizeString(name, true);
+  return tok_title;
+}
+
+void vxUrlBase::CopyFrom(const vxUrlBase* source) {
+  wxCHECK_RET(source, "CopyFrom needs a source");
+  id = source->id;
+  name = source->name;
+  description = source->description;
+  validdata = source->validdata;
+  url = source->url;
+  ClearTokParser();
+}
+
+void vxUrlBase::CopyTo(vxUrlBase* target) const {
+  wxCHECK_RET(target, "CopyTo needs a target");
+  target->id = id;
+  target->name = name;
+  target->description = description;
+  target->validdata = validdata;
+  target->ClearTokParser();
+}
+
+bool vxUrlBase::SetValid() {
+  validdata = !name.empty() && !url.empty();
+  return validdata;
+}
+
+// ---- vxBasePD ----
+
+vxBasePD::~vxBasePD() { ClearTok(); }
+
+void vxBasePD::ClearTok() {
+  DropTitleTokens();
+  delete tok_desc;
+  tok_desc = nullptr;
+}
+
+wxArrayString* vxBasePD::GetTokSummary() const {
+  if (!tok_desc) tok_desc = TokenizeString(description, true);
+  return tok_desc;
+}
+
+void vxBasePD::CopyOver(vxBasePD* target) const {
+  wxCHECK_RET(target, "CopyOver needs a target");
+  CopyTo(target);
+  target->rank = rank;
+  target->include = include;
+  target->marks.SetAll(marks.GetNum());
+}
+
+vxResultUnit* vxBasePD::GetResultUnit() const {
+  return new vxResultUnit(marks.GetNum(), url, name, ToDisplayHTML(), id);
+}
+
+wxString vxBasePD::GetDescExtract(unsigned long maxlines, unsigned long maxchars) const {
+  if (maxlines == 0 || maxchars == 0 || description.empty()) return wxString();
+  const wxString lower = description.Lower();
+  const wxString brk = "<br />";
+  wxString extract;
+  bool shortened = false;
+  long used = 0;
+  unsigned long counted = 0;
+  size_t start = 0;
+  while (start != wxString::npos) {
+    size_t at = lower.find(brk, start);
+    wxString piece = description.substr(start, at == wxString::npos ? wxString::npos : at - start);
+    start = at == wxString::npos ? wxString::npos : at + brk.length();
+    if (++counted > maxlines) {
+      shortened = true;
+      break;
+    }
+    if (used + long(piece.length()) + 4 > long(maxchars)) {
+      long room = long(maxchars) - used - 8;
+      shortened = true;
+      if (room < 0) break;
+      piece.Truncate(size_t(room));
+    }
+    if (!extract.empty()) extract += "<br>";
+    extract += piece;
+    used += long(piece.length()) + 4;
+    if (shortened) break;
+  }
+  // Never end inside a tag: cut an unclosed one off.
+  size_t lastclose = extract.rfind('>');
+  size_t open = extract.find('<', lastclose == wxString::npos ? 0 : lastclose);
+  if (open != wxString::npos) {
+    extract.Truncate(open);
+    shortened = true;
+  }
+  if (shortened) extract += " ...";
+  return extract;
+}
+
+void vxBasePD::LoadCoreValues(vxSkeletonParser* parser) const {
+  wxCHECK_RET(parser, "LoadCoreValues needs a filler");
+  parser->AddText("ITEM_NAME", name);
+  parser->AddText("ITEM_DESCRIPTION", description);
+  parser->AddText("ITEM_URL", url);
+  parser->AddUInt("ITEM_ID", id);
+  parser->AddUInt("ITEM_RANK", rank);
+}
+
+bool vxBasePD::AddMiddleToFile(wxTextFile* file) const {
+  if (!file || !file->IsOpened()) return false;
+  vxOutString line;
+  line << static_cast<unsigned long>(marks.GetNum()) << rank << url;
+  file->AddLine(line, wxTextFileType_Unix);
+  return true;
+}
+
+bool vxBasePD::ReadMiddleFromFile(vxFileReader* reader) {
+  if (!reader->ReadParseLine(3, "vxBasePD::ReadMiddleFromFile")) return false;
+  const vxLineParse& fields = reader->lineparse;
+  unsigned int word;
+  if (!fields.UIntVal(0, word)) return reader->BuildError("The marked field is not an integer!");
+  marks.SetAll(word);
+  if (!fields.SIntVal(1, rank)) return reader->BuildError("The rank is not an integer!");
+  url = fields.UnEscStr(2);
+  return true;
+}

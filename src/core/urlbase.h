@@ -1,0 +1,86 @@
+#pragma once
+// Item bases. vxUrlBase: anything with a URL parsed from a web page and
+// sorted into result categories. vxBasePD: a fetched result item with its
+// rank on the page, the pipeline's include flag, the user's discard flag
+// and the text, display and template operations every site item provides.
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include "core/baseobj.h"
+#include "core/set32.h"
+
+class vxStringParser;
+class vxSkeletonParser;
+class vxResultUnit;
+
+class vxUrlBase : public vxBaseObj {
+ public:
+  vxUrlBase();
+  ~vxUrlBase() override;
+  vxUrlBase(const vxUrlBase&) = delete;
+  vxUrlBase& operator=(const vxUrlBase&) = delete;
+
+  const wxString& GetUrl() const { return url; }
+  const wxString& GetPError() const { return perror_msg; }
+  // "Parsing error in <place> at position <n> : <message>"; empty when
+  // there is no scanner.
+  wxString GetParseError() const;
+  // Loads text into the item's scanner (case-insensitive), position 0.
+  void SetParserString(const wxString& text);
+  void ClearParse();
+  void ClearTokParser();
+  // The name split into word tokens, made on first use; the item owns it.
+  wxArrayString* GetTokTitle() const;
+  void CopyFrom(const vxUrlBase* source);
+  void CopyTo(vxUrlBase* target) const;
+
+  // valid := name and URL not empty.
+  virtual bool SetValid();
+
+  Set32 marks;  // result-category marks, set by the categories' sort
+
+ protected:
+  void DropTitleTokens() const;
+
+  wxString url;
+  vxStringParser* sparser = nullptr;  // owned; only while parsing
+  wxString perror_msg;                // set by site parsers on failure
+  wxString perror_place;
+  mutable wxArrayString* tok_title = nullptr;
+};
+
+class vxBasePD : public vxUrlBase {
+ public:
+  vxBasePD() = default;
+  ~vxBasePD() override;
+
+  unsigned long GetRank() const { return rank; }
+  void ClearTok();
+  // The description split into word tokens, made on first use.
+  wxArrayString* GetTokSummary() const;
+  // CopyTo, then rank, include flag and marks (not discard, URL, caches).
+  void CopyOver(vxBasePD* target) const;
+  // A new unit the caller owns.
+  vxResultUnit* GetResultUnit() const;
+  // A short HTML extract: at most maxlines "<br />" lines in about
+  // maxchars characters, " ..." when shortened.
+  wxString GetDescExtract(unsigned long maxlines, unsigned long maxchars) const;
+  // ITEM_NAME, ITEM_DESCRIPTION, ITEM_URL, ITEM_ID, ITEM_RANK.
+  void LoadCoreValues(vxSkeletonParser* parser) const;
+
+  // Middle line: marks;rank;URL.
+  bool AddMiddleToFile(wxTextFile* file) const override;
+  bool ReadMiddleFromFile(vxFileReader* reader) override;
+
+  virtual wxString ToText() const = 0;
+  virtual wxString ToDisplayHTML() const = 0;
+  virtual bool LoadValues(vxSkeletonParser* parser) const = 0;
+  virtual void ProcessDescription() = 0;
+
+  bool include = true;   // passed the filters and found a category
+  bool discard = false;  // the user discarded it in the result display
+
+ protected:
+  unsigned long rank = 0;
+  mutable wxArrayString* tok_desc = nullptr;
+};

@@ -1,0 +1,202 @@
+#pragma once
+// Elements of a compiled filter expression and their evaluation.
+#include <wx/arrstr.h>
+#include <wx/object.h>
+#include <wx/string.h>
+
+#include <vector>
+
+class vxBaseFilter;
+class vxBasePD;
+class vxFilterMap;
+class vxFilterPointer;
+class vxNameVerif;
+
+class vxExprElem : public wxObject {
+ public:
+  explicit vxExprElem(wxChar typecode) : type(typecode) {}
+  virtual bool IsOperand() const = 0;
+  // Debugging text for the step log.
+  virtual wxString String() const = 0;
+  wxChar GetType() const { return type; }
+
+ protected:
+  wxChar type;
+};
+
+class vxOperatorElem : public vxExprElem {
+ public:
+  explicit vxOperatorElem(wxChar op);
+  bool IsOperand() const override { return false; }
+  wxString String() const override;
+};
+
+class vxOperandElem : public vxExprElem {
+ public:
+  explicit vxOperandElem(wxChar typecode) : vxExprElem(typecode) {}
+  bool IsOperand() const override { return true; }
+  virtual bool IsString() const = 0;
+  bool IsValid() const { return valid; }
+
+ protected:
+  bool valid = false;
+};
+
+class vxStrElem : public vxOperandElem {
+ public:
+  vxStrElem(wxChar typecode, const wxString& pattern, bool casesens, bool title);
+  bool IsString() const override { return true; }
+  wxString String() const override;
+  const wxString& GetPattern() const { return pattern; }
+  bool CaseSensitive() const { return casesens; }
+  bool IsTitle() const { return title; }
+
+ protected:
+  wxString pattern;
+  bool casesens;
+  bool title;
+};
+
+// Substring of the description (s) or title (t).
+class vxSubstringElem : public vxStrElem {
+ public:
+  vxSubstringElem(const wxString& pattern, bool casesens, bool title);
+  bool Match(const wxString& text) const;
+
+ private:
+  wxString lowpattern;  // the pattern lowered once, for case-insensitive tests
+};
+
+// Word sequence in the description's (m) or title's (q) words.
+class vxTokenMElem : public vxStrElem {
+ public:
+  vxTokenMElem(const wxString& pattern, bool casesens, bool title);
+  ~vxTokenMElem() override;
+  vxTokenMElem(const vxTokenMElem&) = delete;
+  vxTokenMElem& operator=(const vxTokenMElem&) = delete;
+  bool Match(const wxArrayString* texttokens) const;
+
+ private:
+  wxArrayString* tokens;
+};
+
+// A filter written into the expression as #typeid;data#.
+class vxLiteralFilterElem : public vxOperandElem {
+ public:
+  vxLiteralFilterElem(const wxString& typeID, const wxString& data);
+  // Copy with its own copy of the filter.
+  explicit vxLiteralFilterElem(const vxLiteralFilterElem& src);
+  ~vxLiteralFilterElem() override;
+  vxLiteralFilterElem& operator=(const vxLiteralFilterElem&) = delete;
+  bool IsString() const override { return false; }
+  wxString String() const override;
+  bool Match(const vxBasePD* item) const;
+
+ private:
+  wxString typeID;
+  wxString data;
+  vxBaseFilter* filter = nullptr;
+};
+
+// A reference to a named filter; it evaluates a private copy of it.
+class vxFilterElem : public vxOperandElem {
+ public:
+  vxFilterElem(wxChar typecode, const wxString& name) : vxOperandElem(typecode), name(name) {}
+  ~vxFilterElem() override;
+  vxFilterElem(const vxFilterElem&) = delete;
+  vxFilterElem& operator=(const vxFilterElem&) = delete;
+  bool IsString() const override { return false; }
+  virtual bool IsExpr() const = 0;
+  virtual bool VerfyNames(vxNameVerif* nameobj) = 0;
+  virtual bool CopyLoad() = 0;
+  bool Match(const vxBasePD* item) const;
+  const wxString& GetName() const { return name; }
+  bool HasCopy() const { return copy != nullptr; }
+
+ protected:
+  // Makes the private copy of a filter; an expression filter's own
+  // references get theirs as well.
+  bool LoadCopyOf(const vxBaseFilter* source);
+  void ReleaseCopy();
+
+  wxString name;
+  vxBaseFilter* copy = nullptr;
+};
+
+// @name@: a filter of the search's local filter map.
+class vxLocalFilterElem : public vxFilterElem {
+ public:
+  vxLocalFilterElem(vxFilterMap* map, const wxString& name);
+  wxString String() const override;
+  bool IsExpr() const override;
+  bool VerfyNames(vxNameVerif* nameobj) override;
+  bool CopyLoad() override;
+  vxLocalFilterElem* MakeCopy() const;
+
+ private:
+  vxFilterMap* map;                       // not owned
+  const vxBaseFilter* borrowed = nullptr;  // only while checking
+};
+
+// @group;name@: a filter of a global filter group.
+class vxGlobalFilterElem : public vxFilterElem {
+ public:
+  vxGlobalFilterElem(const wxString& group, const wxString& name);
+  ~vxGlobalFilterElem() override;
+  wxString String() const override;
+  bool IsExpr() const override;
+  bool VerfyNames(vxNameVerif* nameobj) override;
+  bool CopyLoad() override;
+  vxGlobalFilterElem* MakeCopy() const;
+  const wxString& GetGroup() const { return group; }
+
+ private:
+  const vxBaseFilter* PointedFilter() const;
+
+  wxString group;
+  vxFilterPointer* pointer = nullptr;
+};
+
+// A NEW deep copy of one element.
+vxExprElem* CopyElement(const vxExprElem* elem);
+
+// Ordered list of owned elements (infix while parsing, postfix compiled).
+class vxElemArray {
+ public:
+  vxElemArray() = default;
+  vxElemArray(const vxElemArray& src);
+  vxElemArray& operator=(const vxElemArray&) = delete;
+  ~vxElemArray();
+
+  size_t Append(vxExprElem* elem);
+  size_t Append(wxChar op);
+  bool NotOperand(size_t i) const;
+  size_t DeleteAll();
+  vxElemArray* Copy() const;
+  bool VerifyNames(vxNameVerif* nameobj);
+  bool CopyLoad();
+
+  size_t GetCount() const { return elems.size(); }
+  bool IsEmpty() const { return elems.empty(); }
+  const vxExprElem* Item(size_t i) const { return elems[i]; }
+  vxExprElem* Item(size_t i) { return elems[i]; }
+
+ private:
+  std::vector<vxExprElem*> elems;
+};
+
+class vxTruthStack {
+ public:
+  void Push(bool value) { stack.push_back(value); }
+  void Not();
+  void And();
+  void Or();
+  bool One() const { return stack.size() == 1; }
+  bool Top() const { return stack.back(); }
+
+ private:
+  std::vector<bool> stack;
+};
+
+bool FullItemExprMatch(const vxBasePD* item, const vxElemArray* postfix);
+bool StringExprMatch(const wxString& text, const vxElemArray* postfix);

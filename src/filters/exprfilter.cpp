@@ -1,0 +1,132 @@
+#include "filters/exprfilter.h"
+
+#include <wx/debug.h>
+
+#include "core/recordio.h"
+#include "filters/exprelems.h"
+#include "filters/exprparser.h"
+#include "filters/exprverif.h"
+
+vxExpressionFilter::vxExpressionFilter() { validdata = false; }
+
+vxExpressionFilter::vxExpressionFilter(const vxExpressionFilter& src)
+    : vxBaseFilter(),
+      errtext(src.errtext),
+      source(src.source),
+      loaded(src.loaded),
+      maplink(src.maplink) {
+  SetName(src.GetName());
+  SetDescription(src.GetDescription());
+  id = src.id;
+  validdata = src.validdata;
+  if (src.compiled) compiled = src.compiled->Copy();
+}
+
+vxExpressionFilter::~vxExpressionFilter() { delete compiled; }
+
+wxString vxExpressionFilter::GetTypeID() const { return EXP_FIL_TAG; }
+
+bool vxExpressionFilter::AddRestToFile(wxTextFile* file) const {
+  if (!file || !file->IsOpened()) return false;
+  file->AddLine(EscapeNL(source, IO_DELIMS), wxTextFileType_Unix);
+  return true;
+}
+
+bool vxExpressionFilter::ReadRestFromFile(vxFileReader* reader) {
+  wxString text;
+  if (!reader->ReadUnEsc(text, "vxExpressionFilter::ReadRestFromFile")) return false;
+  if (!FromString(text)) return reader->BuildError("The expression string is invalid!");
+  return true;
+}
+
+bool vxExpressionFilter::IsEmpty() const { return !compiled || compiled->IsEmpty(); }
+
+bool vxExpressionFilter::FromString(const wxString& text) {
+  source = text;
+  source.Trim(true).Trim(false);
+  delete compiled;
+  compiled = nullptr;
+  errtext.clear();
+  loaded = false;
+  compiled = CompileExpression(source, false, maplink, errtext);
+  validdata = loaded = (compiled != nullptr);
+  return validdata;
+}
+
+wxString vxExpressionFilter::ToString() const { return source; }
+
+wxString vxExpressionFilter::GetTypeDescription() const {
+  return "The Expression Filter is rather complicated; it matches elements against a boolean "
+         "expression, the elements of which are themselves to be matched. These elements are "
+         "either string to match against the title or summary, or embedded filters, whcih can "
+         "be references to global filters.";
+}
+
+vxBaseFilter* vxExpressionFilter::GenCopy() const { return Copy(); }
+
+vxExpressionFilter* vxExpressionFilter::Copy() const { return new vxExpressionFilter(*this); }
+
+bool vxExpressionFilter::CoreMatch(const vxBasePD* item) const {
+  return FullItemExprMatch(item, compiled);
+}
+
+unsigned vxExpressionFilter::ExtraLines() const { return 1; }
+
+void vxExpressionFilter::EmptyFilter() {
+  source.clear();
+  delete compiled;
+  compiled = new vxElemArray();
+  errtext.clear();
+  validdata = loaded = true;
+}
+
+bool vxExpressionFilter::SetValid() {
+  validdata = loaded;
+  return validdata;
+}
+
+bool vxExpressionFilter::SetFiltermapLink(vxFilterMap* map) {
+  maplink = map;
+  return map != nullptr;
+}
+
+bool vxExpressionFilter::VerifyCompiled(vxNameVerif* nameobj) {
+  validdata = compiled->VerifyNames(nameobj);
+  if (validdata) nameobj->PopName();
+  return validdata;
+}
+
+bool vxExpressionFilter::VerifyNames(vxNameVerif* nameobj, bool skipown) {
+  wxASSERT(nameobj);
+  if (!compiled) {
+    nameobj->SetCompileError(GetName(), errtext);
+    validdata = false;
+    return false;
+  }
+  if (skipown) {
+    validdata = compiled->VerifyNames(nameobj);
+    return validdata;
+  }
+  if (!nameobj->PushLocal(GetName())) {
+    nameobj->SetLocalFromGlobalError(GetName());
+    validdata = false;
+    return false;
+  }
+  return VerifyCompiled(nameobj);
+}
+
+bool vxExpressionFilter::VerifyNames(vxNameVerif* nameobj, const wxString& group) {
+  wxASSERT(nameobj);
+  if (!compiled) {
+    nameobj->SetCompileError(group + ";" + GetName(), errtext);
+    validdata = false;
+    return false;
+  }
+  nameobj->PushGlobal(group, GetName());
+  return VerifyCompiled(nameobj);
+}
+
+bool vxExpressionFilter::CopyLoad() {
+  loaded = compiled && compiled->CopyLoad();
+  return loaded;
+}

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/filtermap.h"
+#include "filters/exprelems.h"
+#include "filters/exprfilter.h"
+#include "filters/exprparser.h"
+#include "support/exprtestitem.h"
+#include "basefilter_testfilter.h"
+
+namespace {
+
+struct EvalCase {
+  const char* expression;
+  const char* title;
+  const char* description;
+  bool expected;
+};
+
+bool Evaluate(const wxString& expression, const wxString& title, const wxString& description) {
+  vxtest::WordFilterType types;
+  vxFilterMap map;
+  vxExpressionFilter filter;
+  filter.SetFiltermapLink(&map);
+  EXPECT_TRUE(filter.FromString(expression)) << filter.GetError();
+  vxtest::TestItem item(title, description);
+  return filter.Match(&item);
+}
+
+TEST(ExprEval, OperatorsOverItems) {
+  const EvalCase cases[] = {
+      {"harry & ron", "T", "Harry and Ron", true},
+      {"harry & draco", "T", "Harry and Ron", false},
+      {"harry | draco", "T", "Harry and Ron", true},
+      {"draco | luna", "T", "Harry and Ron", false},
+      {"~draco", "T", "Harry and Ron", true},
+      {"~~harry", "T", "Harry and Ron", true},
+      // '%' has the truth table of '&'.
+      {"harry % ron", "T", "Harry and Ron", true},
+      {"harry % draco", "T", "Harry and Ron", false},
+      {"draco % harry", "T", "Harry and Ron", false},
+      {"draco % luna", "T", "Harry and Ron", false},
+      // Equal precedence, left to right: (draco | harry) & luna.
+      {"draco | harry & luna", "T", "Harry and Ron", false},
+      {"draco | (harry & ron)", "T", "Harry and Ron", true},
+      // An empty expression passes everything.
+      {"", "T", "anything", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Evaluate(c.expression, c.title, c.description), c.expected)
+        << "expression: " << c.expression;
+  }
+}
+
+TEST(ExprEval, SubstringOperands) {
+  const EvalCase cases[] = {
+      {"Harry", "T", "harry", true},
+      {";Harry", "T", "harry", false},
+      {";Harry", "T", "Harry", true},
+      {"c;Harry", "T", "HARRY", false},
+      {"HaRrY", "T", "harry potter", true},
+      {"rock \\& roll", "T", "Rock & Roll forever", true},
+      {"rock \\& roll", "T", "rock and roll", false},
+      // An empty or blank text never matches, so its negation does.
+      {"harry", "T", "", false},
+      {"x", "T", "   ", false},
+      {"~x", "T", "", true},
+      // Title operands look at the title only.
+      {"t;potter", "Harry Potter", "no match here", true},
+      {"t;potter", "Draco", "Harry Potter", false},
+      {"potter", "Harry Potter", "Draco", false},
+      {"tc;potter", "Harry Potter", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Evaluate(c.expression, c.title, c.description), c.expected)
+        << "expression: " << c.expression << " description: " << c.description;
+  }
+}
+
+TEST(ExprEval, WordSequenceOperands) {
+  const EvalCase cases[] = {
+      {"m;harry potter", "T", "Where Harry Potter goes", true},
+      {"m;harry potter", "T", "Harry James Potter", false},
+      {"m;harry potter", "T", "Potter, Harry", false},
+      {"m;harry potter", "T", "Harry", false},
+      {"m;harr*", "T", "Harry", true},
+      {"m;harr*", "T", "Mr Harrison", true},
+      {"m;harr*", "T", "Harr", true},
+      {"m;harr*", "T", "Hair", false},
+      {"m;h?rry", "T", "the herry", true},
+      {"m;h?rry", "T", "the hrry", false},
+      {"m;*", "T", "", true},
+      {"m;* potter", "T", "harry potter", true},
+      {"m;harry ?", "T", "harry p", true},
+      {"m;harry ?", "T", "harry po", false},
+      {"mc;Harry", "T", "harry", false},
+      {"mc;Harry", "T", "Harry", true},
+      // Words are whole: no match inside a word.
+      {"m;arry", "T", "Harry", false},
+      // Item texts split at '*' and '?' too.
+      {"m;wand", "T", "his wand*?broke", true},
+      {"m;don t", "T", "I don't", true},
+      // A pattern without words matches nothing.
+      {"m;!!!", "T", "!!!", false},
+      {"q;potter", "Harry Potter", "", true},
+      {"q;potter", "T", "Harry Potter", false},
+      {"q;*", "Anything", "", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Evaluate(c.expression, c.title, c.description), c.expected)
+        << "expression: " << c.expression << " description: " << c.description;
+  }
+}
+
+TEST(ExprEval, EmbeddedFilterLiterals) {
+  EXPECT_TRUE(Evaluate("#TestWordFilter;Pot#", "Harry Potter", ""));
+  EXPECT_FALSE(Evaluate("#TestWordFilter;Pot#", "Draco", "Pot"));
+  EXPECT_TRUE(Evaluate("~#TestWordFilter;Pot# & draco", "Draco", "Draco"));
+}
+
+TEST(ExprEval, EvaluationDropsTheItemsWordCaches) {
+  vxFilterMap map;
+  vxExpressionFilter filter;
+  filter.SetFiltermapLink(&map);
+  ASSERT_TRUE(filter.FromString("m;potter"));
+  vxtest::TestItem item("T", "Harry Potter");
+  EXPECT_TRUE(filter.Match(&item));
+  item.SetDescription("Draco Malfoy");
+  EXPECT_FALSE(filter.Match(&item));
+}
+
+TEST(ExprEval, CopiedElementsEvaluateAlike) {
+  vxtest::WordFilterType types;
+  vxFilterMap map;
+  wxString error;
+  std::unique_ptr<vxElemArray> postfix(CompileExpression("m;harr* & ~t;x | #TestWordFilter;a#", false,
+                                                         &map, error));
+  ASSERT_TRUE(postfix) << error;
+  std::unique_ptr<vxElemArray> copy(postfix->Copy());
+  ASSERT_EQ(copy->GetCount(), postfix->GetCount());
+  for (size_t i = 0; i < copy->GetCount(); ++i) {
+    EXPECT_EQ(copy->Item(i)->String(), postfix->Item(i)->String());
+  }
+  vxtest::TestItem item("a", "harrison");
+  EXPECT_EQ(FullItemExprMatch(&item, copy.get()), FullItemExprMatch(&item, postfix.get()));
+  EXPECT_EQ(postfix->DeleteAll(), 6u);
+  EXPECT_TRUE(FullItemExprMatch(&item, copy.get()));
+}
+
+}  // namespace

@@ -291,6 +291,9 @@ bool vxGlobalFilterElem::VerfyNames(vxNameVerif* nameobj) {
 bool vxGlobalFilterElem::CopyLoad() {
   wxASSERT(valid && pointer);
   if (!valid) return false;
+  // Looked up afresh: the groups may have been edited since the check.
+  delete pointer;
+  pointer = LookUpGlobal(group, name);
   return LoadCopyOf(PointedFilter());
 }
 

@@ -193,6 +193,11 @@ TEST_F(ExprRefs, CopyLoadFailsWhenTheFilterWentAwayAfterTheCheck) {
   local.DeleteAll();
   EXPECT_FALSE(top->CopyLoad());
   EXPECT_FALSE(top->IsLoaded());
+
+  AddGlobal("G", "F", "x");
+  ASSERT_EQ(Check("@G;F@"), "");
+  filterglobals::global_filters->EmptyMaps();
+  EXPECT_FALSE(top->CopyLoad());
 }
 
 TEST(ExprNameVerif, ChainStringAndPopOrder) {

@@ -89,25 +89,24 @@ bool vxCategories::ToIndex(int n) {
   return true;
 }
 
-wxArrayString* vxCategories::GetNameList() const {
+template <class Get>
+wxArrayString* vxCategories::ListOf(Get get) const {
   if (itemcount == 0) return nullptr;
   auto* list = new wxArrayString();
-  for (unsigned i = 0; i < itemcount; ++i) list->Add(filters[i]->GetName());
+  for (unsigned i = 0; i < itemcount; ++i) list->Add(get(filters[i]));
   return list;
+}
+
+wxArrayString* vxCategories::GetNameList() const {
+  return ListOf([](const vxExpressionFilter* f) { return f->GetName(); });
 }
 
 wxArrayString* vxCategories::GetDescriptionList() const {
-  if (itemcount == 0) return nullptr;
-  auto* list = new wxArrayString();
-  for (unsigned i = 0; i < itemcount; ++i) list->Add(filters[i]->GetDescription());
-  return list;
+  return ListOf([](const vxExpressionFilter* f) { return f->GetDescription(); });
 }
 
 wxArrayString* vxCategories::GetTypeList() const {
-  if (itemcount == 0) return nullptr;
-  auto* list = new wxArrayString();
-  for (unsigned i = 0; i < itemcount; ++i) list->Add(filters[i]->GetTypeID());
-  return list;
+  return ListOf([](const vxExpressionFilter* f) { return f->GetTypeID(); });
 }
 
 bool vxCategories::DeleteAtIndex(unsigned n) {

@@ -60,6 +60,9 @@ class vxCategories : public vxBaseCollection {
   bool IsFileSlot(unsigned n) const;
   void SetCursor(int n);
   void DeleteCategories();
+  // The names, descriptions or type ids of the categories.
+  template <class Get>
+  wxArrayString* ListOf(Get get) const;
 
   vxFilterMap* localmap = nullptr;  // not owned
   wxString basedir;

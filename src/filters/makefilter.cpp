@@ -4,6 +4,7 @@
 #include "core/recordio.h"
 #include "core/tracelog.h"
 #include "filters/basefilter.h"
+#include "filters/exprfilter.h"
 #include "filters/mapoffiltermaps.h"
 
 namespace {
@@ -32,7 +33,7 @@ struct FilterType {
 // and putting New<its class> (NewAllIgnore for tag filters) in its row.
 const FilterType kFilterTypes[] = {
     {"UrlFilter", nullptr},              // vxUrlFilter
-    {"ExprFilter", nullptr},             // vxExpressionFilter
+    {"ExprFilter", &New<vxExpressionFilter>},
     {"WordCountFilter", nullptr},        // vxWordCountFilter
     {"FFNTagFilter", nullptr},           // vxFFNTagFilter (NewAllIgnore)
     {"AuthorFilter", nullptr},           // vxAuthExprFilter

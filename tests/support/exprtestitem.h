@@ -17,7 +17,7 @@ class TestItem : public vxBasePD {
   bool ReadRestFromFile(vxFileReader*) override { return true; }
   wxString ToText() const override { return GetName(); }
   wxString ToDisplayHTML() const override { return GetName(); }
-  void LoadValues(vxSkeletonParser*) const override {}
+  bool LoadValues(vxSkeletonParser*) const override { return true; }
   void ProcessDescription() override {}
 };
 

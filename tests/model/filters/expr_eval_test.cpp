@@ -113,10 +113,12 @@ TEST(ExprEval, WordSequenceOperands) {
   }
 }
 
+// The test filter type matches no item.
 TEST(ExprEval, EmbeddedFilterLiterals) {
-  EXPECT_TRUE(Evaluate("#TestWordFilter;Pot#", "Harry Potter", ""));
-  EXPECT_FALSE(Evaluate("#TestWordFilter;Pot#", "Draco", "Pot"));
+  EXPECT_FALSE(Evaluate("#TestWordFilter;Pot#", "Harry Potter", "Pot"));
+  EXPECT_TRUE(Evaluate("#TestWordFilter;Pot# | draco", "Draco", "Draco"));
   EXPECT_TRUE(Evaluate("~#TestWordFilter;Pot# & draco", "Draco", "Draco"));
+  EXPECT_FALSE(Evaluate("~#TestWordFilter;Pot# & draco", "Draco", "Harry"));
 }
 
 TEST(ExprEval, EvaluationDropsTheItemsWordCaches) {
@@ -144,6 +146,7 @@ TEST(ExprEval, CopiedElementsEvaluateAlike) {
   }
   vxtest::TestItem item("a", "harrison");
   EXPECT_EQ(FullItemExprMatch(&item, copy.get()), FullItemExprMatch(&item, postfix.get()));
+  // harrison & ~false, so true whatever the literal gives.
   EXPECT_EQ(postfix->DeleteAll(), 6u);
   EXPECT_TRUE(FullItemExprMatch(&item, copy.get()));
 }

@@ -1,5 +1,7 @@
 #include "core/stringparser.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <locale.h>
 #include <wctype.h>
@@ -34,37 +36,35 @@ inline wchar_t LowerChar(wchar_t c) {
   return LowerNonAscii(c);
 }
 
-// Lower-cased copy of the same length, so positions stay shared. The ASCII
-// pass has no calls and no early exits, so it vectorises; pages are mostly
-// ASCII.
-// `out` keeps its buffer, so reloading a scanner with pages of similar size
-// allocates nothing.
-void LowerInto(const wxString& text, std::wstring& out) {
+// The byte of a (lower-cased) character in the search bytes: ASCII stays,
+// anything else lands on 0x80 to 0xFF, so a byte match of an ASCII marker
+// is always a real match.
+inline char ToByte(wchar_t c) {
+  const unsigned u = static_cast<unsigned>(c);
+  return static_cast<char>(u < 0x80 ? u : (0x80 | (u & 0x7F)));
+}
+
+// The search bytes of a text. The first pass has no calls and no early
+// exits, so it vectorises; pages are mostly ASCII. `out` keeps its buffer,
+// so reloading a scanner with pages of similar size allocates nothing.
+void SearchBytes(const wxString& text, bool fold, std::string& out) {
   const size_t n = text.length();
   out.resize(n);
   const wchar_t* in = text.wx_str();
-  wchar_t* dst = &out[0];
-  bool non_ascii = false;
+  char* dst = &out[0];
+  const unsigned shift = fold ? unsigned(L'a' - L'A') : 0u;
+  unsigned all_bits = 0;  // an OR, not a flag: that keeps the loop vectorised
   for (size_t i = 0; i < n; ++i) {
-    const wchar_t c = in[i];
-    non_ascii |= static_cast<unsigned>(c) >= 0x80;
-    dst[i] = static_cast<unsigned>(c - L'A') < 26u ? wchar_t(c + (L'a' - L'A')) : c;
+    const unsigned u = static_cast<unsigned>(in[i]);
+    all_bits |= u;
+    const unsigned lower = (u - unsigned(L'A')) < 26u ? u + shift : u;
+    dst[i] = static_cast<char>(u < 0x80 ? lower : (0x80 | (u & 0x7F)));
   }
-  if (non_ascii) {
+  if (fold && all_bits >= 0x80) {
     for (size_t i = 0; i < n; ++i)
-      if (static_cast<unsigned>(in[i]) >= 0x80) dst[i] = LowerNonAscii(in[i]);
+      if (static_cast<unsigned>(in[i]) >= 0x80) dst[i] = ToByte(LowerNonAscii(in[i]));
   }
 }
-
-bool HasUpper(const wxString& text) {
-  for (wxUniChar c : text) {
-    const wchar_t w = static_cast<wchar_t>(c.GetValue());
-    if (LowerChar(w) != w) return true;
-  }
-  return false;
-}
-
-std::wstring_view View(const wxString& s) { return std::wstring_view(s.wx_str(), s.length()); }
 
 }  // namespace
 
@@ -77,28 +77,57 @@ vxStringParser::vxStringParser(const wxString& text, bool case_sensitive) {
 void vxStringParser::ChangeData(const wxString& text, bool case_sensitive) {
   text_ = text;
   case_sensitive_ = case_sensitive;
-  if (case_sensitive)
-    lower_.clear();
-  else
-    LowerInto(text, lower_);
+  SearchBytes(text, !case_sensitive, search_);
   skipped_.clear();
   position_ = previous_ = 0;
   has_text_ = !text.empty();
 }
 
-wxString vxStringParser::Key(const wxString& marker) const {
-  if (case_sensitive_ || !HasUpper(marker)) return marker;
-  std::wstring lower;
-  LowerInto(marker, lower);
-  return wxString(lower);
+vxStringParser::Marker vxStringParser::Prepare(const wxString& marker) const {
+  Marker m;
+  m.chars.assign(marker.wx_str(), marker.length());
+  m.bytes.resize(m.chars.size());
+  for (size_t i = 0; i < m.chars.size(); ++i) {
+    if (!case_sensitive_) m.chars[i] = LowerChar(m.chars[i]);
+    m.bytes[i] = ToByte(m.chars[i]);
+    m.ascii = m.ascii && static_cast<unsigned>(m.chars[i]) < 0x80;
+  }
+  return m;
 }
 
-std::wstring_view vxStringParser::Search() const {
-  return case_sensitive_ ? View(text_) : std::wstring_view(lower_);
+bool vxStringParser::MatchAt(const Marker& m, size_t at) const {
+  if (at > search_.size() || search_.size() - at < m.length()) return false;
+  if (search_.compare(at, m.length(), m.bytes) != 0) return false;
+  if (m.ascii) return true;
+  const wchar_t* t = text_.wx_str() + at;
+  for (size_t i = 0; i < m.length(); ++i) {
+    const wchar_t c = case_sensitive_ ? t[i] : LowerChar(t[i]);
+    if (c != m.chars[i]) return false;
+  }
+  return true;
 }
 
-size_t vxStringParser::Find(const wxString& key, size_t from) const {
-  return Search().find(View(key), from);
+// glibc's memmem does not stop at every occurrence of the marker's first
+// character, which in HTML ('<') is most of the work of a plain find.
+size_t vxStringParser::Find(const Marker& m, size_t from) const {
+  const char* base = search_.data();
+  for (size_t at = from; at <= search_.size();) {
+    const void* hit = memmem(base + at, search_.size() - at, m.bytes.data(), m.bytes.size());
+    if (hit == nullptr) return npos;
+    at = static_cast<size_t>(static_cast<const char*>(hit) - base);
+    if (m.ascii || MatchAt(m, at)) return at;
+    ++at;
+  }
+  return npos;
+}
+
+size_t vxStringParser::FindLast(const Marker& m, size_t bound) const {
+  if (bound < m.length()) return npos;
+  const std::string_view bytes(search_);
+  for (size_t at = bytes.rfind(m.bytes, bound - m.length()); at != npos;
+       at = at == 0 ? npos : bytes.rfind(m.bytes, at - 1))
+    if (m.ascii || MatchAt(m, at)) return at;
+  return npos;
 }
 
 wxString vxStringParser::Cut(size_t from, size_t to) const {
@@ -129,21 +158,18 @@ bool vxStringParser::GetToEnd(wxString& out) const {
 }
 
 bool vxStringParser::StartsWith(const wxString& marker) const {
-  const wxString key = Key(marker);
-  return Search().substr(0, key.length()) == View(key);
+  return MatchAt(Prepare(marker), 0);
 }
 
 bool vxStringParser::StartsWithAtIndex(const wxString& marker) const {
-  if (!has_text_) return false;
-  const wxString key = Key(marker);
-  return Search().substr(position_, key.length()) == View(key);
+  return has_text_ && MatchAt(Prepare(marker), position_);
 }
 
 bool vxStringParser::Find1stPair(const wxString& marker1, const wxString& marker2, int& which,
                                  size_t& where) const {
   if (!has_text_) return false;
-  const size_t p1 = Find(Key(marker1), position_);
-  const size_t p2 = Find(Key(marker2), position_);
+  const size_t p1 = Find(marker1, position_);
+  const size_t p2 = Find(marker2, position_);
   if (p1 == npos && p2 == npos) return false;
   bool first;
   if (p2 == npos)
@@ -161,18 +187,18 @@ bool vxStringParser::Find1stPair(const wxString& marker1, const wxString& marker
 
 bool vxStringParser::ChopAfter(const wxString& marker, bool at_start) {
   if (!has_text_ || marker.empty()) return false;
-  const size_t at = Find(Key(marker), position_);
+  const size_t at = Find(marker, position_);
   if (at == npos) return false;
   const size_t keep = at_start ? at : at + marker.length();
   text_.Truncate(keep);
-  if (!case_sensitive_) lower_.resize(keep);
+  search_.resize(keep);
   has_text_ = keep > 0;
   return true;
 }
 
 bool vxStringParser::Advance(const wxString& marker, size_t& found) {
   if (!has_text_) return false;
-  found = Find(Key(marker), position_);
+  found = Find(marker, position_);
   if (found == npos) return false;
   previous_ = position_;
   position_ = found + marker.length();
@@ -189,7 +215,7 @@ bool vxStringParser::MovePast(const wxString& marker) {
 
 bool vxStringParser::MovePastTwice(const wxString& marker) {
   if (!has_text_) return false;
-  const wxString key = Key(marker);
+  const Marker key = Prepare(marker);
   const size_t first = Find(key, position_);
   if (first == npos) return false;
   const size_t second = Find(key, first + key.length());
@@ -202,9 +228,9 @@ bool vxStringParser::MovePastTwice(const wxString& marker) {
 
 bool vxStringParser::MovePastLimit(const wxString& marker, const wxString& limit) {
   if (!has_text_) return false;
-  const size_t lim = Find(Key(limit), position_);
+  const size_t lim = Find(limit, position_);
   if (lim == npos) return false;
-  const size_t at = Find(Key(marker), position_);
+  const size_t at = Find(marker, position_);
   if (at == npos || at >= lim) return false;
   skipped_ = Cut(position_, at);
   previous_ = position_;
@@ -214,9 +240,9 @@ bool vxStringParser::MovePastLimit(const wxString& marker, const wxString& limit
 
 bool vxStringParser::MovePastTwo(const wxString& marker1, const wxString& marker2) {
   if (!has_text_) return false;
-  const size_t first = Find(Key(marker1), position_);
+  const size_t first = Find(marker1, position_);
   if (first == npos) return false;
-  const size_t second = Find(Key(marker2), first + marker1.length());
+  const size_t second = Find(marker2, first + marker1.length());
   if (second == npos) return false;
   skipped_ = Cut(position_, second);
   previous_ = position_;
@@ -292,7 +318,7 @@ bool vxStringParser::SearchEnd(const wxString& limit, size_t& end) const {
     end = text_.length() - 1;
     return true;
   }
-  const size_t lim = Find(Key(limit), position_);
+  const size_t lim = Find(limit, position_);
   if (lim == npos || lim == 0) return false;
   end = lim - 1;
   return true;
@@ -303,14 +329,13 @@ bool vxStringParser::GetDelimitedFromEnd(const wxString& start, const wxString& 
   if (!has_text_) return false;
   size_t search_end;
   if (!SearchEnd(limit, search_end)) return false;
-  const std::wstring_view search = Search();
-  const wxString end_key = Key(end);
-  const size_t end_at = search.rfind(View(end_key), search_end);
+  const Marker end_key = Prepare(end);
+  const size_t end_at = FindLast(end_key, std::min(search_end + end_key.length(), search_.size()));
   if (end_at == npos) return false;
   // The start marker must lie wholly before the end marker, and not before
   // the position: the scanner never moves backwards.
-  const wxString start_key = Key(start);
-  const size_t start_at = search.substr(0, end_at).rfind(View(start_key));
+  const Marker start_key = Prepare(start);
+  const size_t start_at = FindLast(start_key, end_at);
   if (start_at == npos || start_at < position_) return false;
   out = Cut(start_at + start_key.length(), end_at);
   skipped_ = Cut(position_, start_at);
@@ -323,8 +348,8 @@ bool vxStringParser::GetAfterLast(const wxString& marker, wxString& out, const w
   if (!has_text_) return false;
   size_t search_end;
   if (!SearchEnd(limit, search_end)) return false;
-  const wxString key = Key(marker);
-  const size_t at = Search().rfind(View(key), search_end);
+  const Marker key = Prepare(marker);
+  const size_t at = FindLast(key, std::min(search_end + key.length(), search_.size()));
   if (at == npos || at < position_) return false;
   const size_t from = std::min(at + key.length(), search_end + 1);
   out = Cut(from, search_end + 1);

@@ -68,13 +68,25 @@ class vxStringParser : public wxObject {
                                 const wxString& limit = wxString());
 
  private:
-  // The marker as it is searched for (lower-cased when case-insensitive).
-  wxString Key(const wxString& marker) const;
-  std::wstring_view Search() const;
-  // First occurrence of the key at or after `from`; npos when absent.
-  size_t Find(const wxString& key, size_t from) const;
+  // A marker as it is searched for: one byte per character as in the
+  // search bytes, and the characters (lower-cased when case-insensitive)
+  // for checking a match that the bytes cannot decide alone.
+  struct Marker {
+    std::string bytes;
+    std::wstring chars;
+    bool ascii = true;  // a byte match is a match
+    size_t length() const { return chars.size(); }
+  };
+  Marker Prepare(const wxString& marker) const;
+  // The marker stands at `at`.
+  bool MatchAt(const Marker& m, size_t at) const;
+  // First occurrence at or after `from`; npos when absent.
+  size_t Find(const Marker& m, size_t from) const;
+  // Last occurrence that ends at or before `bound`; npos when absent.
+  size_t FindLast(const Marker& m, size_t bound) const;
+  size_t Find(const wxString& marker, size_t from) const { return Find(Prepare(marker), from); }
   wxString Cut(size_t from, size_t to) const;
-  // Finds the key from the position and moves past it; `found` gets its start.
+  // Finds the marker from the position and moves past it; `found` gets its start.
   bool Advance(const wxString& marker, size_t& found);
   // Search end for the backward readers: the character before the limit, or
   // the last character. False when the limit is missing or nothing precedes it.
@@ -89,7 +101,11 @@ class vxStringParser : public wxObject {
   void Restore(const State& s);
 
   wxString text_;
-  std::wstring lower_;  // lower-cased copy; empty when case-sensitive
+  // One byte per character of the text, positions shared with it: ASCII
+  // as it is (lower-cased when case-insensitive), every other character
+  // folded to a byte from 0x80 up. Searching bytes is four times less
+  // memory to walk than searching the wide text.
+  std::string search_;
   wxString skipped_;
   size_t previous_ = 0;
   size_t position_ = 0;

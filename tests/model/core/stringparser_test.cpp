@@ -149,6 +149,31 @@ TEST(StringParser, LetterCase) {
   EXPECT_EQ(greek.GetIndex(), 2u);
 }
 
+// Characters outside ASCII share search bytes; a match must still be exact.
+TEST(StringParser, NonAsciiMarkers) {
+  // U+0141 and U+00C1 share a search byte.
+  vxStringParser cs(wxS("\u0141x \u00c1y \u0141x"), true);
+  wxString out;
+  ASSERT_TRUE(cs.GetUpto(wxS("\u00c1y"), out));
+  EXPECT_EQ(out, wxS("\u0141x "));
+  EXPECT_TRUE(cs.StartsWithAtIndex(wxS("\u00c1")));
+  EXPECT_FALSE(cs.StartsWithAtIndex(wxS("\u0141")));
+  EXPECT_FALSE(cs.StartsWith(wxS("\u00c1")));
+  ASSERT_TRUE(cs.GetAfterLast(wxS("\u00c1"), out));
+  EXPECT_EQ(out, wxS("y \u0141x"));
+
+  vxStringParser ci(wxS("caf\u00c9 \u0141\u00c1 CAF\u00e9!"), false);
+  ASSERT_TRUE(ci.GetMovePast(wxS("\u00e1"), out));
+  EXPECT_EQ(out, wxS("caf\u00c9 \u0141"));
+  EXPECT_FALSE(ci.MovePast(wxS("\u0142\u00e1")));
+  ASSERT_TRUE(ci.GetUpto(wxS("!"), out));
+  EXPECT_EQ(out, wxS(" CAF\u00e9"));
+  ci.ChangeData(ci.GetData(), false);
+  ASSERT_TRUE(ci.GetDelimitedFromEnd(wxS("caf\u00e9"), wxS("!"), out));
+  EXPECT_EQ(out, wxS(""));
+  EXPECT_EQ(ci.GetSkipped(), wxS("caf\u00c9 \u0141\u00c1 "));
+}
+
 TEST(StringParser, GoBack) {
   vxStringParser p(kT, true);
   EXPECT_FALSE(p.GoBack());

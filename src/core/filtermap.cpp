@@ -6,6 +6,8 @@
 
 #include "core/recordio.h"
 #include "filters/basefilter.h"
+#include "filters/exprfilter.h"
+#include "filters/exprverif.h"
 #include "filters/makefilter.h"
 
 vxFilterMap::vxFilterMap() : curpos(entries.end()), savedpos(entries.end()) {}
@@ -139,6 +141,8 @@ bool vxFilterMap::ReadRestFromFile(vxFileReader* reader) {
     if (!reader->GetType(type, "vxFilterMap::ReadRestFromFile")) return false;
     vxBaseFilter* filter = MakeFilter(type, wxString::Format("%lu", i));
     if (filter == nullptr) return reader->BuildError("Unrecognized Filter type!");
+    if (type == EXP_FIL_TAG)
+      static_cast<vxExpressionFilter*>(filter)->SetFiltermapLink(mapptr ? mapptr : this);
     if (!filter->GetFromFile(reader)) {
       delete filter;
       return false;
@@ -254,5 +258,27 @@ bool vxFilterMap::MatchAll(const vxBasePD* item) const {
   wxASSERT_MSG(item != nullptr, "MatchAll needs an item");
   for (const auto& entry : entries)
     if (!entry.second->Match(item)) return false;
+  return true;
+}
+
+unsigned vxFilterMap::CopyLoad() {
+  unsigned count = 0;
+  for (auto& entry : entries) {
+    if (!entry.second->MatchTypeid(EXP_FIL_TAG)) continue;
+    static_cast<vxExpressionFilter*>(entry.second)->CopyLoad();
+    ++count;
+  }
+  return count;
+}
+
+bool vxFilterMap::VerifyNames(wxString& error, bool skipOwnName) {
+  vxNameVerif verifier;
+  for (auto& entry : entries) {
+    if (!entry.second->MatchTypeid(EXP_FIL_TAG)) continue;
+    if (!static_cast<vxExpressionFilter*>(entry.second)->VerifyNames(&verifier, skipOwnName)) {
+      error = verifier.GetError();
+      return false;
+    }
+  }
   return true;
 }

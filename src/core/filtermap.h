@@ -49,6 +49,12 @@ class vxFilterMap : public vxBaseCollection {
   bool ReplaceSame(vxBaseFilter* filter, size_t& position);
   void DeleteAll();
   bool MatchAll(const vxBasePD* item) const;
+  // Gives every expression filter private copies of the filters it names;
+  // returns how many expression filters there are.
+  unsigned CopyLoad();
+  // Checks the references of every expression filter with one verifier;
+  // stops at the first failure with its error text.
+  bool VerifyNames(wxString& error, bool skipOwnName);
 
  private:
   size_t PositionOf(stl_FilterMap::const_iterator it) const;

@@ -113,9 +113,9 @@ TEST(ExprEval, WordSequenceOperands) {
   }
 }
 
-// The test filter type passes items whose title holds its word.
+// The test filter type matches no item.
 TEST(ExprEval, EmbeddedFilterLiterals) {
-  EXPECT_FALSE(Evaluate("#TestWordFilter;Pot#", "Harry", "Pot"));
+  EXPECT_FALSE(Evaluate("#TestWordFilter;Pot#", "Harry Potter", "Pot"));
   EXPECT_TRUE(Evaluate("#TestWordFilter;Pot# | draco", "Draco", "Draco"));
   EXPECT_TRUE(Evaluate("~#TestWordFilter;Pot# & draco", "Draco", "Draco"));
   EXPECT_FALSE(Evaluate("~#TestWordFilter;Pot# & draco", "Draco", "Harry"));

@@ -1,0 +1,474 @@
+#include "sites/ffn/ffncatcoll.h"
+
+#include "core/recordio.h"
+#include "core/stringparser.h"
+#include "core/tracelog.h"
+#include "core/utils.h"
+
+namespace {
+
+const char* const kHeaderMarker = "<div style='width:100%;' class=xcontrast_outer id=content_parent>";
+const char* const kEndMarker = "</TD></TR></TABLE>";
+const char* const kErrorDump = "ffncat_error.html";
+const char* const kMid2Context = "vxFFNCatCollection::ReadMid2FromFile";
+
+}  // namespace
+
+vxFFNCatCollection::vxFFNCatCollection() { validdata = false; }
+
+vxFFNCatCollection::~vxFFNCatCollection() {
+  EmptyCollection();
+  delete pparser;
+}
+
+wxString vxFFNCatCollection::GetTypeID() const { return "FFNCatCollection"; }
+
+void vxFFNCatCollection::SyncCurrent() {
+  itemcount = static_cast<unsigned>(entries.size());
+  current = cursor >= 0 ? entries[cursor] : nullptr;
+  savedentry = savedcursor >= 0 ? entries[savedcursor] : nullptr;
+}
+
+bool vxFFNCatCollection::NextIndex() {
+  if (cursor == -2) return false;
+  if (entries.empty() || cursor == static_cast<int>(entries.size()) - 1) {
+    cursor = -2;
+    SyncCurrent();
+    return false;
+  }
+  ++cursor;
+  SyncCurrent();
+  return true;
+}
+
+bool vxFFNCatCollection::BackIndex() {
+  if (cursor == -1) return false;
+  if (cursor == 0) {
+    cursor = -1;
+    SyncCurrent();
+    return false;
+  }
+  if (cursor == -2) {
+    cursor = entries.empty() ? -1 : static_cast<int>(entries.size()) - 1;
+    SyncCurrent();
+    return cursor >= 0;
+  }
+  --cursor;
+  SyncCurrent();
+  return true;
+}
+
+void vxFFNCatCollection::ResetIndex() {
+  cursor = -1;
+  SyncCurrent();
+}
+
+bool vxFFNCatCollection::ToIndex(int n) {
+  if (n < 0 || n >= static_cast<int>(entries.size())) return false;
+  cursor = n;
+  SyncCurrent();
+  return true;
+}
+
+namespace {
+template <typename Get>
+wxArrayString* MakeList(const std::vector<vxFFNSCategory*>& entries, Get get) {
+  if (entries.empty()) return nullptr;
+  auto* list = new wxArrayString();
+  list->reserve(entries.size());
+  for (const vxFFNSCategory* entry : entries) list->Add(get(entry));
+  return list;
+}
+}  // namespace
+
+wxArrayString* vxFFNCatCollection::GetNameList() const {
+  return MakeList(entries, [](const vxFFNSCategory* e) { return e->GetName(); });
+}
+
+wxArrayString* vxFFNCatCollection::GetDescriptionList() const {
+  return MakeList(entries, [](const vxFFNSCategory* e) { return e->GetDescription(); });
+}
+
+wxArrayString* vxFFNCatCollection::GetTypeList() const {
+  return MakeList(entries, [](const vxFFNSCategory* e) { return e->GetTypeID(); });
+}
+
+bool vxFFNCatCollection::DeleteAtIndex(unsigned n) {
+  if (n >= entries.size()) return false;
+  const int pos = static_cast<int>(n);
+  // The place a cursor on the removed entry takes: the entry that follows,
+  // or the new last one.
+  const int landing = (pos == static_cast<int>(entries.size()) - 1) ? pos - 1 : pos;
+  auto shift = [&](int& c) {
+    if (c == pos)
+      c = landing;
+    else if (c > pos)
+      --c;
+  };
+  shift(cursor);
+  shift(savedcursor);
+  delete entries[n];
+  entries.erase(entries.begin() + pos);
+  SyncCurrent();
+  return true;
+}
+
+vxFFNSCategory* vxFFNCatCollection::ItemAtIndex(unsigned long n) const {
+  return n < entries.size() ? entries[n] : nullptr;
+}
+
+wxString vxFFNCatCollection::NameAtIndex(unsigned long n) const {
+  return n < entries.size() ? entries[n]->GetName() : wxString();
+}
+
+wxString vxFFNCatCollection::UrlAtIndex(unsigned long n) const {
+  return n < entries.size() ? entries[n]->GetUrl() : wxString();
+}
+
+unsigned long vxFFNCatCollection::CurrentSCount() const {
+  return cursor >= 0 ? entries[cursor]->GetCCount() : 0;
+}
+
+bool vxFFNCatCollection::SetCurrentNoUpdate() {
+  if (cursor < 0) return false;
+  entries[cursor]->SetUpdate(false);
+  return true;
+}
+
+bool vxFFNCatCollection::MarkByIndex(unsigned long n, unsigned slot, bool on) {
+  if (slot > 31 || n >= entries.size()) return false;
+  entries[n]->Marks().SetMark(slot, on);
+  return true;
+}
+
+bool vxFFNCatCollection::MarkAtIndex(unsigned long n, unsigned slot) const {
+  wxASSERT(slot < 32 && n < entries.size());
+  return entries[n]->Marks().IsMarked(slot);
+}
+
+bool vxFFNCatCollection::RecomputeMark(unsigned slot) {
+  bool any = false;
+  for (const vxFFNSCategory* entry : entries) {
+    if (entry->Marks().IsMarked(slot)) {
+      any = true;
+      break;
+    }
+  }
+  marks.SetMark(slot, any);
+  return any;
+}
+
+bool vxFFNCatCollection::MarkByName(const wxString& name, bool on, unsigned slot, vxFFNCrossoverCatSet* set) {
+  if (slot > 31) return false;
+  const int pos = FindByName(name);
+  if (pos < 0) return false;
+  vxFFNSCategory* entry = entries[pos];
+  if (on) {
+    marks.SetMark(slot, true);
+    if (set != nullptr) return set->LogAndMark(entry, slot);
+    entry->Marks().SetMark(slot, true);
+    return true;
+  }
+  bool result = true;
+  if (set != nullptr)
+    result = set->RemoveUnmark(entry, slot);
+  else
+    entry->Marks().SetMark(slot, false);
+  RecomputeMark(slot);
+  return result;
+}
+
+void vxFFNCatCollection::SetMark(unsigned slot, bool on, unsigned long& count, vxFFNCrossoverCatSet* set) {
+  count = 0;
+  for (vxFFNSCategory* entry : entries) {
+    if (set != nullptr) {
+      if (on ? set->LogAndMark(entry, slot) : set->RemoveUnmark(entry, slot)) ++count;
+    } else {
+      entry->Marks().SetMark(slot, on);
+      ++count;
+    }
+  }
+  marks.SetMark(slot, on);
+}
+
+int vxFFNCatCollection::FindByLabel(const wxString& name, bool second) const {
+  auto key = [second](const vxFFNSCategory* e) { return second ? e->GetCatPart(false) : e->GetName(); };
+  if (entries.empty()) return -1;
+  if (entries.size() == 1) return key(entries[0]) == name ? 0 : -1;
+  int lo = 0, hi = static_cast<int>(entries.size()) - 1;
+  while (lo <= hi) {
+    const int mid = lo + (hi - lo) / 2;
+    const int cmp = name.CmpNoCase(key(entries[mid]));
+    if (cmp == 0) return mid;
+    if (cmp < 0)
+      hi = mid - 1;
+    else
+      lo = mid + 1;
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (key(entries[i]) == name) {
+      vxXLogMessage("vxFFNCatCollection::FindByName", 1, name);
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+int vxFFNCatCollection::FindByName(const wxString& name) const { return FindByLabel(name, false); }
+
+vxFFNSCategory* vxFFNCatCollection::ItemByName(const wxString& name) const {
+  const int pos = FindByName(name);
+  return pos < 0 ? nullptr : entries[pos];
+}
+
+vxFFNSCategory* vxFFNCatCollection::ItemByName2(const wxString& second_label) const {
+  if (item_kind != vxx_CROSS) return nullptr;
+  const int pos = FindByLabel(second_label, true);
+  return pos < 0 ? nullptr : entries[pos];
+}
+
+int vxFFNCatCollection::FindByFirstLabel(const wxString& label) const {
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (entries[i]->GetCatPart(true) == label) return static_cast<int>(i);
+  return -1;
+}
+
+int vxFFNCatCollection::NameCompare(unsigned long i, unsigned long j) const {
+  const wxString a = entries[i]->GetName().Lower();
+  const wxString b = entries[j]->GetName().Lower();
+  if (b < a) return 1;
+  if (a == b) return 2;
+  return 0;
+}
+
+bool vxFFNCatCollection::SortByName() {
+  // A selection sort, because which of two equal names gets " [1]" depends
+  // on the order the swaps leave; the lower-cased names are kept alongside
+  // so they are made once per change.
+  const size_t n = entries.size();
+  std::vector<wxString> lower(n);
+  for (size_t i = 0; i < n; ++i) lower[i] = entries[i]->GetName().Lower();
+  for (size_t i = 0; i + 1 < n; ++i) {
+    for (size_t j = i + 1; j < n; ++j) {
+      const int cmp = lower[j].compare(lower[i]);
+      if (cmp < 0) {
+        std::swap(entries[i], entries[j]);
+        std::swap(lower[i], lower[j]);
+      } else if (cmp == 0) {
+        entries[i]->SetName(entries[i]->GetName() + " [1]");
+        entries[j]->SetName(entries[j]->GetName() + " [2]");
+        lower[i] = entries[i]->GetName().Lower();
+        lower[j] = entries[j]->GetName().Lower();
+      }
+    }
+  }
+  SyncCurrent();
+  return true;
+}
+
+int vxFFNCatCollection::NameCompareCurrent(const wxString& lower_name) const {
+  if (cursor < 0) return -1;
+  const wxString current_name = entries[cursor]->GetName().Lower();
+  if (lower_name < current_name) return 1;
+  if (lower_name == current_name) return 2;
+  return 0;
+}
+
+long vxFFNCatCollection::SCountFinder(const wxString& name) {
+  if (cursor < 0) return -1;
+  const wxString lower_name = name.Lower();
+  for (;;) {
+    const int cmp = NameCompareCurrent(lower_name);
+    if (cmp == 2) {
+      const long count = static_cast<long>(entries[cursor]->GetCCount());
+      NextIndex();
+      return count;
+    }
+    if (cmp == 1) return -1;
+    if (!NextIndex()) return -1;
+  }
+}
+
+bool vxFFNCatCollection::RejectTest(const wxString& entry) const {
+  vxStringParser scan(entry, false);
+  wxString href;
+  if (!scan.MovePast("href=") || !scan.GetDelimited("\"", "\"", href)) href.clear();
+  return href.Contains("//");
+}
+
+void vxFFNCatCollection::EmptyCollection() {
+  for (vxFFNSCategory* entry : entries) delete entry;
+  entries.clear();
+  cursor = -1;
+  savedcursor = -1;
+  SyncCurrent();
+}
+
+vxFFNCatCollection* vxFFNCatCollection::MakeFullCopy() const {
+  auto* copy = new vxFFNCatCollection();
+  copy->id = id;
+  copy->validdata = validdata;
+  copy->name = name;
+  copy->description = description;
+  copy->item_kind = item_kind;
+  copy->error_text = error_text;
+  copy->entries.reserve(entries.size());
+  for (const vxFFNSCategory* entry : entries) copy->entries.push_back(new vxFFNSCategory(*entry));
+  copy->SyncCurrent();
+  return copy;
+}
+
+void vxFFNCatCollection::MakeEmptyList(const vxFFNSCategory* holder) {
+  EmptyCollection();
+  delete pparser;
+  pparser = nullptr;
+  item_kind = vxx_CROSS;
+  name = holder->GetCatPart(true) + " Crossovers";
+  error_text.clear();
+  validdata = true;
+}
+
+void vxFFNCatCollection::Append(vxFFNSCategory* entry) {
+  entries.push_back(entry);
+  itemcount = static_cast<unsigned>(entries.size());
+}
+
+bool vxFFNCatCollection::DoError(const wxString& message) {
+  if (pparser != nullptr) ToFile(pparser->GetData(), kErrorDump);
+  delete pparser;
+  pparser = nullptr;
+  error_text = message + " in " + error_place;
+  vxXLogMessage("vxFFNCatCollection::DoError", 1, error_text);
+  return false;
+}
+
+bool vxFFNCatCollection::ReadName() {
+  wxString text;
+  if (!pparser->GetDelimitedEndPair(">", "</td>", "<hr size=1 noshade>", text))
+    return DoError("Problems getting the name!!");
+  Dtrim(text);
+  if (text.empty()) return DoError("The section name must not be empty!");
+  name = text;
+  return true;
+}
+
+bool vxFFNCatCollection::SetFromPage(const wxString& page) {
+  const char* const fn = "vxFFNCatCollection::SetFromPage";
+  validdata = false;
+  delete pparser;
+  pparser = new vxStringParser(page, false);
+  if (!pparser->MovePast(kHeaderMarker)) return DoError("Cannot find critical header string");
+  if (!pparser->MovePastAlt("<img src='/static/fcon", "<img src='/static/ficon"))
+    return DoError("Cannot find start indicator icon");
+  wxString icon;
+  if (!pparser->GetDelimited("/", "'", icon)) return DoError("Cannot extract start indicator icon");
+  if (icon == "script.png")
+    item_kind = vxx_CAT;
+  else if (icon == "arrow-switch.png")
+    item_kind = vxx_HCROSS;
+  else
+    return DoError("The indicator icon filename is unexpected!");
+  vxXLogMessageI(fn, 1, item_kind);
+  if (!ReadName()) return false;
+  vxXLogMessage(fn, 2, name);
+  const wxString column = item_kind == vxx_CAT ? "<TD VALIGN=TOP style='line-height:150%;'>"
+                                               : "<TD VALIGN=TOP style='line-height:150%'>";
+  if (!pparser->MovePast(column)) return DoError("Cannot find start of first category column!");
+  if (!pparser->ChopAfter(kEndMarker, true)) return DoError("Cannot find end of categories!");
+  wxString entry;
+  while (pparser->GetMovePast("</SPAN>", entry)) {
+    if (RejectTest(entry)) continue;
+    auto* category = new vxFFNSCategory(name, entry);
+    if (!category->IsValid()) {
+      const wxString message = category->GetPError();
+      delete category;
+      return DoError(message);
+    }
+    Append(category);
+  }
+  vxXLogMessageU(fn, 3, entries.size());
+  validdata = true;
+  delete pparser;
+  pparser = nullptr;
+  return true;
+}
+
+bool vxFFNCatCollection::SetFromPage(const vxFFNSCategory* holder, const wxString& page) {
+  const char* const fn = "vxFFNCatCollection::SetFromPage";
+  wxASSERT(holder != nullptr);
+  validdata = false;
+  delete pparser;
+  pparser = new vxStringParser(page, false);
+  if (!pparser->MovePast(kHeaderMarker)) return DoError("Cannot find critical header string");
+  if (!pparser->MovePast("<img src='/static/fcon")) return DoError("Cannot find start indicator icon");
+  wxString icon;
+  if (!pparser->GetDelimited("/", "'", icon)) return DoError("Cannot extract indicator icon!");
+  if (icon != "arrow-switch.png") return DoError("The start indicator icon is not what is expected!");
+  item_kind = vxx_CROSS;
+  if (!ReadName()) return false;
+  vxXLogMessage(fn, 4, name);
+  const bool has_column = pparser->MovePast("<TD VALIGN=TOP style='line-height:150%'>");
+  if (!pparser->ChopAfter(kEndMarker, true) && !pparser->ChopAfter("</TR></TABLE>", true))
+    return DoError("Cannot find end of categories!");
+  if (has_column) {
+    wxString entry;
+    while (pparser->GetMovePast("</SPAN>", entry)) {
+      auto* pair = new vxFFNSCategory(holder, entry);
+      if (!pair->IsValid()) {
+        const wxString message = pair->GetPError();
+        delete pair;
+        return DoError(message);
+      }
+      if (pair->GetSecondID() == pair->GetID()) {
+        delete pair;
+        continue;
+      }
+      Append(pair);
+    }
+  }
+  vxXLogMessageU(fn, 5, entries.size());
+  validdata = true;
+  delete pparser;
+  pparser = nullptr;
+  return true;
+}
+
+bool vxFFNCatCollection::AddMid2ToFile(wxTextFile* file) const {
+  if (file == nullptr || !file->IsOpened()) return false;
+  file->AddLine(wxString::Format("%d", item_kind));
+  return true;
+}
+
+bool vxFFNCatCollection::ReadMid2FromFile(vxFileReader* reader) {
+  unsigned long kind = 0;
+  if (!reader->ReadULong(kind, kMid2Context)) return false;
+  if (kind > vxx_CROSS) return reader->BuildError("The collection type id is out of range!");
+  item_kind = static_cast<int>(kind);
+  return true;
+}
+
+bool vxFFNCatCollection::AddRestToFile(wxTextFile* file) const {
+  if (file == nullptr || !file->IsOpened()) return false;
+  for (const vxFFNSCategory* entry : entries)
+    if (!entry->AddToFile(file)) return false;
+  return true;
+}
+
+bool vxFFNCatCollection::ReadRestFromFile(vxFileReader* reader) {
+  // The count line is only a claim: entries are made one by one as their
+  // records are read, never allocated ahead.
+  EmptyCollection();
+  for (unsigned long i = 0; i < filecount; ++i) {
+    auto* entry = new vxFFNSCategory();
+    bool ok = entry->GetFromFile(reader);
+    if (ok && entry->GetKind() != item_kind) ok = reader->BuildError("The category kind does not match its collection!");
+    if (!ok) {
+      delete entry;
+      reader->errortext += " item " + wxString::Format("%lu", i);
+      return false;
+    }
+    Append(entry);
+  }
+  validdata = true;
+  return true;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The entries of one catalogue page (a section, a crossover section or one
+// holder's crossover list), sorted by name once the holder has parsed them.
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <vector>
+
+#include "core/basecollection.h"
+#include "sites/ffn/ffncategory.h"
+
+class vxStringParser;
+
+class vxFFNCatCollection : public vxBaseCollection {
+ public:
+  vxFFNCatCollection();
+  ~vxFFNCatCollection() override;
+  vxFFNCatCollection(const vxFFNCatCollection&) = delete;
+  vxFFNCatCollection& operator=(const vxFFNCatCollection&) = delete;
+
+  wxString GetTypeID() const override;
+  bool NextIndex() override;
+  bool BackIndex() override;
+  void ResetIndex() override;
+  bool ToIndex(int n) override;
+  wxArrayString* GetNameList() const override;
+  wxArrayString* GetDescriptionList() const override;
+  wxArrayString* GetTypeList() const override;
+  bool DeleteAtIndex(unsigned n) override;
+  bool AddMid2ToFile(wxTextFile* file) const override;
+  bool ReadMid2FromFile(vxFileReader* reader) override;
+  bool AddRestToFile(wxTextFile* file) const override;
+  bool ReadRestFromFile(vxFileReader* reader) override;
+
+  int GetItemType() const { return item_kind; }
+  wxString GetError() const { return error_text; }
+  vxFFNSCategory* ItemAtIndex(unsigned long n) const;
+  wxString NameAtIndex(unsigned long n) const;
+  wxString UrlAtIndex(unsigned long n) const;
+  unsigned long CurrentSCount() const;
+  bool SetCurrentNoUpdate();
+
+  bool MarkByIndex(unsigned long n, unsigned slot, bool on);
+  bool MarkAtIndex(unsigned long n, unsigned slot) const;
+  bool GetMarkByIndex(unsigned long n, unsigned slot) const { return MarkAtIndex(n, slot); }
+  bool MarkByName(const wxString& name, bool on, unsigned slot, vxFFNCrossoverCatSet* set);
+  void SetMark(unsigned slot, bool on, unsigned long& count, vxFFNCrossoverCatSet* set);
+  Set32& Marks() { return marks; }
+  const Set32& Marks() const { return marks; }
+  // The collection's own mark for `slot` := some entry carries it.
+  bool RecomputeMark(unsigned slot);
+
+  int FindByName(const wxString& name) const;
+  vxFFNSCategory* ItemByName(const wxString& name) const;
+  vxFFNSCategory* ItemByName2(const wxString& second_label) const;
+  // The entry whose first label (as the site gave it) is exactly `label`.
+  int FindByFirstLabel(const wxString& label) const;
+  bool SortByName();
+  int NameCompare(unsigned long i, unsigned long j) const;
+  int NameCompareCurrent(const wxString& lower_name) const;
+  long SCountFinder(const wxString& name);
+  bool RejectTest(const wxString& entry) const;
+  void EmptyCollection();
+  vxFFNCatCollection* MakeFullCopy() const;
+
+  bool SetFromPage(const wxString& page);
+  bool SetFromPage(const vxFFNSCategory* holder, const wxString& page);
+
+  // A valid, empty crossover list standing for a holder whose list page
+  // the site does not serve.
+  void MakeEmptyList(const vxFFNSCategory* holder);
+
+ private:
+  bool DoError(const wxString& message);
+  bool ReadName();
+  void Append(vxFFNSCategory* entry);
+  void SyncCurrent();
+  int FindByLabel(const wxString& name, bool second) const;
+
+  Set32 marks;
+  int item_kind = vxx_CAT;
+  std::vector<vxFFNSCategory*> entries;
+  vxStringParser* pparser = nullptr;
+  wxString error_place;
+  wxString error_text;
+};

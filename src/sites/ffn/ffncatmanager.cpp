@@ -1,0 +1,104 @@
+#include "sites/ffn/ffncatmanager.h"
+
+#include <wx/defs.h>
+
+#include "core/msgbox.h"
+#include "core/recordio.h"
+#include "core/tracelog.h"
+#include "core/utils.h"
+
+namespace ffn_catorganizer {
+vxFFN_CatManager* main_manager = nullptr;
+const wxString fname = "ffnscat.dat";
+}  // namespace ffn_catorganizer
+
+vxFFN_CatHolderPtr vxFFN_CatManager::GetNewHolder() {
+  if (new_holder) return nullptr;
+  new_holder = std::make_shared<vxFFN_CatHolder>();
+  return new_holder;
+}
+
+bool vxFFN_CatManager::NewDone() {
+  if (!new_holder) return false;
+  if (!new_holder->CrossIsComplete()) {
+    vxXLogMessage("vxFFN_CatManager::NewDone", 1, "incomplete catalogue discarded");
+    new_holder.reset();
+    return false;
+  }
+  current = std::move(new_holder);
+  new_holder.reset();
+  changed = true;
+  return true;
+}
+
+bool vxFFN_CatManager::DiscardNew() {
+  if (!new_holder) return false;
+  new_holder.reset();
+  return true;
+}
+
+int vxFFN_CatManager::RegisterSearch(wxEvtHandler* window) {
+  for (unsigned n = 0; n < 32; ++n) {
+    if (slots[n] == nullptr) {
+      slots[n] = window;
+      ++registered;
+      return static_cast<int>(n);
+    }
+  }
+  return -1;
+}
+
+bool vxFFN_CatManager::RemoveSearch(unsigned n) {
+  if (n > 31 || slots[n] == nullptr) return false;
+  slots[n] = nullptr;
+  --registered;
+  return true;
+}
+
+bool vxFFN_CatManager::ReadFromFile() {
+  const char* const fn = "vxFFN_CatManager::ReadFromFile";
+  vxFileReader reader(ffn_catorganizer::fname);
+  if (!reader.OpenFile()) {
+    vxXLogMessage(fn, 1, "no catalogue file");
+    return false;
+  }
+  auto holder = std::make_shared<vxFFN_CatHolder>();
+  bool ok = holder->GetFromFile(&reader);
+  if (ok && !holder->CrossIsComplete()) ok = reader.BuildError("The catalogue is not complete!");
+  reader.CloseFile();
+  if (!ok) {
+    vxXLogMessage(fn, 2, reader.errortext);
+    wxString text = reader.errortext;
+    const wxString backup = vxKeepDamagedFile(ffn_catorganizer::fname);
+    if (!backup.empty()) text += "\n\nThe damaged file was kept as " + backup + ".";
+    vxmsg::Show(text, "Error in loading FFN Category data!", wxCANCEL | wxICON_WARNING);
+    return false;
+  }
+  current = std::move(holder);
+  changed = false;
+  vxXLogMessage(fn, 3);
+  return true;
+}
+
+bool vxFFN_CatManager::WriteToFile() {
+  const char* const fn = "vxFFN_CatManager::WriteToFile";
+  if (!current || !changed) return false;
+  std::unique_ptr<wxTextFile> file(GetOpenFile(ffn_catorganizer::fname, true));
+  if (!file) {
+    vxXLogMessage(fn, 1, "cannot open");
+    vxmsg::Show("The FFN category data could not be written to " + ffn_catorganizer::fname + ".", "File Error!",
+                wxOK | wxICON_ERROR);
+    return false;
+  }
+  bool ok = current->AddToFile(file.get());
+  if (ok) ok = file->Write(wxTextFileType_Unix, wxConvUTF8);
+  file->Close();
+  vxXLogMessageB(fn, 2, ok);
+  if (!ok) {
+    wxString text = "The FFN category data could not be written to " + ffn_catorganizer::fname + ".";
+    if (auto* safe = dynamic_cast<vxSafeTextFile*>(file.get()); safe != nullptr && !safe->WriteError().empty())
+      text += "\n" + safe->WriteError();
+    vxmsg::Show(text, "File Error!", wxOK | wxICON_ERROR);
+  }
+  return ok;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The FanFiction site: its name and where it is reached. Every FFN URL and
+// every page marker that holds the host is built from FFNBase().
+#include <wx/string.h>
+
+namespace ffnsite {
+
+// Shown in window captions and default filter names.
+extern const wxString FFN_SITENAME;
+// The site's host, as the public site is reached.
+extern const wxString FFN_HOST;
+
+// "https://" + FFN_HOST, or the value of VORLIX_FFN_BASE (e.g.
+// "http://127.0.0.1:8080") when that is set; read once, on first use. No
+// "/" at the end.
+const wxString& FFNBase();
+
+}  // namespace ffnsite

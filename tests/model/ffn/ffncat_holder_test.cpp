@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/recordio.h"
 #include "core/utils.h"
 #include "ffncat_testpages.h"
 #include "sites/ffn/ffncatholder.h"
@@ -196,33 +195,17 @@ TEST_F(FFNCatHolder, FindCatFromFinder) {
 // ---------------------------------------------------------------------------
 // "ffnscat.dat"
 
-bool WriteHolder(const vxFFN_CatHolder& holder, const wxString& path) {
-  std::unique_ptr<wxTextFile> file(GetOpenFile(path, true));
-  if (!file || !holder.AddToFile(file.get())) return false;
-  const bool ok = file->Write(wxTextFileType_Unix, wxConvUTF8);
-  file->Close();
-  return ok;
-}
-
-bool ReadHolder(vxFFN_CatHolder& holder, const wxString& path, wxString* error = nullptr) {
-  vxFileReader reader(path);
-  if (!reader.OpenFile()) return false;
-  const bool ok = holder.GetFromFile(&reader);
-  if (error != nullptr) *error = reader.errortext;
-  return ok;
-}
-
 TEST_F(FFNCatHolder, FileRoundTripIsByteIdentical) {
   auto holder = BuildCatalogue();
-  ASSERT_TRUE(WriteHolder(*holder, "ffnscat.dat"));
+  ASSERT_TRUE(ffncattest::WriteRecord(*holder, "ffnscat.dat"));
   const std::string first = vxtest::ReadFileBytes("ffnscat.dat");
   EXPECT_EQ(first.rfind("###FFN_CatHolder;0;true\nBaseObj Default Name;\n###FFNCatCollection;0;true\n", 0), 0u);
 
   vxFFN_CatHolder back;
   wxString error;
-  ASSERT_TRUE(ReadHolder(back, "ffnscat.dat", &error)) << error;
+  ASSERT_TRUE(ffncattest::ReadRecord(back, "ffnscat.dat", &error)) << error;
   EXPECT_TRUE(back.CrossIsComplete());
-  ASSERT_TRUE(WriteHolder(back, "again.dat"));
+  ASSERT_TRUE(ffncattest::WriteRecord(back, "again.dat"));
   EXPECT_EQ(vxtest::ReadFileBytes("again.dat"), first);
 
   // A label holding ';' (from "&quot;") survives the file and the finder.
@@ -257,7 +240,7 @@ class FFNCatDamagedFile : public vxtest::TempDirTest, public ::testing::WithPara
 TEST_P(FFNCatDamagedFile, FailsCleanlyWithItsError) {
   const Damage& d = GetParam();
   auto holder = BuildCatalogue();
-  ASSERT_TRUE(WriteHolder(*holder, "ffnscat.dat"));
+  ASSERT_TRUE(ffncattest::WriteRecord(*holder, "ffnscat.dat"));
   std::string bytes = vxtest::ReadFileBytes("ffnscat.dat");
   const size_t from = d.after.empty() ? 0 : bytes.find(d.after);
   ASSERT_NE(from, std::string::npos);
@@ -267,7 +250,7 @@ TEST_P(FFNCatDamagedFile, FailsCleanlyWithItsError) {
   ASSERT_TRUE(vxtest::WriteFileBytes("ffnscat.dat", bytes));
   vxFFN_CatHolder back;
   wxString error;
-  EXPECT_FALSE(ReadHolder(back, "ffnscat.dat", &error));
+  EXPECT_FALSE(ffncattest::ReadRecord(back, "ffnscat.dat", &error));
   EXPECT_TRUE(error.StartsWith(d.error)) << d.what << ": " << error;
   EXPECT_FALSE(back.CrossIsComplete());
 }
@@ -291,10 +274,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FFNCatHolder, EmptyOrMissingFileReadsNothing) {
   vxFFN_CatHolder holder;
-  EXPECT_FALSE(ReadHolder(holder, "ffnscat.dat"));
+  EXPECT_FALSE(ffncattest::ReadRecord(holder, "ffnscat.dat"));
   ASSERT_TRUE(vxtest::WriteFileBytes("ffnscat.dat", "###FFN_CatHolder;0;true\nBaseObj Default Name;\n###\n"));
   wxString error;
-  EXPECT_FALSE(ReadHolder(holder, "ffnscat.dat", &error));
+  EXPECT_FALSE(ffncattest::ReadRecord(holder, "ffnscat.dat", &error));
   EXPECT_FALSE(error.empty());
 }
 

@@ -5,8 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/recordio.h"
-#include "core/utils.h"
+#include "ffncat_testpages.h"
 #include "filters/simpleexpr.h"
 #include "sites/ffn/ffncatselect.h"
 #include "support/tempdir.h"
@@ -111,39 +110,23 @@ TEST(FFNCatSelect, Expressions) {
   EXPECT_EQ(sel.GetOr(), "");
 }
 
-bool Write(const vxFFN_CatP_SelCat& sel, const wxString& path) {
-  std::unique_ptr<wxTextFile> file(GetOpenFile(path, true));
-  if (!file || !sel.AddToFile(file.get())) return false;
-  const bool ok = file->Write(wxTextFileType_Unix, wxConvUTF8);
-  file->Close();
-  return ok;
-}
-
-bool Read(vxFFN_CatP_SelCat& sel, const wxString& path, wxString* error = nullptr) {
-  vxFileReader reader(path);
-  if (!reader.OpenFile()) return false;
-  const bool ok = sel.GetFromFile(&reader);
-  if (error != nullptr) *error = reader.errortext;
-  return ok;
-}
-
 class FFNCatSelectFile : public vxtest::TempDirTest {};
 
 TEST_F(FFNCatSelectFile, RecordLayoutAndRoundTrip) {
   vxFFN_CatP_SelCat sel;
   sel.AddCategory("anime", "Naruto", true);
   sel.AddCrossoverCategory("K", "Naruto", "Naruto and Bleach Crossovers", true);
-  ASSERT_TRUE(Write(sel, "sel.dat"));
+  ASSERT_TRUE(ffncattest::WriteRecord(sel, "sel.dat"));
   EXPECT_EQ(vxtest::ReadFileBytes("sel.dat"),
             "###CategoryPickerResults;0;true\nCategory Pick Data;\n2\n\n\nanime ; Naruto\n"
             "K ; Naruto ; Naruto and Bleach Crossovers\n###\n");
   sel.SetAndFilter(new vxSimpleExpr("c;Naru | Bleach"));
   sel.SetOrFilter(new vxSimpleExpr("m;potter"));
   sel.AddCategory("tv", "Law; Order", true);  // a ';' in a name survives
-  ASSERT_TRUE(Write(sel, "sel.dat"));
+  ASSERT_TRUE(ffncattest::WriteRecord(sel, "sel.dat"));
   vxFFN_CatP_SelCat back;
   wxString error;
-  ASSERT_TRUE(Read(back, "sel.dat", &error)) << error;
+  ASSERT_TRUE(ffncattest::ReadRecord(back, "sel.dat", &error)) << error;
   EXPECT_EQ(Listing(back), Listing(sel));
   EXPECT_EQ(back.GetAnd(), "c;Naru | Bleach");
   EXPECT_EQ(back.GetOr(), "m;potter");
@@ -154,7 +137,7 @@ TEST_F(FFNCatSelectFile, EmptyRecordAndBrokenExpressions) {
   ASSERT_TRUE(vxtest::WriteFileBytes("sel.dat",
                                      "###CategoryPickerResults;0;true\nCategory Pick Data;\n0\n\n\n###\n"));
   vxFFN_CatP_SelCat empty;
-  ASSERT_TRUE(Read(empty, "sel.dat"));
+  ASSERT_TRUE(ffncattest::ReadRecord(empty, "sel.dat"));
   EXPECT_EQ(empty.GetCount(), 0u);
   EXPECT_FALSE(empty.NotEmptyFil());
 
@@ -167,14 +150,14 @@ TEST_F(FFNCatSelectFile, EmptyRecordAndBrokenExpressions) {
         "sel.dat", std::string("###CategoryPickerResults;0;true\nCategory Pick Data;\n") + middle + "###\n"));
     vxFFN_CatP_SelCat sel;
     wxString error;
-    EXPECT_FALSE(Read(sel, "sel.dat", &error));
+    EXPECT_FALSE(ffncattest::ReadRecord(sel, "sel.dat", &error));
     EXPECT_TRUE(error.StartsWith(message)) << error;
     EXPECT_FALSE(sel.IsValid());
   }
   ASSERT_TRUE(vxtest::WriteFileBytes(
       "sel.dat", "###CategoryPickerResults;0;true\nCategory Pick Data;\n3\n\n\na ; b\n###\n"));
   vxFFN_CatP_SelCat short_sel;
-  EXPECT_FALSE(Read(short_sel, "sel.dat"));
+  EXPECT_FALSE(ffncattest::ReadRecord(short_sel, "sel.dat"));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "core/recordio.h"
 #include "core/stringparser.h"
-#include "core/tracelog.h"
 #include "core/utils.h"
 #include "sites/ffn/ffnhost.h"
 

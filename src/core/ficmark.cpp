@@ -190,7 +190,8 @@ bool Initialize() {
 }
 
 bool StoreToFile() {
-  wxCHECK_MSG(data, false, "story marks were never initialised");
+  // Nothing was loaded, so there is nothing to save.
+  if (!data) return true;
   std::unique_ptr<wxTextFile> file(GetOpenFile(filename, true));
   const bool written =
       file && data->AddToFile(file.get()) && file->Write(wxTextFileType_Unix, wxConvUTF8);

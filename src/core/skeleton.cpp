@@ -353,7 +353,8 @@ void LoadSkeletons() {
 }
 
 void WriteSkeletons() {
-  wxCHECK_RET(mainskelc, "skeletons were never loaded");
+  // Nothing was loaded, so there is nothing to save.
+  if (!mainskelc) return;
   std::unique_ptr<wxTextFile> file(GetOpenFile(skelg_fname, true));
   if (!file || !mainskelc->AddToFile(file.get()) ||
       !file->Write(wxTextFileType_Unix, wxConvUTF8)) {

@@ -43,6 +43,8 @@ TEST_F(FicMarks, SettingMarks) {
 
 TEST_F(FicMarks, SavedFileHasOneRecordPerSite) {
   vxtest::MessageRecorder recorder;
+  EXPECT_TRUE(ficm::StoreToFile());  // nothing loaded: nothing to save
+  EXPECT_FALSE(vxtest::FileExists("ficmark.dat"));
   EXPECT_FALSE(ficm::Initialize());  // no file yet: empty stores, nobody told
   EXPECT_EQ(recorder.Count(), 0u);
   Store(0)->SetMark(123, vxfm_READ);

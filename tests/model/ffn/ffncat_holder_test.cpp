@@ -130,15 +130,19 @@ TEST_F(FFNCatHolder, PageOfTheWrongKindFailsItsStep) {
 }
 
 TEST_F(FFNCatHolder, RedownloadTakesOverUnchangedSmallLists) {
-  auto old_holder = BuildCatalogue();
   auto pages = CatalogueSite();
-  // naruto (57 both times, below 100) keeps its old list; Bleach shows a new
-  // count; Harry Potter shows 98 both times; Naruto shows 12.5K.
+  std::string& tv = pages["/crossovers/tv/"];
+  tv.replace(tv.find("(3)"), 3, "(100)");
+  vxFFN_CatHolder old_catalogue;
+  ASSERT_TRUE(Download(old_catalogue, pages));
+  vxFFN_CatHolder* old_holder = &old_catalogue;
+  // naruto (57 both times, below 100) and Harry Potter (98 both times) keep
+  // their old lists; Bleach shows a new count, Naruto 12.5K and Only tv 100.
   std::string& anime = pages["/crossovers/anime/"];
   anime.replace(anime.find("(1,234)"), 7, "(1,235)");
   vxFFN_CatHolder holder;
   std::vector<std::string> fetched;
-  ASSERT_TRUE(Download(holder, pages, old_holder.get(), &fetched)) << holder.GetError();
+  ASSERT_TRUE(Download(holder, pages, old_holder, &fetched)) << holder.GetError();
   EXPECT_TRUE(holder.CrossIsComplete());
   auto was_fetched = [&](const std::string& path) {
     return std::find(fetched.begin(), fetched.end(), path) != fetched.end();
@@ -147,7 +151,8 @@ TEST_F(FFNCatHolder, RedownloadTakesOverUnchangedSmallLists) {
   EXPECT_TRUE(was_fetched("/crossovers/Naruto/1402/"));
   EXPECT_FALSE(was_fetched("/crossovers/naruto/1999/"));
   EXPECT_FALSE(was_fetched("/crossovers/Harry-Potter/224/"));
-  EXPECT_FALSE(was_fetched("/crossovers/Only-tv/5008/"));
+  EXPECT_TRUE(was_fetched("/crossovers/Only-tv/5008/"));
+  EXPECT_FALSE(was_fetched("/crossovers/Only-play/5007/"));
   const int hp = holder.FindCrossoverByName(1, "Harry Potter");
   ASSERT_GE(hp, 0);
   EXPECT_EQ(holder.GetCrossList(1, hp)->GetCount(), 2u);

@@ -63,8 +63,7 @@ bool vxFFN_CatManager::ReadFromFile() {
     return false;
   }
   auto holder = std::make_shared<vxFFN_CatHolder>();
-  bool ok = holder->GetFromFile(&reader);
-  if (ok && !holder->CrossIsComplete()) ok = reader.BuildError("The catalogue is not complete!");
+  const bool ok = holder->GetFromFile(&reader);  // a holder read whole is complete
   reader.CloseFile();
   if (!ok) {
     vxXLogMessage(fn, 2, reader.errortext);

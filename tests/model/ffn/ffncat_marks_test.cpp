@@ -42,8 +42,20 @@ std::vector<std::string> Marked(const vxFFN_CatHolder& holder, unsigned slot) {
 
 class FFNCatMarks : public ::testing::Test {
  protected:
-  void SetUp() override { holder = ffncattest::BuildCatalogue(); }
+  // Slot 30 belongs to another search throughout; no test may touch it.
+  void SetUp() override {
+    holder = ffncattest::BuildCatalogue();
+    neighbour.AddSection("tv", true);
+    neighbour.AddCrossoverGroup("Books", "Harry Potter", true);
+    holder->ApplyCatPicker(&neighbour, 30);
+    neighbour_marks = Marked(*holder, 30);
+    ASSERT_EQ(neighbour_marks.size(), 4u);
+  }
+  void TearDown() override { EXPECT_EQ(Marked(*holder, 30), neighbour_marks); }
+
   std::unique_ptr<vxFFN_CatHolder> holder;
+  vxFFN_CatP_SelCat neighbour;
+  std::vector<std::string> neighbour_marks;
 };
 
 using Names = std::vector<std::string>;

@@ -1,7 +1,36 @@
+// The application object: start-up in a fixed order, then the event loop.
+// The program takes nothing from the command line and ends when its main
+// frame is gone.
 #include <wx/wx.h>
+
+#include <curl/curl.h>
+
+#include <clocale>
+
+#include "app/globalsettings.h"
+#include "app/initend.h"
+#include "app/ui/vorlixframe.h"
+#include "core/msgbox.h"
 
 class VorlixApp : public wxApp {
  public:
-  bool OnInit() override { return false; }
+  bool OnInit() override;
 };
+
+bool VorlixApp::OnInit() {
+  vxmsg::SetHandler([](const wxString& text, const wxString& caption, long style) {
+    return wxMessageBox(text, caption, style);
+  });
+  wxInitAllImageHandlers();
+  // Dates and times in HTML output follow the user's locale.
+  std::setlocale(LC_ALL, "");
+  curl_global_init(CURL_GLOBAL_ALL);
+  LoadAtStart();
+  auto* frame = new VorlixFrame(nullptr, -1);
+  globalsettings::topwindow = frame;
+  frame->Show();
+  SetTopWindow(frame);
+  return true;
+}
+
 wxIMPLEMENT_APP(VorlixApp);

@@ -1,0 +1,46 @@
+#include "app/initend.h"
+
+#include <curl/curl.h>
+
+#include "app/globalsettings.h"
+#include "core/tracelog.h"
+
+bool LoadAtStart() {
+  {
+    wxMutexLocker lock(globalsettings::down_mutex);
+    globalsettings::totaldown = 0;
+  }
+  globalsettings::LoadAllSettings();
+  // A logging choice changed during a run takes effect here, at the next start.
+  if (globalsettings::dologging) InitMainLog();
+  // Then, in this order:
+  // - the HTML entity table "html_entities.dat" (result ignored);
+  // - the global skeletons "htmlskel.dat";
+  // - the FFN catalogue manager;
+  // - the Google language table;
+  // - the filter type lists and the global filter groups "gfilt.dat";
+  // - catobtained = the FFN catalogue manager reading "ffnscat.dat";
+  // - the AO3 catalogue data "ao3mmcat.dat" (result ignored);
+  // - the FFN option choice lists;
+  // - the AO3 option label lists;
+  // - the story marks "ficmark.dat".
+  return true;
+}
+
+bool WriteAtFinish() {
+  // In this order:
+  // - the global filter groups "gfilt.dat", then free the filter type lists
+  //   and groups;
+  // - the global skeletons "htmlskel.dat";
+  // - delete the Google language table;
+  // - delete the store of FIM short descriptions;
+  // - the FFN catalogue "ffnscat.dat" when a download replaced it, then
+  //   delete the FFN catalogue manager;
+  globalsettings::SaveSettings();
+  delete globalsettings::globaldirs;
+  globalsettings::globaldirs = nullptr;
+  // - the AO3 catalogue data when a new download was accepted, then free it;
+  // - the story marks "ficmark.dat".
+  curl_global_cleanup();
+  return true;
+}

@@ -1,0 +1,324 @@
+#include "app/ui/vorlixframe.h"
+
+#include <wx/display.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include <memory>
+
+#include "app/globalsettings.h"
+#include "app/initend.h"
+#include "app/ui/textstatusdialog.h"
+#include "core/msgbox.h"
+#include "core/tracelog.h"
+#include "core/utils.h"
+#include "sites/ffn/ffnhost.h"
+
+const long VorlixFrame::idMenuAbout = wxNewId();
+const long VorlixFrame::ID_STATUSBAR1 = wxNewId();
+const long VorlixFrame::idMenuQuit = wxNewId();
+
+namespace {
+// How the other archives name themselves in menu help texts.
+const wxString kFIMSiteName = "Fimfiction";
+const wxString kAO3SiteName = "Archive Of Our Own";
+
+const wxString kVSSWildcard = "Vorlix Saved Search Files (*.vss)|*.vss";
+const wxString kVSRWildcard = "Vorlix Saved Result Files (*.vsr)|*.vsr";
+}  // namespace
+
+VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
+    : wxFrame(parent, id, "Vorlix", wxPoint(50, 50), wxSize(1000, 750), wxDEFAULT_FRAME_STYLE,
+              "id") {
+  menubar = new wxMenuBar();
+  SetUpFileMenu(menubar);
+  SetUpToolsMenu(menubar);
+  auto* help = new wxMenu();
+  help->Append(idMenuAbout, "About\tF1", "Show info about this application");
+  menubar->Append(help, "Help");
+  SetMenuBar(menubar);
+
+  statusbar = new wxStatusBar(this, ID_STATUSBAR1, 0, "ID_STATUSBAR1");
+  const int widths[4] = {-1, -1, -1, -1};
+  const int styles[4] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
+  statusbar->SetFieldsCount(4, widths);
+  statusbar->SetStatusStyles(4, styles);
+  SetStatusBar(statusbar);
+
+  Bind(wxEVT_MENU, &VorlixFrame::OnAbout, this, idMenuAbout);
+  Bind(wxEVT_MENU, &VorlixFrame::OnQuit, this, wxID_EXIT);
+  Bind(wxEVT_MENU, &VorlixFrame::OnCloseTab, this, vxID_CLOSETAB);
+  Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &VorlixFrame::NotebookTabChanged, this, vxID_NOTEBOOK);
+  Bind(wxEVT_CLOSE_WINDOW, &VorlixFrame::OnClose, this);
+
+  sizer = new wxBoxSizer(wxVERTICAL);
+  notebook = new wxNotebook(this, vxID_NOTEBOOK, wxDefaultPosition, wxDefaultSize, wxNB_LEFT,
+                            "notebook");
+  sizer->Add(notebook, 1, wxEXPAND, 0);
+  SetSizer(sizer);
+  pending_close = false;
+
+  uint64_t total;
+  {
+    wxMutexLocker lock(globalsettings::down_mutex);
+    total = globalsettings::totaldown;
+  }
+  SetStatusText(ByteToSize(total, true), 3);
+  MaximizeTest();
+}
+
+void VorlixFrame::SetUpFileMenu(wxMenuBar* bar) {
+  const wxString& ffn = ffnsite::FFN_SITENAME;
+  auto* file = new wxMenu();
+  file->Append(vxID_NEWGOOGLE, "New Google Search...", "Create a Google Search");
+  file->Append(vxID_NEWFFN, "New FFN Search...", "Create a " + ffn + " Search");
+  file->Append(vxID_NEWFIM, "New FIM Search...", "Create a " + kFIMSiteName + " Search");
+  file->Append(vxID_NEWAO3, "New AO3 Search...", "Create a " + kAO3SiteName + " Search");
+  file->Append(vxID_CLOSETAB, "Close current tab", "Closes the current toplevel tab.");
+  file->Append(vxID_SAVESEARCH, "Save Search", "Save the search to a file");
+  file->Append(vxID_SAVESEARCHAS, "Save Search As...", "Save the search to a file");
+  file->Append(vxID_OPEN, "Open...", "Open a search");
+  file->Append(vxID_OPENRESULTS, "Open Saved Results...", "Open an updateable " + ffn + " result");
+  file->AppendSeparator();
+  file->Append(vxID_WRITEALL, "Write results...", "Write all results to HTML files");
+  file->Append(vxID_WRITECURRENT, "Write current results...",
+               "Writes the current result category to an HTML file");
+  file->Append(vxID_SAVERESULTS, "Save updatable results...",
+               "Produces a result filer that includes the search for updating");
+  file->AppendSeparator();
+  file->Append(wxID_EXIT, "Quit\tAlt-F4", "Quit the application");
+  bar->Append(file, "&File");
+
+  for (int id : {vxID_CLOSETAB, vxID_SAVESEARCH, vxID_SAVESEARCHAS, vxID_WRITEALL,
+                 vxID_WRITECURRENT, vxID_SAVERESULTS})
+    file->Enable(id, false);
+  file->Enable(vxID_NEWFFN, globalsettings::catobtained);
+}
+
+void VorlixFrame::SetUpToolsMenu(wxMenuBar* bar) {
+  const wxString& ffn = ffnsite::FFN_SITENAME;
+  auto* tools = new wxMenu();
+  tools->Append(vxID_GLOBALFILTERS, "Global Filters...", "Load the global filter editor");
+  tools->Append(vxID_GLOBALSKELETONS, "Global Skeletons...", "Load the global skeleton editor");
+  tools->Append(vxID_DEFAULTSETTINGS, "Default Settings...", "Edit the default settings.");
+  tools->AppendSeparator();
+  tools->Append(vxID_FFNCATEGORIES, ffn + " Categories...", "Update " + ffn + " category data.");
+  tools->Append(vxID_AO3CATEGORIES, "AO3 Categories...",
+                "Update Archive Of Our Own category data.");
+  tools->Append(vxID_FICDOWNLOAD, "Fic Download...", "Download a fanfic.");
+  tools->Append(vxID_UPDATEFICS, "Update Fics...", "Update downloaded fanfics.");
+  tools->Append(vxID_FIMGROUPS, "Search FIM Groups...", "Search the " + kFIMSiteName + " Groups");
+  tools->Append(vxID_DIRUPDATE, "Update Directory...", "Update or sync a directory from another.");
+  bar->Append(tools, "&Tools and Settings");
+}
+
+void VorlixFrame::SetEnabled(int id, bool flag) { menubar->Enable(id, flag); }
+
+bool VorlixFrame::FitsOnDisplay(const wxSize& frame, const wxRect& client_area) {
+  return frame.GetWidth() < client_area.GetWidth() && frame.GetHeight() < client_area.GetHeight();
+}
+
+void VorlixFrame::MaximizeTest() {
+  int index = wxDisplay::GetFromWindow(this);
+  wxDisplay display(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index));
+  if (FitsOnDisplay(GetSize(), display.GetClientArea()))
+    Centre(wxBOTH);
+  else
+    Maximize();
+}
+
+bool VorlixFrame::AddTab(wxWindow* tab, vx_tlPageType kind, const wxString& title) {
+  if (!tab || title.IsEmpty()) return false;
+  if (!tracker.AddPage(tab->GetId(), kind)) return false;
+  notebook->AddPage(tab, title, true);
+  // The notebook does not report a change of page for its first page.
+  MenuEnabler();
+  return true;
+}
+
+void VorlixFrame::MenuEnabler() {
+  int current = notebook->GetSelection();
+  // While the notebook removes a page it can report a selection the tracker
+  // no longer holds; the enabler runs again once the removal is done.
+  if (current == wxNOT_FOUND || static_cast<unsigned>(current) >= tracker.GetCount()) {
+    SetEnabled(vxID_CLOSETAB, false);
+    EnableMenus(false);
+    return;
+  }
+  SetEnabled(vxID_CLOSETAB, true);
+  unsigned index = static_cast<unsigned>(current);
+  if (tracker.NotHtml(index)) {
+    EnableMenus(false);
+  } else if (tracker.IsUpdater(index)) {
+    SetEnabled(vxID_SAVESEARCH, false);
+    SetEnabled(vxID_SAVESEARCHAS, false);
+    HtmlREnable(tracker.IsHtmlReady(index));
+  } else {
+    SetEnabled(vxID_SAVESEARCHAS, true);
+    // Save Search follows the search tab's saved state once search tabs
+    // report it.
+    SetEnabled(vxID_SAVESEARCH, false);
+    HtmlREnable(tracker.IsHtmlReady(index));
+  }
+}
+
+void VorlixFrame::HtmlREnable(bool flag) {
+  SetEnabled(vxID_WRITEALL, flag);
+  SetEnabled(vxID_WRITECURRENT, flag);
+  int current = notebook->GetSelection();
+  bool ffn = current != wxNOT_FOUND && static_cast<unsigned>(current) < tracker.GetCount() &&
+             tracker.IsFFNSearch(static_cast<unsigned>(current));
+  SetEnabled(vxID_SAVERESULTS, flag && ffn);
+}
+
+void VorlixFrame::EnableMenus(bool flag) {
+  for (int id : {vxID_WRITEALL, vxID_WRITECURRENT, vxID_SAVESEARCH, vxID_SAVESEARCHAS,
+                 vxID_SAVERESULTS})
+    SetEnabled(id, flag);
+}
+
+void VorlixFrame::NotebookTabChanged(wxBookCtrlEvent& event) {
+  MenuEnabler();
+  event.Skip();
+}
+
+bool VorlixFrame::AskTabToStop(unsigned index) {
+  // Search tabs, the FFN updater and the fic updater order their runs to
+  // stop here once they exist; no other tab runs anything.
+  (void)index;
+  return false;
+}
+
+void VorlixFrame::OnCloseTab(wxCommandEvent&) {
+  int current = notebook->GetSelection();
+  if (current == wxNOT_FOUND || static_cast<unsigned>(current) >= tracker.GetCount()) return;
+  unsigned index = static_cast<unsigned>(current);
+  wxBeginBusyCursor();
+  bool filter_editor = tracker.IsGlobEdit(index);
+  bool skeleton_editor = tracker.IsGlobSkel(index);
+  pending_close = AskTabToStop(index);
+  // The tab closes when its run reports done or failed.
+  if (pending_close) return;
+  if (filter_editor) SetEnabled(vxID_GLOBALFILTERS, true);
+  if (skeleton_editor) SetEnabled(vxID_GLOBALSKELETONS, true);
+  CloseSearch();
+  wxEndBusyCursor();
+}
+
+void VorlixFrame::CloseSearch() {
+  int current = notebook->GetSelection();
+  if (current != wxNOT_FOUND && static_cast<unsigned>(current) < tracker.GetCount()) {
+    tracker.RemovePage(static_cast<unsigned>(current));
+    notebook->DeletePage(static_cast<size_t>(current));
+  }
+  pending_close = false;
+  MenuEnabler();
+}
+
+wxFileDialog* VorlixFrame::MakeFileDialogVSS(bool save, const wxString& name) {
+  if (save) {
+    int current = notebook->GetSelection();
+    bool google = current != wxNOT_FOUND && static_cast<unsigned>(current) < tracker.GetCount() &&
+                  tracker.GetType(static_cast<unsigned>(current)) == vxt_GOOGLE;
+    return new wxFileDialog(this, "Specify the Save filename", globalsettings::GSaveDir(google),
+                            name + ".vss", kVSSWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  }
+  return new wxFileDialog(this, "Specify the File to open", (*globalsettings::globaldirs)[5],
+                          wxEmptyString, kVSSWildcard, wxFD_OPEN);
+}
+
+wxFileDialog* VorlixFrame::MakeFileDialogVSR(bool save, const wxString& name) {
+  const wxString& dir = (*globalsettings::globaldirs)[3];
+  if (save)
+    return new wxFileDialog(this, "Specify the Save filename", dir, name + ".vsr", kVSRWildcard,
+                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  return new wxFileDialog(this, "Specify the File to open", dir, wxEmptyString, kVSRWildcard,
+                          wxFD_OPEN);
+}
+
+namespace {
+bool AskPath(wxFileDialog* made, wxString& path) {
+  std::unique_ptr<wxFileDialog> dialog(made);
+  path.Clear();
+  if (dialog->ShowModal() != wxID_OK) return false;
+  path = dialog->GetPath();
+  return true;
+}
+}  // namespace
+
+bool VorlixFrame::GetFileNameVSS(wxString& path, bool save, const wxString& name) {
+  return AskPath(MakeFileDialogVSS(save, name), path);
+}
+
+bool VorlixFrame::GetFileNameVSR(wxString& path, bool save, const wxString& name) {
+  return AskPath(MakeFileDialogVSR(save, name), path);
+}
+
+void VorlixFrame::OnAbout(wxCommandEvent&) {
+  vxmsg::Show(wxString(wxVERSION_STRING) + "-Linux" + "-Unicode build", "Welcome to...",
+              wxOK | wxCENTRE);
+}
+
+void VorlixFrame::OnQuit(wxCommandEvent&) { StartQuit(); }
+
+void VorlixFrame::OnClose(wxCloseEvent& event) {
+  if (quit_done) {
+    Destroy();
+    return;
+  }
+  // Closing the window by any means quits properly, so nothing is lost.
+  if (event.CanVeto()) {
+    event.Veto();
+    StartQuit();
+    return;
+  }
+  // The close cannot wait for running searches: save what there is now.
+  StartQuit();
+  if (!quit_done) FinishQuit();
+}
+
+void VorlixFrame::StartQuit() {
+  if (quitting) return;
+  quitting = true;
+  vxXLogMessage("VorlixFrame::OnQuit", 1);
+  wxBeginBusyCursor();
+  quit_notice = new vxTextStatusDialog(
+      this, wxID_ANY, "The Application is closing",
+      "Please wait while information is saved. This could take a few minutes.", wxSize(400, 80));
+  quit_notice->Show();
+  // Let the notice paint before the saving starts.
+  wxYield();
+  wxMilliSleep(400);
+  wxYield();
+  wxMilliSleep(200);
+  for (unsigned i = 0; i < tracker.GetCount(); ++i) {
+    if (AskTabToStop(i)) {
+      wxWindow* tab = notebook->GetPage(i);
+      runs_to_end.insert(tab->GetId());
+    }
+  }
+  if (runs_to_end.empty()) FinishQuit();
+}
+
+void VorlixFrame::RunEnded(int window_id) {
+  if (!quitting || quit_done) return;
+  runs_to_end.erase(window_id);
+  if (runs_to_end.empty()) FinishQuit();
+}
+
+void VorlixFrame::FinishQuit() {
+  if (quit_done) return;
+  quit_done = true;
+  bool written = WriteAtFinish();
+  vxXLogMessageB("VorlixFrame::OnQuit", 2, written);
+  if (quit_notice) {
+    quit_notice->Destroy();
+    quit_notice = nullptr;
+  }
+  wxEndBusyCursor();
+  Destroy();
+}

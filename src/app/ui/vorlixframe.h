@@ -1,0 +1,110 @@
+#pragma once
+// The one top-level window: menus, the notebook of top-level tabs (labels on
+// the left) and a status bar whose field 3 shows the period's download
+// total. Tabs and worker threads reach it only through queued events.
+#include <wx/frame.h>
+
+#include <set>
+
+#include "app/pagetracker.h"
+
+class wxBoxSizer;
+class wxFileDialog;
+class wxMenu;
+class wxNotebook;
+class wxBookCtrlEvent;
+class vxTextStatusDialog;
+
+// Command and window ids of the frame.
+enum {
+  vxID_NOTEBOOK = 6051,
+  vxID_GLOBALFILTERS = 6089,
+  vxID_CLOSETAB = 6090,
+  vxID_NEWGOOGLE = 6091,
+  vxID_WRITEALL = 6092,
+  vxID_WRITECURRENT = 6093,
+  vxID_GLOBALSKELETONS = 6094,
+  vxID_SAVESEARCH = 6095,
+  vxID_SAVESEARCHAS = 6096,
+  vxID_OPEN = 6097,
+  vxID_FFNCATEGORIES = 6098,
+  vxID_NEWFFN = 6099,
+  vxID_SAVERESULTS = 6100,
+  vxID_OPENRESULTS = 6101,
+  vxID_NEWFIM = 6102,
+  vxID_NEWAO3 = 6103,
+  vxID_FICDOWNLOAD = 6109,
+  vxID_DEFAULTSETTINGS = 6110,
+  vxID_UPDATEFICS = 6111,
+  vxID_AO3CATEGORIES = 6112,
+  vxID_FIMGROUPS = 6113,
+  vxID_DIRUPDATE = 6114
+};
+
+class VorlixFrame : public wxFrame {
+ public:
+  VorlixFrame(wxWindow* parent, wxWindowID id);
+
+  static const long idMenuAbout;
+  static const long ID_STATUSBAR1;
+  static const long idMenuQuit;
+
+  // Records a tab in the tracker and then adds it to the notebook, selected
+  // (so the page-change handler already finds it); enables Close current
+  // tab. False for a missing tab, an empty title or a second global editor.
+  bool AddTab(wxWindow* tab, vx_tlPageType kind, const wxString& title);
+
+  void MenuEnabler();
+  void HtmlREnable(bool flag);
+  void EnableMenus(bool flag);
+  // Removes the current tab.
+  void CloseSearch();
+  void MaximizeTest();
+  // The frame is centred when it fits inside the usable display area in
+  // both directions, otherwise maximised.
+  static bool FitsOnDisplay(const wxSize& frame, const wxRect& client_area);
+
+  // File dialogs for saved searches (*.vss) and saved results (*.vsr).
+  // `name` is the proposed file name without extension when saving. True,
+  // with the chosen path, when the user confirms.
+  bool GetFileNameVSS(wxString& path, bool save, const wxString& name = wxEmptyString);
+  bool GetFileNameVSR(wxString& path, bool save, const wxString& name = wxEmptyString);
+  // The dialogs above, built but not shown.
+  wxFileDialog* MakeFileDialogVSS(bool save, const wxString& name);
+  wxFileDialog* MakeFileDialogVSR(bool save, const wxString& name);
+
+  const vxPageTracker& Tracker() const { return tracker; }
+  wxNotebook* GetNotebook() const { return notebook; }
+
+ private:
+  void SetUpFileMenu(wxMenuBar* bar);
+  void SetUpToolsMenu(wxMenuBar* bar);
+  void SetEnabled(int id, bool flag);
+  // Asks the run of a tab to stop; true when a stop was ordered, so that the
+  // tab reports done or failed later.
+  bool AskTabToStop(unsigned index);
+
+  void OnAbout(wxCommandEvent& event);
+  void OnQuit(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void OnCloseTab(wxCommandEvent& event);
+  void NotebookTabChanged(wxBookCtrlEvent& event);
+
+  // Quit: show the notice, stop every run, and once all have ended save
+  // everything and destroy the frame.
+  void StartQuit();
+  void RunEnded(int window_id);
+  void FinishQuit();
+
+  vxPageTracker tracker;
+  wxMenuBar* menubar = nullptr;
+  wxStatusBar* statusbar = nullptr;
+  wxNotebook* notebook = nullptr;
+  wxBoxSizer* sizer = nullptr;
+  bool pending_close = false;
+
+  bool quitting = false;
+  bool quit_done = false;
+  std::set<int> runs_to_end;  // window ids of tabs whose stop Quit awaits
+  vxTextStatusDialog* quit_notice = nullptr;
+};

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/weakref.h>
+
+#include <string>
+
+#include "app/globalsettings.h"
+#include "app/ui/vorlixframe.h"
+#include "core/utils.h"
+#include "sites/ffn/ffnhost.h"
+#include "support/guiwait.h"
+#include "support/msgrecorder.h"
+#include "support/tempdir.h"
+
+namespace gs = globalsettings;
+
+namespace {
+
+// A frame in a fresh working directory, with settings loaded from nothing
+// (defaults) and the counter's "today" fixed at 9 March 2026.
+class FrameTest : public vxtest::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    gs::SetCounterToday(wxDateTime(9, wxDateTime::Mar, 2026));
+    gs::catobtained = false;
+    gs::LoadAllSettings();
+  }
+  void TearDown() override {
+    if (frame) {
+      frame->Destroy();
+      vxtest::WaitFor([&] { return !frame; });
+    }
+    gs::SetCounterToday(wxInvalidDateTime);
+    delete gs::globaldirs;
+    gs::globaldirs = nullptr;
+    TempDirTest::TearDown();
+  }
+
+  VorlixFrame* MakeFrame() {
+    frame = new VorlixFrame(nullptr, -1);
+    frame->Show();
+    vxtest::WaitFor([&] { return frame->IsShown(); });
+    return frame.get();
+  }
+
+  bool Enabled(int id) { return frame->GetMenuBar()->IsEnabled(id); }
+
+  wxPanel* NewTab() { return new wxPanel(frame->GetNotebook(), wxID_ANY); }
+
+  void SetReady(wxWindow* tab) {
+    const_cast<vxPageTracker&>(frame->Tracker()).SetHtmlReady(tab->GetId(), true);
+    frame->MenuEnabler();
+  }
+
+  wxWeakRef<VorlixFrame> frame;
+};
+
+TEST_F(FrameTest, WindowMenusAndStatusBar) {
+  gs::totaldown = 1536;
+  MakeFrame();
+  gs::totaldown = 0;
+  EXPECT_EQ(frame->GetTitle(), "Vorlix");
+  EXPECT_EQ(frame->GetName(), "id");
+  // 1000 x 750 fits the 1280 x 1024 test display, so it is centred.
+  EXPECT_FALSE(frame->IsMaximized());
+  EXPECT_EQ(frame->GetSize(), wxSize(1000, 750));
+  ASSERT_NE(frame->GetNotebook(), nullptr);
+  EXPECT_EQ(frame->GetNotebook()->GetId(), 6051);
+  EXPECT_EQ(frame->GetNotebook()->GetName(), "notebook");
+  EXPECT_TRUE(frame->GetNotebook()->HasFlag(wxNB_LEFT));
+
+  wxStatusBar* status = frame->GetStatusBar();
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->GetName(), "ID_STATUSBAR1");
+  EXPECT_EQ(status->GetFieldsCount(), 4);
+  EXPECT_EQ(status->GetStatusText(3), ByteToSize(1536, true));
+  EXPECT_EQ(status->GetStatusText(3), "   1.5 KiB  ");
+
+  wxMenuBar* bar = frame->GetMenuBar();
+  ASSERT_EQ(bar->GetMenuCount(), 3u);
+  EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+  EXPECT_EQ(bar->GetMenuLabel(1), "&Tools and Settings");
+  EXPECT_EQ(bar->GetMenuLabel(2), "Help");
+
+  const wxString ffn = ffnsite::FFN_SITENAME;
+  const struct {
+    size_t menu;
+    int id;
+    wxString label;
+    wxString help;
+    bool enabled;
+  } items[] = {
+      {0, 6091, "New Google Search...", "Create a Google Search", true},
+      {0, 6099, "New FFN Search...", "Create a " + ffn + " Search", false},
+      {0, 6102, "New FIM Search...", "Create a Fimfiction Search", true},
+      {0, 6103, "New AO3 Search...", "Create a Archive Of Our Own Search", true},
+      {0, 6090, "Close current tab", "Closes the current toplevel tab.", false},
+      {0, 6095, "Save Search", "Save the search to a file", false},
+      {0, 6096, "Save Search As...", "Save the search to a file", false},
+      {0, 6097, "Open...", "Open a search", true},
+      {0, 6101, "Open Saved Results...", "Open an updateable " + ffn + " result", true},
+      {0, 6092, "Write results...", "Write all results to HTML files", false},
+      {0, 6093, "Write current results...", "Writes the current result category to an HTML file",
+       false},
+      {0, 6100, "Save updatable results...",
+       "Produces a result filer that includes the search for updating", false},
+      {0, wxID_EXIT, "Quit\tAlt-F4", "Quit the application", true},
+      {1, 6089, "Global Filters...", "Load the global filter editor", true},
+      {1, 6094, "Global Skeletons...", "Load the global skeleton editor", true},
+      {1, 6110, "Default Settings...", "Edit the default settings.", true},
+      {1, 6098, ffn + " Categories...", "Update " + ffn + " category data.", true},
+      {1, 6112, "AO3 Categories...", "Update Archive Of Our Own category data.", true},
+      {1, 6109, "Fic Download...", "Download a fanfic.", true},
+      {1, 6111, "Update Fics...", "Update downloaded fanfics.", true},
+      {1, 6113, "Search FIM Groups...", "Search the Fimfiction Groups", true},
+      {1, 6114, "Update Directory...", "Update or sync a directory from another.", true},
+      {2, static_cast<int>(VorlixFrame::idMenuAbout), "About\tF1",
+       "Show info about this application", true},
+  };
+  // Separators stand after "Open Saved Results...", after "Save updatable
+  // results..." and after "Default Settings...".
+  size_t position[3] = {0, 0, 0};
+  size_t separators = 0;
+  for (const auto& item : items) {
+    SCOPED_TRACE(item.label.utf8_string());
+    wxMenu* menu = bar->GetMenu(item.menu);
+    while (menu->FindItemByPosition(position[item.menu])->IsSeparator()) {
+      ++position[item.menu];
+      ++separators;
+    }
+    wxMenuItem* entry = menu->FindItemByPosition(position[item.menu]++);
+    EXPECT_EQ(entry->GetId(), item.id);
+    EXPECT_EQ(entry->GetItemLabel(), item.label);
+    EXPECT_EQ(entry->GetHelp(), item.help);
+    EXPECT_EQ(entry->IsEnabled(), item.enabled);
+  }
+  EXPECT_EQ(separators, 3u);
+  for (size_t m = 0; m < 3; ++m) EXPECT_EQ(position[m], bar->GetMenu(m)->GetMenuItemCount());
+}
+
+TEST_F(FrameTest, NewFFNSearchFollowsTheCatalogue) {
+  gs::catobtained = true;
+  MakeFrame();
+  EXPECT_TRUE(Enabled(6099));
+}
+
+TEST_F(FrameTest, CentredOnlyWhenItFitsTheDisplay) {
+  EXPECT_TRUE(VorlixFrame::FitsOnDisplay(wxSize(1000, 750), wxRect(0, 0, 1280, 800)));
+  EXPECT_FALSE(VorlixFrame::FitsOnDisplay(wxSize(1000, 750), wxRect(0, 0, 1024, 740)));
+  EXPECT_FALSE(VorlixFrame::FitsOnDisplay(wxSize(1000, 750), wxRect(0, 0, 1000, 800)));
+}
+
+TEST_F(FrameTest, MenusFollowTheCurrentTab) {
+  MakeFrame();
+  wxPanel* ffn = NewTab();
+  ASSERT_TRUE(frame->AddTab(ffn, vxt_FFN, "FFN Search 0"));
+  EXPECT_TRUE(Enabled(6090));
+  EXPECT_TRUE(Enabled(6096));
+  EXPECT_FALSE(Enabled(6092));
+  EXPECT_FALSE(Enabled(6100));
+
+  // An FFN tab whose results are ready offers every output command.
+  SetReady(ffn);
+  EXPECT_TRUE(Enabled(6092));
+  EXPECT_TRUE(Enabled(6093));
+  EXPECT_TRUE(Enabled(6100));
+
+  // A ready Google tab has no updatable results; switching back offers them.
+  wxPanel* google = NewTab();
+  ASSERT_TRUE(frame->AddTab(google, vxt_GOOGLE, "Google Search 1"));
+  SetReady(google);
+  EXPECT_TRUE(Enabled(6092));
+  EXPECT_FALSE(Enabled(6100));
+  frame->GetNotebook()->SetSelection(0);
+  vxtest::PumpEvents();
+  EXPECT_TRUE(Enabled(6100));
+
+  // The updater cannot be saved as a search.
+  ASSERT_TRUE(frame->AddTab(NewTab(), vxt_FFNUPDATE, "Updater"));
+  EXPECT_FALSE(Enabled(6095));
+  EXPECT_FALSE(Enabled(6096));
+  EXPECT_TRUE(Enabled(6090));
+
+  // Editor tabs write no HTML; only one global filter editor at a time.
+  ASSERT_TRUE(frame->AddTab(NewTab(), vxt_GLOBFILTER, "Global Filters Editor"));
+  wxPanel* second = NewTab();
+  EXPECT_FALSE(frame->AddTab(second, vxt_GLOBFILTER, "Global Filters Editor"));
+  second->Destroy();
+  wxPanel* untitled = NewTab();
+  EXPECT_FALSE(frame->AddTab(untitled, vxt_FFN, ""));
+  untitled->Destroy();
+  EXPECT_FALSE(frame->AddTab(nullptr, vxt_FFN, "x"));
+  for (int id : {6092, 6093, 6095, 6096, 6100}) EXPECT_FALSE(Enabled(id)) << id;
+  EXPECT_TRUE(Enabled(6090));
+  EXPECT_EQ(frame->Tracker().GetCount(), 4u);
+  EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 4u);
+}
+
+TEST_F(FrameTest, CloseCurrentTabRemovesItAndReenablesTheEditorCommand) {
+  MakeFrame();
+  ASSERT_TRUE(frame->AddTab(NewTab(), vxt_GOOGLE, "Google Search 0"));
+  ASSERT_TRUE(frame->AddTab(NewTab(), vxt_GLOBFILTER, "Global Filters Editor"));
+  frame->GetMenuBar()->Enable(6089, false);  // as opening the editor does
+
+  vxtest::SendCommand(frame, 6090);
+  vxtest::PumpEvents();
+  EXPECT_TRUE(Enabled(6089));
+  ASSERT_EQ(frame->Tracker().GetCount(), 1u);
+  EXPECT_EQ(frame->Tracker().GetType(0), vxt_GOOGLE);
+  EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 1u);
+  EXPECT_TRUE(Enabled(6096));
+
+  vxtest::SendCommand(frame, 6090);
+  vxtest::PumpEvents();
+  EXPECT_EQ(frame->Tracker().GetCount(), 0u);
+  EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 0u);
+  for (int id : {6090, 6092, 6093, 6095, 6096, 6100}) EXPECT_FALSE(Enabled(id)) << id;
+}
+
+TEST_F(FrameTest, FileDialogsForSearchesAndResults) {
+  MakeFrame();
+  for (int i = 0; i < 8; ++i) (*gs::globaldirs)[i] = wxString::Format("/dir%d", i);
+  const long save_style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+  const wxString vss = "Vorlix Saved Search Files (*.vss)|*.vss";
+  const wxString vsr = "Vorlix Saved Result Files (*.vsr)|*.vsr";
+  const struct {
+    const char* what;
+    wxFileDialog* dialog;
+    wxString message, directory, filename, wildcard;
+    long style;
+  } cases[] = {
+      {"vss save", frame->MakeFileDialogVSS(true, "My Search"), "Specify the Save filename",
+       "/dir3", "My Search.vss", vss, save_style},
+      {"vss open", frame->MakeFileDialogVSS(false, ""), "Specify the File to open", "/dir5", "",
+       vss, wxFD_OPEN},
+      {"vsr save", frame->MakeFileDialogVSR(true, "Old"), "Specify the Save filename", "/dir3",
+       "Old.vsr", vsr, save_style},
+      {"vsr open", frame->MakeFileDialogVSR(false, ""), "Specify the File to open", "/dir3", "",
+       vsr, wxFD_OPEN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.dialog->GetMessage(), c.message);
+    EXPECT_EQ(c.dialog->GetDirectory(), c.directory);
+    EXPECT_EQ(c.dialog->GetFilename(), c.filename);
+    EXPECT_EQ(c.dialog->GetWildcard(), c.wildcard);
+    EXPECT_EQ(c.dialog->GetWindowStyle() & (wxFD_SAVE | wxFD_OPEN | wxFD_OVERWRITE_PROMPT),
+              c.style);
+    c.dialog->Destroy();
+  }
+  // Saving a Google search starts in the Google save directory.
+  ASSERT_TRUE(frame->AddTab(NewTab(), vxt_GOOGLE, "Google Search 0"));
+  wxFileDialog* google = frame->MakeFileDialogVSS(true, "G");
+  EXPECT_EQ(google->GetDirectory(), "/dir1");
+  google->Destroy();
+}
+
+TEST_F(FrameTest, AboutShowsTheBuild) {
+  MakeFrame();
+  vxtest::MessageRecorder messages;
+  vxtest::SendCommand(frame, static_cast<int>(VorlixFrame::idMenuAbout));
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.Messages()[0].caption, "Welcome to...");
+  EXPECT_EQ(messages.Messages()[0].text,
+            (wxString(wxVERSION_STRING) + "-Linux-Unicode build").utf8_string());
+  EXPECT_TRUE(messages.Messages()[0].style & wxOK);
+}
+
+std::string ExpectedSettingsFile(uint64_t total, unsigned day) {
+  std::string documents = wxGetHomeDir().utf8_string() + "/Documents";
+  std::string text = "350;true\n2000;1;2200;197100;210000\n" + std::to_string(total) + ";" +
+                     std::to_string(day) + "\n";
+  for (int i = 0; i < 8; ++i) text += documents + "\n";
+  return text;
+}
+
+TEST_F(FrameTest, QuitSavesTheSettingsAndClosesTheFrame) {
+  MakeFrame();
+  ASSERT_TRUE(frame->AddTab(NewTab(), vxt_GOOGLE, "Google Search 0"));
+  {
+    wxMutexLocker lock(gs::down_mutex);
+    gs::totaldown = 5000000000ull;
+  }
+  EXPECT_FALSE(vxtest::FileExists("globalvals.dat"));
+  wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, wxID_EXIT));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
+  EXPECT_EQ(vxtest::ReadFileBytes("globalvals.dat"), ExpectedSettingsFile(5000000000ull, 9));
+  EXPECT_EQ(gs::globaldirs, nullptr);
+  EXPECT_TRUE(wxTopLevelWindows.IsEmpty());
+}
+
+TEST_F(FrameTest, ClosingTheWindowAlsoQuitsProperly) {
+  MakeFrame();
+  frame->Close();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
+  EXPECT_EQ(vxtest::ReadFileBytes("globalvals.dat"), ExpectedSettingsFile(0, 9));
+}
+
+}  // namespace

@@ -5,12 +5,8 @@
 #include <fstream>
 #include <memory>
 
+#include "app/globalsettings.h"
 #include "core/utils.h"
-
-namespace globalsettings {
-// Weak stand-in until the settings module defines the switch.
-__attribute__((weak)) bool dologging = true;
-}  // namespace globalsettings
 
 const wxString LOGNAME1 = "trace0.txt";
 wxLog* logtarget0 = nullptr;

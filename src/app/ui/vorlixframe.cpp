@@ -16,6 +16,7 @@
 #include "core/msgbox.h"
 #include "core/tracelog.h"
 #include "core/utils.h"
+#include "net/threadevent.h"
 #include "sites/ffn/ffnhost.h"
 
 const long VorlixFrame::idMenuAbout = wxNewId();
@@ -54,6 +55,12 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
   Bind(wxEVT_MENU, &VorlixFrame::OnCloseTab, this, vxID_CLOSETAB);
   Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &VorlixFrame::NotebookTabChanged, this, vxID_NOTEBOOK);
   Bind(wxEVT_CLOSE_WINDOW, &VorlixFrame::OnClose, this);
+  Bind(vx_MSG_SRCHNDONE_EVENT, &VorlixFrame::OnSearchStarted, this);
+  Bind(vx_MSG_SRCHDONE_EVENT, &VorlixFrame::OnSearchDone, this);
+  Bind(vx_UPDATE_ALLDONE_EVENT, &VorlixFrame::OnUpdateDone, this);
+  Bind(vx_FFNCDS_SIGNAL_DONE, &VorlixFrame::HandleFFNCatDownloaded, this);
+  Bind(vx_PP_SRCHFAIL_EVENT, &VorlixFrame::HandleSearchFail, this);
+  Bind(vx_DOWNL_DATATOTAL_EVENT, &VorlixFrame::HandleDownloadTotal, this);
 
   sizer = new wxBoxSizer(wxVERTICAL);
   notebook = new wxNotebook(this, vxID_NOTEBOOK, wxDefaultPosition, wxDefaultSize, wxNB_LEFT,
@@ -184,6 +191,53 @@ void VorlixFrame::EnableMenus(bool flag) {
 void VorlixFrame::NotebookTabChanged(wxBookCtrlEvent& event) {
   MenuEnabler();
   event.Skip();
+}
+
+bool VorlixFrame::IsCurrentTab(int window_id) const {
+  int current = notebook->GetSelection();
+  return current != wxNOT_FOUND && current == tracker.GetWindowIndex(window_id);
+}
+
+void VorlixFrame::OnSearchStarted(wxCommandEvent& event) {
+  tracker.SetHtmlReady(event.GetInt(), false);
+  if (IsCurrentTab(event.GetInt())) HtmlREnable(false);
+}
+
+void VorlixFrame::RunDone(int window_id) {
+  tracker.SetHtmlReady(window_id, true);
+  if (IsCurrentTab(window_id)) HtmlREnable(true);
+  if (pending_close) {
+    CloseSearch();
+    wxEndBusyCursor();
+  }
+  RunEnded(window_id);
+}
+
+void VorlixFrame::OnSearchDone(wxCommandEvent& event) { RunDone(event.GetInt()); }
+
+void VorlixFrame::OnUpdateDone(wxCommandEvent& event) {
+  vxXLogMessage("VorlixFrame::OnUpdateDone", 1);
+  vxXLogMessageI("VorlixFrame::OnUpdateDone", 2, notebook->GetSelection());
+  vxXLogMessageI("VorlixFrame::OnUpdateDone", 3, tracker.GetWindowIndex(event.GetInt()));
+  RunDone(event.GetInt());
+  vxXLogMessage("VorlixFrame::OnUpdateDone", 4);
+}
+
+void VorlixFrame::HandleSearchFail(wxCommandEvent& event) {
+  // Search tabs pass their window id as the integer, the FFN updater as the
+  // event's id.
+  int sender = tracker.GetWindowIndex(event.GetInt()) >= 0 ? event.GetInt() : event.GetId();
+  if (pending_close) {
+    CloseSearch();
+    wxEndBusyCursor();
+  }
+  RunEnded(sender);
+}
+
+void VorlixFrame::HandleFFNCatDownloaded(wxCommandEvent&) { SetEnabled(vxID_NEWFFN, true); }
+
+void VorlixFrame::HandleDownloadTotal(wxCommandEvent& event) {
+  SetStatusText(event.GetString(), 3);
 }
 
 bool VorlixFrame::AskTabToStop(unsigned index) {

@@ -89,6 +89,17 @@ class VorlixFrame : public wxFrame {
   void OnClose(wxCloseEvent& event);
   void OnCloseTab(wxCommandEvent& event);
   void NotebookTabChanged(wxBookCtrlEvent& event);
+  // Reports of the tabs; the integer is the sending tab's window id.
+  void OnSearchStarted(wxCommandEvent& event);
+  void OnSearchDone(wxCommandEvent& event);
+  void OnUpdateDone(wxCommandEvent& event);
+  void HandleSearchFail(wxCommandEvent& event);
+  void HandleFFNCatDownloaded(wxCommandEvent& event);
+  void HandleDownloadTotal(wxCommandEvent& event);
+  // A run ended well: the tab's results are ready.
+  void RunDone(int window_id);
+  // True when the window id is that of the current tab.
+  bool IsCurrentTab(int window_id) const;
 
   // Quit: show the notice, stop every run, and once all have ended save
   // everything and destroy the frame.

@@ -2,12 +2,9 @@
 
 #include <wx/log.h>
 
+#include "app/globalsettings.h"
 #include "core/tracelog.h"
 #include "support/tempdir.h"
-
-namespace globalsettings {
-extern bool dologging;
-}
 
 namespace {
 

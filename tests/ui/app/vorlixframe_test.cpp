@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filedlg.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -11,6 +12,7 @@
 #include "app/globalsettings.h"
 #include "app/ui/vorlixframe.h"
 #include "core/utils.h"
+#include "net/threadevent.h"
 #include "sites/ffn/ffnhost.h"
 #include "support/guiwait.h"
 #include "support/msgrecorder.h"
@@ -26,6 +28,9 @@ class FrameTest : public vxtest::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
+    // Step lines must not collect in the GUI log, which shows them in a
+    // dialog when the program ends.
+    previous_log_ = wxLog::SetActiveTarget(new wxLogStderr);
     gs::SetCounterToday(wxDateTime(9, wxDateTime::Mar, 2026));
     gs::catobtained = false;
     gs::LoadAllSettings();
@@ -38,6 +43,7 @@ class FrameTest : public vxtest::TempDirTest {
     gs::SetCounterToday(wxInvalidDateTime);
     delete gs::globaldirs;
     gs::globaldirs = nullptr;
+    delete wxLog::SetActiveTarget(previous_log_);
     TempDirTest::TearDown();
   }
 
@@ -58,6 +64,7 @@ class FrameTest : public vxtest::TempDirTest {
   }
 
   wxWeakRef<VorlixFrame> frame;
+  wxLog* previous_log_ = nullptr;
 };
 
 TEST_F(FrameTest, WindowMenusAndStatusBar) {
@@ -299,6 +306,59 @@ TEST_F(FrameTest, ClosingTheWindowAlsoQuitsProperly) {
   frame->Close();
   ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
   EXPECT_EQ(vxtest::ReadFileBytes("globalvals.dat"), ExpectedSettingsFile(0, 9));
+}
+
+}  // namespace
+
+namespace {
+
+void Post(wxEvtHandler* target, wxEventType type, int value, const wxString& text = wxEmptyString) {
+  auto* event = new wxCommandEvent(type, 0);
+  event->SetInt(value);
+  event->SetString(text);
+  wxQueueEvent(target, event);
+}
+
+TEST_F(FrameTest, RunReportsSetTheOutputCommands) {
+  MakeFrame();
+  wxPanel* ffn = NewTab();
+  ASSERT_TRUE(frame->AddTab(ffn, vxt_FFN, "FFN Search 0"));
+  wxPanel* google = NewTab();
+  ASSERT_TRUE(frame->AddTab(google, vxt_GOOGLE, "Google Search 1"));
+
+  // A run of a tab in the background ends: only its ready flag changes.
+  Post(frame, vx_MSG_SRCHDONE_EVENT, ffn->GetId());
+  ASSERT_TRUE(vxtest::WaitFor([&] { return frame->Tracker().IsHtmlReady(0); }));
+  EXPECT_FALSE(Enabled(6092));
+  frame->GetNotebook()->SetSelection(0);
+  vxtest::PumpEvents();
+  EXPECT_TRUE(Enabled(6092));
+  EXPECT_TRUE(Enabled(6100));
+
+  // A new run of the current tab takes its results away until it ends.
+  Post(frame, vx_MSG_SRCHNDONE_EVENT, ffn->GetId());
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !frame->Tracker().IsHtmlReady(0); }));
+  EXPECT_FALSE(Enabled(6092));
+  EXPECT_FALSE(Enabled(6100));
+  Post(frame, vx_UPDATE_ALLDONE_EVENT, ffn->GetId());
+  ASSERT_TRUE(vxtest::WaitFor([&] { return frame->Tracker().IsHtmlReady(0); }));
+  EXPECT_TRUE(Enabled(6093));
+
+  // A failed run leaves the tab as it is.
+  Post(frame, vx_PP_SRCHFAIL_EVENT, google->GetId());
+  vxtest::PumpEvents();
+  EXPECT_EQ(frame->Tracker().GetCount(), 2u);
+  EXPECT_FALSE(frame->Tracker().IsHtmlReady(1));
+}
+
+TEST_F(FrameTest, DownloadTotalAndCatalogueReports) {
+  MakeFrame();
+  EXPECT_FALSE(Enabled(6099));
+  Post(frame, vx_FFNCDS_SIGNAL_DONE, 0);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Enabled(6099); }));
+  Post(frame, vx_DOWNL_DATATOTAL_EVENT, 0, ByteToSize(5000000000ull, true));
+  ASSERT_TRUE(vxtest::WaitFor(
+      [&] { return frame->GetStatusBar()->GetStatusText(3) == "   4.7 GiB  "; }));
 }
 
 }  // namespace

@@ -21,7 +21,6 @@
 
 const long VorlixFrame::idMenuAbout = wxNewId();
 const long VorlixFrame::ID_STATUSBAR1 = wxNewId();
-const long VorlixFrame::idMenuQuit = wxNewId();
 
 namespace {
 // How the other archives name themselves in menu help texts.

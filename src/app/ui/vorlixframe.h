@@ -47,7 +47,6 @@ class VorlixFrame : public wxFrame {
 
   static const long idMenuAbout;
   static const long ID_STATUSBAR1;
-  static const long idMenuQuit;
 
   // Records a tab in the tracker and then adds it to the notebook, selected
   // (so the page-change handler already finds it); enables Close current

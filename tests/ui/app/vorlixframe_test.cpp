@@ -8,6 +8,7 @@
 #include <wx/weakref.h>
 
 #include <string>
+#include <vector>
 
 #include "app/globalsettings.h"
 #include "app/ui/vorlixframe.h"
@@ -22,15 +23,26 @@ namespace gs = globalsettings;
 
 namespace {
 
+// Keeps the step lines instead of the GUI log, which would show them in a
+// dialog when the program ends.
+class LineLog : public wxLog {
+ public:
+  std::vector<std::string> lines;
+
+ protected:
+  void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override {
+    lines.push_back(message.utf8_string());
+  }
+};
+
 // A frame in a fresh working directory, with settings loaded from nothing
 // (defaults) and the counter's "today" fixed at 9 March 2026.
 class FrameTest : public vxtest::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    // Step lines must not collect in the GUI log, which shows them in a
-    // dialog when the program ends.
-    previous_log_ = wxLog::SetActiveTarget(new wxLogStderr);
+    log_ = new LineLog;
+    previous_log_ = wxLog::SetActiveTarget(log_);
     gs::SetCounterToday(wxDateTime(9, wxDateTime::Mar, 2026));
     gs::catobtained = false;
     gs::LoadAllSettings();
@@ -64,6 +76,7 @@ class FrameTest : public vxtest::TempDirTest {
   }
 
   wxWeakRef<VorlixFrame> frame;
+  LineLog* log_ = nullptr;
   wxLog* previous_log_ = nullptr;
 };
 
@@ -299,6 +312,9 @@ TEST_F(FrameTest, QuitSavesTheSettingsAndClosesTheFrame) {
   EXPECT_EQ(vxtest::ReadFileBytes("globalvals.dat"), ExpectedSettingsFile(5000000000ull, 9));
   EXPECT_EQ(gs::globaldirs, nullptr);
   EXPECT_TRUE(wxTopLevelWindows.IsEmpty());
+  const std::vector<std::string> steps = {"VorlixFrame::OnQuit 01",
+                                          "VorlixFrame::OnQuit 02 : true"};
+  EXPECT_EQ(log_->lines, steps);
 }
 
 TEST_F(FrameTest, ClosingTheWindowAlsoQuitsProperly) {

@@ -4,6 +4,7 @@
 
 #include "app/globalsettings.h"
 #include "core/tracelog.h"
+#include "filters/makefilter.h"
 
 bool LoadAtStart() {
   {
@@ -18,7 +19,7 @@ bool LoadAtStart() {
   // - the global skeletons "htmlskel.dat";
   // - the FFN catalogue manager;
   // - the Google language table;
-  // - the filter type lists and the global filter groups "gfilt.dat";
+  filterglobals::LoadStrings();
   // - catobtained = the FFN catalogue manager reading "ffnscat.dat";
   // - the AO3 catalogue data "ao3mmcat.dat" (result ignored);
   // - the FFN option choice lists;
@@ -28,9 +29,8 @@ bool LoadAtStart() {
 }
 
 bool WriteAtFinish() {
-  // In this order:
-  // - the global filter groups "gfilt.dat", then free the filter type lists
-  //   and groups;
+  filterglobals::Shutdown();
+  // Then, in this order:
   // - the global skeletons "htmlskel.dat";
   // - delete the Google language table;
   // - delete the store of FIM short descriptions;

@@ -146,11 +146,17 @@ bool VorlixFrame::AddTab(wxWindow* tab, vx_tlPageType kind, const wxString& titl
   return true;
 }
 
-void VorlixFrame::MenuEnabler() {
+int VorlixFrame::CurrentIndex() const {
   int current = notebook->GetSelection();
   // While the notebook removes a page it can report a selection the tracker
-  // no longer holds; the enabler runs again once the removal is done.
-  if (current == wxNOT_FOUND || static_cast<unsigned>(current) >= tracker.GetCount()) {
+  // no longer holds; callers run again once the removal is done.
+  if (current == wxNOT_FOUND || static_cast<unsigned>(current) >= tracker.GetCount()) return -1;
+  return current;
+}
+
+void VorlixFrame::MenuEnabler() {
+  int current = CurrentIndex();
+  if (current < 0) {
     SetEnabled(vxID_CLOSETAB, false);
     EnableMenus(false);
     return;
@@ -175,10 +181,8 @@ void VorlixFrame::MenuEnabler() {
 void VorlixFrame::HtmlREnable(bool flag) {
   SetEnabled(vxID_WRITEALL, flag);
   SetEnabled(vxID_WRITECURRENT, flag);
-  int current = notebook->GetSelection();
-  bool ffn = current != wxNOT_FOUND && static_cast<unsigned>(current) < tracker.GetCount() &&
-             tracker.IsFFNSearch(static_cast<unsigned>(current));
-  SetEnabled(vxID_SAVERESULTS, flag && ffn);
+  int current = CurrentIndex();
+  SetEnabled(vxID_SAVERESULTS, flag && current >= 0 && tracker.IsFFNSearch(current));
 }
 
 void VorlixFrame::EnableMenus(bool flag) {
@@ -193,8 +197,8 @@ void VorlixFrame::NotebookTabChanged(wxBookCtrlEvent& event) {
 }
 
 bool VorlixFrame::IsCurrentTab(int window_id) const {
-  int current = notebook->GetSelection();
-  return current != wxNOT_FOUND && current == tracker.GetWindowIndex(window_id);
+  int current = CurrentIndex();
+  return current >= 0 && current == tracker.GetWindowIndex(window_id);
 }
 
 void VorlixFrame::OnSearchStarted(wxCommandEvent& event) {
@@ -247,8 +251,8 @@ bool VorlixFrame::AskTabToStop(unsigned index) {
 }
 
 void VorlixFrame::OnCloseTab(wxCommandEvent&) {
-  int current = notebook->GetSelection();
-  if (current == wxNOT_FOUND || static_cast<unsigned>(current) >= tracker.GetCount()) return;
+  int current = CurrentIndex();
+  if (current < 0) return;
   unsigned index = static_cast<unsigned>(current);
   wxBeginBusyCursor();
   bool filter_editor = tracker.IsGlobEdit(index);
@@ -263,8 +267,8 @@ void VorlixFrame::OnCloseTab(wxCommandEvent&) {
 }
 
 void VorlixFrame::CloseSearch() {
-  int current = notebook->GetSelection();
-  if (current != wxNOT_FOUND && static_cast<unsigned>(current) < tracker.GetCount()) {
+  int current = CurrentIndex();
+  if (current >= 0) {
     tracker.RemovePage(static_cast<unsigned>(current));
     notebook->DeletePage(static_cast<size_t>(current));
   }
@@ -274,9 +278,8 @@ void VorlixFrame::CloseSearch() {
 
 wxFileDialog* VorlixFrame::MakeFileDialogVSS(bool save, const wxString& name) {
   if (save) {
-    int current = notebook->GetSelection();
-    bool google = current != wxNOT_FOUND && static_cast<unsigned>(current) < tracker.GetCount() &&
-                  tracker.GetType(static_cast<unsigned>(current)) == vxt_GOOGLE;
+    int current = CurrentIndex();
+    bool google = current >= 0 && tracker.GetType(current) == vxt_GOOGLE;
     return new wxFileDialog(this, "Specify the Save filename", globalsettings::GSaveDir(google),
                             name + ".vss", kVSSWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   }

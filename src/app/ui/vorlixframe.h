@@ -79,6 +79,8 @@ class VorlixFrame : public wxFrame {
   void SetUpFileMenu(wxMenuBar* bar);
   void SetUpToolsMenu(wxMenuBar* bar);
   void SetEnabled(int id, bool flag);
+  // Index of the current tab, or -1 when there is none.
+  int CurrentIndex() const;
   // Asks the run of a tab to stop; true when a stop was ordered, so that the
   // tab reports done or failed later.
   bool AskTabToStop(unsigned index);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -315,6 +316,17 @@ TEST_F(FrameTest, QuitSavesTheSettingsAndClosesTheFrame) {
   const std::vector<std::string> steps = {"VorlixFrame::OnQuit 01",
                                           "VorlixFrame::OnQuit 02 : true"};
   EXPECT_EQ(log_->lines, steps);
+}
+
+TEST_F(FrameTest, QuitGoesOnWhenTheSettingsCannotBeWritten) {
+  MakeFrame();
+  ASSERT_TRUE(wxFileName::Mkdir("globalvals.dat"));  // nothing can replace a folder
+  vxtest::MessageRecorder messages;
+  vxtest::SendCommand(frame, wxID_EXIT);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.Messages()[0].caption, "File Error!");
+  EXPECT_EQ(gs::globaldirs, nullptr);
 }
 
 TEST_F(FrameTest, ClosingTheWindowAlsoQuitsProperly) {

@@ -1,0 +1,77 @@
+#pragma once
+// A search's result categories: up to 32 expression filters, each with its
+// output file, plus the default category (index 32) for items that fit none.
+#include "core/basecollection.h"
+
+class vxBasePD;
+class vxExpressionFilter;
+class vxFilterMap;
+
+class vxCategories : public vxBaseCollection {
+ public:
+  enum { MAXCATS = 32, DEFCAT = 32 };
+
+  vxCategories();
+  ~vxCategories() override;
+  vxCategories(const vxCategories&) = delete;
+  vxCategories& operator=(const vxCategories&) = delete;
+
+  wxString GetTypeID() const override;
+  bool AddRestToFile(wxTextFile* file) const override;
+  bool ReadRestFromFile(vxFileReader* reader) override;
+  bool NextIndex() override;
+  bool BackIndex() override;
+  void ResetIndex() override;
+  bool ToIndex(int n) override;
+  wxArrayString* GetNameList() const override;
+  wxArrayString* GetDescriptionList() const override;
+  wxArrayString* GetTypeList() const override;
+  bool DeleteAtIndex(unsigned n) override;
+  bool AddMid2ToFile(wxTextFile* file) const override;
+  bool ReadMid2FromFile(vxFileReader* reader) override;
+
+  // Null when 32 categories exist; the new filter stays owned here.
+  vxExpressionFilter* AddNewCategory(const wxString& name);
+  void ReplaceAtIndex(unsigned n, vxExpressionFilter* filter);
+  vxExpressionFilter* GetAtIndex(unsigned n) const;
+  wxString NameAtIndex(unsigned n) const;
+  wxString DescAtIndex(unsigned n) const;
+  wxString PathAtIndex(unsigned n) const;
+  bool RelativePathAtIndex(unsigned n) const;
+  void SetFilePath(unsigned n, const wxString& fname, bool relative);
+  wxString GetFullPath(unsigned n) const;
+  bool UsesDefault() const { return usedefault; }
+  void SetUseDefault(bool flag);
+  bool ChangeDefaultFName(const wxString& searchname);
+  bool NotEmpty() const { return itemcount > 0 || usedefault; }
+  bool ChIndex(unsigned n) const;
+  bool SetLocalMapPtr(vxFilterMap* map);
+  const wxString& GetBaseDir() const { return basedir; }
+  void SetBaseDir(const wxString& dir) { basedir = dir; }
+
+  // Verification, then private copies, before a run.
+  bool VerifyNames(wxString& error);
+  bool CopyLoad();
+  // Marks the item with every category it fits; true when it fits one.
+  bool Sort(vxBasePD* item) const;
+
+ private:
+  // Index of the slot for file names and relative flags (n < count or 32).
+  bool IsFileSlot(unsigned n) const;
+  void SetCursor(int n);
+  void DeleteCategories();
+  // The names, descriptions or type ids of the categories.
+  template <class Get>
+  wxArrayString* ListOf(Get get) const;
+
+  vxFilterMap* localmap = nullptr;  // not owned
+  wxString basedir;
+  vxExpressionFilter* filters[MAXCATS] = {};
+  wxString fnames[MAXCATS + 1];
+  bool relative[MAXCATS + 1];
+  bool usedefault = false;
+};
+
+// The file name a new category gets from its name: only path separators and
+// ':' are replaced, so the name stays recognisable.
+wxString CategoryFileName(const wxString& name);

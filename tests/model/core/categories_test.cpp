@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <wx/filename.h>
+#include <wx/textfile.h>
+
+#include "core/categories.h"
+#include "core/filtermap.h"
+#include "core/recordio.h"
+#include "core/utils.h"
+#include "filters/exprfilter.h"
+#include "support/exprtestitem.h"
+#include "support/tempdir.h"
+
+namespace {
+
+class Categories : public vxtest::TempDirTest {
+ protected:
+  void SetUp() override {
+    vxtest::TempDirTest::SetUp();
+    cats.SetLocalMapPtr(&local);
+  }
+
+  vxExpressionFilter* Add(const wxString& name, const wxString& source) {
+    vxExpressionFilter* f = cats.AddNewCategory(name);
+    EXPECT_TRUE(f);
+    EXPECT_TRUE(f->FromString(source)) << f->GetError();
+    return f;
+  }
+
+  vxFilterMap local;
+  vxCategories cats;
+};
+
+TEST_F(Categories, NewCategoriesGetFileNamesFromTheirNames) {
+  struct {
+    const char* name;
+    const char* file;
+  } cases[] = {
+      {"Favourites", "Favourites.html"},
+      {"Harry/Draco", "Harry_Draco.html"},
+      {"a\\b:c", "a_b_c.html"},
+      {"My list v1.2", "My list v1.2.html"},
+  };
+  unsigned i = 0;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(cats.AddNewCategory(c.name));
+    EXPECT_EQ(cats.PathAtIndex(i), c.file);
+    EXPECT_TRUE(cats.RelativePathAtIndex(i));
+    EXPECT_EQ(cats.NameAtIndex(i), c.name);
+    ++i;
+  }
+  EXPECT_EQ(cats.GetCount(), 4u);
+  EXPECT_EQ(cats.NameAtIndex(4), "");
+  EXPECT_EQ(cats.PathAtIndex(32), "");
+}
+
+TEST_F(Categories, HoldsAtMost32) {
+  for (int i = 0; i < 32; ++i) ASSERT_TRUE(cats.AddNewCategory(wxString::Format("c%d", i)));
+  EXPECT_EQ(cats.AddNewCategory("one too many"), nullptr);
+  EXPECT_EQ(cats.GetCount(), 32u);
+  EXPECT_TRUE(cats.ChIndex(31));
+  EXPECT_FALSE(cats.ChIndex(32));
+}
+
+TEST_F(Categories, SortMarksEveryMatchingCategory) {
+  Add("Harry", "harry");
+  Add("Draco", "draco");
+  Add("Potter", "t;potter");
+  Add("Ron", "m;ron");
+
+  vxtest::TestItem both("Harry Potter", "harry and hermione");
+  EXPECT_TRUE(cats.Sort(&both));
+  EXPECT_EQ(both.marks.GetNum(), 0x5u);  // categories 0 and 2
+
+  vxtest::TestItem none("Title", "Luna");
+  none.marks.SetMark(3, true);
+  EXPECT_FALSE(cats.Sort(&none));
+  EXPECT_FALSE(none.marks.HasMark());  // belongs to the default category
+
+  vxCategories empty;
+  vxtest::TestItem untouched("Harry Potter", "harry");
+  untouched.marks.SetMark(5, true);
+  EXPECT_FALSE(empty.Sort(&untouched));
+  EXPECT_TRUE(untouched.marks.IsMarked(5));
+  EXPECT_FALSE(empty.NotEmpty());
+  empty.SetUseDefault(true);
+  EXPECT_TRUE(empty.NotEmpty());
+}
+
+TEST_F(Categories, DeletingMovesLaterCategoriesDown) {
+  Add("A", "a");
+  Add("B", "b");
+  Add("C", "c");
+  cats.SetFilePath(2, "/abs/c.htm", false);
+  ASSERT_TRUE(cats.ToIndex(2));
+  EXPECT_TRUE(cats.DeleteAtIndex(1));
+  EXPECT_EQ(cats.GetCount(), 2u);
+  EXPECT_EQ(cats.NameAtIndex(1), "C");
+  EXPECT_EQ(cats.PathAtIndex(1), "/abs/c.htm");
+  EXPECT_FALSE(cats.RelativePathAtIndex(1));
+  EXPECT_EQ(cats.CurrName(), "C");
+  EXPECT_EQ(cats.GetAtIndex(2), nullptr);
+  EXPECT_FALSE(cats.DeleteAtIndex(2));
+
+  // Deleting the last category while the cursor is on it leaves the cursor
+  // on the new last one.
+  ASSERT_TRUE(cats.ToIndex(1));
+  EXPECT_TRUE(cats.DeleteAtIndex(1));
+  EXPECT_EQ(cats.CurrName(), "A");
+  std::unique_ptr<wxArrayString> names(cats.GetNameList());
+  ASSERT_TRUE(names);
+  EXPECT_EQ(names->GetCount(), 1u);
+}
+
+TEST_F(Categories, CursorWalk) {
+  EXPECT_FALSE(cats.NextIndex());
+  EXPECT_FALSE(cats.BackIndex());
+  EXPECT_EQ(cats.GetNameList(), nullptr);
+  Add("A", "a");
+  Add("B", "b");
+  cats.ResetIndex();
+  EXPECT_TRUE(cats.NextIndex());
+  EXPECT_EQ(cats.CurrName(), "A");
+  EXPECT_TRUE(cats.NextIndex());
+  EXPECT_FALSE(cats.NextIndex());
+  EXPECT_TRUE(cats.BackIndex());
+  EXPECT_EQ(cats.CurrName(), "B");
+  EXPECT_FALSE(cats.ToIndex(-1));
+  EXPECT_FALSE(cats.ToIndex(2));
+}
+
+TEST_F(Categories, DefaultCategoryFiles) {
+  EXPECT_FALSE(cats.ChangeDefaultFName("My search: Harry"));
+  cats.SetName("Rest");
+  cats.SetUseDefault(true);
+  EXPECT_EQ(cats.PathAtIndex(32), "Rest.html");
+  EXPECT_TRUE(cats.ChIndex(32));
+  EXPECT_FALSE(cats.ChangeDefaultFName(""));
+  EXPECT_TRUE(cats.ChangeDefaultFName("My search: Harry"));
+  EXPECT_EQ(cats.PathAtIndex(32), "My_search_Harry.html");
+  EXPECT_EQ(cats.GetDescription(), "My search: Harry Results");
+  Add("A", "a");
+  EXPECT_TRUE(cats.ChangeDefaultFName("My search: Harry"));
+  EXPECT_EQ(cats.GetDescription(), "My search: Harry Default Results");
+  cats.SetUseDefault(false);
+  EXPECT_EQ(cats.PathAtIndex(32), "");
+  cats.SetUseDefault(true);
+  EXPECT_EQ(cats.PathAtIndex(32), "My_search_Harry.html");
+}
+
+TEST_F(Categories, FullPaths) {
+  Add("A", "a");
+  Add("B", "b");
+  cats.SetBaseDir(TempPath());
+  cats.SetFilePath(0, "sub/../A.html", true);
+  cats.SetFilePath(1, "../picked.htm", false);
+  wxFileName expected(TempPath(), "A.html");
+  expected.Normalize(wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE |
+                 wxPATH_NORM_ABSOLUTE | wxPATH_NORM_LONG | wxPATH_NORM_SHORTCUT);
+  EXPECT_EQ(cats.GetFullPath(0), expected.GetFullPath());
+  EXPECT_EQ(cats.GetFullPath(1), "../picked.htm");
+}
+
+TEST_F(Categories, VerifyNamesNamesTheFailingCategory) {
+  Add("A", "a");
+  Add("B", "@Known@");
+  Add("C", "x | @Missing@");
+  size_t pos = 0;
+  auto* known = new vxExpressionFilter();
+  known->SetName("Known");
+  known->SetFiltermapLink(&local);
+  known->FromString("k");
+  ASSERT_TRUE(local.AddFilter(known, pos));
+  wxString error;
+  EXPECT_FALSE(cats.VerifyNames(error));
+  EXPECT_EQ(error, "Error: Local referenced filter \"Missing\" is not found. in category #2");
+  cats.DeleteAtIndex(2);
+  EXPECT_TRUE(cats.VerifyNames(error));
+  EXPECT_TRUE(cats.CopyLoad());
+  vxtest::TestItem item("t", "k");
+  EXPECT_TRUE(cats.Sort(&item));
+  EXPECT_EQ(item.marks.GetNum(), 0x2u);
+}
+
+TEST_F(Categories, RecordRoundTrip) {
+  cats.SetName("Rest");
+  cats.SetUseDefault(true);
+  cats.SetBaseDir(TempPath());
+  Add("Harry/Draco", "m;harry & m;draco");
+  Add("Other", "t;x");
+  cats.SetFilePath(1, "/picked/other;1.htm", false);
+  {
+    std::unique_ptr<wxTextFile> file(GetOpenFile("cats.dat", true));
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(cats.AddToFile(file.get()));
+    ASSERT_TRUE(file->Write());
+  }
+  vxCategories back;
+  back.SetLocalMapPtr(&local);
+  vxFileReader reader("cats.dat");
+  ASSERT_TRUE(reader.OpenFile());
+  ASSERT_TRUE(back.GetFromFile(&reader)) << reader.errortext;
+  EXPECT_EQ(back.GetCount(), 2u);
+  EXPECT_TRUE(back.UsesDefault());
+  EXPECT_EQ(back.PathAtIndex(32), "Rest.html");
+  EXPECT_EQ(back.GetBaseDir(), wxString(TempPath()));
+  EXPECT_EQ(back.NameAtIndex(0), "Harry/Draco");
+  EXPECT_EQ(back.PathAtIndex(0), "Harry_Draco.html");
+  EXPECT_EQ(back.PathAtIndex(1), "/picked/other;1.htm");
+  EXPECT_FALSE(back.RelativePathAtIndex(1));
+  EXPECT_EQ(back.GetAtIndex(0)->ToString(), "m;harry & m;draco");
+}
+
+TEST_F(Categories, ReadsOlderAndDamagedRecords) {
+  // No ";BOD;" line: the base directory stays as it was.
+  const std::string older =
+      "###vxCategories;0;true\nCats;\n1\nfalse;;false\nfav.htm;true\n"
+      "###ExprFilter;0;true\nFav;\n1\nharry\n###\n###\n";
+  ASSERT_TRUE(vxtest::WriteFileBytes("older.dat", older));
+  vxCategories back;
+  back.SetBaseDir("/kept");
+  vxFileReader reader("older.dat");
+  ASSERT_TRUE(reader.OpenFile());
+  ASSERT_TRUE(back.GetFromFile(&reader)) << reader.errortext;
+  EXPECT_EQ(back.GetCount(), 1u);
+  EXPECT_FALSE(back.UsesDefault());
+  EXPECT_EQ(back.GetBaseDir(), "/kept");
+  EXPECT_EQ(back.PathAtIndex(0), "fav.htm");
+
+  struct {
+    const char* text;
+    const char* error;
+  } damaged[] = {
+      {"###vxCategories;0;true\nC;\n0\nyes;;false\n###\n", "The first field is not a truth value!"},
+      {"###vxCategories;0;true\nC;\n0\ntrue;d.html;x\n###\n",
+       "The relative field is not a truth value!"},
+      {"###vxCategories;0;true\nC;\n1\nfalse;;false\n;BOD;/x\nf.html;maybe\n###\n",
+       "This field is not a truth value!"},
+      {"###vxCategories;0;true\nC;\n33\nfalse;;false\n###\n", "There are too many categories!"},
+  };
+  for (const auto& d : damaged) {
+    ASSERT_TRUE(vxtest::WriteFileBytes("bad.dat", d.text));
+    vxCategories bad;
+    vxFileReader badreader("bad.dat");
+    ASSERT_TRUE(badreader.OpenFile());
+    EXPECT_FALSE(bad.GetFromFile(&badreader));
+    EXPECT_TRUE(badreader.errortext.StartsWith(d.error)) << badreader.errortext;
+  }
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include "app/globalsettings.h"
+#include "core/ficmark.h"
+#include "core/skeleton.h"
 #include "core/tracelog.h"
 #include "filters/makefilter.h"
 
@@ -16,7 +18,7 @@ bool LoadAtStart() {
   if (globalsettings::dologging) InitMainLog();
   // Then, in this order:
   // - the HTML entity table "html_entities.dat" (result ignored);
-  // - the global skeletons "htmlskel.dat";
+  LoadSkeletons();
   // - the FFN catalogue manager;
   // - the Google language table;
   filterglobals::LoadStrings();
@@ -24,14 +26,14 @@ bool LoadAtStart() {
   // - the AO3 catalogue data "ao3mmcat.dat" (result ignored);
   // - the FFN option choice lists;
   // - the AO3 option label lists;
-  // - the story marks "ficmark.dat".
+  ficm::Initialize();
   return true;
 }
 
 bool WriteAtFinish() {
   filterglobals::Shutdown();
   // Then, in this order:
-  // - the global skeletons "htmlskel.dat";
+  WriteSkeletons();
   // - delete the Google language table;
   // - delete the store of FIM short descriptions;
   // - the FFN catalogue "ffnscat.dat" when a download replaced it, then
@@ -40,7 +42,7 @@ bool WriteAtFinish() {
   delete globalsettings::globaldirs;
   globalsettings::globaldirs = nullptr;
   // - the AO3 catalogue data when a new download was accepted, then free it;
-  // - the story marks "ficmark.dat".
+  ficm::StoreToFile();
   curl_global_cleanup();
   return true;
 }

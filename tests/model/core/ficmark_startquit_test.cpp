@@ -1,0 +1,67 @@
+// The skeletons and the story marks are loaded at start and saved at Quit.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/globalsettings.h"
+#include "app/initend.h"
+#include "core/ficmark.h"
+#include "core/skeleton.h"
+#include "support/msgrecorder.h"
+#include "support/tempdir.h"
+
+namespace {
+
+class StartAndQuit : public vxtest::TempDirTest {
+ protected:
+  void SetUp() override {
+    vxtest::TempDirTest::SetUp();
+    // Settings with logging off, so the run keeps the test's log target.
+    std::string settings = "350;false\n2000;1;2200;197100;210000\n0;1\n";
+    for (int i = 0; i < 8; ++i) settings += TempPath() + "\n";
+    ASSERT_TRUE(vxtest::WriteFileBytes("globalvals.dat", settings));
+  }
+  void TearDown() override {
+    delete mainskelc;
+    mainskelc = nullptr;
+    delete ficm::data;
+    ficm::data = nullptr;
+    delete globalsettings::globaldirs;
+    globalsettings::globaldirs = nullptr;
+    vxtest::TempDirTest::TearDown();
+  }
+};
+
+TEST_F(StartAndQuit, StarterSkeletonsAndMarksLoadAndSave) {
+  ASSERT_TRUE(vxtest::WriteFileBytes("htmlskel.dat",
+                                     vxtest::ReadFileBytes(vxtest::DataPath("htmlskel.dat"))));
+  vxtest::MessageRecorder recorder;
+  ASSERT_TRUE(LoadAtStart());
+  EXPECT_EQ(recorder.Count(), 0u);
+  ASSERT_NE(mainskelc, nullptr);
+  ASSERT_NE(mainskelc->AtIndexM(1), nullptr);
+  EXPECT_FALSE(mainskelc->AtIndexM(1)->item.empty());
+  ASSERT_NE(ficm::data, nullptr);
+
+  mainskelc->AtIndexS(0)->item = "<li><<#ITEM_NAME#>></li>";
+  ficm::data->GetStore(1)->SetMark(55, vxfm_READ);
+  ASSERT_TRUE(WriteAtFinish());
+  EXPECT_NE(vxtest::ReadFileBytes("htmlskel.dat").find("<li><<\\#ITEM_NAME\\#>></li>"),
+            std::string::npos);
+  EXPECT_NE(vxtest::ReadFileBytes("ficmark.dat").find("\n1\n55;1\n"), std::string::npos);
+  EXPECT_EQ(recorder.Count(), 0u);
+}
+
+TEST_F(StartAndQuit, NewUserWithoutDataFiles) {
+  vxtest::MessageRecorder recorder;
+  ASSERT_TRUE(LoadAtStart());
+  // The skeleton file is announced missing; the marks file is not.
+  ASSERT_EQ(recorder.Count(), 1u);
+  EXPECT_EQ(recorder.Messages()[0].caption, "Skeletons File could not be opened!");
+  EXPECT_EQ(mainskelc->GetCount(), 6u);
+  ASSERT_TRUE(WriteAtFinish());
+  EXPECT_TRUE(vxtest::FileExists("htmlskel.dat"));
+  EXPECT_TRUE(vxtest::FileExists("ficmark.dat"));
+}
+
+}  // namespace

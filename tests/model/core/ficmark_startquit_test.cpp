@@ -12,7 +12,7 @@
 
 namespace {
 
-class StartAndQuit : public vxtest::TempDirTest {
+class StoresAtStartAndQuit : public vxtest::TempDirTest {
  protected:
   void SetUp() override {
     vxtest::TempDirTest::SetUp();
@@ -32,7 +32,7 @@ class StartAndQuit : public vxtest::TempDirTest {
   }
 };
 
-TEST_F(StartAndQuit, StarterSkeletonsAndMarksLoadAndSave) {
+TEST_F(StoresAtStartAndQuit, StarterSkeletonsAndMarksLoadAndSave) {
   ASSERT_TRUE(vxtest::WriteFileBytes("htmlskel.dat",
                                      vxtest::ReadFileBytes(vxtest::DataPath("htmlskel.dat"))));
   vxtest::MessageRecorder recorder;
@@ -52,7 +52,7 @@ TEST_F(StartAndQuit, StarterSkeletonsAndMarksLoadAndSave) {
   EXPECT_EQ(recorder.Count(), 0u);
 }
 
-TEST_F(StartAndQuit, NewUserWithoutDataFiles) {
+TEST_F(StoresAtStartAndQuit, NewUserWithoutDataFiles) {
   vxtest::MessageRecorder recorder;
   ASSERT_TRUE(LoadAtStart());
   // The skeleton file is announced missing; the marks file is not.

@@ -20,6 +20,9 @@ class StartAndQuit : public vxtest::TempDirTest {
     std::string settings = "350;false\n2000;1;2200;197100;210000\n0;1\n";
     for (int i = 0; i < 8; ++i) settings += TempPath() + "\n";
     ASSERT_TRUE(vxtest::WriteFileBytes("globalvals.dat", settings));
+    // The skeleton file a new user gets, so start-up has nothing to report.
+    ASSERT_TRUE(vxtest::WriteFileBytes("htmlskel.dat",
+                                       vxtest::ReadFileBytes(vxtest::DataPath("htmlskel.dat"))));
   }
   void TearDown() override {
     globalsettings::dologging = globalsettings::logchange = true;

@@ -171,7 +171,7 @@ wxString vxLiteralFilterElem::String() const { return "<e;" + typeID + ";" + dat
 
 bool vxLiteralFilterElem::Match(const vxBasePD* item) const {
   wxASSERT(valid && filter && item);
-  return filter->Match(item);
+  return filter && filter->Match(item);
 }
 
 // ---------------------------------------------------------------------------
@@ -185,7 +185,7 @@ void vxFilterElem::ReleaseCopy() {
 
 bool vxFilterElem::Match(const vxBasePD* item) const {
   wxASSERT(valid && copy && item);
-  return copy->Match(item);
+  return copy && copy->Match(item);
 }
 
 bool vxFilterElem::LoadCopyOf(const vxBaseFilter* source) {

@@ -24,7 +24,8 @@ bool vxSimpleExpr::FromString(const wxString& text) {
 bool vxSimpleExpr::InternalMatch(const wxString& text) const {
   wxASSERT(postfix);
   if (!postfix) return false;
-  return StringExprMatch(text, postfix);
+  // An empty expression matches everything.
+  return postfix->IsEmpty() || StringExprMatch(text, postfix);
 }
 
 vxElemArray* vxSimpleExpr::TakePostfix() {

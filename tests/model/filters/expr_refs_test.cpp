@@ -200,6 +200,15 @@ TEST_F(ExprRefs, CopyLoadFailsWhenTheFilterWentAwayAfterTheCheck) {
   EXPECT_FALSE(top->CopyLoad());
 }
 
+TEST_F(ExprRefs, LocalReferenceWithoutAMapIsNotFound) {
+  AddLocal("A", "a");
+  vxExpressionFilter unlinked;
+  ASSERT_TRUE(unlinked.FromString("@A@"));
+  vxNameVerif verifier;
+  EXPECT_FALSE(unlinked.VerifyNames(&verifier, true));
+  EXPECT_EQ(verifier.GetError(), "Error: Local referenced filter \"A\" is not found.");
+}
+
 TEST(ExprNameVerif, ChainStringAndPopOrder) {
   vxNameVerif v;
   EXPECT_FALSE(v.MakeChainString());

@@ -16,6 +16,7 @@ TEST(SimpleExpr, CompileStates) {
   EXPECT_TRUE(empty.IsValid());
   EXPECT_TRUE(empty.IsEmpty());
   EXPECT_EQ(empty.GetSrc(), "");
+  EXPECT_TRUE(empty.InternalMatch("anything"));
 
   vxSimpleExpr title("q;English");
   EXPECT_FALSE(title.IsValid());

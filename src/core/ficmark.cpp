@@ -1,6 +1,5 @@
 #include "core/ficmark.h"
 
-#include <wx/filefn.h>
 #include <wx/textfile.h>
 
 #include <memory>

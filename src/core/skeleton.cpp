@@ -1,7 +1,6 @@
 #include "core/skeleton.h"
 
 #include <wx/arrstr.h>
-#include <wx/filefn.h>
 #include <wx/textfile.h>
 
 #include <memory>

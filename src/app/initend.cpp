@@ -7,6 +7,7 @@
 #include "core/skeleton.h"
 #include "core/tracelog.h"
 #include "filters/makefilter.h"
+#include "sites/ffn/ffncatmanager.h"
 
 bool LoadAtStart() {
   {
@@ -19,10 +20,11 @@ bool LoadAtStart() {
   // Then, in this order:
   // - the HTML entity table "html_entities.dat" (result ignored);
   LoadSkeletons();
-  // - the FFN catalogue manager;
+  delete ffn_catorganizer::main_manager;
+  ffn_catorganizer::main_manager = new vxFFN_CatManager();
   // - the Google language table;
   filterglobals::LoadStrings();
-  // - catobtained = the FFN catalogue manager reading "ffnscat.dat";
+  globalsettings::catobtained = ffn_catorganizer::main_manager->ReadFromFile();
   // - the AO3 catalogue data "ao3mmcat.dat" (result ignored);
   // - the FFN option choice lists;
   // - the AO3 option label lists;
@@ -36,8 +38,11 @@ bool WriteAtFinish() {
   WriteSkeletons();
   // - delete the Google language table;
   // - delete the store of FIM short descriptions;
-  // - the FFN catalogue "ffnscat.dat" when a download replaced it, then
-  //   delete the FFN catalogue manager;
+  if (ffn_catorganizer::main_manager != nullptr) {
+    ffn_catorganizer::main_manager->WriteToFile();  // only when a download replaced it
+    delete ffn_catorganizer::main_manager;
+    ffn_catorganizer::main_manager = nullptr;
+  }
   globalsettings::SaveSettings();
   delete globalsettings::globaldirs;
   globalsettings::globaldirs = nullptr;

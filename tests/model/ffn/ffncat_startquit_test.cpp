@@ -1,0 +1,77 @@
+// Start-up reads "ffnscat.dat" once; Quit writes it only when a download
+// replaced the catalogue.
+#include <gtest/gtest.h>
+
+#include "app/globalsettings.h"
+#include "app/initend.h"
+#include "ffncat_testpages.h"
+#include "sites/ffn/ffncatmanager.h"
+#include "support/msgrecorder.h"
+#include "support/tempdir.h"
+
+namespace {
+
+class FFNCatStartQuit : public vxtest::TempDirTest {
+ protected:
+  void SetUp() override {
+    vxtest::TempDirTest::SetUp();
+    // Settings with step logging off, so start-up leaves the log alone.
+    std::string settings = "350;false\n2000;1;2200;197100;210000\n0;1\n";
+    for (int i = 0; i < 8; ++i) settings += TempPath() + "\n";
+    ASSERT_TRUE(vxtest::WriteFileBytes("globalvals.dat", settings));
+  }
+  void TearDown() override {
+    globalsettings::dologging = globalsettings::logchange = true;
+    vxtest::TempDirTest::TearDown();
+  }
+};
+
+TEST_F(FFNCatStartQuit, NoFileNoCatalogueAndQuitWritesNone) {
+  vxtest::MessageRecorder messages;
+  ASSERT_TRUE(LoadAtStart());
+  ASSERT_NE(ffn_catorganizer::main_manager, nullptr);
+  EXPECT_FALSE(globalsettings::catobtained);
+  EXPECT_FALSE(ffn_catorganizer::main_manager->GetHolder());
+  ASSERT_TRUE(WriteAtFinish());
+  EXPECT_EQ(ffn_catorganizer::main_manager, nullptr);
+  EXPECT_FALSE(vxtest::FileExists("ffnscat.dat"));
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+TEST_F(FFNCatStartQuit, FileReadAtStartIsRewrittenOnlyAfterADownload) {
+  auto holder = ffncattest::BuildCatalogue();
+  ASSERT_TRUE(ffncattest::WriteRecord(*holder, "ffnscat.dat"));
+  const std::string original = vxtest::ReadFileBytes("ffnscat.dat");
+  vxtest::MessageRecorder messages;
+
+  ASSERT_TRUE(LoadAtStart());
+  EXPECT_TRUE(globalsettings::catobtained);
+  ASSERT_TRUE(ffn_catorganizer::main_manager->GetHolder());
+  ASSERT_TRUE(vxtest::WriteFileBytes("ffnscat.dat", "untouched"));
+  ASSERT_TRUE(WriteAtFinish());
+  EXPECT_EQ(vxtest::ReadFileBytes("ffnscat.dat"), "untouched");
+
+  ASSERT_TRUE(vxtest::WriteFileBytes("ffnscat.dat", original));
+  ASSERT_TRUE(LoadAtStart());
+  vxFFN_CatHolderPtr fresh = ffn_catorganizer::main_manager->GetNewHolder();
+  ASSERT_TRUE(ffncattest::Download(*fresh, ffncattest::CatalogueSite()));
+  ASSERT_TRUE(ffn_catorganizer::main_manager->NewDone());
+  ASSERT_TRUE(vxtest::WriteFileBytes("ffnscat.dat", "old"));
+  ASSERT_TRUE(WriteAtFinish());
+  EXPECT_EQ(vxtest::ReadFileBytes("ffnscat.dat"), original);
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+TEST_F(FFNCatStartQuit, DamagedFileLeavesTheProgramWithoutACatalogue) {
+  ASSERT_TRUE(vxtest::WriteFileBytes("ffnscat.dat", "###FFN_CatHolder;0;true\nBaseObj Default Name;\n3\n"));
+  vxtest::MessageRecorder messages;
+  ASSERT_TRUE(LoadAtStart());
+  EXPECT_FALSE(globalsettings::catobtained);
+  EXPECT_FALSE(ffn_catorganizer::main_manager->GetHolder());
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.Messages()[0].caption, "Error in loading FFN Category data!");
+  EXPECT_TRUE(vxtest::FileExists("ffnscat.dat.bak"));
+  ASSERT_TRUE(WriteAtFinish());
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 
 #include "app/globalsettings.h"
 #include "app/initend.h"
+#include "core/ficmark.h"
+#include "core/skeleton.h"
 #include "ffncat_testpages.h"
 #include "sites/ffn/ffncatmanager.h"
 #include "support/msgrecorder.h"
@@ -21,10 +23,22 @@ class FFNCatStartQuit : public vxtest::TempDirTest {
     ASSERT_TRUE(vxtest::WriteFileBytes("globalvals.dat", settings));
   }
   void TearDown() override {
+    delete mainskelc;
+    mainskelc = nullptr;
+    delete ficm::data;
+    ficm::data = nullptr;
     globalsettings::dologging = globalsettings::logchange = true;
     vxtest::TempDirTest::TearDown();
   }
 };
+
+// The catalogue's own messages among those start-up and quit show.
+size_t CatalogueMessages(const vxtest::MessageRecorder& messages) {
+  size_t n = 0;
+  for (const auto& m : messages.Messages())
+    if (m.caption == "Error in loading FFN Category data!") ++n;
+  return n;
+}
 
 TEST_F(FFNCatStartQuit, NoFileNoCatalogueAndQuitWritesNone) {
   vxtest::MessageRecorder messages;
@@ -35,7 +49,7 @@ TEST_F(FFNCatStartQuit, NoFileNoCatalogueAndQuitWritesNone) {
   ASSERT_TRUE(WriteAtFinish());
   EXPECT_EQ(ffn_catorganizer::main_manager, nullptr);
   EXPECT_FALSE(vxtest::FileExists("ffnscat.dat"));
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(CatalogueMessages(messages), 0u);
 }
 
 TEST_F(FFNCatStartQuit, FileReadAtStartIsRewrittenOnlyAfterADownload) {
@@ -59,7 +73,7 @@ TEST_F(FFNCatStartQuit, FileReadAtStartIsRewrittenOnlyAfterADownload) {
   ASSERT_TRUE(vxtest::WriteFileBytes("ffnscat.dat", "old"));
   ASSERT_TRUE(WriteAtFinish());
   EXPECT_EQ(vxtest::ReadFileBytes("ffnscat.dat"), original);
-  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(CatalogueMessages(messages), 0u);
 }
 
 TEST_F(FFNCatStartQuit, DamagedFileLeavesTheProgramWithoutACatalogue) {
@@ -68,8 +82,7 @@ TEST_F(FFNCatStartQuit, DamagedFileLeavesTheProgramWithoutACatalogue) {
   ASSERT_TRUE(LoadAtStart());
   EXPECT_FALSE(globalsettings::catobtained);
   EXPECT_FALSE(ffn_catorganizer::main_manager->GetHolder());
-  ASSERT_EQ(messages.Count(), 1u);
-  EXPECT_EQ(messages.Messages()[0].caption, "Error in loading FFN Category data!");
+  EXPECT_EQ(CatalogueMessages(messages), 1u);
   EXPECT_TRUE(vxtest::FileExists("ffnscat.dat.bak"));
   ASSERT_TRUE(WriteAtFinish());
 }

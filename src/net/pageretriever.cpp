@@ -1,7 +1,18 @@
 #include "net/pageretriever.h"
 
+#include <curl/curl.h>
+#include <wx/strconv.h>
+#include <wx/utils.h>
+
 #include <cstdlib>
 #include <ctime>
+#include <new>
+
+#include "app/globalsettings.h"
+#include "core/utils.h"
+#include "net/downloadparams.h"
+#include "net/pauser.h"
+#include "net/threadevent.h"
 
 namespace vxDown {
 
@@ -29,3 +40,273 @@ wxString FetchResult2String(FetchResult result) {
 }
 
 }  // namespace vxDown
+
+namespace {
+
+const char* const kUserAgent = "vorlix-agent/1.0";
+
+vxDown::FetchResult ClassifyCurlCode(int code) {
+  switch (code) {
+    case CURLE_OK:
+      return vxDown::vxfr_SUCCESS;
+    case CURLE_OPERATION_TIMEDOUT:
+      return vxDown::vxfr_TIMEOUT;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return vxDown::vxfr_REDIRECT;
+    case 5: case 6: case 7: case 9: case 15: case 17: case 18: case 19: case 21: case 22:
+    case 23: case 26: case 34: case 52: case 55: case 56: case 61: case 65: case 67: case 69:
+    case 70: case 72: case 81:
+      return vxDown::vxfr_FAILED;
+    case 35: case 51: case 53: case 54: case 58: case 59: case 60: case 64: case 66: case 77:
+    case 79: case 80: case 82: case 83:
+      return vxDown::vxfr_SSL;
+    default:
+      return vxDown::vxfr_OTHER;
+  }
+}
+
+size_t DiscardCallback(char*, size_t size, size_t count, void*) { return size * count; }
+
+// Text of a charset= parameter in a Content-Type value, without quotes.
+wxString CharsetFromContentType(const wxString& contentType) {
+  int at = contentType.Lower().Find("charset=");
+  if (at == wxNOT_FOUND) return wxString();
+  wxString value = contentType.Mid(at + 8);
+  value.Trim(true).Trim(false);
+  if (value.StartsWith("\"")) value.Remove(0, 1);
+  if (value.EndsWith("\"")) value.RemoveLast();
+  return value;
+}
+
+// Empty when the bytes do not fit the charset or the charset is unknown.
+wxString Decode(const std::string& bytes, const wxString& charset) {
+  wxString name = charset.Lower();
+  // The common charsets go through wx's own converters, much faster than iconv.
+  if (name == "utf-8" || name == "utf8") return wxString(bytes.data(), wxConvUTF8, bytes.size());
+  if (name == "iso-8859-1" || name == "iso8859-1" || name == "latin1")
+    return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+  wxCSConv conv(charset);
+  if (!conv.IsOk()) return wxString();
+  return wxString(bytes.data(), conv, bytes.size());
+}
+
+}  // namespace
+
+vxCurlPageRetriever::vxCurlPageRetriever(vxDownloadParams* params, const wxString& url) {
+  SetStartData(params, url);
+}
+
+vxCurlPageRetriever::~vxCurlPageRetriever() { ClearThings(); }
+
+bool vxCurlPageRetriever::SetStartData(vxDownloadParams* newparams, const wxString& newurl) {
+  ClearThings();
+  urlset = false;
+  if (!newparams || newurl.empty()) return false;
+  params = newparams;
+  url = newurl;
+  urlset = true;
+  return true;
+}
+
+void vxCurlPageRetriever::ClearThings() {
+  if (handle) curl_easy_cleanup(static_cast<CURL*>(handle));
+  handle = nullptr;
+  connected = false;
+  responsecode = 0;
+  std::string().swap(raw);
+  retryworthy = false;
+  redirect.clear();
+  if (!pagetaken) delete page;
+  page = nullptr;
+  pagetaken = false;
+}
+
+wxString* vxCurlPageRetriever::GetResult() {
+  pagetaken = (page != nullptr);
+  return page;
+}
+
+size_t vxCurlPageRetriever::WriteMemoryCallback(char* data, size_t size, size_t count, void* rawbuffer) {
+  size_t bytes = size * count;
+  try {
+    static_cast<std::string*>(rawbuffer)->append(data, bytes);
+  } catch (const std::bad_alloc&) {
+    printf("not enough memory (realloc returned NULL)\n");
+    return 0;  // libcurl ends the transfer with a write error
+  }
+  return bytes;
+}
+
+void* vxCurlPageRetriever::NewHandle() {
+  CURL* curl = curl_easy_init();
+  if (!curl) return nullptr;
+  char* url8 = wxStringToCharString(url, false);
+  curl_easy_setopt(curl, CURLOPT_URL, url8);  // libcurl keeps its own copy
+  delete[] url8;
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, vxDown::timings.transfer_ms);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+  return curl;
+}
+
+bool vxCurlPageRetriever::Connect() {
+  CURL* curl = static_cast<CURL*>(NewHandle());
+  handle = curl;
+  connected = true;
+  if (!curl) {
+    curlcode = CURLE_FAILED_INIT;
+    return true;
+  }
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteMemoryCallback);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &raw);
+  if (!params->cookie.empty()) {
+    char* cookie8 = wxStringToCharString(params->cookie, false);
+    curl_easy_setopt(curl, CURLOPT_COOKIE, cookie8);
+    delete[] cookie8;
+  }
+  curlcode = curl_easy_perform(curl);
+  return true;
+}
+
+bool vxCurlPageRetriever::CheckResultCodes() {
+  reason = ClassifyCurlCode(curlcode);
+  responsecode = 0;
+  if (handle && curl_easy_getinfo(static_cast<CURL*>(handle), CURLINFO_RESPONSE_CODE, &responsecode) != CURLE_OK)
+    responsecode = 0;
+  if (responsecode == 404) {
+    reason = vxDown::vxfr_MISSING;
+  } else if (responsecode >= 300 && responsecode < 400) {
+    // Redirects are not followed: the caller decides what to do with the target.
+    reason = vxDown::vxfr_REDIRECT;
+    char* location = nullptr;
+    if (curl_easy_getinfo(static_cast<CURL*>(handle), CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+      redirect = wxString(location, wxConvISO8859_1);
+  } else if (reason == vxDown::vxfr_SUCCESS && raw.empty()) {
+    reason = vxDown::vxfr_FAILED;  // an empty answer is no page; ask again
+  }
+  if (reason != vxDown::vxfr_SUCCESS) std::string().swap(raw);  // failures count no bytes
+  retryworthy = reason == vxDown::vxfr_TIMEOUT || reason == vxDown::vxfr_FAILED || reason == vxDown::vxfr_SSL;
+  return reason == vxDown::vxfr_SUCCESS;
+}
+
+wxString vxCurlPageRetriever::GetCharset() {
+  wxString charset = ExtractCharset(raw.data(), raw.size());
+  if (charset.empty()) {
+    char* contentType = nullptr;
+    if (curl_easy_getinfo(static_cast<CURL*>(handle), CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+      charset = CharsetFromContentType(wxString(contentType, wxConvISO8859_1));
+  }
+  return charset;
+}
+
+bool vxCurlPageRetriever::AccumulateCheck() {
+  wxMutexLocker lock(globalsettings::down_mutex);
+  bool restart = !globalsettings::month_later.IsValid() ||
+                 globalsettings::CounterToday() >= globalsettings::month_later;
+  if (restart) {
+    globalsettings::totaldown = 0;
+    globalsettings::SetZeroDate(globalsettings::reset_day);
+  }
+  globalsettings::totaldown += raw.size();
+  return restart;
+}
+
+bool vxCurlPageRetriever::RawToString(const wxString& charset) {
+  wxMutexLocker lock(decodemutex);
+  if (raw.empty()) return false;
+  AccumulateCheck();
+  wxString decoded = Decode(raw, charset);
+  if (decoded.empty()) decoded = Decode(raw, "iso8859-1");
+  if (decoded.empty()) {
+    reason = vxDown::vxfr_FAILED;  // nothing readable came of the bytes
+    return false;
+  }
+  page = new wxString(decoded);
+  pagetaken = false;
+  return true;
+}
+
+bool vxCurlPageRetriever::CheckResultData() {
+  if (params->missingcheck && params->missingcheck(*page)) {
+    reason = vxDown::vxfr_MISSING;
+    retryworthy = false;
+  } else if (params->badcheck && params->badcheck(*page)) {
+    reason = vxDown::vxfr_FAILED;
+    retryworthy = true;
+  } else {
+    return true;
+  }
+  delete page;  // a rejected page is never handed out
+  page = nullptr;
+  return false;
+}
+
+bool vxCurlPageRetriever::FetchPage() {
+  Connect();
+  if (!CheckResultCodes()) return false;
+  wxString charset = GetCharset();
+  curl_easy_cleanup(static_cast<CURL*>(handle));
+  handle = nullptr;
+  connected = false;
+  if (charset.empty()) charset = "utf-8";
+  if (!RawToString(charset)) return false;
+  std::string().swap(raw);
+  return CheckResultData();
+}
+
+void vxCurlPageRetriever::SendRetry(int attempt) {
+  vxQueueCommand(params->target, vx_DOWNL_RETRY_EVENT, attempt);
+}
+
+void vxCurlPageRetriever::RequestPause() { vxQueueCommand(params->target, vx_DOWNL_RPAUSE_EVENT); }
+
+bool vxCurlPageRetriever::StopAsked() {
+  if (!params->pauser || !params->pauser->PauseHaltCheck()) return false;
+  reason = vxDown::vxfr_USERSTOP;
+  return true;
+}
+
+bool vxCurlPageRetriever::DownloadPage() {
+  reason = vxDown::vxfr_SUCCESS;
+  if (!urlset || connected) {
+    reason = vxDown::vxfr_OTHER;  // nothing to fetch
+    return false;
+  }
+  for (int cycle = 0; cycle <= vxDown::major_retries; ++cycle) {
+    for (int attempt = 0; attempt <= vxDown::minor_retries; ++attempt) {
+      if (FetchPage()) return true;
+      if (!retryworthy) return false;
+      SendRetry(attempt + 1);
+      ClearThings();
+      if (attempt < vxDown::minor_retries) wxMilliSleep(vxDown::SleepPause());
+      if (StopAsked()) return false;
+    }
+    if (params->noautopause) return false;
+    RequestPause();
+    wxMilliSleep(vxDown::timings.cycle_pause_ms);
+    if (StopAsked()) return false;
+  }
+  return false;
+}
+
+bool vxCurlPageRetriever::CheckForRedirection() {
+  if (!urlset || connected) return false;
+  CURL* curl = static_cast<CURL*>(NewHandle());
+  if (!curl) return false;
+  curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardCallback);
+  bool answer = false;
+  char* location = nullptr;
+  if (curl_easy_perform(curl) == CURLE_OK &&
+      curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+    wxString target(location, wxConvISO8859_1);
+    if (!target.empty() && target != url) {
+      redirect = target;
+      answer = true;
+    }
+  }
+  curl_easy_cleanup(curl);
+  return answer;
+}

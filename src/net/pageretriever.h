@@ -6,6 +6,8 @@
 #include <wx/string.h>
 #include <wx/thread.h>
 
+#include <string>
+
 namespace vxDown {
 
 enum FetchResult {
@@ -45,3 +47,59 @@ int SleepPause();
 wxString FetchResult2String(FetchResult result);
 
 }  // namespace vxDown
+
+class vxDownloadParams;
+
+// Fetches one URL for a worker thread; made per URL, used once, deleted.
+// Runs entirely in the worker thread: retries and pause requests reach the
+// run's window as queued events.
+class vxCurlPageRetriever : public wxObject {
+ public:
+  vxCurlPageRetriever(vxDownloadParams* params, const wxString& url);
+  ~vxCurlPageRetriever() override;
+  vxCurlPageRetriever(const vxCurlPageRetriever&) = delete;
+  vxCurlPageRetriever& operator=(const vxCurlPageRetriever&) = delete;
+
+  // False (nothing fetched later) for missing parameters or an empty URL.
+  bool SetStartData(vxDownloadParams* params, const wxString& url);
+  // The retry loop: true when a page was fetched, decoded and passed the checks.
+  bool DownloadPage();
+  // The decoded page; the caller takes it over (null when there is none).
+  wxString* GetResult();
+  vxDown::FetchResult GetFaliureReason() const { return reason; }
+  // Where a redirected fetch or the header probe pointed.
+  const wxString& GetRedirect() const { return redirect; }
+  // Header-only request: true when the URL redirects to a different URL.
+  bool CheckForRedirection();
+  void ClearThings();
+
+ private:
+  bool Connect();
+  bool CheckResultCodes();
+  wxString GetCharset();
+  bool RawToString(const wxString& charset);
+  bool CheckResultData();
+  bool FetchPage();
+  bool AccumulateCheck();
+  void SendRetry(int attempt);
+  void RequestPause();
+  bool StopAsked();
+  void* NewHandle();
+  static size_t WriteMemoryCallback(char* data, size_t size, size_t count, void* raw);
+
+  vxDownloadParams* params = nullptr;
+  wxString url;
+  bool urlset = false;
+  void* handle = nullptr;  // CURL*, open only during one transfer
+  int curlcode = 0;
+  bool connected = false;
+  long responsecode = 0;
+  std::string raw;  // body bytes as received
+  bool gotdata = false;
+  bool retryworthy = false;
+  wxMutex decodemutex;
+  wxString* page = nullptr;
+  bool pagetaken = false;
+  wxString redirect;
+  vxDown::FetchResult reason = vxDown::vxfr_SUCCESS;
+};

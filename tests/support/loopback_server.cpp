@@ -1,6 +1,5 @@
-#include "support/loopback_server.h"
-
-#include <gtest/gtest.h>
+// Kept free of the test framework so that benchmarks can build it too.
+#include "loopback_server.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -10,10 +9,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <strings.h>
-
-#include "support/tempdir.h"
 
 namespace vxtest {
 
@@ -150,10 +149,14 @@ void LoopbackServer::ServeBody(const std::string& path, const std::string& body,
   Script(path, LoopbackResponse::Page(body, contentType));
 }
 
-void LoopbackServer::ServeFile(const std::string& path, const std::string& filePath,
+bool LoopbackServer::ServeFile(const std::string& path, const std::string& filePath,
                                const std::string& contentType) {
-  if (!FileExists(filePath)) ADD_FAILURE() << "loopback server: no fixture file " << filePath;
-  ServeBody(path, ReadFileBytes(filePath), contentType);
+  std::ifstream in(filePath, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  ServeBody(path, bytes.str(), contentType);
+  return true;
 }
 
 void LoopbackServer::Script(const std::string& path, const LoopbackResponse& response) {

@@ -60,8 +60,8 @@ class LoopbackServer {
   // A path with a query string matches exactly; otherwise the query is ignored.
   void ServeBody(const std::string& path, const std::string& body,
                  const std::string& contentType = "text/html");
-  // Serves the bytes of a file (read now); a missing file fails the current test.
-  void ServeFile(const std::string& path, const std::string& filePath,
+  // Serves the bytes of a file (read now); false when it cannot be read.
+  bool ServeFile(const std::string& path, const std::string& filePath,
                  const std::string& contentType = "text/html");
   void Script(const std::string& path, const LoopbackResponse& response);
   // One-shot answers, used in order before the standing answer of the path.

@@ -43,7 +43,8 @@ Answer Get(const std::string& url, long timeoutMs = 5000, bool headOnly = false)
 TEST(LoopbackServer, ServesFixtureFilesAndBodiesByPath) {
   vxtest::LoopbackServer server;
   EXPECT_EQ(server.BaseUrl(), "http://127.0.0.1:" + std::to_string(server.Port()));
-  server.ServeFile("/plain.html", vxtest::FixturePath("net/plain_page.html"));
+  ASSERT_TRUE(server.ServeFile("/plain.html", vxtest::FixturePath("net/plain_page.html")));
+  EXPECT_FALSE(server.ServeFile("/none.html", vxtest::FixturePath("net/no_such_file.html")));
   server.ServeBody("/list", "one", "text/plain; charset=\"ISO-8859-1\"");
 
   Answer page = Get(server.Url("/plain.html"));

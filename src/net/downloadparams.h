@@ -1,0 +1,25 @@
+#pragma once
+// What a window hands a run: shared by the worker thread and its fetches,
+// made and kept by the window that starts the run.
+#include <wx/event.h>
+#include <wx/object.h>
+#include <wx/string.h>
+
+#include <functional>
+
+class vxNewPauser;
+
+// Takes the decoded page text; true when its condition holds.
+using vxPageCheck = std::function<bool(const wxString& page)>;
+
+class vxDownloadParams : public wxObject {
+ public:
+  vxNewPauser* pauser = nullptr;    // the run's pause and stop gate
+  wxEvtHandler* target = nullptr;   // receives the run's events
+  wxString cookie;                  // sent with every GET when not empty
+  bool skiponfail = false;          // skip a page that cannot be fetched or parsed
+  bool skipmissing = false;         // skip a missing page
+  bool noautopause = false;         // give up after the first cycle of attempts
+  vxPageCheck missingcheck;         // page says it is missing: not retried
+  vxPageCheck badcheck;             // page is bad (e.g. cut short): retried
+};

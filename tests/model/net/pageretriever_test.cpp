@@ -1,0 +1,322 @@
+// The fetcher against the loopback server: outcomes, retry cycles, charset
+// choice, the download counter and the header-only redirect probe.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "app/globalsettings.h"
+#include "net/downloadparams.h"
+#include "net/pageretriever.h"
+#include "net/pauser.h"
+#include "net/threadevent.h"
+#include "support/eventrecorder.h"
+#include "support/loopback_server.h"
+#include "support/tempdir.h"
+
+using vxtest::LoopbackResponse;
+
+namespace {
+
+const std::string kPage = "<html><head><title>A page</title></head><body>Hello</body></html>";
+
+struct Outcome {
+  bool ok = false;
+  vxDown::FetchResult reason = vxDown::vxfr_SUCCESS;
+  wxString page;
+  wxString redirect;
+};
+
+class FetchTest : public vxtest::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    saved = vxDown::timings;
+    vxDown::timings.transfer_ms = 3000;
+    vxDown::timings.sleep_min_ms = 1;
+    vxDown::timings.sleep_span_ms = 3;
+    vxDown::timings.cycle_pause_ms = 5;
+    for (auto type : {vx_DOWNL_RETRY_EVENT, vx_DOWNL_RPAUSE_EVENT, vx_DOWNL_PAUSE_EVENT, vx_DOWNL_RESUME_EVENT})
+      panel.Record(wxEventTypeTag<wxCommandEvent>(type));
+    params.target = &panel;
+    params.pauser = &pauser;
+    globalsettings::SetCounterToday(wxDateTime(10, wxDateTime::May, 2026));
+    wxMutexLocker lock(globalsettings::down_mutex);
+    globalsettings::totaldown = 0;
+    globalsettings::SetZeroDate(20);
+  }
+  void TearDown() override {
+    vxDown::timings = saved;
+    globalsettings::SetCounterToday(wxInvalidDateTime);
+    TempDirTest::TearDown();
+  }
+
+  Outcome FetchUrl(const wxString& url) {
+    Outcome out;
+    vxCurlPageRetriever retriever(&params, url);
+    out.ok = retriever.DownloadPage();
+    out.reason = retriever.GetFaliureReason();
+    out.redirect = retriever.GetRedirect();
+    std::unique_ptr<wxString> page(retriever.GetResult());
+    if (page) out.page = *page;
+    EXPECT_EQ(out.ok, page != nullptr);
+    panel.Pump();
+    return out;
+  }
+  Outcome Fetch(const std::string& path) { return FetchUrl(server.Url(path)); }
+
+  uint64_t Counted() {
+    wxMutexLocker lock(globalsettings::down_mutex);
+    return globalsettings::totaldown;
+  }
+  std::vector<int> Retries() { return panel.Ints(vx_DOWNL_RETRY_EVENT); }
+
+  vxDown::FetchTimings saved;
+  vxtest::LoopbackServer server;
+  vxtest::EventRecorder panel;
+  vxNewPauser pauser{&panel};
+  vxDownloadParams params;
+};
+
+}  // namespace
+
+TEST_F(FetchTest, SingleAnswersAndTheirOutcomes) {
+  struct Case {
+    const char* path;
+    LoopbackResponse answer;
+    bool ok;
+    vxDown::FetchResult reason;
+    bool counted;
+  };
+  const std::vector<Case> cases = {
+      {"/ok", LoopbackResponse::Page(kPage), true, vxDown::vxfr_SUCCESS, true},
+      {"/gone", LoopbackResponse::Status(404, "<html>No such story</html>"), false, vxDown::vxfr_MISSING, false},
+      {"/moved", LoopbackResponse::Redirect("/elsewhere?p=2"), false, vxDown::vxfr_REDIRECT, false},
+      {"/broken", LoopbackResponse::Status(500, "<html>Server trouble</html>"), true, vxDown::vxfr_SUCCESS, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    server.Script(c.path, c.answer);
+    uint64_t before = Counted();
+    Outcome out = Fetch(c.path);
+    EXPECT_EQ(out.ok, c.ok);
+    EXPECT_EQ(out.reason, c.reason);
+    EXPECT_EQ(server.RequestCount(c.path), 1u);
+    EXPECT_TRUE(Retries().empty());
+    EXPECT_EQ(Counted() - before, c.counted ? c.answer.body.size() : 0u);
+    if (c.ok) {
+      EXPECT_EQ(out.page, wxString::FromUTF8(c.answer.body));
+    }
+  }
+  EXPECT_EQ(Fetch("/moved").redirect, server.Url("/elsewhere?p=2"));
+  EXPECT_EQ(vxDown::FetchResult2String(Fetch("/moved").reason), "The page request was redirected!");
+}
+
+TEST_F(FetchTest, SendsUserAgentCookieAndPlainGet) {
+  params.cookie = "session=abc";
+  server.ServeBody("/ok", kPage);
+  ASSERT_TRUE(Fetch("/ok?x=1").ok);
+  ASSERT_EQ(server.Requests().size(), 1u);
+  const vxtest::LoopbackRequest request = server.Requests()[0];
+  EXPECT_EQ(request.requestLine, "GET /ok?x=1 HTTP/1.1");
+  EXPECT_EQ(request.Header("User-Agent"), "vorlix-agent/1.0");
+  EXPECT_EQ(request.Header("Cookie"), "session=abc");
+}
+
+TEST_F(FetchTest, OnlyWebUrlsAreFetched) {
+  for (const char* url : {"ftp://127.0.0.1/file", "file:///etc/hostname", "", "127.0.0.1 nonsense"}) {
+    SCOPED_TRACE(url);
+    Outcome out = FetchUrl(url);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.reason, vxDown::vxfr_OTHER);
+  }
+  EXPECT_TRUE(Retries().empty());
+  EXPECT_EQ(Counted(), 0u);
+}
+
+TEST_F(FetchTest, EmptyOrTruncatedBodiesAreRetried) {
+  params.noautopause = true;
+  server.Queue("/p", LoopbackResponse::Truncated(kPage.substr(0, 20), 5000));
+  server.Queue("/p", LoopbackResponse::Page(""));
+  server.ServeBody("/p", kPage);
+  Outcome out = Fetch("/p");
+  EXPECT_TRUE(out.ok);
+  EXPECT_EQ(Retries(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(Counted(), kPage.size());  // only the page that was accepted
+
+  panel.Clear();
+  server.ServeBody("/empty", "");
+  out = Fetch("/empty");
+  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(vxDown::FetchResult2String(out.reason), "Attempting to get the page just failed!");
+  EXPECT_EQ(server.RequestCount("/empty"), 5u);
+  EXPECT_EQ(Retries(), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(FetchTest, DroppedConnectionsRunAllCyclesWithPauseRequests) {
+  server.Script("/drop", LoopbackResponse::Dropped());
+  Outcome out = Fetch("/drop");
+  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(out.reason, vxDown::vxfr_FAILED);
+  EXPECT_EQ(server.RequestCount("/drop"), 25u);
+  std::vector<wxEventType> cycle = {vx_DOWNL_RETRY_EVENT, vx_DOWNL_RETRY_EVENT, vx_DOWNL_RETRY_EVENT,
+                                    vx_DOWNL_RETRY_EVENT, vx_DOWNL_RETRY_EVENT, vx_DOWNL_RPAUSE_EVENT};
+  std::vector<wxEventType> expected;
+  for (int i = 0; i < 5; ++i) expected.insert(expected.end(), cycle.begin(), cycle.end());
+  EXPECT_EQ(panel.Types(), expected);
+  std::vector<int> retries = Retries();
+  for (size_t i = 0; i < retries.size(); ++i) EXPECT_EQ(retries[i], static_cast<int>(i % 5) + 1);
+}
+
+TEST_F(FetchTest, RefusedConnectionWithoutAutopauseGivesUpAfterOneCycle) {
+  std::string url;
+  {
+    vxtest::LoopbackServer closed;
+    url = closed.Url("/x");
+  }  // nothing listens there any more
+  params.noautopause = true;
+  Outcome out = FetchUrl(url);
+  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(out.reason, vxDown::vxfr_FAILED);
+  EXPECT_EQ(Retries(), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(panel.Count(vx_DOWNL_RPAUSE_EVENT), 0u);
+}
+
+TEST_F(FetchTest, SlowServerTimesOut) {
+  vxDown::timings.transfer_ms = 150;
+  params.noautopause = true;
+  server.Script("/slow", LoopbackResponse::Delayed(5000, kPage));
+  Outcome out = Fetch("/slow");
+  EXPECT_EQ(vxDown::FetchResult2String(out.reason), "The page request timed out!");
+  EXPECT_EQ(server.RequestCount("/slow"), 5u);
+  EXPECT_EQ(Retries().size(), 5u);
+}
+
+TEST_F(FetchTest, StopDuringRetrySleepHalts) {
+  vxDown::timings.sleep_min_ms = 400;
+  vxDown::timings.sleep_span_ms = 1;
+  server.Script("/drop", LoopbackResponse::Dropped());
+  Outcome out;
+  std::thread worker([&] {
+    vxCurlPageRetriever retriever(&params, server.Url("/drop"));
+    out.ok = retriever.DownloadPage();
+    out.reason = retriever.GetFaliureReason();
+  });
+  ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_RETRY_EVENT, 1));
+  pauser.Stop();
+  worker.join();
+  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(vxDown::FetchResult2String(out.reason), "User asked for download to stop!");
+  EXPECT_EQ(server.RequestCount("/drop"), 1u);
+}
+
+TEST_F(FetchTest, PauseRequestedAfterACycleHoldsTheFetchUntilResumed) {
+  vxDown::timings.cycle_pause_ms = 1500;
+  for (int i = 0; i < 5; ++i) server.Queue("/p", LoopbackResponse::Dropped());
+  server.ServeBody("/p", kPage);
+  std::atomic<bool> ok{false};
+  std::thread worker([&] {
+    vxCurlPageRetriever retriever(&params, server.Url("/p"));
+    ok = retriever.DownloadPage();
+    delete retriever.GetResult();
+  });
+  ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_RPAUSE_EVENT, 1));
+  ASSERT_TRUE(pauser.Pause());  // what the progress panel does on the request
+  ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1));
+  EXPECT_EQ(server.RequestCount("/p"), 5u);
+  ASSERT_TRUE(pauser.Resume());
+  worker.join();
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(server.RequestCount("/p"), 6u);
+  ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_RESUME_EVENT, 1));
+}
+
+TEST_F(FetchTest, PageChecksRejectMissingAndBadPages) {
+  params.noautopause = true;
+  params.missingcheck = [](const wxString& page) { return page.Contains("Story Not Found"); };
+  params.badcheck = [](const wxString& page) { return !page.Contains("</html>"); };
+  server.ServeBody("/missing", "<html><body>Story Not Found</body></html>");
+  Outcome out = Fetch("/missing");
+  EXPECT_EQ(out.reason, vxDown::vxfr_MISSING);
+  EXPECT_EQ(server.RequestCount("/missing"), 1u);
+  EXPECT_TRUE(Retries().empty());
+
+  server.Queue("/cut", LoopbackResponse::Page("<html><body>first half"));
+  server.ServeBody("/cut", kPage);
+  out = Fetch("/cut");
+  EXPECT_TRUE(out.ok);
+  EXPECT_EQ(Retries(), std::vector<int>{1});
+}
+
+TEST_F(FetchTest, CharsetFromMarkupThenHeaderThenUtf8ThenLatin1) {
+  const std::string latin1 = "<html><body>Caf\xe9 cr\xe8me</body></html>";
+  const std::string utf8 = "<html><body>Caf\xc3\xa9 cr\xc3\xa8me</body></html>";
+  const std::string utf8Marked =
+      "<html><head><meta charset=\"utf-8\"></head><body>Caf\xc3\xa9 cr\xc3\xa8me</body></html>";
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string contentType;
+  };
+  const std::vector<Case> cases = {
+      {"markup wins over header", vxtest::ReadFileBytes(vxtest::FixturePath("net/latin1_meta.html")),
+       "text/html; charset=UTF-8"},
+      {"markup utf-8 over header latin-1", utf8Marked, "text/html; charset=ISO-8859-1"},
+      {"header with quotes", latin1, "text/html; charset=\"ISO-8859-1\""},
+      {"no charset: utf-8", utf8, "text/html"},
+      {"no charset, not utf-8: latin-1", latin1, "text/html"},
+      {"unknown charset: latin-1", latin1, "text/html; charset=x-nonesuch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.Script("/c", LoopbackResponse::Page(c.body, c.contentType));
+    Outcome out = Fetch("/c");
+    ASSERT_TRUE(out.ok);
+    EXPECT_TRUE(out.page.Contains(wxString::FromUTF8("caf\xc3\xa9 tr\xc3\xa8s cr\xc3\xa9me")) ||
+                out.page.Contains(wxString::FromUTF8("Caf\xc3\xa9 cr\xc3\xa8me")))
+        << out.page.utf8_string();
+  }
+}
+
+TEST_F(FetchTest, CounterAddsRawBytesAndRestartsOnTheResetDay) {
+  const std::string latin1 = "<html><body>Caf\xe9</body></html>";  // one byte more once decoded to UTF-8
+  server.Script("/c", LoopbackResponse::Page(latin1, "text/html; charset=ISO-8859-1"));
+  {
+    wxMutexLocker lock(globalsettings::down_mutex);
+    globalsettings::totaldown = 5000;
+  }
+  ASSERT_TRUE(Fetch("/c").ok);
+  EXPECT_EQ(Counted(), 5000 + latin1.size());
+
+  globalsettings::SetCounterToday(wxDateTime(20, wxDateTime::May, 2026));  // the reset day
+  ASSERT_TRUE(Fetch("/c").ok);
+  EXPECT_EQ(Counted(), latin1.size());
+  {
+    wxMutexLocker lock(globalsettings::down_mutex);
+    EXPECT_EQ(globalsettings::month_later, wxDateTime(20, wxDateTime::Jun, 2026));
+  }
+  ASSERT_TRUE(Fetch("/c").ok);
+  EXPECT_EQ(Counted(), 2 * latin1.size());
+}
+
+TEST_F(FetchTest, HeaderProbeFindsRedirects) {
+  server.Script("/old", LoopbackResponse::Redirect("/new", 301));
+  server.Script("/self", LoopbackResponse::Redirect(server.Url("/self")));
+  server.ServeBody("/plain", kPage);
+  struct Case {
+    const char* path;
+    bool redirects;
+    std::string target;
+  };
+  for (const Case& c : std::vector<Case>{{"/old", true, server.Url("/new")}, {"/self", false, ""},
+                                          {"/plain", false, ""}}) {
+    SCOPED_TRACE(c.path);
+    vxCurlPageRetriever retriever(&params, server.Url(c.path));
+    EXPECT_EQ(retriever.CheckForRedirection(), c.redirects);
+    EXPECT_EQ(retriever.GetRedirect(), wxString(c.target));
+  }
+  for (const std::string& line : server.RequestLines()) EXPECT_EQ(line.substr(0, 5), "HEAD ");
+  EXPECT_EQ(Counted(), 0u);
+  panel.Pump();
+  EXPECT_TRUE(panel.Events().empty());
+}

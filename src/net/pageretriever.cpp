@@ -9,6 +9,7 @@
 #include <new>
 
 #include "app/globalsettings.h"
+#include "core/tracelog.h"
 #include "core/utils.h"
 #include "net/downloadparams.h"
 #include "net/pauser.h"
@@ -152,6 +153,7 @@ void* vxCurlPageRetriever::NewHandle() {
 }
 
 bool vxCurlPageRetriever::Connect() {
+  vxXLogMessage("vxCurlPageRetriever::Connect", 1, url);
   CURL* curl = static_cast<CURL*>(NewHandle());
   handle = curl;
   connected = true;
@@ -186,6 +188,10 @@ bool vxCurlPageRetriever::CheckResultCodes() {
   } else if (reason == vxDown::vxfr_SUCCESS && raw.empty()) {
     reason = vxDown::vxfr_FAILED;  // an empty answer is no page; ask again
   }
+  vxXLogMessage("vxCurlPageRetriever::CheckResultCodes", 2, curl_easy_strerror(static_cast<CURLcode>(curlcode)));
+  vxXLogMessage("vxCurlPageRetriever::CheckResultCodes", 3, vxDown::FetchResult2String(reason));
+  vxXLogMessageI("vxCurlPageRetriever::CheckResultCodes", 4, static_cast<int>(responsecode));
+  vxXLogMessageU("vxCurlPageRetriever::CheckResultCodes", 5, static_cast<unsigned long>(raw.size()));
   if (reason != vxDown::vxfr_SUCCESS) std::string().swap(raw);  // failures count no bytes
   retryworthy = reason == vxDown::vxfr_TIMEOUT || reason == vxDown::vxfr_FAILED || reason == vxDown::vxfr_SSL;
   return reason == vxDown::vxfr_SUCCESS;
@@ -198,6 +204,7 @@ wxString vxCurlPageRetriever::GetCharset() {
     if (curl_easy_getinfo(static_cast<CURL*>(handle), CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
       charset = CharsetFromContentType(wxString(contentType, wxConvISO8859_1));
   }
+  vxXLogMessage("vxCurlPageRetriever::GetCharset", 6, charset);
   return charset;
 }
 
@@ -274,8 +281,11 @@ bool vxCurlPageRetriever::DownloadPage() {
     reason = vxDown::vxfr_OTHER;  // nothing to fetch
     return false;
   }
+  vxXLogMessage("vxCurlPageRetriever::DownloadPage", 1);
   for (int cycle = 0; cycle <= vxDown::major_retries; ++cycle) {
+    vxXLogMessageI("vxCurlPageRetriever::DownloadPage", 2, cycle);
     for (int attempt = 0; attempt <= vxDown::minor_retries; ++attempt) {
+      vxXLogMessageI("vxCurlPageRetriever::DownloadPage", 3, attempt);
       if (FetchPage()) return true;
       if (!retryworthy) return false;
       SendRetry(attempt + 1);
@@ -285,6 +295,7 @@ bool vxCurlPageRetriever::DownloadPage() {
     }
     if (params->noautopause) return false;
     RequestPause();
+    vxXLogMessage("vxCurlPageRetriever::DownloadPage", 6);
     wxMilliSleep(vxDown::timings.cycle_pause_ms);
     if (StopAsked()) return false;
   }
@@ -307,6 +318,7 @@ bool vxCurlPageRetriever::CheckForRedirection() {
       answer = true;
     }
   }
+  vxXLogMessageB("vxCurlPageRetriever::CheckForRedirection", 8, answer);
   curl_easy_cleanup(curl);
   return answer;
 }

@@ -1,5 +1,6 @@
 #include "net/pauser.h"
 
+#include "core/tracelog.h"
 #include "net/threadevent.h"
 
 vxNewPauser::vxNewPauser(wxEvtHandler* target)
@@ -30,10 +31,13 @@ bool vxNewPauser::Resume() {
 
 bool vxNewPauser::Stop() {
   wxMutexLocker lock(*statemutex);
+  vxXLogMessage("vxNewPauser::Stop", 1);
   if (state == vxps_STOPREQ || state == vxps_STOPPED) return false;
+  vxXLogMessage("vxNewPauser::Stop", 2);
   bool release = (state == vxps_PAUSEREQ || state == vxps_PAUSED);
   state = vxps_STOPREQ;
   if (release) gatemutex->Unlock();
+  vxXLogMessageB("vxNewPauser::Stop", 3, release);
   return true;
 }
 

@@ -80,6 +80,14 @@ class FetchTest : public vxtest::TempDirTest {
 
 }  // namespace
 
+TEST(FetchTimings, SleepBetweenAttemptsIsHalfToOneAndAHalfSeconds) {
+  for (int i = 0; i < 50; ++i) {
+    int ms = vxDown::SleepPause();
+    EXPECT_GE(ms, 500);
+    EXPECT_LE(ms, 1499);
+  }
+}
+
 TEST_F(FetchTest, SingleAnswersAndTheirOutcomes) {
   struct Case {
     const char* path;
@@ -193,7 +201,7 @@ TEST_F(FetchTest, SlowServerTimesOut) {
 }
 
 TEST_F(FetchTest, StopDuringRetrySleepHalts) {
-  vxDown::timings.sleep_min_ms = 400;
+  vxDown::timings.sleep_min_ms = 1000;  // the stop comes well inside this
   vxDown::timings.sleep_span_ms = 1;
   server.Script("/drop", LoopbackResponse::Dropped());
   Outcome out;

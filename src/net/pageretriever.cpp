@@ -4,6 +4,7 @@
 #include <wx/strconv.h>
 #include <wx/utils.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <new>

@@ -42,7 +42,6 @@ class vxFFN_CatHolder : public vxBaseObj {
   wxString NameForIndex() const;
   int GetSectionIndex() const { return section_index; }
   int GetDownloadIndex() const { return download_index; }
-  int GetSubIndex() const { return sub_index; }
   int GetPhase() const { return phase; }
   bool MakeCollection_atIndex(const wxString& page);
   // For a crossover list page the site does not serve: the holder entry

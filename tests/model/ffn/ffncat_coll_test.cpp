@@ -40,6 +40,10 @@ TEST(FFNCatColl, SortByNameLowerCasesAndSuffixesEqualNames) {
     EXPECT_EQ(Names(*coll), c.out);
   }
   auto coll = Section({"Naruto", "bleach", "naruto"});
+  EXPECT_EQ(coll->NameCompare(0, 1), 1);  // bleach comes before Naruto
+  EXPECT_EQ(coll->NameCompare(0, 2), 2);
+  EXPECT_EQ(coll->NameCompare(1, 2), 0);
+  EXPECT_FALSE(coll->GetMarkByIndex(0, 0));
   coll->SortByName();
   EXPECT_EQ(coll->FindByName("naruto [2]"), 2);
   EXPECT_EQ(coll->FindByName("NARUTO [1]"), 1);

@@ -4,6 +4,7 @@
 
 #include "app/globalsettings.h"
 #include "core/ficmark.h"
+#include "core/htmlparse.h"
 #include "core/skeleton.h"
 #include "core/tracelog.h"
 #include "filters/makefilter.h"
@@ -18,7 +19,7 @@ bool LoadAtStart() {
   // A logging choice changed during a run takes effect here, at the next start.
   if (globalsettings::dologging) InitMainLog();
   // Then, in this order:
-  // - the HTML entity table "html_entities.dat" (result ignored);
+  htmlparse::LoadEntities();  // optional: without it every entity decodes to "?"
   LoadSkeletons();
   delete ffn_catorganizer::main_manager;
   ffn_catorganizer::main_manager = new vxFFN_CatManager();

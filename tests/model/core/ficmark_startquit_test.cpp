@@ -1,4 +1,5 @@
-// The skeletons and the story marks are loaded at start and saved at Quit.
+// The skeletons and the story marks are loaded at start and saved at Quit;
+// the entity table is loaded at start.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,6 +7,7 @@
 #include "app/globalsettings.h"
 #include "app/initend.h"
 #include "core/ficmark.h"
+#include "core/htmlparse.h"
 #include "core/skeleton.h"
 #include "support/msgrecorder.h"
 #include "support/tempdir.h"
@@ -35,9 +37,13 @@ class StoresAtStartAndQuit : public vxtest::TempDirTest {
 TEST_F(StoresAtStartAndQuit, StarterSkeletonsAndMarksLoadAndSave) {
   ASSERT_TRUE(vxtest::WriteFileBytes("htmlskel.dat",
                                      vxtest::ReadFileBytes(vxtest::DataPath("htmlskel.dat"))));
+  ASSERT_TRUE(vxtest::WriteFileBytes(
+      "html_entities.dat", vxtest::ReadFileBytes(vxtest::DataPath("html_entities.dat"))));
   vxtest::MessageRecorder recorder;
   ASSERT_TRUE(LoadAtStart());
   EXPECT_EQ(recorder.Count(), 0u);
+  EXPECT_TRUE(htmlparse::loaded);
+  EXPECT_EQ(htmlparse::HTML2Text("caf&eacute;"), wxString::FromUTF8("caf\xc3\xa9"));
   ASSERT_NE(mainskelc, nullptr);
   ASSERT_NE(mainskelc->AtIndexM(1), nullptr);
   EXPECT_FALSE(mainskelc->AtIndexM(1)->item.empty());

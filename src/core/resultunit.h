@@ -3,6 +3,7 @@
 #include <wx/object.h>
 #include <wx/string.h>
 #include <cstdint>
+#include <vector>
 
 class vxResultUnit : public wxObject {
  public:
@@ -25,3 +26,7 @@ class vxResultUnit : public wxObject {
   wxString m_html;
   unsigned long m_id;
 };
+
+// One page's surviving results on their way to the display; the receiver of
+// the page event owns the vector and its units.
+typedef std::vector<vxResultUnit*> vxResultUnitVector;

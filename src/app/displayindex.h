@@ -1,0 +1,194 @@
+#pragma once
+// The display index behind the result pages: one block per source category
+// holding its results in arrival order, and for every result category (0 to
+// 31, 32 = default) the list of rows of its page. Rows hold no text; a row's
+// HTML is built when the page paints it.
+#include <wx/object.h>
+#include <wx/string.h>
+#include <wx/thread.h>
+
+#include <vector>
+
+#include "core/ficmark.h"
+#include "core/resultunit.h"
+
+class vxFFNSCategory;
+
+// Header rows: modes 0 and 1 none, 2 one ahead of each block's rows on a page
+// where the block has results, 3 one per block on every page.
+enum header_enum {
+  he_NONE = 0,
+  he_NONE_B = 1,
+  he_BLOCKS = 2,
+  he_ALWAYS = 3,
+};
+
+// Page slots: result categories 0 to 31 and the default category.
+enum { vxDI_SLOTS = 33, vxDI_DEFAULT = 32 };
+
+// Results of one source category.
+class vxCategoryResultIndexes : public wxObject {
+ public:
+  vxCategoryResultIndexes(const wxString& name, const wxString& header);
+  ~vxCategoryResultIndexes() override;
+  vxCategoryResultIndexes(const vxCategoryResultIndexes&) = delete;
+  vxCategoryResultIndexes& operator=(const vxCategoryResultIndexes&) = delete;
+
+  // Takes the vector (not empty) and its units over.
+  bool AppendResult(vxResultUnitVector* results, unsigned long itemTotal);
+  bool NoResultsPage(unsigned long itemTotal);
+  // Result j of result category rcat.
+  wxString GetHTML(unsigned long rcat, unsigned long j) const;
+  wxString GetURL(unsigned long rcat, unsigned long j) const;
+  unsigned long GetProxy(unsigned long rcat, unsigned long j) const;
+  wxString GetCatHTML(unsigned long rcat) const;
+  unsigned long CatResCount(unsigned long rcat) const;
+  unsigned long CatCurrCount(unsigned long rcat) const;
+  bool AlterBgColour(unsigned long rcat, unsigned long j, const wxString& colour);
+  wxString MakePercString(unsigned long rcat) const;
+  const wxString& GetName() const { return name; }
+  unsigned long ResultCount() const;
+
+ protected:
+  // The helpers below expect the block's lock to be held.
+  bool AppendLocked(vxResultUnitVector* results, unsigned long itemTotal);
+  wxString PercLocked(unsigned long rcat) const;
+  void RebuildCatHeaders();
+  void MakeEmptyCatHeaders();
+  void IndexingLoopAppend(unsigned long from);
+  unsigned long AppendNewRes(vxResultUnitVector* results);
+  void ClearIndexes();
+  static void ClearMaindata(vxResultUnitVector* data);
+  unsigned long SizeLocked() const { return maindata ? maindata->size() : 0; }
+  // The result's position list entry j of rcat, checked.
+  bool PosLocked(unsigned long rcat, unsigned long j, unsigned long& pos) const;
+
+  wxString name;
+  wxString header;
+  wxString headers[vxDI_SLOTS];
+  vxResultUnitVector* maindata = nullptr;
+  unsigned long itemtotal = 0;
+  unsigned long counts[vxDI_SLOTS];
+  unsigned long lastcounts[vxDI_SLOTS];
+  std::vector<unsigned long> positions[vxDI_SLOTS];
+  mutable wxMutex lock;
+};
+
+// Results of one FFN category, with the insert and update positions of a
+// saved-results update.
+class vxCatFFNResultIndexes : public vxCategoryResultIndexes {
+ public:
+  vxCatFFNResultIndexes(const vxFFNSCategory* category, const wxString& header);
+
+  void SetInsertMode(bool on);
+  bool SameCategory(const vxFFNSCategory* other) const { return category == other; }
+  bool InsertResult(vxResultUnitVector* results, unsigned long itemTotal);
+  // Replaces the stored result with the unit's id, searching on from the
+  // last replaced one; takes the unit over.
+  bool UpdateFic(vxResultUnit* unit);
+
+ protected:
+  unsigned long InsertNewRes(vxResultUnitVector* results);
+  void IndexingLoopInsert(unsigned long first, unsigned long qlen);
+
+  bool insertmode = false;
+  unsigned long ipos = 0;
+  unsigned long uindex = 0;
+  const vxFFNSCategory* category;
+};
+
+// A block's entry in the index.
+class vxIndexPack : public wxObject {
+ public:
+  explicit vxIndexPack(vxCategoryResultIndexes* block);
+  ~vxIndexPack() override;
+  vxIndexPack(const vxIndexPack&) = delete;
+  vxIndexPack& operator=(const vxIndexPack&) = delete;
+
+  vxCategoryResultIndexes* block;
+  int fpoint[vxDI_SLOTS];
+  bool hasrows = false;
+  // Index of the block's result list in the run's result collection; only
+  // valid with haslist. A source category whose first page failed gets a
+  // header but no result list, so this is not the block's position.
+  unsigned long blockindex = 0;
+  bool haslist = false;
+};
+
+// The rows of one page.
+class vxCatPVector : public wxObject {
+ public:
+  std::vector<vxIndexPack*> rows;
+};
+
+class vxDisplayIndexGroup : public wxObject {
+ public:
+  vxDisplayIndexGroup(bool useDefault, unsigned long numRcats, header_enum mode);
+  ~vxDisplayIndexGroup() override;
+  vxDisplayIndexGroup(const vxDisplayIndexGroup&) = delete;
+  vxDisplayIndexGroup& operator=(const vxDisplayIndexGroup&) = delete;
+
+  // Takes the vector and its units over.
+  bool AppendResults(vxResultUnitVector* results, unsigned long itemTotal);
+  // A page whose items all were dropped.
+  bool ItemsProcessed(unsigned long itemTotal);
+  unsigned long GetNewcount(unsigned long rcat) const;
+  unsigned long GetRowCount(unsigned long rcat) const;
+  unsigned long BlockCount() const;
+
+  wxString GetHTML(unsigned long rcat, unsigned long row) const;
+  wxString GetUrl(unsigned long rcat, unsigned long row) const;
+  // item is -1 for a header row.
+  bool ReverseLookup(unsigned long rcat, unsigned long row, unsigned long& blockIndex,
+                     int& item) const;
+  bool SetFicMarkHTML(unsigned long rcat, unsigned long row, vx_FicMark mark);
+  void ClearContents();
+
+ protected:
+  bool AppendCatCore(vxCategoryResultIndexes* block);
+  bool AppendPageResults(vxResultUnitVector* results, unsigned long itemTotal);
+  bool AddPointers(unsigned long rcat, vxIndexPack* entry);
+  // The entry at position pos received its first page: its result list
+  // exists now and takes its place among the lists of the entries around it.
+  void GiveList(unsigned long pos);
+  bool PagePresent(unsigned long rcat) const;
+  // Finds the entry and offset of a row; false (logged) when there is none.
+  bool Locate(unsigned long rcat, unsigned long row, const wxString& function,
+              const vxIndexPack*& entry, long& k) const;
+
+  std::vector<vxIndexPack*> categories;
+  int cindex = -1;
+  vxCatPVector* pointers[vxDI_SLOTS];
+  bool use_default;
+  unsigned long num_rcats;
+  unsigned long newcount[vxDI_SLOTS];
+  mutable wxMutex lock;
+  header_enum hmode;
+};
+
+class vxDisplayIndex_Basic : public vxDisplayIndexGroup {
+ public:
+  vxDisplayIndex_Basic(bool useDefault, unsigned long numRcats, header_enum mode);
+  bool AppendCategory(const wxString& name, const wxString& header);
+};
+
+class vxDisplayIndex_FFN : public vxDisplayIndexGroup {
+ public:
+  vxDisplayIndex_FFN(bool useDefault, unsigned long numRcats);
+
+  bool AppendCategory(const vxFFNSCategory* category, const wxString& header);
+  int SetInsertMode(bool on);
+  bool InsertCategory(const vxFFNSCategory* category, const wxString& header);
+  bool InsertResults(vxResultUnitVector* results, unsigned long itemTotal);
+  bool NextUpdateCat(const vxFFNSCategory* category);
+  bool UpdateFic(vxResultUnit* unit);
+
+ protected:
+  vxCatFFNResultIndexes* TypCpointer(int index) const;
+  bool CategorySame(unsigned long index, const vxFFNSCategory* category) const;
+  bool InsertCatCore(vxCatFFNResultIndexes* block);
+  bool InsertPageResults(vxResultUnitVector* results, unsigned long itemTotal);
+
+  bool insertmode = false;
+  int ucursor = -1;
+};

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/displayindex.h"
+#include "core/utils.h"
+#include "sites/ffn/ffncategory.h"
+
+namespace {
+
+wxString UnitHtml(unsigned long id) {
+  return wxString::Format("<table bgcolor=\"#FFFFFF\" width=100%%><tr><td>Story %lu</td></tr></table>",
+                          id);
+}
+
+vxResultUnit* Unit(unsigned long id, uint32_t marks) {
+  return new vxResultUnit(marks, wxString::Format("https://example.net/s/%lu", id),
+                          wxString::Format("Story %lu", id), UnitHtml(id), id);
+}
+
+// A page of units: {id, marks} pairs.
+vxResultUnitVector* Page(std::initializer_list<std::pair<unsigned long, uint32_t>> units) {
+  auto* v = new vxResultUnitVector;
+  for (const auto& u : units) v->push_back(Unit(u.first, u.second));
+  return v;
+}
+
+// A row as a short tag: "H:<header line>" or the story id and position.
+std::string Row(const vxDisplayIndexGroup& index, unsigned long rcat, unsigned long row) {
+  wxString html = index.GetHTML(rcat, row);
+  if (!html.StartsWith("<font")) return "H:" + html.utf8_string();
+  int at = html.Find("Story ");
+  return html.Mid(at + 6).BeforeFirst('<').utf8_string();
+}
+
+std::vector<std::string> Rows(const vxDisplayIndexGroup& index, unsigned long rcat) {
+  std::vector<std::string> out;
+  for (unsigned long n = 0; n < index.GetRowCount(rcat); ++n) out.push_back(Row(index, rcat, n));
+  return out;
+}
+
+const uint32_t C0 = 1u << 0, C1 = 1u << 1, C2 = 1u << 2;
+
+TEST(DisplayIndex, HeaderModeRowsAreGroupedPerBlockInOrder) {
+  vxDisplayIndex_Basic index(true, 3, he_BLOCKS);
+  ASSERT_TRUE(index.AppendCategory("A", "A: "));
+  ASSERT_TRUE(index.AppendResults(Page({{1, C0}, {2, C0}, {3, C0 | C2}}), 25));
+  ASSERT_TRUE(index.AppendCategory("B", "B: "));
+  ASSERT_TRUE(index.AppendResults(Page({{4, C0}, {5, 0}, {6, C0}}), 25));
+
+  const std::string ah = "H:A: ", bh = "H:B: ";
+  EXPECT_EQ(Rows(index, 0),
+            (std::vector<std::string>{ah + "3 items out of 25 (12.00%) found", "1", "2", "3",
+                                      bh + "2 items out of 25 (8.00%) found", "4", "6"}));
+  // Only A has a result in category 2, only B one without marks.
+  EXPECT_EQ(Rows(index, 2),
+            (std::vector<std::string>{ah + "1 items out of 25 (4.00%) found", "3"}));
+  EXPECT_EQ(Rows(index, 32),
+            (std::vector<std::string>{bh + "1 items out of 25 (4.00%) found", "5"}));
+  EXPECT_EQ(index.GetRowCount(1), 0u);
+  // The last event added B's header and its two rows to page 0.
+  EXPECT_EQ(index.GetNewcount(0), 3u);
+  EXPECT_EQ(index.GetNewcount(2), 0u);
+}
+
+TEST(DisplayIndex, NoHeaderModeShowsOnlyResults) {
+  vxDisplayIndex_Basic index(false, 1, he_NONE);
+  index.AppendCategory("only", "");
+  index.AppendResults(Page({{1, C0}, {2, C0}}), 2);
+  index.AppendResults(Page({{3, C0}}), 1);
+  EXPECT_EQ(Rows(index, 0), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(index.GetNewcount(0), 1u);
+}
+
+TEST(DisplayIndex, HeaderLinesCountEveryParsedItem) {
+  struct Case {
+    unsigned long survivors;
+    std::vector<unsigned long> pages;  // item totals; survivors go with the first
+    const char* line;
+  } cases[] = {
+      {3, {25, 25}, "3 items out of 50 (6.00%) found"},
+      {1, {3}, "1 items out of 3 (33.33%) found"},
+      {2, {3}, "2 items out of 3 (66.67%) found"},
+      {7, {7}, "7 items out of 7 (100.00%) found"},
+      {1, {200000}, "1 items out of 200000 (0.00%) found"},
+      {1, {20000}, "1 items out of 20000 (0.01%) found"},
+  };
+  for (const Case& c : cases) {
+    vxDisplayIndex_Basic index(false, 1, he_BLOCKS);
+    index.AppendCategory("x", "<b>X</b> ");
+    auto* page = new vxResultUnitVector;
+    for (unsigned long i = 0; i < c.survivors; ++i) page->push_back(Unit(i, C0));
+    index.AppendResults(page, c.pages[0]);
+    for (size_t p = 1; p < c.pages.size(); ++p) index.ItemsProcessed(c.pages[p]);
+    EXPECT_EQ(index.GetHTML(0, 0), wxString("<b>X</b> ") + c.line) << c.line;
+  }
+}
+
+TEST(DisplayIndex, ResultRowsCarryTheirPositionInTheBlock) {
+  vxDisplayIndex_Basic index(false, 2, he_BLOCKS);
+  index.AppendCategory("a", "");
+  index.AppendResults(Page({{10, C0}, {11, C1}, {12, C0}}), 3);
+  EXPECT_EQ(index.GetHTML(0, 2), "<font size=-2>[[2]]</font> " + UnitHtml(12));
+  EXPECT_EQ(index.GetHTML(1, 1), "<font size=-2>[[1]]</font> " + UnitHtml(11));
+  EXPECT_EQ(index.GetUrl(0, 1), "https://example.net/s/10");
+  EXPECT_EQ(index.GetUrl(0, 0), "");
+}
+
+TEST(DisplayIndex, ReverseLookupGivesResultListAndItem) {
+  vxDisplayIndex_Basic index(false, 1, he_BLOCKS);
+  index.AppendCategory("first", "");
+  index.AppendResults(Page({{1, C0}, {2, 0}, {3, C0}}), 3);
+  // The second category's first page failed: header only, no result list.
+  index.AppendCategory("failed", "");
+  index.AppendCategory("third", "");
+  index.AppendResults(Page({{4, C0}}), 1);
+
+  struct Case {
+    unsigned long row;
+    unsigned long block;
+    int item;
+  } cases[] = {{0, 0, -1}, {1, 0, 0}, {2, 0, 2}, {3, 1, -1}, {4, 1, 0}};
+  for (const Case& c : cases) {
+    unsigned long block = 99;
+    int item = 99;
+    ASSERT_TRUE(index.ReverseLookup(0, c.row, block, item));
+    EXPECT_EQ(block, c.block) << "row " << c.row;
+    EXPECT_EQ(item, c.item) << "row " << c.row;
+  }
+}
+
+TEST(DisplayIndex, CategoryWithCountedPagesOnlyStillHasAList) {
+  vxDisplayIndex_Basic index(false, 1, he_BLOCKS);
+  index.AppendCategory("nothing kept", "");
+  index.ItemsProcessed(25);
+  index.AppendCategory("kept", "");
+  index.AppendResults(Page({{1, C0}}), 25);
+  unsigned long block = 99;
+  int item = 99;
+  ASSERT_TRUE(index.ReverseLookup(0, 1, block, item));
+  EXPECT_EQ(block, 1u);
+  EXPECT_EQ(item, 0);
+}
+
+TEST(DisplayIndex, MarkRecoloursEveryPageShowingTheUnit) {
+  vxDisplayIndex_Basic index(true, 3, he_BLOCKS);
+  index.AppendCategory("a", "");
+  index.AppendResults(Page({{1, C0}, {2, C0 | C2}}), 2);
+  ASSERT_TRUE(index.SetFicMarkHTML(0, 2, vxfm_IGNORE));
+  EXPECT_NE(index.GetHTML(2, 1).Find("bgcolor=\"#FFE0E0\""), wxNOT_FOUND);
+  EXPECT_NE(index.GetHTML(0, 2).Find("bgcolor=\"#FFE0E0\""), wxNOT_FOUND);
+  EXPECT_NE(index.GetHTML(0, 1).Find("bgcolor=\"#FFFFFF\""), wxNOT_FOUND);
+  ASSERT_TRUE(index.SetFicMarkHTML(2, 1, vxfm_NONE));
+  EXPECT_NE(index.GetHTML(0, 2).Find("bgcolor=\"#FFFFFF\""), wxNOT_FOUND);
+  // A header row has no story behind it.
+  wxString header = index.GetHTML(0, 0);
+  EXPECT_FALSE(index.SetFicMarkHTML(0, 0, vxfm_READ));
+  EXPECT_EQ(index.GetHTML(0, 0), header);
+}
+
+// FFN categories for the insert tests; only their identity matters.
+class FFNIndexTest : public ::testing::Test {
+ protected:
+  vxFFNSCategory cat_a, cat_b, cat_c;
+};
+
+TEST_F(FFNIndexTest, InsertModePutsNewResultsAheadAndShiftsLaterBlocks) {
+  vxDisplayIndex_FFN index(false, 1);
+  index.AppendCategory(&cat_a, "A ");
+  index.AppendResults(Page({{1, C0}, {2, C0}}), 25);
+  index.AppendCategory(&cat_c, "C ");
+  index.AppendResults(Page({{5, C0}}), 25);
+  EXPECT_EQ(index.SetInsertMode(true), -1);
+
+  ASSERT_TRUE(index.InsertCategory(&cat_a, "A "));
+  ASSERT_TRUE(index.InsertResults(Page({{8, C0}}), 25));
+  ASSERT_TRUE(index.InsertResults(Page({{9, C0}}), 25));
+  EXPECT_EQ(index.GetNewcount(0), 1u);
+  // A new category between A and C gets its own block and header row.
+  ASSERT_TRUE(index.InsertCategory(&cat_b, "B "));
+  ASSERT_TRUE(index.InsertResults(Page({{7, C0}}), 4));
+  EXPECT_EQ(index.GetNewcount(0), 2u);
+
+  std::vector<std::string> rows = Rows(index, 0);
+  ASSERT_EQ(rows.size(), 9u);
+  // A's header keeps its text until the block is rebuilt.
+  EXPECT_EQ(rows[0], "H:A 2 items out of 25 (8.00%) found");
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, rows.end()),
+            (std::vector<std::string>{"8", "9", "1", "2", "H:B 1 items out of 4 (25.00%) found",
+                                      "7", "H:C 1 items out of 25 (4.00%) found", "5"}));
+  EXPECT_EQ(index.GetHTML(0, 1), "<font size=-2>[[0]]</font> " + UnitHtml(8));
+  // The inserted block sits between the others; C's list index moved on.
+  unsigned long block;
+  int item;
+  index.ReverseLookup(0, 5, block, item);
+  EXPECT_EQ(block, 1u);
+  index.ReverseLookup(0, 8, block, item);
+  EXPECT_EQ(block, 2u);
+  EXPECT_EQ(item, 0);
+  index.ReverseLookup(0, 4, block, item);
+  EXPECT_EQ(block, 0u);
+  EXPECT_EQ(item, 3);
+}
+
+TEST_F(FFNIndexTest, UpdateFicReplacesStoredResultsInOrder) {
+  vxDisplayIndex_FFN index(false, 1);
+  index.AppendCategory(&cat_a, "A ");
+  index.AppendResults(Page({{1, C0}, {2, C0}, {3, C0}}), 3);
+  index.AppendCategory(&cat_b, "B ");
+  index.AppendResults(Page({{4, C0}}), 1);
+  index.SetInsertMode(true);
+  EXPECT_FALSE(index.NextUpdateCat(&cat_c));
+  ASSERT_TRUE(index.NextUpdateCat(&cat_a));
+
+  auto updated = [](unsigned long id) {
+    return new vxResultUnit(C0, "u", "n", "<p bgcolor=\"#FFFFFF\">new " + SInt2Str(id) + "</p>", id);
+  };
+  ASSERT_TRUE(index.UpdateFic(updated(1)));
+  ASSERT_TRUE(index.UpdateFic(updated(3)));
+  EXPECT_EQ(index.GetHTML(0, 1), "<font size=-2>[[0]]</font> <p bgcolor=\"#FFFFFF\">new 1</p>");
+  EXPECT_EQ(index.GetHTML(0, 2), "<font size=-2>[[1]]</font> " + UnitHtml(2));
+  EXPECT_EQ(index.GetHTML(0, 3), "<font size=-2>[[2]]</font> <p bgcolor=\"#FFFFFF\">new 3</p>");
+  // A story reported out of order still replaces its own row.
+  ASSERT_TRUE(index.UpdateFic(updated(2)));
+  EXPECT_EQ(index.GetHTML(0, 2), "<font size=-2>[[1]]</font> <p bgcolor=\"#FFFFFF\">new 2</p>");
+  // One that is not stored changes nothing.
+  EXPECT_FALSE(index.UpdateFic(updated(4)));
+  ASSERT_TRUE(index.NextUpdateCat(&cat_b));
+  ASSERT_TRUE(index.UpdateFic(updated(4)));
+  EXPECT_EQ(index.GetHTML(0, 5), "<font size=-2>[[0]]</font> <p bgcolor=\"#FFFFFF\">new 4</p>");
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include "app/ui/popupmenus.h"
+
+#include <wx/uri.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "app/ui/resultdisplay.h"
+#include "core/msgbox.h"
+#include "net/threadevent.h"
+
+namespace {
+
+vxBrowserLauncher& Launcher() {
+  static vxBrowserLauncher launcher = [](const wxString& url) {
+    return wxLaunchDefaultBrowser(url, 0);
+  };
+  return launcher;
+}
+
+bool IsWebUrl(const wxString& url) {
+  wxURI uri(url);
+  wxString scheme = uri.GetScheme().Lower();
+  return (scheme == "http" || scheme == "https") && uri.HasServer() &&
+         url.Lower().StartsWith(scheme + "://");
+}
+
+}  // namespace
+
+vxBrowserLauncher vxSetBrowserLauncher(vxBrowserLauncher launcher) {
+  vxBrowserLauncher old = Launcher();
+  Launcher() = std::move(launcher);
+  return old;
+}
+
+bool vxOpenWebUrl(const wxString& url) {
+  if (!IsWebUrl(url)) {
+    vxmsg::Show("Only web addresses (http or https) are opened in the browser:\n" + url, "Error!",
+                wxOK | wxICON_ERROR);
+    return false;
+  }
+  return Launcher()(url);
+}
+
+// ---------------------------------------------------------------- base
+
+vxPopupMenu::vxPopupMenu(wxWindow* target) : target(target) {
+  openitem = Append(vxID_PM_OPENURL, "Open the url in a browser...",
+                    "Open the url in the default browser.");
+  AppendSeparator();
+  appenditem = Append(vxID_PM_APPENDTEXT, "Append Text to filter...",
+                      "Edit the text to add to the expression filter");
+  Bind(wxEVT_MENU, &vxPopupMenu::OnLoadURL, this, vxID_PM_OPENURL);
+  Bind(wxEVT_MENU, &vxPopupMenu::OnAppendToExpressionFilter, this, vxID_PM_APPENDTEXT);
+}
+
+void vxPopupMenu::SetIndexes(const wxString& newurl, long newitem, unsigned long newblock) {
+  url = newurl;
+  item = newitem;
+  block = newblock;
+}
+
+void vxPopupMenu::SetMoreIndexes(vxHtmlResultCollection* newdisplay, unsigned long newrcat,
+                                 unsigned long newrow) {
+  wxCHECK_RET(newdisplay, "a popup needs its result display");
+  display = newdisplay;
+  rcat = newrcat;
+  row = newrow;
+}
+
+void vxPopupMenu::UpdateUI() {
+  for (wxMenuItem* entry : GetMenuItems())
+    if (!entry->IsSeparator()) entry->Enable(HasItem());
+  wxMenu::UpdateUI();
+}
+
+void vxPopupMenu::PostItemEvent(wxEventType type, int value) {
+  if (!HasItem() || !target) return;
+  wxCommandEvent event(type, -1);
+  event.SetInt(value);
+  event.SetClientData(new vxItemRef(block, (unsigned long)item));
+  target->GetEventHandler()->AddPendingEvent(event);
+}
+
+bool vxPopupMenu::Recolour(vx_FicMark mark) {
+  if (!HasItem() || !display) return false;
+  return display->ChangeFicMark(rcat, row, mark);
+}
+
+void vxPopupMenu::OnLoadURL(wxCommandEvent&) {
+  if (!url.empty()) vxOpenWebUrl(url);
+}
+
+void vxPopupMenu::OnAppendToExpressionFilter(wxCommandEvent&) {
+  PostItemEvent(vx_RMENU_APPTXTFIL_EVENT, 0);
+}
+
+// ---------------------------------------------------------------- FFN
+
+vxFFNPopupMenu::vxFFNPopupMenu(wxWindow* target) : vxPopupMenu(target) {
+  Append(vxID_PM_DOWNLOAD, "Download the fic...", "Shows a download dialog for the fanfic.");
+  Append(vxID_PM_MARKREAD, "Mark as Read",
+         "Marks the fic as being read, changing the background color");
+  Append(vxID_PM_MARKINTEREST, "Mark as Interesting",
+         "Marks the fic as being interesting, changing the background color");
+  Append(vxID_PM_MARKIGNORE, "Mark as Ignore",
+         "Marks the fic as to be ignored, changing the background color");
+  Append(vxID_PM_MARKDOWNLOADED, "Mark as Downloaded",
+         "Marks the fic as downloaded, changing the background color");
+  Append(vxID_PM_UNMARK, "Remove any Fic Mark", "Removes any fic mark");
+  Bind(wxEVT_MENU, &vxFFNPopupMenu::OnDownloadFic, this, vxID_PM_DOWNLOAD);
+  Bind(wxEVT_MENU, &vxFFNPopupMenu::onMarkAsRead, this, vxID_PM_MARKREAD);
+  Bind(wxEVT_MENU, &vxFFNPopupMenu::onMarkInterest, this, vxID_PM_MARKINTEREST);
+  Bind(wxEVT_MENU, &vxFFNPopupMenu::onMarkIgnore, this, vxID_PM_MARKIGNORE);
+  Bind(wxEVT_MENU, &vxFFNPopupMenu::onMarkAsDownloaded, this, vxID_PM_MARKDOWNLOADED);
+  Bind(wxEVT_MENU, &vxFFNPopupMenu::onUnmark, this, vxID_PM_UNMARK);
+}
+
+void vxFFNPopupMenu::OnDownloadFic(wxCommandEvent&) { PostItemEvent(vx_RMENU_DOWNLFIC_EVENT, 0); }
+void vxFFNPopupMenu::onMarkAsRead(wxCommandEvent&) { CoreMark(vxfm_READ); }
+void vxFFNPopupMenu::onMarkInterest(wxCommandEvent&) { CoreMark(vxfm_INTERESTING); }
+void vxFFNPopupMenu::onMarkIgnore(wxCommandEvent&) { CoreMark(vxfm_IGNORE); }
+void vxFFNPopupMenu::onMarkAsDownloaded(wxCommandEvent&) { CoreMark(vxfm_DOWNLOADED); }
+void vxFFNPopupMenu::onUnmark(wxCommandEvent&) { CoreMark(vxfm_NONE); }
+
+void vxFFNPopupMenu::CoreMark(vx_FicMark mark) {
+  if (!Recolour(mark)) return;
+  PostItemEvent(vx_FICMARK_EVENT, mark);
+}
+
+// ---------------------------------------------------------------- FIM groups
+
+vxFIMGPopupMenu::vxFIMGPopupMenu(wxWindow* target) : vxPopupMenu(target) {
+  Append(vxID_PM_MARKIGNORE, "Mark as Ignore",
+         "Marks the group as to be ignored, changing the background color");
+  Append(vxID_PM_UNMARK, "Remove Ignore", "Removes ignore mark");
+  Bind(wxEVT_MENU, &vxFIMGPopupMenu::onMarkAsDiscard, this, vxID_PM_MARKIGNORE);
+  Bind(wxEVT_MENU, &vxFIMGPopupMenu::onUnmark, this, vxID_PM_UNMARK);
+}
+
+void vxFIMGPopupMenu::onMarkAsDiscard(wxCommandEvent&) { CoreMark(true); }
+void vxFIMGPopupMenu::onUnmark(wxCommandEvent&) { CoreMark(false); }
+
+void vxFIMGPopupMenu::CoreMark(bool on) {
+  if (!Recolour(on ? vxfm_IGNORE : vxfm_NONE)) return;
+  PostItemEvent(vx_FICDISCARD_EVENT, on ? 1 : 0);
+}
+
+// ---------------------------------------------------------------- Google
+
+vxGooxPopupMenu::vxGooxPopupMenu(wxWindow* target) : vxPopupMenu(target) {
+  Append(vxID_PM_EXCLUDEURL, "Add the url to the exclude list...",
+         "Edit the url to add to the url filter");
+  Bind(wxEVT_MENU, &vxGooxPopupMenu::OnExcludeUrl, this, vxID_PM_EXCLUDEURL);
+}
+
+void vxGooxPopupMenu::OnExcludeUrl(wxCommandEvent&) { PostItemEvent(vx_RMENU_EXLUDEURL_EVENT, 0); }

@@ -1,0 +1,210 @@
+#include "core/itemcollection.h"
+
+#include "core/categories.h"
+#include "core/filtermap.h"
+#include "core/recordio.h"
+#include "core/resultunit.h"
+#include "core/skeleton.h"
+#include "core/skelparser.h"
+#include "core/tracelog.h"
+#include "core/urlbase.h"
+#include "core/utils.h"
+
+// ---- vxIDStore ----
+
+bool vxIDStore::DiscardTest(const vxBasePD* item) {
+  wxASSERT(item);
+  return !ids.insert(item->GetID()).second;
+}
+
+// ---- vxIndexVector ----
+
+wxString vxIndexVector::ToDelimString(wxChar delimiter) const {
+  wxASSERT_MSG(wxString("0123456789").Find(delimiter) == wxNOT_FOUND, "digit as delimiter");
+  wxString out;
+  for (size_t i = 0; i < size(); ++i) {
+    if (i > 0) out += delimiter;
+    out += wxString::Format("%u", static_cast<unsigned>((*this)[i]));
+  }
+  return out;
+}
+
+bool vxIndexVector::SetFromString(const wxString& text, wxChar delimiter) {
+  clear();
+  wxArrayString* fields = ListToStrArr(text, wxString(delimiter), true);
+  if (!fields) return true;
+  bool ok = true;
+  for (const wxString& field : *fields) {
+    unsigned long value = 0;
+    if (!Str2ULong(field, value) || value > 0xFFFFFFFFUL) {
+      ok = false;
+      break;
+    }
+    push_back(static_cast<uint32_t>(value));
+  }
+  delete fields;
+  return ok;
+}
+
+// ---- vxUrlItemCollection ----
+
+vxUrlItemCollection::vxUrlItemCollection() { name = "Default Collection Name"; }
+
+vxUrlItemCollection::~vxUrlItemCollection() { DropPage(); }
+
+bool vxUrlItemCollection::SetIDFiltering(vxIDStore* store) {
+  idstore = store;
+  return store != nullptr;
+}
+
+void vxUrlItemCollection::SaveOld() {
+  olderpagecount = prevpagecount;
+  prevpagecount = pagecount;
+  oldergrandtotal = prevgrandtotal;
+  prevgrandtotal = grandtotal;
+}
+
+void vxUrlItemCollection::UndoPage() {
+  if (pageindex > 0) --pageindex;
+  DropPage();
+  pagecount = prevpagecount;
+  prevpagecount = olderpagecount;
+  grandtotal = prevgrandtotal;
+  prevgrandtotal = oldergrandtotal;
+}
+
+void vxUrlItemCollection::NewPage() {
+  DropPage();
+  page_results = new vxPDVector();
+}
+
+void vxUrlItemCollection::DropPage() {
+  if (page_results) {
+    for (vxBasePD* item : *page_results) delete item;
+    delete page_results;
+    page_results = nullptr;
+  }
+  pageresultcount = 0;
+}
+
+unsigned vxUrlItemCollection::FilterByList() {
+  wxASSERT(page_results && sdata && sdata->Check());
+  const vxFilterMap* map = sdata->GetDefaultMap();
+  if (map->IsEmpty()) return static_cast<unsigned>(pageresultcount);
+  unsigned passing = 0;
+  for (walkindex = 0; walkindex < static_cast<int>(page_results->size()); ++walkindex) {
+    vxBasePD* item = (*page_results)[walkindex];
+    item->include = map->MatchAll(item);
+    if (item->include) ++passing;
+  }
+  return passing;
+}
+
+unsigned vxUrlItemCollection::CategorySort() {
+  wxASSERT(page_results && sdata && sdata->Check());
+  const vxCategories* cats = sdata->GetCategories();
+  unsigned kept = 0;
+  for (walkindex = 0; walkindex < static_cast<int>(page_results->size()); ++walkindex) {
+    vxBasePD* item = (*page_results)[walkindex];
+    cats->Sort(item);
+    if (sdata->NoCatTest(item)) item->include = false;
+    // Only items that survived everything else register their id.
+    if (idstore && item->include) item->include = !idstore->DiscardTest(item);
+    if (item->include) ++kept;
+  }
+  return kept;
+}
+
+unsigned vxUrlItemCollection::Condense() {
+  wxASSERT(page_results);
+  auto* kept = new vxPDVector();
+  for (vxBasePD* item : *page_results) {
+    if (item->include)
+      kept->push_back(item);
+    else
+      delete item;
+  }
+  delete page_results;
+  page_results = kept;
+  pageresultcount = kept->size();
+  return static_cast<unsigned>(pageresultcount);
+}
+
+void vxUrlItemCollection::DispatchPageResults() {
+  wxASSERT(sdata && sdata->Check() && page_results);
+  if (page_results->empty()) {
+    sdata->DispatchCount(pageitemcount);
+    return;
+  }
+  auto* units = new vxResultUnitVector();
+  units->reserve(page_results->size());
+  for (const vxBasePD* item : *page_results) units->push_back(item->GetResultUnit());
+  sdata->DispatchResults(pageitemcount, units);
+}
+
+void vxUrlItemCollection::RegisterCategory() {
+  vxXAssertLog(sdata != nullptr, "vxUrlItemCollection::RegisterCategory", "sdata is NULL!");
+  sdata->DispatchCategory();
+}
+
+void vxUrlItemCollection::LoadCoreValues(vxSkeletonParser* parser, unsigned k) const {
+  wxASSERT(parser);
+  parser->AddText("CAT_NAME", name);
+  parser->AddText("CAT_DESC", name);
+  parser->AddUInt("CAT_ID", id);
+  parser->AddUInt("ITEM_COUNT", itemcount);
+  parser->AddUInt("ITEM_RCOUNT", CountRCategory(k));
+  parser->AddUInt("CAT_TOTALCOUNT", grandtotal);
+  parser->AddUInt("CAT_PAGECOUNT", pagecount);
+}
+
+bool vxUrlItemCollection::MakeError(const wxString& message, const wxString& place,
+                                    const wxString& extract) {
+  errortext = "PARSING ERROR : " + message + " in " + place;
+  if (!extract.empty()) errortext += "\nSOURCE EXTRACT :\n" + extract;
+  vxXLogString(errortext);
+  return false;
+}
+
+bool vxAddFilledLine(vxHtmlParams* params, const wxString& templ) {
+  const wxString line = params->MakeResult(templ);
+  params->outfile->AddLine(line, wxTextFileType_Unix);
+  return params->IsComplete();
+}
+
+bool vxUrlItemCollection::WriteToHTML(vxHtmlParams* params, bool single) const {
+  wxASSERT(params && params->CheckOk());
+  if (!LoadValues(params->parse, params->GetResCat())) return false;
+  const vxSkeletonBase* skeleton = single ? static_cast<vxSkeletonBase*>(params->Single())
+                                          : static_cast<vxSkeletonBase*>(params->Multiple());
+  if (!skeleton) return false;
+  if (!vxAddFilledLine(params, skeleton->category_header)) return false;
+  if (!ToHTMLList(params, single)) return false;
+  return vxAddFilledLine(params, skeleton->category_footer);
+}
+
+bool vxUrlItemCollection::AddMid2ToFile(wxTextFile* file) const {
+  if (!file || !file->IsOpened()) return false;
+  vxOutString line;
+  line << pageindex << pagecount << grandtotal;
+  file->AddLine(line, wxTextFileType_Unix);
+  return true;
+}
+
+bool vxUrlItemCollection::ReadMid2FromFile(vxFileReader* reader) {
+  const wxString context = "vxUrlItemCollection::ReadMid2FromFile";
+  if (!reader->ReadParseLine(3, context)) return false;
+  unsigned long values[3] = {0, 0, 0};
+  static const char* labels[3] = {"The page index", "The pagecount", "The grand item total"};
+  for (size_t i = 0; i < 3; ++i) {
+    if (!reader->lineparse.SIntVal(i, values[i]))
+      return reader->BuildError(wxString(labels[i]) + " value is not an integer!");
+  }
+  if (values[0] > values[1])
+    return reader->BuildError("The pageindex value is more than pagecount!");
+  pageindex = values[0];
+  pagecount = values[1];
+  grandtotal = values[2];
+  prevpagecount = olderpagecount = prevgrandtotal = oldergrandtotal = 0;
+  return true;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The items of one result source of a run (one FFN category, one AO3
+// fandom, one query) with the per-page pipeline that runs in the worker
+// thread: filter, sort into result categories, condense, dispatch to the
+// result display, append. vxTypedCollection<T> (typedcollect.h) holds the
+// items; the site collections add the page parser.
+#include <wx/string.h>
+#include <wx/thread.h>
+
+#include <set>
+#include <vector>
+
+#include "core/basecollection.h"
+#include "core/searchcore.h"
+
+class vxBasePD;
+class vxSearchCore;
+class vxSkeletonParser;
+class vxHtmlParams;
+
+typedef std::vector<vxBasePD*> vxPDVector;
+
+// Ids of the items already kept in a run (duplicate filter of AO3 runs).
+class vxIDStore {
+ public:
+  // True when the id was seen before; else it is remembered.
+  bool DiscardTest(const vxBasePD* item);
+  size_t Size() const { return ids.size(); }
+
+ private:
+  std::set<unsigned long> ids;
+};
+
+class vxIndexVector : public std::vector<uint32_t> {
+ public:
+  wxString ToDelimString(wxChar delimiter) const;
+  // False when a field is not a number; the values before it stay.
+  bool SetFromString(const wxString& text, wxChar delimiter);
+};
+
+class vxUrlItemCollection : public vxBaseCollection {
+ public:
+  vxUrlItemCollection();
+  ~vxUrlItemCollection() override;
+  vxUrlItemCollection(const vxUrlItemCollection&) = delete;
+  vxUrlItemCollection& operator=(const vxUrlItemCollection&) = delete;
+
+  bool AddMid2ToFile(wxTextFile* file) const override;
+  bool ReadMid2FromFile(vxFileReader* reader) override;
+
+  virtual bool AddFirstPage(const wxString& page, unsigned long& itemCount) = 0;
+  virtual bool AddPage(const wxString& page, unsigned long& itemCount) = 0;
+  virtual unsigned CountRCategory(unsigned k) const = 0;
+  virtual wxString PercRCategory(unsigned k) const = 0;
+  virtual wxString NameAtIndex(unsigned i) const = 0;
+  virtual wxString DescriptionAtIndex(unsigned i) const = 0;
+  virtual wxString UrlAtIndex(unsigned i) const = 0;
+  virtual unsigned long IdAtIndex(unsigned i) const = 0;
+  virtual bool SetDiscardAtIndex(unsigned i, bool flag) = 0;
+  virtual bool LoadValues(vxSkeletonParser* parser, unsigned k) const = 0;
+  virtual bool AddDelta(wxTextFile* file) const = 0;
+  virtual bool ReadDelta(vxFileReader* reader) = 0;
+  virtual bool ToHTMLList(vxHtmlParams* params, bool single) const = 0;
+
+  void SetSearch(vxSearchCore* search) { sdata = search; }
+  // The result collection's mutex for this source: the append of a page
+  // takes it, so the main thread's item reads never see a moving vector.
+  void SetGuard(wxMutex* mutex) { guard = mutex; }
+  vxSearchCore* GetSearch() const { return sdata; }
+  bool SetIDFiltering(vxIDStore* store);
+  unsigned long PageTotal() const { return pagecount; }
+  unsigned long PageIndex() const { return pageindex; }
+  unsigned long GrandTotal() const { return grandtotal; }
+  unsigned long PageItemCount() const { return pageitemcount; }
+  const wxString& GetError() const { return errortext; }
+  void SaveOld();
+  void UndoPage();
+
+  // Pipeline steps, in the order PostPageProcessing runs them.
+  unsigned FilterByList();
+  unsigned CategorySort();
+  unsigned Condense();
+  void DispatchPageResults();
+
+  void RegisterCategory();
+  void LoadCoreValues(vxSkeletonParser* parser, unsigned k) const;
+  bool MakeError(const wxString& message, const wxString& place, const wxString& extract);
+  // This source's section of a result file; false with the reason in
+  // params' error when a template cannot be filled.
+  bool WriteToHTML(vxHtmlParams* params, bool single) const;
+
+ protected:
+  // A fresh page list for the site parser; drops an unfinished one.
+  void NewPage();
+  void DropPage();
+
+  wxString errortext;
+  unsigned long pageindex = 0;
+  unsigned long pageitemcount = 0;
+  unsigned long pagecount = 0, prevpagecount = 0, olderpagecount = 0;
+  unsigned long grandtotal = 0, prevgrandtotal = 0, oldergrandtotal = 0;
+  vxPDVector* page_results = nullptr;
+  unsigned long pageresultcount = 0;
+  int walkindex = 0;
+  vxSearchCore* sdata = nullptr;
+  vxIDStore* idstore = nullptr;
+  wxMutex* guard = nullptr;
+};
+
+// Writes one filled template as a line of the pass's output file; false
+// when the filler could not fill it completely.
+bool vxAddFilledLine(vxHtmlParams* params, const wxString& templ);

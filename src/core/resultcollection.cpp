@@ -1,0 +1,226 @@
+#include "core/resultcollection.h"
+
+#include <wx/filename.h>
+
+#include "core/categories.h"
+#include "core/itemcollection.h"
+#include "core/recordio.h"
+#include "core/searchcore.h"
+#include "core/skeleton.h"
+#include "core/skelparser.h"
+#include "core/tracelog.h"
+#include "core/utils.h"
+
+vxResultCollection::vxResultCollection(vxSearchCore* searchIn, bool duplicateFiltering)
+    : search(searchIn) {
+  wxASSERT(searchIn);
+  if (duplicateFiltering) idstore = new vxIDStore();
+}
+
+vxResultCollection::~vxResultCollection() { DestroyAll(); }
+
+void vxResultCollection::Append(vxUrlItemCollection* collection, size_t at) {
+  wxMutexLocker lock(listmutex);
+  if (!collections) {
+    collections = new std::vector<vxUrlItemCollection*>();
+    mutexes = new std::vector<wxMutex*>();
+  }
+  auto* mutex = new wxMutex();
+  collection->SetGuard(mutex);
+  collections->insert(collections->begin() + at, collection);
+  mutexes->insert(mutexes->begin() + at, mutex);
+  ++count;
+}
+
+bool vxResultCollection::AddItem(vxUrlItemCollection* collection) {
+  wxASSERT(collection);
+  Append(collection, count);
+  return true;
+}
+
+bool vxResultCollection::InsertItem(vxUrlItemCollection* collection) {
+  if (!collection) return false;
+  Append(collection, (count > 0 && currindex < count) ? currindex : count);
+  ++currindex;
+  return true;
+}
+
+bool vxResultCollection::DeleteAtIndex(unsigned n) {
+  if (n >= count) return false;
+  {
+    wxMutexLocker lock(listmutex);
+    delete (*collections)[n];
+    delete (*mutexes)[n];
+    collections->erase(collections->begin() + n);
+    mutexes->erase(mutexes->begin() + n);
+    --count;
+  }
+  if (currindex > 0 && (n < currindex || (n == currindex && n == count))) --currindex;
+  return true;
+}
+
+bool vxResultCollection::DestroyAll() {
+  wxMutexLocker lock(listmutex);
+  if (collections) {
+    for (vxUrlItemCollection* c : *collections) delete c;
+    for (wxMutex* m : *mutexes) delete m;
+    delete collections;
+    delete mutexes;
+    collections = nullptr;
+    mutexes = nullptr;
+  }
+  delete idstore;
+  idstore = nullptr;
+  count = 0;
+  currindex = 0;
+  return true;
+}
+
+vxUrlItemCollection* vxResultCollection::GetCurrPointer() const {
+  return currindex < count ? (*collections)[currindex] : nullptr;
+}
+
+vxUrlItemCollection* vxResultCollection::CollectionAt(unsigned n) const {
+  return CheckIndex(n) ? (*collections)[n] : nullptr;
+}
+
+unsigned long vxResultCollection::PageTotal() const {
+  const vxUrlItemCollection* current = GetCurrPointer();
+  return current ? current->PageTotal() : 0;
+}
+
+bool vxResultCollection::CheckIndex(unsigned n) const {
+  return collections && n < count && n < collections->size() && n < mutexes->size() &&
+         (*collections)[n] != nullptr;
+}
+
+unsigned long vxResultCollection::GetItemID(unsigned n, unsigned i) {
+  wxMutexLocker list(listmutex);
+  wxASSERT(CheckIndex(n));
+  wxMutexLocker lock(*(*mutexes)[n]);
+  return (*collections)[n]->IdAtIndex(i);
+}
+
+wxString vxResultCollection::GetItemUrl(unsigned n, unsigned i) {
+  wxMutexLocker list(listmutex);
+  wxASSERT(CheckIndex(n));
+  wxMutexLocker lock(*(*mutexes)[n]);
+  return (*collections)[n]->UrlAtIndex(i);
+}
+
+wxString vxResultCollection::GetItemDescription(unsigned n, unsigned i) {
+  wxMutexLocker list(listmutex);
+  wxASSERT(CheckIndex(n));
+  wxMutexLocker lock(*(*mutexes)[n]);
+  return (*collections)[n]->DescriptionAtIndex(i);
+}
+
+bool vxResultCollection::SetDiscardValue(unsigned n, unsigned i, bool flag) {
+  wxMutexLocker list(listmutex);
+  if (n >= count) return false;
+  wxMutexLocker lock(*(*mutexes)[n]);
+  return (*collections)[n]->SetDiscardAtIndex(i, flag);
+}
+
+bool vxResultCollection::AddMiddleToFile(wxTextFile* file) const {
+  if (!file || !file->IsOpened()) return false;
+  vxOutString line;
+  line << static_cast<unsigned long>(count);
+  file->AddLine(line, wxTextFileType_Unix);
+  for (unsigned i = 0; i < count; ++i) (*collections)[i]->AddToFile(file);
+  return true;
+}
+
+bool vxResultCollection::ReadMiddleFromFile(vxFileReader* reader) {
+  unsigned long filecount = 0;
+  if (!reader->ReadULong(filecount, "vxResultCollection::ReadMiddleFromFile")) return false;
+  DestroyAll();
+  for (unsigned long i = 0; i < filecount; ++i) {
+    vxUrlItemCollection* collection = MakeEmptyCollection();
+    collection->SetSearch(search);
+    if (!collection->GetFromFile(reader)) {
+      vxXLogMessage("vxResultCollection::ReadMiddleFromFile", 1, reader->errortext);
+      delete collection;
+      return false;
+    }
+    AddItem(collection);
+  }
+  return true;
+}
+
+// ---- the output pass ----
+
+bool vxResultCollection::OutputFailed(const wxString& error) {
+  outerror = error;
+  vxXLogMessage("vxResultCollection::OutputPass", 1, error);
+  return false;
+}
+
+vxHtmlParams* vxResultCollection::OpenHTMLOutfile(unsigned k, unsigned skeletonSlot) {
+  const vxCategories* cats = search->GetCategories();
+  wxASSERT(k <= vxCategories::DEFCAT && cats && cats->ChIndex(k));
+  auto* params = new vxHtmlParams();
+  params->SetResCat(k);
+  params->parse = new vxSkeletonParser();
+  params->base = search->GetLocalSkeleton();
+  if (!params->base && mainskelc && skeletonSlot < mainskelc->GetCount()) {
+    if (mainskelc->IsMultiple(skeletonSlot))
+      params->base = mainskelc->AtIndexM(skeletonSlot);
+    else if (mainskelc->GetSkelType(skeletonSlot) == vxs_SINGLE)
+      params->base = mainskelc->AtIndexS(skeletonSlot);
+  }
+  // An empty buffer bound to the path; the old file is replaced only when
+  // the whole pass succeeded.
+  params->outfile = GetOpenFile(cats->GetFullPath(k), true);
+  return params;
+}
+
+bool vxResultCollection::WriteFooterClose(vxHtmlParams* params) {
+  wxASSERT(params);
+  if (!params->CheckOk()) return OutputFailed(params->GetError());
+  const wxDateTime now = wxDateTime::Now();
+  params->parse->AddText("TIME", now.FormatTime());
+  params->parse->AddText("DATE", now.FormatDate());
+  if (!vxAddFilledLine(params, params->base->main_footer))
+    return OutputFailed(params->GetError());
+  auto* safe = dynamic_cast<vxSafeTextFile*>(params->outfile);
+  if (!params->outfile->Write(wxTextFileType_Unix, wxConvUTF8))
+    return OutputFailed(safe ? safe->WriteError() : wxString("The output file was not written."));
+  params->outfile->Close();
+  return true;
+}
+
+void vxResultCollection::CloseHTMLOutfile(vxHtmlParams* params) {
+  if (!params) return;
+  delete params->outfile;
+  delete params->parse;
+  delete params;
+}
+
+bool vxResultCollection::OutputPass(unsigned k, unsigned skeletonSlot, bool single) {
+  outerror.clear();
+  vxHtmlParams* params = OpenHTMLOutfile(k, skeletonSlot);
+  bool ok = false;
+  const wxString path = search->GetCategories()->GetFullPath(k);
+  if (!params->base || params->base->GetSkelType() != (single ? vxs_SINGLE : vxs_MULTIPLE)) {
+    ok = OutputFailed("No skeleton of the right kind for " + path);
+  } else if (!params->outfile) {
+    ok = OutputFailed("Output file is not open. (" + path + ")");
+  } else if (!params->CheckOk()) {
+    ok = OutputFailed(params->GetError());
+  } else if (!search->LoadValues(params->parse, k) || !WriteHtmlHeader(params)) {
+    ok = OutputFailed(params->GetError().empty() ? "The file header could not be written."
+                                                : params->GetError());
+  } else {
+    ok = true;
+    for (unsigned i = 0; ok && i < count; ++i) {
+      const vxUrlItemCollection* source = (*collections)[i];
+      if (single && i > 0) break;
+      if (!single && source->CountRCategory(k) == 0) continue;
+      if (!source->WriteToHTML(params, single)) ok = OutputFailed(params->GetError());
+    }
+    if (ok) ok = WriteFooterClose(params);
+  }
+  CloseHTMLOutfile(params);
+  return ok;
+}

@@ -1,0 +1,218 @@
+#pragma once
+// The item-holding layer of the item collections, one instance per item
+// type: cursor, lookup, counts, HTML list, persistence and the end of the
+// per-page pipeline.
+#include <wx/thread.h>
+
+#include <vector>
+
+#include "core/categories.h"
+#include "core/itemcollection.h"
+#include "core/recordio.h"
+#include "core/skeleton.h"
+#include "core/skelparser.h"
+#include "core/utils.h"
+
+template <class T>
+class vxTypedCollection : public vxUrlItemCollection {
+ public:
+  vxTypedCollection() = default;
+  ~vxTypedCollection() override { ClearContents(true); }
+
+  bool NextIndex() override {
+    if (cursor == -2) return false;
+    if (cursor + 1 == static_cast<int>(itemcount)) {
+      SetCursor(-2);
+      return false;
+    }
+    SetCursor(cursor + 1);
+    return true;
+  }
+  bool BackIndex() override {
+    if (cursor == -1) return false;
+    if (cursor == 0) {
+      SetCursor(-1);
+      return false;
+    }
+    if (cursor == -2) {
+      SetCursor(static_cast<int>(itemcount) - 1);
+      return cursor >= 0;
+    }
+    SetCursor(cursor - 1);
+    return true;
+  }
+  void ResetIndex() override { SetCursor(-1); }
+  bool ToIndex(int n) override {
+    if (n < 0 || n >= static_cast<int>(itemcount)) return false;
+    SetCursor(n);
+    return true;
+  }
+  wxArrayString* GetNameList() const override {
+    return ListOf([](const T* item) { return item->GetName(); });
+  }
+  wxArrayString* GetDescriptionList() const override {
+    return ListOf([](const T* item) { return item->GetDescription(); });
+  }
+  wxArrayString* GetTypeList() const override {
+    return ListOf([](const T* item) { return item->GetTypeID(); });
+  }
+  bool DeleteAtIndex(unsigned n) override {
+    if (n >= itemcount) return false;
+    delete items[n];
+    items.erase(items.begin() + n);
+    if (itemcount == 1) {
+      itemcount = 0;
+      cursor = savedcursor = -1;
+      current = savedentry = nullptr;
+      return true;
+    }
+    const int last = static_cast<int>(itemcount) - 1;
+    if (cursor == last) cursor = last - 1;
+    if (savedcursor == last) savedcursor = last - 1;
+    --itemcount;
+    if (cursor >= 0) current = items[cursor];
+    if (savedcursor >= 0) savedentry = items[savedcursor];
+    return true;
+  }
+
+  unsigned CountRCategory(unsigned k) const override {
+    wxASSERT(k <= vxCategories::DEFCAT);
+    unsigned count = 0;
+    for (const T* item : items)
+      if (InCategory(item, k)) ++count;
+    return count;
+  }
+  wxString PercRCategory(unsigned k) const override {
+    wxASSERT(k <= vxCategories::DEFCAT);
+    if (grandtotal == 0) return "0.00%";
+    return ToPercent(static_cast<double>(CountRCategory(k)) / static_cast<double>(grandtotal), 2);
+  }
+  wxString NameAtIndex(unsigned i) const override {
+    return i < itemcount ? items[i]->GetName() : wxString();
+  }
+  wxString DescriptionAtIndex(unsigned i) const override {
+    return i < itemcount ? items[i]->GetDescription() : wxString();
+  }
+  wxString UrlAtIndex(unsigned i) const override {
+    return i < itemcount ? items[i]->GetUrl() : wxString();
+  }
+  unsigned long IdAtIndex(unsigned i) const override { return i < itemcount ? items[i]->GetID() : 0; }
+  bool SetDiscardAtIndex(unsigned i, bool flag) override {
+    wxASSERT(i < itemcount);
+    items[i]->discard = flag;
+    return true;
+  }
+
+  bool ToHTMLList(vxHtmlParams* params, bool single) const override {
+    wxASSERT(params && params->CheckOk());
+    const vxSkeletonBase* skeleton = single ? static_cast<vxSkeletonBase*>(params->Single())
+                                            : static_cast<vxSkeletonBase*>(params->Multiple());
+    if (!skeleton) return false;
+    const unsigned k = params->GetResCat();
+    bool first = true;
+    for (const T* item : items) {
+      if (!InCategory(item, k) || item->discard) continue;
+      if (!first && !vxAddFilledLine(params, skeleton->item_separator)) return false;
+      first = false;
+      if (!item->LoadValues(params->parse)) return false;
+      if (!vxAddFilledLine(params, skeleton->item)) return false;
+    }
+    return true;
+  }
+
+  bool AddRestToFile(wxTextFile* file) const override {
+    if (!file || !file->IsOpened()) return false;
+    if (!AddDelta(file)) return false;
+    for (const T* item : items)
+      if (!item->AddToFile(file)) return false;
+    return true;
+  }
+  bool ReadRestFromFile(vxFileReader* reader) override {
+    if (!ReadDelta(reader)) return false;
+    const unsigned long expected = filecount;
+    ClearItems();
+    for (unsigned long i = 0; i < expected; ++i) {
+      T* item = new T();
+      if (!item->GetFromFile(reader)) {
+        delete item;
+        return false;
+      }
+      items.push_back(item);
+      itemcount = static_cast<unsigned>(items.size());
+    }
+    return true;
+  }
+
+  // The last steps of the pipeline; returns how many items were appended.
+  unsigned AppendPageResults() {
+    if (!page_results) return 0;
+    const size_t n = page_results->size();
+    if (n > 0) {
+      wxMutexLocker lock(guard ? *guard : localguard);
+      for (vxBasePD* item : *page_results) items.push_back(static_cast<T*>(item));
+      itemcount = static_cast<unsigned>(items.size());
+      page_results->clear();
+    }
+    delete page_results;
+    page_results = nullptr;
+    pageresultcount = 0;
+    return static_cast<unsigned>(n);
+  }
+  unsigned PostPageProcessing() {
+    FilterByList();
+    CategorySort();
+    Condense();
+    for (vxBasePD* item : *page_results) item->ProcessDescription();
+    DispatchPageResults();
+    return AppendPageResults();
+  }
+
+  void ClearContents(bool deleteItems) {
+    if (deleteItems) {
+      for (T* item : items) delete item;
+    }
+    items.clear();
+    itemcount = 0;
+    cursor = savedcursor = -1;
+    current = savedentry = nullptr;
+    pageindex = pageitemcount = pageresultcount = 0;
+    pagecount = prevpagecount = olderpagecount = 0;
+    grandtotal = prevgrandtotal = oldergrandtotal = 0;
+    DropPage();
+  }
+
+  T* ItemAt(unsigned i) const { return i < itemcount ? items[i] : nullptr; }
+
+ protected:
+  // Site parsers append each valid item of the current page here.
+  void AppendToPage(T* item) {
+    page_results->push_back(item);
+    pageresultcount = page_results->size();
+  }
+
+ private:
+  static bool InCategory(const T* item, unsigned k) {
+    return k == vxCategories::DEFCAT ? !item->marks.HasMark() : item->marks.IsMarked(k);
+  }
+  void SetCursor(int n) {
+    cursor = n;
+    current = n >= 0 ? items[n] : nullptr;
+  }
+  void ClearItems() {
+    for (T* item : items) delete item;
+    items.clear();
+    itemcount = 0;
+    cursor = savedcursor = -1;
+    current = savedentry = nullptr;
+  }
+  template <class Get>
+  wxArrayString* ListOf(Get get) const {
+    if (items.empty()) return nullptr;
+    auto* list = new wxArrayString();
+    for (const T* item : items) list->Add(get(item));
+    return list;
+  }
+
+  std::vector<T*> items;
+  wxMutex localguard;
+};

@@ -10,6 +10,7 @@
 #include "core/itemcollection.h"
 #include "core/recordio.h"
 #include "core/skeleton.h"
+#include "core/urlbase.h"
 #include "core/skelparser.h"
 #include "core/utils.h"
 

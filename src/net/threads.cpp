@@ -1,0 +1,222 @@
+#include "net/threads.h"
+
+#include "app/globalsettings.h"
+#include "core/resultcollection.h"
+#include "core/tracelog.h"
+#include "core/utils.h"
+#include "net/pauser.h"
+
+wxDEFINE_EVENT(vx_DOWNL_EXITED_EVENT, vxThreadEvent);
+
+// The author thread of the saved-results updater is built on this instance.
+template class vxMultiThreadMixin<vxThreadWithDownload>;
+
+// ---- vxCoreThread ----
+
+vxCoreThread::vxCoreThread() : wxThread(wxTHREAD_DETACHED) {}
+
+vxThreadEvent vxCoreThread::MakeEvent(wxEventType type) const {
+  return vxThreadEvent(type, vxTargetId(target), option);
+}
+
+void vxCoreThread::Post(const vxThreadEvent& event) const {
+  if (target) wxQueueEvent(target, event.Clone());
+}
+
+void vxCoreThread::OnExit() { Post(MakeEvent(vx_DOWNL_EXITED_EVENT)); }
+
+void vxCoreThread::SendStart() { Post(MakeEvent(vx_DOWNL_START_EVENT)); }
+void vxCoreThread::SendEnd() { Post(MakeEvent(vx_DOWNL_END_EVENT)); }
+void vxCoreThread::SendReset() { Post(MakeEvent(vx_DOWNL_RESET_EVENT)); }
+
+void vxCoreThread::SendHalt() {
+  TAssertLog(!haltsent, "vxCoreThread::SendHalt", "a second halt");
+  haltsent = true;
+  Post(MakeEvent(vx_DOWNL_PHALT_EVENT));
+}
+
+void vxCoreThread::SendTotalCount(unsigned count) {
+  vxThreadEvent event = MakeEvent(vx_DOWNL_PCOUNT_EVENT);
+  event.SetInt1(static_cast<int>(count));
+  Post(event);
+}
+
+void vxCoreThread::SendLabels(const wxString& typeWord, const wxString& actionWord) {
+  vxThreadEvent event = MakeEvent(vx_DOWNL_LABELS_EVENT);
+  event.SetStrings(typeWord, actionWord);
+  Post(event);
+}
+
+void vxCoreThread::SendNewItem(int index, int total, const wxString& name) {
+  vxThreadEvent event = MakeEvent(vx_DOWNL_PSTART_EVENT);
+  event.SetInts(index, total);
+  event.SetString1(name);
+  Post(event);
+}
+
+void vxCoreThread::SendAction(const wxString& text) {
+  vxThreadEvent event = MakeEvent(vx_DOWNL_PPROC_EVENT);
+  event.SetString1(text);
+  Post(event);
+}
+
+void vxCoreThread::TLog(const wxString& function, unsigned long step) const {
+  vxXLogString("[" + threadname + "] " + BLogCore(function, step, false));
+}
+void vxCoreThread::TLog(const wxString& function, unsigned long step, const wxString& text) const {
+  vxXLogString("[" + threadname + "] " + BLogCore(function, step, true) + text);
+}
+void vxCoreThread::TLogB(const wxString& function, unsigned long step, bool value) const {
+  TLog(function, step, Bool2Str(value));
+}
+void vxCoreThread::TLogI(const wxString& function, unsigned long step, int value) const {
+  TLog(function, step, IInt2Str(value));
+}
+void vxCoreThread::TLogS(const wxString& function, unsigned long step, unsigned long value) const {
+  TLog(function, step, SInt2Str(value));
+}
+void vxCoreThread::TLogChar(const wxString& function, unsigned long step, const char* text) const {
+  TLog(function, step, wxString(text ? text : "", wxConvISO8859_1));
+}
+void vxCoreThread::TAssertLog(bool condition, const wxString& function,
+                              const wxString& message) const {
+  vxXAssertLog(condition, "[" + threadname + "] " + function, message);
+}
+
+// ---- vxThreadWithDownload ----
+
+vxThreadWithDownload::~vxThreadWithDownload() { DropPage(); }
+
+void vxThreadWithDownload::DropPage() {
+  delete pagetext;
+  pagetext = nullptr;
+}
+
+bool vxThreadWithDownload::SetParams(vxDownloadParams* newparams) {
+  if (!newparams) return false;
+  params = newparams;
+  target = newparams->target;
+  return true;
+}
+
+bool vxThreadWithDownload::GetUrl(const wxString& url) {
+  DropPage();
+  vxCurlPageRetriever fetcher(params, url);
+  const bool ok = fetcher.DownloadPage();
+  if (ok) {
+    fetchresult = vxDown::vxfr_SUCCESS;
+    errortext.clear();
+    pagetext = fetcher.GetResult();
+  } else {
+    fetchresult = fetcher.GetFaliureReason();
+    if (fetchresult == vxDown::vxfr_REDIRECT) errortext = fetcher.GetRedirect();
+  }
+  SendDatacount();
+  return ok && pagetext != nullptr;
+}
+
+void vxThreadWithDownload::SendDatacount() {
+  wxEvtHandler* top = globalsettings::topwindow;
+  if (!top) return;
+  wxString total;
+  {
+    wxMutexLocker lock(globalsettings::down_mutex);
+    total = ByteToSize(globalsettings::totaldown, false);
+  }
+  wxCommandEvent event(vx_DOWNL_DATATOTAL_EVENT, vxTargetId(top));
+  event.SetString(total);
+  wxQueueEvent(top, event.Clone());
+}
+
+// ---- vxDownloadThread ----
+
+void vxDownloadThread::SendDone(vxDown::ResultAction action) {
+  vxThreadEvent event = MakeEvent(vx_DOWNL_PEND_EVENT);
+  event.SetResAction(action);
+  if (action != vxDown::vxra_DONE) {
+    event.SetError(fetchresult);
+    if (fetchresult == vxDown::vxfr_PARSE || fetchresult == vxDown::vxfr_REDIRECT)
+      event.SetString2(errortext);
+  }
+  Post(event);
+}
+
+bool vxDownloadThread::LoopGet() {
+  for (pageindex = 1; pageindex <= pagecount; ++pageindex) {
+    if (stoploop) return true;
+    if (!HandlePage()) return false;
+    if (pageindex != pagecount && PauseHaltCheck()) return false;
+  }
+  return true;
+}
+
+bool vxDownloadThread::HandlePage() {
+  PreFetch1();
+  SetUrl();
+  PreFetch2();
+  if (skippage) {
+    SendDone(vxDown::vxra_SKIPPED);
+    return true;
+  }
+  if (GetUrl(currenturl)) {
+    SendAction("Processing");
+    const bool parsed = ProcessPage();
+    DropPage();
+    if (parsed) {
+      const unsigned long n = NewPagecount();
+      SendDone(vxDown::vxra_DONE);
+      if (n != pagecount) {
+        SendTotalCount(static_cast<unsigned>(n));
+        pagecount = n;
+      }
+      PostPageAction();
+      return true;
+    }
+    fetchresult = vxDown::vxfr_PARSE;
+    if (params->skiponfail) {
+      SendDone(vxDown::vxra_SKIPPED);
+      return true;
+    }
+    SendDone(vxDown::vxra_FAILED);
+    return false;
+  }
+  if (fetchresult == vxDown::vxfr_USERSTOP) {
+    SendDone(vxDown::vxra_HALTED);
+    return false;
+  }
+  if (params->skiponfail || (params->skipmissing && fetchresult == vxDown::vxfr_MISSING)) {
+    SendDone(vxDown::vxra_SKIPPED);
+    return true;
+  }
+  SendDone(vxDown::vxra_FAILED);
+  return false;
+}
+
+bool vxDownloadThread::PauseHaltCheck() {
+  if (!params || !params->pauser || !params->pauser->PauseHaltCheck()) return false;
+  fetchresult = vxDown::vxfr_USERSTOP;
+  SendHalt();
+  return true;
+}
+
+bool vxDownloadThread::RedirectCheck() {
+  vxCurlPageRetriever fetcher(params, currenturl);
+  if (!fetcher.CheckForRedirection()) return false;
+  const wxString location = fetcher.GetRedirect();
+  if (location.empty() || location == currenturl) return false;
+  currenturl = location;
+  return true;
+}
+
+// ---- search threads ----
+
+bool vxSingleSearchThreadBase::SetResultsStore(vxResultCollection* results) {
+  if (!results) return false;
+  resultstore = results;
+  search = results->GetSearch();
+  return true;
+}
+
+unsigned long vxMultiSearchThreadBase::NewPagecount() const {
+  return resultstore ? resultstore->PageTotal() : 0;
+}

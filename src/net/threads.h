@@ -1,0 +1,188 @@
+#pragma once
+// The worker-thread family: the progress protocol (queued vxThreadEvents to
+// one target), thread-tagged step logging, one-URL fetches with the
+// download total reported to the main frame, the paged download loop with
+// the hooks each site fills in, and the category layer for runs over
+// several sources. A thread never touches a window.
+//
+// Lifetimes: every thread is detached and deletes itself after Entry. Its
+// very last act (OnExit) is to queue vx_DOWNL_EXITED_EVENT on its target;
+// whatever it was lent (parameters, pauser, search, result collection)
+// may be freed or reused only once that notice has arrived.
+#include <wx/event.h>
+#include <wx/string.h>
+#include <wx/thread.h>
+
+#include "net/downloadparams.h"
+#include "net/pageretriever.h"
+#include "net/pauser.h"
+#include "net/threadevent.h"
+
+class vxResultCollection;
+class vxSearchCore;
+
+// The worker's exit notice; option flag as sent by the thread.
+wxDECLARE_EVENT(vx_DOWNL_EXITED_EVENT, vxThreadEvent);
+
+class vxCoreThread : public wxThread {
+ public:
+  vxCoreThread();
+
+  void SendStart();
+  void SendEnd();
+  void SendReset();
+  void SendHalt();
+  void SendTotalCount(unsigned count);
+  void SendLabels(const wxString& typeWord, const wxString& actionWord);
+  void SendNewItem(int index, int total, const wxString& name);
+  void SendAction(const wxString& text);
+  virtual void SendDone(vxDown::ResultAction action) = 0;
+
+  void TLog(const wxString& function, unsigned long step) const;
+  void TLog(const wxString& function, unsigned long step, const wxString& text) const;
+  void TLogB(const wxString& function, unsigned long step, bool value) const;
+  void TLogI(const wxString& function, unsigned long step, int value) const;
+  void TLogS(const wxString& function, unsigned long step, unsigned long value) const;
+  void TLogChar(const wxString& function, unsigned long step, const char* text) const;
+  void TAssertLog(bool condition, const wxString& function, const wxString& message) const;
+
+  void SetTarget(wxEvtHandler* handler) { target = handler; }
+  bool HaltSent() const { return haltsent; }
+  const wxString& GetThreadName() const { return threadname; }
+
+ protected:
+  // Posts the exit notice: the last act of the thread.
+  void OnExit() final;
+  // A new event for the target with the thread's option flag.
+  vxThreadEvent MakeEvent(wxEventType type) const;
+  void Post(const vxThreadEvent& event) const;
+
+  wxEvtHandler* target = nullptr;
+  bool option = false;
+  bool haltsent = false;
+  wxString threadname;
+};
+
+class vxThreadWithDownload : public vxCoreThread {
+ public:
+  ~vxThreadWithDownload() override;
+
+  bool SetParams(vxDownloadParams* params);
+  // One fetch of the URL; on success the thread holds the page text.
+  bool GetUrl(const wxString& url);
+  void SendDatacount();
+  vxDown::FetchResult LastResult() const { return fetchresult; }
+
+ protected:
+  void DropPage();
+
+  vxDown::FetchResult fetchresult = vxDown::vxfr_SUCCESS;
+  wxString* pagetext = nullptr;
+  wxString errortext;
+  vxDownloadParams* params = nullptr;
+};
+
+class vxDownloadThread : public vxThreadWithDownload {
+ public:
+  void SendDone(vxDown::ResultAction action) override;
+
+  virtual void PreFetch1() = 0;
+  virtual void PreFetch2() = 0;
+  virtual void SetUrl() = 0;
+  virtual bool ProcessPage() = 0;
+  virtual unsigned long NewPagecount() const = 0;
+  virtual void PostPageAction() = 0;
+
+  bool LoopGet();
+  bool HandlePage();
+  bool PauseHaltCheck();
+  bool RedirectCheck();
+
+ protected:
+  wxString currenturl;
+  unsigned long pagecount = 1;
+  unsigned long pageindex = 0;
+  bool stoploop = false;
+  bool skippage = false;
+};
+
+class vxSingleSearchThreadBase : public vxDownloadThread {
+ public:
+  bool SetResultsStore(vxResultCollection* results);
+
+ protected:
+  vxResultCollection* resultstore = nullptr;
+  vxSearchCore* search = nullptr;
+};
+
+template <class T>
+class vxMultiThreadMixin : public T {
+ public:
+  void SendNewCat(int index, int total) {
+    vxThreadEvent event = this->MakeEvent(vx_DOWNL_CATSTART_EVENT);
+    event.SetInts(index, total);
+    event.SetString1(catname);
+    this->Post(event);
+  }
+  void SendCatEnd(vxDown::ResultAction action) {
+    vxThreadEvent event = this->MakeEvent(vx_DOWNL_CATEND_EVENT);
+    event.SetResAction(action);
+    if (action != vxDown::vxra_DONE) event.SetError(this->fetchresult);
+    this->Post(event);
+  }
+  void SendCatCount() {
+    vxThreadEvent event = this->MakeEvent(vx_DOWNL_CATCOUNT_EVENT);
+    event.SetInt1(cattotal);
+    this->Post(event);
+  }
+  void SendCatLabels(const wxString& typeWord, const wxString& actionWord) {
+    vxThreadEvent event = this->MakeEvent(vx_DOWNL_CATLABELS_EVENT);
+    event.SetStrings(typeWord, actionWord);
+    this->Post(event);
+  }
+  // Starts a category: its name and index, a fresh outcome (nothing of the
+  // previous category counts), and the category start event.
+  void StartCategory(const wxString& name, int index, int total) {
+    catname = name;
+    catindex = index;
+    this->fetchresult = vxDown::vxfr_SUCCESS;
+    SendNewCat(index, total);
+  }
+  // End of a category, judged by the category's own result (the page
+  // loop's, for page-loop threads): a good category is done even when its
+  // last page was skipped. skipFailed: a failed category counts as skipped.
+  void PostCatSend(bool categoryOk, bool skipFailed) {
+    if (categoryOk) {
+      SendCatEnd(vxDown::vxra_DONE);
+    } else if (this->fetchresult == vxDown::vxfr_USERSTOP) {
+      if (!this->haltsent) SendCatEnd(vxDown::vxra_HALTED);
+    } else {
+      SendCatEnd(skipFailed ? vxDown::vxra_SKIPPED : vxDown::vxra_FAILED);
+    }
+  }
+  // Between categories; false = stop.
+  bool PostCatHaltCheck() {
+    vxNewPauser* pauser = this->params ? this->params->pauser : nullptr;
+    if (!pauser) return true;
+    const bool halt = pauser->PauseHaltCheck();
+    const bool after = pauser->SpecialStopCheck();
+    if (!halt && !after) return true;
+    this->fetchresult = vxDown::vxfr_USERSTOP;
+    this->SendHalt();
+    return false;
+  }
+
+ protected:
+  wxString catname;
+  int catindex = 0;
+  int cattotal = 0;
+};
+
+class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBase> {
+ public:
+  void PreFetch2() override {}
+  void PostPageAction() override {}
+  unsigned long NewPagecount() const override;
+};
+
+class vxMultiDownloadThread : public vxMultiThreadMixin<vxDownloadThread> {};

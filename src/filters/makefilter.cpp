@@ -4,8 +4,12 @@
 #include "core/recordio.h"
 #include "core/tracelog.h"
 #include "filters/basefilter.h"
+#include "filters/datefilters.h"
 #include "filters/exprfilter.h"
 #include "filters/mapoffiltermaps.h"
+#include "filters/simplefilters.h"
+#include "filters/urlfilter.h"
+#include "filters/valuefilters.h"
 
 namespace {
 
@@ -32,20 +36,20 @@ struct FilterType {
 // Every filter type id. A filter family lands by including its header above
 // and putting New<its class> (NewAllIgnore for tag filters) in its row.
 const FilterType kFilterTypes[] = {
-    {"UrlFilter", nullptr},              // vxUrlFilter
+    {"UrlFilter", &New<vxUrlFilter>},
     {"ExprFilter", &New<vxExpressionFilter>},
-    {"WordCountFilter", nullptr},        // vxWordCountFilter
+    {"WordCountFilter", &New<vxWordCountFilter>},
     {"FFNTagFilter", nullptr},           // vxFFNTagFilter (NewAllIgnore)
-    {"AuthorFilter", nullptr},           // vxAuthExprFilter
+    {"AuthorFilter", &New<vxAuthExprFilter>},
     {"CharacterFilter", nullptr},        // vxCharExprFilter
     {"CategoryFilter", nullptr},         // vxCategoryExprFilter
     {"PairFilterSingle", nullptr},       // vxPairFilterSingle
     {"PairFilterList", nullptr},         // vxPairFilterList
     {"PairFilterMultiple", nullptr},     // vxPairFilterMultiple
-    {"CompletedFilter", nullptr},        // vxCompletedFilter
+    {"CompletedFilter", &New<vxCompletedFilter>},
     {"LanguageFilter", nullptr},         // vxLanguageExprFilter
     {"FFNRatingFilter", nullptr},        // vxFFNRatingFilter
-    {"UpdatedDateFilter", nullptr},      // vxUpdatedDateFilter
+    {"UpdatedDateFilter", &New<vxUpdatedDateFilter>},
     {"PublishedDateFilter", nullptr},    // vxPublishedDateFilter
     {"FimThumbsFilter", nullptr},        // vxFimThumbsFilter
     {"FimThumbPercentFilter", nullptr},  // vxFimThumbPercentFilter

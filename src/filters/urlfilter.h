@@ -1,0 +1,55 @@
+#pragma once
+// The URL filter: wildcard patterns tested against an item's URL, a list
+// the URL must match one of and a list it must match none of.
+#include <wx/arrstr.h>
+
+#include "filters/basefilter.h"
+
+class vxUrlFilter : public vxBaseFilter {
+ public:
+  vxUrlFilter();
+  // Named name + ", copy"; the id is not copied.
+  vxUrlFilter(const vxUrlFilter& src);
+  vxUrlFilter& operator=(const vxUrlFilter&) = delete;
+  ~vxUrlFilter() override;
+
+  wxString GetTypeID() const override;
+  bool AddRestToFile(wxTextFile* file) const override;
+  bool ReadRestFromFile(vxFileReader* reader) override;
+  bool IsEmpty() const override;
+  bool FromString(const wxString& text) override;
+  wxString ToString() const override;
+  wxString GetTypeDescription() const override;
+  vxBaseFilter* GenCopy() const override;
+  bool CoreMatch(const vxBasePD* item) const override;
+  unsigned ExtraLines() const override;
+
+  // Valid when either list exists.
+  virtual bool SetValid();
+
+  // New copies the caller owns, or null.
+  wxArrayString* GetAlternates() const;
+  wxArrayString* GetExcludes() const;
+  // Take ownership of the list; return its pattern count.
+  size_t SetAlternates(wxArrayString* list, bool releaseold);
+  size_t SetExcludes(wxArrayString* list, bool releaseold);
+  size_t AppendToExcludes(const wxString& pattern);
+
+  bool IsExcludeOnly() const { return exclude_only; }
+  bool IsCaseInsensitive() const { return case_insensitive; }
+  bool UsesHttps() const { return https; }
+  void SetCaseInsensitive(bool flag) { case_insensitive = flag; }
+  void SetHttps(bool flag) { https = flag; }
+
+ private:
+  bool MatchesAny(const wxString& url, const wxArrayString* patterns) const;
+
+  wxArrayString* includes = nullptr;
+  bool exclude_only = true;
+  wxArrayString* excludes = nullptr;
+  bool case_insensitive = false;
+  bool https = true;
+};
+
+// Whole-text wildcard match: '*' any run of characters, '?' one character.
+bool vxWildcardMatch(const wxString& mask, const wxString& text);

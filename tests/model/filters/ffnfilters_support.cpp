@@ -1,0 +1,55 @@
+#include "ffnfilters_support.h"
+
+#include "core/recordio.h"
+#include "core/utils.h"
+#include "filters/basefilter.h"
+#include "filters/makefilter.h"
+#include "support/tempdir.h"
+
+namespace vxtest {
+
+bool WriteFilter(const vxBaseFilter& filter, const wxString& path) {
+  std::unique_ptr<wxTextFile> file(GetOpenFile(path, true));
+  if (!file || !filter.AddToFile(file.get())) return false;
+  return file->Write(wxTextFileType_Unix, wxConvUTF8);
+}
+
+std::unique_ptr<vxBaseFilter> ReadFilter(const wxString& path, wxString& error) {
+  vxFileReader reader(path);
+  if (!reader.OpenFile()) {
+    error = "cannot open " + path;
+    return nullptr;
+  }
+  wxString type;
+  if (!reader.GetType(type, "test")) {
+    error = reader.errortext;
+    return nullptr;
+  }
+  std::unique_ptr<vxBaseFilter> filter(MakeFilter(type, "read"));
+  if (!filter) {
+    error = "unknown type " + type;
+    return nullptr;
+  }
+  if (!filter->GetFromFile(&reader)) {
+    error = reader.errortext;
+    return nullptr;
+  }
+  return filter;
+}
+
+std::unique_ptr<vxBaseFilter> RoundTripFilter(const vxBaseFilter& filter, wxString& error) {
+  if (!WriteFilter(filter, "filter.rec")) {
+    error = "write failed";
+    return nullptr;
+  }
+  std::unique_ptr<vxBaseFilter> back = ReadFilter("filter.rec", error);
+  if (!back) return nullptr;
+  if (!WriteFilter(*back, "again.rec") ||
+      ReadFileBytes("again.rec") != ReadFileBytes("filter.rec")) {
+    error = "second write differs";
+    return nullptr;
+  }
+  return back;
+}
+
+}  // namespace vxtest

@@ -14,10 +14,17 @@ vorlix_install_missing() {
 }
 
 vorlix_build() {
-  local root
+  vorlix_build_in build "" "$@"
+}
+
+# vorlix_build_in DIR TARGET [cmake options]: configures DIR (under the
+# source folder) and builds TARGET in it, or everything when TARGET is empty.
+vorlix_build_in() {
+  local root dir="$1" target="$2"
+  shift 2
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
   export CCACHE_BASEDIR="$root"
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/vorlix-ccache}"
-  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release "$@"
-  cmake --build "$root/build" --parallel "$(nproc)"
+  cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=Release "$@"
+  cmake --build "$root/$dir" --parallel "$(nproc)" ${target:+--target "$target"}
 }

@@ -10,3 +10,10 @@ cd "$here/build"
 export LC_ALL=C.UTF-8 TZ=UTC
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY || true
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)" "$@"
+
+# Worker threads evaluate private copies of the filters an expression refers
+# to; a stray use of the shared originals would go unnoticed in the normal
+# build, so the filter tests also run under AddressSanitizer.
+vorlix_build_in build-asan vorlix_filters_tests \
+  -DBUILD_TESTING=ON -DVORLIX_ASAN=ON -DVORLIX_BENCH=OFF
+"$here/build-asan/tests/vorlix_filters_tests"

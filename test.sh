@@ -16,4 +16,4 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(
 # build, so the filter tests also run under AddressSanitizer.
 vorlix_build_in build-asan vorlix_filters_tests \
   -DBUILD_TESTING=ON -DVORLIX_ASAN=ON -DVORLIX_BENCH=OFF
-"$here/build-asan/tests/vorlix_filters_tests"
+"$here/build-asan/tests/vorlix_filters_tests" --gtest_brief=1

@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/textfile.h>
 
+#include "app/globalsettings.h"
 #include "core/categories.h"
 #include "core/filtermap.h"
 #include "core/recordio.h"
@@ -211,6 +212,41 @@ TEST_F(Categories, RecordRoundTrip) {
   EXPECT_EQ(back.PathAtIndex(1), "/picked/other;1.htm");
   EXPECT_FALSE(back.RelativePathAtIndex(1));
   EXPECT_EQ(back.GetAtIndex(0)->ToString(), "m;harry & m;draco");
+}
+
+// A saved base directory that is gone falls back to the settings' "Search
+// Results" directory; one that exists is kept.
+TEST_F(Categories, BaseDirectoryThatIsGoneFallsBackToTheResultsDir) {
+  struct Dirs {
+    Dirs() {
+      globalsettings::globaldirs = new wxArrayString();
+      for (const char* dir : {"/docs", "/docs/searches", "/docs/results"}) {
+        globalsettings::globaldirs->Add(dir);
+      }
+    }
+    ~Dirs() {
+      delete globalsettings::globaldirs;
+      globalsettings::globaldirs = nullptr;
+    }
+  } dirs;
+  const struct {
+    std::string bod;
+    std::string expected;
+  } cases[] = {
+      {TempPath(), TempPath()},
+      {TempPath() + "/gone", "/docs/results"},
+      {"", "/docs/results"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(vxtest::WriteFileBytes(
+        "bod.dat", "###vxCategories;0;true\nC;\n0\nfalse;;false\n;BOD;" + c.bod + "\n###\n"));
+    vxCategories back;
+    back.SetBaseDir("/before");
+    vxFileReader reader("bod.dat");
+    ASSERT_TRUE(reader.OpenFile());
+    EXPECT_TRUE(back.GetFromFile(&reader)) << reader.errortext;
+    EXPECT_EQ(back.GetBaseDir(), wxString(c.expected)) << c.bod;
+  }
 }
 
 TEST_F(Categories, ReadsOlderAndDamagedRecords) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/ficmark.h"
 #include "support/msgrecorder.h"
@@ -39,6 +41,36 @@ TEST_F(FicMarks, SettingMarks) {
   EXPECT_TRUE(store.SetMark(5, vxfm_NONE));
   EXPECT_EQ(store.GetCount(), 0u);
   EXPECT_EQ(store.GetValue(5), vxfm_NONE);
+}
+
+// Worker threads read marks for row colours while the main thread sets
+// them; with the store's lock nothing is lost and every read sees a mark
+// that was set.
+TEST_F(FicMarks, MarksSetAndReadFromSeveralThreads) {
+  vxFicMarkStore store("Test");
+  const unsigned long per_thread = 2000;
+  std::vector<std::thread> threads;
+  for (unsigned long t = 0; t < 2; ++t) {
+    threads.emplace_back([&store, t, per_thread] {
+      for (unsigned long i = 0; i < per_thread; ++i) {
+        store.SetMark(t * per_thread + i, vxfm_READ);
+        if (i % 2) store.SetMark(t * per_thread + i, vxfm_NONE);
+      }
+    });
+  }
+  bool reads_ok = true;
+  threads.emplace_back([&store, &reads_ok, per_thread] {
+    for (unsigned long i = 0; i < 2 * per_thread; ++i) {
+      const vx_FicMark mark = store.GetValue(i);
+      if (mark != vxfm_NONE && mark != vxfm_READ) reads_ok = false;
+      store.GetCount();
+    }
+  });
+  for (std::thread& t : threads) t.join();
+  EXPECT_TRUE(reads_ok);
+  EXPECT_EQ(store.GetCount(), per_thread);
+  EXPECT_EQ(store.GetValue(per_thread + 2), vxfm_READ);
+  EXPECT_EQ(store.GetValue(per_thread + 3), vxfm_NONE);
 }
 
 TEST_F(FicMarks, SavedFileHasOneRecordPerSite) {

@@ -133,6 +133,7 @@ TEST_F(GenericFanfic, UndatedStoryRoundTrips) {
   TestStory read;
   wxString error;
   ASSERT_TRUE(RoundTrip(written, read, &error)) << error;
+  EXPECT_NE(vxtest::ReadFileBytes("story.rec").find("\n12;Drama/Humor;\n"), std::string::npos);
   EXPECT_FALSE(read.GetUpdates().IsValid());
   EXPECT_EQ(read.GetWordcount(), 123456u);
   EXPECT_EQ(Fill(read, "[<<#ITEMF_UPDDATE#>>]"), "[]");

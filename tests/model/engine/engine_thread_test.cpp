@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine_testutil.h"
+#include "net/pauser.h"
+#include "support/loopback_server.h"
+
+namespace engtest {
+namespace {
+
+// Runs the test site's thread against the loopback server and keeps the
+// progress events it sends, in order, as short words.
+class ThreadRun : public SiteTest {
+ protected:
+  void SetUp() override {
+    SiteTest::SetUp();
+    saved = vxDown::timings;
+    vxDown::timings.transfer_ms = 3000;
+    vxDown::timings.sleep_min_ms = 1;
+    vxDown::timings.sleep_span_ms = 2;
+    vxDown::timings.cycle_pause_ms = 5;
+    Search::base_url = server.BaseUrl();
+    for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PSTART_EVENT,
+                             vx_DOWNL_PEND_EVENT, vx_DOWNL_PHALT_EVENT, vx_DOWNL_PCOUNT_EVENT,
+                             vx_DOWNL_CATSTART_EVENT, vx_DOWNL_CATEND_EVENT,
+                             vx_DOWNL_EXITED_EVENT})
+      progress.Record(type);
+    progress.Record(vx_DOWNL_PAUSE_EVENT);
+    progress.Record(vx_DOWNL_RESUME_EVENT);
+    AddCategory("Love", "love");
+    search.GetCategories()->SetUseDefault(true);
+    Link();
+    params.pauser = &pauser;
+    params.target = &progress;
+    params.noautopause = true;
+  }
+  void TearDown() override {
+    vxDown::timings = saved;
+    SiteTest::TearDown();
+  }
+
+  void Serve(const std::string& source, unsigned page, unsigned pages, unsigned long firstId) {
+    server.ServeBody("/" + source + "/" + std::to_string(page) + ".html",
+                     ListingPage(pages, {{firstId, "T" + std::to_string(firstId), "love"},
+                                         {firstId + 1, "U", "plain"}}));
+  }
+  void Start() {
+    auto* thread = new Thread();
+    ASSERT_TRUE(thread->SetParams(&params));
+    ASSERT_TRUE(thread->SetResultsStore(&results));
+    ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+  }
+  void WaitExit() {
+    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
+    display.Pump();
+  }
+  std::vector<std::string> Words() const {
+    std::vector<std::string> out;
+    for (const auto& e : progress.Events()) {
+      const wxEventType t = e->GetEventType();
+      const auto* te = dynamic_cast<const vxThreadEvent*>(e.get());
+      static const char* actions[] = {"done", "halted", "skipped", "failed"};
+      if (t == vx_DOWNL_START_EVENT) out.push_back("start");
+      else if (t == vx_DOWNL_END_EVENT) out.push_back("end");
+      else if (t == vx_DOWNL_EXITED_EVENT) out.push_back("exit");
+      else if (t == vx_DOWNL_PHALT_EVENT) out.push_back("halt");
+      else if (t == vx_DOWNL_PAUSE_EVENT) out.push_back("pause");
+      else if (t == vx_DOWNL_RESUME_EVENT) out.push_back("resume");
+      else if (t == vx_DOWNL_PCOUNT_EVENT) out.push_back("count " + std::to_string(te->GetInt1()));
+      else if (t == vx_DOWNL_PSTART_EVENT)
+        out.push_back("page " + std::to_string(te->GetInt1()) + "/" + std::to_string(te->GetInt2()));
+      else if (t == vx_DOWNL_PEND_EVENT)
+        out.push_back(actions[te->GetResultAction()]);
+      else if (t == vx_DOWNL_CATSTART_EVENT)
+        out.push_back("cat " + te->GetString1().ToStdString());
+      else if (t == vx_DOWNL_CATEND_EVENT)
+        out.push_back(std::string("catend ") + actions[te->GetResultAction()]);
+    }
+    return out;
+  }
+  const vxThreadEvent* FirstDone(vxDown::ResultAction action) const {
+    for (const auto& e : progress.Events()) {
+      const auto* te = dynamic_cast<const vxThreadEvent*>(e.get());
+      if (te && e->GetEventType() == vx_DOWNL_PEND_EVENT && te->GetResultAction() == action)
+        return te;
+    }
+    return nullptr;
+  }
+
+  vxtest::LoopbackServer server;
+  vxtest::EventRecorder progress;
+  vxNewPauser pauser{&progress};
+  vxDownloadParams params;
+  ResColl results{&search};
+  vxDown::FetchTimings saved;
+  using V = std::vector<std::string>;
+};
+
+TEST_F(ThreadRun, OnePageSource) {
+  Serve("Romance", 1, 1, 10);
+  Start();
+  WaitExit();
+  EXPECT_EQ(Words(), (V{"start", "cat Romance", "count 1", "page 1/1", "done", "catend done",
+                        "end", "exit"}));
+  EXPECT_EQ(results.CollectionAt(0)->GetCount(), 2u);
+  EXPECT_EQ(NewCatHeaders(), std::vector<wxString>{"<h2>Romance</h2>"});
+  EXPECT_EQ(display.Count(vx_RESORG_PAGEDONE_EVENT), 1u);
+}
+
+TEST_F(ThreadRun, PageCountGrowsAndShrinks) {
+  Serve("Romance", 1, 2, 10);
+  Serve("Romance", 2, 4, 20);
+  Serve("Romance", 3, 3, 30);
+  Serve("Romance", 4, 4, 40);
+  Start();
+  WaitExit();
+  EXPECT_EQ(Words(), (V{"start", "cat Romance", "count 1", "page 1/1", "done", "count 2",
+                        "page 2/2", "done", "count 4", "page 3/4", "done", "count 3",
+                        "catend done", "end", "exit"}));
+  EXPECT_EQ(server.RequestCount("/Romance/4.html"), 0u);
+}
+
+TEST_F(ThreadRun, CountBelowTheCurrentPageEndsTheLoopWell) {
+  Serve("Romance", 1, 3, 10);
+  Serve("Romance", 2, 1, 20);
+  Start();
+  WaitExit();
+  EXPECT_EQ(Words(), (V{"start", "cat Romance", "count 1", "page 1/1", "done", "count 3",
+                        "page 2/3", "done", "count 1", "catend done", "end", "exit"}));
+}
+
+TEST_F(ThreadRun, SkipOnFailGoesOnAndASkippedLastPageKeepsTheCategoryGood) {
+  params.skiponfail = true;
+  Serve("Romance", 1, 2, 10);
+  server.ServeBody("/Romance/2.html", "<html><body>Retry later</body></html>");
+  Start();
+  WaitExit();
+  EXPECT_EQ(Words(), (V{"start", "cat Romance", "count 1", "page 1/1", "done", "count 2",
+                        "page 2/2", "skipped", "catend done", "end", "exit"}));
+  const vxThreadEvent* skipped = FirstDone(vxDown::vxra_SKIPPED);
+  ASSERT_TRUE(skipped);
+  EXPECT_EQ(skipped->GetString1(), "Parsing Error (page was not as expected)!");
+  EXPECT_TRUE(skipped->GetString2().StartsWith("PARSING ERROR : no page count"));
+}
+
+TEST_F(ThreadRun, MissingPagesSkippedOnlyWhenAsked) {
+  struct {
+    bool skipmissing;
+    bool bycheck;  // the site's missing-page check instead of a 404
+    std::vector<std::string> words;
+  } cases[] = {
+      {true, false, {"start", "cat Romance", "count 1", "page 1/1", "done", "count 2", "page 2/2",
+                     "skipped", "catend done", "end", "exit"}},
+      {true, true, {"start", "cat Romance", "count 1", "page 1/1", "done", "count 2", "page 2/2",
+                    "skipped", "catend done", "end", "exit"}},
+      {false, false, {"start", "cat Romance", "count 1", "page 1/1", "done", "count 2",
+                      "page 2/2", "failed", "catend failed", "exit"}},
+  };
+  for (const auto& c : cases) {
+    progress.Clear();
+    results.DestroyAll();
+    params.skipmissing = c.skipmissing;
+    params.missingcheck = nullptr;
+    Serve("Romance", 1, 2, 10);
+    if (c.bycheck) {
+      server.ServeBody("/Romance/2.html", "<html><p>Story Not Found</p></html>");
+      params.missingcheck = [](const wxString& page) { return page.Contains("Story Not Found"); };
+    } else {
+      server.Script("/Romance/2.html", vxtest::LoopbackResponse::Status(404, "gone"));
+    }
+    Start();
+    WaitExit();
+    EXPECT_EQ(Words(), c.words);
+    const vxThreadEvent* ev = FirstDone(c.skipmissing ? vxDown::vxra_SKIPPED : vxDown::vxra_FAILED);
+    ASSERT_TRUE(ev);
+    EXPECT_EQ(ev->GetFetchResult(), vxDown::vxfr_MISSING);
+  }
+}
+
+TEST_F(ThreadRun, PauseBetweenPagesThenResume) {
+  Serve("Romance", 1, 2, 10);
+  Serve("Romance", 2, 2, 20);
+  ASSERT_TRUE(pauser.Pause());
+  Start();
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1));
+  EXPECT_EQ(server.RequestCount("/Romance/2.html"), 0u);
+  ASSERT_TRUE(pauser.Resume());
+  WaitExit();
+  EXPECT_EQ(Words(), (V{"start", "cat Romance", "count 1", "page 1/1", "done", "count 2", "pause",
+                        "resume", "page 2/2", "done", "catend done", "end", "exit"}));
+}
+
+TEST_F(ThreadRun, StopBetweenPagesSendsOneHaltAndNoCategoryEnd) {
+  Serve("Romance", 1, 2, 10);
+  Serve("Romance", 2, 2, 20);
+  ASSERT_TRUE(pauser.Pause());
+  Start();
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1));
+  ASSERT_TRUE(pauser.Stop());
+  WaitExit();
+  EXPECT_EQ(Words(), (V{"start", "cat Romance", "count 1", "page 1/1", "done", "count 2", "pause",
+                        "halt", "exit"}));
+}
+
+TEST_F(ThreadRun, StopAfterEndsTheRunWhenTheCategoryEnds) {
+  search.sources.Add("Humor");
+  search.sources.Add("Drama");
+  Serve("Romance", 1, 1, 10);
+  Serve("Humor", 1, 1, 20);
+  ASSERT_TRUE(pauser.SpecialStop());
+  Start();
+  WaitExit();
+  EXPECT_EQ(Words(), (V{"start", "cat Romance", "count 1", "page 1/1", "done", "catend done",
+                        "halt", "exit"}));
+  EXPECT_EQ(server.RequestCount("/Humor/1.html"), 0u);
+}
+
+TEST_F(ThreadRun, EachCategoryStartsWithAFreshOutcome) {
+  // The first category's last page is skipped; the second is judged on its own.
+  params.skiponfail = true;
+  search.sources.Add("Humor");
+  Serve("Romance", 1, 2, 10);
+  server.ServeBody("/Romance/2.html", "<html>not a listing</html>");
+  Serve("Humor", 1, 1, 20);
+  Start();
+  WaitExit();
+  EXPECT_EQ(Words(), (V{"start", "cat Romance", "count 1", "page 1/1", "done", "count 2",
+                        "page 2/2", "skipped", "catend done", "cat Humor", "count 1", "page 1/1",
+                        "done", "catend done", "end", "exit"}));
+  EXPECT_EQ(NewCatHeaders(), (std::vector<wxString>{"<h2>Romance</h2>", "<h2>Humor</h2>"}));
+}
+
+}  // namespace
+}  // namespace engtest

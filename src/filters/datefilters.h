@@ -47,3 +47,12 @@ class vxUpdatedDateFilter : public vxDateRangeFilter {
   vxBaseFilter* GenCopy() const override;
   bool CoreMatch(const vxBasePD* item) const override;
 };
+
+// The published date of an FFN story.
+class vxPublishedDateFilter : public vxDateRangeFilter {
+ public:
+  wxString GetTypeID() const override;
+  wxString GetTypeDescription() const override;
+  vxBaseFilter* GenCopy() const override;
+  bool CoreMatch(const vxBasePD* item) const override;
+};

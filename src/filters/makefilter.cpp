@@ -8,6 +8,7 @@
 #include "filters/exprfilter.h"
 #include "filters/mapoffiltermaps.h"
 #include "filters/simplefilters.h"
+#include "filters/tagfilters.h"
 #include "filters/urlfilter.h"
 #include "filters/valuefilters.h"
 
@@ -39,18 +40,18 @@ const FilterType kFilterTypes[] = {
     {"UrlFilter", &New<vxUrlFilter>},
     {"ExprFilter", &New<vxExpressionFilter>},
     {"WordCountFilter", &New<vxWordCountFilter>},
-    {"FFNTagFilter", nullptr},           // vxFFNTagFilter (NewAllIgnore)
+    {"FFNTagFilter", &NewAllIgnore<vxFFNTagFilter>},
     {"AuthorFilter", &New<vxAuthExprFilter>},
-    {"CharacterFilter", nullptr},        // vxCharExprFilter
-    {"CategoryFilter", nullptr},         // vxCategoryExprFilter
+    {"CharacterFilter", &New<vxCharExprFilter>},
+    {"CategoryFilter", &New<vxCategoryExprFilter>},
     {"PairFilterSingle", nullptr},       // vxPairFilterSingle
     {"PairFilterList", nullptr},         // vxPairFilterList
     {"PairFilterMultiple", nullptr},     // vxPairFilterMultiple
     {"CompletedFilter", &New<vxCompletedFilter>},
-    {"LanguageFilter", nullptr},         // vxLanguageExprFilter
-    {"FFNRatingFilter", nullptr},        // vxFFNRatingFilter
+    {"LanguageFilter", &New<vxLanguageExprFilter>},
+    {"FFNRatingFilter", &New<vxFFNRatingFilter>},
     {"UpdatedDateFilter", &New<vxUpdatedDateFilter>},
-    {"PublishedDateFilter", nullptr},    // vxPublishedDateFilter
+    {"PublishedDateFilter", &New<vxPublishedDateFilter>},
     {"FimThumbsFilter", nullptr},        // vxFimThumbsFilter
     {"FimThumbPercentFilter", nullptr},  // vxFimThumbPercentFilter
     {"FIMGenreFilter", nullptr},         // vxFIMGenreFilter (NewAllIgnore)
@@ -62,7 +63,7 @@ const FilterType kFilterTypes[] = {
     {"AO3OrientationFilter", nullptr},   // vxAO3OrientationFilter
     {"AO3PairFilter", nullptr},          // vxAO3PairFilter
     {"AO3WarnFilter", nullptr},          // vxAO3WarnFilter
-    {"FFNFavsFilter", nullptr},          // vxFFNFavsFilter
+    {"FFNFavsFilter", &New<vxFFNFavsFilter>},
     {"FIMGroupSCFilter", nullptr},       // vxFIMGroupSCFilter
     {"FIMGroupMCFilter", nullptr},       // vxFIMGroupMCFilter
     {"AO3KudoCountFilter", nullptr},     // vxAO3KudoFilter

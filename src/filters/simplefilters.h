@@ -59,11 +59,33 @@ class vxSimpleExpLeaf : public vxSimpleExpFilterCore {
   }
 };
 
+// The leaves' CoreMatch pass items that do not carry the tested text:
+// those reach a filter only through global groups shared by all sites.
+#define VX_SIMPLE_EXP_LEAF_BODY(Leaf)                         \
+ public:                                                      \
+  using vxSimpleExpLeaf<Leaf>::vxSimpleExpLeaf;               \
+  wxString GetTypeID() const override;                        \
+  wxString GetTypeDescription() const override;               \
+  bool CoreMatch(const vxBasePD* item) const override;
+
 // The author name of a story.
 class vxAuthExprFilter : public vxSimpleExpLeaf<vxAuthExprFilter> {
- public:
-  using vxSimpleExpLeaf::vxSimpleExpLeaf;
-  wxString GetTypeID() const override;
-  wxString GetTypeDescription() const override;
-  bool CoreMatch(const vxBasePD* item) const override;
+  VX_SIMPLE_EXP_LEAF_BODY(vxAuthExprFilter)
 };
+
+// The characters of an FFN story.
+class vxCharExprFilter : public vxSimpleExpLeaf<vxCharExprFilter> {
+  VX_SIMPLE_EXP_LEAF_BODY(vxCharExprFilter)
+};
+
+// The category name of an FFN story.
+class vxCategoryExprFilter : public vxSimpleExpLeaf<vxCategoryExprFilter> {
+  VX_SIMPLE_EXP_LEAF_BODY(vxCategoryExprFilter)
+};
+
+// The language of an FFN story.
+class vxLanguageExprFilter : public vxSimpleExpLeaf<vxLanguageExprFilter> {
+  VX_SIMPLE_EXP_LEAF_BODY(vxLanguageExprFilter)
+};
+
+#undef VX_SIMPLE_EXP_LEAF_BODY

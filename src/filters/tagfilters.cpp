@@ -1,0 +1,154 @@
+#include "filters/tagfilters.h"
+
+#include <memory>
+
+#include "core/recordio.h"
+#include "filters/filterlines.h"
+#include "sites/ffn/ffnhost.h"
+#include "sites/ffn/ffnitem.h"
+
+vxTagFilterCore::vxTagFilterCore(const vxTagFilterCore& src)
+    : vxBaseFilter(), nulltags_result(src.nulltags_result), empty_state(src.empty_state) {
+  src.CopyOver(this);
+  // Even an invalid source's listing is copied: the copy must test items
+  // exactly as its source does.
+  if (src.listing) listing = new vxTagListing(*src.listing);
+}
+
+vxTagFilterCore::~vxTagFilterCore() { delete listing; }
+
+bool vxTagFilterCore::AddRestToFile(wxTextFile* file) const {
+  return AddTextFormLine(*this, file);
+}
+
+bool vxTagFilterCore::ReadRestFromFile(vxFileReader* reader) {
+  return ReadTextFormLine(*this, reader, "The tag string is invalid!");
+}
+
+bool vxTagFilterCore::IsEmpty() const { return listing && empty_state == 1; }
+
+bool vxTagFilterCore::FromString(const wxString& text) {
+  auto parsed = std::make_unique<vxTagListing>();
+  if (!parsed->FromString(text)) return false;
+  delete listing;
+  listing = parsed.release();
+  validdata = DoVerify();
+  UpdateStates();
+  return validdata;
+}
+
+wxString vxTagFilterCore::ToString() const { return listing ? listing->ToString() : wxString(); }
+
+unsigned vxTagFilterCore::ExtraLines() const { return 1; }
+
+void vxTagFilterCore::SetEmpty(size_t count, const wxString* names) {
+  wxASSERT(names);
+  if (!listing) listing = new vxTagListing();
+  listing->clear();
+  if (names) listing->FromArray(names, count);
+  validdata = true;
+  empty_state = 1;
+  nulltags_result = true;
+}
+
+bool vxTagFilterCore::VerifyTags(size_t count, const wxString* names,
+                                 const wxArrayString* renames) {
+  if (!listing) return false;
+  const size_t before = listing->size();
+  if (renames) listing->ReplaceTags(renames);
+  size_t found = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (listing->count(names[i]) > 0)
+      ++found;
+    else
+      (*listing)[names[i]] = vxts_NONE;
+  }
+  return before == found;
+}
+
+bool vxTagFilterCore::SetTags(const vxTagListing* tags) {
+  if (!tags) return false;
+  delete listing;
+  listing = new vxTagListing(*tags);
+  validdata = DoVerify();
+  UpdateStates();
+  return validdata;
+}
+
+vxTagListing* vxTagFilterCore::GetTagsCopy() const {
+  return listing ? new vxTagListing(*listing) : nullptr;
+}
+
+void vxTagFilterCore::UpdateStates() {
+  if (!listing) {
+    empty_state = 0;
+    nulltags_result = true;
+    return;
+  }
+  bool empty = true, needs_tag = false;
+  for (const auto& entry : *listing) {
+    if (entry.second != vxts_NONE) empty = false;
+    if (entry.second == vxts_REQUIRED || entry.second == vxts_ALTERNATE) needs_tag = true;
+  }
+  empty_state = empty ? 1 : 2;
+  nulltags_result = empty || !needs_tag;
+}
+
+bool vxTagFilterCore::MakeNullResult() const { return nulltags_result; }
+
+bool vxTagFilterCore::MatchVsData(const wxString& tagtext) const {
+  // Without a listing there is nothing to test against.
+  if (!listing || empty_state != 2) return true;
+  std::unique_ptr<wxArrayString> pieces(ListToStrArr(tagtext, separator, true));
+  if (!pieces || pieces->IsEmpty()) return nulltags_result;
+  size_t alternates = 0, alternates_found = 0;
+  for (const auto& entry : *listing) {
+    if (entry.second == vxts_NONE) continue;
+    const bool present = pieces->Index(entry.first, true) != wxNOT_FOUND;
+    if (entry.second == vxts_REQUIRED && !present) return false;
+    if (entry.second == vxts_EXCLUDED && present) return false;
+    if (entry.second == vxts_ALTERNATE) {
+      ++alternates;
+      if (present) ++alternates_found;
+    }
+  }
+  return alternates == 0 || alternates_found > 0;
+}
+
+const wxString ff_tagfilt_items[] = {
+    "Adventure", "Angst",   "Comfort", "Crime",     "Drama",        "Family",   "Fantasy", "Friendship",
+    "Horror",    "Humour",  "Hurt",    "General",   "Romance",      "Mystery",  "Parody",  "Poetry",
+    "Sci-Fi",    "Spiritual", "Supernatural", "Suspense", "Tragedy", "Western"};
+const size_t ff_tagfilt_count = sizeof(ff_tagfilt_items) / sizeof(ff_tagfilt_items[0]);
+
+vxFFNTagFilter::vxFFNTagFilter() { separator = "/"; }
+
+vxFFNTagFilter::vxFFNTagFilter(const vxFFNTagFilter& src) : vxTagFilterCore(src) {
+  separator = "/";
+  validdata = DoVerify();
+}
+
+wxString vxFFNTagFilter::GetTypeID() const { return "FFNTagFilter"; }
+
+wxString vxFFNTagFilter::GetTypeDescription() const {
+  return "Compares the genres of the fic, as given by " + ffnsite::FFN_SITENAME +
+         ", against the include/exclude/alternate list specified by the filter.";
+}
+
+vxBaseFilter* vxFFNTagFilter::GenCopy() const { return new vxFFNTagFilter(*this); }
+
+// Stories of other sites (reached through global groups) pass. The site
+// spells the genre "Humor"; the table (and saved listings) say "Humour".
+bool vxFFNTagFilter::CoreMatch(const vxBasePD* item) const {
+  const auto* story = dynamic_cast<const vxFFNItemCore*>(item);
+  if (!story) return true;
+  std::unique_ptr<wxArrayString> pieces(ListToStrArr(story->GetGenres(), separator, true));
+  if (!pieces) return MatchVsData(wxString());
+  for (wxString& piece : *pieces)
+    if (piece == "Humor") piece = "Humour";
+  return MatchVsData(wxJoin(*pieces, '/', 0));
+}
+
+void vxFFNTagFilter::SetToEmpty() { SetEmpty(ff_tagfilt_count, ff_tagfilt_items); }
+
+bool vxFFNTagFilter::DoVerify() { return VerifyTags(ff_tagfilt_count, ff_tagfilt_items, nullptr); }

@@ -1,0 +1,72 @@
+#pragma once
+// Tag list filters: an item's tags (FFN genres) tested against a listing
+// that marks each known tag as ignored, required, alternate or excluded.
+#include <wx/arrstr.h>
+
+#include "core/taglisting.h"
+#include "filters/basefilter.h"
+
+class vxTagFilterCore : public vxBaseFilter {
+ public:
+  vxTagFilterCore() { validdata = false; }
+  // Name + ", copy", description, id, valid flag, the listing and the
+  // states; the leaf sets its separator and re-checks validity.
+  vxTagFilterCore(const vxTagFilterCore& src);
+  vxTagFilterCore& operator=(const vxTagFilterCore&) = delete;
+  ~vxTagFilterCore() override;
+
+  bool AddRestToFile(wxTextFile* file) const override;
+  bool ReadRestFromFile(vxFileReader* reader) override;
+  // True when every tag is ignored; false without a listing.
+  bool IsEmpty() const override;
+  // A listing text; a refused text leaves the filter unchanged.
+  bool FromString(const wxString& text) override;
+  wxString ToString() const override;
+  unsigned ExtraLines() const override;
+
+  // The leaf's all-ignore listing and its check against its table.
+  virtual void SetToEmpty() = 0;
+  virtual bool DoVerify() = 0;
+
+  void SetEmpty(size_t count, const wxString* names);
+  // Adds missing table tags as ignored; true when the listing held only
+  // table tags. renames: old, new, old, new... applied first.
+  bool VerifyTags(size_t count, const wxString* names, const wxArrayString* renames);
+  bool SetTags(const vxTagListing* tags);
+  // A new copy the caller owns, or null.
+  vxTagListing* GetTagsCopy() const;
+  bool MatchVsData(const wxString& tagtext) const;
+  // What an item without tags gets.
+  bool MakeNullResult() const;
+
+ protected:
+  wxString separator;
+
+ private:
+  // Recomputes the empty state and the no-tags result after a change.
+  void UpdateStates();
+
+  vxTagListing* listing = nullptr;
+  bool nulltags_result = true;
+  int empty_state = 0;  // 0 unknown, 1 empty, 2 not empty
+};
+
+// FFN genres, separated by "/" in the story's genre text.
+class vxFFNTagFilter : public vxTagFilterCore {
+ public:
+  vxFFNTagFilter();
+  vxFFNTagFilter(const vxFFNTagFilter& src);
+  vxFFNTagFilter& operator=(const vxFFNTagFilter&) = delete;
+
+  wxString GetTypeID() const override;
+  wxString GetTypeDescription() const override;
+  vxBaseFilter* GenCopy() const override;
+  bool CoreMatch(const vxBasePD* item) const override;
+  void SetToEmpty() override;
+  bool DoVerify() override;
+};
+
+// The genres the FFN tag filter knows ("Hurt" and "Comfort" apart: the
+// site writes that genre with the separator).
+extern const wxString ff_tagfilt_items[];
+extern const size_t ff_tagfilt_count;

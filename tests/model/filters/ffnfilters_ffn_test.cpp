@@ -94,6 +94,7 @@ TEST_F(FfnFiltersFFN, EveryFilterTypeOnTheStories) {
   };
   vxtest::GenericStory generic;
   generic.Author("Nobody").Words(1).Updated(wxDateTime(1, wxDateTime::Jan, 1990));
+  generic.Url("https://other.site/s/1005/x");
   vxtest::PlainItem plain("http://elsewhere/x");
   for (const auto& row : rows) {
     SCOPED_TRACE(row.type);
@@ -107,10 +108,15 @@ TEST_F(FfnFiltersFFN, EveryFilterTypeOnTheStories) {
     EXPECT_EQ(filter->ToString(), shown);
     EXPECT_EQ(Results(*filter), row.passes);
     // Items of other sites, reached through global groups, pass unless
-    // they carry the tested value (the URL, or a generic story's value).
-    if (wxString(row.type) != "UrlFilter") {
+    // they carry the tested value: every item has a URL, every story an
+    // author, updated date, word count and completed flag.
+    const wxString type(row.type);
+    if (type != "UrlFilter") {
       EXPECT_TRUE(filter->Match(&plain));
     }
+    const bool story_value = type == "AuthorFilter" || type == "UpdatedDateFilter" ||
+                             type == "WordCountFilter" || type == "CompletedFilter";
+    EXPECT_EQ(filter->Match(&generic), !story_value);
 
     wxString error;
     auto back = vxtest::RoundTripFilter(*filter, error);

@@ -9,6 +9,7 @@
 #include "ffnfilters_items.h"
 #include "ffnfilters_support.h"
 #include "filters/datefilters.h"
+#include "filters/exprfilter.h"
 #include "filters/makefilter.h"
 #include "filters/simplefilters.h"
 #include "filters/tagfilters.h"
@@ -284,6 +285,31 @@ TEST_F(FfnFiltersFFN, CopiesOfInvalidTagFiltersMatchLikeTheirSource) {
   listing["Drama"] = vxts_REQUIRED;
   EXPECT_TRUE(tagged->SetTags(&listing));
   EXPECT_EQ(Results(*tagged), "00000");
+}
+
+// The filters as literals inside an expression filter.
+TEST_F(FfnFiltersFFN, EmbeddedInExpressions) {
+  struct {
+    const char* source;
+    const char* passes;
+  } cases[] = {
+      {"#FFNRatingFilter;KT#", "01011"},
+      {"#FFNRatingFilter;KT# & ~#CompletedFilter;true;true#", "01001"},
+      {"#WordCountFilter;1000;0# | #LanguageFilter;Spanish#", "11001"},
+      {"#PublishedDateFilter;12/31/2017 to 01/01/2014#", "11000"},
+      {"#FFNTagFilter;Romance;1# | #FFNFavsFilter;2000;0#", "10001"},
+  };
+  for (const auto& c : cases) {
+    vxExpressionFilter filter;
+    ASSERT_TRUE(filter.FromString(c.source)) << c.source << ": " << filter.GetError();
+    EXPECT_EQ(Results(filter), c.passes) << c.source;
+    std::unique_ptr<vxBaseFilter> copy(filter.GenCopy());
+    EXPECT_EQ(Results(*copy), c.passes) << c.source;
+  }
+  vxExpressionFilter bad;
+  EXPECT_FALSE(bad.FromString("#FFNRatingFilter;KX#"));
+  EXPECT_EQ(bad.GetError().Find("The embedded filter is problematic!") != wxNOT_FOUND, true)
+      << bad.GetError();
 }
 
 }  // namespace

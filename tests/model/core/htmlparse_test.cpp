@@ -113,6 +113,17 @@ TEST_F(HtmlParseTest, ConvertEntities) {
       {L"caf&eacute;&nbsp;&#8212;", true, L"caf\u00e9\u00a0\u2014"},
       {L"&#XE9; &bogus;", true, L"? ?"},
       {L"trailing &amp", true, L"trailing &amp"},
+      // Entities cut off or malformed at the very end of the text.
+      {L"x&", false, L"x&"},
+      {L"x&#", true, L"x&#"},
+      {L"x&#x", false, L"x&#x"},
+      {L"&#;&#x;&x;", false, L"???"},
+      {L"a&b&c;", false, L"a?"},  // the first '&' with a ';' after it starts the entity
+      {L"&#0000065;&#x000041;", false, L"AA"},
+      {L"&#x00003c;&#00062;", true, L"&lt;&gt;"},
+      {L"&#xFFFFFFFFFFFFFFFFFFFF;&#4294967356;", true, L"??"},  // no wrap-around to '<'
+      {L"&é;&😀;", false, L"??"},
+      {L"&#x1F600;", true, L"😀"},
   };
   for (const ConvertCase& c : cases) {
     EXPECT_EQ(ConvertEntities(c.in, c.keep_markup), wxString(c.out))
@@ -135,6 +146,8 @@ TEST(HtmlParse, StripTags) {
       {L"x>y<z>w", L"yw"},        {L"a > b", L" b"},         {L"<b>bold</b> text", L"bold text"},
       {L"<a href=\"x\">link</a>", L"link"}, {L"a<br/>b<br />c", L"abc"},
       {L"", L""},                 {L"<>", L""},              {L"ok<i>x</i><unclosed tail", L"okx"},
+      {L"<", L""},                {L">", L""},               {L"text<", L"text"},
+      {L"<<>>", L">"},            {L"é<b>😀</b>", L"é😀"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(htmlparse::StripTags(c.in), wxString(c.out)) << wxString(c.in).utf8_str();
@@ -149,6 +162,21 @@ TEST_F(HtmlParseTest, TextAndHtmlForms) {
   // Tags are stripped before entities are decoded, so decoded text is never
   // taken for a tag.
   EXPECT_EQ(HTML2Text(wxS("&lt;b&gt;x")), wxS("<b>x"));
+}
+
+// Pages of megabytes without a ';' after an '&', or with a tag that never
+// closes, are handled in one pass.
+TEST_F(HtmlParseTest, HugeTextsWithoutEnds) {
+  wxString amps;
+  while (amps.length() < 2 * 1024 * 1024) amps += wxS("Tom & Jerry <b>caf\u00e9</b> ");
+  EXPECT_EQ(HTML2Text(amps).length(), amps.length() - amps.Freq('<') * 7 / 2);
+  // A ';' at the very end makes the whole page after the first '&' one entity.
+  EXPECT_EQ(ConvertEntities(amps + wxS("&amp;"), true), wxS("Tom ?"));
+
+  const wxString unclosed = wxS("head<script ") + wxString('x', 2 * 1024 * 1024);
+  EXPECT_EQ(StripTags(unclosed), wxS("head"));
+  const wxString long_name = wxS("&") + wxString('#', 1024 * 1024) + wxS(";tail");
+  EXPECT_EQ(ConvertEntities(long_name, false), wxS("?tail"));
 }
 
 TEST(HtmlParse, UrlEscape) {

@@ -39,3 +39,69 @@ std::vector<wxString> Entries(const wxString& page) {
 }
 
 }  // namespace ffnitemtest
+
+#include "core/categories.h"
+#include "core/resultunit.h"
+#include "net/threadevent.h"
+
+namespace ffnitemtest {
+
+wxString WithHeader(const wxString& page, const wxString& header) {
+  const wxString open = "<center style='margin-top:5px;margin-bottom:5px;'>";
+  wxString out = page;
+  size_t at = out.find(open);
+  while (at != wxString::npos) {
+    const size_t end = out.find("</center>", at);
+    if (header.empty())
+      out.replace(at, end + 9 - at, wxString());
+    else
+      out.replace(at + open.length(), end - at - open.length(), header);
+    at = out.find(open, at + 1);
+  }
+  return out;
+}
+
+Display::Display() {
+  Record(vx_RESLISTBOX_NEWCAT_EVENT);
+  Record(vx_RESORG_PAGEDONE_EVENT);
+  Record(vx_PARSER_ITEMSDONE_EVENT);
+}
+
+Display::~Display() {
+  Pump();
+  for (const auto& event : Events()) {
+    if (event->GetEventType() != vx_RESORG_PAGEDONE_EVENT) continue;
+    auto* units = static_cast<vxResultUnitVector*>(static_cast<wxCommandEvent*>(event.get())->GetClientData());
+    for (vxResultUnit* unit : *units) delete unit;
+    delete units;
+  }
+}
+
+std::vector<std::vector<unsigned long>> Display::PageIds() const {
+  std::vector<std::vector<unsigned long>> pages;
+  for (const auto& event : Events()) {
+    if (event->GetEventType() != vx_RESORG_PAGEDONE_EVENT) continue;
+    auto* units = static_cast<vxResultUnitVector*>(static_cast<wxCommandEvent*>(event.get())->GetClientData());
+    std::vector<unsigned long> ids;
+    for (const vxResultUnit* unit : *units) ids.push_back(unit->GetID());
+    pages.push_back(ids);
+  }
+  return pages;
+}
+
+std::vector<wxString> Display::Headers() const {
+  std::vector<wxString> headers;
+  for (const auto& event : Events())
+    if (event->GetEventType() == vx_RESLISTBOX_NEWCAT_EVENT)
+      headers.push_back(static_cast<wxCommandEvent*>(event.get())->GetString());
+  return headers;
+}
+
+void PrepareSearch(vxFFNSearch& search, Display& display) {
+  ASSERT_TRUE(search.MakeEmpty());
+  search.GetCategories()->SetUseDefault(true);
+  search.SetResultHandler(&display, true, 0);
+  ASSERT_TRUE(search.Check());
+}
+
+}  // namespace ffnitemtest

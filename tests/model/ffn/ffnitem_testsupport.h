@@ -18,3 +18,30 @@ std::unique_ptr<vxFFNSCategory> CrossCategory(const std::string& count);
 std::vector<wxString> Entries(const wxString& page);
 
 }  // namespace ffnitemtest
+
+#include "sites/ffn/ffnsearch.h"
+#include "support/eventrecorder.h"
+
+namespace ffnitemtest {
+
+// A listing page with its count header (the text between the "<center"
+// tag and "</center>") replaced; an empty header removes both of them.
+wxString WithHeader(const wxString& page, const wxString& header);
+
+// The result display of a run: records the category, page and count
+// events and frees what they carry.
+class Display : public vxtest::EventRecorder {
+ public:
+  Display();
+  ~Display() override;
+  // The story ids of each page event, in order.
+  std::vector<std::vector<unsigned long>> PageIds() const;
+  // The category headers announced, in order.
+  std::vector<wxString> Headers() const;
+};
+
+// An FFN search ready for a run's pipeline: empty filters, no result
+// categories but the default one, results posted to `display`.
+void PrepareSearch(vxFFNSearch& search, Display& display);
+
+}  // namespace ffnitemtest

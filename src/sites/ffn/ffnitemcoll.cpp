@@ -1,0 +1,182 @@
+#include "sites/ffn/ffnitemcoll.h"
+
+#include <wx/textfile.h>
+
+#include "core/stringparser.h"
+#include "core/tracelog.h"
+#include "sites/ffn/ffncategory.h"
+#include "sites/ffn/ffnsearch.h"
+
+namespace {
+const char* const kEntryStart = "<div class='z-list zhover zpointer";
+const char* const kEntryEnd = "</div></div></div>";
+constexpr unsigned long kStoriesPerPage = 25;
+}  // namespace
+
+vxFFNItemCollectionCore::vxFFNItemCollectionCore(vxFFNSearch* search, vxFFNSCategory* category) {
+  const wxString fname = "vxFFNItemCollectionCore::vxFFNItemCollectionCore";
+  vxXAssertLog(search != nullptr, fname, "The input search is NULL!");
+  vxXAssertLog(category != nullptr, fname, "The input category link is NULL!");
+  SetSearch(search);
+  sdata_typed = search;
+  cat_link = category;
+  cat_url = category->GetUrl();
+  finder = category->MakeFinder();
+  RegisterCategory();
+}
+
+vxFFNItemCollectionCore::vxFFNItemCollectionCore(vxFFNSearch* search) {
+  vxXAssertLog(search != nullptr, "vxFFNItemCollectionCore::vxFFNItemCollectionCore", "The input search is NULL!");
+  SetSearch(search);
+  sdata_typed = search;
+}
+
+wxString vxFFNItemCollectionCore::GetCatName() const { return cat_link ? cat_link->GetName() : wxString(); }
+
+void vxFFNItemCollectionCore::ReplaceCat(vxFFNSCategory* category) {
+  wxASSERT_MSG(category, "ReplaceCat needs a category");
+  cat_link = category;
+  cat_url = category->GetUrl();
+  finder = category->MakeFinder();
+  for (unsigned i = 0; i < itemcount; ++i) ItemAt(i)->SetCatLink(category);
+}
+
+vxFicExtract* vxFFNItemCollectionCore::FicExt_AtIndex(unsigned i) const {
+  const vxFFNItem* item = ItemAt(i);
+  return item ? item->GetExtract() : nullptr;
+}
+
+bool vxFFNItemCollectionCore::AddFirstPage(const wxString& page, unsigned long& count) {
+  pageindex = 0;
+  return AddPage(page, count);
+}
+
+bool vxFFNItemCollectionCore::AddPage(const wxString& page, unsigned long& count) {
+  count = 0;
+  const int kept = ProcessPage(page);
+  if (kept < 0) {
+    // Back to the list as it was before this page, high id included.
+    UndoPage();
+    high_id = page_start_high_id;
+    return false;
+  }
+  count = static_cast<unsigned long>(kept);
+  return true;
+}
+
+int vxFFNItemCollectionCore::ProcessPage(const wxString& page) {
+  const wxString place = "1## vxFFNItemCollectionCore::ProcessPage";
+  // The undo state is taken before anything of this page changes the list.
+  SaveOld();
+  page_start_high_id = high_id;
+  vxStringParser scan(page, false);
+  ++pageindex;
+  if (!CheckNames(scan)) {
+    MakeError("Could not get names!", place, wxString());
+    return -1;
+  }
+  unsigned long total = 0;
+  if (!PageAndItemCount(scan, total)) return -1;
+  page_item_total = total;
+  NewPage();
+
+  wxString entry;
+  while (scan.GetDelimited(kEntryStart, kEntryEnd, entry)) {
+    auto* item = new vxFFNItem();
+    if (item->SetFromString(entry, cat_link)) {
+      if (ExitCheck(item)) {
+        delete item;
+        break;
+      }
+      if (mark_new) item->SetNew(true);
+      // The newest story is the first valid one, even after dropped ones.
+      if (high_id == 0) high_id = item->GetID();
+      AppendToPage(item);
+      ++grandtotal;
+      continue;
+    }
+    MakeError(item->GetParseError(), place, entry);
+    const bool droppable = item->discard;
+    delete item;
+    if (!droppable) return -1;
+    ++grandtotal;
+  }
+  pageitemcount = pageresultcount;
+  return static_cast<int>(PostPageProcessing());
+}
+
+bool vxFFNItemCollectionCore::CheckNames(vxStringParser& scan) const {
+  if (!cat_link) return false;
+  if (!scan.MovePast("<div style='width:100%;' class=xcontrast_outer id=content_parent>")) return false;
+  if (!scan.MovePastAlt("<img src='/static/fcons", "<img src='/static/ficons")) return false;
+  if (cat_link->IsCrossover()) return CheckCrossoverName(scan);
+  wxString shown;
+  if (!scan.GetDelimited(" icon-chevron-right xicon-section-arrow'></span>", "<div ", shown)) return false;
+  // The site's own label: the catalogue may have added " [n]" to tell
+  // equal names apart.
+  wxString expected = cat_link->SiteName();
+  return Dtrim(shown) == Dtrim(expected);
+}
+
+bool vxFFNItemCollectionCore::CheckCrossoverName(vxStringParser& scan) const {
+  wxString first, second;
+  if (!scan.MovePast("<a href='/crossovers/") || !scan.GetDelimited("/'>", "</a>", first)) return false;
+  if (!scan.MovePast("<a href='/crossovers/") || !scan.GetDelimited("/'>", "</a>", second)) return false;
+  const wxString part0 = cat_link->GetCatPart(true);
+  const wxString part1 = cat_link->GetCatPart(false);
+  return (part1 == first && part0 == second) || (part1 == second && part0 == first);
+}
+
+bool vxFFNItemCollectionCore::PageAndItemCount(vxStringParser& scan, unsigned long& total) {
+  const wxString place = "vxFFNItemCollectionCore::PageAndItemCount";
+  if (!scan.MovePast("<center style='margin-top:5px;margin-bottom:5px;'>")) {
+    // Small categories show no header; their first page is all there is.
+    if (prevpagecount > 2) return MakeError("No itemcount header on subsequent page!", place, wxString());
+    pagecount = 1;
+    total = cat_link->GetCCount();
+    return true;
+  }
+  wxString text;
+  if (!scan.GetMovePast(" | ", text)) return MakeError("Could not get itemcount!", place, scan.GetBlock(200));
+  Dtrim(text);
+  unsigned long value = 0;
+  if (!Count2ULong(text, value)) return MakeError("Could not convert itemcount!", place, scan.GetBlock(200));
+  total = value;
+  if (!text.EndsWith("K")) {
+    pagecount = value / kStoriesPerPage + (value % kStoriesPerPage != 0 ? 1 : 0);
+    return true;
+  }
+  // "12.3K" is approximate: the page links give the page count.
+  static const char* const tries[3][2] = {{"&p=", "'>Last"}, {"&p=", "'>Next"}, {"<b>", "</b>"}};
+  for (const auto& markers : tries) {
+    unsigned long pages = 0;
+    wxString error;
+    if (scan.GetDelimitedFromEndULong(markers[0], markers[1], pages, error, "</center>")) {
+      pagecount = pages;
+      return true;
+    }
+  }
+  return MakeError("Could not determine pagecount!", place, scan.GetBlock(400));
+}
+
+bool vxFFNItemCollectionCore::LoadValues(vxSkeletonParser* parser, unsigned k) const {
+  LoadCoreValues(parser, k);
+  parser->AddText("CATF_MAINLINK", cat_link ? cat_link->GetUrl() : wxString());
+  parser->AddText("CATF_PERCENT", PercRCategory(k));
+  return true;
+}
+
+bool vxFFNItemCollectionCore::AddDelta(wxTextFile* file) const {
+  if (!file || !file->IsOpened()) return false;
+  file->AddLine(cat_url, wxTextFileType_Unix);
+  file->AddLine(finder, wxTextFileType_Unix);
+  file->AddLine(wxString::Format("%lu", high_id), wxTextFileType_Unix);
+  return true;
+}
+
+bool vxFFNItemCollectionCore::ReadDelta(vxFileReader* reader) {
+  const wxString context = "vxFFNItemCollectionCore::ReadDelta";
+  if (!reader->ReadLine(cat_url, context)) return false;
+  if (!reader->ReadLine(finder, context)) return false;
+  return reader->ReadULong(high_id, context);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The result list of one FFN category during a run: checks that a fetched
+// listing page belongs to the category, reads its story total and page
+// count, parses its entries into stories and runs the per-page pipeline.
+#include <wx/string.h>
+
+#include "core/typedcollect.h"
+#include "sites/ffn/ffnitem.h"
+
+class vxFFNSCategory;
+class vxFFNSearch;
+class vxFicExtract;
+class vxStringParser;
+
+class vxFFNItemCollectionCore : public vxTypedCollection<vxFFNItem> {
+ public:
+  vxFFNItemCollectionCore(vxFFNSearch* search, vxFFNSCategory* category);
+  // For a list read from a file; ReplaceCat links it later.
+  explicit vxFFNItemCollectionCore(vxFFNSearch* search);
+
+  wxString GetTypeID() const override { return "FFNItemCollection"; }
+  bool AddFirstPage(const wxString& page, unsigned long& count) override;
+  bool AddPage(const wxString& page, unsigned long& count) override;
+  // The collection values, "CATF_MAINLINK" and "CATF_PERCENT".
+  bool LoadValues(vxSkeletonParser* parser, unsigned k) const override;
+  // Category URL, finder key and high id, one line each.
+  bool AddDelta(wxTextFile* file) const override;
+  bool ReadDelta(vxFileReader* reader) override;
+  // True ends the page's parse at this story (which is dropped).
+  virtual bool ExitCheck(const vxFFNItem* item) const = 0;
+
+  unsigned long GetHighID() const { return high_id; }
+  vxFFNSCategory* GetCat() const { return cat_link; }
+  const wxString& GetFinder() const { return finder; }
+  wxString GetCatName() const;
+  unsigned long GetPageItemTotal() const { return page_item_total; }
+  void ReplaceCat(vxFFNSCategory* category);
+  // A new extract of story i the caller owns; null out of range.
+  vxFicExtract* FicExt_AtIndex(unsigned i) const;
+
+ protected:
+  // The stories kept, or -1 with the error text set.
+  int ProcessPage(const wxString& page);
+  bool CheckNames(vxStringParser& scan) const;
+  bool CheckCrossoverName(vxStringParser& scan) const;
+  bool PageAndItemCount(vxStringParser& scan, unsigned long& total);
+
+  vxFFNSCategory* cat_link = nullptr;      // not owned
+  vxFFNSearch* sdata_typed = nullptr;      // not owned
+  wxString cat_url;
+  wxString finder;
+  unsigned long high_id = 0;
+  bool mark_new = false;
+  unsigned long page_item_total = 0;
+
+ private:
+  unsigned long page_start_high_id = 0;
+};
+
+class vxFFNItemCollection : public vxFFNItemCollectionCore {
+ public:
+  using vxFFNItemCollectionCore::vxFFNItemCollectionCore;
+  bool ExitCheck(const vxFFNItem*) const override { return false; }
+};

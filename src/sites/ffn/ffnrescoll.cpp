@@ -1,0 +1,135 @@
+#include "sites/ffn/ffnrescoll.h"
+
+#include "core/categories.h"
+#include "core/recordio.h"
+#include "core/skeleton.h"
+#include "core/skelparser.h"
+#include "core/tracelog.h"
+#include "sites/ffn/ffncategory.h"
+#include "sites/ffn/ffncatholder.h"
+#include "sites/ffn/ffnitemcoll.h"
+#include "sites/ffn/ffnsearch.h"
+
+namespace {
+// The multiple-FFN-results skeleton of the global store.
+constexpr unsigned kFFNSkeletonSlot = 1;
+}  // namespace
+
+vxFFNResColl::vxFFNResColl(vxFFNSearch* search) : vxResultCollection(search, false), ffn_search(search) {}
+
+vxFFNItemCollection* vxFFNResColl::ListAt(unsigned n) const {
+  return static_cast<vxFFNItemCollection*>(CollectionAt(n));
+}
+
+bool vxFFNResColl::AddRestToFile(wxTextFile*) const { return true; }
+
+bool vxFFNResColl::ReadRestFromFile(vxFileReader* reader) {
+  // Saved results name their categories by finder key; without a
+  // catalogue there is nothing to link them to.
+  if (!cat_links || !cat_links->CrossIsComplete())
+    return reader->BuildError("No FFN category catalogue is loaded to link the results to!");
+  unsigned n = 0;
+  while (n < count) {
+    vxFFNItemCollection* list = ListAt(n);
+    vxFFNSCategory* category = cat_links->FindCatFromFinder(list->GetFinder());
+    if (category) {
+      list->ReplaceCat(category);
+      ++n;
+    } else {
+      vxXLogMessage("vxFFNResColl::ReadRestFromFile", 1, list->GetFinder());
+      DeleteAtIndex(n);
+    }
+  }
+  return true;
+}
+
+vxUrlItemCollection* vxFFNResColl::MakeEmptyCollection() { return new vxFFNItemCollection(ffn_search); }
+
+bool vxFFNResColl::CreateItemCollection(const wxString&, wxString&) { return false; }
+
+bool vxFFNResColl::CreateItemCollection(const wxString& page, vxFFNSCategory* category, wxString& error) {
+  if (!category) return false;
+  auto* list = new vxFFNItemCollection(ffn_search, category);
+  unsigned long kept = 0;
+  if (!list->AddFirstPage(page, kept)) {
+    error = list->GetError();
+    delete list;
+    return false;
+  }
+  list->SetName(category->GetName());
+  AddItem(list);
+  currindex = count - 1;
+  return true;
+}
+
+bool vxFFNResColl::AddPage(const wxString& page, wxString& error) {
+  wxASSERT_MSG(CheckIndex(currindex), "no current FFN result list");
+  unsigned long kept = 0;
+  vxFFNItemCollection* list = ListAt(currindex);
+  if (list->AddPage(page, kept)) return true;
+  error = list->GetError();
+  return false;
+}
+
+vxFicExtract* vxFFNResColl::GetFicExtract(unsigned n, unsigned i) {
+  wxASSERT_MSG(n < count, "result list index out of range");
+  wxMutexLocker lock(*(*mutexes)[n]);
+  return ListAt(n)->FicExt_AtIndex(i);
+}
+
+unsigned long vxFFNResColl::GetLimit(unsigned n) const {
+  wxASSERT_MSG(CheckIndex(n), "result list index out of range");
+  return ListAt(n)->GetHighID();
+}
+
+vxFFNSCategory* vxFFNResColl::GetCat(unsigned n) const {
+  wxASSERT_MSG(CheckIndex(n), "result list index out of range");
+  return ListAt(n)->GetCat();
+}
+
+bool vxFFNResColl::GoToFirst() {
+  if (count == 0) return false;
+  currindex = 0;
+  return true;
+}
+
+bool vxFFNResColl::NextCategory() {
+  if (currindex >= count) return false;
+  ++currindex;
+  return currindex < count;
+}
+
+bool vxFFNResColl::SetCatLinks(vxFFN_CatHolder* catalogue) {
+  if (!catalogue) return false;
+  cat_links = catalogue;
+  return true;
+}
+
+bool vxFFNResColl::WriteToHTML(unsigned k) {
+  wxASSERT_MSG(k <= vxCategories::DEFCAT, "result category out of range");
+  return OutputPass(k, kFFNSkeletonSlot, false);
+}
+
+bool vxFFNResColl::WriteHtmlHeader(vxHtmlParams* params) {
+  if (!params || !params->CheckOk()) {
+    vxXLogString(params ? params->GetError() : wxString("vxFFNResColl::WriteHtmlHeader: no output pass"));
+    wxFAIL_MSG("bad output pass for the FFN result file header");
+    return false;
+  }
+  const vxSkeletonMultiple* skeleton = params->Multiple();
+  const unsigned k = static_cast<unsigned>(params->GetResCat());
+  if (!vxAddFilledLine(params, skeleton->main_header)) return false;
+  bool first = true;
+  for (unsigned n = 0; n < count; ++n) {
+    const vxFFNItemCollection* list = ListAt(n);
+    if (!list->LoadValues(params->parse, k)) return false;
+    if (list->CountRCategory(k) == 0) continue;
+    wxString line;
+    if (!first) line = params->MakeResult(skeleton->category_link_separator) + " ";
+    line += params->MakeResult(skeleton->category_link);
+    params->outfile->AddLine(line, wxTextFileType_Unix);
+    if (!params->IsComplete()) return false;
+    first = false;
+  }
+  return vxAddFilledLine(params, skeleton->header_below_links);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The results of one FFN search run: one result list per searched category
+// whose first page parsed, in the order the categories were reached, and
+// the result files with a header that links every category with results.
+#include <wx/string.h>
+
+#include "core/resultcollection.h"
+
+class vxFFN_CatHolder;
+class vxFFNItemCollection;
+class vxFFNSCategory;
+class vxFFNSearch;
+class vxFicExtract;
+
+class vxFFNResColl : public vxResultCollection {
+ public:
+  explicit vxFFNResColl(vxFFNSearch* search);
+
+  wxString GetTypeID() const override { return "vxFFNResColl"; }
+  bool AddRestToFile(wxTextFile* file) const override;
+  // Re-links the lists read to the catalogue set with SetCatLinks.
+  bool ReadRestFromFile(vxFileReader* reader) override;
+
+  bool AddPage(const wxString& page, wxString& error) override;
+  bool WriteToHTML(unsigned k) override;
+  bool WriteHtmlHeader(vxHtmlParams* params) override;
+  vxUrlItemCollection* MakeEmptyCollection() override;
+
+  // An FFN list needs a category: always false.
+  bool CreateItemCollection(const wxString& page, wxString& error);
+  bool CreateItemCollection(const wxString& page, vxFFNSCategory* category, wxString& error);
+
+  // A new extract the caller owns, or null when i is out of range.
+  vxFicExtract* GetFicExtract(unsigned n, unsigned i);
+  unsigned long GetLimit(unsigned n) const;
+  vxFFNSCategory* GetCat(unsigned n) const;
+
+  bool GoToFirst();
+  bool NextCategory();
+  unsigned NumSCats() const { return count; }
+  unsigned SCatIndex() const { return currindex; }
+  bool SetCatLinks(vxFFN_CatHolder* catalogue);
+
+ private:
+  vxFFNItemCollection* ListAt(unsigned n) const;
+
+  vxFFNSearch* ffn_search;                // not owned
+  vxFFN_CatHolder* cat_links = nullptr;  // not owned
+};

@@ -1,0 +1,112 @@
+#pragma once
+// The FFN search: the site's own query options, the user's category
+// selection and the binding to the category catalogue (a search slot in
+// its marks). During a run it walks the selected categories and builds the
+// listing URL of each page. ffn_consts holds the option tables.
+#include <wx/arrstr.h>
+#include <wx/object.h>
+#include <wx/string.h>
+
+#include "core/searchcore.h"
+
+class vxFFN_CatHolder;
+class vxFFN_CatP_SelCat;
+class vxFFNSCategory;
+class vx_PC_Indexer;
+
+namespace ffn_consts {
+
+extern const wxString fr_names[7];
+extern const unsigned long fr_idlist[7];
+extern const wxString gen_names[22];
+extern const unsigned long gen_idlist[22];
+extern const wxString wc_names[10];
+extern const unsigned long wc_idlist[10];
+extern const wxString lan_names[9];
+extern const unsigned long lan_idlist[9];
+
+// The names of each table, for the option choices; built by SetupLists.
+extern wxArrayString* fr_list;
+extern wxArrayString* gen_list;
+extern wxArrayString* wc_list;
+extern wxArrayString* lan_list;
+
+void SetupLists();
+// which 0..3: rating, genre, length, language table; 4: status (0..2).
+bool ReverseLookup(unsigned which, unsigned long id, int& index);
+wxString MakeURLPart(unsigned long rating, unsigned long genre, unsigned long length, unsigned long language,
+                     unsigned long status);
+
+}  // namespace ffn_consts
+
+// Up to 10 categories without results, sent to the FFN display at once.
+class vxBulk_EmptyCatInfo : public wxObject {
+ public:
+  static constexpr unsigned capacity = 10;
+  bool AddCat(vxFFNSCategory* category, const wxString& header, unsigned long total);
+  unsigned NumCats() const { return used; }
+  bool IsFull() const { return used == capacity; }
+  vxFFNSCategory* GetLink(unsigned i) const { return i < used ? links[i] : nullptr; }
+  wxString GetHeader(unsigned i) const { return i < used ? headers[i] : wxString(); }
+  unsigned long GetTCount(unsigned i) const { return i < used ? totals[i] : 0; }
+
+ private:
+  vxFFNSCategory* links[capacity] = {};
+  wxString headers[capacity];
+  unsigned long totals[capacity] = {};
+  unsigned used = 0;
+};
+
+class vxFFNSearch : public vxSearchCore {
+ public:
+  vxFFNSearch();
+  vxFFNSearch(vxFFN_CatHolder* catalogue, unsigned slot);
+  ~vxFFNSearch() override;
+
+  wxString GetTypeID() const override { return "FFNSearch"; }
+  // The five options, then the category selection's record.
+  bool AddMiddleToFile(wxTextFile* file) const override;
+  bool ReadMiddleFromFile(vxFileReader* reader) override;
+
+  void DispatchCategory() override;
+  void MakeLocalSkeleton(vxSkeletonBase* skeleton) override;
+  bool LoadValues(vxSkeletonParser* parser, unsigned k) const override;
+  wxString GetCatName() const override;
+  wxString GetCatHeader() const override;
+  wxString GetIndexUrl(unsigned long page) const override;
+  wxString GetHTMLHeader(unsigned k) const override;
+  int SkeletonKind() const override;
+
+  bool SetData(vxFFN_CatHolder* catalogue, unsigned slot);
+  bool SetSearchValues(unsigned rating, unsigned genre, unsigned length, unsigned language, unsigned status);
+  int GetSearchValue(unsigned which) const;
+  vxFFN_CatP_SelCat* GetSelector() const { return selector; }
+  vxFFN_CatHolder* GetHolder() const { return cat_data; }
+  unsigned GetSSIndex() const { return slot_index; }
+
+  void ApplySelection();
+  void ResetIndex();
+  bool NextIndex();
+  bool LastCat() const;
+  long GetNumCats() const;
+  void SetCurrCat(vxFFNSCategory* category);
+  vxFFNSCategory* GetCurrCat() const { return current; }
+  wxString GenerateHeader(vxFFNSCategory* category);
+  bool SendBulkECat(vxBulk_EmptyCatInfo* batch);
+  void SendInsertSignal();
+
+ private:
+  unsigned slot_index = 0;
+  vxFFN_CatHolder* cat_data = nullptr;  // not owned
+  vxFFNSCategory* current = nullptr;    // not owned
+  vx_PC_Indexer* indexer = nullptr;
+  vxFFN_CatP_SelCat* selector = nullptr;
+  unsigned long rating_id = 10;
+  unsigned long genre_id = 0;
+  unsigned long length_id = 0;
+  unsigned long language_id = 0;
+  unsigned long status = 0;
+};
+
+// Lets saved searches of type "FFNSearch" be opened.
+void RegisterFFNSearchKind();

@@ -9,6 +9,7 @@
 #include "core/tracelog.h"
 #include "filters/makefilter.h"
 #include "sites/ffn/ffncatmanager.h"
+#include "sites/ffn/ffnsearch.h"
 
 bool LoadAtStart() {
   {
@@ -27,7 +28,8 @@ bool LoadAtStart() {
   filterglobals::LoadStrings();
   globalsettings::catobtained = ffn_catorganizer::main_manager->ReadFromFile();
   // - the AO3 catalogue data "ao3mmcat.dat" (result ignored);
-  // - the FFN option choice lists;
+  ffn_consts::SetupLists();
+  RegisterFFNSearchKind();  // saved FFN searches can be opened from here on
   // - the AO3 option label lists;
   ficm::Initialize();
   return true;

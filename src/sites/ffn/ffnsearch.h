@@ -46,9 +46,9 @@ class vxBulk_EmptyCatInfo : public wxObject {
   bool AddCat(vxFFNSCategory* category, const wxString& header, unsigned long total);
   unsigned NumCats() const { return used; }
   bool IsFull() const { return used == capacity; }
-  vxFFNSCategory* GetLink(unsigned i) const { return i < used ? links[i] : nullptr; }
-  wxString GetHeader(unsigned i) const { return i < used ? headers[i] : wxString(); }
-  unsigned long GetTCount(unsigned i) const { return i < used ? totals[i] : 0; }
+  vxFFNSCategory* GetLink(unsigned i) const { return i < used && i < capacity ? links[i] : nullptr; }
+  wxString GetHeader(unsigned i) const { return i < used && i < capacity ? headers[i] : wxString(); }
+  unsigned long GetTCount(unsigned i) const { return i < used && i < capacity ? totals[i] : 0; }
 
  private:
   vxFFNSCategory* links[capacity] = {};

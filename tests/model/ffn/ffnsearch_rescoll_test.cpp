@@ -1,0 +1,179 @@
+// The FFN result collection: one list per category whose first page parsed,
+// the result file with its category links, saved results read back and
+// re-linked to the catalogue.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/categories.h"
+#include "core/skeleton.h"
+#include "ffncat_testpages.h"
+#include "ffnitem_testsupport.h"
+#include "fics/ficextract.h"
+#include "net/threadevent.h"
+#include "sites/ffn/ffncategory.h"
+#include "sites/ffn/ffncatholder.h"
+#include "sites/ffn/ffncatselect.h"
+#include "sites/ffn/ffnitemcoll.h"
+#include "sites/ffn/ffnrescoll.h"
+#include "sites/ffn/ffnsearch.h"
+#include "support/tempdir.h"
+
+namespace {
+
+// The Naruto fixture page shown as another category's page.
+wxString PageOf(const wxString& name, bool stories) {
+  wxString page = ffncattest::FixtureW("listing_naruto_p1.html");
+  page.Replace("</span>Naruto<div", "</span>" + name + "<div");
+  if (!stories) {
+    // Only the story that is dropped stays.
+    const auto entries = ffnitemtest::Entries(page);
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (i != 4) page.Replace("<div class='z-list zhover zpointer" + entries[i] + "</div></div></div>", "");
+  }
+  return page;
+}
+
+class FFNResColl : public vxtest::TempDirTest {
+ protected:
+  void SetUp() override {
+    vxtest::TempDirTest::SetUp();
+    holder = ffncattest::BuildCatalogue();
+    search = std::make_unique<vxFFNSearch>(holder.get(), 0);
+    ffnitemtest::PrepareSearch(*search, display);
+    search->GetCategories()->SetName("All");
+    search->GetCategories()->SetBaseDir(TempPath());
+    for (const char* name : {"Bleach", "Cowboy Bebop", "Kino's Journey"})
+      search->GetSelector()->AddCategory("anime", name, true);
+    search->GetSelector()->AddCategory("book", "Alpha book", true);
+    search->ApplySelection();
+    ASSERT_EQ(search->GetNumCats(), 4);
+  }
+  // Runs the four categories' first pages as the search thread does:
+  // Cowboy Bebop's page shows another category.
+  void Run(vxFFNResColl& results) {
+    const wxString pages[4] = {PageOf("Bleach", true), PageOf("Naruto", true), PageOf("Kino's Journey", false),
+                               PageOf("Alpha book", true)};
+    const bool ok[4] = {true, false, true, true};
+    search->ResetIndex();
+    for (int i = 0; search->NextIndex(); ++i) {
+      wxString error;
+      EXPECT_EQ(results.CreateItemCollection(pages[i], search->GetCurrCat(), error), ok[i]) << i;
+      if (!ok[i]) {
+        EXPECT_TRUE(error.StartsWith("PARSING ERROR : Could not get names!")) << error;
+      }
+    }
+  }
+  ffnitemtest::Display display;
+  std::unique_ptr<vxFFN_CatHolder> holder;
+  std::unique_ptr<vxFFNSearch> search;
+};
+
+TEST_F(FFNResColl, ListsOnlyForCategoriesWhoseFirstPageParsed) {
+  vxFFNResColl results(search.get());
+  wxString error;
+  EXPECT_FALSE(results.CreateItemCollection(PageOf("Bleach", true), error));
+  EXPECT_FALSE(results.CreateItemCollection(PageOf("Bleach", true), nullptr, error));
+  EXPECT_FALSE(results.GoToFirst());
+  Run(results);
+  ASSERT_EQ(results.NumSCats(), 3u);
+  EXPECT_EQ(results.GetCat(0)->GetName(), "Bleach");
+  EXPECT_EQ(results.GetCat(1)->GetName(), "Kino's Journey");
+  EXPECT_EQ(results.GetCat(2)->GetName(), "Alpha book");
+  EXPECT_EQ(results.SCatIndex(), 2u);
+  EXPECT_EQ(results.GetLimit(0), 1001u);
+  EXPECT_EQ(results.GetLimit(1), 0u);
+  // The display heard of all four, the failed one included.
+  display.Pump();
+  const auto headers = display.Headers();
+  ASSERT_EQ(headers.size(), 4u);
+  EXPECT_TRUE(headers[1].Contains(">Cowboy Bebop</a>"));
+  EXPECT_EQ(display.PageIds().size(), 2u);
+
+  // Later pages go to the current list.
+  ASSERT_TRUE(results.AddPage(PageOf("Alpha book", true), error)) << error;
+  EXPECT_EQ(results.CollectionAt(2)->GetCount(), 10u);
+  EXPECT_FALSE(results.AddPage(PageOf("Bleach", true), error));
+  EXPECT_TRUE(error.StartsWith("PARSING ERROR : Could not get names!"));
+
+  std::unique_ptr<vxFicExtract> extract(results.GetFicExtract(0, 1));
+  ASSERT_TRUE(extract);
+  EXPECT_EQ(extract->fic_id, 1002u);
+  EXPECT_EQ(results.GetFicExtract(1, 0), nullptr);
+
+  EXPECT_TRUE(results.GoToFirst());
+  EXPECT_TRUE(results.NextCategory());
+  EXPECT_TRUE(results.NextCategory());
+  EXPECT_FALSE(results.NextCategory());
+}
+
+TEST_F(FFNResColl, ResultFileLinksEveryListWithResults) {
+  auto* skeleton = new vxSkeletonMultiple();
+  skeleton->main_header = "<html>";
+  skeleton->category_link = "<a href=\"<<#CATF_MAINLINK#>>\"><<#CAT_NAME#>></a> <<#CATF_PERCENT#>>";
+  skeleton->category_link_separator = "|";
+  skeleton->header_below_links = "<hr>";
+  skeleton->category_header = "<h2><<#CAT_NAME#>> <<#ITEM_RCOUNT#>>/<<#CAT_TOTALCOUNT#>></h2>";
+  skeleton->item = "<p><<#ITEM_ID#>> <<#ITEMF_RATING#>></p>";
+  skeleton->item_separator = "<br>";
+  skeleton->category_footer = "</h2end>";
+  skeleton->main_footer = "</html>";
+  search->MakeLocalSkeleton(skeleton);
+  delete skeleton;
+
+  vxFFNResColl results(search.get());
+  Run(results);
+  ASSERT_TRUE(results.WriteToHTML(vxCategories::DEFCAT)) << results.GetOutputError();
+  const std::string html = vxtest::ReadFileBytes(search->GetCategories()->GetFullPath(vxCategories::DEFCAT).ToStdString());
+  const std::string bleach = holder->FindCatFromFinder(results.GetCat(0)->MakeFinder())->GetUrl().ToStdString();
+  const std::string alpha = results.GetCat(2)->GetUrl().ToStdString();
+  std::string stories;
+  for (const char* s : {"1001 K+", "1002 T", "1003 M", "1004 T", "1006 T"})
+    stories += std::string(stories.empty() ? "" : "<br>\n") + "<p>" + s + "</p>\n";
+  EXPECT_EQ(html, "<html>\n"
+                  "<a href=\"" + bleach + "\">Bleach</a> 83.33%\n"
+                  "| <a href=\"" + alpha + "\">Alpha book</a> 83.33%\n"
+                  "<hr>\n"
+                  "<h2>Bleach 5/6</h2>\n" + stories + "</h2end>\n"
+                  "<h2>Alpha book 5/6</h2>\n" + stories + "</h2end>\n"
+                  "</html>\n");
+}
+
+TEST_F(FFNResColl, SavedResultsReadBackAndRelink) {
+  vxFFNResColl results(search.get());
+  Run(results);
+  ASSERT_TRUE(ffncattest::WriteRecord(results, "r.txt"));
+
+  vxFFNResColl back(search.get());
+  wxString error;
+  EXPECT_FALSE(ffncattest::ReadRecord(back, "r.txt", &error));
+  EXPECT_TRUE(error.Contains("No FFN category catalogue is loaded")) << error;
+
+  ASSERT_TRUE(back.SetCatLinks(holder.get()));
+  ASSERT_TRUE(ffncattest::ReadRecord(back, "r.txt", &error)) << error;
+  ASSERT_EQ(back.NumSCats(), 3u);
+  for (unsigned n = 0; n < 3; ++n) {
+    EXPECT_EQ(back.GetCat(n), results.GetCat(n));
+    EXPECT_EQ(back.GetLimit(n), results.GetLimit(n));
+    EXPECT_EQ(back.CollectionAt(n)->GetCount(), results.CollectionAt(n)->GetCount());
+    for (unsigned i = 0; i < back.CollectionAt(n)->GetCount(); ++i) {
+      EXPECT_EQ(back.CollectionAt(n)->IdAtIndex(i), results.CollectionAt(n)->IdAtIndex(i));
+      EXPECT_EQ(static_cast<vxFFNItemCollection*>(back.CollectionAt(n))->ItemAt(i)->GetCatLink(), back.GetCat(n));
+    }
+  }
+
+  // A category gone from the catalogue: its list is dropped, the rest keep
+  // their order.
+  wxString text = wxString::FromUTF8(vxtest::ReadFileBytes("r.txt"));
+  const wxString finder = results.GetCat(1)->MakeFinder();
+  ASSERT_TRUE(text.Replace("\n" + finder + "\n", "\nfalse;anime;Gone\n") == 1);
+  vxtest::WriteFileBytes("r2.txt", text.ToStdString(wxConvUTF8));
+  vxFFNResColl dropped(search.get());
+  dropped.SetCatLinks(holder.get());
+  ASSERT_TRUE(ffncattest::ReadRecord(dropped, "r2.txt", &error)) << error;
+  ASSERT_EQ(dropped.NumSCats(), 2u);
+  EXPECT_EQ(dropped.GetCat(0)->GetName(), "Bleach");
+  EXPECT_EQ(dropped.GetCat(1)->GetName(), "Alpha book");
+}
+
+}  // namespace

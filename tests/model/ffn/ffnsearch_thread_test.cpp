@@ -1,0 +1,216 @@
+// The FFN search thread against the loopback server: listing requests in
+// order with their exact URLs, progress events and the result lists.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ffncat_testpages.h"
+#include "ffnitem_testsupport.h"
+#include "net/pauser.h"
+#include "net/threads.h"
+#include "sites/ffn/ffncatholder.h"
+#include "sites/ffn/ffncatselect.h"
+#include "sites/ffn/ffnhost.h"
+#include "sites/ffn/ffnitemcoll.h"
+#include "sites/ffn/ffnrescoll.h"
+#include "sites/ffn/ffnsearch.h"
+#include "sites/ffn/ffnthread.h"
+#include "support/loopback_server.h"
+#include "support/tempdir.h"
+
+extern char** environ;
+
+namespace {
+
+using V = std::vector<std::string>;
+
+// The FFN base is read once per process: a test whose server port must be
+// that base runs in a fresh process when the base was read before.
+bool RunAgainFresh(const std::string& test) {
+  std::vector<std::string> envs;
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::string(*e).rfind("VORLIX_FFN_BASE=", 0) != 0) envs.push_back(*e);
+  std::vector<char*> envp;
+  for (std::string& s : envs) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::string self = "/proc/self/exe";
+  std::string filter = "--gtest_filter=" + test;
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return false;
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+const std::string kQuery = "?&srt=2&r=3&g1=2&len=0&lan=1&s=0&p=";
+
+// A listing page of a category: the fixture's stories with ids
+// <cat><page>0k, and the given count header.
+std::string ListingPage(const std::string& name, int cat, int page, const std::string& header) {
+  wxString text = ffncattest::FixtureW("listing_naruto_p1.html");
+  text.Replace("</span>Naruto<div", "</span>" + name + "<div");
+  text.Replace("/s/100", wxString::Format("/s/%d%d0", cat, page));
+  return ffnitemtest::WithHeader(text, header).ToStdString(wxConvUTF8);
+}
+
+class FFNThread : public vxtest::TempDirTest {
+ protected:
+  // False when the test must run again in a fresh process.
+  bool Prepare() {
+    setenv("VORLIX_FFN_BASE", server.BaseUrl().c_str(), 1);
+    if (ffnsite::FFNBase() != wxString(server.BaseUrl())) return false;
+    saved = vxDown::timings;
+    vxDown::timings.transfer_ms = 3000;
+    vxDown::timings.sleep_min_ms = 1;
+    vxDown::timings.sleep_span_ms = 2;
+    vxDown::timings.cycle_pause_ms = 5;
+
+    ffncattest::PageMap site = ffncattest::CatalogueSite();
+    site["/book/"] = ffncattest::SectionPage(
+        "Books", false, {{"/book/A-Missing/", "A Missing", "30"}, {"/book/B-Three/", "B Three", "60"},
+                         {"/book/C-Grows/", "C Grows", "40"}});
+    holder = std::make_unique<vxFFN_CatHolder>();
+    EXPECT_TRUE(ffncattest::Download(*holder, site)) << holder->GetError();
+    search = std::make_unique<vxFFNSearch>(holder.get(), 0);
+    ffnitemtest::PrepareSearch(*search, display);
+    EXPECT_TRUE(search->SetSearchValues(5, 15, 0, 1, 0));
+    for (const char* name : {"A Missing", "B Three", "C Grows"}) search->GetSelector()->AddCategory("book", name, true);
+    search->ApplySelection();
+    results = std::make_unique<vxFFNResColl>(search.get());
+
+    for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PSTART_EVENT, vx_DOWNL_PEND_EVENT,
+                             vx_DOWNL_PCOUNT_EVENT, vx_DOWNL_CATSTART_EVENT, vx_DOWNL_CATEND_EVENT,
+                             vx_DOWNL_CATCOUNT_EVENT, vx_DOWNL_EXITED_EVENT})
+      progress.Record(type);
+    params.pauser = &pauser;
+    params.target = &progress;
+    params.noautopause = true;
+    return true;
+  }
+  void TearDown() override {
+    vxDown::timings = saved;
+    vxtest::TempDirTest::TearDown();
+  }
+  void Serve(const std::string& slug, int page, const std::string& body) {
+    server.ServeBody("/book/" + slug + "/" + kQuery + std::to_string(page), body);
+  }
+  void RunThread() {
+    auto* thread = new vxFFNThread();
+    ASSERT_TRUE(thread->SetParams(&params));
+    ASSERT_TRUE(thread->SetResultsStore(results.get()));
+    ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
+    display.Pump();
+  }
+  V Words() const {
+    V out;
+    static const char* actions[] = {"done", "halted", "skipped", "failed"};
+    for (const auto& e : progress.Events()) {
+      const wxEventType t = e->GetEventType();
+      const auto* te = dynamic_cast<const vxThreadEvent*>(e.get());
+      if (t == vx_DOWNL_START_EVENT) out.push_back("start");
+      else if (t == vx_DOWNL_END_EVENT) out.push_back("end");
+      else if (t == vx_DOWNL_EXITED_EVENT) out.push_back("exit");
+      else if (t == vx_DOWNL_CATCOUNT_EVENT) out.push_back("cats " + std::to_string(te->GetInt1()));
+      else if (t == vx_DOWNL_PCOUNT_EVENT) out.push_back("count " + std::to_string(te->GetInt1()));
+      else if (t == vx_DOWNL_PSTART_EVENT) out.push_back("page " + std::to_string(te->GetInt1()) + "/" + std::to_string(te->GetInt2()));
+      else if (t == vx_DOWNL_PEND_EVENT) out.push_back(actions[te->GetResultAction()]);
+      else if (t == vx_DOWNL_CATSTART_EVENT) out.push_back("cat " + te->GetString1().ToStdString());
+      else if (t == vx_DOWNL_CATEND_EVENT) out.push_back(std::string("catend ") + actions[te->GetResultAction()]);
+    }
+    return out;
+  }
+  V Targets() const {
+    V out;
+    for (const auto& r : server.Requests()) out.push_back(r.target);
+    return out;
+  }
+  std::vector<unsigned long> Ids(unsigned n) const {
+    std::vector<unsigned long> ids;
+    const vxUrlItemCollection* list = results->CollectionAt(n);
+    for (unsigned i = 0; i < list->GetCount(); ++i) ids.push_back(list->IdAtIndex(i));
+    return ids;
+  }
+  // The ids a category's pages give, in order.
+  static std::vector<unsigned long> PageIds(int cat, int pages) {
+    std::vector<unsigned long> ids;
+    for (int p = 1; p <= pages; ++p)
+      for (int k : {1, 2, 3, 4, 6}) ids.push_back(cat * 1000 + p * 100 + k);
+    return ids;
+  }
+
+  vxtest::LoopbackServer server;
+  vxtest::EventRecorder progress;
+  ffnitemtest::Display display;
+  vxNewPauser pauser{&progress};
+  vxDownloadParams params;
+  std::unique_ptr<vxFFN_CatHolder> holder;
+  std::unique_ptr<vxFFNSearch> search;
+  std::unique_ptr<vxFFNResColl> results;
+  vxDown::FetchTimings saved = vxDown::timings;
+};
+
+TEST_F(FFNThread, MissingCategoryThreePagesAndAGrowingPageCount) {
+  if (!Prepare()) {
+    EXPECT_TRUE(RunAgainFresh("FFNThread.MissingCategoryThreePagesAndAGrowingPageCount"));
+    return;
+  }
+  server.Script("/book/A-Missing/" + kQuery + "1", vxtest::LoopbackResponse::Status(404, "Not here"));
+  for (int p = 1; p <= 3; ++p) Serve("B-Three", p, ListingPage("B Three", 2, p, "60 | Page " + std::to_string(p)));
+  for (int p = 1; p <= 4; ++p) Serve("C-Grows", p, ListingPage("C Grows", 3, p, "80 | Page " + std::to_string(p)));
+  RunThread();
+
+  V expected_targets;
+  expected_targets.push_back("/book/A-Missing/" + kQuery + "1");
+  for (int p = 1; p <= 3; ++p) expected_targets.push_back("/book/B-Three/" + kQuery + std::to_string(p));
+  for (int p = 1; p <= 4; ++p) expected_targets.push_back("/book/C-Grows/" + kQuery + std::to_string(p));
+  EXPECT_EQ(Targets(), expected_targets);
+  EXPECT_EQ(Words(), (V{"start",    "cats 3",   "cat A Missing", "count 2",  "page 1/2", "failed",   "catend skipped",
+                        "cat B Three", "count 3", "page 1/3",  "done",     "page 2/3", "done",     "page 3/3",
+                        "done",     "catend done", "cat C Grows", "count 2", "page 1/2", "done",     "count 4",
+                        "page 2/4", "done",     "page 3/4",    "done",     "page 4/4", "done",     "catend done",
+                        "end",      "exit"}));
+  ASSERT_EQ(results->NumSCats(), 2u);
+  EXPECT_EQ(results->GetCat(0)->GetName(), "B Three");
+  EXPECT_EQ(results->GetCat(1)->GetName(), "C Grows");
+  EXPECT_EQ(Ids(0), PageIds(2, 3));
+  EXPECT_EQ(Ids(1), PageIds(3, 4));
+  EXPECT_EQ(results->CollectionAt(1)->PageTotal(), 4u);
+  // The display: a header per listed category, a row block per page.
+  const auto headers = display.Headers();
+  ASSERT_EQ(headers.size(), 2u);
+  EXPECT_TRUE(headers[0].Contains(server.BaseUrl() + "/book/B-Three/" + kQuery + "1"));
+  EXPECT_EQ(display.PageIds().size(), 7u);
+}
+
+TEST_F(FFNThread, LaterPageFailureEndsTheRunAndMissingPagesAreNotRetried) {
+  if (!Prepare()) {
+    EXPECT_TRUE(RunAgainFresh("FFNThread.LaterPageFailureEndsTheRunAndMissingPagesAreNotRetried"));
+    return;
+  }
+  // The site's own missing page, answered 200: one request, skipped.
+  Serve("A-Missing", 1, ffncattest::Fixture("listing_missing.html"));
+  Serve("B-Three", 1, ListingPage("B Three", 2, 1, "60 | Page 1"));
+  Serve("B-Three", 2, ListingPage("Another", 2, 2, "60 | Page 2"));
+  RunThread();
+  EXPECT_EQ(Targets(), (V{"/book/A-Missing/" + kQuery + "1", "/book/B-Three/" + kQuery + "1",
+                          "/book/B-Three/" + kQuery + "2"}));
+  EXPECT_EQ(Words(), (V{"start", "cats 3", "cat A Missing", "count 2", "page 1/2", "failed", "catend skipped",
+                        "cat B Three", "count 3", "page 1/3", "done", "page 2/3", "failed", "catend failed",
+                        "exit"}));
+  ASSERT_EQ(results->NumSCats(), 1u);
+  EXPECT_EQ(Ids(0), PageIds(2, 1));
+
+  EXPECT_TRUE(FFNPageCheck("<html>cut short"));
+  EXPECT_FALSE(FFNPageCheck(ffncattest::FixtureW("listing_naruto_p1.html")));
+  EXPECT_TRUE(FFNPageCheckMissing("<span class='gui_normal'>" + ffnsite::FFN_SITENAME + " Error Type 2"));
+  EXPECT_FALSE(FFNPageCheckMissing(ffncattest::FixtureW("listing_naruto_p1.html")));
+}
+
+}  // namespace

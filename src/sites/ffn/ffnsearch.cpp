@@ -107,7 +107,11 @@ const char* const kMidContext = "vxFFNSearch::ReadMiddleFromFile";
 
 vxFFNSearch::vxFFNSearch() : vxSearchCore(kLimitCeiling), selector(new vxFFN_CatP_SelCat()) { validdata = false; }
 
-vxFFNSearch::vxFFNSearch(vxFFN_CatHolder* catalogue, unsigned slot) : vxFFNSearch() { SetData(catalogue, slot); }
+vxFFNSearch::vxFFNSearch(vxFFN_CatHolder* catalogue, unsigned slot) : vxFFNSearch() {
+  // Saved results are read into a search made this way: without a usable
+  // catalogue it stays unbound, and reading the results reports it.
+  if (catalogue && catalogue->CrossIsComplete() && slot < 32) SetData(catalogue, slot);
+}
 
 vxFFNSearch::~vxFFNSearch() {
   delete indexer;

@@ -60,6 +60,7 @@ class vxBulk_EmptyCatInfo : public wxObject {
 class vxFFNSearch : public vxSearchCore {
  public:
   vxFFNSearch();
+  // Bound as SetData would; unbound when the catalogue is missing or incomplete.
   vxFFNSearch(vxFFN_CatHolder* catalogue, unsigned slot);
   ~vxFFNSearch() override;
 

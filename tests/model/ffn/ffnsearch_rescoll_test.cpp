@@ -144,10 +144,24 @@ TEST_F(FFNResColl, SavedResultsReadBackAndRelink) {
   Run(results);
   ASSERT_TRUE(ffncattest::WriteRecord(results, "r.txt"));
 
-  vxFFNResColl back(search.get());
   wxString error;
-  EXPECT_FALSE(ffncattest::ReadRecord(back, "r.txt", &error));
-  EXPECT_TRUE(error.Contains("No FFN category catalogue is loaded")) << error;
+  {
+    // No catalogue loaded: the search stays unbound and the results do not
+    // read, with a message instead of an assertion.
+    vxFFNSearch unbound(nullptr, 0);
+    EXPECT_FALSE(unbound.IsValid());
+    vxFFN_CatHolder empty;
+    vxFFNSearch unbound2(&empty, 0);
+    EXPECT_FALSE(unbound2.IsValid());
+    ASSERT_TRUE(unbound.MakeEmpty());
+    vxFFNResColl orphan(&unbound);
+    EXPECT_FALSE(ffncattest::ReadRecord(orphan, "r.txt", &error));
+    EXPECT_TRUE(error.Contains("No FFN category catalogue is loaded")) << error;
+    orphan.SetCatLinks(&empty);
+    EXPECT_FALSE(ffncattest::ReadRecord(orphan, "r.txt", &error));
+    EXPECT_TRUE(error.Contains("No FFN category catalogue is loaded")) << error;
+  }
+  vxFFNResColl back(search.get());
 
   ASSERT_TRUE(back.SetCatLinks(holder.get()));
   ASSERT_TRUE(ffncattest::ReadRecord(back, "r.txt", &error)) << error;

@@ -86,7 +86,7 @@ class FFNThread : public vxtest::TempDirTest {
 
     for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PSTART_EVENT, vx_DOWNL_PEND_EVENT,
                              vx_DOWNL_PCOUNT_EVENT, vx_DOWNL_CATSTART_EVENT, vx_DOWNL_CATEND_EVENT,
-                             vx_DOWNL_CATCOUNT_EVENT, vx_DOWNL_EXITED_EVENT})
+                             vx_DOWNL_CATCOUNT_EVENT, vx_DOWNL_PHALT_EVENT, vx_DOWNL_EXITED_EVENT})
       progress.Record(type);
     params.pauser = &pauser;
     params.target = &progress;
@@ -117,6 +117,7 @@ class FFNThread : public vxtest::TempDirTest {
       if (t == vx_DOWNL_START_EVENT) out.push_back("start");
       else if (t == vx_DOWNL_END_EVENT) out.push_back("end");
       else if (t == vx_DOWNL_EXITED_EVENT) out.push_back("exit");
+      else if (t == vx_DOWNL_PHALT_EVENT) out.push_back("halt");
       else if (t == vx_DOWNL_CATCOUNT_EVENT) out.push_back("cats " + std::to_string(te->GetInt1()));
       else if (t == vx_DOWNL_PCOUNT_EVENT) out.push_back("count " + std::to_string(te->GetInt1()));
       else if (t == vx_DOWNL_PSTART_EVENT) out.push_back("page " + std::to_string(te->GetInt1()) + "/" + std::to_string(te->GetInt2()));
@@ -189,18 +190,21 @@ TEST_F(FFNThread, MissingCategoryThreePagesAndAGrowingPageCount) {
   EXPECT_EQ(display.PageIds().size(), 7u);
 }
 
-TEST_F(FFNThread, LaterPageFailureEndsTheRunAndMissingPagesAreNotRetried) {
+TEST_F(FFNThread, LaterPageFailureEndsTheRunCutPagesAreRetriedMissingOnesNot) {
   if (!Prepare()) {
-    EXPECT_TRUE(RunAgainFresh("FFNThread.LaterPageFailureEndsTheRunAndMissingPagesAreNotRetried"));
+    EXPECT_TRUE(RunAgainFresh("FFNThread.LaterPageFailureEndsTheRunCutPagesAreRetriedMissingOnesNot"));
     return;
   }
   // The site's own missing page, answered 200: one request, skipped.
   Serve("A-Missing", 1, ffncattest::Fixture("listing_missing.html"));
-  Serve("B-Three", 1, ListingPage("B Three", 2, 1, "60 | Page 1"));
+  // A page cut short before its footer is fetched again.
+  const std::string full = ListingPage("B Three", 2, 1, "60 | Page 1");
+  server.Queue("/book/B-Three/" + kQuery + "1", vxtest::LoopbackResponse::Page(full.substr(0, full.find("<div id=p_footer "))));
+  Serve("B-Three", 1, full);
   Serve("B-Three", 2, ListingPage("Another", 2, 2, "60 | Page 2"));
   RunThread();
   EXPECT_EQ(Targets(), (V{"/book/A-Missing/" + kQuery + "1", "/book/B-Three/" + kQuery + "1",
-                          "/book/B-Three/" + kQuery + "2"}));
+                          "/book/B-Three/" + kQuery + "1", "/book/B-Three/" + kQuery + "2"}));
   EXPECT_EQ(Words(), (V{"start", "cats 3", "cat A Missing", "count 2", "page 1/2", "failed", "catend skipped",
                         "cat B Three", "count 3", "page 1/3", "done", "page 2/3", "failed", "catend failed",
                         "exit"}));
@@ -211,6 +215,22 @@ TEST_F(FFNThread, LaterPageFailureEndsTheRunAndMissingPagesAreNotRetried) {
   EXPECT_FALSE(FFNPageCheck(ffncattest::FixtureW("listing_naruto_p1.html")));
   EXPECT_TRUE(FFNPageCheckMissing("<span class='gui_normal'>" + ffnsite::FFN_SITENAME + " Error Type 2"));
   EXPECT_FALSE(FFNPageCheckMissing(ffncattest::FixtureW("listing_naruto_p1.html")));
+}
+
+TEST_F(FFNThread, StopAfterEndsTheRunAfterTheCurrentCategory) {
+  if (!Prepare()) {
+    EXPECT_TRUE(RunAgainFresh("FFNThread.StopAfterEndsTheRunAfterTheCurrentCategory"));
+    return;
+  }
+  Serve("A-Missing", 1, ListingPage("A Missing", 1, 1, "30 | Page 1"));
+  Serve("A-Missing", 2, ListingPage("A Missing", 1, 2, "30 | Page 2"));
+  ASSERT_TRUE(pauser.SpecialStop());
+  RunThread();
+  EXPECT_EQ(Targets(), (V{"/book/A-Missing/" + kQuery + "1", "/book/A-Missing/" + kQuery + "2"}));
+  EXPECT_EQ(Words(), (V{"start", "cats 3", "cat A Missing", "count 2", "page 1/2", "done", "page 2/2", "done",
+                        "catend done", "halt", "exit"}));
+  ASSERT_EQ(results->NumSCats(), 1u);
+  EXPECT_EQ(Ids(0), PageIds(1, 2));
 }
 
 }  // namespace

@@ -188,6 +188,24 @@ TEST_F(FFNItemPage, HighIdIsTheFirstValidStoryAfterDroppedOnes) {
   EXPECT_EQ(list.ItemAt(0)->GetID(), 1001u);
   EXPECT_EQ(list.GetHighID(), 1001u);
   EXPECT_EQ(list.GrandTotal(), 6u);
+
+  // A page of dropped stories only sets no high id; a failed page that set
+  // one takes it back.
+  wxString only_dropped = page1;
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (i != 4) only_dropped.Replace("<div class='z-list zhover zpointer" + entries[i] + "</div></div></div>\n", "");
+  wxString late_failure = page1;
+  late_failure.Replace("Rated: M -", "Rated: MA -");
+  vxFFNItemCollection second(&search, naruto.get());
+  ASSERT_TRUE(second.AddFirstPage(only_dropped, count)) << second.GetError();
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(second.GrandTotal(), 1u);
+  EXPECT_EQ(second.GetHighID(), 0u);
+  EXPECT_FALSE(second.AddPage(late_failure, count));
+  EXPECT_EQ(second.GetHighID(), 0u);
+  EXPECT_EQ(second.GrandTotal(), 1u);
+  ASSERT_TRUE(second.AddPage(page1, count));
+  EXPECT_EQ(second.GetHighID(), 1001u);
 }
 
 TEST_F(FFNItemPage, CategoryNamesAndCrossoverPairs) {

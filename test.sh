@@ -16,4 +16,10 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(
 # build, so the filter tests also run under AddressSanitizer.
 vorlix_build_in build-asan vorlix_filters_tests \
   -DBUILD_TESTING=ON -DVORLIX_ASAN=ON -DVORLIX_BENCH=OFF
-"$here/build-asan/tests/vorlix_filters_tests" --gtest_brief=1
+asan_log="$here/build-asan/filters_tests.log"
+if ! "$here/build-asan/tests/vorlix_filters_tests" --gtest_brief=1 >"$asan_log" 2>&1; then
+  cat "$asan_log"
+  echo "Filter tests failed under AddressSanitizer." >&2
+  exit 1
+fi
+echo "Filter tests passed under AddressSanitizer."

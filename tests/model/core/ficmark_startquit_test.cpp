@@ -2,6 +2,8 @@
 // the entity table is loaded at start.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "app/globalsettings.h"
@@ -68,6 +70,21 @@ TEST_F(StoresAtStartAndQuit, NewUserWithoutDataFiles) {
   ASSERT_TRUE(WriteAtFinish());
   EXPECT_TRUE(vxtest::FileExists("htmlskel.dat"));
   EXPECT_TRUE(vxtest::FileExists("ficmark.dat"));
+}
+
+TEST_F(StoresAtStartAndQuit, QuitReportsStoresThatCannotBeWritten) {
+  vxtest::MessageRecorder recorder;
+  ASSERT_TRUE(LoadAtStart());
+  ASSERT_EQ(recorder.Count(), 1u);  // no skeleton file yet
+  ASSERT_EQ(mkdir("htmlskel.dat", 0755), 0);
+  ASSERT_EQ(mkdir("ficmark.dat", 0755), 0);
+  ASSERT_TRUE(WriteAtFinish());
+  ASSERT_EQ(recorder.Count(), 3u);
+  for (size_t i : {1u, 2u}) {
+    EXPECT_EQ(recorder.Messages()[i].caption, "File Error!");
+  }
+  EXPECT_NE(recorder.Messages()[1].text.find("htmlskel.dat"), std::string::npos);
+  EXPECT_NE(recorder.Messages()[2].text.find("ficmark.dat"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+// Listing pages as the site may really serve them: long heads, scripts,
+// other letter cases, entities and markup that looks like a marker. The
+// parse follows its markers exactly and either reads the page or fails it
+// with its message; it never comes back empty without saying so.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "ffncat_testpages.h"
+#include "ffnitem_testsupport.h"
+#include "sites/ffn/ffncategory.h"
+#include "sites/ffn/ffnitemcoll.h"
+#include "sites/ffn/ffnsearch.h"
+#include "support/tempdir.h"
+
+namespace {
+
+const std::vector<unsigned long> kAllIds = {1001, 1002, 1003, 1004, 1006};
+
+// The page with `from` replaced by `to` everywhere (it must occur).
+wxString Edit(wxString page, const wxString& from, const wxString& to) {
+  EXPECT_GE(page.Replace(from, to), 1u) << from;
+  return page;
+}
+
+// A script of about `size` characters full of marker look-alikes.
+wxString NoisyScript(size_t size) {
+  const wxString chunk =
+      "var t = \"<div class=\\\"z-list zhover zpointer\\\">\"; /* id=\"content_parent\" "
+      "class='z-list' <center style=\\\"margin-top:5px\\\"> Rated: K - Chapters: 9 - </div></div> */\n";
+  wxString script = "<script>\n";
+  while (script.length() < size) script += chunk;
+  return script + "</script>\n";
+}
+
+class FFNSitePage : public vxtest::TempDirTest {
+ protected:
+  void SetUp() override {
+    vxtest::TempDirTest::SetUp();
+    ffnitemtest::PrepareSearch(search, display);
+    naruto = ffnitemtest::Category("Naruto", "/anime/Naruto/", "1,234");
+    page1 = ffncattest::FixtureW("listing_naruto_p1.html");
+  }
+  ffnitemtest::Display display;
+  vxFFNSearch search;
+  std::unique_ptr<vxFFNSCategory> naruto;
+  wxString page1;
+};
+
+TEST_F(FFNSitePage, AwkwardButWholePagesGiveEveryStory) {
+  const wxString entry_start = "<div class='z-list zhover zpointer ";
+  const wxString body_ad =
+      "<script>document.write('<div class=\"z-list zhover zpointer\">ad</div></div></div>');</script>"
+      "<div class=ad>&lt;div class='z-list zhover zpointer'&gt;</div></div></div>\n";
+  struct Case {
+    const char* what;
+    wxString page;
+    unsigned long total, pages;
+  } cases[] = {
+      {"long head full of look-alikes", Edit(page1, "</head>", NoisyScript(150000) + "</head>"), 1234, 50},
+      {"scripts and escaped markup between the header and the stories",
+       Edit(page1, "<div id=content_wrapper_inner>", "<div id=content_wrapper_inner>" + body_ad), 1234, 50},
+      {"ads between stories",
+       Edit(page1, "</div></div></div>\n" + entry_start, "</div></div></div>\n" + body_ad + entry_start), 1234, 50},
+      {"markers in upper case",
+       Edit(Edit(Edit(page1, entry_start, "<DIV CLASS='Z-LIST ZHOVER ZPOINTER "), "</div></div></div>",
+                 "</DIV></DIV></DIV>"),
+            "<div style='width:100%;' class=xcontrast_outer id=content_parent>",
+            "<DIV STYLE='WIDTH:100%;' CLASS=XCONTRAST_OUTER ID=CONTENT_PARENT>"),
+       1234, 50},
+      {"section icon from the other folder", Edit(page1, "<img src='/static/fcons/", "<img src='/static/ficons/"),
+       1234, 50},
+      {"name and count spaced out", Edit(Edit(page1, "</span>Naruto<div", "</span>\n  Naruto \t<div"), ">1,234 | ", ">  1,234   | "),
+       1234, 50},
+      {"short count whose page links run past the limit", ffnitemtest::WithHeader(page1,
+           "12.3K | Page 1 <a href='/anime/Naruto/?&srt=1&p=99999999999999999999'>Last</a> "
+           "<a href='/anime/Naruto/?&srt=1&p=2'>Next &#187;</a>"),
+       12300, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxFFNItemCollection list(&search, naruto.get());
+    unsigned long count = 0;
+    ASSERT_TRUE(list.AddFirstPage(c.page, count)) << list.GetError();
+    EXPECT_EQ(count, 5u);
+    std::vector<unsigned long> ids;
+    for (unsigned i = 0; i < list.GetCount(); ++i) ids.push_back(list.IdAtIndex(i));
+    EXPECT_EQ(ids, kAllIds);
+    EXPECT_EQ(list.GrandTotal(), 6u);
+    EXPECT_EQ(list.GetPageItemTotal(), c.total);
+    EXPECT_EQ(list.PageTotal(), c.pages);
+    EXPECT_EQ(list.ItemAt(0)->GetName(), "Tom &amp; Jerry&#39;s Day");
+  }
+}
+
+TEST_F(FFNSitePage, PagesThatDoNotFitFailWithTheirMessage) {
+  const wxString names = "PARSING ERROR : Could not get names! in 1## vxFFNItemCollectionCore::ProcessPage";
+  const wxString header = " in vxFFNItemCollectionCore::PageAndItemCount";
+  const wxString entry = " in 1## vxFFNItemCollectionCore::ProcessPage\nSOURCE EXTRACT :\n";
+  wxString binary(wxT("\x01\x02<div\x7f"));
+  binary += wxString(wxUniChar(0));
+  binary += "content_parent";
+  struct Case {
+    const char* what;
+    wxString page;
+    wxString error_start;
+    wxString error_part;
+  } cases[] = {
+      {"the content marker only as a look-alike in a script",
+       Edit(page1, "<div style='width:100%;' class=xcontrast_outer id=content_parent>",
+            "<div style=\"width:100%;\" class=xcontrast_outer id=content_parent>"),
+       names, ""},
+      {"the name only inside the stories", Edit(page1, "icon-chevron-right xicon-section-arrow'></span>Naruto<div", "'></span>Naruto<div"),
+       names, ""},
+      {"the name with an entity the catalogue does not have", Edit(page1, "</span>Naruto<div", "</span>Naruto&nbsp;<div"),
+       names, ""},
+      {"binary junk", binary, names, ""},
+      {"a count beyond any number", ffnitemtest::WithHeader(page1, "99,999,999,999,999,999,999 | Page 1"),
+       "PARSING ERROR : Could not convert itemcount!" + header, ""},
+      {"a short count without any page link",
+       Edit(ffnitemtest::WithHeader(page1, "12.3K | Page 1"), "</center>", "</span>"),
+       "PARSING ERROR : Could not determine pagecount!" + header, ""},
+      {"a word count beyond any number", Edit(page1, "Words: 1,234 ", "Words: 99,999,999,999,999,999,999 "),
+       "PARSING ERROR : Parsing error in vxFFNItemCore::Rating2Words", " When getting word count." + entry},
+      {"a story link in another form", Edit(page1, "<a  class=stitle href=\"/s/1001/", "<a class='stitle' href=\"/s/1001/"),
+       "PARSING ERROR : Parsing error in vxFFNItemCore::GetLinkTitle", "Start of Fic ID not found!" + entry},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxFFNItemCollection list(&search, naruto.get());
+    unsigned long count = 7;
+    EXPECT_FALSE(list.AddFirstPage(c.page, count));
+    EXPECT_EQ(count, 0u);
+    EXPECT_TRUE(list.GetError().StartsWith(c.error_start)) << list.GetError();
+    EXPECT_TRUE(list.GetError().Contains(c.error_part)) << list.GetError();
+    EXPECT_EQ(list.GetCount(), 0u);
+    EXPECT_EQ(list.GrandTotal(), 0u);
+  }
+}
+
+}  // namespace

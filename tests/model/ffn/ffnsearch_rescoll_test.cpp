@@ -14,6 +14,7 @@
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffncatselect.h"
+#include "sites/ffn/ffnhost.h"
 #include "sites/ffn/ffnitemcoll.h"
 #include "sites/ffn/ffnrescoll.h"
 #include "sites/ffn/ffnsearch.h"
@@ -139,6 +140,44 @@ TEST_F(FFNResColl, ResultFileLinksEveryListWithResults) {
                   "</html>\n");
 }
 
+TEST_F(FFNResColl, ResultFileThroughTheStoreSkeleton) {
+  // No own skeleton: the store's FanFiction results skeleton writes the file.
+  ASSERT_TRUE(vxtest::WriteFileBytes("htmlskel.dat", vxtest::ReadFileBytes(vxtest::DataPath("htmlskel.dat"))));
+  LoadSkeletons();
+  ASSERT_NE(mainskelc, nullptr);
+  vxFFNResColl results(search.get());
+  Run(results);
+  const bool written = results.WriteToHTML(vxCategories::DEFCAT);
+  delete mainskelc;
+  mainskelc = nullptr;
+  ASSERT_TRUE(written) << results.GetOutputError();
+  const wxString html = wxString::FromUTF8(
+      vxtest::ReadFileBytes(search->GetCategories()->GetFullPath(vxCategories::DEFCAT).ToStdString()));
+  const wxString base = ffnsite::FFNBase();
+  const wxString alpha = results.GetCat(2)->GetUrl();
+  const wxString expected_parts[] = {
+      "<title>" + search->GetName() + " : All</title>\n",
+      "<p class=\"links\">Categories:\n\n<a href=\"#Bleach\">Bleach</a> (5)\n"
+      "| <a href=\"#Alpha book\">Alpha book</a> (5)\n</p>\n<hr>\n",
+      "<h2><a name=\"Alpha book\"></a><a href=\"" + alpha + "\">Alpha book</a></h2>\n"
+      "<p class=\"count\">5 stories (83.33% of 5 kept)</p>\n",
+      "<div class=\"story\"><a href=\"" + base + "/s/1001/1/Tom-and-Jerry-s-Day\"><b>Tom &amp; Jerry&#39;s Day</b></a> by "
+      "<a href=\"" + base + "/u/501/\">Writer One</a><br>\n"
+      "A &quot;tale&quot; of caf&eacute;s &amp; <b>bold</b> moves.<br>\n"
+      "<span class=\"info\">Rated: K+ - English - Romance/Sci-Fi  - Chapters: 3 - Words: 1234 - Favs: 7 - Updated: "
+      "01-02-2015 - Published: 01-02-2014 - Harry P., Hermione G. - Complete</span></div>\n<hr class=\"thin\">\n",
+      "<div class=\"story\"><a href=\"" + base + "/s/1002/1/Sin-Genero\"><b>Sin G&eacute;nero</b></a> by "
+      "<a href=\"" + base + "/u/502/\">Autor</a><br>\nUna historia.<br>\n"
+      "<span class=\"info\">Rated: T - Spanish - Chapters: 12 - Words: 45678 - Favs: 1200 - Published: "
+      "07-14-2017</span></div>\n",
+  };
+  for (const wxString& part : expected_parts) EXPECT_TRUE(html.Contains(part)) << part << "\n---\n" << html;
+  // The failed category and the one without stories write nothing.
+  EXPECT_FALSE(html.Contains("Cowboy Bebop"));
+  EXPECT_FALSE(html.Contains("Kino"));
+  EXPECT_TRUE(html.EndsWith("</body>\n</html>\n"));
+}
+
 TEST_F(FFNResColl, SavedResultsReadBackAndRelink) {
   vxFFNResColl results(search.get());
   Run(results);
@@ -175,6 +214,14 @@ TEST_F(FFNResColl, SavedResultsReadBackAndRelink) {
       EXPECT_EQ(static_cast<vxFFNItemCollection*>(back.CollectionAt(n))->ItemAt(i)->GetCatLink(), back.GetCat(n));
     }
   }
+
+  // Every field of every story and list survives: written again, the
+  // record is the same text, but for the blank the listing leaves after the
+  // genres (record fields read back trimmed).
+  ASSERT_TRUE(ffncattest::WriteRecord(back, "r_again.txt"));
+  wxString first = wxString::FromUTF8(vxtest::ReadFileBytes("r.txt"));
+  EXPECT_GT(first.Replace(" ;", ";"), 0u);
+  EXPECT_EQ(wxString::FromUTF8(vxtest::ReadFileBytes("r_again.txt")), first);
 
   // A category gone from the catalogue: its list is dropped, the rest keep
   // their order.

@@ -14,7 +14,9 @@
 
 #include "core/categories.h"
 #include "core/resultunit.h"
+#include "core/filtermap.h"
 #include "filters/exprfilter.h"
+#include "filters/makefilter.h"
 #include "net/threadevent.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffnitemcoll.h"
@@ -89,6 +91,15 @@ void BM_FFNListingPage(benchmark::State& state) {
     vxExpressionFilter* filter = search.GetCategories()->AddNewCategory(rule);
     filter->SetFiltermapLink(search.GetLocalMap());
     filter->FromString(rule);
+  }
+  // Filters every story passes, so the whole page goes on to the sort.
+  const char* const filters[3][2] = {
+      {"WordCountFilter", "1;0"}, {"LanguageFilter", "English | Spanish"}, {"FFNRatingFilter", "MTK+"}};
+  for (const auto& f : filters) {
+    vxBaseFilter* filter = MakeFilter(f[0], f[0]);
+    filter->FromString(f[1]);
+    size_t position = 0;
+    search.GetDefaultMap()->AddFilter(filter, position);
   }
   search.GetCategories()->SetUseDefault(true);
   search.SetResultHandler(&sink, true, 8);

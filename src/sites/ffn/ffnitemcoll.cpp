@@ -81,7 +81,9 @@ int vxFFNItemCollectionCore::ProcessPage(const wxString& page) {
   NewPage();
 
   wxString entry;
+  bool any_entry = false;
   while (scan.GetDelimited(kEntryStart, kEntryEnd, entry)) {
+    any_entry = true;
     auto* item = new vxFFNItem();
     if (item->SetFromString(entry, cat_link)) {
       if (ExitCheck(item)) {
@@ -100,6 +102,12 @@ int vxFFNItemCollectionCore::ProcessPage(const wxString& page) {
     delete item;
     if (!droppable) return -1;
     ++grandtotal;
+  }
+  // The header promised stories on this page: finding no entry at all
+  // means the page is laid out in a way this parse does not know.
+  if (!any_entry && header_shown && pageindex <= pagecount) {
+    MakeError("No stories found on the page!", place, wxString());
+    return -1;
   }
   pageitemcount = pageresultcount;
   return static_cast<int>(PostPageProcessing());
@@ -129,7 +137,8 @@ bool vxFFNItemCollectionCore::CheckCrossoverName(vxStringParser& scan) const {
 
 bool vxFFNItemCollectionCore::PageAndItemCount(vxStringParser& scan, unsigned long& total) {
   const wxString place = "vxFFNItemCollectionCore::PageAndItemCount";
-  if (!scan.MovePast("<center style='margin-top:5px;margin-bottom:5px;'>")) {
+  header_shown = scan.MovePast("<center style='margin-top:5px;margin-bottom:5px;'>");
+  if (!header_shown) {
     // Small categories show no header; their first page is all there is.
     if (prevpagecount > 2) return MakeError("No itemcount header on subsequent page!", place, wxString());
     pagecount = 1;

@@ -55,6 +55,7 @@ class vxFFNItemCollectionCore : public vxTypedCollection<vxFFNItem> {
 
  private:
   unsigned long page_start_high_id = 0;
+  bool header_shown = false;  // the last page had its count header
 };
 
 class vxFFNItemCollection : public vxFFNItemCollectionCore {

@@ -123,6 +123,8 @@ TEST_F(FFNSitePage, PagesThatDoNotFitFailWithTheirMessage) {
        "PARSING ERROR : Could not determine pagecount!" + header, ""},
       {"a word count beyond any number", Edit(page1, "Words: 1,234 ", "Words: 99,999,999,999,999,999,999 "),
        "PARSING ERROR : Parsing error in vxFFNItemCore::Rating2Words", " When getting word count." + entry},
+      {"stories in markup the parse does not know", Edit(page1, "<div class='z-list zhover zpointer ", "<div class=\"z-list zhover zpointer "),
+       "PARSING ERROR : No stories found on the page!" + entry.BeforeFirst('\n'), ""},
       {"a story link in another form", Edit(page1, "<a  class=stitle href=\"/s/1001/", "<a class='stitle' href=\"/s/1001/"),
        "PARSING ERROR : Parsing error in vxFFNItemCore::GetLinkTitle", "Start of Fic ID not found!" + entry},
   };
@@ -137,6 +139,42 @@ TEST_F(FFNSitePage, PagesThatDoNotFitFailWithTheirMessage) {
     EXPECT_EQ(list.GetCount(), 0u);
     EXPECT_EQ(list.GrandTotal(), 0u);
   }
+}
+
+TEST_F(FFNSitePage, PagesWithoutStoriesFailOnlyWhenTheHeaderPromisedSome) {
+  const std::vector<wxString> entries = ffnitemtest::Entries(page1);
+  wxString bare = page1;
+  for (const wxString& e : entries) bare.Replace("<div class='z-list zhover zpointer" + e + "</div></div></div>\n", "");
+  ASSERT_FALSE(bare.Contains("z-list zhover zpointer '"));
+  struct Case {
+    const char* what;
+    wxString page;
+    bool ok;
+  } cases[] = {
+      {"the header counts stories for this page", bare, false},
+      {"the header counts none", ffnitemtest::WithHeader(bare, "0 | Page 1"), true},
+      // A small category shows no header; the catalogue's count may be old.
+      {"no header at all", ffnitemtest::WithHeader(bare, ""), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxFFNItemCollection list(&search, naruto.get());
+    unsigned long count = 7;
+    EXPECT_EQ(list.AddFirstPage(c.page, count), c.ok) << list.GetError();
+    EXPECT_EQ(count, 0u);
+    if (!c.ok) {
+      EXPECT_TRUE(list.GetError().StartsWith("PARSING ERROR : No stories found on the page! in 1## "
+                                             "vxFFNItemCollectionCore::ProcessPage"));
+    }
+  }
+  // Stories gone since page 1: page 2 now lies past the last page its own
+  // header counts, and an empty page there is no fault.
+  vxFFNItemCollection list(&search, naruto.get());
+  unsigned long count = 0;
+  ASSERT_TRUE(list.AddFirstPage(ffnitemtest::WithHeader(page1, "30 | Page 1"), count));
+  EXPECT_FALSE(list.AddPage(ffnitemtest::WithHeader(bare, "30 | Page 2"), count));
+  ASSERT_TRUE(list.AddPage(ffnitemtest::WithHeader(bare, "25 | Page 2"), count)) << list.GetError();
+  EXPECT_EQ(list.GetCount(), 5u);
 }
 
 }  // namespace

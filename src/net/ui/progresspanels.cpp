@@ -1,0 +1,582 @@
+#include "net/ui/progresspanels.h"
+
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+#include "core/tracelog.h"
+#include "net/pauser.h"
+#include "net/threads.h"
+
+namespace {
+const char* const status_words[] = {"NOT STARTED", "STARTING", "WORKING", "PAUSING", "PAUSED",
+                                    "STOPPING",    "HALTED",   "DONE",    "FAILED"};
+constexpr int reduced_button_height = 24;
+constexpr int reduced_bar_height = 10;
+constexpr int reduced_font_size = 8;
+}  // namespace
+
+// ---- vxLabeledGauge ----
+
+vxLabeledGauge::vxLabeledGauge(wxWindow* parent, int barHeight, long style, const wxString& name)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, name) {
+  label = new wxStaticText(this, wxID_ANY, "Nothing started yet.");
+  startbarheight = barHeight < 10 ? 10 : barHeight;
+  bar = new wxGauge(this, wxID_ANY, 1, wxDefaultPosition, wxSize(100, startbarheight),
+                    wxGA_HORIZONTAL | wxGA_SMOOTH);
+  bar->SetMinSize(wxSize(100, startbarheight));
+  startfontsize = label->GetFont().GetPointSize();
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(label, 0, wxEXPAND | wxALL, 2);
+  sizer->Add(bar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2);
+  SetSizer(sizer);
+}
+
+void vxLabeledGauge::BuildMsg() {
+  wxString line;
+  if (started == 0) {
+    line = "Nothing started yet.";
+  } else {
+    line = actionword + " " + typeword;
+    if (dindex >= 0) {
+      line += wxString::Format(" %d of ", dindex);
+      line += dtotal == -1 ? wxString("an unknown number") : wxString::Format("%d", dtotal);
+    }
+    if (!itemname.empty()) line += " : " + itemname;
+    line += ".";
+  }
+  label->SetLabelText(line);
+}
+
+void vxLabeledGauge::SetToZero(unsigned total) {
+  itemname.clear();
+  actionword.clear();
+  started = done = 0;
+  dindex = -1;
+  dtotal = total == 0 ? -1 : static_cast<int>(total);
+  count = total;
+  bar->SetValue(0);
+  if (total != 0) bar->SetRange(static_cast<int>(total));
+  BuildMsg();
+}
+
+bool vxLabeledGauge::SetCount(unsigned n) {
+  if (n == 0) {
+    bar->SetValue(0);
+  } else {
+    if (n < done) return false;
+    bar->SetRange(static_cast<int>(n));
+    bar->SetValue(static_cast<int>(done));
+  }
+  count = n;
+  BuildMsg();
+  return true;
+}
+
+void vxLabeledGauge::SetNew(int index, int total, const wxString& name) {
+  ++started;
+  dindex = index;
+  dtotal = total;
+  itemname = name;
+  actionword = defaultaction;
+  BuildMsg();
+  itemdone = false;
+}
+
+void vxLabeledGauge::SetDone(const wxString& word) {
+  done = started;
+  actionword = word;
+  BuildMsg();
+  if (count > 0) bar->SetValue(static_cast<int>(std::min(done, count)));
+  itemdone = true;
+}
+
+bool vxLabeledGauge::SkipToDone(unsigned k, const wxString& word, const wxString& name) {
+  if (k == 0) return false;
+  wxASSERT_MSG(started + k <= count, "skipping past the count");
+  started += k;
+  done += k;
+  if (dtotal >= 0) dtotal += static_cast<int>(k);
+  actionword = word;
+  itemname = name;
+  BuildMsg();
+  if (count > 0) bar->SetValue(static_cast<int>(std::min(done, count)));
+  itemdone = true;
+  return true;
+}
+
+void vxLabeledGauge::ChangeAction(const wxString& word) {
+  actionword = word;
+  BuildMsg();
+}
+
+void vxLabeledGauge::ChangeTypestring(const wxString& type, const wxString& defaultAction) {
+  typeword = type;
+  defaultaction = defaultAction;
+  BuildMsg();
+}
+
+void vxLabeledGauge::ChangeLabel(const wxString& text) { label->SetLabelText(text); }
+
+bool vxLabeledGauge::ChangeBarHeight(int height) {
+  if (height < 10) return false;
+  bar->SetMinSize(wxSize(100, height));
+  Layout();
+  return true;
+}
+
+bool vxLabeledGauge::ChangeFontSize(int points) {
+  if (points < 7) return false;
+  wxFont font = label->GetFont();
+  font.SetPointSize(points);
+  label->SetFont(font);
+  Layout();
+  return true;
+}
+
+bool vxLabeledGauge::ChangeSizes(int barHeight, int points) {
+  if (points >= 1 && points <= 6) return false;
+  if (!ChangeBarHeight(barHeight)) return false;
+  return points == 0 || ChangeFontSize(points);
+}
+
+void vxLabeledGauge::RevertSizes() {
+  ChangeBarHeight(startbarheight);
+  ChangeFontSize(startfontsize);
+}
+
+// ---- vxProgressPanelBase ----
+
+vxProgressPanelBase::vxProgressPanelBase(wxWindow* parent, const wxString& name)
+    : wxPanel(parent, vxID_PROGRESSPANEL, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name) {
+  itemgauge = new vxLabeledGauge(this, 10, 0, "Item Gauge");
+  startstop = new wxButton(this, vxID_PP_STARTSTOP, "Start");
+  pausebutton = new wxButton(this, vxID_PP_PAUSE, "Pause");
+  pausebutton->Disable();
+  statustext = new wxStaticText(this, wxID_ANY, status_words[vxp_NOTSTARTED]);
+  buttonheight = startstop->GetBestSize().GetHeight();
+  Bind(wxEVT_BUTTON, &vxProgressPanelBase::OnStartStop, this, vxID_PP_STARTSTOP);
+  Bind(wxEVT_BUTTON, &vxProgressPanelBase::OnPause, this, vxID_PP_PAUSE);
+  Bind(vx_DOWNL_START_EVENT, &vxProgressPanelBase::OnStart, this);
+  Bind(vx_DOWNL_END_EVENT, &vxProgressPanelBase::OnEnd, this);
+  Bind(vx_DOWNL_PHALT_EVENT, &vxProgressPanelBase::OnHalt, this);
+  Bind(vx_DOWNL_PSTART_EVENT,
+       [this](vxThreadEvent& e) { itemgauge->SetNew(e.GetInt1(), e.GetInt2(), e.GetString1()); });
+  Bind(vx_DOWNL_PPROC_EVENT, [this](vxThreadEvent& e) { itemgauge->ChangeAction(e.GetString1()); });
+  Bind(vx_DOWNL_PCOUNT_EVENT,
+       [this](vxThreadEvent& e) { itemgauge->SetCount(static_cast<unsigned>(e.GetInt1())); });
+  Bind(vx_DOWNL_LABELS_EVENT, [this](vxThreadEvent& e) {
+    itemgauge->ChangeTypestring(e.GetString1(), e.GetString2());
+  });
+  Bind(vx_DOWNL_RESET_EVENT, [this](vxThreadEvent&) { itemgauge->SetToZero(0); });
+  Bind(vx_DOWNL_RETRY_EVENT, &vxProgressPanelBase::OnRetry, this);
+  Bind(vx_DOWNL_RPAUSE_EVENT, &vxProgressPanelBase::OnAutoPause, this);
+  Bind(vx_DOWNL_PAUSE_EVENT, &vxProgressPanelBase::OnPaused, this);
+  Bind(vx_DOWNL_RESUME_EVENT, &vxProgressPanelBase::OnResumed, this);
+  Bind(vx_DOWNL_PEND_EVENT, [this](vxThreadEvent& e) { HandleDone(e); });
+  Bind(vx_DOWNL_EXITED_EVENT, &vxProgressPanelBase::OnExited, this);
+}
+
+vxProgressPanelBase::~vxProgressPanelBase() {
+  // The owner waits for its run's exit notice before it destroys the panel.
+  delete pauser;
+  for (vxNewPauser* old : retired) delete old;
+}
+
+void vxProgressPanelBase::SetStatus(vx_PPS value) {
+  status = value;
+  statustext->SetLabelText(status_words[value]);
+}
+
+bool vxProgressPanelBase::IsStatusActive(const vx_PPS& value, bool stoppingInactive) {
+  switch (value) {
+    case vxp_NOTSTARTED:
+    case vxp_HALTED:
+    case vxp_DONE:
+    case vxp_FAILED:
+      return false;
+    case vxp_STOPPING:
+      return !stoppingInactive;
+    default:
+      return true;
+  }
+}
+
+bool vxProgressPanelBase::OrderStop() {
+  const wxString fname = "vxProgressPanelBase::OrderStop";
+  vxXLogMessage(fname, 1);
+  if (!inprogress) return false;
+  vxXLogMessage(fname, 2);
+  if (status == vxp_STOPPING) return false;
+  vxXLogMessage(fname, 3);
+  if (status != vxp_PAUSING) pausebutton->Disable();
+  if (status == vxp_PAUSED) pausebutton->SetLabel("Pause");
+  SetStatus(vxp_STOPPING);
+  vxXLogMessage(fname, 4);
+  startstop->Disable();
+  vxXLogMessage(fname, 5);
+  if (pauser) pauser->Stop();
+  vxXLogMessage(fname, 6);
+  PostStopping();
+  return true;
+}
+
+bool vxProgressPanelBase::CancelStart() {
+  if (status != vxp_STARTING) return false;
+  SetStatus(vxp_NOTSTARTED);
+  startstop->Enable();
+  return true;
+}
+
+bool vxProgressPanelBase::BaseReset() {
+  if (inprogress) return false;
+  SetStatus(vxp_NOTSTARTED);
+  itemgauge->SetToZero(0);
+  autopause = false;
+  return true;
+}
+
+bool vxProgressPanelBase::ChangeButtonHights(unsigned height, wxButton* extra) {
+  if (height < 5) return false;
+  for (wxButton* b : {startstop, pausebutton, extra}) {
+    if (!b) continue;
+    b->SetMinSize(wxSize(b->GetMinSize().GetWidth(), static_cast<int>(height)));
+  }
+  Layout();
+  return true;
+}
+
+void vxProgressPanelBase::StopAction(vx_PPS finalStatus) {
+  if (!inprogress) return;
+  pausebutton->Disable();
+  startstop->SetLabel("Start");
+  startstop->Enable();
+  inprogress = false;
+  SetStatus(finalStatus);
+}
+
+void vxProgressPanelBase::ShowPageDone(vxThreadEvent& event) {
+  SetStatus(status);  // clears "RETRYING"
+  itemgauge->SetDone(event.GetResultAction() == vxDown::vxra_DONE ? "Done with" : "Skipping");
+}
+
+void vxProgressPanelBase::ShowFailureLine(const vxThreadEvent& event) {
+  itemgauge->ChangeLabel(event.GetString1() + " :" + event.GetString2());
+}
+
+void vxProgressPanelBase::SendUp(wxEventType type, int value) {
+  wxWindow* parent = GetParent();
+  if (!parent) return;
+  wxCommandEvent event(type, GetId());
+  event.SetInt(value);
+  wxQueueEvent(parent, event.Clone());
+}
+
+void vxProgressPanelBase::BaseReportFinished() { SendUp(vx_PP_SRCHDONE_EVENT, 0); }
+void vxProgressPanelBase::BaseReportFailure(bool halted) {
+  SendUp(vx_PP_SRCHFAIL_EVENT, halted ? 1 : 0);
+}
+
+wxBoxSizer* vxProgressPanelBase::MakeButtonRow(wxButton* extra) {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(statustext, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  row->Add(6, 6);
+  row->Add(startstop, 0, wxALL, 3);
+  row->Add(pausebutton, 0, wxALL, 3);
+  if (extra) row->Add(extra, 0, wxALL, 3);
+  return row;
+}
+
+void vxProgressPanelBase::FreeRetired() {
+  if (liveworkers > 0) return;
+  for (vxNewPauser* old : retired) delete old;
+  retired.clear();
+}
+
+void vxProgressPanelBase::OnStartStop(wxCommandEvent& event) {
+  if (inprogress) {
+    OrderStop();
+    return;
+  }
+  if (!startstop->IsEnabled()) return;
+  if (status != vxp_NOTSTARTED) Reset();
+  if (pauser) retired.push_back(pauser);
+  FreeRetired();
+  pauser = new vxNewPauser(this);
+  startstop->Disable();
+  SetStatus(vxp_STARTING);
+  event.Skip();  // the parent starts the thread
+}
+
+void vxProgressPanelBase::OnPause(wxCommandEvent&) {
+  if (!pausebutton->IsEnabled() || !pauser) return;
+  if (status == vxp_WORKING) {
+    pausebutton->Disable();
+    SetStatus(vxp_PAUSING);
+    pauser->Pause();
+    autopause = false;
+  } else if (status == vxp_PAUSED) {
+    pausebutton->SetLabel("Pause");
+    pausebutton->Disable();
+    pauser->Resume();
+  }
+}
+
+void vxProgressPanelBase::OnStart(vxThreadEvent&) {
+  ++liveworkers;
+  SetStatus(vxp_WORKING);
+  inprogress = true;
+  startstop->SetLabel("Stop");
+  startstop->Enable();
+  pausebutton->Enable();
+  PostStarted();
+}
+
+void vxProgressPanelBase::OnEnd(vxThreadEvent&) {
+  if (!inprogress) return;
+  StopAction(vxp_DONE);
+  PostFinished();
+}
+
+void vxProgressPanelBase::OnHalt(vxThreadEvent&) {
+  if (!inprogress) return;
+  StopAction(vxp_HALTED);
+  PostFaliure(true);
+}
+
+void vxProgressPanelBase::OnRetry(wxCommandEvent&) { statustext->SetLabelText("RETRYING"); }
+
+void vxProgressPanelBase::OnAutoPause(wxCommandEvent&) {
+  if (status != vxp_WORKING || !pauser) return;
+  pausebutton->Disable();
+  SetStatus(vxp_PAUSING);
+  pauser->Pause();
+  autopause = true;
+}
+
+void vxProgressPanelBase::OnPaused(wxCommandEvent&) {
+  if (status != vxp_PAUSING) return;
+  pausebutton->SetLabel("Resume");
+  SetStatus(vxp_PAUSED);
+  if (autopause) statustext->SetLabelText("AUTO PAUSED");
+  pausebutton->Enable();
+  autopause = false;
+}
+
+void vxProgressPanelBase::OnResumed(wxCommandEvent&) {
+  if (!inprogress || status == vxp_STOPPING) return;
+  SetStatus(vxp_WORKING);
+  pausebutton->Enable();
+}
+
+void vxProgressPanelBase::OnExited(vxThreadEvent&) {
+  if (liveworkers > 0) --liveworkers;
+  FreeRetired();
+}
+
+// ---- vxProgressPanelSingle ----
+
+vxProgressPanelSingle::vxProgressPanelSingle(wxWindow* parent, const wxString& name)
+    : vxProgressPanelBase(parent, name) {
+  SetupSizers();
+}
+
+void vxProgressPanelSingle::SetupSizers() {
+  auto* box = new wxStaticBoxSizer(wxHORIZONTAL, this, "Status Information");
+  box->Add(statustext, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  box->Add(itemgauge, 1, wxEXPAND | wxALL, 3);
+  box->Add(6, 6);
+  box->Add(startstop, 0, wxALL, 3);
+  box->Add(pausebutton, 0, wxALL, 3);
+  SetSizerAndFit(box);
+}
+
+void vxProgressPanelSingle::Reset() { BaseReset(); }
+
+void vxProgressPanelSingle::HandleDone(vxThreadEvent& event) {
+  switch (event.GetResultAction()) {
+    case vxDown::vxra_DONE:
+    case vxDown::vxra_SKIPPED:
+      ShowPageDone(event);
+      break;
+    case vxDown::vxra_HALTED:
+      if (!inprogress) return;
+      StopAction(vxp_HALTED);
+      PostFaliure(true);
+      break;
+    case vxDown::vxra_FAILED:
+      if (!inprogress) return;
+      StopAction(vxp_FAILED);
+      ShowFailureLine(event);
+      PostFaliure(false);
+      break;
+  }
+}
+
+void vxProgressPanelSingle::ReduceSize() {
+  ChangeButtonHights(reduced_button_height, nullptr);
+  itemgauge->ChangeSizes(reduced_bar_height, reduced_font_size);
+  Layout();
+}
+
+void vxProgressPanelSingle::UnReduceSize() {
+  ChangeButtonHights(static_cast<unsigned>(buttonheight), nullptr);
+  itemgauge->RevertSizes();
+  Layout();
+}
+
+void vxProgressPanelSingle::PostFinished() { BaseReportFinished(); }
+void vxProgressPanelSingle::PostFaliure(bool halted) { BaseReportFailure(halted); }
+
+// ---- multi-category panels ----
+
+vxProgressPanelMultiBase::vxProgressPanelMultiBase(wxWindow* parent, vx_MPP_Config cfg,
+                                                   const wxString& name)
+    : vxProgressPanelBase(parent, name), config(cfg) {
+  catgauge = new vxLabeledGauge(this, 20, 0, "Category Gauge");
+  Bind(vx_DOWNL_CATSTART_EVENT, &vxProgressPanelMultiBase::OnCatStart, this);
+  Bind(vx_DOWNL_CATEND_EVENT, &vxProgressPanelMultiBase::OnCatEnd, this);
+  Bind(vx_DOWNL_CATCOUNT_EVENT, &vxProgressPanelMultiBase::OnCatCount, this);
+  Bind(vx_DOWNL_CATLABELS_EVENT, &vxProgressPanelMultiBase::OnCatLabels, this);
+}
+
+void vxProgressPanelMultiBase::HandleDone(vxThreadEvent& event) {
+  switch (event.GetResultAction()) {
+    case vxDown::vxra_DONE:
+    case vxDown::vxra_SKIPPED:
+      ShowPageDone(event);
+      break;
+    case vxDown::vxra_FAILED:
+      ShowFailureLine(event);  // the category end decides the run
+      break;
+    case vxDown::vxra_HALTED:
+      break;
+  }
+}
+
+void vxProgressPanelMultiBase::OnCatStart(vxThreadEvent& event) {
+  catgauge->SetNew(event.GetInt1(), event.GetInt2(), event.GetString1());
+  itemgauge->SetToZero(0);
+}
+
+void vxProgressPanelMultiBase::OnCatEnd(vxThreadEvent& event) {
+  switch (event.GetResultAction()) {
+    case vxDown::vxra_DONE:
+      catgauge->SetDone("Finished");
+      break;
+    case vxDown::vxra_SKIPPED:
+      catgauge->SetDone("Skipping");
+      break;
+    case vxDown::vxra_HALTED:
+      if (!inprogress) return;
+      StopAction(vxp_HALTED);
+      PostFaliure(true);
+      break;
+    case vxDown::vxra_FAILED:
+      if (!inprogress) return;
+      StopAction(vxp_FAILED);
+      PostFaliure(false);
+      break;
+  }
+}
+
+void vxProgressPanelMultiBase::OnCatCount(vxThreadEvent& event) {
+  catgauge->SetCount(static_cast<unsigned>(event.GetInt1()));
+}
+
+void vxProgressPanelMultiBase::OnCatLabels(vxThreadEvent& event) {
+  catgauge->ChangeTypestring(event.GetString1(), event.GetString2());
+}
+
+bool vxProgressPanelMultiBase::ReduceSizeInt(wxButton* extra) {
+  ChangeButtonHights(reduced_button_height, extra);
+  itemgauge->ChangeSizes(reduced_bar_height, reduced_font_size);
+  catgauge->ChangeSizes(reduced_bar_height, reduced_font_size);
+  Layout();
+  return true;
+}
+
+bool vxProgressPanelMultiBase::UnReduceSizeInt(wxButton* extra) {
+  ChangeButtonHights(static_cast<unsigned>(buttonheight), extra);
+  itemgauge->RevertSizes();
+  catgauge->RevertSizes();
+  Layout();
+  return true;
+}
+
+void vxProgressPanelMultiBase::LayoutMulti(wxButton* extra) {
+  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Status Information");
+  if (config == 1) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    left->Add(statustext, 0, wxALIGN_CENTER | wxALL, 3);
+    left->Add(3, 3);
+    left->Add(startstop, 0, wxALIGN_CENTER | wxALL, 3);
+    left->Add(pausebutton, 0, wxALIGN_CENTER | wxALL, 3);
+    if (extra) left->Add(extra, 0, wxALIGN_CENTER | wxALL, 3);
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    right->Add(catgauge, 0, wxEXPAND | wxALL, 3);
+    right->Add(itemgauge, 0, wxEXPAND | wxALL, 3);
+    row->Add(left, 0, wxALL, 3);
+    row->Add(right, 1, wxEXPAND | wxALL, 3);
+    box->Add(row, 1, wxEXPAND);
+  } else if (config == 2) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(catgauge, 1, wxEXPAND | wxALL, 3);
+    row->Add(MakeButtonRow(extra), 0, wxALL, 3);
+    box->Add(row, 0, wxEXPAND);
+    box->Add(itemgauge, 0, wxEXPAND | wxALL, 3);
+  } else {
+    box->Add(catgauge, 0, wxEXPAND | wxALL, 3);
+    box->Add(itemgauge, 0, wxEXPAND | wxALL, 3);
+    box->Add(MakeButtonRow(extra), 0, wxALIGN_RIGHT | wxALL, 3);
+  }
+  SetSizerAndFit(box);
+}
+
+vxProgressPanelMulti::vxProgressPanelMulti(wxWindow* parent, vx_MPP_Config cfg,
+                                           const wxString& name)
+    : vxProgressPanelMultiBase(parent, cfg, name) {
+  SetupSizers();
+}
+
+void vxProgressPanelMulti::Reset() {
+  BaseReset();
+  catgauge->SetToZero(0);
+}
+
+vxProgressPanelFFNStyle::vxProgressPanelFFNStyle(wxWindow* parent, vx_MPP_Config cfg,
+                                                 const wxString& name)
+    : vxProgressPanelMultiBase(parent, cfg, name) {
+  stopafter = new wxButton(this, vxID_PP_STOPAFTER, "Stop After");
+  stopafter->Disable();
+  Bind(wxEVT_BUTTON, &vxProgressPanelFFNStyle::OnStopAfter, this, vxID_PP_STOPAFTER);
+  SetupSizers();
+}
+
+void vxProgressPanelFFNStyle::Reset() {
+  catgauge->SetToZero(0);
+  stopafterused = false;
+  stopafter->Disable();
+  BaseReset();
+}
+
+void vxProgressPanelFFNStyle::OnStopAfter(wxCommandEvent&) {
+  if (!stopafter->IsEnabled() || !pauser) return;
+  pauser->SpecialStop();
+  stopafterused = true;
+  stopafter->Disable();
+}
+
+void vxProgressPanelFFNStyle::PostFinished() {
+  stopafter->Disable();
+  BaseReportFinished();
+}
+
+void vxProgressPanelFFNStyle::PostFaliure(bool halted) {
+  stopafter->Disable();
+  // A run ended by Stop After counts as finished.
+  if (halted && stopafterused)
+    SendUp(vx_PP_SRCHDONE_EVENT, 1);
+  else
+    BaseReportFailure(halted);
+}

@@ -1,0 +1,214 @@
+#pragma once
+// Progress panels: the target window of a run's events. They show a status
+// word and labelled gauges, steer the run through its pause gate (made anew
+// at every Start) and report the run's end to their parent window.
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+
+#include <vector>
+
+#include "net/threadevent.h"
+
+class vxNewPauser;
+
+enum vx_PPS {
+  vxp_NOTSTARTED = 0,
+  vxp_STARTING = 1,
+  vxp_WORKING = 2,
+  vxp_PAUSING = 3,
+  vxp_PAUSED = 4,
+  vxp_STOPPING = 5,
+  vxp_HALTED = 6,
+  vxp_DONE = 7,
+  vxp_FAILED = 8,
+};
+
+typedef int vx_MPP_Config;
+
+enum {
+  vxID_PROGRESSPANEL = 6020,
+  vxID_PP_PAUSE = 6039,
+  vxID_PP_STOPAFTER = 6045,
+  vxID_PP_STARTSTOP = 6046,
+};
+
+// A status line above a smooth horizontal bar.
+class vxLabeledGauge : public wxPanel {
+ public:
+  vxLabeledGauge(wxWindow* parent, int barHeight, long style, const wxString& name);
+
+  void SetToZero(unsigned total);
+  bool SetCount(unsigned n);
+  void SetNew(int index, int total, const wxString& itemName);
+  void SetDone(const wxString& actionWord);
+  bool SkipToDone(unsigned k, const wxString& actionWord, const wxString& itemName);
+  void ChangeAction(const wxString& word);
+  void ChangeTypestring(const wxString& typeWord, const wxString& defaultAction);
+  void ChangeLabel(const wxString& text);
+  bool ChangeBarHeight(int height);
+  bool ChangeFontSize(int points);
+  bool ChangeSizes(int barHeight, int points);
+  void RevertSizes();
+  unsigned GetCount() const { return count; }
+  wxString GetLine() const { return label->GetLabelText(); }
+  int GetBarValue() const { return bar->GetValue(); }
+  int GetBarRange() const { return bar->GetRange(); }
+
+ private:
+  void BuildMsg();
+
+  wxStaticText* label;
+  wxGauge* bar;
+  wxString typeword = "Page";
+  wxString actionword;
+  wxString defaultaction;
+  wxString itemname;
+  unsigned started = 0;
+  unsigned done = 0;
+  int dindex = -1;
+  int dtotal = -1;
+  unsigned count = 0;
+  bool itemdone = false;
+  int startbarheight;
+  int startfontsize;
+};
+
+class vxProgressPanelBase : public wxPanel {
+ public:
+  vxProgressPanelBase(wxWindow* parent, const wxString& name);
+  ~vxProgressPanelBase() override;
+
+  vxNewPauser* GetPauser() const { return pauser; }
+  bool InProgress() const { return inprogress; }
+  bool OrderStop();
+  bool CancelStart();
+  bool BaseReset();
+  bool ChangeButtonHights(unsigned height, wxButton* extra);
+  void SetStatus(vx_PPS value);
+  vx_PPS GetStatus() const { return status; }
+  static bool IsStatusActive(const vx_PPS& value, bool stoppingInactive);
+
+  wxString GetStatusText() const { return statustext->GetLabelText(); }
+  vxLabeledGauge* ItemGauge() const { return itemgauge; }
+  wxButton* StartStopButton() const { return startstop; }
+  wxButton* PauseButton() const { return pausebutton; }
+
+  virtual void Reset() = 0;
+  virtual void HandleDone(vxThreadEvent& event) = 0;
+  virtual void ReduceSize() = 0;
+  virtual void UnReduceSize() = 0;
+  virtual void SetupSizers() = 0;
+  virtual void PostFinished() = 0;
+  virtual void PostFaliure(bool halted) = 0;
+  virtual void PostStopping() = 0;
+  virtual void PostStarted() = 0;
+
+ protected:
+  void StopAction(vx_PPS finalStatus);
+  // Done and skipped pages, alike on every panel.
+  void ShowPageDone(vxThreadEvent& event);
+  void ShowFailureLine(const vxThreadEvent& event);
+  void SendUp(wxEventType type, int value);
+  // The row of status text and buttons; extra is appended when given.
+  wxBoxSizer* MakeButtonRow(wxButton* extra);
+  void BaseReportFinished();
+  void BaseReportFailure(bool halted);
+
+  vxLabeledGauge* itemgauge;
+  wxButton* startstop;
+  wxButton* pausebutton;
+  wxStaticText* statustext;
+  vxNewPauser* pauser = nullptr;
+  bool inprogress = false;
+  bool autopause = false;
+  vx_PPS status = vxp_NOTSTARTED;
+  int buttonheight;
+
+ private:
+  void OnStartStop(wxCommandEvent& event);
+  void OnPause(wxCommandEvent& event);
+  void OnStart(vxThreadEvent& event);
+  void OnEnd(vxThreadEvent& event);
+  void OnHalt(vxThreadEvent& event);
+  void OnRetry(wxCommandEvent& event);
+  void OnAutoPause(wxCommandEvent& event);
+  void OnPaused(wxCommandEvent& event);
+  void OnResumed(wxCommandEvent& event);
+  void OnExited(vxThreadEvent& event);
+  // Frees the pausers of finished runs once no worker can hold them.
+  void FreeRetired();
+
+  std::vector<vxNewPauser*> retired;
+  int liveworkers = 0;
+};
+
+class vxProgressPanelSingle : public vxProgressPanelBase {
+ public:
+  vxProgressPanelSingle(wxWindow* parent, const wxString& name);
+  void Reset() override;
+  void HandleDone(vxThreadEvent& event) override;
+  void ReduceSize() override;
+  void UnReduceSize() override;
+  void SetupSizers() override;
+  void PostFinished() override;
+  void PostFaliure(bool halted) override;
+  void PostStopping() override {}
+  void PostStarted() override {}
+};
+
+class vxProgressPanelMultiBase : public vxProgressPanelBase {
+ public:
+  vxProgressPanelMultiBase(wxWindow* parent, vx_MPP_Config config, const wxString& name);
+  void HandleDone(vxThreadEvent& event) override;
+  bool ReduceSizeInt(wxButton* extra);
+  bool UnReduceSizeInt(wxButton* extra);
+  vxLabeledGauge* CategoryGauge() const { return catgauge; }
+
+ protected:
+  // Lays the panel out for its config; extra joins the button row.
+  void LayoutMulti(wxButton* extra);
+
+  vx_MPP_Config config;
+  vxLabeledGauge* catgauge;
+
+ private:
+  void OnCatStart(vxThreadEvent& event);
+  void OnCatEnd(vxThreadEvent& event);
+  void OnCatCount(vxThreadEvent& event);
+  void OnCatLabels(vxThreadEvent& event);
+};
+
+class vxProgressPanelMulti : public vxProgressPanelMultiBase {
+ public:
+  vxProgressPanelMulti(wxWindow* parent, vx_MPP_Config config, const wxString& name);
+  void Reset() override;
+  void ReduceSize() override { ReduceSizeInt(nullptr); }
+  void UnReduceSize() override { UnReduceSizeInt(nullptr); }
+  void SetupSizers() override { LayoutMulti(nullptr); }
+  void PostFinished() override { BaseReportFinished(); }
+  void PostFaliure(bool halted) override { BaseReportFailure(halted); }
+  void PostStopping() override {}
+  void PostStarted() override {}
+};
+
+class vxProgressPanelFFNStyle : public vxProgressPanelMultiBase {
+ public:
+  vxProgressPanelFFNStyle(wxWindow* parent, vx_MPP_Config config, const wxString& name);
+  void Reset() override;
+  void ReduceSize() override { ReduceSizeInt(stopafter); }
+  void UnReduceSize() override { UnReduceSizeInt(stopafter); }
+  void SetupSizers() override { LayoutMulti(stopafter); }
+  void PostFinished() override;
+  void PostFaliure(bool halted) override;
+  void PostStopping() override { stopafter->Disable(); }
+  void PostStarted() override { stopafter->Enable(); }
+  wxButton* StopAfterButton() const { return stopafter; }
+
+ private:
+  void OnStopAfter(wxCommandEvent& event);
+
+  wxButton* stopafter;
+  bool stopafterused = false;
+};

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/weakref.h>
+
+#include <functional>
+#include <vector>
+
+#include "net/pauser.h"
+#include "net/threads.h"
+#include "net/ui/progresspanels.h"
+#include "support/guiwait.h"
+
+namespace {
+
+// A frame standing in for the search tab: it keeps the Start clicks that
+// reach it and the panel's reports.
+class PanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame = new wxFrame(nullptr, wxID_ANY, "Progress");
+    frame->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+      if (e.GetId() == vxID_PP_STARTSTOP) ++startclicks;
+    });
+    frame->Bind(vx_PP_SRCHDONE_EVENT, [this](wxCommandEvent& e) { done.push_back(e.GetInt()); });
+    frame->Bind(vx_PP_SRCHFAIL_EVENT, [this](wxCommandEvent& e) { failed.push_back(e.GetInt()); });
+  }
+  void TearDown() override {
+    frame->Destroy();
+    vxtest::PumpEvents();
+  }
+  void Show(wxWindow* panel) {
+    frame->SetClientSize(900, 200);
+    panel->SetSize(frame->GetClientSize());
+    frame->Show();
+    vxtest::PumpEvents();
+  }
+  // Queues a thread event on the panel, as a worker would, and handles it.
+  void Post(wxWindow* panel, wxEventType type, const std::function<void(vxThreadEvent&)>& fill = {}) {
+    vxThreadEvent event(type, panel->GetId());
+    if (fill) fill(event);
+    wxQueueEvent(panel, event.Clone());
+    vxtest::PumpEvents();
+  }
+  void PostCommand(wxWindow* panel, wxEventType type) {
+    wxQueueEvent(panel, new wxCommandEvent(type, panel->GetId()));
+    vxtest::PumpEvents();
+  }
+  void Click(wxWindow* panel, int id) { vxtest::SendCommand(panel, id, wxEVT_BUTTON); }
+
+  wxFrame* frame = nullptr;
+  int startclicks = 0;
+  std::vector<int> done;
+  std::vector<int> failed;
+};
+
+TEST_F(PanelTest, GaugeLinesFollowTheirParts) {
+  auto* gauge = new vxLabeledGauge(frame, 10, 0, "g");
+  EXPECT_EQ(gauge->GetLine(), "Nothing started yet.");
+  gauge->ChangeTypestring("Page", "Fetching");
+  gauge->SetNew(3, 25, "Romance");
+  EXPECT_EQ(gauge->GetLine(), "Fetching Page 3 of 25 : Romance.");
+  gauge->SetToZero(0);
+  gauge->SetNew(1, -1, "");
+  EXPECT_EQ(gauge->GetLine(), "Fetching Page 1 of an unknown number.");
+  ASSERT_TRUE(gauge->SetCount(10));
+  gauge->SetDone("Done with");
+  EXPECT_EQ(gauge->GetBarValue(), 1);
+  EXPECT_EQ(gauge->GetBarRange(), 10);
+  EXPECT_EQ(gauge->GetLine(), "Done with Page 1 of an unknown number.");
+  gauge->SetToZero(50);
+  gauge->SetNew(1, 50, "");
+  gauge->SetDone("Done with");
+  EXPECT_FALSE(gauge->SkipToDone(0, "Skipped", "x"));
+  EXPECT_TRUE(gauge->SkipToDone(5, "Skipped", "Drama"));
+  EXPECT_EQ(gauge->GetBarValue(), 6);
+  EXPECT_EQ(gauge->GetLine(), "Skipped Page 1 of 55 : Drama.");
+  EXPECT_FALSE(gauge->SetCount(5));  // below the parts already done
+  EXPECT_FALSE(gauge->ChangeBarHeight(9));
+  EXPECT_FALSE(gauge->ChangeFontSize(6));
+  EXPECT_FALSE(gauge->ChangeSizes(12, 3));
+  EXPECT_TRUE(gauge->ChangeSizes(12, 0));
+}
+
+TEST_F(PanelTest, FFNStyleScriptedRunShowsStatusWordsAndSteersTheButtons) {
+  auto* panel = new vxProgressPanelFFNStyle(frame, 0, "FFN Progress Panel");
+  Show(panel);
+  EXPECT_EQ(panel->GetId(), vxID_PROGRESSPANEL);
+  EXPECT_EQ(panel->GetStatusText(), "NOT STARTED");
+  EXPECT_FALSE(panel->PauseButton()->IsEnabled());
+  EXPECT_FALSE(panel->StopAfterButton()->IsEnabled());
+
+  Click(panel, vxID_PP_STARTSTOP);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return startclicks == 1; }));
+  EXPECT_EQ(panel->GetStatusText(), "STARTING");
+  EXPECT_FALSE(panel->StartStopButton()->IsEnabled());
+  vxNewPauser* pauser = panel->GetPauser();
+  ASSERT_TRUE(pauser);
+
+  Post(panel, vx_DOWNL_START_EVENT);
+  EXPECT_EQ(panel->GetStatusText(), "WORKING");
+  EXPECT_EQ(panel->StartStopButton()->GetLabel(), "Stop");
+  EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
+  EXPECT_TRUE(panel->PauseButton()->IsEnabled());
+  EXPECT_TRUE(panel->StopAfterButton()->IsEnabled());
+  EXPECT_TRUE(panel->InProgress());
+
+  Post(panel, vx_DOWNL_CATLABELS_EVENT, [](vxThreadEvent& e) { e.SetStrings("Category", "Searching"); });
+  Post(panel, vx_DOWNL_CATCOUNT_EVENT, [](vxThreadEvent& e) { e.SetInt1(3); });
+  Post(panel, vx_DOWNL_CATSTART_EVENT, [](vxThreadEvent& e) {
+    e.SetInts(1, 3);
+    e.SetString1("Romance");
+  });
+  EXPECT_EQ(panel->CategoryGauge()->GetLine(), "Searching Category 1 of 3 : Romance.");
+  Post(panel, vx_DOWNL_LABELS_EVENT, [](vxThreadEvent& e) { e.SetStrings("Page", "Fetching"); });
+  Post(panel, vx_DOWNL_PCOUNT_EVENT, [](vxThreadEvent& e) { e.SetInt1(25); });
+  Post(panel, vx_DOWNL_PSTART_EVENT, [](vxThreadEvent& e) {
+    e.SetInts(3, 25);
+    e.SetString1("Romance");
+  });
+  EXPECT_EQ(panel->ItemGauge()->GetLine(), "Fetching Page 3 of 25 : Romance.");
+
+  PostCommand(panel, vx_DOWNL_RETRY_EVENT);
+  EXPECT_EQ(panel->GetStatusText(), "RETRYING");
+  Post(panel, vx_DOWNL_PPROC_EVENT, [](vxThreadEvent& e) { e.SetString1("Processing"); });
+  EXPECT_EQ(panel->ItemGauge()->GetLine(), "Processing Page 3 of 25 : Romance.");
+  Post(panel, vx_DOWNL_PEND_EVENT, [](vxThreadEvent& e) { e.SetResAction(vxDown::vxra_DONE); });
+  EXPECT_EQ(panel->GetStatusText(), "WORKING");
+  EXPECT_EQ(panel->ItemGauge()->GetLine(), "Done with Page 3 of 25 : Romance.");
+
+  // The fetcher asks for a pause; the worker then reports it paused.
+  PostCommand(panel, vx_DOWNL_RPAUSE_EVENT);
+  EXPECT_EQ(panel->GetStatusText(), "PAUSING");
+  EXPECT_FALSE(panel->PauseButton()->IsEnabled());
+  PostCommand(panel, vx_DOWNL_RPAUSE_EVENT);  // not working: ignored
+  EXPECT_EQ(panel->GetStatusText(), "PAUSING");
+  PostCommand(panel, vx_DOWNL_PAUSE_EVENT);
+  EXPECT_EQ(panel->GetStatusText(), "AUTO PAUSED");
+  EXPECT_EQ(panel->GetStatus(), vxp_PAUSED);
+  EXPECT_EQ(panel->PauseButton()->GetLabel(), "Resume");
+  EXPECT_TRUE(panel->PauseButton()->IsEnabled());
+  Click(panel, vxID_PP_PAUSE);
+  EXPECT_EQ(panel->PauseButton()->GetLabel(), "Pause");
+  EXPECT_FALSE(panel->PauseButton()->IsEnabled());
+  PostCommand(panel, vx_DOWNL_RESUME_EVENT);
+  EXPECT_EQ(panel->GetStatusText(), "WORKING");
+  EXPECT_TRUE(panel->PauseButton()->IsEnabled());
+
+  // The user's own pause shows plain "PAUSED".
+  Click(panel, vxID_PP_PAUSE);
+  EXPECT_EQ(panel->GetStatusText(), "PAUSING");
+  PostCommand(panel, vx_DOWNL_PAUSE_EVENT);
+  EXPECT_EQ(panel->GetStatusText(), "PAUSED");
+  Click(panel, vxID_PP_PAUSE);
+  PostCommand(panel, vx_DOWNL_RESUME_EVENT);
+
+  Click(panel, vxID_PP_STOPAFTER);
+  EXPECT_FALSE(panel->StopAfterButton()->IsEnabled());
+  EXPECT_TRUE(pauser->SpecialStopCheck());
+  Post(panel, vx_DOWNL_CATEND_EVENT, [](vxThreadEvent& e) { e.SetResAction(vxDown::vxra_DONE); });
+  EXPECT_EQ(panel->CategoryGauge()->GetLine(), "Finished Category 1 of 3 : Romance.");
+  Post(panel, vx_DOWNL_PHALT_EVENT);
+  EXPECT_EQ(panel->GetStatusText(), "HALTED");
+  EXPECT_EQ(panel->StartStopButton()->GetLabel(), "Start");
+  EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
+  EXPECT_FALSE(panel->PauseButton()->IsEnabled());
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !done.empty(); }));
+  EXPECT_EQ(done, std::vector<int>{1});  // Stop After counts as finished
+  EXPECT_TRUE(failed.empty());
+
+  // The next Start resets the panel and makes a new gate.
+  Post(panel, vx_DOWNL_EXITED_EVENT);
+  Click(panel, vxID_PP_STARTSTOP);
+  EXPECT_EQ(panel->GetStatusText(), "STARTING");
+  EXPECT_EQ(panel->CategoryGauge()->GetLine(), "Nothing started yet.");
+  EXPECT_NE(panel->GetPauser(), nullptr);
+  EXPECT_TRUE(panel->CancelStart());
+  EXPECT_EQ(panel->GetStatusText(), "NOT STARTED");
+  EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
+  EXPECT_FALSE(panel->CancelStart());
+}
+
+TEST_F(PanelTest, StopFromThePanelAndAFailedCategory) {
+  auto* panel = new vxProgressPanelMulti(frame, 1, "Multi Category Progress Panel");
+  Show(panel);
+  Click(panel, vxID_PP_STARTSTOP);
+  Post(panel, vx_DOWNL_START_EVENT);
+  // A failed page on a multi panel only shows its text.
+  Post(panel, vx_DOWNL_PEND_EVENT, [](vxThreadEvent& e) {
+    e.SetResAction(vxDown::vxra_FAILED);
+    e.SetError(vxDown::vxfr_MISSING);
+    e.SetString2("detail");
+  });
+  EXPECT_EQ(panel->ItemGauge()->GetLine(), "The page is missing! :detail");
+  EXPECT_EQ(panel->GetStatusText(), "WORKING");
+  Post(panel, vx_DOWNL_CATEND_EVENT, [](vxThreadEvent& e) { e.SetResAction(vxDown::vxra_FAILED); });
+  EXPECT_EQ(panel->GetStatusText(), "FAILED");
+  ASSERT_TRUE(vxtest::WaitFor([&] { return failed.size() == 1; }));
+  EXPECT_EQ(failed[0], 0);
+
+  Post(panel, vx_DOWNL_EXITED_EVENT);
+  Click(panel, vxID_PP_STARTSTOP);
+  Post(panel, vx_DOWNL_START_EVENT);
+  Click(panel, vxID_PP_STARTSTOP);  // Stop
+  EXPECT_EQ(panel->GetStatusText(), "STOPPING");
+  EXPECT_FALSE(panel->StartStopButton()->IsEnabled());
+  EXPECT_FALSE(panel->PauseButton()->IsEnabled());
+  EXPECT_TRUE(panel->GetPauser()->PauseHaltCheck());  // the worker sees the stop
+  EXPECT_FALSE(panel->OrderStop());                   // already stopping
+  Post(panel, vx_DOWNL_PHALT_EVENT);
+  EXPECT_EQ(panel->GetStatusText(), "HALTED");
+  ASSERT_TRUE(vxtest::WaitFor([&] { return failed.size() == 2; }));
+  EXPECT_EQ(failed[1], 1);
+  EXPECT_EQ(startclicks, 2);  // Stop clicks stay in the panel
+}
+
+TEST_F(PanelTest, SinglePanelEndsOnAFailedPageOrTheEnd) {
+  auto* panel = new vxProgressPanelSingle(frame, "Single Category Progress Panel");
+  Show(panel);
+  Click(panel, vxID_PP_STARTSTOP);
+  Post(panel, vx_DOWNL_START_EVENT);
+  Post(panel, vx_DOWNL_PEND_EVENT, [](vxThreadEvent& e) {
+    e.SetResAction(vxDown::vxra_FAILED);
+    e.SetError(vxDown::vxfr_PARSE);
+    e.SetString2("PARSING ERROR : no list");
+  });
+  EXPECT_EQ(panel->GetStatusText(), "FAILED");
+  EXPECT_EQ(panel->ItemGauge()->GetLine(),
+            "Parsing Error (page was not as expected)! :PARSING ERROR : no list");
+  ASSERT_TRUE(vxtest::WaitFor([&] { return failed.size() == 1; }));
+  EXPECT_EQ(failed[0], 0);
+
+  Click(panel, vxID_PP_STARTSTOP);
+  Post(panel, vx_DOWNL_START_EVENT);
+  Post(panel, vx_DOWNL_END_EVENT);
+  EXPECT_EQ(panel->GetStatusText(), "DONE");
+  ASSERT_TRUE(vxtest::WaitFor([&] { return done.size() == 1; }));
+  EXPECT_EQ(done[0], 0);
+  panel->ReduceSize();
+  panel->UnReduceSize();
+  EXPECT_FALSE(panel->ChangeButtonHights(4, nullptr));
+  EXPECT_FALSE(vxProgressPanelBase::IsStatusActive(vxp_STOPPING, true));
+  EXPECT_TRUE(vxProgressPanelBase::IsStatusActive(vxp_STOPPING, false));
+  EXPECT_TRUE(vxProgressPanelBase::IsStatusActive(vxp_PAUSED, true));
+}
+
+}  // namespace

@@ -13,6 +13,13 @@ const char* const status_words[] = {"NOT STARTED", "STARTING", "WORKING", "PAUSI
 constexpr int reduced_button_height = 24;
 constexpr int reduced_bar_height = 10;
 constexpr int reduced_font_size = 8;
+
+// A run may end while a pause was asked for: release the gate first.
+void FreePauser(vxNewPauser* pauser) {
+  if (!pauser) return;
+  pauser->Stop();
+  delete pauser;
+}
 }  // namespace
 
 // ---- vxLabeledGauge ----
@@ -178,8 +185,8 @@ vxProgressPanelBase::vxProgressPanelBase(wxWindow* parent, const wxString& name)
 
 vxProgressPanelBase::~vxProgressPanelBase() {
   // The owner waits for its run's exit notice before it destroys the panel.
-  delete pauser;
-  for (vxNewPauser* old : retired) delete old;
+  FreePauser(pauser);
+  for (vxNewPauser* old : retired) FreePauser(old);
 }
 
 void vxProgressPanelBase::SetStatus(vx_PPS value) {
@@ -288,7 +295,7 @@ wxBoxSizer* vxProgressPanelBase::MakeButtonRow(wxButton* extra) {
 
 void vxProgressPanelBase::FreeRetired() {
   if (liveworkers > 0) return;
-  for (vxNewPauser* old : retired) delete old;
+  for (vxNewPauser* old : retired) FreePauser(old);
   retired.clear();
 }
 
@@ -337,10 +344,12 @@ void vxProgressPanelBase::OnEnd(vxThreadEvent&) {
   PostFinished();
 }
 
-void vxProgressPanelBase::OnHalt(vxThreadEvent&) {
+void vxProgressPanelBase::OnHalt(vxThreadEvent&) { EndRun(vxp_HALTED); }
+
+void vxProgressPanelBase::EndRun(vx_PPS finalStatus) {
   if (!inprogress) return;
-  StopAction(vxp_HALTED);
-  PostFaliure(true);
+  StopAction(finalStatus);
+  PostFaliure(finalStatus == vxp_HALTED);
 }
 
 void vxProgressPanelBase::OnRetry(wxCommandEvent&) { statustext->SetLabelText("RETRYING"); }
@@ -399,15 +408,12 @@ void vxProgressPanelSingle::HandleDone(vxThreadEvent& event) {
       ShowPageDone(event);
       break;
     case vxDown::vxra_HALTED:
-      if (!inprogress) return;
-      StopAction(vxp_HALTED);
-      PostFaliure(true);
+      EndRun(vxp_HALTED);
       break;
     case vxDown::vxra_FAILED:
       if (!inprogress) return;
-      StopAction(vxp_FAILED);
       ShowFailureLine(event);
-      PostFaliure(false);
+      EndRun(vxp_FAILED);
       break;
   }
 }
@@ -467,14 +473,10 @@ void vxProgressPanelMultiBase::OnCatEnd(vxThreadEvent& event) {
       catgauge->SetDone("Skipping");
       break;
     case vxDown::vxra_HALTED:
-      if (!inprogress) return;
-      StopAction(vxp_HALTED);
-      PostFaliure(true);
+      EndRun(vxp_HALTED);
       break;
     case vxDown::vxra_FAILED:
-      if (!inprogress) return;
-      StopAction(vxp_FAILED);
-      PostFaliure(false);
+      EndRun(vxp_FAILED);
       break;
   }
 }

@@ -107,6 +107,8 @@ class vxProgressPanelBase : public wxPanel {
 
  protected:
   void StopAction(vx_PPS finalStatus);
+  // A halted or failed end of the run, reported to the parent once.
+  void EndRun(vx_PPS finalStatus);
   // Done and skipped pages, alike on every panel.
   void ShowPageDone(vxThreadEvent& event);
   void ShowFailureLine(const vxThreadEvent& event);

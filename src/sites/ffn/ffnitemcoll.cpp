@@ -2,6 +2,7 @@
 
 #include <wx/textfile.h>
 
+#include "core/htmlparse.h"
 #include "core/stringparser.h"
 #include "core/tracelog.h"
 #include "sites/ffn/ffncategory.h"
@@ -11,6 +12,13 @@ namespace {
 const char* const kEntryStart = "<div class='z-list zhover zpointer";
 const char* const kEntryEnd = "</div></div></div>";
 constexpr unsigned long kStoriesPerPage = 25;
+
+// A category name as compared: the catalogue takes names from title
+// attributes, the listing page shows them as HTML text ("Kino&#39;s").
+wxString NameForCompare(const wxString& text) {
+  wxString name = htmlparse::ConvertEntities(text, false);
+  return Dtrim(name);
+}
 }  // namespace
 
 vxFFNItemCollectionCore::vxFFNItemCollectionCore(vxFFNSearch* search, vxFFNSCategory* category) {
@@ -122,16 +130,17 @@ bool vxFFNItemCollectionCore::CheckNames(vxStringParser& scan) const {
   if (!scan.GetDelimited(" icon-chevron-right xicon-section-arrow'></span>", "<div ", shown)) return false;
   // The site's own label: the catalogue may have added " [n]" to tell
   // equal names apart.
-  wxString expected = cat_link->SiteName();
-  return Dtrim(shown) == Dtrim(expected);
+  return NameForCompare(shown) == NameForCompare(cat_link->SiteName());
 }
 
 bool vxFFNItemCollectionCore::CheckCrossoverName(vxStringParser& scan) const {
   wxString first, second;
   if (!scan.MovePast("<a href='/crossovers/") || !scan.GetDelimited("/'>", "</a>", first)) return false;
   if (!scan.MovePast("<a href='/crossovers/") || !scan.GetDelimited("/'>", "</a>", second)) return false;
-  const wxString part0 = cat_link->GetCatPart(true);
-  const wxString part1 = cat_link->GetCatPart(false);
+  const wxString part0 = NameForCompare(cat_link->GetCatPart(true));
+  const wxString part1 = NameForCompare(cat_link->GetCatPart(false));
+  first = NameForCompare(first);
+  second = NameForCompare(second);
   return (part1 == first && part0 == second) || (part1 == second && part0 == first);
 }
 

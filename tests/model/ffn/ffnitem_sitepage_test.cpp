@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/htmlparse.h"
 #include "ffncat_testpages.h"
 #include "ffnitem_testsupport.h"
 #include "sites/ffn/ffncategory.h"
@@ -91,6 +92,29 @@ TEST_F(FFNSitePage, AwkwardButWholePagesGiveEveryStory) {
     EXPECT_EQ(list.GetPageItemTotal(), c.total);
     EXPECT_EQ(list.PageTotal(), c.pages);
     EXPECT_EQ(list.ItemAt(0)->GetName(), "Tom &amp; Jerry&#39;s Day");
+  }
+}
+
+TEST_F(FFNSitePage, NamesShownWithEntitiesMatchTheirCategory) {
+  ASSERT_TRUE(vxtest::WriteFileBytes("html_entities.dat", vxtest::ReadFileBytes(vxtest::DataPath("html_entities.dat"))));
+  ASSERT_TRUE(htmlparse::LoadEntities());
+  struct Case {
+    const char* name;  // in the catalogue, from the section page's title attribute
+    const char* shown;  // on the listing page
+    bool ok;
+  } cases[] = {
+      {"Kino's Journey", "Kino&#39;s Journey", true},
+      {"Law & Order", "Law &amp; Order", true},
+      {"Law & Order", "Law & Order", true},
+      {"Law & Order", "Law &amp; Disorder", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    auto category = ffnitemtest::Category(c.name, "/tv/Some-Show/", "30");
+    vxFFNItemCollection list(&search, category.get());
+    unsigned long count = 0;
+    EXPECT_EQ(list.AddFirstPage(Edit(page1, "</span>Naruto<div", wxString("</span>") + c.shown + "<div"), count), c.ok)
+        << list.GetError();
   }
 }
 

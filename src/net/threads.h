@@ -148,6 +148,14 @@ class vxMultiThreadMixin : public T {
     this->fetchresult = vxDown::vxfr_SUCCESS;
     SendNewCat(index, total);
   }
+  // A category of the page loop (page-loop threads only): start it, announce
+  // one page and run the loop; the result is the loop's, for PostCatSend.
+  bool RunCategoryPages(const wxString& name, int index, int total) {
+    StartCategory(name, index, total);
+    this->pagecount = 1;
+    this->SendTotalCount(1);
+    return this->LoopGet();
+  }
   // End of a category, judged by the category's own result (the page
   // loop's, for page-loop threads): a good category is done even when its
   // last page was skipped. skipFailed: a failed category counts as skipped.

@@ -186,11 +186,8 @@ wxThread::ExitCode Thread::Entry() {
   SendCatCount();
   for (int i = 0; i < cattotal; ++i) {
     Site()->current = static_cast<unsigned>(i);
-    StartCategory(Site()->sources[i], i + 1, cattotal);
-    static_cast<ResColl*>(resultstore)->CreateItemCollection(catname);
-    pagecount = 1;
-    SendTotalCount(1);
-    const bool ok = LoopGet();
+    static_cast<ResColl*>(resultstore)->CreateItemCollection(Site()->sources[i]);
+    const bool ok = RunCategoryPages(Site()->sources[i], i + 1, cattotal);
     PostCatSend(ok, false);
     if (!ok) return nullptr;
     if (i + 1 < cattotal && !PostCatHaltCheck()) return nullptr;

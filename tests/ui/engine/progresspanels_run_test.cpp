@@ -28,10 +28,7 @@ class PageWalk : public vxMultiDownloadThread {
     SendCatCount();
     const char* names[] = {"Romance", "Humor"};
     for (int i = 0; i < cattotal; ++i) {
-      StartCategory(names[i], i + 1, cattotal);
-      pagecount = 1;
-      SendTotalCount(1);
-      const bool ok = LoopGet();
+      const bool ok = RunCategoryPages(names[i], i + 1, cattotal);
       PostCatSend(ok, false);
       if (!ok) return nullptr;
       if (i + 1 < cattotal && !PostCatHaltCheck()) return nullptr;

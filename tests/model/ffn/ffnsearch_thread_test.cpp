@@ -74,7 +74,7 @@ class FFNThread : public vxtest::TempDirTest {
     ffncattest::PageMap site = ffncattest::CatalogueSite();
     site["/book/"] = ffncattest::SectionPage(
         "Books", false, {{"/book/A-Missing/", "A Missing", "30"}, {"/book/B-Three/", "B Three", "60"},
-                         {"/book/C-Grows/", "C Grows", "40"}});
+                         {"/book/C-Grows/", "C Grows", "40"}, {"/book/D-Empty/", "D Empty", "0"}});
     holder = std::make_unique<vxFFN_CatHolder>();
     EXPECT_TRUE(ffncattest::Download(*holder, site)) << holder->GetError();
     search = std::make_unique<vxFFNSearch>(holder.get(), 0);
@@ -229,6 +229,27 @@ TEST_F(FFNThread, StopAfterEndsTheRunAfterTheCurrentCategory) {
   EXPECT_EQ(Targets(), (V{"/book/A-Missing/" + kQuery + "1", "/book/A-Missing/" + kQuery + "2"}));
   EXPECT_EQ(Words(), (V{"start", "cats 3", "cat A Missing", "count 2", "page 1/2", "done", "page 2/2", "done",
                         "catend done", "halt", "exit"}));
+  ASSERT_EQ(results->NumSCats(), 1u);
+  EXPECT_EQ(Ids(0), PageIds(1, 2));
+}
+
+TEST_F(FFNThread, CategoryWithoutStoriesIsPassedWithoutARequest) {
+  if (!Prepare()) {
+    EXPECT_TRUE(RunAgainFresh("FFNThread.CategoryWithoutStoriesIsPassedWithoutARequest"));
+    return;
+  }
+  search->GetSelector()->AddCategory("book", "D Empty", true);
+  search->ApplySelection();
+  Serve("A-Missing", 1, ListingPage("A Missing", 1, 1, "30 | Page 1"));
+  Serve("A-Missing", 2, ListingPage("A Missing", 1, 2, "30 | Page 2"));
+  // B and C answer 404: skipped.
+  RunThread();
+  EXPECT_EQ(Targets(), (V{"/book/A-Missing/" + kQuery + "1", "/book/A-Missing/" + kQuery + "2",
+                          "/book/B-Three/" + kQuery + "1", "/book/C-Grows/" + kQuery + "1"}));
+  EXPECT_EQ(Words(), (V{"start", "cats 4", "cat A Missing", "count 2", "page 1/2", "done", "page 2/2", "done",
+                        "catend done", "cat B Three", "count 3", "page 1/3", "failed", "catend skipped",
+                        "cat C Grows", "count 2", "page 1/2", "failed", "catend skipped", "cat D Empty", "count 0",
+                        "catend done", "end", "exit"}));
   ASSERT_EQ(results->NumSCats(), 1u);
   EXPECT_EQ(Ids(0), PageIds(1, 2));
 }

@@ -8,9 +8,6 @@
 
 wxDEFINE_EVENT(vx_DOWNL_EXITED_EVENT, vxThreadEvent);
 
-// The author thread of the saved-results updater is built on this instance.
-template class vxMultiThreadMixin<vxThreadWithDownload>;
-
 // ---- vxCoreThread ----
 
 vxCoreThread::vxCoreThread() : wxThread(wxTHREAD_DETACHED) {}

@@ -194,3 +194,7 @@ class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBa
 };
 
 class vxMultiDownloadThread : public vxMultiThreadMixin<vxDownloadThread> {};
+
+// The category walk without the page loop (the saved-results updater's
+// author thread derives from it).
+typedef vxMultiThreadMixin<vxThreadWithDownload> vxMultiThreadNoLoop;

@@ -232,5 +232,40 @@ TEST_F(ThreadRun, EachCategoryStartsWithAFreshOutcome) {
   EXPECT_EQ(NewCatHeaders(), (std::vector<wxString>{"<h2>Romance</h2>", "<h2>Humor</h2>"}));
 }
 
+// A category walk without the page loop: one fetch per category.
+class OneFetchWalk : public vxMultiThreadNoLoop {
+ public:
+  explicit OneFetchWalk(const wxString& base) : base(base) {}
+  ExitCode Entry() override {
+    threadname = "OneFetchWalk";
+    SendStart();
+    const char* names[] = {"Gone", "Humor"};
+    cattotal = 2;
+    for (int i = 0; i < cattotal; ++i) {
+      StartCategory(names[i], i + 1, cattotal);
+      const bool ok = GetUrl(base + "/" + names[i] + "/1.html");
+      DropPage();
+      PostCatSend(ok, true);  // a missing category is skipped
+      if (i + 1 < cattotal && !PostCatHaltCheck()) return nullptr;
+    }
+    SendEnd();
+    return nullptr;
+  }
+  void SendDone(vxDown::ResultAction) override {}
+
+ private:
+  wxString base;
+};
+
+TEST_F(ThreadRun, CategoryWalkWithoutThePageLoop) {
+  Serve("Humor", 1, 1, 10);
+  auto* thread = new OneFetchWalk(server.BaseUrl());
+  ASSERT_TRUE(thread->SetParams(&params));
+  ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+  WaitExit();
+  EXPECT_EQ(Words(), (V{"start", "cat Gone", "catend skipped", "cat Humor", "catend done", "end",
+                        "exit"}));
+}
+
 }  // namespace
 }  // namespace engtest

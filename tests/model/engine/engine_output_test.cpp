@@ -131,5 +131,48 @@ TEST_F(Output, SavedResultsReadBackAndDropTheIdStore) {
   EXPECT_EQ(back.CollectionAt(1)->NameAtIndex(0), "D");
 }
 
+// A single-list site: the first source always, through store slot 0.
+class SingleResColl : public ResColl {
+ public:
+  using ResColl::ResColl;
+  bool WriteToHTML(unsigned k) override { return OutputPass(k, 0, true); }
+  bool WriteHtmlHeader(vxHtmlParams* params) override {
+    const vxSkeletonSingle* skeleton = params->Single();
+    return skeleton && vxAddFilledLine(params, skeleton->main_header);
+  }
+};
+
+TEST_F(Output, WithoutOwnSkeletonTheGlobalSlotOfTheSiteIsUsed) {
+  vxSkelCollection store;
+  vxSkelCollection* previous = mainskelc;
+  mainskelc = &store;
+  vxSkeletonMultiple* ffn = store.AtIndexM(1);
+  ffn->main_header = "[global]";
+  ffn->category_header = "<<#CAT_NAME#>>:";
+  ffn->item = "<<#ITEM_NAME#>>";
+  ffn->category_footer = "";
+  ffn->main_footer = "[end]";
+  vxSkeletonSingle* single = store.AtIndexS(0);
+  single->main_header = "[single]";
+  single->category_header = "<<#CAT_NAME#>> has <<#ITEM_RCOUNT#>>";
+  single->main_footer = "[end]";
+  search.ClearLocalSkeleton();
+
+  EXPECT_TRUE(results->WriteToHTML(1)) << results->GetOutputError();
+  EXPECT_EQ(File(1), "[global]\n\nRomance:\nB\n\nHumor:\nD\n\n[end]\n");
+
+  // A single-list site writes its first source even with no item in k.
+  SingleResColl google(&search);
+  Feed(google.CreateItemCollection("Web"), ListingPage(1, {{9, "Z", "plain"}}));
+  EXPECT_TRUE(google.WriteToHTML(0)) << google.GetOutputError();
+  EXPECT_EQ(File(0), "[single]\nWeb has 0\n\n[end]\n");
+
+  // No store and no own skeleton: reported, not written.
+  mainskelc = nullptr;
+  EXPECT_FALSE(google.WriteToHTML(1));
+  EXPECT_TRUE(google.GetOutputError().StartsWith("No skeleton of the right kind")) << google.GetOutputError();
+  mainskelc = previous;
+}
+
 }  // namespace
 }  // namespace engtest

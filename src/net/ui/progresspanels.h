@@ -82,6 +82,9 @@ class vxProgressPanelBase : public wxPanel {
 
   vxNewPauser* GetPauser() const { return pauser; }
   bool InProgress() const { return inprogress; }
+  // True from a worker's start event until its exit notice: what the run
+  // was lent (parameters, pauser, results) must be kept until then.
+  bool WorkersRunning() const { return liveworkers > 0; }
   bool OrderStop();
   bool CancelStart();
   bool BaseReset();
@@ -127,6 +130,7 @@ class vxProgressPanelBase : public wxPanel {
   bool autopause = false;
   vx_PPS status = vxp_NOTSTARTED;
   int buttonheight;
+  int liveworkers = 0;
 
  private:
   void OnStartStop(wxCommandEvent& event);
@@ -143,7 +147,6 @@ class vxProgressPanelBase : public wxPanel {
   void FreeRetired();
 
   std::vector<vxNewPauser*> retired;
-  int liveworkers = 0;
 };
 
 class vxProgressPanelSingle : public vxProgressPanelBase {

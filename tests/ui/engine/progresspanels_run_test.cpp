@@ -102,6 +102,7 @@ class PanelRun : public ::testing::Test {
 TEST_F(PanelRun, ARunEndsDoneAndTheNextStartReusesThePanel) {
   vxtest::SendCommand(panel, vxID_PP_STARTSTOP, wxEVT_BUTTON);
   ASSERT_TRUE(vxtest::WaitFor([&] { return exits == 1; }));
+  EXPECT_FALSE(panel->WorkersRunning());
   EXPECT_EQ(panel->GetStatusText(), "DONE");
   EXPECT_EQ(panel->CategoryGauge()->GetLine(), "Finished Category 2 of 2 : Humor.");
   EXPECT_EQ(panel->ItemGauge()->GetLine(), "Done with Page 1 of 1 : Humor.");

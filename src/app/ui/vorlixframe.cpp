@@ -137,7 +137,7 @@ void VorlixFrame::MaximizeTest() {
     Maximize();
 }
 
-bool VorlixFrame::AddTab(wxWindow* tab, vx_tlPageType kind, const wxString& title) {
+bool VorlixFrame::PageLoad(wxWindow* tab, vx_tlPageType kind, const wxString& title) {
   if (!tab || title.IsEmpty()) return false;
   if (!tracker.AddPage(tab->GetId(), kind)) return false;
   notebook->AddPage(tab, title, true);

@@ -51,7 +51,7 @@ class VorlixFrame : public wxFrame {
   // Records a tab in the tracker and then adds it to the notebook, selected
   // (so the page-change handler already finds it); enables Close current
   // tab. False for a missing tab, an empty title or a second global editor.
-  bool AddTab(wxWindow* tab, vx_tlPageType kind, const wxString& title);
+  bool PageLoad(wxWindow* tab, vx_tlPageType kind, const wxString& title);
 
   void MenuEnabler();
   void HtmlREnable(bool flag);

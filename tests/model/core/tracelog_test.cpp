@@ -32,8 +32,12 @@ class StepLog : public vxtest::TempDirTest {
     while (pos < all.size()) {
       size_t end = all.find('\n', pos);
       std::string line = all.substr(pos, end - pos);
-      size_t sep = line.find(": ");
-      out.push_back(sep == std::string::npos ? line : line.substr(sep + 2));
+      // Each line starts with the local time "HH:MM:SS: ".
+      bool stamped = line.size() > 10 && line.compare(8, 2, ": ") == 0;
+      for (size_t i = 0; stamped && i < 8; ++i)
+        stamped = i % 3 == 2 ? line[i] == ':' : (line[i] >= '0' && line[i] <= '9');
+      EXPECT_TRUE(stamped) << line;
+      out.push_back(line.size() > 10 ? line.substr(10) : line);
       if (end == std::string::npos) break;
       pos = end + 1;
     }

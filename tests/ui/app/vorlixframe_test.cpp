@@ -179,7 +179,7 @@ TEST_F(FrameTest, CentredOnlyWhenItFitsTheDisplay) {
 TEST_F(FrameTest, MenusFollowTheCurrentTab) {
   MakeFrame();
   wxPanel* ffn = NewTab();
-  ASSERT_TRUE(frame->AddTab(ffn, vxt_FFN, "FFN Search 0"));
+  ASSERT_TRUE(frame->PageLoad(ffn, vxt_FFN, "FFN Search 0"));
   EXPECT_TRUE(Enabled(6090));
   EXPECT_TRUE(Enabled(6096));
   EXPECT_FALSE(Enabled(6092));
@@ -193,7 +193,7 @@ TEST_F(FrameTest, MenusFollowTheCurrentTab) {
 
   // A ready Google tab has no updatable results; switching back offers them.
   wxPanel* google = NewTab();
-  ASSERT_TRUE(frame->AddTab(google, vxt_GOOGLE, "Google Search 1"));
+  ASSERT_TRUE(frame->PageLoad(google, vxt_GOOGLE, "Google Search 1"));
   SetReady(google);
   EXPECT_TRUE(Enabled(6092));
   EXPECT_FALSE(Enabled(6100));
@@ -202,20 +202,20 @@ TEST_F(FrameTest, MenusFollowTheCurrentTab) {
   EXPECT_TRUE(Enabled(6100));
 
   // The updater cannot be saved as a search.
-  ASSERT_TRUE(frame->AddTab(NewTab(), vxt_FFNUPDATE, "Updater"));
+  ASSERT_TRUE(frame->PageLoad(NewTab(), vxt_FFNUPDATE, "Updater"));
   EXPECT_FALSE(Enabled(6095));
   EXPECT_FALSE(Enabled(6096));
   EXPECT_TRUE(Enabled(6090));
 
   // Editor tabs write no HTML; only one global filter editor at a time.
-  ASSERT_TRUE(frame->AddTab(NewTab(), vxt_GLOBFILTER, "Global Filters Editor"));
+  ASSERT_TRUE(frame->PageLoad(NewTab(), vxt_GLOBFILTER, "Global Filters Editor"));
   wxPanel* second = NewTab();
-  EXPECT_FALSE(frame->AddTab(second, vxt_GLOBFILTER, "Global Filters Editor"));
+  EXPECT_FALSE(frame->PageLoad(second, vxt_GLOBFILTER, "Global Filters Editor"));
   second->Destroy();
   wxPanel* untitled = NewTab();
-  EXPECT_FALSE(frame->AddTab(untitled, vxt_FFN, ""));
+  EXPECT_FALSE(frame->PageLoad(untitled, vxt_FFN, ""));
   untitled->Destroy();
-  EXPECT_FALSE(frame->AddTab(nullptr, vxt_FFN, "x"));
+  EXPECT_FALSE(frame->PageLoad(nullptr, vxt_FFN, "x"));
   for (int id : {6092, 6093, 6095, 6096, 6100}) EXPECT_FALSE(Enabled(id)) << id;
   EXPECT_TRUE(Enabled(6090));
   EXPECT_EQ(frame->Tracker().GetCount(), 4u);
@@ -224,8 +224,8 @@ TEST_F(FrameTest, MenusFollowTheCurrentTab) {
 
 TEST_F(FrameTest, CloseCurrentTabRemovesItAndReenablesTheEditorCommand) {
   MakeFrame();
-  ASSERT_TRUE(frame->AddTab(NewTab(), vxt_GOOGLE, "Google Search 0"));
-  ASSERT_TRUE(frame->AddTab(NewTab(), vxt_GLOBFILTER, "Global Filters Editor"));
+  ASSERT_TRUE(frame->PageLoad(NewTab(), vxt_GOOGLE, "Google Search 0"));
+  ASSERT_TRUE(frame->PageLoad(NewTab(), vxt_GLOBFILTER, "Global Filters Editor"));
   frame->GetMenuBar()->Enable(6089, false);  // as opening the editor does
 
   vxtest::SendCommand(frame, 6090);
@@ -275,7 +275,7 @@ TEST_F(FrameTest, FileDialogsForSearchesAndResults) {
     c.dialog->Destroy();
   }
   // Saving a Google search starts in the Google save directory.
-  ASSERT_TRUE(frame->AddTab(NewTab(), vxt_GOOGLE, "Google Search 0"));
+  ASSERT_TRUE(frame->PageLoad(NewTab(), vxt_GOOGLE, "Google Search 0"));
   wxFileDialog* google = frame->MakeFileDialogVSS(true, "G");
   EXPECT_EQ(google->GetDirectory(), "/dir1");
   google->Destroy();
@@ -302,7 +302,7 @@ std::string ExpectedSettingsFile(uint64_t total, unsigned day) {
 
 TEST_F(FrameTest, QuitSavesTheSettingsAndClosesTheFrame) {
   MakeFrame();
-  ASSERT_TRUE(frame->AddTab(NewTab(), vxt_GOOGLE, "Google Search 0"));
+  ASSERT_TRUE(frame->PageLoad(NewTab(), vxt_GOOGLE, "Google Search 0"));
   {
     wxMutexLocker lock(gs::down_mutex);
     gs::totaldown = 5000000000ull;
@@ -334,6 +334,9 @@ TEST_F(FrameTest, ClosingTheWindowAlsoQuitsProperly) {
   frame->Close();
   ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
   EXPECT_EQ(vxtest::ReadFileBytes("globalvals.dat"), ExpectedSettingsFile(0, 9));
+  const std::vector<std::string> steps = {"VorlixFrame::OnQuit 01",
+                                          "VorlixFrame::OnQuit 02 : true"};
+  EXPECT_EQ(log_->lines, steps);
 }
 
 }  // namespace
@@ -350,9 +353,9 @@ void Post(wxEvtHandler* target, wxEventType type, int value, const wxString& tex
 TEST_F(FrameTest, RunReportsSetTheOutputCommands) {
   MakeFrame();
   wxPanel* ffn = NewTab();
-  ASSERT_TRUE(frame->AddTab(ffn, vxt_FFN, "FFN Search 0"));
+  ASSERT_TRUE(frame->PageLoad(ffn, vxt_FFN, "FFN Search 0"));
   wxPanel* google = NewTab();
-  ASSERT_TRUE(frame->AddTab(google, vxt_GOOGLE, "Google Search 1"));
+  ASSERT_TRUE(frame->PageLoad(google, vxt_GOOGLE, "Google Search 1"));
 
   // A run of a tab in the background ends: only its ready flag changes.
   Post(frame, vx_MSG_SRCHDONE_EVENT, ffn->GetId());

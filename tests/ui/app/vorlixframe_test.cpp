@@ -6,6 +6,7 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/stattext.h>
 #include <wx/weakref.h>
 
 #include <string>
@@ -316,6 +317,48 @@ TEST_F(FrameTest, QuitSavesTheSettingsAndClosesTheFrame) {
   const std::vector<std::string> steps = {"VorlixFrame::OnQuit 01",
                                           "VorlixFrame::OnQuit 02 : true"};
   EXPECT_EQ(log_->lines, steps);
+}
+
+// Notes the quit notice while Quit lets events through before it saves.
+class NoticeWatch : public wxEventFilter {
+ public:
+  NoticeWatch() { wxEvtHandler::AddFilter(this); }
+  ~NoticeWatch() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent&) override {
+    if (seen) return Event_Skip;
+    for (wxWindow* window : wxTopLevelWindows) {
+      if (window->GetName() != "TextStatusDialog" || !window->IsShown()) continue;
+      seen = true;
+      title = window->GetLabel();
+      parent = window->GetParent();
+      size = window->GetSize();
+      modal = static_cast<wxDialog*>(window)->IsModal();
+      saved_yet = vxtest::FileExists("globalvals.dat");
+      for (wxWindow* child : window->GetChildren())
+        if (auto* label = dynamic_cast<wxStaticText*>(child)) text = label->GetLabel();
+    }
+    return Event_Skip;
+  }
+  bool seen = false, modal = true, saved_yet = true;
+  wxString title, text;
+  wxWindow* parent = nullptr;
+  wxSize size;
+};
+
+TEST_F(FrameTest, QuitShowsANoticeBeforeSaving) {
+  const wxWindow* made = MakeFrame();
+  NoticeWatch watch;
+  vxtest::SendCommand(frame, wxID_EXIT);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
+  ASSERT_TRUE(watch.seen);
+  EXPECT_EQ(watch.title, "The Application is closing");
+  EXPECT_EQ(watch.text, "Please wait while information is saved. This could take a few minutes.");
+  EXPECT_EQ(watch.size, wxSize(400, 80));
+  EXPECT_FALSE(watch.modal);
+  EXPECT_FALSE(watch.saved_yet);
+  EXPECT_EQ(watch.parent, made);
+  EXPECT_TRUE(vxtest::FileExists("globalvals.dat"));
+  for (wxWindow* window : wxTopLevelWindows) EXPECT_NE(window->GetName(), "TextStatusDialog");
 }
 
 TEST_F(FrameTest, QuitGoesOnWhenTheSettingsCannotBeWritten) {

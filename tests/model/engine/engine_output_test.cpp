@@ -85,15 +85,14 @@ TEST_F(Output, FailuresAreReportedAndLeaveTheOldFile) {
   EXPECT_FALSE(results->GetOutputError().empty());
   EXPECT_FALSE(wxFileName::DirExists(TempPath() + "/gone"));
 
-  // A folder that cannot be written.
-  const std::string locked = TempPath() + "/locked";
-  ASSERT_TRUE(wxFileName::Mkdir(locked, 0500));
-  search.GetCategories()->SetBaseDir(locked);
-  if (access(locked.c_str(), W_OK) != 0) {  // root can write anywhere
-    EXPECT_FALSE(results->WriteToHTML(0));
-    EXPECT_FALSE(results->GetOutputError().empty());
-  }
-  wxFileName::Rmdir(locked);
+  // A file that cannot be written: its name is taken by a folder (this
+  // holds even for root, who may write into any folder).
+  const std::string blocked = TempPath() + "/blocked";
+  ASSERT_TRUE(wxFileName::Mkdir(blocked + "/Love.html", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+  search.GetCategories()->SetBaseDir(blocked);
+  EXPECT_FALSE(results->WriteToHTML(0));
+  EXPECT_FALSE(results->GetOutputError().empty());
+  EXPECT_TRUE(wxFileName::DirExists(blocked + "/Love.html"));
 }
 
 TEST_F(Output, ItemReadsAndSourceBookkeeping) {

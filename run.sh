@@ -5,7 +5,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/scripts_common.sh"
 vorlix_install_missing
-vorlix_build -DBUILD_TESTING=OFF -DVORLIX_BENCH=OFF
+# Only the program is built; the build options test.sh relies on stay as they are.
+vorlix_build_in build vorlix
 # Starter data files for a new user; existing ones are never replaced.
 for f in "$here"/data/*.dat; do
   [ -e "$f" ] || continue

@@ -52,6 +52,10 @@ TEST_F(SettingsTest, MalformedFilesGiveDefaultsSilently) {
       {"negative limit", Join(file("350;false", "2000;-1;2200;197100;210000", "5;3"))},
       {"line 3 one field", Join(file("350;false", "2000;1;2200;197100;210000", "5"))},
       {"total not a number", Join(file("350;false", "2000;1;2200;197100;210000", "1.5K;3"))},
+      {"file-size guide past 32 bits",
+       Join(file("4294967296;true", "2000;1;2200;197100;210000", "5;3"))},
+      {"total past 64 bits",
+       Join(file("350;true", "2000;1;2200;197100;210000", "18446744073709551616;3"))},
       {"reset day 0", Join(file("350;false", "2000;1;2200;197100;210000", "5;0"))},
       {"reset day 32", Join(file("350;false", "2000;1;2200;197100;210000", "5;32"))},
   };

@@ -71,7 +71,7 @@ void FillSingleFrame(vxSkeletonSingle* s, const wxString& search, const wxString
   s->main_header = PageHead("<<#SEARCH_NAME#>> : <<#RCATEG_NAME#>>") + "<h1>" + search +
                    ": <<#SEARCH_NAME#>></h1>\n" + search_heading;
   s->category_header =
-      "<p class=\"count\"><<#ITEM_RCOUNT#>> " + noun + " of <<#ITEM_COUNT#>> kept</p>\n<hr>";
+      "<p class=\"count\"><<#ITEM_RCOUNT#>> " + noun + " of <<#CAT_TOTALCOUNT#>> found</p>\n<hr>";
   s->item_separator = "<hr class=\"thin\">";
   s->category_footer = "<hr>";
   s->main_footer = page_footer;
@@ -87,7 +87,7 @@ void FillMultiFrame(vxSkeletonMultiple* s, const wxString& search, const wxStrin
   s->header_below_links = "</p>\n<hr>";
   s->category_header =
       "<h2><a name=\"<<#CAT_NAME#>>\"></a><a href=\"<<#CATF_MAINLINK#>>\"><<#CAT_NAME#>></a></h2>\n"
-      "<p class=\"count\"><<#ITEM_RCOUNT#>> " + noun + " (<<#CATF_PERCENT#>> of <<#ITEM_COUNT#>> kept)</p>";
+      "<p class=\"count\"><<#ITEM_RCOUNT#>> " + noun + " (<<#CATF_PERCENT#>> of <<#CAT_TOTALCOUNT#>> found)</p>";
   s->item_separator = "<hr class=\"thin\">";
   s->category_footer = "<p class=\"info\"><a href=\"#top\">Back to the top</a></p>";
   s->category_separator = "<hr>";

@@ -160,7 +160,7 @@ TEST_F(FFNResColl, ResultFileThroughTheStoreSkeleton) {
       "<p class=\"links\">Categories:\n\n<a href=\"#Bleach\">Bleach</a> (5)\n"
       "| <a href=\"#Alpha book\">Alpha book</a> (5)\n</p>\n<hr>\n",
       "<h2><a name=\"Alpha book\"></a><a href=\"" + alpha + "\">Alpha book</a></h2>\n"
-      "<p class=\"count\">5 stories (83.33% of 5 kept)</p>\n",
+      "<p class=\"count\">5 stories (83.33% of 6 found)</p>\n",
       "<div class=\"story\"><a href=\"" + base + "/s/1001/1/Tom-and-Jerry-s-Day\"><b>Tom &amp; Jerry&#39;s Day</b></a> by "
       "<a href=\"" + base + "/u/501/\">Writer One</a><br>\n"
       "A &quot;tale&quot; of caf&eacute;s &amp; <b>bold</b> moves.<br>\n"

@@ -95,24 +95,15 @@ bool vxResultCollection::CheckIndex(unsigned n) const {
 }
 
 unsigned long vxResultCollection::GetItemID(unsigned n, unsigned i) {
-  wxMutexLocker list(listmutex);
-  wxASSERT(CheckIndex(n));
-  wxMutexLocker lock(*(*mutexes)[n]);
-  return (*collections)[n]->IdAtIndex(i);
+  return ReadLocked(n, [i](vxUrlItemCollection* c) { return c->IdAtIndex(i); });
 }
 
 wxString vxResultCollection::GetItemUrl(unsigned n, unsigned i) {
-  wxMutexLocker list(listmutex);
-  wxASSERT(CheckIndex(n));
-  wxMutexLocker lock(*(*mutexes)[n]);
-  return (*collections)[n]->UrlAtIndex(i);
+  return ReadLocked(n, [i](vxUrlItemCollection* c) { return c->UrlAtIndex(i); });
 }
 
 wxString vxResultCollection::GetItemDescription(unsigned n, unsigned i) {
-  wxMutexLocker list(listmutex);
-  wxASSERT(CheckIndex(n));
-  wxMutexLocker lock(*(*mutexes)[n]);
-  return (*collections)[n]->DescriptionAtIndex(i);
+  return ReadLocked(n, [i](vxUrlItemCollection* c) { return c->DescriptionAtIndex(i); });
 }
 
 bool vxResultCollection::SetDiscardValue(unsigned n, unsigned i, bool flag) {

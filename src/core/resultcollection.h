@@ -64,6 +64,15 @@ class vxResultCollection : public vxBaseObj {
   // in k.
   bool OutputPass(unsigned k, unsigned skeletonSlot, bool single);
   bool OutputFailed(const wxString& error);
+  // Runs `read` on list n while holding the list lock and n's own mutex,
+  // so a main-thread read never races a worker appending a list or a page.
+  template <typename Read>
+  auto ReadLocked(unsigned n, Read read) {
+    wxMutexLocker list(listmutex);
+    wxASSERT(CheckIndex(n));
+    wxMutexLocker lock(*(*mutexes)[n]);
+    return read((*collections)[n]);
+  }
 
   std::vector<vxUrlItemCollection*>* collections = nullptr;
   std::vector<wxMutex*>* mutexes = nullptr;

@@ -72,9 +72,9 @@ bool vxFFNResColl::AddPage(const wxString& page, wxString& error) {
 }
 
 vxFicExtract* vxFFNResColl::GetFicExtract(unsigned n, unsigned i) {
-  wxASSERT_MSG(n < count, "result list index out of range");
-  wxMutexLocker lock(*(*mutexes)[n]);
-  return ListAt(n)->FicExt_AtIndex(i);
+  return ReadLocked(n, [i](vxUrlItemCollection* c) {
+    return static_cast<vxFFNItemCollection*>(c)->FicExt_AtIndex(i);
+  });
 }
 
 unsigned long vxFFNResColl::GetLimit(unsigned n) const {

@@ -5,7 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/scripts_common.sh"
 vorlix_install_missing
-vorlix_build -DBUILD_TESTING=ON
+vorlix_build -DBUILD_TESTING=ON -DVORLIX_BENCH=ON
 cd "$here/build"
 export LC_ALL=C.UTF-8 TZ=UTC
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY || true

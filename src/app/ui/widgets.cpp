@@ -1,0 +1,432 @@
+#include "app/ui/widgets.h"
+
+#include <wx/checkbox.h>
+#include <wx/dir.h>
+#include <wx/filepicker.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+#include "app/globalsettings.h"
+#include "core/baseobj.h"
+#include "core/msgbox.h"
+#include "core/tracelog.h"
+#include "core/utils.h"
+
+namespace {
+
+const wxString blank_name_message = "Blank names are not allowed! Reverting to the previous name.";
+
+void ShowBlankNameMessage() { vxmsg::Show(blank_name_message, "Error!", wxOK); }
+
+}  // namespace
+
+wxArrayString* TextCtrl2List(const wxTextCtrl* control, bool trim, bool skipEmpty) {
+  wxCHECK_MSG(control, nullptr, "no text control");
+  auto* lines = new wxArrayString;
+  for (int i = 0; i < control->GetNumberOfLines(); ++i) {
+    wxString line = control->GetLineText(i);
+    if (trim) line.Trim(true).Trim(false);
+    if (skipEmpty && line.empty()) continue;
+    lines->Add(line);
+  }
+  if (lines->IsEmpty()) {
+    delete lines;
+    return nullptr;
+  }
+  return lines;
+}
+
+// ---------------------------------------------------------------- name editor
+
+vxNameEditor::vxNameEditor(wxWindow* parent, const wxString& defaultName, wxWindowID id,
+                           const wxString& name)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name),
+      stored(defaultName) {
+  wxASSERT_MSG(!defaultName.IsEmpty(), "!default_name.IsEmpty()");
+  label = new wxStaticText(this, wxID_ANY, "Name: ");
+  namebox = new wxTextCtrl(this, vxID_NAMEBOX, defaultName);
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  row->Add(namebox, 1, wxEXPAND | wxRIGHT | wxTOP | wxBOTTOM, 3);
+  SetSizer(row);
+  // The box has the focus, not the panel: leaving the box is what counts.
+  namebox->Bind(wxEVT_KILL_FOCUS, &vxNameEditor::OnLoseFocus, this);
+}
+
+bool vxNameEditor::IsEmpty() const { return namebox->GetValue().Strip(wxString::both).empty(); }
+
+bool vxNameEditor::TryCopy() {
+  if (!namebox->IsModified()) return true;
+  if (IsEmpty()) return false;
+  stored = namebox->GetValue().Strip(wxString::both);
+  namebox->DiscardEdits();
+  return true;
+}
+
+void vxNameEditor::ShowEmptyMessage() { ShowBlankNameMessage(); }
+
+wxString vxNameEditor::TryGet() {
+  if (!TryCopy()) {
+    ShowEmptyMessage();
+    namebox->ChangeValue(stored);
+    namebox->DiscardEdits();
+  }
+  return stored;
+}
+
+void vxNameEditor::OnLoseFocus(wxFocusEvent& event) {
+  TryGet();
+  event.Skip();
+}
+
+// ---------------------------------------------------------------- name and description
+
+vxNameDescEditor::vxNameDescEditor(wxWindow* parent, wxWindowID id, bool descBelow,
+                                   bool multiLineDesc, wxWindowID nameBoxId,
+                                   const wxString& defaultName, const wxString& defaultDesc,
+                                   const wxString& name)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name),
+      stored(defaultName),
+      descbelow(descBelow),
+      multiline(multiLineDesc) {
+  wxASSERT_MSG(!defaultName.IsEmpty(), "!default_name.IsEmpty()");
+  namelabel = new wxStaticText(this, wxID_ANY, "Name :");
+  desclabel = new wxStaticText(this, wxID_ANY, "Description :");
+  namebox = new wxTextCtrl(this, nameBoxId, defaultName);
+  descbox = new wxTextCtrl(this, wxID_ANY, defaultDesc, wxDefaultPosition, wxDefaultSize,
+                           multiLineDesc ? wxTE_MULTILINE : 0);
+
+  namerow = new wxBoxSizer(wxHORIZONTAL);
+  namerow->Add(namelabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  // Both boxes start at the same place.
+  int gap = desclabel->GetBestSize().x - namelabel->GetBestSize().x;
+  namerow->AddSpacer(std::max(gap, 0));
+  namerow->Add(namebox, 10, wxEXPAND | wxALL, 3);
+
+  auto* descsizer = new wxBoxSizer(descBelow ? wxVERTICAL : wxHORIZONTAL);
+  descsizer->Add(desclabel, 0, (descBelow ? 0 : wxALIGN_CENTER_VERTICAL) | wxALL, 3);
+  descsizer->Add(descbox, 1,
+                 wxEXPAND | (descBelow ? (wxLEFT | wxRIGHT | wxBOTTOM) : (wxRIGHT | wxTOP | wxBOTTOM)),
+                 3);
+
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  top->Add(namerow, 0, wxEXPAND);
+  top->Add(descsizer, descBelow ? 1 : 0, wxEXPAND);
+  SetSizer(top);
+  namebox->Bind(wxEVT_KILL_FOCUS, &vxNameDescEditor::OnLoseFocus, this);
+}
+
+void vxNameDescEditor::AddItem(wxWindow* item, unsigned long proportion) {
+  wxCHECK_RET(item, "no window to add");
+  namerow->Add(item, int(proportion), (proportion > 0 ? wxEXPAND : 0) | wxRIGHT | wxTOP | wxBOTTOM,
+               3);
+  ++extraitems;
+  namerow->Layout();
+}
+
+void vxNameDescEditor::AddItem(wxSizer* item, unsigned long proportion) {
+  wxCHECK_RET(item, "no sizer to add");
+  namerow->Add(item, int(proportion), (proportion > 0 ? wxEXPAND : 0) | wxRIGHT | wxTOP | wxBOTTOM,
+               3);
+  ++extraitems;
+  namerow->Layout();
+}
+
+bool vxNameDescEditor::IsNameEmpty() const { return namebox->GetValue().empty(); }
+
+bool vxNameDescEditor::SetNameValue(const wxString& name) {
+  wxString trimmed = name;
+  trimmed.Trim(true).Trim(false);
+  if (trimmed.empty()) return false;
+  namebox->SetValue(trimmed);
+  return true;
+}
+
+wxString vxNameDescEditor::GetDesc() const {
+  return descbox->GetValue().Strip(wxString::both);
+}
+
+bool vxNameDescEditor::SetFromObj(const vxBaseObj* object) {
+  if (!object || !SetNameValue(object->GetName())) return false;
+  descbox->SetValue(object->GetDescription());
+  return true;
+}
+
+bool vxNameDescEditor::TryCopy() {
+  if (!namebox->IsModified()) return true;
+  if (namebox->GetValue().Strip(wxString::both).empty()) return false;
+  stored = namebox->GetValue();
+  namebox->DiscardEdits();
+  return true;
+}
+
+wxString vxNameDescEditor::TryGetName() {
+  if (!TryCopy()) {
+    ShowBlankNameMessage();
+    namebox->ChangeValue(stored);
+    namebox->DiscardEdits();
+  }
+  return namebox->GetValue();
+}
+
+bool vxNameDescEditor::ChangeObj(vxBaseObj* object) {
+  if (!object || !TryCopy()) return false;
+  object->SetName(TryGetName());
+  object->SetDescription(GetDesc());
+  return true;
+}
+
+void vxNameDescEditor::OnLoseFocus(wxFocusEvent& event) {
+  TryGetName();
+  event.Skip();
+}
+
+// ---------------------------------------------------------------- two texts
+
+vxTwoTexts::vxTwoTexts(wxWindow* parent, const wxString& firstLabel, const wxString& secondLabel,
+                       unsigned long proportion, bool multiLine, wxWindowID id,
+                       const wxString& name)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name),
+      prop(proportion) {
+  wxASSERT_MSG(proportion > 0, "prp>0");
+  wxASSERT_MSG(proportion < 10, "prp<10");
+  prop = std::min(std::max(proportion, 1UL), 9UL);
+  long style = multiLine ? (wxTE_MULTILINE | wxTE_DONTWRAP | wxHSCROLL) : 0;
+  label1 = new wxStaticText(this, wxID_ANY, firstLabel);
+  box1 = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, style);
+  label2 = new wxStaticText(this, wxID_ANY, secondLabel);
+  box2 = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, style);
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(label1, 0, wxALL, 3);
+  row->Add(box1, int(prop), wxEXPAND | wxALL, 3);
+  row->Add(8, 8);
+  row->Add(label2, 0, wxALL, 3);
+  row->Add(box2, int(10 - prop), wxEXPAND | wxALL, 3);
+  SetSizer(row);
+}
+
+void vxTwoTexts::SetBoth(const wxString& first, const wxString& second) {
+  box1->SetValue(first);
+  box2->SetValue(second);
+}
+
+void vxTwoTexts::GetBoth(wxString* first, wxString* second) const {
+  if (first) *first = box1->GetValue();
+  if (second) *second = box2->GetValue();
+}
+
+// ---------------------------------------------------------------- labelled edits
+
+vxLabeledEditCore::vxLabeledEditCore(wxWindow* parent, wxWindowID id, const wxString& label,
+                                     int gap, int orientation, const wxString& name)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name),
+      labeltext(label),
+      gapsize(gap),
+      orient(orientation) {
+  labelwidget = new wxStaticText(this, wxID_ANY, label + " : ");
+}
+
+void vxLabeledEditCore::SetLabel(const wxString& text) {
+  labeltext = text;
+  labelwidget->SetLabel(text + " : ");
+}
+
+wxString vxLabeledEditCore::GetLabel() const { return labeltext; }
+
+void vxLabeledEditCore::SetUpWidgets(int gap) {
+  wxCHECK_RET(editor, "the editor comes before the layout");
+  auto* sizer = new wxBoxSizer(orient);
+  sizer->Add(labelwidget, 0, orient == wxHORIZONTAL ? wxALIGN_CENTER_VERTICAL : 0);
+  sizer->Add(gap, gap);
+  sizer->Add(editor, orient == wxHORIZONTAL ? 1 : 0, wxEXPAND);
+  SetSizer(sizer);
+}
+
+vxLabeledEdit::vxLabeledEdit(wxWindow* parent, wxWindowID id, const wxString& label,
+                             const wxString& value, int gap, int orientation,
+                             const wxString& name)
+    : vxLabeledEditCore(parent, id, label, gap, orientation, name) {
+  box = new wxTextCtrl(this, wxID_ANY, value);
+  editor = box;
+  SetUpWidgets(gapsize);
+}
+
+void vxLabeledEdit::SetValue(const wxString& text) { box->SetValue(text); }
+
+wxString vxLabeledEdit::GetValue() const { return box->GetValue(); }
+
+void vxLabeledEdit::SetFiletag(wxString& text) {
+  text = UBReplace(text, UFNAME_DELIMS);
+  // One pass of folding leaves pairs where three or more delimiters stood.
+  while (text.Replace("__", "_") > 0) {
+  }
+  box->SetValue(text);
+}
+
+vxLabeledUIntEdit::vxLabeledUIntEdit(wxWindow* parent, const wxString& label,
+                                     unsigned long maximum, unsigned long value, int gap,
+                                     wxWindowID id, int orientation, const wxString& name)
+    : vxLabeledEditCore(parent, id, label, gap, orientation, name),
+      maxvalue(std::min(maximum, ZINTMAX)) {
+  wxASSERT_MSG(maximum <= ZINTMAX, "maxv<=ZINTMAX");
+  wxASSERT_MSG(value <= maximum, "data<=maxv");
+  value = std::min(value, maxvalue);
+  spin = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                        wxSP_ARROW_KEYS, 0, int(maxvalue), int(value));
+  editor = spin;
+  SetUpWidgets(gapsize);
+}
+
+bool vxLabeledUIntEdit::SetValue(unsigned long value) {
+  if (value > maxvalue || value < (unsigned long)spin->GetMin()) return false;
+  spin->SetValue(int(value));
+  return true;
+}
+
+unsigned long vxLabeledUIntEdit::GetValue() const {
+  return (unsigned long)std::max(spin->GetValue(), 0);
+}
+
+bool vxLabeledUIntEdit::ApplyMaximum(unsigned long lowest, unsigned long maximum) {
+  if (maximum > ZINTMAX || maximum < lowest) return false;
+  unsigned long value = std::min(GetValue(), maximum);
+  maxvalue = maximum;
+  spin->SetRange(int(lowest), int(maximum));
+  spin->SetValue(int(std::max(value, lowest)));
+  return true;
+}
+
+bool vxLabeledUIntEdit::ApplyValMax(unsigned long lowest, unsigned long value) {
+  if (value > ZINTMAX || value < lowest) return false;
+  if (maxvalue < value) ApplyMaximum(lowest, value);
+  spin->SetValue(int(value));
+  return true;
+}
+
+bool vxLabeledUIntEdit::SetMaximum(const unsigned long& maximum) {
+  return ApplyMaximum(0, maximum);
+}
+
+bool vxLabeledUIntEdit::SetValMax(unsigned long value) { return ApplyValMax(0, value); }
+
+vxFilesizeHintWidget::vxFilesizeHintWidget(wxWindow* parent, wxWindowID id)
+    : vxLabeledUIntEdit(parent, "File Size Guide (KB)", 200000,
+                        std::min(std::max(globalsettings::ficsize_hint, 1U), 200000U), 3, id,
+                        wxHORIZONTAL, "Labeled Integer Edit") {
+  spin->SetRange(1, int(maxvalue));
+}
+
+bool vxFilesizeHintWidget::SetMaximum(const unsigned long& maximum) {
+  return ApplyMaximum(1, maximum);
+}
+
+bool vxFilesizeHintWidget::SetValMax(unsigned long value) { return ApplyValMax(1, value); }
+
+// ---------------------------------------------------------------- directory picker
+
+vxDirPicker::vxDirPicker(wxWindow* parent, wxWindowID id, bool twoLine,
+                         const wxString& initialPath, const wxString& name)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name) {
+  wxString documents = globalsettings::DocumentsDir();
+  current = (!initialPath.empty() && wxDir::Exists(initialPath)) ? initialPath : documents;
+  vxXLogMessage("vxDirPicker::vxDirPicker", 1, current);
+  vxXLogMessage("vxDirPicker::vxDirPicker", 2, documents);
+  label = new wxStaticText(this, wxID_ANY, "Output Directory : ");
+  pathtext = new wxStaticText(this, wxID_ANY, current);
+  picker = new wxDirPickerCtrl(this, wxID_ANY, current, "Select a folder", wxDefaultPosition,
+                               wxDefaultSize, wxDIRP_DIR_MUST_EXIST);
+  SetPath(current);
+  if (twoLine) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(label, 0, wxEXPAND | wxALL, 3);
+    column->Add(pathtext, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 3);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(column, 1, wxEXPAND | wxALL, 1);
+    row->Add(picker, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    SetSizer(row);
+  } else {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    row->Add(pathtext, 1, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 3);
+    row->Add(6, 6);
+    row->Add(picker);
+    SetSizer(row);
+  }
+  picker->Bind(wxEVT_DIRPICKER_CHANGED, &vxDirPicker::OnDirChanged, this);
+}
+
+bool vxDirPicker::SetPath(const wxString& path) {
+  vxXLogMessage("vxDirPicker::SetPath", 1, path);
+  if (path.empty() || !wxDir::Exists(path)) return false;
+  picker->SetPath(path);
+  vxXLogMessage("vxDirPicker::SetPath", 2);
+  pathtext->SetLabel(path);
+  current = path;
+  vxXLogMessage("vxDirPicker::SetPath", 3);
+  return true;
+}
+
+void vxDirPicker::ChangeLabel(const wxString& text) { label->SetLabel(text); }
+
+void vxDirPicker::OnDirChanged(wxFileDirPickerEvent& event) {
+  if (SetPath(picker->GetPath())) {
+    event.Skip();  // the owner learns of the change
+  } else {
+    picker->SetPath(current);
+  }
+}
+
+// ---------------------------------------------------------------- check box group
+
+vxCharCheckBoxGroup::vxCharCheckBoxGroup(wxWindow* parent, wxWindowID id, const wxString& label,
+                                         unsigned long count, const wxString boxLabels[],
+                                         const wxString& letters, unsigned long columns,
+                                         const wxString& name)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name),
+      letters(letters),
+      grouplabel(label) {
+  wxASSERT_MSG(count > 0, "icount>0");
+  wxASSERT_MSG(columns <= count, "incols<=icount");
+  wxASSERT_MSG(letters.length() == count, "inchars.length()==icount");
+  count = std::min<unsigned long>(count, letters.length());
+  auto* box = new wxStaticBoxSizer(wxVERTICAL, this, label);
+  for (unsigned long i = 0; i < count; ++i)
+    boxes.push_back(new wxCheckBox(box->GetStaticBox(), wxID_ANY, boxLabels[i]));
+  wxSizer* inner;
+  if (columns == 1) {
+    inner = new wxBoxSizer(wxVERTICAL);
+  } else if (columns == 0 || columns >= count) {
+    inner = new wxBoxSizer(wxHORIZONTAL);
+  } else {
+    inner = new wxFlexGridSizer(int((count + columns - 1) / columns), int(columns), 3, 3);
+  }
+  for (wxCheckBox* check : boxes) inner->Add(check, 0, wxALL, 1);
+  box->Add(inner, 1, wxEXPAND | wxALL, 1);
+  SetSizer(box);
+}
+
+void vxCharCheckBoxGroup::CheckAll(bool on) {
+  for (wxCheckBox* check : boxes) check->SetValue(on);
+}
+
+wxString vxCharCheckBoxGroup::GetStringValue() const {
+  wxString out;
+  for (size_t i = 0; i < boxes.size(); ++i)
+    if (boxes[i]->GetValue()) out += letters[i];
+  return out;
+}
+
+bool vxCharCheckBoxGroup::SetFromString(const wxString& text) {
+  size_t checked = 0;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    bool on = text.Find(letters[i]) != wxNOT_FOUND;
+    boxes[i]->SetValue(on);
+    if (on) ++checked;
+  }
+  return checked == text.length();
+}

@@ -4,6 +4,7 @@
 #include <wx/filename.h>
 #include <wx/filepicker.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -50,6 +51,9 @@ class WidgetsTest : public vxtest::TempDirTest {
   }
 
   wxWeakRef<wxFrame> frame_;
+  // The directory picker's step lines would otherwise pop up in a log
+  // window when the program ends.
+  wxLogNull quiet_;
 };
 
 TEST_F(WidgetsTest, NameEditorTrimsAndRefusesBlankNamesWhenTheBoxIsLeft) {

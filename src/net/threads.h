@@ -47,7 +47,6 @@ class vxCoreThread : public wxThread {
   void TAssertLog(bool condition, const wxString& function, const wxString& message) const;
 
   void SetTarget(wxEvtHandler* handler) { target = handler; }
-  bool HaltSent() const { return haltsent; }
   const wxString& GetThreadName() const { return threadname; }
 
  protected:

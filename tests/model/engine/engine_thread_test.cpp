@@ -179,6 +179,57 @@ TEST_F(ThreadRun, MissingPagesSkippedOnlyWhenAsked) {
   }
 }
 
+TEST_F(ThreadRun, RedirectedPageFailsWithItsTarget) {
+  Serve("Romance", 1, 2, 10);
+  server.Script("/Romance/2.html", vxtest::LoopbackResponse::Redirect("/login?next=2"));
+  Start();
+  WaitExit();
+  EXPECT_EQ(Words(), (V{"start", "cat Romance", "count 1", "page 1/1", "done", "count 2",
+                        "page 2/2", "failed", "catend failed", "exit"}));
+  const vxThreadEvent* failed = FirstDone(vxDown::vxra_FAILED);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->GetFetchResult(), vxDown::vxfr_REDIRECT);
+  EXPECT_EQ(failed->GetString1(), "The page request was redirected!");
+  EXPECT_EQ(failed->GetString2(), wxString(server.Url("/login?next=2")));
+  EXPECT_EQ(server.RequestCount("/Romance/2.html"), 1u);  // not retried
+}
+
+// Runs only the header probe on one URL and reports where it leads.
+class ProbeThread : public Thread {
+ public:
+  explicit ProbeThread(const wxString& url) : start(url) {}
+  ExitCode Entry() override {
+    currenturl = start;
+    const bool moved = RedirectCheck();
+    SendAction((moved ? "moved " : "stays ") + currenturl);
+    return nullptr;
+  }
+
+ private:
+  wxString start;
+};
+
+TEST_F(ThreadRun, HeaderProbeMovesTheCurrentUrlOnlyOnARedirect) {
+  progress.Record(vx_DOWNL_PPROC_EVENT);
+  server.Script("/old", vxtest::LoopbackResponse::Redirect("/new"));
+  server.ServeBody("/here", "<html></html>");
+  const struct {
+    const char* path;
+    std::string report;
+  } cases[] = {{"/old", "moved " + server.Url("/new")}, {"/here", "stays " + server.Url("/here")}};
+  for (const auto& c : cases) {
+    progress.Clear();
+    auto* thread = new ProbeThread(server.Url(c.path));
+    ASSERT_TRUE(thread->SetParams(&params));
+    ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+    WaitExit();
+    ASSERT_EQ(progress.Count(vx_DOWNL_PPROC_EVENT), 1u);
+    const auto* report = dynamic_cast<const vxThreadEvent*>(progress.Events().front().get());
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->GetString1(), wxString(c.report));
+  }
+}
+
 TEST_F(ThreadRun, PauseBetweenPagesThenResume) {
   Serve("Romance", 1, 2, 10);
   Serve("Romance", 2, 2, 20);

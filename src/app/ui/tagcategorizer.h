@@ -1,0 +1,83 @@
+#pragma once
+// Sorts a fixed set of tags into the states of a tag filter: a main list of
+// tags without a state and a list per state, with buttons that move the
+// selected tags between the main list and a state list. Edits the listing
+// in place.
+#include <wx/panel.h>
+
+#include "core/taglisting.h"
+
+class wxBoxSizer;
+class wxButton;
+class wxListBox;
+class wxStaticText;
+
+enum { vxID_TAG_MOVEINTO = 6219, vxID_TAG_MOVEOUT = 6220 };
+
+// One state's list with its two buttons.
+class vxTagCategoryEdit : public wxPanel {
+ public:
+  vxTagCategoryEdit(wxWindow* parent, wxWindowID id, vxTagListing* listing, vxTAG_STATUS state,
+                    const wxString& name);
+  ~vxTagCategoryEdit() override;
+
+  void LoadTags();
+  // Gives each name this list's state; takes the array over.
+  bool MoveInto(wxArrayString* names);
+  bool ToSmallSize(bool compact);
+  void SetListing(vxTagListing* newlisting) { listing = newlisting; }
+
+  vxTAG_STATUS GetState() const { return state; }
+  wxListBox* GetListBox() const { return list; }
+  wxButton* GetIntoButton() const { return intobutton; }
+  wxButton* GetOutButton() const { return outbutton; }
+  bool IsCompact() const { return compact; }
+
+ private:
+  void StackButtons();
+  void OnMoveOutof(wxCommandEvent& event);
+  void OnMoveInto(wxCommandEvent& event);
+  void OnSelected(wxCommandEvent& event);
+
+  vxTagListing* listing;
+  vxTAG_STATUS state;
+  wxStaticText* caption;
+  wxButton* intobutton;
+  wxButton* outbutton;
+  wxListBox* list;
+  bool compact = false;
+  wxBoxSizer* buttoncolumn;
+  wxBoxSizer* row;
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+class vxTagCategorizer : public wxPanel {
+ public:
+  // Without a listing an empty one is made; GetList() hands it out.
+  vxTagCategorizer(wxWindow* parent, wxWindowID id, bool withAlternates, vxTagListing* listing,
+                   const wxString& name);
+
+  vxTagListing* GetList() const { return listing; }
+  bool SetFromSource(vxTagListing* source);
+
+  wxListBox* GetMainList() const { return mainlist; }
+  // The list of state 1 to 3; null for the "one" list without alternates.
+  vxTagCategoryEdit* GetStatusList(vxTAG_STATUS state) const;
+
+ private:
+  void LoadMainList();
+  void EnableInto(bool on);
+  void OnMoveOutOf(wxCommandEvent& event);
+  void OnMoveInto(wxCommandEvent& event);
+  void OnSelected(wxCommandEvent& event);
+  void HandleResize(wxSizeEvent& event);
+
+  bool alternates;
+  vxTagListing* listing;
+  wxStaticText* mainlabel;
+  wxListBox* mainlist;
+  vxTagCategoryEdit* statuslists[3];
+
+  wxDECLARE_EVENT_TABLE();
+};

@@ -115,7 +115,9 @@ TEST_F(PanelRun, ARunEndsDoneAndTheNextStartReusesThePanel) {
 }
 
 TEST_F(PanelRun, PauseResumeAndStopAfterThroughTheButtons) {
-  server.Script("/Romance/1", vxtest::LoopbackResponse::Delayed(400, "<p>pages=2</p>"));
+  // The first page is slow enough for the Pause click to land while it is
+  // fetched, even on a busy machine.
+  server.Script("/Romance/1", vxtest::LoopbackResponse::Delayed(1500, "<p>pages=2</p>"));
   vxtest::SendCommand(panel, vxID_PP_STARTSTOP, wxEVT_BUTTON);
   ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_WORKING; }));
   vxtest::SendCommand(panel, vxID_PP_PAUSE, wxEVT_BUTTON);

@@ -8,6 +8,7 @@
 #include "core/tracelog.h"
 #include "core/utils.h"
 #include "sites/ffn/ffncategory.h"
+#include "sites/ffn/ffnsearch.h"
 
 namespace {
 
@@ -466,6 +467,19 @@ bool vxDisplayIndex_FFN::AppendCategory(const vxFFNSCategory* category, const wx
   wxCHECK_MSG(category, false, "an FFN block needs its category");
   wxMutexLocker hold(lock);
   return AppendCatCore(new vxCatFFNResultIndexes(category, header));
+}
+
+bool vxDisplayIndex_FFN::AppendEmptCategories(const vxBulk_EmptyCatInfo* bundle) {
+  wxCHECK_MSG(bundle, false, "no bundle of empty categories");
+  wxMutexLocker hold(lock);
+  for (unsigned i = 0; i < bundle->NumCats(); ++i) {
+    auto* block = new vxCatFFNResultIndexes(bundle->GetLink(i), bundle->GetHeader(i));
+    AppendCatCore(block);
+    // Each stands for a stored result list, empty as it is.
+    GiveList(categories.size() - 1);
+    block->NoResultsPage(bundle->GetTCount(i));
+  }
+  return true;
 }
 
 int vxDisplayIndex_FFN::SetInsertMode(bool on) {

@@ -13,6 +13,7 @@
 #include "core/resultunit.h"
 
 class vxFFNSCategory;
+class vxBulk_EmptyCatInfo;
 
 // Header rows: modes 0 and 1 none, 2 one ahead of each block's rows on a page
 // where the block has results, 3 one per block on every page.
@@ -177,6 +178,8 @@ class vxDisplayIndex_FFN : public vxDisplayIndexGroup {
   vxDisplayIndex_FFN(bool useDefault, unsigned long numRcats);
 
   bool AppendCategory(const vxFFNSCategory* category, const wxString& header);
+  // Categories without results: header lines only, no rows.
+  bool AppendEmptCategories(const vxBulk_EmptyCatInfo* bundle);
   int SetInsertMode(bool on);
   bool InsertCategory(const vxFFNSCategory* category, const wxString& header);
   bool InsertResults(vxResultUnitVector* results, unsigned long itemTotal);

@@ -8,6 +8,7 @@
 #include "core/categories.h"
 #include "core/utils.h"
 #include "net/threadevent.h"
+#include "sites/ffn/ffnsearch.h"
 
 namespace {
 
@@ -241,6 +242,8 @@ void vxHtmlResultCollection_Base::AddResults(wxCommandEvent& event) {
 // ---------------------------------------------------------------- FFN
 
 wxBEGIN_EVENT_TABLE(vxHtmlResultCollection_FFN, vxHtmlResultCollection)
+  EVT_COMMAND(wxID_ANY, vx_RESLISTBOX_BULKECAT_EVENT,
+              vxHtmlResultCollection_FFN::AddEmptyCategories)
   EVT_COMMAND(wxID_ANY, vx_UPDATE_INSERT_SIG, vxHtmlResultCollection_FFN::InsertSignal)
   EVT_COMMAND(wxID_ANY, vx_UPDATE_NEXTCAT_SIG, vxHtmlResultCollection_FFN::NextUpdateCategory)
   EVT_COMMAND(wxID_ANY, vx_UPDATE_UPDATE_FIC, vxHtmlResultCollection_FFN::UpdatedFic)
@@ -278,6 +281,13 @@ void vxHtmlResultCollection_FFN::AddResults(wxCommandEvent& event) {
     total += n;
     UpdateResultLabel();
   }
+}
+
+void vxHtmlResultCollection_FFN::AddEmptyCategories(wxCommandEvent& event) {
+  auto* bundle = static_cast<vxBulk_EmptyCatInfo*>(event.GetClientData());
+  event.SetClientData(nullptr);
+  if (setup && !insert_mode && bundle) Index()->AppendEmptCategories(bundle);
+  delete bundle;
 }
 
 void vxHtmlResultCollection_FFN::InsertSignal(wxCommandEvent&) {

@@ -112,6 +112,7 @@ class vxHtmlResultCollection_FFN : public vxHtmlResultCollection {
   void AddResults(wxCommandEvent& event) override;
   vxDisplayIndexGroup* MakeIndexers() override;
 
+  void AddEmptyCategories(wxCommandEvent& event);
   void NextUpdateCategory(wxCommandEvent& event);
   void UpdatedFic(wxCommandEvent& event);
   void InsertSignal(wxCommandEvent& event);

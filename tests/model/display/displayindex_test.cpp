@@ -7,6 +7,7 @@
 #include "app/displayindex.h"
 #include "core/utils.h"
 #include "sites/ffn/ffncategory.h"
+#include "sites/ffn/ffnsearch.h"
 
 namespace {
 
@@ -230,6 +231,28 @@ TEST_F(FFNIndexTest, UpdateFicReplacesStoredResultsInOrder) {
   ASSERT_TRUE(index.NextUpdateCat(&cat_b));
   ASSERT_TRUE(index.UpdateFic(updated(4)));
   EXPECT_EQ(index.GetHTML(0, 5), "<font size=-2>[[0]]</font> <p bgcolor=\"#FFFFFF\">new 4</p>");
+}
+
+TEST_F(FFNIndexTest, EmptyCategoriesGetHeaderLinesAndListsButNoRows) {
+  vxDisplayIndex_FFN index(true, 1);
+  index.AppendCategory(&cat_a, "A ");
+  index.AppendResults(Page({{1, C0}}), 25);
+  vxBulk_EmptyCatInfo bundle;
+  ASSERT_TRUE(bundle.AddCat(&cat_b, "B ", 40));
+  ASSERT_TRUE(bundle.AddCat(&cat_c, "C ", 0));
+  ASSERT_TRUE(index.AppendEmptCategories(&bundle));
+  EXPECT_EQ(index.BlockCount(), 3u);
+  EXPECT_EQ(index.GetRowCount(0), 2u);
+  EXPECT_EQ(index.GetRowCount(32), 0u);
+  vxFFNSCategory later;
+  index.AppendCategory(&later, "L ");
+  index.AppendResults(Page({{9, 0}}), 5);
+  EXPECT_EQ(Rows(index, 32), (std::vector<std::string>{"H:L 1 items out of 5 (20.00%) found", "9"}));
+  unsigned long block;
+  int item;
+  ASSERT_TRUE(index.ReverseLookup(32, 1, block, item));
+  EXPECT_EQ(block, 3u);
+  EXPECT_EQ(item, 0);
 }
 
 }  // namespace

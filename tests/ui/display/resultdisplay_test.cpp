@@ -16,6 +16,7 @@
 #include "core/categories.h"
 #include "net/threadevent.h"
 #include "sites/ffn/ffncategory.h"
+#include "sites/ffn/ffnsearch.h"
 #include "support/guiwait.h"
 #include "support/msgrecorder.h"
 
@@ -354,10 +355,20 @@ TEST_F(DisplayTest, FFNUpdateModeCountsNewUpdatedAndMissing) {
   };
   category(&first, "First : ");
   PostPage(25, {Unit(1, C0), Unit(2, C0)});
+  // Stored categories without results come in a bundle.
+  vxFFNSCategory empty;
+  auto* bundle = new vxBulk_EmptyCatInfo;
+  bundle->AddCat(&empty, "Empty : ", 12);
+  Post(vx_RESLISTBOX_BULKECAT_EVENT, 0, bundle);
   category(&second, "Second : ");
   PostPage(25, {Unit(3, C0)});
   ASSERT_TRUE(vxtest::WaitFor([&] { return ResultLabel() == "3 Results"; }));
   EXPECT_EQ(Labels().size(), 1u);
+  EXPECT_EQ(ffn->GetViewer(0)->GetItemCount(), 5u);
+  RightClick(0, 4);
+  menu_->SendEvent(vxID_PM_DOWNLOAD);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return tab_->posted.size() == 1; }));
+  EXPECT_EQ(tab_->posted[0].block, 2u);
 
   wxCommandEvent insert(vx_UPDATE_INSERT_SIG, vxID_RESULTEVENTS);
   insert.SetInt(1);

@@ -342,6 +342,40 @@ TEST_F(DisplayTest, SearchWithoutDefaultMapsPagesToCategories) {
   EXPECT_EQ(display_->GetViewer(0)->GetItemCount(), 2u);
 }
 
+TEST_F(DisplayTest, GroupIgnoreAndExcludeMenus) {
+  vxCategories categories;
+  categories.SetUseDefault(true);
+  Place(new vxHtmlResultCollection_Base(he_BLOCKS, frame_, wxID_ANY), new vxFIMGPopupMenu(tab_));
+  ASSERT_TRUE(display_->SetupViewers(&categories));
+  PostCategory("groups", "");
+  PostPage(2, {Unit(1, 0), Unit(2, 0)});
+  ASSERT_TRUE(vxtest::WaitFor([&] { return ResultLabel() == "2 Results"; }));
+  EXPECT_EQ(menu_->GetLabelText(vxID_PM_MARKIGNORE), "Mark as Ignore");
+  EXPECT_EQ(menu_->GetLabelText(vxID_PM_UNMARK), "Remove Ignore");
+  RightClick(32, 2);
+  menu_->SendEvent(vxID_PM_MARKIGNORE);
+  EXPECT_TRUE(Colour(32, 2, "FFE0E0"));
+  menu_->SendEvent(vxID_PM_UNMARK);
+  EXPECT_TRUE(Colour(32, 2, "FFFFFF"));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return tab_->posted.size() == 2; }));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(tab_->posted[i].type, vx_FICDISCARD_EVENT);
+    EXPECT_EQ(tab_->posted[i].value, 1 - i);
+    EXPECT_EQ(tab_->posted[i].item, 1u);
+  }
+
+  vxGooxPopupMenu google(tab_);
+  display_->SetPopupMenu(&google);
+  RightClick(32, 1);
+  ASSERT_EQ(shown_.back(), &google);
+  EXPECT_EQ(google.GetLabelText(vxID_PM_EXCLUDEURL), "Add the url to the exclude list...");
+  google.SendEvent(vxID_PM_EXCLUDEURL);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return tab_->posted.size() == 3; }));
+  EXPECT_EQ(tab_->posted[2].type, vx_RMENU_EXLUDEURL_EVENT);
+  EXPECT_EQ(tab_->posted[2].item, 0u);
+  display_->SetPopupMenu(menu_);
+}
+
 // FFN: old results, then the saved-results updater's insert mode.
 TEST_F(DisplayTest, FFNUpdateModeCountsNewUpdatedAndMissing) {
   vxCategories categories;

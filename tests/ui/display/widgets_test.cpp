@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/globalsettings.h"
+#include "app/ui/textstatusdialog.h"
 #include "app/ui/widgets.h"
 #include "sites/ffn/ffncategory.h"
 #include "support/guiwait.h"
@@ -276,6 +277,22 @@ TEST_F(WidgetsTest, TextControlLines) {
   }
   box->SetValue(" \n\t\n");
   EXPECT_EQ(TextCtrl2List(box, true, true), nullptr);
+}
+
+TEST_F(WidgetsTest, StatusDialogShowsItsTextWithoutWaiting) {
+  auto* dialog = new vxTextStatusDialog(frame_, wxID_ANY, "Working", "Reading the catalogue...",
+                                        wxSize(300, 100));
+  dialog->Show();
+  EXPECT_TRUE(dialog->IsShown());
+  EXPECT_FALSE(dialog->IsModal());
+  EXPECT_EQ(dialog->GetName(), "TextStatusDialog");
+  EXPECT_EQ(dialog->GetTitle(), "Working");
+  EXPECT_FALSE(dialog->HasFlag(wxCLOSE_BOX));
+  bool shown = false;
+  for (wxWindow* child : dialog->GetChildren())
+    if (auto* text = wxDynamicCast(child, wxStaticText)) shown = text->GetLabel() == "Reading the catalogue...";
+  EXPECT_TRUE(shown);
+  dialog->Destroy();
 }
 
 }  // namespace

@@ -31,12 +31,14 @@ wxEND_EVENT_TABLE()
 vxHtmlResultViewer::vxHtmlResultViewer(unsigned long rcat, wxWindow* parent, int id)
     : wxHtmlListBox(parent, id, wxDefaultPosition, wxDefaultSize, 0, "htmlListBox"),
       rcat(rcat),
-      owner(wxDynamicCast(parent->GetParent(), vxHtmlResultCollection)) {
+      owner(dynamic_cast<vxHtmlResultCollection*>(parent->GetParent())) {
   wxASSERT_MSG(rcat < vxDI_SLOTS, "result category out of range");
   wxASSERT_MSG(owner, "a result page lives in a result collection's notebook");
 }
 
-wxString vxHtmlResultViewer::OnGetItem(size_t n) const { return owner->GetHTML(rcat, n); }
+wxString vxHtmlResultViewer::OnGetItem(size_t n) const {
+  return owner->IsSetup() ? owner->GetHTML(rcat, n) : wxString();
+}
 
 void vxHtmlResultViewer::OnRightUp(wxMouseEvent& event) {
   int row = VirtualHitTest(event.GetPosition().y);
@@ -84,7 +86,12 @@ vxHtmlResultCollection::vxHtmlResultCollection(header_enum mode, wxWindow* paren
   SetSizer(topsizer);
 }
 
-vxHtmlResultCollection::~vxHtmlResultCollection() { delete indexer; }
+vxHtmlResultCollection::~vxHtmlResultCollection() {
+  // The pages go after this body; they must find no index to paint from.
+  setup = false;
+  delete indexer;
+  indexer = nullptr;
+}
 
 bool vxHtmlResultCollection::SetupViewers(vxCategories* categories) {
   if (setup) return false;

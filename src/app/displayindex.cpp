@@ -356,7 +356,6 @@ bool vxDisplayIndexGroup::AddPointers(unsigned long rcat, vxIndexPack* entry) {
 }
 
 bool vxDisplayIndexGroup::ItemsProcessed(unsigned long itemTotal) {
-  wxCHECK_MSG(itemTotal > 0, false, "a page without survivors has items");
   wxMutexLocker hold(lock);
   wxCHECK_MSG(cindex >= 0 && size_t(cindex) < categories.size(), false, "no current block");
   GiveList(cindex);

@@ -106,7 +106,9 @@ void vxSearchCore::DispatchResults(unsigned long pageItemCount, vxResultUnitVect
 }
 
 void vxSearchCore::DispatchCount(unsigned long count) const {
-  if (count == 0 || !cat_results) return;
+  // Posted for empty pages too: the display learns from it that this
+  // category has a result list, which keeps its blocks matched to lists.
+  if (!cat_results) return;
   wxCommandEvent event(vx_PARSER_ITEMSDONE_EVENT, result_event_id);
   event.SetInt(static_cast<int>(count));
   cat_results->AddPendingEvent(event);

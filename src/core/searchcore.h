@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "core/baseobj.h"
+#include "core/resultunit.h"
 
 class vxFilterMap;
 class vxCategories;
 class vxSkeletonBase;
 class vxSkeletonParser;
 class vxBasePD;
-class vxResultUnit;
-
-typedef std::vector<vxResultUnit*> vxResultUnitVector;
 
 class vxSearchCore : public vxBaseObj {
  public:

@@ -200,7 +200,7 @@ void vxHtmlResultCollection::UpdateResultLabel() {
 }
 
 void vxHtmlResultCollection::IncreaseCount(wxCommandEvent& event) {
-  wxCHECK_RET(setup && event.GetInt() > 0, "counted page without a display");
+  wxCHECK_RET(setup && event.GetInt() >= 0, "counted page without a display");
   indexer->ItemsProcessed(event.GetInt());
 }
 

@@ -133,16 +133,20 @@ TEST(DisplayIndex, ReverseLookupGivesResultListAndItem) {
 }
 
 TEST(DisplayIndex, CategoryWithCountedPagesOnlyStillHasAList) {
-  vxDisplayIndex_Basic index(false, 1, he_BLOCKS);
-  index.AppendCategory("nothing kept", "");
-  index.ItemsProcessed(25);
-  index.AppendCategory("kept", "");
-  index.AppendResults(Page({{1, C0}}), 25);
-  unsigned long block = 99;
-  int item = 99;
-  ASSERT_TRUE(index.ReverseLookup(0, 1, block, item));
-  EXPECT_EQ(block, 1u);
-  EXPECT_EQ(item, 0);
+  // A page where nothing was kept, or that held no items at all, still
+  // gives its category a result list: the next block's list is the second.
+  for (unsigned long parsed : {25ul, 0ul}) {
+    vxDisplayIndex_Basic index(false, 1, he_BLOCKS);
+    index.AppendCategory("nothing kept", "");
+    index.ItemsProcessed(parsed);
+    index.AppendCategory("kept", "");
+    index.AppendResults(Page({{1, C0}}), 25);
+    unsigned long block = 99;
+    int item = 99;
+    ASSERT_TRUE(index.ReverseLookup(0, 1, block, item)) << parsed;
+    EXPECT_EQ(block, 1u) << parsed;
+    EXPECT_EQ(item, 0) << parsed;
+  }
 }
 
 TEST(DisplayIndex, MarkRecoloursEveryPageShowingTheUnit) {

@@ -53,7 +53,7 @@ TEST_F(Pipeline, FiltersSortsDispatchesAndAppendsOnePage) {
   EXPECT_TRUE((*units)[1]->Marked(0) && (*units)[1]->Marked(1));
 }
 
-TEST_F(Pipeline, PagesWithNothingKeptPostOnlyTheCountOrNothing) {
+TEST_F(Pipeline, PagesWithNothingKeptPostOnlyTheirCount) {
   AddCategory("Love", "love");
   AddDefaultFilter("NoSpoil", "~spoiler");
   Link();
@@ -62,9 +62,11 @@ TEST_F(Pipeline, PagesWithNothingKeptPostOnlyTheCountOrNothing) {
   EXPECT_EQ(Feed(c, ListingPage(2, {{1, "A", "love spoiler"}, {2, "B", "spoiler"}})), 0u);
   EXPECT_EQ(Feed(c, ListingPage(2, {})), 0u);
   display.Pump();
+  // The empty page is counted too, so the display knows the list exists.
   EXPECT_EQ(display.Types(), (std::vector<wxEventType>{vx_RESLISTBOX_NEWCAT_EVENT,
+                                                       vx_PARSER_ITEMSDONE_EVENT,
                                                        vx_PARSER_ITEMSDONE_EVENT}));
-  EXPECT_EQ(display.Ints(vx_PARSER_ITEMSDONE_EVENT), std::vector<int>{2});
+  EXPECT_EQ(display.Ints(vx_PARSER_ITEMSDONE_EVENT), (std::vector<int>{2, 0}));
   EXPECT_EQ(c->PercRCategory(0), "0.00%");
 }
 

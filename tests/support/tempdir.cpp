@@ -57,4 +57,8 @@ bool FileExists(const std::string& path) {
   return fs::exists(path, ec);
 }
 
+bool CopyDataFile(const std::string& name) {
+  return WriteFileBytes(name, ReadFileBytes(DataPath(name)));
+}
+
 }  // namespace vxtest

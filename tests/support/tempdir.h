@@ -41,5 +41,8 @@ std::string ReadFileBytes(const std::string& path);
 // Writes bytes to a file (replacing it); false on failure.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// Copies a file of the data folder into the working directory, as a new
+// user's install has it; false on failure.
+bool CopyDataFile(const std::string& name);
 
 }  // namespace vxtest

@@ -12,35 +12,15 @@
 #include "core/htmlparse.h"
 #include "core/skeleton.h"
 #include "support/msgrecorder.h"
-#include "support/tempdir.h"
+#include "support/startquit.h"
 
 namespace {
 
-class StoresAtStartAndQuit : public vxtest::TempDirTest {
- protected:
-  void SetUp() override {
-    vxtest::TempDirTest::SetUp();
-    // Settings with logging off, so the run keeps the test's log target.
-    std::string settings = "350;false\n2000;1;2200;197100;210000\n0;1\n";
-    for (int i = 0; i < 8; ++i) settings += TempPath() + "\n";
-    ASSERT_TRUE(vxtest::WriteFileBytes("globalvals.dat", settings));
-  }
-  void TearDown() override {
-    delete mainskelc;
-    mainskelc = nullptr;
-    delete ficm::data;
-    ficm::data = nullptr;
-    delete globalsettings::globaldirs;
-    globalsettings::globaldirs = nullptr;
-    vxtest::TempDirTest::TearDown();
-  }
-};
+using StoresAtStartAndQuit = vxtest::StartQuitTest;
 
 TEST_F(StoresAtStartAndQuit, StarterSkeletonsAndMarksLoadAndSave) {
-  ASSERT_TRUE(vxtest::WriteFileBytes("htmlskel.dat",
-                                     vxtest::ReadFileBytes(vxtest::DataPath("htmlskel.dat"))));
-  ASSERT_TRUE(vxtest::WriteFileBytes(
-      "html_entities.dat", vxtest::ReadFileBytes(vxtest::DataPath("html_entities.dat"))));
+  ASSERT_TRUE(vxtest::CopyDataFile("htmlskel.dat"));
+  ASSERT_TRUE(vxtest::CopyDataFile("html_entities.dat"));
   vxtest::MessageRecorder recorder;
   ASSERT_TRUE(LoadAtStart());
   EXPECT_EQ(recorder.Count(), 0u);

@@ -337,8 +337,7 @@ class StringParserPage : public vxtest::TempDirTest {};
 TEST_F(StringParserPage, WalksAListingPage) {
   const std::string bytes = vxtest::ReadFileBytes(vxtest::FixturePath("core/scanner_listing.html"));
   ASSERT_FALSE(bytes.empty());
-  ASSERT_TRUE(vxtest::WriteFileBytes(
-      "html_entities.dat", vxtest::ReadFileBytes(vxtest::DataPath("html_entities.dat"))));
+  ASSERT_TRUE(vxtest::CopyDataFile("html_entities.dat"));
   ASSERT_TRUE(htmlparse::LoadEntities());
 
   vxStringParser page(wxString::FromUTF8(bytes.data(), bytes.size()), false);

@@ -4,33 +4,14 @@
 
 #include "app/globalsettings.h"
 #include "app/initend.h"
-#include "core/ficmark.h"
-#include "core/skeleton.h"
 #include "ffncat_testpages.h"
 #include "sites/ffn/ffncatmanager.h"
 #include "support/msgrecorder.h"
-#include "support/tempdir.h"
+#include "support/startquit.h"
 
 namespace {
 
-class FFNCatStartQuit : public vxtest::TempDirTest {
- protected:
-  void SetUp() override {
-    vxtest::TempDirTest::SetUp();
-    // Settings with step logging off, so start-up leaves the log alone.
-    std::string settings = "350;false\n2000;1;2200;197100;210000\n0;1\n";
-    for (int i = 0; i < 8; ++i) settings += TempPath() + "\n";
-    ASSERT_TRUE(vxtest::WriteFileBytes("globalvals.dat", settings));
-  }
-  void TearDown() override {
-    delete mainskelc;
-    mainskelc = nullptr;
-    delete ficm::data;
-    ficm::data = nullptr;
-    globalsettings::dologging = globalsettings::logchange = true;
-    vxtest::TempDirTest::TearDown();
-  }
-};
+using FFNCatStartQuit = vxtest::StartQuitTest;
 
 // The catalogue's own messages among those start-up and quit show.
 size_t CatalogueMessages(const vxtest::MessageRecorder& messages) {

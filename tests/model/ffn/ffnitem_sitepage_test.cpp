@@ -96,7 +96,7 @@ TEST_F(FFNSitePage, AwkwardButWholePagesGiveEveryStory) {
 }
 
 TEST_F(FFNSitePage, NamesShownWithEntitiesMatchTheirCategory) {
-  ASSERT_TRUE(vxtest::WriteFileBytes("html_entities.dat", vxtest::ReadFileBytes(vxtest::DataPath("html_entities.dat"))));
+  ASSERT_TRUE(vxtest::CopyDataFile("html_entities.dat"));
   ASSERT_TRUE(htmlparse::LoadEntities());
   struct Case {
     const char* name;  // in the catalogue, from the section page's title attribute

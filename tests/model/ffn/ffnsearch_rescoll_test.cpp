@@ -142,7 +142,7 @@ TEST_F(FFNResColl, ResultFileLinksEveryListWithResults) {
 
 TEST_F(FFNResColl, ResultFileThroughTheStoreSkeleton) {
   // No own skeleton: the store's FanFiction results skeleton writes the file.
-  ASSERT_TRUE(vxtest::WriteFileBytes("htmlskel.dat", vxtest::ReadFileBytes(vxtest::DataPath("htmlskel.dat"))));
+  ASSERT_TRUE(vxtest::CopyDataFile("htmlskel.dat"));
   LoadSkeletons();
   ASSERT_NE(mainskelc, nullptr);
   vxFFNResColl results(search.get());

@@ -1,32 +1,22 @@
 // Start-up reads the global filter groups and Quit writes them back.
 #include <gtest/gtest.h>
 
-#include "app/globalsettings.h"
 #include "app/initend.h"
 #include "basefilter_testfilter.h"
 #include "core/filtermap.h"
 #include "filters/makefilter.h"
 #include "filters/mapoffiltermaps.h"
 #include "support/msgrecorder.h"
-#include "support/tempdir.h"
+#include "support/startquit.h"
 
 namespace {
 
-class StartAndQuit : public vxtest::TempDirTest {
+class StartAndQuit : public vxtest::StartQuitTest {
  protected:
   void SetUp() override {
-    vxtest::TempDirTest::SetUp();
-    // Settings with step logging off, so start-up leaves the log alone.
-    std::string settings = "350;false\n2000;1;2200;197100;210000\n0;1\n";
-    for (int i = 0; i < 8; ++i) settings += TempPath() + "\n";
-    ASSERT_TRUE(vxtest::WriteFileBytes("globalvals.dat", settings));
+    vxtest::StartQuitTest::SetUp();
     // The skeleton file a new user gets, so start-up has nothing to report.
-    ASSERT_TRUE(vxtest::WriteFileBytes("htmlskel.dat",
-                                       vxtest::ReadFileBytes(vxtest::DataPath("htmlskel.dat"))));
-  }
-  void TearDown() override {
-    globalsettings::dologging = globalsettings::logchange = true;
-    vxtest::TempDirTest::TearDown();
+    ASSERT_TRUE(vxtest::CopyDataFile("htmlskel.dat"));
   }
   vxtest::WordFilterType testType;
 };

@@ -1,0 +1,27 @@
+#include "support/startquit.h"
+
+#include "app/globalsettings.h"
+#include "core/ficmark.h"
+#include "core/skeleton.h"
+
+namespace vxtest {
+
+void StartQuitTest::SetUp() {
+  TempDirTest::SetUp();
+  std::string settings = "350;false\n2000;1;2200;197100;210000\n0;1\n";
+  for (int i = 0; i < 8; ++i) settings += TempPath() + "\n";
+  ASSERT_TRUE(WriteFileBytes("globalvals.dat", settings));
+}
+
+void StartQuitTest::TearDown() {
+  delete mainskelc;
+  mainskelc = nullptr;
+  delete ficm::data;
+  ficm::data = nullptr;
+  delete globalsettings::globaldirs;
+  globalsettings::globaldirs = nullptr;
+  globalsettings::dologging = globalsettings::logchange = true;
+  TempDirTest::TearDown();
+}
+
+}  // namespace vxtest

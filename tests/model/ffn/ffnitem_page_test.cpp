@@ -17,23 +17,13 @@ namespace {
 
 using ffnitemtest::WithHeader;
 
-class FFNItemPage : public vxtest::TempDirTest {
+class FFNItemPage : public ffnitemtest::NarutoPageTest {
  protected:
-  void SetUp() override {
-    vxtest::TempDirTest::SetUp();
-    ffnitemtest::PrepareSearch(search, display);
-    naruto = ffnitemtest::Category("Naruto", "/anime/Naruto/", "1,234");
-    page1 = ffncattest::FixtureW("listing_naruto_p1.html");
-  }
   std::vector<unsigned long> Ids(const vxFFNItemCollection& list) const {
     std::vector<unsigned long> ids;
     for (unsigned i = 0; i < list.GetCount(); ++i) ids.push_back(list.IdAtIndex(i));
     return ids;
   }
-  ffnitemtest::Display display;
-  vxFFNSearch search;
-  std::unique_ptr<vxFFNSCategory> naruto;
-  wxString page1;
 };
 
 TEST_F(FFNItemPage, WholePageGivesItsStoriesCountsAndEvents) {

@@ -35,19 +35,7 @@ wxString NoisyScript(size_t size) {
   return script + "</script>\n";
 }
 
-class FFNSitePage : public vxtest::TempDirTest {
- protected:
-  void SetUp() override {
-    vxtest::TempDirTest::SetUp();
-    ffnitemtest::PrepareSearch(search, display);
-    naruto = ffnitemtest::Category("Naruto", "/anime/Naruto/", "1,234");
-    page1 = ffncattest::FixtureW("listing_naruto_p1.html");
-  }
-  ffnitemtest::Display display;
-  vxFFNSearch search;
-  std::unique_ptr<vxFFNSCategory> naruto;
-  wxString page1;
-};
+using FFNSitePage = ffnitemtest::NarutoPageTest;
 
 TEST_F(FFNSitePage, AwkwardButWholePagesGiveEveryStory) {
   const wxString entry_start = "<div class='z-list zhover zpointer ";

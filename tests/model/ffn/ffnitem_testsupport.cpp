@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/stringparser.h"
+#include "ffncat_testpages.h"
 #include "sites/ffn/ffncategory.h"
 
 namespace ffnitemtest {
@@ -102,6 +103,13 @@ void PrepareSearch(vxFFNSearch& search, Display& display) {
   search.GetCategories()->SetUseDefault(true);
   search.SetResultHandler(&display, true, 0);
   ASSERT_TRUE(search.Check());
+}
+
+void NarutoPageTest::SetUp() {
+  vxtest::TempDirTest::SetUp();
+  PrepareSearch(search, display);
+  naruto = Category("Naruto", "/anime/Naruto/", "1,234");
+  page1 = ffncattest::FixtureW("listing_naruto_p1.html");
 }
 
 }  // namespace ffnitemtest

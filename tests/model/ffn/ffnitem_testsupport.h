@@ -19,8 +19,10 @@ std::vector<wxString> Entries(const wxString& page);
 
 }  // namespace ffnitemtest
 
+#include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffnsearch.h"
 #include "support/eventrecorder.h"
+#include "support/tempdir.h"
 
 namespace ffnitemtest {
 
@@ -43,5 +45,16 @@ class Display : public vxtest::EventRecorder {
 // An FFN search ready for a run's pipeline: empty filters, no result
 // categories but the default one, results posted to `display`.
 void PrepareSearch(vxFFNSearch& search, Display& display);
+
+// Listing-page tests: a prepared search, the category "Naruto" and its
+// first listing page.
+class NarutoPageTest : public vxtest::TempDirTest {
+ protected:
+  void SetUp() override;
+  Display display;
+  vxFFNSearch search;
+  std::unique_ptr<vxFFNSCategory> naruto;
+  wxString page1;
+};
 
 }  // namespace ffnitemtest

@@ -6,6 +6,7 @@
 #include "engine_testutil.h"
 #include "net/pauser.h"
 #include "support/loopback_server.h"
+#include "support/quicktimings.h"
 
 namespace engtest {
 namespace {
@@ -16,11 +17,6 @@ class ThreadRun : public SiteTest {
  protected:
   void SetUp() override {
     SiteTest::SetUp();
-    saved = vxDown::timings;
-    vxDown::timings.transfer_ms = 3000;
-    vxDown::timings.sleep_min_ms = 1;
-    vxDown::timings.sleep_span_ms = 2;
-    vxDown::timings.cycle_pause_ms = 5;
     Search::base_url = server.BaseUrl();
     for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PSTART_EVENT,
                              vx_DOWNL_PEND_EVENT, vx_DOWNL_PHALT_EVENT, vx_DOWNL_PCOUNT_EVENT,
@@ -35,10 +31,6 @@ class ThreadRun : public SiteTest {
     params.pauser = &pauser;
     params.target = &progress;
     params.noautopause = true;
-  }
-  void TearDown() override {
-    vxDown::timings = saved;
-    SiteTest::TearDown();
   }
 
   void Serve(const std::string& source, unsigned page, unsigned pages, unsigned long firstId) {
@@ -89,12 +81,12 @@ class ThreadRun : public SiteTest {
     return nullptr;
   }
 
+  vxtest::QuickFetchTimings quick;
   vxtest::LoopbackServer server;
   vxtest::EventRecorder progress;
   vxNewPauser pauser{&progress};
   vxDownloadParams params;
   ResColl results{&search};
-  vxDown::FetchTimings saved;
   using V = std::vector<std::string>;
 };
 

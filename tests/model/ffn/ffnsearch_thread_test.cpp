@@ -22,6 +22,7 @@
 #include "sites/ffn/ffnsearch.h"
 #include "sites/ffn/ffnthread.h"
 #include "support/loopback_server.h"
+#include "support/quicktimings.h"
 #include "support/tempdir.h"
 
 extern char** environ;
@@ -65,11 +66,6 @@ class FFNThread : public vxtest::TempDirTest {
   bool Prepare() {
     setenv("VORLIX_FFN_BASE", server.BaseUrl().c_str(), 1);
     if (ffnsite::FFNBase() != wxString(server.BaseUrl())) return false;
-    saved = vxDown::timings;
-    vxDown::timings.transfer_ms = 3000;
-    vxDown::timings.sleep_min_ms = 1;
-    vxDown::timings.sleep_span_ms = 2;
-    vxDown::timings.cycle_pause_ms = 5;
 
     ffncattest::PageMap site = ffncattest::CatalogueSite();
     site["/book/"] = ffncattest::SectionPage(
@@ -92,10 +88,6 @@ class FFNThread : public vxtest::TempDirTest {
     params.target = &progress;
     params.noautopause = true;
     return true;
-  }
-  void TearDown() override {
-    vxDown::timings = saved;
-    vxtest::TempDirTest::TearDown();
   }
   void Serve(const std::string& slug, int page, const std::string& body) {
     server.ServeBody("/book/" + slug + "/" + kQuery + std::to_string(page), body);
@@ -146,6 +138,7 @@ class FFNThread : public vxtest::TempDirTest {
     return ids;
   }
 
+  vxtest::QuickFetchTimings quick;
   vxtest::LoopbackServer server;
   vxtest::EventRecorder progress;
   ffnitemtest::Display display;
@@ -154,7 +147,6 @@ class FFNThread : public vxtest::TempDirTest {
   std::unique_ptr<vxFFN_CatHolder> holder;
   std::unique_ptr<vxFFNSearch> search;
   std::unique_ptr<vxFFNResColl> results;
-  vxDown::FetchTimings saved = vxDown::timings;
 };
 
 TEST_F(FFNThread, MissingCategoryThreePagesAndAGrowingPageCount) {

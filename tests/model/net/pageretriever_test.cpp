@@ -12,6 +12,7 @@
 #include "net/threadevent.h"
 #include "support/eventrecorder.h"
 #include "support/loopback_server.h"
+#include "support/quicktimings.h"
 #include "support/tempdir.h"
 
 using vxtest::LoopbackResponse;
@@ -31,11 +32,6 @@ class FetchTest : public vxtest::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    saved = vxDown::timings;
-    vxDown::timings.transfer_ms = 3000;
-    vxDown::timings.sleep_min_ms = 1;
-    vxDown::timings.sleep_span_ms = 3;
-    vxDown::timings.cycle_pause_ms = 5;
     for (auto type : {vx_DOWNL_RETRY_EVENT, vx_DOWNL_RPAUSE_EVENT, vx_DOWNL_PAUSE_EVENT, vx_DOWNL_RESUME_EVENT})
       panel.Record(wxEventTypeTag<wxCommandEvent>(type));
     params.target = &panel;
@@ -46,7 +42,6 @@ class FetchTest : public vxtest::TempDirTest {
     globalsettings::SetZeroDate(20);
   }
   void TearDown() override {
-    vxDown::timings = saved;
     globalsettings::SetCounterToday(wxInvalidDateTime);
     TempDirTest::TearDown();
   }
@@ -71,7 +66,7 @@ class FetchTest : public vxtest::TempDirTest {
   }
   std::vector<int> Retries() { return panel.Ints(vx_DOWNL_RETRY_EVENT); }
 
-  vxDown::FetchTimings saved;
+  vxtest::QuickFetchTimings quick;
   vxtest::LoopbackServer server;
   vxtest::EventRecorder panel;
   vxNewPauser pauser{&panel};

@@ -1,0 +1,25 @@
+#pragma once
+// Fetch waits short enough for runs against the loopback server: a long
+// transfer time-out, but almost no sleep between attempts and cycles. The
+// timings in force before come back when the object goes away.
+#include "net/pageretriever.h"
+
+namespace vxtest {
+
+class QuickFetchTimings {
+ public:
+  QuickFetchTimings() : saved_(vxDown::timings) {
+    vxDown::timings.transfer_ms = 3000;
+    vxDown::timings.sleep_min_ms = 1;
+    vxDown::timings.sleep_span_ms = 2;
+    vxDown::timings.cycle_pause_ms = 5;
+  }
+  ~QuickFetchTimings() { vxDown::timings = saved_; }
+  QuickFetchTimings(const QuickFetchTimings&) = delete;
+  QuickFetchTimings& operator=(const QuickFetchTimings&) = delete;
+
+ private:
+  vxDown::FetchTimings saved_;
+};
+
+}  // namespace vxtest

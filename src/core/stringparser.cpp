@@ -205,13 +205,13 @@ bool vxStringParser::Advance(const wxString& marker, size_t& found) {
   return true;
 }
 
-bool vxStringParser::MovePast(const wxString& marker) {
-  const size_t from = position_;
-  size_t found;
-  if (!Advance(marker, found)) return false;
-  skipped_ = Cut(from, found);
-  return true;
+void vxStringParser::SkipTo(size_t at, size_t next) {
+  skipped_ = Cut(position_, at);
+  previous_ = position_;
+  position_ = next;
 }
+
+bool vxStringParser::MovePast(const wxString& marker) { return GetMovePast(marker, skipped_); }
 
 bool vxStringParser::MovePastTwice(const wxString& marker) {
   if (!has_text_) return false;
@@ -220,9 +220,7 @@ bool vxStringParser::MovePastTwice(const wxString& marker) {
   if (first == npos) return false;
   const size_t second = Find(key, first + key.length());
   if (second == npos) return false;
-  skipped_ = Cut(position_, second);
-  previous_ = position_;
-  position_ = second + key.length();
+  SkipTo(second, second + key.length());
   return true;
 }
 
@@ -232,9 +230,7 @@ bool vxStringParser::MovePastLimit(const wxString& marker, const wxString& limit
   if (lim == npos) return false;
   const size_t at = Find(marker, position_);
   if (at == npos || at >= lim) return false;
-  skipped_ = Cut(position_, at);
-  previous_ = position_;
-  position_ = at + marker.length();
+  SkipTo(at, at + marker.length());
   return true;
 }
 
@@ -244,20 +240,12 @@ bool vxStringParser::MovePastTwo(const wxString& marker1, const wxString& marker
   if (first == npos) return false;
   const size_t second = Find(marker2, first + marker1.length());
   if (second == npos) return false;
-  skipped_ = Cut(position_, second);
-  previous_ = position_;
-  position_ = second + marker2.length();
+  SkipTo(second, second + marker2.length());
   return true;
 }
 
 bool vxStringParser::MovePastAlt(const wxString& marker1, const wxString& marker2) {
-  int which;
-  size_t where;
-  if (!Find1stPair(marker1, marker2, which, where)) return false;
-  skipped_ = Cut(position_, where);
-  previous_ = position_;
-  position_ = where + (which == 1 ? marker1 : marker2).length();
-  return true;
+  return GetMovePastPair(marker1, marker2, skipped_);
 }
 
 bool vxStringParser::GetMovePast(const wxString& marker, wxString& out) {
@@ -338,9 +326,7 @@ bool vxStringParser::GetDelimitedFromEnd(const wxString& start, const wxString& 
   const size_t start_at = FindLast(start_key, end_at);
   if (start_at == npos || start_at < position_) return false;
   out = Cut(start_at + start_key.length(), end_at);
-  skipped_ = Cut(position_, start_at);
-  previous_ = position_;
-  position_ = end_at + end_key.length();
+  SkipTo(start_at, end_at + end_key.length());
   return true;
 }
 
@@ -353,9 +339,7 @@ bool vxStringParser::GetAfterLast(const wxString& marker, wxString& out, const w
   if (at == npos || at < position_) return false;
   const size_t from = std::min(at + key.length(), search_end + 1);
   out = Cut(from, search_end + 1);
-  skipped_ = Cut(position_, at);
-  previous_ = position_;
-  position_ = search_end + 1;
+  SkipTo(at, search_end + 1);
   return true;
 }
 

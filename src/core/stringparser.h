@@ -88,6 +88,8 @@ class vxStringParser : public wxObject {
   wxString Cut(size_t from, size_t to) const;
   // Finds the marker from the position and moves past it; `found` gets its start.
   bool Advance(const wxString& marker, size_t& found);
+  // Keeps the text from the position up to `at` as skipped and moves to `next`.
+  void SkipTo(size_t at, size_t next);
   // Search end for the backward readers: the character before the limit, or
   // the last character. False when the limit is missing or nothing precedes it.
   bool SearchEnd(const wxString& limit, size_t& end) const;

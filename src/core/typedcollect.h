@@ -169,13 +169,8 @@ class vxTypedCollection : public vxUrlItemCollection {
   }
 
   void ClearContents(bool deleteItems) {
-    if (deleteItems) {
-      for (T* item : items) delete item;
-    }
-    items.clear();
-    itemcount = 0;
-    cursor = savedcursor = -1;
-    current = savedentry = nullptr;
+    if (!deleteItems) items.clear();  // someone else owns them now
+    ClearItems();
     pageindex = pageitemcount = pageresultcount = 0;
     pagecount = prevpagecount = olderpagecount = 0;
     grandtotal = prevgrandtotal = oldergrandtotal = 0;

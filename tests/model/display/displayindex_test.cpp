@@ -209,6 +209,29 @@ TEST_F(FFNIndexTest, InsertModePutsNewResultsAheadAndShiftsLaterBlocks) {
   EXPECT_EQ(item, 3);
 }
 
+TEST_F(FFNIndexTest, NewBlockTakesLaterPagesAheadOfItsFirst) {
+  vxDisplayIndex_FFN index(false, 1);
+  index.AppendCategory(&cat_a, "A ");
+  index.AppendResults(Page({{1, C0}}), 10);
+  index.SetInsertMode(true);
+  ASSERT_TRUE(index.InsertCategory(&cat_a, "A "));
+  ASSERT_TRUE(index.InsertCategory(&cat_b, "B "));
+  EXPECT_EQ(index.BlockCount(), 2u);
+  // The first page of a block without old results is appended; the later
+  // ones go in front of it, in arrival order, and leave its header alone.
+  ASSERT_TRUE(index.InsertResults(Page({{2, C0}}), 10));
+  ASSERT_TRUE(index.InsertResults(Page({{3, C0}}), 10));
+  ASSERT_TRUE(index.InsertResults(Page({{4, C0}}), 10));
+  EXPECT_EQ(index.GetNewcount(0), 1u);
+  EXPECT_EQ(Rows(index, 0),
+            (std::vector<std::string>{"H:A 1 items out of 10 (10.00%) found", "1",
+                                      "H:B 1 items out of 10 (10.00%) found", "3", "4", "2"}));
+  EXPECT_EQ(index.GetHTML(0, 3), "<font size=-2>[[0]]</font> " + UnitHtml(3));
+  // A page without survivors rebuilds the header from all its results.
+  ASSERT_TRUE(index.ItemsProcessed(10));
+  EXPECT_EQ(Row(index, 0, 2), "H:B 3 items out of 20 (15.00%) found");
+}
+
 TEST_F(FFNIndexTest, UpdateFicReplacesStoredResultsInOrder) {
   vxDisplayIndex_FFN index(false, 1);
   index.AppendCategory(&cat_a, "A ");

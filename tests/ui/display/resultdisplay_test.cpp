@@ -376,6 +376,43 @@ TEST_F(DisplayTest, GroupIgnoreAndExcludeMenus) {
   display_->SetPopupMenu(menu_);
 }
 
+TEST_F(DisplayTest, StoryMenuItemsInOrder) {
+  struct Item {
+    int id;
+    const char* label;
+    const char* help;
+  } expected[] = {
+      {vxID_PM_OPENURL, "Open the url in a browser...", "Open the url in the default browser."},
+      {wxID_SEPARATOR, "", ""},
+      {vxID_PM_APPENDTEXT, "Append Text to filter...",
+       "Edit the text to add to the expression filter"},
+      {vxID_PM_DOWNLOAD, "Download the fic...", "Shows a download dialog for the fanfic."},
+      {vxID_PM_MARKREAD, "Mark as Read",
+       "Marks the fic as being read, changing the background color"},
+      {vxID_PM_MARKINTEREST, "Mark as Interesting",
+       "Marks the fic as being interesting, changing the background color"},
+      {vxID_PM_MARKIGNORE, "Mark as Ignore",
+       "Marks the fic as to be ignored, changing the background color"},
+      {vxID_PM_MARKDOWNLOADED, "Mark as Downloaded",
+       "Marks the fic as downloaded, changing the background color"},
+      {vxID_PM_UNMARK, "Remove any Fic Mark", "Removes any fic mark"},
+  };
+  vxFFNPopupMenu menu(tab_);
+  const wxMenuItemList& items = menu.GetMenuItems();
+  ASSERT_EQ(items.GetCount(), sizeof(expected) / sizeof(expected[0]));
+  size_t i = 0;
+  for (const wxMenuItem* item : items) {
+    const Item& e = expected[i++];
+    if (e.id == wxID_SEPARATOR) {
+      EXPECT_TRUE(item->IsSeparator());
+      continue;
+    }
+    EXPECT_EQ(item->GetId(), e.id) << e.label;
+    EXPECT_EQ(item->GetItemLabelText(), e.label);
+    EXPECT_EQ(item->GetHelp(), e.help);
+  }
+}
+
 // FFN: old results, then the saved-results updater's insert mode.
 TEST_F(DisplayTest, FFNUpdateModeCountsNewUpdatedAndMissing) {
   vxCategories categories;

@@ -180,11 +180,18 @@ TEST_F(WidgetsTest, NumberEditsKeepTheirLimits) {
   EXPECT_TRUE(edit->SetValMax(ZINTMAX));
   EXPECT_EQ(edit->GetValue(), ZINTMAX);
 
-  globalsettings::ficsize_hint = 350;
-  auto* hint = new vxFilesizeHintWidget(frame_, wxID_ANY);
+  // The guide from the settings is shown within 1..200000.
+  const unsigned saved_hint = globalsettings::ficsize_hint;
+  const unsigned hints[][2] = {{0, 1}, {300000, 200000}, {350, 350}};
+  vxFilesizeHintWidget* hint = nullptr;
+  for (const auto& h : hints) {
+    globalsettings::ficsize_hint = h[0];
+    hint = new vxFilesizeHintWidget(frame_, wxID_ANY);
+    EXPECT_EQ(hint->GetValue(), h[1]) << h[0];
+  }
+  globalsettings::ficsize_hint = saved_hint;
   EXPECT_EQ(hint->GetName(), "Labeled Integer Edit");
   EXPECT_EQ(hint->GetLabel(), "File Size Guide (KB)");
-  EXPECT_EQ(hint->GetValue(), 350u);
   EXPECT_EQ(hint->GetMaximum(), 200000u);
   EXPECT_FALSE(hint->SetValue(0));
   EXPECT_FALSE(hint->SetValue(200001));

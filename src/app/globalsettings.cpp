@@ -182,30 +182,27 @@ bool LoadAllSettings() {
 }
 
 bool SaveSettings() {
-  std::unique_ptr<wxTextFile> file(GetOpenFile(gfilename, true));
-  if (!file) {
-    ReportSaveFailure("The folder does not take the file.");
-    return false;
-  }
-  vxOutString out;
-  out << ficsize_hint << logchange;
-  file->AddLine(out);
-  out.Clear();
-  for (unsigned int limit : fimlimits) out << limit;
-  file->AddLine(out);
-  {
-    wxMutexLocker lock(down_mutex);
-    file->AddLine(UInt64_2Str(totaldown) + ";" + UInt2Str(reset_day));
-  }
-  if (globaldirs) {
-    for (const wxString& dir : *globaldirs) file->AddLine(dir);
-  }
-  bool written = file->Write(wxTextFileType_Unix, wxConvUTF8);
-  if (!written) {
-    auto* safe = dynamic_cast<vxSafeTextFile*>(file.get());
-    ReportSaveFailure(safe ? safe->WriteError() : wxString());
-  }
-  file->Close();
+  wxString reason;
+  const bool written = vxSaveTextFile(
+      gfilename,
+      [](wxTextFile* file) {
+        vxOutString out;
+        out << ficsize_hint << logchange;
+        file->AddLine(out);
+        out.Clear();
+        for (unsigned int limit : fimlimits) out << limit;
+        file->AddLine(out);
+        {
+          wxMutexLocker lock(down_mutex);
+          file->AddLine(UInt64_2Str(totaldown) + ";" + UInt2Str(reset_day));
+        }
+        if (globaldirs) {
+          for (const wxString& dir : *globaldirs) file->AddLine(dir);
+        }
+        return true;
+      },
+      &reason);
+  if (!written) ReportSaveFailure(reason);
   return written;
 }
 

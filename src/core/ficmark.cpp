@@ -191,9 +191,8 @@ bool Initialize() {
 bool StoreToFile() {
   // Nothing was loaded, so there is nothing to save.
   if (!data) return true;
-  std::unique_ptr<wxTextFile> file(GetOpenFile(filename, true));
   const bool written =
-      file && data->AddToFile(file.get()) && file->Write(wxTextFileType_Unix, wxConvUTF8);
+      vxSaveTextFile(filename, [](wxTextFile* file) { return data->AddToFile(file); });
   if (!written) {
     vxmsg::Show("The story marks could not be written to " + filename + ".", "File Error!",
                 wxOK | wxICON_ERROR);

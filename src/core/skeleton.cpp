@@ -354,9 +354,7 @@ void LoadSkeletons() {
 void WriteSkeletons() {
   // Nothing was loaded, so there is nothing to save.
   if (!mainskelc) return;
-  std::unique_ptr<wxTextFile> file(GetOpenFile(skelg_fname, true));
-  if (!file || !mainskelc->AddToFile(file.get()) ||
-      !file->Write(wxTextFileType_Unix, wxConvUTF8)) {
+  if (!vxSaveTextFile(skelg_fname, [](wxTextFile* file) { return mainskelc->AddToFile(file); })) {
     vxmsg::Show("The skeletons could not be written to " + skelg_fname + ".", "File Error!",
                 wxOK | wxICON_ERROR);
   }

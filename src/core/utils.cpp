@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -337,6 +338,19 @@ wxTextFile* GetOpenFile(const wxString& path, bool create) {
     return nullptr;
   }
   return file;
+}
+
+bool vxSaveTextFile(const wxString& path, const std::function<bool(wxTextFile*)>& fill,
+                    wxString* error) {
+  std::unique_ptr<wxTextFile> file(GetOpenFile(path, true));
+  if (!file) {
+    if (error) *error = "The folder does not take the file.";
+    return false;
+  }
+  const bool ok = fill(file.get()) && file->Write(wxTextFileType_Unix, wxConvUTF8);
+  if (!ok && error) *error = static_cast<vxSafeTextFile*>(file.get())->WriteError();
+  file->Close();
+  return ok;
 }
 
 bool ToFile(const wxString& text, const wxString& path) {

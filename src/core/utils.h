@@ -5,6 +5,7 @@
 #include <wx/string.h>
 #include <wx/textfile.h>
 #include <cstdint>
+#include <functional>
 
 // Characters UBReplace turns into '_' when a file name is made from a title.
 extern const wxString UFNAME_DELIMS;
@@ -50,6 +51,7 @@ wxString ToPercent(double fraction, unsigned precision);
 //   obj.AddToFile(f); bool ok = f->Write(); f->Close(); delete f;
 // is safe with no further work. Write() returns false (and leaves the old
 // file untouched) when any step fails; WriteError() then says why.
+// vxSaveTextFile below does all of this for a file filled in one go.
 class vxSafeTextFile : public wxTextFile {
  public:
   explicit vxSafeTextFile(const wxString& path);
@@ -84,6 +86,12 @@ wxString vxKeepDamagedFile(const wxString& path);
 // !create: the file read with encoding detection; nullptr when missing,
 // unreadable or without lines.
 wxTextFile* GetOpenFile(const wxString& path, bool create);
+// Makes a new file at path, lets `fill` add its lines and writes it (UTF-8,
+// LF) through vxSafeTextFile. False when the folder cannot take the file,
+// `fill` fails or the write fails; *error, when given, then says why (empty
+// when `fill` failed).
+bool vxSaveTextFile(const wxString& path, const std::function<bool(wxTextFile*)>& fill,
+                    wxString* error = nullptr);
 // Makes text the file's only line (UTF-8, LF); true when written and closed.
 bool ToFile(const wxString& text, const wxString& path);
 bool FromFile(wxString& text, const wxString& path);

@@ -60,19 +60,12 @@ bool vxMapOfFiltermaps::ReadFromFile(const wxString& fileName) {
 }
 
 bool vxMapOfFiltermaps::WriteToFile(const wxString& fileName) const {
-  wxTextFile* file = GetOpenFile(fileName, true);
-  if (file == nullptr) return false;
-  bool ok = true;
-  for (const auto& group : maps) {
-    if (!group.second->AddToFile(file)) {
-      ok = false;
-      break;
+  return vxSaveTextFile(fileName, [this](wxTextFile* file) {
+    for (const auto& group : maps) {
+      if (!group.second->AddToFile(file)) return false;
     }
-  }
-  ok = ok && file->Write(wxTextFileType_Unix, wxConvUTF8);
-  file->Close();
-  delete file;
-  return ok;
+    return true;
+  });
 }
 
 vxFilterPointer* vxMapOfFiltermaps::GetPointer(const wxString& group, const wxString& name) {

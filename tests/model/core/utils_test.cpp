@@ -173,6 +173,31 @@ TEST_F(FileUtils, DamagedFileIsKeptAsBak) {
   EXPECT_EQ(vxKeepDamagedFile("missing.dat"), "");
 }
 
+TEST_F(FileUtils, SaveTextFileFillsWritesOrKeepsTheOldFile) {
+  auto fill = [](wxTextFile* file) {
+    file->AddLine("one");
+    file->AddLine("two");
+    return true;
+  };
+  wxString why = "unchanged";
+  EXPECT_TRUE(vxSaveTextFile("s.dat", fill, &why));
+  EXPECT_EQ(vxtest::ReadFileBytes("s.dat"), "one\ntwo\n");
+  EXPECT_EQ(why, "unchanged");
+
+  // A fill that fails writes nothing and has no reason to give.
+  auto failing = [](wxTextFile* file) {
+    file->AddLine("half");
+    return false;
+  };
+  EXPECT_FALSE(vxSaveTextFile("s.dat", failing, &why));
+  EXPECT_EQ(why, "");
+  EXPECT_EQ(vxtest::ReadFileBytes("s.dat"), "one\ntwo\n");
+
+  EXPECT_FALSE(vxSaveTextFile("nofolder/s.dat", fill, &why));
+  EXPECT_EQ(why, "The folder does not take the file.");
+  EXPECT_FALSE(vxSaveTextFile("nofolder/s.dat", fill));
+}
+
 TEST_F(FileUtils, WriteFileSafelyReportsWhy) {
   wxString why;
   EXPECT_TRUE(vxWriteFileSafely("w.bin", std::string("a\0b", 3), &why));

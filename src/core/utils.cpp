@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <cwctype>
 #include <fcntl.h>
 #include <limits>
 #include <memory>
@@ -375,6 +376,32 @@ bool FromFile(wxString& text, const wxString& path) {
 }
 
 // ---- names and queries ----
+
+bool vxWildcardMatch(const wxString& mask, const wxString& text, bool casesens) {
+  const wchar_t* m = mask.wc_str();
+  const wchar_t* t = text.wc_str();
+  const size_t mn = mask.length(), tn = text.length();
+  const size_t none = size_t(-1);
+  // Greedy scan that backtracks only to the last '*'.
+  size_t mi = 0, ti = 0, star = none, mark = 0;
+  while (ti < tn) {
+    const wchar_t c = casesens ? t[ti] : wchar_t(towlower(t[ti]));
+    if (mi < mn && m[mi] == '*') {
+      star = mi++;
+      mark = ti;
+    } else if (mi < mn && (m[mi] == '?' || m[mi] == c)) {
+      ++mi;
+      ++ti;
+    } else if (star != none) {
+      mi = star + 1;
+      ti = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (mi < mn && m[mi] == '*') ++mi;
+  return mi == mn;
+}
 
 wxString UBReplace(const wxString& text, const wxString& chars) {
   if (text.empty() || chars.empty()) return text;

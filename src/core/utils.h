@@ -96,6 +96,12 @@ bool vxSaveTextFile(const wxString& path, const std::function<bool(wxTextFile*)>
 bool ToFile(const wxString& text, const wxString& path);
 bool FromFile(wxString& text, const wxString& path);
 
+// ---- wildcard masks ----
+// Whether the whole text fits the mask ('*' any run of characters, '?' one
+// character). Without casesens the mask must be lowered already; the text
+// is lowered character by character, so matching allocates nothing.
+bool vxWildcardMatch(const wxString& mask, const wxString& text, bool casesens = true);
+
 // ---- names and queries ----
 wxString UBReplace(const wxString& text, const wxString& chars);
 wxString QueryEncode(const wxString& text, bool encodetilde);

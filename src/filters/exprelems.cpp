@@ -7,6 +7,7 @@
 #include "core/filtermap.h"
 #include "core/tracelog.h"
 #include "core/urlbase.h"
+#include "core/utils.h"
 #include "filters/basefilter.h"
 #include "filters/exprfilter.h"
 #include "filters/exprparser.h"
@@ -20,33 +21,6 @@ namespace {
 wxString TF(bool flag) { return flag ? "t" : "f"; }
 
 inline wchar_t Fold(wchar_t c, bool casesens) { return casesens ? c : wchar_t(towlower(c)); }
-
-// Whether the whole word fits the mask ('*' any run, '?' one character).
-// Without casesens the mask is lowered already and the word is lowered here,
-// character by character, so that matching allocates nothing.
-bool FitsMask(const wxString& word, const wxString& mask, bool casesens) {
-  const wchar_t* w = word.wc_str();
-  const wchar_t* m = mask.wc_str();
-  const size_t wn = word.length(), mn = mask.length();
-  const size_t none = size_t(-1);
-  size_t wi = 0, mi = 0, star = none, mark = 0;
-  while (wi < wn) {
-    if (mi < mn && m[mi] == '*') {
-      star = mi++;
-      mark = wi;
-    } else if (mi < mn && (m[mi] == '?' || m[mi] == Fold(w[wi], casesens))) {
-      ++wi;
-      ++mi;
-    } else if (star != none) {
-      mi = star + 1;
-      wi = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (mi < mn && m[mi] == '*') ++mi;
-  return mi == mn;
-}
 
 // Whether pattern occurs in text; the pattern is lowered already when the
 // test ignores case.
@@ -139,7 +113,7 @@ bool vxTokenMElem::Match(const wxArrayString* texttokens) const {
   if (n == 0 || total < n) return false;
   for (size_t i = 0; i + n <= total; ++i) {
     size_t k = 0;
-    while (k < n && FitsMask((*texttokens)[i + k], (*tokens)[k], casesens)) ++k;
+    while (k < n && vxWildcardMatch((*tokens)[k], (*texttokens)[i + k], casesens)) ++k;
     if (k == n) return true;
   }
   return false;

@@ -25,29 +25,6 @@ wxString StripScheme(const wxString& pattern) {
 
 }  // namespace
 
-bool vxWildcardMatch(const wxString& mask, const wxString& text) {
-  // Greedy scan that backtracks only to the last '*'.
-  size_t m = 0, t = 0;
-  size_t star = wxString::npos, resume = 0;
-  const size_t mlen = mask.length(), tlen = text.length();
-  while (t < tlen) {
-    if (m < mlen && (mask[m] == '?' || (mask[m] != '*' && mask[m] == text[t]))) {
-      ++m;
-      ++t;
-    } else if (m < mlen && mask[m] == '*') {
-      star = m++;
-      resume = t;
-    } else if (star != wxString::npos) {
-      m = star + 1;
-      t = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (m < mlen && mask[m] == '*') ++m;
-  return m == mlen;
-}
-
 vxUrlFilter::vxUrlFilter() { validdata = true; }
 
 vxUrlFilter::vxUrlFilter(const vxUrlFilter& src)

@@ -50,6 +50,3 @@ class vxUrlFilter : public vxBaseFilter {
   bool case_insensitive = false;
   bool https = true;
 };
-
-// Whole-text wildcard match: '*' any run of characters, '?' one character.
-bool vxWildcardMatch(const wxString& mask, const wxString& text);

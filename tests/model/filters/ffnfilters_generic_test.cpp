@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/utils.h"
 #include "ffnfilters_items.h"
 #include "ffnfilters_support.h"
 #include "filters/makefilter.h"

@@ -13,5 +13,5 @@ wxString vxAuthorInfo::GetUrl() const {
   // Two passes: a run of three underscores (" - ") collapses to one.
   name.Replace("__", "_");
   name.Replace("__", "_");
-  return wxString::Format("%s/u/%lu/", ffnsite::FFNBase(), author_id_) + name;
+  return ffnsite::FFNAuthorUrl(author_id_) + name;
 }

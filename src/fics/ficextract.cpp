@@ -120,7 +120,7 @@ wxString vxFicExtract_FFN::MakeUrl(unsigned long n) const {
 wxString vxFicExtract_FFN::FirstUrl() const { return MakeUrl(1); }
 
 wxString vxFicExtract_FFN::MakeAuthlink() const {
-  return wxString::Format("%s/u/%lu/", ffnsite::FFNBase(), author_id);
+  return ffnsite::FFNAuthorUrl(author_id);
 }
 
 vxLineParse* ParseExtractSource(const wxString& text, vx_FICTYPE& type) {

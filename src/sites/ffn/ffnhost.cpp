@@ -17,4 +17,8 @@ const wxString& FFNBase() {
   return base;
 }
 
+wxString FFNAuthorUrl(unsigned long author_id) {
+  return wxString::Format("%s/u/%lu/", FFNBase(), author_id);
+}
+
 }  // namespace ffnsite

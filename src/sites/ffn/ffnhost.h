@@ -15,4 +15,7 @@ extern const wxString FFN_HOST;
 // "/" at the end.
 const wxString& FFNBase();
 
+// An author's page: FFNBase() + "/u/" + the author id + "/".
+wxString FFNAuthorUrl(unsigned long author_id);
+
 }  // namespace ffnsite

@@ -82,7 +82,7 @@ wxString vxFFNItemCore::ToDisplayHTML() const {
 }
 
 wxString vxFFNItemCore::MakeAuthorUrl() const {
-  return ffnsite::FFNBase() + "/u/" + wxString::Format("%lu", author_id) + "/";
+  return ffnsite::FFNAuthorUrl(author_id);
 }
 
 vxFicExtract* vxFFNItemCore::MakeExtract() const {

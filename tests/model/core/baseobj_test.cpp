@@ -5,6 +5,7 @@
 #include "core/baseobj.h"
 #include "core/recordio.h"
 #include "core/utils.h"
+#include "support/recordfile.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -41,9 +42,7 @@ class NoteObj : public vxBaseObj {
 class RecordFrame : public vxtest::TempDirTest {
  protected:
   bool Save(const NoteObj& obj) {
-    std::unique_ptr<wxTextFile> f(GetOpenFile("note.dat", true));
-    if (!f || !obj.AddToFile(f.get())) return false;
-    return f->Write();
+    return vxtest::WriteRecord(obj, "note.dat");
   }
 };
 

@@ -9,6 +9,7 @@
 #include "core/skelparser.h"
 #include "core/utils.h"
 #include "fics/ficextract.h"
+#include "support/recordfile.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -77,13 +78,7 @@ class GenericFanfic : public vxtest::TempDirTest {
 
   // Writes a story to a file and reads it back into a new one.
   static bool RoundTrip(const TestStory& written, TestStory& read, wxString* error = nullptr) {
-    std::unique_ptr<wxTextFile> file(GetOpenFile("story.rec", true));
-    if (!file || !written.AddToFile(file.get()) || !file->Write()) return false;
-    file.reset();
-    vxFileReader reader("story.rec");
-    const bool ok = reader.OpenFile() && read.GetFromFile(&reader);
-    if (error) *error = reader.errortext;
-    return ok;
+    return vxtest::WriteRecord(written, "story.rec") && vxtest::ReadRecord(read, "story.rec", error);
   }
 
   static wxString Fill(const TestStory& story, const wxString& templ) {

@@ -10,6 +10,7 @@
 #include "engine_testutil.h"
 #include "net/pauser.h"
 #include "support/loopback_server.h"
+#include "support/recordfile.h"
 
 namespace engtest {
 namespace {
@@ -126,10 +127,6 @@ class EndToEnd : public vxtest::TempDirTest {
     return out;
   }
 
-  bool Save(const vxSearchCore& s, const std::string& path) {
-    std::unique_ptr<wxTextFile> file(GetOpenFile(path, true));
-    return file && s.AddToFile(file.get()) && file->Write();
-  }
 
   vxtest::LoopbackServer server;
 };
@@ -137,13 +134,13 @@ class EndToEnd : public vxtest::TempDirTest {
 TEST_F(EndToEnd, TwoRunsOverTheSameFixturesAgreeAndTheSavedSearchIsStable) {
   std::unique_ptr<Search> first(NewSearch());
   const Outcome one = Run(first.get(), "out");
-  ASSERT_TRUE(Save(*first, "weekend.vss"));
+  ASSERT_TRUE(vxtest::WriteRecord(*first, "weekend.vss"));
 
   wxString error;
   std::unique_ptr<vxSearchCore> reopened(MakeSearchFromFile("weekend.vss", error));
   ASSERT_TRUE(reopened) << error;
   const Outcome two = Run(reopened.get(), "out");
-  ASSERT_TRUE(Save(*reopened, "again.vss"));
+  ASSERT_TRUE(vxtest::WriteRecord(*reopened, "again.vss"));
 
   EXPECT_EQ(one.categories, two.categories);
   EXPECT_EQ(one.files, two.files);

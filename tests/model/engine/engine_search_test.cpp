@@ -3,6 +3,7 @@
 #include "core/skeleton.h"
 #include "core/utils.h"
 #include "engine_testutil.h"
+#include "support/recordfile.h"
 
 namespace engtest {
 namespace {
@@ -17,10 +18,6 @@ class SavedSearch : public SiteTest {
     UnregisterSearchKind(search_type);
     SiteTest::TearDown();
   }
-  bool Save(const vxSearchCore& s, const char* path) {
-    std::unique_ptr<wxTextFile> file(GetOpenFile(path, true));
-    return file && s.AddToFile(file.get()) && file->Write();
-  }
 };
 
 TEST_F(SavedSearch, WritesReadsBackAndWritesTheSameBytes) {
@@ -32,12 +29,12 @@ TEST_F(SavedSearch, WritesReadsBackAndWritesTheSameBytes) {
   skeleton.SetName("Own");
   skeleton.main_header = "<html><<#SEARCH_NAME#>>";
   search.MakeLocalSkeleton(&skeleton);
-  ASSERT_TRUE(Save(search, "a.vss"));
+  ASSERT_TRUE(vxtest::WriteRecord(search, "a.vss"));
 
   wxString error;
   std::unique_ptr<vxSearchCore> back(MakeSearchFromFile("a.vss", error));
   ASSERT_TRUE(back) << error;
-  ASSERT_TRUE(Save(*back, "b.vss"));
+  ASSERT_TRUE(vxtest::WriteRecord(*back, "b.vss"));
   EXPECT_EQ(vxtest::ReadFileBytes("a.vss"), vxtest::ReadFileBytes("b.vss"));
   auto* site = dynamic_cast<Search*>(back.get());
   ASSERT_TRUE(site);
@@ -51,14 +48,14 @@ TEST_F(SavedSearch, WritesReadsBackAndWritesTheSameBytes) {
 }
 
 TEST_F(SavedSearch, WithoutOwnSkeletonTheLineHasTwoFalseFields) {
-  ASSERT_TRUE(Save(search, "a.vss"));
+  ASSERT_TRUE(vxtest::WriteRecord(search, "a.vss"));
   const std::string bytes = vxtest::ReadFileBytes("a.vss");
   EXPECT_NE(bytes.find("\nfalse;false\n###vxFilterMap;"), std::string::npos) << bytes;
 }
 
 TEST_F(SavedSearch, BadFilesGiveTheReadersError) {
   const std::string good = [&] {
-    EXPECT_TRUE(Save(search, "good.vss"));
+    EXPECT_TRUE(vxtest::WriteRecord(search, "good.vss"));
     return vxtest::ReadFileBytes("good.vss");
   }();
   auto replaced = [&](const std::string& from, const std::string& to) {

@@ -10,6 +10,7 @@
 #include "ffncat_testpages.h"
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffnhost.h"
+#include "support/recordfile.h"
 #include "support/tempdir.h"
 
 using ffncattest::BuildCatalogue;
@@ -202,15 +203,15 @@ TEST_F(FFNCatHolder, FindCatFromFinder) {
 
 TEST_F(FFNCatHolder, FileRoundTripIsByteIdentical) {
   auto holder = BuildCatalogue();
-  ASSERT_TRUE(ffncattest::WriteRecord(*holder, "ffnscat.dat"));
+  ASSERT_TRUE(vxtest::WriteRecord(*holder, "ffnscat.dat"));
   const std::string first = vxtest::ReadFileBytes("ffnscat.dat");
   EXPECT_EQ(first.rfind("###FFN_CatHolder;0;true\nBaseObj Default Name;\n###FFNCatCollection;0;true\n", 0), 0u);
 
   vxFFN_CatHolder back;
   wxString error;
-  ASSERT_TRUE(ffncattest::ReadRecord(back, "ffnscat.dat", &error)) << error;
+  ASSERT_TRUE(vxtest::ReadRecord(back, "ffnscat.dat", &error)) << error;
   EXPECT_TRUE(back.CrossIsComplete());
-  ASSERT_TRUE(ffncattest::WriteRecord(back, "again.dat"));
+  ASSERT_TRUE(vxtest::WriteRecord(back, "again.dat"));
   EXPECT_EQ(vxtest::ReadFileBytes("again.dat"), first);
 
   // A label holding ';' (from "&quot;") survives the file and the finder.
@@ -245,7 +246,7 @@ class FFNCatDamagedFile : public vxtest::TempDirTest, public ::testing::WithPara
 TEST_P(FFNCatDamagedFile, FailsCleanlyWithItsError) {
   const Damage& d = GetParam();
   auto holder = BuildCatalogue();
-  ASSERT_TRUE(ffncattest::WriteRecord(*holder, "ffnscat.dat"));
+  ASSERT_TRUE(vxtest::WriteRecord(*holder, "ffnscat.dat"));
   std::string bytes = vxtest::ReadFileBytes("ffnscat.dat");
   const size_t from = d.after.empty() ? 0 : bytes.find(d.after);
   ASSERT_NE(from, std::string::npos);
@@ -255,7 +256,7 @@ TEST_P(FFNCatDamagedFile, FailsCleanlyWithItsError) {
   ASSERT_TRUE(vxtest::WriteFileBytes("ffnscat.dat", bytes));
   vxFFN_CatHolder back;
   wxString error;
-  EXPECT_FALSE(ffncattest::ReadRecord(back, "ffnscat.dat", &error));
+  EXPECT_FALSE(vxtest::ReadRecord(back, "ffnscat.dat", &error));
   EXPECT_TRUE(error.StartsWith(d.error)) << d.what << ": " << error;
   EXPECT_FALSE(back.CrossIsComplete());
 }
@@ -279,10 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FFNCatHolder, EmptyOrMissingFileReadsNothing) {
   vxFFN_CatHolder holder;
-  EXPECT_FALSE(ffncattest::ReadRecord(holder, "ffnscat.dat"));
+  EXPECT_FALSE(vxtest::ReadRecord(holder, "ffnscat.dat"));
   ASSERT_TRUE(vxtest::WriteFileBytes("ffnscat.dat", "###FFN_CatHolder;0;true\nBaseObj Default Name;\n###\n"));
   wxString error;
-  EXPECT_FALSE(ffncattest::ReadRecord(holder, "ffnscat.dat", &error));
+  EXPECT_FALSE(vxtest::ReadRecord(holder, "ffnscat.dat", &error));
   EXPECT_FALSE(error.empty());
 }
 

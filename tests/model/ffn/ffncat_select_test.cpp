@@ -8,6 +8,7 @@
 #include "ffncat_testpages.h"
 #include "filters/simpleexpr.h"
 #include "sites/ffn/ffncatselect.h"
+#include "support/recordfile.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -116,17 +117,17 @@ TEST_F(FFNCatSelectFile, RecordLayoutAndRoundTrip) {
   vxFFN_CatP_SelCat sel;
   sel.AddCategory("anime", "Naruto", true);
   sel.AddCrossoverCategory("K", "Naruto", "Naruto and Bleach Crossovers", true);
-  ASSERT_TRUE(ffncattest::WriteRecord(sel, "sel.dat"));
+  ASSERT_TRUE(vxtest::WriteRecord(sel, "sel.dat"));
   EXPECT_EQ(vxtest::ReadFileBytes("sel.dat"),
             "###CategoryPickerResults;0;true\nCategory Pick Data;\n2\n\n\nanime ; Naruto\n"
             "K ; Naruto ; Naruto and Bleach Crossovers\n###\n");
   sel.SetAndFilter(new vxSimpleExpr("c;Naru | Bleach"));
   sel.SetOrFilter(new vxSimpleExpr("m;potter"));
   sel.AddCategory("tv", "Law; Order", true);  // a ';' in a name survives
-  ASSERT_TRUE(ffncattest::WriteRecord(sel, "sel.dat"));
+  ASSERT_TRUE(vxtest::WriteRecord(sel, "sel.dat"));
   vxFFN_CatP_SelCat back;
   wxString error;
-  ASSERT_TRUE(ffncattest::ReadRecord(back, "sel.dat", &error)) << error;
+  ASSERT_TRUE(vxtest::ReadRecord(back, "sel.dat", &error)) << error;
   EXPECT_EQ(Listing(back), Listing(sel));
   EXPECT_EQ(back.GetAnd(), "c;Naru | Bleach");
   EXPECT_EQ(back.GetOr(), "m;potter");
@@ -137,7 +138,7 @@ TEST_F(FFNCatSelectFile, EmptyRecordAndBrokenExpressions) {
   ASSERT_TRUE(vxtest::WriteFileBytes("sel.dat",
                                      "###CategoryPickerResults;0;true\nCategory Pick Data;\n0\n\n\n###\n"));
   vxFFN_CatP_SelCat empty;
-  ASSERT_TRUE(ffncattest::ReadRecord(empty, "sel.dat"));
+  ASSERT_TRUE(vxtest::ReadRecord(empty, "sel.dat"));
   EXPECT_EQ(empty.GetCount(), 0u);
   EXPECT_FALSE(empty.NotEmptyFil());
 
@@ -150,14 +151,14 @@ TEST_F(FFNCatSelectFile, EmptyRecordAndBrokenExpressions) {
         "sel.dat", std::string("###CategoryPickerResults;0;true\nCategory Pick Data;\n") + middle + "###\n"));
     vxFFN_CatP_SelCat sel;
     wxString error;
-    EXPECT_FALSE(ffncattest::ReadRecord(sel, "sel.dat", &error));
+    EXPECT_FALSE(vxtest::ReadRecord(sel, "sel.dat", &error));
     EXPECT_TRUE(error.StartsWith(message)) << error;
     EXPECT_FALSE(sel.IsValid());
   }
   ASSERT_TRUE(vxtest::WriteFileBytes(
       "sel.dat", "###CategoryPickerResults;0;true\nCategory Pick Data;\n3\n\n\na ; b\n###\n"));
   vxFFN_CatP_SelCat short_sel;
-  EXPECT_FALSE(ffncattest::ReadRecord(short_sel, "sel.dat"));
+  EXPECT_FALSE(vxtest::ReadRecord(short_sel, "sel.dat"));
 }
 
 }  // namespace

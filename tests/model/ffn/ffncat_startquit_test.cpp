@@ -7,6 +7,7 @@
 #include "ffncat_testpages.h"
 #include "sites/ffn/ffncatmanager.h"
 #include "support/msgrecorder.h"
+#include "support/recordfile.h"
 #include "support/startquit.h"
 
 namespace {
@@ -35,7 +36,7 @@ TEST_F(FFNCatStartQuit, NoFileNoCatalogueAndQuitWritesNone) {
 
 TEST_F(FFNCatStartQuit, FileReadAtStartIsRewrittenOnlyAfterADownload) {
   auto holder = ffncattest::BuildCatalogue();
-  ASSERT_TRUE(ffncattest::WriteRecord(*holder, "ffnscat.dat"));
+  ASSERT_TRUE(vxtest::WriteRecord(*holder, "ffnscat.dat"));
   const std::string original = vxtest::ReadFileBytes("ffnscat.dat");
   vxtest::MessageRecorder messages;
 

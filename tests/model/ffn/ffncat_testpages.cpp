@@ -138,22 +138,6 @@ bool Download(vxFFN_CatHolder& holder, const PageMap& pages, vxFFN_CatHolder* ol
   return holder.GetDownloadIndex() == -2;
 }
 
-bool WriteRecord(const vxBaseObj& record, const wxString& path) {
-  std::unique_ptr<wxTextFile> file(GetOpenFile(path, true));
-  if (!file || !record.AddToFile(file.get())) return false;
-  const bool ok = file->Write(wxTextFileType_Unix, wxConvUTF8);
-  file->Close();
-  return ok;
-}
-
-bool ReadRecord(vxBaseObj& record, const wxString& path, wxString* error) {
-  vxFileReader reader(path);
-  if (!reader.OpenFile()) return false;
-  const bool ok = record.GetFromFile(&reader);
-  if (error != nullptr) *error = reader.errortext;
-  return ok;
-}
-
 std::unique_ptr<vxFFN_CatHolder> BuildCatalogue() {
   auto holder = std::make_unique<vxFFN_CatHolder>();
   EXPECT_TRUE(Download(*holder, CatalogueSite())) << holder->GetError();

@@ -42,11 +42,6 @@ PageMap CatalogueSite();
 bool Download(vxFFN_CatHolder& holder, const PageMap& pages, vxFFN_CatHolder* old = nullptr,
               std::vector<std::string>* fetched = nullptr);
 
-// Writes one record to a file, as the program saves its data files.
-bool WriteRecord(const vxBaseObj& record, const wxString& path);
-// Reads one record from a file; the reader's error text goes to `error`.
-bool ReadRecord(vxBaseObj& record, const wxString& path, wxString* error = nullptr);
-
 // A complete catalogue built from CatalogueSite().
 std::unique_ptr<vxFFN_CatHolder> BuildCatalogue();
 

@@ -11,6 +11,7 @@
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffnitemcoll.h"
 #include "sites/ffn/ffnsearch.h"
+#include "support/recordfile.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -227,11 +228,11 @@ TEST_F(FFNItemPage, ListRecordReadsBackAndRelinks) {
   list.SetName("Naruto");
   unsigned long count = 0;
   ASSERT_TRUE(list.AddFirstPage(page1, count));
-  ASSERT_TRUE(ffncattest::WriteRecord(list, "list.txt"));
+  ASSERT_TRUE(vxtest::WriteRecord(list, "list.txt"));
 
   vxFFNItemCollection back(&search);
   wxString error;
-  ASSERT_TRUE(ffncattest::ReadRecord(back, "list.txt", &error)) << error;
+  ASSERT_TRUE(vxtest::ReadRecord(back, "list.txt", &error)) << error;
   EXPECT_EQ(Ids(back), Ids(list));
   EXPECT_EQ(back.GetHighID(), 1001u);
   EXPECT_EQ(back.GetFinder(), naruto->MakeFinder());

@@ -11,6 +11,7 @@
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffnhost.h"
 #include "sites/ffn/ffnitem.h"
+#include "support/recordfile.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -51,10 +52,10 @@ TEST_F(FFNItemRecord, EveryStoryOfTheFixturePageReadsBackEqual) {
     if (!item.SetFromString(entry, cat.get())) continue;
     item.marks.SetAll(0x80000005u);
     item.SetNew(true);
-    ASSERT_TRUE(ffncattest::WriteRecord(item, "story.txt"));
+    ASSERT_TRUE(vxtest::WriteRecord(item, "story.txt"));
     vxFFNItem back;
     wxString error;
-    ASSERT_TRUE(ffncattest::ReadRecord(back, "story.txt", &error)) << error;
+    ASSERT_TRUE(vxtest::ReadRecord(back, "story.txt", &error)) << error;
     SCOPED_TRACE(item.GetName().ToStdString());
     ExpectSameStory(item, back);
     // The update status is not kept, nor the category.
@@ -79,7 +80,7 @@ TEST_F(FFNItemRecord, HandWrittenRecords) {
     vxtest::WriteFileBytes("a.txt", Record(kLine1 + "false;false;03-04-15;garbage\n+;Sci-Guy;Writer;501\n0\n"));
     vxFFNItem item;
     wxString error;
-    ASSERT_TRUE(ffncattest::ReadRecord(item, "a.txt", &error)) << error;
+    ASSERT_TRUE(vxtest::ReadRecord(item, "a.txt", &error)) << error;
     EXPECT_EQ(item.GetRating(), wxChar('+'));
     EXPECT_EQ(item.GetFavs(), 0u);
     EXPECT_FALSE(item.IsUpdated());
@@ -110,7 +111,7 @@ TEST_F(FFNItemRecord, HandWrittenRecords) {
     vxtest::WriteFileBytes("bad.txt", Record(c.rest));
     vxFFNItem item;
     wxString error;
-    EXPECT_FALSE(ffncattest::ReadRecord(item, "bad.txt", &error));
+    EXPECT_FALSE(vxtest::ReadRecord(item, "bad.txt", &error));
     EXPECT_TRUE(error.Contains(c.message)) << error;
     EXPECT_TRUE(error.Contains("vxFFNItem")) << error;
   }

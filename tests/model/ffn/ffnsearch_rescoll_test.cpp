@@ -18,6 +18,7 @@
 #include "sites/ffn/ffnitemcoll.h"
 #include "sites/ffn/ffnrescoll.h"
 #include "sites/ffn/ffnsearch.h"
+#include "support/recordfile.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -181,7 +182,7 @@ TEST_F(FFNResColl, ResultFileThroughTheStoreSkeleton) {
 TEST_F(FFNResColl, SavedResultsReadBackAndRelink) {
   vxFFNResColl results(search.get());
   Run(results);
-  ASSERT_TRUE(ffncattest::WriteRecord(results, "r.txt"));
+  ASSERT_TRUE(vxtest::WriteRecord(results, "r.txt"));
 
   wxString error;
   {
@@ -194,16 +195,16 @@ TEST_F(FFNResColl, SavedResultsReadBackAndRelink) {
     EXPECT_FALSE(unbound2.IsValid());
     ASSERT_TRUE(unbound.MakeEmpty());
     vxFFNResColl orphan(&unbound);
-    EXPECT_FALSE(ffncattest::ReadRecord(orphan, "r.txt", &error));
+    EXPECT_FALSE(vxtest::ReadRecord(orphan, "r.txt", &error));
     EXPECT_TRUE(error.Contains("No FFN category catalogue is loaded")) << error;
     orphan.SetCatLinks(&empty);
-    EXPECT_FALSE(ffncattest::ReadRecord(orphan, "r.txt", &error));
+    EXPECT_FALSE(vxtest::ReadRecord(orphan, "r.txt", &error));
     EXPECT_TRUE(error.Contains("No FFN category catalogue is loaded")) << error;
   }
   vxFFNResColl back(search.get());
 
   ASSERT_TRUE(back.SetCatLinks(holder.get()));
-  ASSERT_TRUE(ffncattest::ReadRecord(back, "r.txt", &error)) << error;
+  ASSERT_TRUE(vxtest::ReadRecord(back, "r.txt", &error)) << error;
   ASSERT_EQ(back.NumSCats(), 3u);
   for (unsigned n = 0; n < 3; ++n) {
     EXPECT_EQ(back.GetCat(n), results.GetCat(n));
@@ -218,7 +219,7 @@ TEST_F(FFNResColl, SavedResultsReadBackAndRelink) {
   // Every field of every story and list survives: written again, the
   // record is the same text, but for the blank the listing leaves after the
   // genres (record fields read back trimmed).
-  ASSERT_TRUE(ffncattest::WriteRecord(back, "r_again.txt"));
+  ASSERT_TRUE(vxtest::WriteRecord(back, "r_again.txt"));
   wxString first = wxString::FromUTF8(vxtest::ReadFileBytes("r.txt"));
   EXPECT_GT(first.Replace(" ;", ";"), 0u);
   EXPECT_EQ(wxString::FromUTF8(vxtest::ReadFileBytes("r_again.txt")), first);
@@ -231,7 +232,7 @@ TEST_F(FFNResColl, SavedResultsReadBackAndRelink) {
   vxtest::WriteFileBytes("r2.txt", text.ToStdString(wxConvUTF8));
   vxFFNResColl dropped(search.get());
   dropped.SetCatLinks(holder.get());
-  ASSERT_TRUE(ffncattest::ReadRecord(dropped, "r2.txt", &error)) << error;
+  ASSERT_TRUE(vxtest::ReadRecord(dropped, "r2.txt", &error)) << error;
   ASSERT_EQ(dropped.NumSCats(), 2u);
   EXPECT_EQ(dropped.GetCat(0)->GetName(), "Bleach");
   EXPECT_EQ(dropped.GetCat(1)->GetName(), "Alpha book");

@@ -14,6 +14,7 @@
 #include "sites/ffn/ffncatselect.h"
 #include "sites/ffn/ffnhost.h"
 #include "sites/ffn/ffnsearch.h"
+#include "support/recordfile.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -118,7 +119,7 @@ TEST_F(FFNSearch, SavedSearchReadsBackThroughTheRegistry) {
     search.SetName("Romance picks");
     ASSERT_TRUE(search.SetSearchValues(4, 15, 3, 1, 2));
     search.GetSelector()->AddCategory("anime", "Naruto", true);
-    ASSERT_TRUE(ffncattest::WriteRecord(search, "s.vss"));
+    ASSERT_TRUE(vxtest::WriteRecord(search, "s.vss"));
   }
   wxString error;
   std::unique_ptr<vxSearchCore> read(MakeSearchFromFile("s.vss", error));

@@ -4,15 +4,10 @@
 #include "core/utils.h"
 #include "filters/basefilter.h"
 #include "filters/makefilter.h"
+#include "support/recordfile.h"
 #include "support/tempdir.h"
 
 namespace vxtest {
-
-bool WriteFilter(const vxBaseFilter& filter, const wxString& path) {
-  std::unique_ptr<wxTextFile> file(GetOpenFile(path, true));
-  if (!file || !filter.AddToFile(file.get())) return false;
-  return file->Write(wxTextFileType_Unix, wxConvUTF8);
-}
 
 std::unique_ptr<vxBaseFilter> ReadFilter(const wxString& path, wxString& error) {
   vxFileReader reader(path);
@@ -38,13 +33,13 @@ std::unique_ptr<vxBaseFilter> ReadFilter(const wxString& path, wxString& error) 
 }
 
 std::unique_ptr<vxBaseFilter> RoundTripFilter(const vxBaseFilter& filter, wxString& error) {
-  if (!WriteFilter(filter, "filter.rec")) {
+  if (!WriteRecord(filter, "filter.rec")) {
     error = "write failed";
     return nullptr;
   }
   std::unique_ptr<vxBaseFilter> back = ReadFilter("filter.rec", error);
   if (!back) return nullptr;
-  if (!WriteFilter(*back, "again.rec") ||
+  if (!WriteRecord(*back, "again.rec") ||
       ReadFileBytes("again.rec") != ReadFileBytes("filter.rec")) {
     error = "second write differs";
     return nullptr;

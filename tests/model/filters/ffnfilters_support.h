@@ -10,8 +10,6 @@ class vxBaseFilter;
 
 namespace vxtest {
 
-// Writes the filter's record to `path`.
-bool WriteFilter(const vxBaseFilter& filter, const wxString& path);
 // Reads one filter record from `path`; null with the reader's error text.
 std::unique_ptr<vxBaseFilter> ReadFilter(const wxString& path, wxString& error);
 // Writes, reads back and checks that a second write gives the same bytes;

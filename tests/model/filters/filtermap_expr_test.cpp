@@ -10,6 +10,7 @@
 #include "core/utils.h"
 #include "filters/exprfilter.h"
 #include "support/exprtestitem.h"
+#include "support/recordfile.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -65,13 +66,7 @@ TEST(FilterMapCheck, VerifyStopsAtTheFirstFailure) {
   EXPECT_FALSE(good.GetItem("Z")->Match(&ron));
 }
 
-class FilterMapExprRecord : public vxtest::TempDirTest {
- protected:
-  static bool Write(const vxFilterMap& map, const wxString& path) {
-    std::unique_ptr<wxTextFile> file(GetOpenFile(path, true));
-    return file && map.AddToFile(file.get()) && file->Write(wxTextFileType_Unix, wxConvUTF8);
-  }
-};
+using FilterMapExprRecord = vxtest::TempDirTest;
 
 // Read back, an expression filter resolves its references in the map the
 // reader was linked to, or in its own map without a link.
@@ -80,9 +75,9 @@ TEST_F(FilterMapExprRecord, ExpressionFiltersReadBackLinked) {
   Add(local, Expr("W", "t;Harry", &local));
   vxFilterMap defaults;
   Add(defaults, Expr(defexprname, "@W@ | (t;Ron & ~summer)", &local));
-  ASSERT_TRUE(Write(defaults, "defaults.dat"));
+  ASSERT_TRUE(vxtest::WriteRecord(defaults, "defaults.dat"));
   Add(local, Expr("Self", "@W@", &local));
-  ASSERT_TRUE(Write(local, "local.dat"));
+  ASSERT_TRUE(vxtest::WriteRecord(local, "local.dat"));
 
   vxtest::WordFilterType testType;
   vxFilterMap localBack, defaultsBack;
@@ -103,7 +98,7 @@ TEST_F(FilterMapExprRecord, ExpressionFiltersReadBackLinked) {
   EXPECT_TRUE(defaultsBack.MatchAll(&harry));
   EXPECT_FALSE(defaultsBack.MatchAll(&ronSummer));
   EXPECT_TRUE(localBack.GetItem("Self")->Match(&harry));
-  ASSERT_TRUE(Write(defaultsBack, "again.dat"));
+  ASSERT_TRUE(vxtest::WriteRecord(defaultsBack, "again.dat"));
   EXPECT_EQ(vxtest::ReadFileBytes("again.dat"), vxtest::ReadFileBytes("defaults.dat"));
 }
 

@@ -7,25 +7,13 @@
 #include "core/filtermap.h"
 #include "core/recordio.h"
 #include "core/utils.h"
+#include "support/recordfile.h"
 #include "support/tempdir.h"
 
 namespace {
 
 class FilterMapRecord : public vxtest::TempDirTest {
  protected:
-  static bool Write(const vxFilterMap& map, const wxString& path) {
-    std::unique_ptr<wxTextFile> file(GetOpenFile(path, true));
-    if (!file || !map.AddToFile(file.get())) return false;
-    return file->Write(wxTextFileType_Unix, wxConvUTF8);
-  }
-  // Reads one map record; `error` gets the reader's error text.
-  static bool Read(vxFilterMap& map, const wxString& path, wxString& error) {
-    vxFileReader reader(path);
-    if (!reader.OpenFile()) return false;
-    const bool ok = map.GetFromFile(&reader);
-    error = reader.errortext;
-    return ok;
-  }
   static std::string Text(const std::string& path) { return vxtest::ReadFileBytes(path); }
 
   vxtest::WordFilterType testType;
@@ -41,11 +29,11 @@ TEST_F(FilterMapRecord, WrittenAndReadBackUnchanged) {
   map.AddFilter(beta, pos);
   map.AddFilter(vxtest::NewWordFilter("Alpha", "al^pha"), pos);
   map.AddFilter(vxtest::NewWordFilter("Gamma", ""), pos);
-  ASSERT_TRUE(Write(map, "map.dat"));
+  ASSERT_TRUE(vxtest::WriteRecord(map, "map.dat"));
 
   vxFilterMap back;
   wxString error;
-  ASSERT_TRUE(Read(back, "map.dat", error)) << error;
+  ASSERT_TRUE(vxtest::ReadRecord(back, "map.dat", &error)) << error;
   EXPECT_EQ(back.GetName(), "Group; one");
   EXPECT_EQ(back.GetDescription(), "two\nlines {x}");
   ASSERT_EQ(back.GetCount(), 3u);
@@ -55,18 +43,18 @@ TEST_F(FilterMapRecord, WrittenAndReadBackUnchanged) {
   EXPECT_EQ(back.GetItem("Beta")->ToString(), "be#ta;");
   EXPECT_EQ(back.GetItem("Beta")->GetDescription(), "the b one");
   EXPECT_TRUE(back.GetItem("Gamma")->IsEmpty());
-  ASSERT_TRUE(Write(back, "again.dat"));
+  ASSERT_TRUE(vxtest::WriteRecord(back, "again.dat"));
   EXPECT_EQ(Text("again.dat"), Text("map.dat"));
 }
 
 TEST_F(FilterMapRecord, EmptyMapHoldsOnlyTheCountLine) {
   vxFilterMap map;
   map.SetName("E");
-  ASSERT_TRUE(Write(map, "empty.dat"));
+  ASSERT_TRUE(vxtest::WriteRecord(map, "empty.dat"));
   EXPECT_EQ(Text("empty.dat"), "###vxFilterMap;0;true\nE;\n0\n###\n");
   vxFilterMap back;
   wxString error;
-  EXPECT_TRUE(Read(back, "empty.dat", error)) << error;
+  EXPECT_TRUE(vxtest::ReadRecord(back, "empty.dat", &error)) << error;
   EXPECT_TRUE(back.IsEmpty());
 }
 
@@ -77,7 +65,7 @@ TEST_F(FilterMapRecord, FilterMiddleLineMayHoldAnything) {
                                      "###\n"));
   vxFilterMap map;
   wxString error;
-  ASSERT_TRUE(Read(map, "m.dat", error)) << error;
+  ASSERT_TRUE(vxtest::ReadRecord(map, "m.dat", &error)) << error;
   EXPECT_EQ(map.GetItem("F")->ToString(), "word");
 }
 
@@ -109,7 +97,7 @@ TEST_F(FilterMapRecord, DamagedRecordsFailAndCountWhatIsHeld) {
     ASSERT_TRUE(vxtest::WriteFileBytes("bad.dat", c.text));
     vxFilterMap map;
     wxString error;
-    EXPECT_FALSE(Read(map, "bad.dat", error));
+    EXPECT_FALSE(vxtest::ReadRecord(map, "bad.dat", &error));
     EXPECT_NE(error.Find(c.error), wxNOT_FOUND) << error;
     EXPECT_EQ(map.GetCount(), c.held);
     std::unique_ptr<wxArrayString> names(map.GetNameList());
@@ -121,12 +109,12 @@ TEST_F(FilterMapRecord, ReadingReplacesWhatTheMapHeld) {
   vxFilterMap source;
   size_t pos = 0;
   source.AddFilter(vxtest::NewWordFilter("New"), pos);
-  ASSERT_TRUE(Write(source, "m.dat"));
+  ASSERT_TRUE(vxtest::WriteRecord(source, "m.dat"));
   vxFilterMap map;
   map.AddFilter(vxtest::NewWordFilter("Old"), pos);
   map.ToIndex(0);
   wxString error;
-  ASSERT_TRUE(Read(map, "m.dat", error)) << error;
+  ASSERT_TRUE(vxtest::ReadRecord(map, "m.dat", &error)) << error;
   std::unique_ptr<wxArrayString> names(map.GetNameList());
   EXPECT_EQ(wxJoin(*names, ','), "New");
   EXPECT_EQ(map.GetCount(), 1u);

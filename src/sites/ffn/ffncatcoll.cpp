@@ -352,6 +352,20 @@ bool vxFFNCatCollection::ReadName() {
   return true;
 }
 
+bool vxFFNCatCollection::EntryError(vxFFNSCategory* entry) {
+  const wxString message = entry->GetPError();
+  delete entry;
+  return DoError(message);
+}
+
+bool vxFFNCatCollection::PageRead(const char* fn, unsigned long step) {
+  vxXLogMessageU(fn, step, entries.size());
+  validdata = true;
+  delete pparser;
+  pparser = nullptr;
+  return true;
+}
+
 bool vxFFNCatCollection::SetFromPage(const wxString& page) {
   const char* const fn = "vxFFNCatCollection::SetFromPage";
   validdata = false;
@@ -379,18 +393,10 @@ bool vxFFNCatCollection::SetFromPage(const wxString& page) {
   while (pparser->GetMovePast("</SPAN>", entry)) {
     if (RejectTest(entry)) continue;
     auto* category = new vxFFNSCategory(name, entry);
-    if (!category->IsValid()) {
-      const wxString message = category->GetPError();
-      delete category;
-      return DoError(message);
-    }
+    if (!category->IsValid()) return EntryError(category);
     Append(category);
   }
-  vxXLogMessageU(fn, 3, entries.size());
-  validdata = true;
-  delete pparser;
-  pparser = nullptr;
-  return true;
+  return PageRead(fn, 3);
 }
 
 bool vxFFNCatCollection::SetFromPage(const vxFFNSCategory* holder, const wxString& page) {
@@ -414,11 +420,7 @@ bool vxFFNCatCollection::SetFromPage(const vxFFNSCategory* holder, const wxStrin
     wxString entry;
     while (pparser->GetMovePast("</SPAN>", entry)) {
       auto* pair = new vxFFNSCategory(holder, entry);
-      if (!pair->IsValid()) {
-        const wxString message = pair->GetPError();
-        delete pair;
-        return DoError(message);
-      }
+      if (!pair->IsValid()) return EntryError(pair);
       if (pair->GetSecondID() == pair->GetID()) {
         delete pair;
         continue;
@@ -426,11 +428,7 @@ bool vxFFNCatCollection::SetFromPage(const vxFFNSCategory* holder, const wxStrin
       Append(pair);
     }
   }
-  vxXLogMessageU(fn, 5, entries.size());
-  validdata = true;
-  delete pparser;
-  pparser = nullptr;
-  return true;
+  return PageRead(fn, 5);
 }
 
 bool vxFFNCatCollection::AddMid2ToFile(wxTextFile* file) const {

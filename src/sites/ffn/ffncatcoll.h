@@ -72,6 +72,10 @@ class vxFFNCatCollection : public vxBaseCollection {
 
  private:
   bool DoError(const wxString& message);
+  // An entry that failed its own parse fails the page with its message (and is deleted).
+  bool EntryError(vxFFNSCategory* entry);
+  // The page was read whole: logs the entry count and drops the parser.
+  bool PageRead(const char* fn, unsigned long step);
   bool ReadName();
   void Append(vxFFNSCategory* entry);
   void SyncCurrent();

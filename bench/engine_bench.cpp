@@ -14,6 +14,7 @@
 #include "core/typedcollect.h"
 #include "filters/exprfilter.h"
 #include "net/threadevent.h"
+#include "pagesink.h"
 
 namespace {
 
@@ -83,19 +84,6 @@ class BenchCollection : public vxTypedCollection<BenchItem> {
   }
 };
 
-// The result display: takes the page vectors over and frees them.
-class Display : public wxEvtHandler {
- public:
-  Display() {
-    Bind(vx_RESORG_PAGEDONE_EVENT, [](wxCommandEvent& e) {
-      auto* units = static_cast<vxResultUnitVector*>(e.GetClientData());
-      for (vxResultUnit* u : *units) delete u;
-      delete units;
-    });
-    Bind(vx_PARSER_ITEMSDONE_EVENT, [](wxCommandEvent&) {});
-  }
-};
-
 void BM_PagePipeline(benchmark::State& state) {
   wxInitializer init;
   wxLogNull quiet;
@@ -111,7 +99,7 @@ void BM_PagePipeline(benchmark::State& state) {
   vxCategories* cats = search.GetCategories();
   for (unsigned k = 0; k < 32; ++k)
     cats->AddNewCategory(wxString::Format("c%u", k))->FromString(wxString::Format("w%u", k));
-  Display display;
+  PageSink display;
   search.SetResultHandler(&display, cats->UsesDefault(), cats->GetCount());
   search.CopyLoad();
   const unsigned total = 10000;

@@ -18,6 +18,7 @@
 #include "filters/exprfilter.h"
 #include "filters/makefilter.h"
 #include "net/threadevent.h"
+#include "pagesink.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffnitemcoll.h"
 #include "sites/ffn/ffnsearch.h"
@@ -63,26 +64,13 @@ std::string ListingPage() {
   return page;
 }
 
-// Stands in for the result display: frees what the page events carry.
-class Sink : public wxEvtHandler {
- public:
-  Sink() {
-    Bind(vx_RESORG_PAGEDONE_EVENT, [](wxCommandEvent& e) {
-      auto* units = static_cast<vxResultUnitVector*>(e.GetClientData());
-      for (vxResultUnit* unit : *units) delete unit;
-      delete units;
-    });
-    Bind(vx_RESLISTBOX_NEWCAT_EVENT, [](wxCommandEvent&) {});
-    Bind(vx_PARSER_ITEMSDONE_EVENT, [](wxCommandEvent&) {});
-  }
-};
 
 void BM_FFNListingPage(benchmark::State& state) {
   wxInitializer init;
   const std::string bytes = ListingPage();
   const wxString page = wxString::FromUTF8(bytes.data(), bytes.size());
   vxFFNSCategory category("anime", "<a href=\"/anime/Naruto/\" title=\"Naruto\">Naruto</a> <span class='gray'>(1,234)</span>");
-  Sink sink;
+  PageSink sink;
   vxFFNSearch search;
   search.MakeEmpty();
   const char* const rules[8] = {"tale",  "historia", "make & so",   "experiments | wrong",

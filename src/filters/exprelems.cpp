@@ -20,8 +20,6 @@ namespace {
 
 wxString TF(bool flag) { return flag ? "t" : "f"; }
 
-inline wchar_t Fold(wchar_t c, bool casesens) { return casesens ? c : wchar_t(towlower(c)); }
-
 // Whether pattern occurs in text; the pattern is lowered already when the
 // test ignores case.
 bool Contains(const wxString& text, const wxString& pattern, bool casesens) {
@@ -31,7 +29,7 @@ bool Contains(const wxString& text, const wxString& pattern, bool casesens) {
   const size_t tn = text.length(), pn = pattern.length();
   for (size_t i = 0; i + pn <= tn; ++i) {
     size_t k = 0;
-    while (k < pn && Fold(t[i + k], false) == p[k]) ++k;
+    while (k < pn && wchar_t(towlower(t[i + k])) == p[k]) ++k;
     if (k == pn) return true;
   }
   return false;

@@ -19,6 +19,13 @@ bool vxBaseObj::SetName(const wxString& text) {
   return true;
 }
 
+void vxBaseObj::CopyBaseFields(const vxBaseObj& source) {
+  id = source.id;
+  validdata = source.validdata;
+  name = source.name;
+  description = source.description;
+}
+
 bool vxBaseObj::AddToFile(wxTextFile* file) const {
   if (!file || !file->IsOpened()) return false;
   vxOutString line;

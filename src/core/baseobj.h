@@ -37,6 +37,10 @@ class vxBaseObj : public wxObject {
   bool GetFromFile(vxFileReader* reader);
 
  protected:
+  // Copies id, validity, name and description: what every copy of a
+  // record starts from.
+  void CopyBaseFields(const vxBaseObj& source);
+
   unsigned long id;
   bool validdata;
   wxString name;

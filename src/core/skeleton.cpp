@@ -72,10 +72,7 @@ bool vxSkeletonCore::ReadMiddleFromFile(vxFileReader* reader) {
 
 void vxSkeletonCore::CopyOver(const vxSkeletonCore* source) {
   wxCHECK_RET(source, "CopyOver needs a source");
-  id = source->id;
-  validdata = source->validdata;
-  name = source->name;
-  description = source->description;
+  CopyBaseFields(*source);
   guide_ = source->guide_;
   main_header = source->main_header;
   item = source->item;

@@ -49,10 +49,7 @@ wxArrayString* vxUrlBase::GetTokTitle() const {
 
 void vxUrlBase::CopyFrom(const vxUrlBase* source) {
   wxCHECK_RET(source, "CopyFrom needs a source");
-  id = source->id;
-  name = source->name;
-  description = source->description;
-  validdata = source->validdata;
+  CopyBaseFields(*source);
   url = source->url;
   ClearTokParser();
 }

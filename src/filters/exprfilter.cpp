@@ -15,10 +15,7 @@ vxExpressionFilter::vxExpressionFilter(const vxExpressionFilter& src)
       source(src.source),
       loaded(src.loaded),
       maplink(src.maplink) {
-  SetName(src.GetName());
-  SetDescription(src.GetDescription());
-  id = src.id;
-  validdata = src.validdata;
+  CopyBaseFields(src);
   if (src.compiled) compiled = src.compiled->Copy();
 }
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/displayindex.h"
+#include "search/displayindex.h"
 
 namespace {
 

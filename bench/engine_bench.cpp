@@ -7,14 +7,14 @@
 
 #include <memory>
 
-#include "core/categories.h"
-#include "core/filtermap.h"
 #include "core/resultunit.h"
-#include "core/searchcore.h"
-#include "core/typedcollect.h"
+#include "filters/categories.h"
 #include "filters/exprfilter.h"
+#include "filters/filtermap.h"
 #include "net/threadevent.h"
 #include "pagesink.h"
+#include "search/searchcore.h"
+#include "search/typedcollect.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "../tests/support/exprtestitem.h"
-#include "core/categories.h"
-#include "core/filtermap.h"
+#include "filters/categories.h"
 #include "filters/exprfilter.h"
+#include "filters/filtermap.h"
 
 namespace {
 

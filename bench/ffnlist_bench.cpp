@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "core/categories.h"
 #include "core/resultunit.h"
-#include "core/filtermap.h"
+#include "filters/categories.h"
 #include "filters/exprfilter.h"
+#include "filters/filtermap.h"
 #include "filters/makefilter.h"
 #include "net/threadevent.h"
 #include "pagesink.h"

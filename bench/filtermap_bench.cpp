@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "../tests/support/exprtestitem.h"
-#include "core/filtermap.h"
 #include "filters/exprfilter.h"
+#include "filters/filtermap.h"
 #include "filters/mapoffiltermaps.h"
 
 namespace {

@@ -2,13 +2,14 @@
 
 #include <curl/curl.h>
 
-#include "app/globalsettings.h"
 #include "core/ficmark.h"
+#include "core/globalsettings.h"
 #include "core/htmlparse.h"
 #include "core/skeleton.h"
 #include "core/tracelog.h"
 #include "filters/makefilter.h"
 #include "sites/ffn/ffncatmanager.h"
+#include "sites/ffn/ffnfilters.h"
 #include "sites/ffn/ffnsearch.h"
 
 bool LoadAtStart() {
@@ -25,6 +26,7 @@ bool LoadAtStart() {
   delete ffn_catorganizer::main_manager;
   ffn_catorganizer::main_manager = new vxFFN_CatManager();
   // - the Google language table;
+  RegisterFFNFilterKinds();  // before the global groups, which may hold FFN filters
   filterglobals::LoadStrings();
   globalsettings::catobtained = ffn_catorganizer::main_manager->ReadFromFile();
   // - the AO3 catalogue data "ao3mmcat.dat" (result ignored);

@@ -2,10 +2,10 @@
 
 #include <wx/textfile.h>
 
+#include "core/ficextract.h"
 #include "core/ficmark.h"
 #include "core/recordio.h"
 #include "core/skelparser.h"
-#include "fics/ficextract.h"
 
 namespace {
 const char* const display_date_format = "%m-%d-%Y";

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/globalsettings.h"
+#include "core/globalsettings.h"
 #include "core/utils.h"
 
 const wxString LOGNAME1 = "trace0.txt";

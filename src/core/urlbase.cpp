@@ -6,7 +6,7 @@
 #include "core/resultunit.h"
 #include "core/skelparser.h"
 #include "core/stringparser.h"
-#include "filters/tokenize.h"
+#include "core/tokenize.h"
 
 // ---- vxUrlBase ----
 

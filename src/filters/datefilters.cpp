@@ -2,7 +2,6 @@
 
 #include "core/genericfanfic.h"
 #include "filters/filterlines.h"
-#include "sites/ffn/ffnitem.h"
 
 namespace {
 
@@ -113,22 +112,4 @@ vxBaseFilter* vxUpdatedDateFilter::GenCopy() const {
 bool vxUpdatedDateFilter::CoreMatch(const vxBasePD* item) const {
   const auto* story = dynamic_cast<const vxGenericFanfic*>(item);
   return !story || RealMatchCore(story->GetUpdates());
-}
-
-wxString vxPublishedDateFilter::GetTypeID() const { return "PublishedDateFilter"; }
-
-wxString vxPublishedDateFilter::GetTypeDescription() const {
-  return "Filters items depending on their Published date. The default is to include everything.";
-}
-
-vxBaseFilter* vxPublishedDateFilter::GenCopy() const {
-  auto* copy = new vxPublishedDateFilter();
-  CopyRange(copy);
-  return copy;
-}
-
-// Stories of other sites (reached through global groups) pass.
-bool vxPublishedDateFilter::CoreMatch(const vxBasePD* item) const {
-  const auto* story = dynamic_cast<const vxFFNItemCore*>(item);
-  return !story || RealMatchCore(story->GetPublished());
 }

@@ -47,12 +47,3 @@ class vxUpdatedDateFilter : public vxDateRangeFilter {
   vxBaseFilter* GenCopy() const override;
   bool CoreMatch(const vxBasePD* item) const override;
 };
-
-// The published date of an FFN story.
-class vxPublishedDateFilter : public vxDateRangeFilter {
- public:
-  wxString GetTypeID() const override;
-  wxString GetTypeDescription() const override;
-  vxBaseFilter* GenCopy() const override;
-  bool CoreMatch(const vxBasePD* item) const override;
-};

@@ -1,10 +1,12 @@
 #include "filters/exprelems.h"
 
+#include <wx/crt.h>
 #include <wx/debug.h>
 
 #include <cwctype>
+#include <memory>
 
-#include "core/filtermap.h"
+#include "core/tokenize.h"
 #include "core/tracelog.h"
 #include "core/urlbase.h"
 #include "core/utils.h"
@@ -12,9 +14,9 @@
 #include "filters/exprfilter.h"
 #include "filters/exprparser.h"
 #include "filters/exprverif.h"
+#include "filters/filtermap.h"
 #include "filters/makefilter.h"
 #include "filters/mapoffiltermaps.h"
-#include "filters/tokenize.h"
 
 namespace {
 

@@ -14,48 +14,34 @@
 
 namespace {
 
-using MakeFn = vxBaseFilter* (*)();
-
-template <class T>
-vxBaseFilter* New() {
-  return new T();
-}
-
-// Tag filters start as their all-ignore listing.
-template <class T>
-vxBaseFilter* NewAllIgnore() {
-  T* filter = new T();
-  filter->SetToEmpty();
-  return filter;
-}
-
 struct FilterType {
   const char* id;
-  MakeFn make;  // null until the class exists
+  vxFilterMaker make;  // null until the class exists or its site registers it
 };
 
-// Every filter type id. A filter family lands by including its header above
-// and putting New<its class> (NewAllIgnore for tag filters) in its row.
-const FilterType kFilterTypes[] = {
-    {"UrlFilter", &New<vxUrlFilter>},
-    {"ExprFilter", &New<vxExpressionFilter>},
-    {"WordCountFilter", &New<vxWordCountFilter>},
-    {"FFNTagFilter", &NewAllIgnore<vxFFNTagFilter>},
-    {"AuthorFilter", &New<vxAuthExprFilter>},
-    {"CharacterFilter", &New<vxCharExprFilter>},
-    {"CategoryFilter", &New<vxCategoryExprFilter>},
+// Every filter type id. A filter family of this layer lands by including its
+// header above and putting NewFilterOf<its class> in its row; site filters
+// fill their rows through RegisterFilterKind.
+FilterType kFilterTypes[] = {
+    {"UrlFilter", &NewFilterOf<vxUrlFilter>},
+    {"ExprFilter", &NewFilterOf<vxExpressionFilter>},
+    {"WordCountFilter", &NewFilterOf<vxWordCountFilter>},
+    {"FFNTagFilter", nullptr},  // vxFFNTagFilter (FFN)
+    {"AuthorFilter", &NewFilterOf<vxAuthExprFilter>},
+    {"CharacterFilter", nullptr},  // vxCharExprFilter (FFN)
+    {"CategoryFilter", nullptr},  // vxCategoryExprFilter (FFN)
     {"PairFilterSingle", nullptr},       // vxPairFilterSingle
     {"PairFilterList", nullptr},         // vxPairFilterList
     {"PairFilterMultiple", nullptr},     // vxPairFilterMultiple
-    {"CompletedFilter", &New<vxCompletedFilter>},
-    {"LanguageFilter", &New<vxLanguageExprFilter>},
-    {"FFNRatingFilter", &New<vxFFNRatingFilter>},
-    {"UpdatedDateFilter", &New<vxUpdatedDateFilter>},
-    {"PublishedDateFilter", &New<vxPublishedDateFilter>},
+    {"CompletedFilter", &NewFilterOf<vxCompletedFilter>},
+    {"LanguageFilter", nullptr},  // vxLanguageExprFilter (FFN)
+    {"FFNRatingFilter", nullptr},  // vxFFNRatingFilter (FFN)
+    {"UpdatedDateFilter", &NewFilterOf<vxUpdatedDateFilter>},
+    {"PublishedDateFilter", nullptr},  // vxPublishedDateFilter (FFN)
     {"FimThumbsFilter", nullptr},        // vxFimThumbsFilter
     {"FimThumbPercentFilter", nullptr},  // vxFimThumbPercentFilter
-    {"FIMGenreFilter", nullptr},         // vxFIMGenreFilter (NewAllIgnore)
-    {"FIMCharacterFilter", nullptr},     // vxFIMCharacterFilter (NewAllIgnore)
+    {"FIMGenreFilter", nullptr},         // vxFIMGenreFilter (all-ignore)
+    {"FIMCharacterFilter", nullptr},     // vxFIMCharacterFilter (all-ignore)
     {"FimRatingFilter", nullptr},        // vxFimRatingFilter
     {"ExtraTagFilter", nullptr},         // vxExtraTagFilter
     {"AO3FandomFilter", nullptr},        // vxAO3FandomFilter
@@ -63,7 +49,7 @@ const FilterType kFilterTypes[] = {
     {"AO3OrientationFilter", nullptr},   // vxAO3OrientationFilter
     {"AO3PairFilter", nullptr},          // vxAO3PairFilter
     {"AO3WarnFilter", nullptr},          // vxAO3WarnFilter
-    {"FFNFavsFilter", &New<vxFFNFavsFilter>},
+    {"FFNFavsFilter", nullptr},  // vxFFNFavsFilter (FFN)
     {"FIMGroupSCFilter", nullptr},       // vxFIMGroupSCFilter
     {"FIMGroupMCFilter", nullptr},       // vxFIMGroupMCFilter
     {"AO3KudoCountFilter", nullptr},     // vxAO3KudoFilter
@@ -94,6 +80,16 @@ vxBaseFilter* MakeFilter(const wxString& typeId, const wxString& name) {
   filter->SetName(name);
   vxXLogMessage(L"MakeFilter", 3, name);
   return filter;
+}
+
+bool RegisterFilterKind(const wxString& typeId, vxFilterMaker maker) {
+  for (FilterType& type : kFilterTypes) {
+    if (typeId == type.id) {
+      type.make = maker;
+      return true;
+    }
+  }
+  return false;
 }
 
 vxExtraFilterMaker SetExtraFilterMaker(vxExtraFilterMaker maker) {

@@ -11,6 +11,21 @@ class vxMapOfFiltermaps;
 // `name`; null for a type id without a class. The caller owns it.
 vxBaseFilter* MakeFilter(const wxString& typeId, const wxString& name);
 
+using vxFilterMaker = vxBaseFilter* (*)();
+
+// A new filter of class T; tag filters (withAllIgnore) start as their
+// all-ignore listing.
+template <class T, bool withAllIgnore = false>
+vxBaseFilter* NewFilterOf() {
+  T* filter = new T();
+  if constexpr (withAllIgnore) filter->SetToEmpty();
+  return filter;
+}
+
+// Gives a type id of the table its class; sites register theirs at start-up
+// so that this layer includes no site. False for an id outside the table.
+bool RegisterFilterKind(const wxString& typeId, vxFilterMaker maker);
+
 // Makes filters of types that only tests define; the program sets none.
 // Asked only for type ids that have no class of their own.
 using vxExtraFilterMaker = vxBaseFilter* (*)(const wxString& typeId);

@@ -4,11 +4,11 @@
 
 #include <iterator>
 
-#include "core/filtermap.h"
 #include "core/msgbox.h"
 #include "core/recordio.h"
 #include "core/tracelog.h"
 #include "core/utils.h"
+#include "filters/filtermap.h"
 
 vxMapOfFiltermaps::~vxMapOfFiltermaps() { EmptyMaps(); }
 

@@ -4,7 +4,6 @@
 #include "core/recordio.h"
 #include "filters/exprelems.h"
 #include "filters/simpleexpr.h"
-#include "sites/ffn/ffnitem.h"
 
 vxSimpleExpFilterCore::vxSimpleExpFilterCore() = default;
 
@@ -84,43 +83,4 @@ wxString vxAuthExprFilter::GetTypeDescription() const {
 bool vxAuthExprFilter::CoreMatch(const vxBasePD* item) const {
   const auto* story = dynamic_cast<const vxGenericFanfic*>(item);
   return !story || InternalMatch(story->GetAuthor());
-}
-
-wxString vxCharExprFilter::GetTypeID() const { return "CharacterFilter"; }
-
-wxString vxCharExprFilter::GetTypeDescription() const {
-  return "The Character Expression Filter matches the character list against a boolean "
-         "expression, the elements of which are themselves to be matched. These elements are "
-         "either strings or substrings.";
-}
-
-bool vxCharExprFilter::CoreMatch(const vxBasePD* item) const {
-  const auto* story = dynamic_cast<const vxFFNItemCore*>(item);
-  return !story || InternalMatch(story->GetCharacter());
-}
-
-wxString vxCategoryExprFilter::GetTypeID() const { return "CategoryFilter"; }
-
-wxString vxCategoryExprFilter::GetTypeDescription() const {
-  return "The Category Expression Filter matches the category name against a boolean "
-         "expression, the elements of which are themselves to be matched. These elements are "
-         "either strings or substrings.";
-}
-
-bool vxCategoryExprFilter::CoreMatch(const vxBasePD* item) const {
-  const auto* story = dynamic_cast<const vxFFNItem*>(item);
-  return !story || InternalMatch(story->GetCatString());
-}
-
-wxString vxLanguageExprFilter::GetTypeID() const { return "LanguageFilter"; }
-
-wxString vxLanguageExprFilter::GetTypeDescription() const {
-  return "The Language Expression Filter matches the language name against a boolean "
-         "expression, the elements of which are themselves to be matched. These elements are "
-         "either strings or substrings.";
-}
-
-bool vxLanguageExprFilter::CoreMatch(const vxBasePD* item) const {
-  const auto* story = dynamic_cast<const vxFFNItemCore*>(item);
-  return !story || InternalMatch(story->GetLanguage());
 }

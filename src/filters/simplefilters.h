@@ -73,19 +73,3 @@ class vxAuthExprFilter : public vxSimpleExpLeaf<vxAuthExprFilter> {
   VX_SIMPLE_EXP_LEAF_BODY(vxAuthExprFilter)
 };
 
-// The characters of an FFN story.
-class vxCharExprFilter : public vxSimpleExpLeaf<vxCharExprFilter> {
-  VX_SIMPLE_EXP_LEAF_BODY(vxCharExprFilter)
-};
-
-// The category name of an FFN story.
-class vxCategoryExprFilter : public vxSimpleExpLeaf<vxCategoryExprFilter> {
-  VX_SIMPLE_EXP_LEAF_BODY(vxCategoryExprFilter)
-};
-
-// The language of an FFN story.
-class vxLanguageExprFilter : public vxSimpleExpLeaf<vxLanguageExprFilter> {
-  VX_SIMPLE_EXP_LEAF_BODY(vxLanguageExprFilter)
-};
-
-#undef VX_SIMPLE_EXP_LEAF_BODY

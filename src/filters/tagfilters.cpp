@@ -4,8 +4,6 @@
 
 #include "core/recordio.h"
 #include "filters/filterlines.h"
-#include "sites/ffn/ffnhost.h"
-#include "sites/ffn/ffnitem.h"
 
 vxTagFilterCore::vxTagFilterCore(const vxTagFilterCore& src)
     : vxBaseFilter(), nulltags_result(src.nulltags_result), empty_state(src.empty_state) {
@@ -114,41 +112,3 @@ bool vxTagFilterCore::MatchVsData(const wxString& tagtext) const {
   }
   return alternates == 0 || alternates_found > 0;
 }
-
-const wxString ff_tagfilt_items[] = {
-    "Adventure", "Angst",   "Comfort", "Crime",     "Drama",        "Family",   "Fantasy", "Friendship",
-    "Horror",    "Humour",  "Hurt",    "General",   "Romance",      "Mystery",  "Parody",  "Poetry",
-    "Sci-Fi",    "Spiritual", "Supernatural", "Suspense", "Tragedy", "Western"};
-const size_t ff_tagfilt_count = sizeof(ff_tagfilt_items) / sizeof(ff_tagfilt_items[0]);
-
-vxFFNTagFilter::vxFFNTagFilter() { separator = "/"; }
-
-vxFFNTagFilter::vxFFNTagFilter(const vxFFNTagFilter& src) : vxTagFilterCore(src) {
-  separator = "/";
-  validdata = DoVerify();
-}
-
-wxString vxFFNTagFilter::GetTypeID() const { return "FFNTagFilter"; }
-
-wxString vxFFNTagFilter::GetTypeDescription() const {
-  return "Compares the genres of the fic, as given by " + ffnsite::FFN_SITENAME +
-         ", against the include/exclude/alternate list specified by the filter.";
-}
-
-vxBaseFilter* vxFFNTagFilter::GenCopy() const { return new vxFFNTagFilter(*this); }
-
-// Stories of other sites (reached through global groups) pass. The site
-// spells the genre "Humor"; the table (and saved listings) say "Humour".
-bool vxFFNTagFilter::CoreMatch(const vxBasePD* item) const {
-  const auto* story = dynamic_cast<const vxFFNItemCore*>(item);
-  if (!story) return true;
-  std::unique_ptr<wxArrayString> pieces(ListToStrArr(story->GetGenres(), separator, true));
-  if (!pieces) return MatchVsData(wxString());
-  for (wxString& piece : *pieces)
-    if (piece == "Humor") piece = "Humour";
-  return MatchVsData(wxJoin(*pieces, '/', 0));
-}
-
-void vxFFNTagFilter::SetToEmpty() { SetEmpty(ff_tagfilt_count, ff_tagfilt_items); }
-
-bool vxFFNTagFilter::DoVerify() { return VerifyTags(ff_tagfilt_count, ff_tagfilt_items, nullptr); }

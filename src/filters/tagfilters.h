@@ -50,23 +50,3 @@ class vxTagFilterCore : public vxBaseFilter {
   bool nulltags_result = true;
   int empty_state = 0;  // 0 unknown, 1 empty, 2 not empty
 };
-
-// FFN genres, separated by "/" in the story's genre text.
-class vxFFNTagFilter : public vxTagFilterCore {
- public:
-  vxFFNTagFilter();
-  vxFFNTagFilter(const vxFFNTagFilter& src);
-  vxFFNTagFilter& operator=(const vxFFNTagFilter&) = delete;
-
-  wxString GetTypeID() const override;
-  wxString GetTypeDescription() const override;
-  vxBaseFilter* GenCopy() const override;
-  bool CoreMatch(const vxBasePD* item) const override;
-  void SetToEmpty() override;
-  bool DoVerify() override;
-};
-
-// The genres the FFN tag filter knows ("Hurt" and "Comfort" apart: the
-// site writes that genre with the separator).
-extern const wxString ff_tagfilt_items[];
-extern const size_t ff_tagfilt_count;

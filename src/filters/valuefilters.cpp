@@ -4,8 +4,6 @@
 #include "core/recordio.h"
 #include "core/utils.h"
 #include "filters/filterlines.h"
-#include "sites/ffn/ffnhost.h"
-#include "sites/ffn/ffnitem.h"
 
 // ---- vxMinMaxUFilter ----
 
@@ -80,25 +78,6 @@ bool vxWordCountFilter::CoreMatch(const vxBasePD* item) const {
   return !story || TestMatch(story->GetWordcount());
 }
 
-wxString vxFFNFavsFilter::GetTypeID() const { return "FFNFavsFilter"; }
-
-wxString vxFFNFavsFilter::GetTypeDescription() const {
-  return "For stories of " + ffnsite::FFN_SITENAME +
-         ", this filter passes if the number of favourites is between min and max, inclusive.";
-}
-
-vxBaseFilter* vxFFNFavsFilter::GenCopy() const {
-  auto* copy = new vxFFNFavsFilter();
-  CopyRange(copy);
-  return copy;
-}
-
-// Stories of other sites (reached through global groups) pass.
-bool vxFFNFavsFilter::CoreMatch(const vxBasePD* item) const {
-  const auto* story = dynamic_cast<const vxFFNItemCore*>(item);
-  return !story || TestMatch(story->GetFavs());
-}
-
 // ---- vxCompletedFilter ----
 
 wxString vxCompletedFilter::GetTypeID() const { return "CompletedFilter"; }
@@ -153,51 +132,3 @@ void vxCompletedFilter::SetValue(bool value) {
   in_use = true;
   required = value;
 }
-
-// ---- vxFFNRatingFilter ----
-
-const wxString FFN_RATINGS = "K+TM";
-
-vxFFNRatingFilter::vxFFNRatingFilter() : ratings(FFN_RATINGS) {}
-
-wxString vxFFNRatingFilter::GetTypeID() const { return "FFNRatingFilter"; }
-
-bool vxFFNRatingFilter::AddRestToFile(wxTextFile* file) const {
-  return AddTextFormLine(*this, file);
-}
-
-bool vxFFNRatingFilter::ReadRestFromFile(vxFileReader* reader) {
-  return ReadTextFormLine(*this, reader, "The completed string is invalid!");
-}
-
-bool vxFFNRatingFilter::IsEmpty() const { return ratings == FFN_RATINGS; }
-
-bool vxFFNRatingFilter::FromString(const wxString& text) {
-  ratings = text;
-  for (wxChar letter : text)
-    if (FFN_RATINGS.Find(letter) == wxNOT_FOUND) return false;
-  return true;
-}
-
-wxString vxFFNRatingFilter::ToString() const { return ratings; }
-
-wxString vxFFNRatingFilter::GetTypeDescription() const {
-  return "Filters items depending on their rating. The default is to include all ratings.";
-}
-
-vxBaseFilter* vxFFNRatingFilter::GenCopy() const {
-  auto* copy = new vxFFNRatingFilter();
-  CopyOver(copy);
-  copy->FromString(ratings);
-  return copy;
-}
-
-// Stories of other sites (reached through global groups) pass.
-bool vxFFNRatingFilter::CoreMatch(const vxBasePD* item) const {
-  const auto* story = dynamic_cast<const vxFFNItemCore*>(item);
-  return !story || Includes(story->GetRating());
-}
-
-unsigned vxFFNRatingFilter::ExtraLines() const { return 1; }
-
-bool vxFFNRatingFilter::Includes(wxChar letter) const { return ratings.Find(letter) != wxNOT_FOUND; }

@@ -43,16 +43,6 @@ class vxWordCountFilter : public vxMinMaxUFilter {
   bool CoreMatch(const vxBasePD* item) const override;
 };
 
-// The number of favourites of an FFN story.
-class vxFFNFavsFilter : public vxMinMaxUFilter {
- public:
-  using vxMinMaxUFilter::vxMinMaxUFilter;
-  wxString GetTypeID() const override;
-  wxString GetTypeDescription() const override;
-  vxBaseFilter* GenCopy() const override;
-  bool CoreMatch(const vxBasePD* item) const override;
-};
-
 // Requires stories to be complete, or incomplete; empty when not in use.
 class vxCompletedFilter : public vxBaseFilter {
  public:
@@ -77,31 +67,4 @@ class vxCompletedFilter : public vxBaseFilter {
  private:
   bool in_use = false;
   bool required = false;
-};
-
-// The letters of FFN ratings; '+' stands for K+.
-extern const wxString FFN_RATINGS;
-
-// The FFN ratings an FFN story may have; empty when all four are allowed
-// in their usual order.
-class vxFFNRatingFilter : public vxBaseFilter {
- public:
-  vxFFNRatingFilter();
-
-  wxString GetTypeID() const override;
-  bool AddRestToFile(wxTextFile* file) const override;
-  bool ReadRestFromFile(vxFileReader* reader) override;
-  bool IsEmpty() const override;
-  // Stores the text as the set; true when it holds rating letters only.
-  bool FromString(const wxString& text) override;
-  wxString ToString() const override;
-  wxString GetTypeDescription() const override;
-  vxBaseFilter* GenCopy() const override;
-  bool CoreMatch(const vxBasePD* item) const override;
-  unsigned ExtraLines() const override;
-
-  bool Includes(wxChar letter) const;
-
- private:
-  wxString ratings;
 };

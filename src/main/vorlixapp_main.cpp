@@ -7,9 +7,9 @@
 
 #include <clocale>
 
-#include "app/globalsettings.h"
 #include "app/initend.h"
 #include "app/ui/vorlixframe.h"
+#include "core/globalsettings.h"
 #include "core/msgbox.h"
 
 class VorlixApp : public wxApp {

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <new>
 
-#include "app/globalsettings.h"
+#include "core/globalsettings.h"
 #include "core/tracelog.h"
 #include "core/utils.h"
 #include "net/downloadparams.h"

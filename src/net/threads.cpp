@@ -1,7 +1,6 @@
 #include "net/threads.h"
 
-#include "app/globalsettings.h"
-#include "core/resultcollection.h"
+#include "core/globalsettings.h"
 #include "core/tracelog.h"
 #include "core/utils.h"
 #include "net/pauser.h"
@@ -203,17 +202,4 @@ bool vxDownloadThread::RedirectCheck() {
   if (location.empty() || location == currenturl) return false;
   currenturl = location;
   return true;
-}
-
-// ---- search threads ----
-
-bool vxSingleSearchThreadBase::SetResultsStore(vxResultCollection* results) {
-  if (!results) return false;
-  resultstore = results;
-  search = results->GetSearch();
-  return true;
-}
-
-unsigned long vxMultiSearchThreadBase::NewPagecount() const {
-  return resultstore ? resultstore->PageTotal() : 0;
 }

@@ -18,9 +18,6 @@
 #include "net/pauser.h"
 #include "net/threadevent.h"
 
-class vxResultCollection;
-class vxSearchCore;
-
 // The worker's exit notice; option flag as sent by the thread.
 wxDECLARE_EVENT(vx_DOWNL_EXITED_EVENT, vxThreadEvent);
 
@@ -105,15 +102,6 @@ class vxDownloadThread : public vxThreadWithDownload {
   bool skippage = false;
 };
 
-class vxSingleSearchThreadBase : public vxDownloadThread {
- public:
-  bool SetResultsStore(vxResultCollection* results);
-
- protected:
-  vxResultCollection* resultstore = nullptr;
-  vxSearchCore* search = nullptr;
-};
-
 template <class T>
 class vxMultiThreadMixin : public T {
  public:
@@ -183,13 +171,6 @@ class vxMultiThreadMixin : public T {
   wxString catname;
   int catindex = 0;
   int cattotal = 0;
-};
-
-class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBase> {
- public:
-  void PreFetch2() override {}
-  void PostPageAction() override {}
-  unsigned long NewPagecount() const override;
 };
 
 class vxMultiDownloadThread : public vxMultiThreadMixin<vxDownloadThread> {};

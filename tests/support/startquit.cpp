@@ -1,7 +1,7 @@
 #include "support/startquit.h"
 
-#include "app/globalsettings.h"
 #include "core/ficmark.h"
+#include "core/globalsettings.h"
 #include "core/skeleton.h"
 
 namespace vxtest {

@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include "sites/ffn/ffnfilters.h"
+
 namespace vxtest {
 namespace {
 void AssertToFailure(const wxString& file, int line, const wxString& func, const wxString& cond,
@@ -24,6 +26,8 @@ void PrepareTestProcess() {
   if (!getenv("TZ") || !*getenv("TZ")) setenv("TZ", "UTC", 1);
   tzset();
   wxSetAssertHandler(AssertToFailure);
+  // Site filter kinds, as start-up registers them.
+  RegisterFFNFilterKinds();
 }
 
 }  // namespace vxtest

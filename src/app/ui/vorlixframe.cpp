@@ -10,11 +10,11 @@
 
 #include <memory>
 
-#include "app/globalsettings.h"
 #include "app/initend.h"
-#include "app/ui/textstatusdialog.h"
+#include "core/globalsettings.h"
 #include "core/msgbox.h"
 #include "core/tracelog.h"
+#include "core/ui/textstatusdialog.h"
 #include "core/utils.h"
 #include "net/threadevent.h"
 #include "sites/ffn/ffnhost.h"

@@ -12,6 +12,7 @@
 #include "net/threadevent.h"
 
 class vxNewPauser;
+class wxBoxSizer;
 
 enum vx_PPS {
   vxp_NOTSTARTED = 0,

@@ -8,9 +8,9 @@
 #include "core/skelparser.h"
 #include "core/stringparser.h"
 #include "core/utils.h"
-#include "fics/authorinfo.h"
-#include "fics/ficextract.h"
+#include "sites/ffn/authorinfo.h"
 #include "sites/ffn/ffncategory.h"
+#include "sites/ffn/ffnficextract.h"
 #include "sites/ffn/ffnhost.h"
 
 namespace {

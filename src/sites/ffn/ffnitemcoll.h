@@ -4,7 +4,7 @@
 // count, parses its entries into stories and runs the per-page pipeline.
 #include <wx/string.h>
 
-#include "core/typedcollect.h"
+#include "search/typedcollect.h"
 #include "sites/ffn/ffnitem.h"
 
 class vxFFNSCategory;

@@ -1,10 +1,10 @@
 #include "sites/ffn/ffnrescoll.h"
 
-#include "core/categories.h"
 #include "core/recordio.h"
 #include "core/skeleton.h"
 #include "core/skelparser.h"
 #include "core/tracelog.h"
+#include "filters/categories.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffnitemcoll.h"

@@ -4,7 +4,7 @@
 // the result files with a header that links every category with results.
 #include <wx/string.h>
 
-#include "core/resultcollection.h"
+#include "search/resultcollection.h"
 
 class vxFFN_CatHolder;
 class vxFFNItemCollection;

@@ -2,10 +2,10 @@
 
 #include <wx/textfile.h>
 
-#include "core/categories.h"
 #include "core/recordio.h"
 #include "core/skeleton.h"
 #include "core/tracelog.h"
+#include "filters/categories.h"
 #include "net/threadevent.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffncatholder.h"

@@ -7,7 +7,7 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
-#include "core/searchcore.h"
+#include "search/searchcore.h"
 
 class vxFFN_CatHolder;
 class vxFFN_CatP_SelCat;

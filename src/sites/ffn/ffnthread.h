@@ -5,7 +5,7 @@
 // be had is skipped; a failure on a later page ends the run.
 #include <wx/string.h>
 
-#include "net/threads.h"
+#include "search/searchthreads.h"
 
 class vxFFNResColl;
 class vxFFNSearch;

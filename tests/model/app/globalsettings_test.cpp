@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globalsettings.h"
+#include "core/globalsettings.h"
 #include "core/utils.h"
 #include "settingsfixture.h"
 #include "support/msgrecorder.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globalsettings.h"
 #include "app/initend.h"
+#include "core/globalsettings.h"
 #include "core/tracelog.h"
 #include "settingsfixture.h"
 #include "support/tempdir.h"

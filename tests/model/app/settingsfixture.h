@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globalsettings.h"
+#include "core/globalsettings.h"
 #include "support/tempdir.h"
 
 namespace vxtest {

@@ -5,12 +5,12 @@
 #include <wx/filename.h>
 #include <wx/textfile.h>
 
-#include "app/globalsettings.h"
-#include "core/categories.h"
-#include "core/filtermap.h"
+#include "core/globalsettings.h"
 #include "core/recordio.h"
 #include "core/utils.h"
+#include "filters/categories.h"
 #include "filters/exprfilter.h"
+#include "filters/filtermap.h"
 #include "support/exprtestitem.h"
 #include "support/tempdir.h"
 

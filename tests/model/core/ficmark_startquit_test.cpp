@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "app/globalsettings.h"
 #include "app/initend.h"
 #include "core/ficmark.h"
+#include "core/globalsettings.h"
 #include "core/htmlparse.h"
 #include "core/skeleton.h"
 #include "support/msgrecorder.h"

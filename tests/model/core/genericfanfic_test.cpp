@@ -8,7 +8,7 @@
 #include "core/recordio.h"
 #include "core/skelparser.h"
 #include "core/utils.h"
-#include "fics/ficextract.h"
+#include "sites/ffn/ffnficextract.h"
 #include "support/recordfile.h"
 #include "support/tempdir.h"
 

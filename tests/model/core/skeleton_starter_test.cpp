@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/msgbox.h"
-#include "core/skelparser.h"
 #include "core/skeleton.h"
+#include "core/skelparser.h"
 #include "support/msgrecorder.h"
 #include "support/tempdir.h"
 

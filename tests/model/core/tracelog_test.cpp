@@ -2,7 +2,7 @@
 
 #include <wx/log.h>
 
-#include "app/globalsettings.h"
+#include "core/globalsettings.h"
 #include "core/tracelog.h"
 #include "support/tempdir.h"
 

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/displayindex.h"
 #include "core/utils.h"
+#include "search/displayindex.h"
 #include "sites/ffn/ffncategory.h"
+#include "sites/ffn/ffndisplayindex.h"
 #include "sites/ffn/ffnsearch.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "engine_site.h"
 
-#include "core/categories.h"
 #include "core/recordio.h"
 #include "core/skeleton.h"
 #include "core/skelparser.h"
 #include "core/stringparser.h"
+#include "filters/categories.h"
 
 namespace engtest {
 

@@ -9,12 +9,12 @@
 // <li class="story" data-id="7"><a href="URL">Title</a><p class="d">Text</p></li>
 #include <wx/arrstr.h>
 
-#include "core/itemcollection.h"
-#include "core/resultcollection.h"
-#include "core/searchcore.h"
-#include "core/typedcollect.h"
 #include "core/urlbase.h"
-#include "net/threads.h"
+#include "search/itemcollection.h"
+#include "search/resultcollection.h"
+#include "search/searchcore.h"
+#include "search/searchthreads.h"
+#include "search/typedcollect.h"
 
 namespace engtest {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/categories.h"
-#include "core/filtermap.h"
 #include "core/resultunit.h"
 #include "engine_site.h"
+#include "filters/categories.h"
 #include "filters/exprfilter.h"
+#include "filters/filtermap.h"
 #include "net/threadevent.h"
 #include "support/eventrecorder.h"
 #include "support/tempdir.h"

@@ -2,8 +2,8 @@
 // replaced the catalogue.
 #include <gtest/gtest.h>
 
-#include "app/globalsettings.h"
 #include "app/initend.h"
+#include "core/globalsettings.h"
 #include "ffncat_testpages.h"
 #include "sites/ffn/ffncatmanager.h"
 #include "support/msgrecorder.h"

@@ -4,11 +4,11 @@
 
 #include <memory>
 
+#include "core/ficextract.h"
 #include "core/skelparser.h"
 #include "ffncat_testpages.h"
 #include "ffnitem_testsupport.h"
-#include "fics/authorinfo.h"
-#include "fics/ficextract.h"
+#include "sites/ffn/authorinfo.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffnhost.h"
 #include "sites/ffn/ffnitem.h"

@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "core/ficextract.h"
 #include "ffncat_testpages.h"
-#include "fics/ficextract.h"
 #include "ffnitem_testsupport.h"
 #include "net/threadevent.h"
 #include "sites/ffn/ffncategory.h"

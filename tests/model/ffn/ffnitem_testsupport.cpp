@@ -41,8 +41,8 @@ std::vector<wxString> Entries(const wxString& page) {
 
 }  // namespace ffnitemtest
 
-#include "core/categories.h"
 #include "core/resultunit.h"
+#include "filters/categories.h"
 #include "net/threadevent.h"
 
 namespace ffnitemtest {

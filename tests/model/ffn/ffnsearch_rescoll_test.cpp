@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "core/categories.h"
+#include "core/ficextract.h"
 #include "core/skeleton.h"
 #include "ffncat_testpages.h"
 #include "ffnitem_testsupport.h"
-#include "fics/ficextract.h"
+#include "filters/categories.h"
 #include "net/threadevent.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffncatholder.h"

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "core/categories.h"
-#include "core/searchcore.h"
 #include "ffncat_testpages.h"
 #include "ffnitem_testsupport.h"
+#include "filters/categories.h"
 #include "net/threadevent.h"
+#include "search/searchcore.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffncatselect.h"

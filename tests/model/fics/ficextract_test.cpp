@@ -4,8 +4,8 @@
 
 #include "core/recordio.h"
 #include "core/skelparser.h"
-#include "fics/authorinfo.h"
-#include "fics/ficextract.h"
+#include "sites/ffn/authorinfo.h"
+#include "sites/ffn/ffnficextract.h"
 #include "sites/ffn/ffnhost.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "core/filtermap.h"
+#include "basefilter_testfilter.h"
 #include "filters/exprelems.h"
 #include "filters/exprfilter.h"
 #include "filters/exprparser.h"
+#include "filters/filtermap.h"
 #include "support/exprtestitem.h"
-#include "basefilter_testfilter.h"
 
 namespace {
 

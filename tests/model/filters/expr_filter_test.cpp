@@ -4,13 +4,13 @@
 
 #include <wx/textfile.h>
 
-#include "core/filtermap.h"
+#include "basefilter_testfilter.h"
 #include "core/recordio.h"
 #include "core/utils.h"
 #include "filters/exprfilter.h"
+#include "filters/filtermap.h"
 #include "filters/makefilter.h"
 #include "support/exprtestitem.h"
-#include "basefilter_testfilter.h"
 #include "support/tempdir.h"
 
 namespace {

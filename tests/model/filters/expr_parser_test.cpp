@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "core/filtermap.h"
+#include "basefilter_testfilter.h"
 #include "filters/exprelems.h"
 #include "filters/exprparser.h"
+#include "filters/filtermap.h"
 #include "support/exprtestitem.h"
-#include "basefilter_testfilter.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/filtermap.h"
+#include "basefilter_testfilter.h"
 #include "filters/exprfilter.h"
 #include "filters/exprverif.h"
+#include "filters/filtermap.h"
 #include "filters/makefilter.h"
 #include "filters/mapoffiltermaps.h"
 #include "support/exprtestitem.h"
-#include "basefilter_testfilter.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "filters/tagfilters.h"
 #include "filters/valuefilters.h"
 #include "sites/ffn/ffncategory.h"
+#include "sites/ffn/ffnfilters.h"
 #include "sites/ffn/ffnitem.h"
 #include "support/tempdir.h"
 

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "basefilter_testfilter.h"
-#include "core/filtermap.h"
 #include "core/recordio.h"
 #include "core/utils.h"
 #include "filters/exprfilter.h"
+#include "filters/filtermap.h"
 #include "support/exprtestitem.h"
 #include "support/recordfile.h"
 #include "support/tempdir.h"

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "basefilter_testfilter.h"
-#include "core/filtermap.h"
 #include "core/recordio.h"
 #include "core/utils.h"
+#include "filters/filtermap.h"
 #include "support/recordfile.h"
 #include "support/tempdir.h"
 

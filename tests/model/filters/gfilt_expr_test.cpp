@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "core/filtermap.h"
 #include "filters/exprfilter.h"
+#include "filters/filtermap.h"
 #include "filters/makefilter.h"
 #include "filters/mapoffiltermaps.h"
 #include "support/exprtestitem.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "basefilter_testfilter.h"
-#include "core/filtermap.h"
+#include "filters/filtermap.h"
 #include "filters/makefilter.h"
 #include "filters/mapoffiltermaps.h"
 #include "support/msgrecorder.h"

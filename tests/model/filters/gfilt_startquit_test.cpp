@@ -3,7 +3,7 @@
 
 #include "app/initend.h"
 #include "basefilter_testfilter.h"
-#include "core/filtermap.h"
+#include "filters/filtermap.h"
 #include "filters/makefilter.h"
 #include "filters/mapoffiltermaps.h"
 #include "support/msgrecorder.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "filters/tokenize.h"
+#include "core/tokenize.h"
 
 namespace {
 

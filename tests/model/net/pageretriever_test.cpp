@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "app/globalsettings.h"
+#include "core/globalsettings.h"
 #include "net/downloadparams.h"
 #include "net/pageretriever.h"
 #include "net/pauser.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
+#include <wx/eventfilter.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -12,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globalsettings.h"
 #include "app/ui/vorlixframe.h"
+#include "core/globalsettings.h"
 #include "core/utils.h"
 #include "net/threadevent.h"
 #include "sites/ffn/ffnhost.h"

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/popupmenus.h"
-#include "app/ui/resultdisplay.h"
-#include "core/categories.h"
+#include "filters/categories.h"
 #include "net/threadevent.h"
+#include "search/ui/popupmenus.h"
+#include "search/ui/resultdisplay.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffnsearch.h"
+#include "sites/ffn/ui/ffnresultdisplay.h"
 #include "support/guiwait.h"
 #include "support/msgrecorder.h"
 

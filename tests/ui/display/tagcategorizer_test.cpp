@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/tagcategorizer.h"
+#include "core/ui/tagcategorizer.h"
 #include "support/guiwait.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/globalsettings.h"
-#include "app/ui/textstatusdialog.h"
-#include "app/ui/widgets.h"
+#include "core/globalsettings.h"
+#include "core/ui/textstatusdialog.h"
+#include "core/ui/widgets.h"
 #include "sites/ffn/ffncategory.h"
 #include "support/guiwait.h"
 #include "support/msgrecorder.h"

@@ -1,10 +1,9 @@
-#include "fics/ficextract.h"
+#include "core/ficextract.h"
 
 #include <wx/arrstr.h>
 
 #include "core/recordio.h"
 #include "core/skelparser.h"
-#include "sites/ffn/ffnhost.h"
 
 const wxString STARTINFO_HEADER = "$##@ FANFIC STARTINFO $##@";
 
@@ -110,17 +109,6 @@ bool vxFicExtract::GetFromParse(vxLineParse* parser) {
   fname_core = base;
   if (!parser->ReturnByTagB("COMPLETE", completed)) completed = false;
   return MoreFromText(parser);
-}
-
-wxString vxFicExtract_FFN::MakeUrl(unsigned long n) const {
-  wxASSERT_MSG(n >= 1, "parts count from 1");
-  return wxString::Format("%s/s/%lu/%lu/", ffnsite::FFNBase(), fic_id, n);
-}
-
-wxString vxFicExtract_FFN::FirstUrl() const { return MakeUrl(1); }
-
-wxString vxFicExtract_FFN::MakeAuthlink() const {
-  return ffnsite::FFNAuthorUrl(author_id);
 }
 
 vxLineParse* ParseExtractSource(const wxString& text, vx_FICTYPE& type) {

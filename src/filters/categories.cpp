@@ -1,10 +1,10 @@
-#include "core/categories.h"
+#include "filters/categories.h"
 
 #include <wx/debug.h>
 #include <wx/filename.h>
 #include <wx/textfile.h>
 
-#include "app/globalsettings.h"
+#include "core/globalsettings.h"
 #include "core/recordio.h"
 #include "core/urlbase.h"
 #include "core/utils.h"

@@ -1,4 +1,4 @@
-#include "core/filtermap.h"
+#include "filters/filtermap.h"
 
 #include <wx/textfile.h>
 

@@ -1,4 +1,4 @@
-#include "fics/authorinfo.h"
+#include "sites/ffn/authorinfo.h"
 
 #include "sites/ffn/ffnhost.h"
 

@@ -1,4 +1,4 @@
-#include "app/ui/tagcategorizer.h"
+#include "core/ui/tagcategorizer.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>

@@ -1,4 +1,4 @@
-#include "app/ui/widgets.h"
+#include "core/ui/widgets.h"
 
 #include <wx/checkbox.h>
 #include <wx/dir.h>
@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-#include "app/globalsettings.h"
 #include "core/baseobj.h"
+#include "core/globalsettings.h"
 #include "core/msgbox.h"
 #include "core/tracelog.h"
 #include "core/utils.h"

@@ -1,12 +1,12 @@
-#include "app/ui/popupmenus.h"
+#include "search/ui/popupmenus.h"
 
 #include <wx/uri.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include "app/ui/resultdisplay.h"
 #include "core/msgbox.h"
 #include "net/threadevent.h"
+#include "search/ui/resultdisplay.h"
 
 namespace {
 

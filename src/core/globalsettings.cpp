@@ -1,4 +1,4 @@
-#include "app/globalsettings.h"
+#include "core/globalsettings.h"
 
 #include <wx/filename.h>
 #include <wx/stdpaths.h>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/basecollection.h"
-#include "core/searchcore.h"
+#include "search/searchcore.h"
 
 class vxBasePD;
 class vxSearchCore;

@@ -1,15 +1,15 @@
-#include "core/resultcollection.h"
+#include "search/resultcollection.h"
 
 #include <wx/filename.h>
 
-#include "core/categories.h"
-#include "core/itemcollection.h"
 #include "core/recordio.h"
-#include "core/searchcore.h"
 #include "core/skeleton.h"
 #include "core/skelparser.h"
 #include "core/tracelog.h"
 #include "core/utils.h"
+#include "filters/categories.h"
+#include "search/itemcollection.h"
+#include "search/searchcore.h"
 
 vxResultCollection::vxResultCollection(vxSearchCore* searchIn, bool duplicateFiltering)
     : search(searchIn) {

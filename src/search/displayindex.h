@@ -12,9 +12,6 @@
 #include "core/ficmark.h"
 #include "core/resultunit.h"
 
-class vxFFNSCategory;
-class vxBulk_EmptyCatInfo;
-
 // Header rows: modes 0 and 1 none, 2 one ahead of each block's rows on a page
 // where the block has results, 3 one per block on every page.
 enum header_enum {
@@ -73,29 +70,6 @@ class vxCategoryResultIndexes : public wxObject {
   unsigned long lastcounts[vxDI_SLOTS];
   std::vector<unsigned long> positions[vxDI_SLOTS];
   mutable wxMutex lock;
-};
-
-// Results of one FFN category, with the insert and update positions of a
-// saved-results update.
-class vxCatFFNResultIndexes : public vxCategoryResultIndexes {
- public:
-  vxCatFFNResultIndexes(const vxFFNSCategory* category, const wxString& header);
-
-  void SetInsertMode(bool on);
-  bool SameCategory(const vxFFNSCategory* other) const { return category == other; }
-  bool InsertResult(vxResultUnitVector* results, unsigned long itemTotal);
-  // Replaces the stored result with the unit's id, searching on from the
-  // last replaced one; takes the unit over.
-  bool UpdateFic(vxResultUnit* unit);
-
- protected:
-  unsigned long InsertNewRes(vxResultUnitVector* results);
-  void IndexingLoopInsert(unsigned long first, unsigned long qlen);
-
-  bool insertmode = false;
-  unsigned long ipos = 0;
-  unsigned long uindex = 0;
-  const vxFFNSCategory* category;
 };
 
 // A block's entry in the index.
@@ -173,25 +147,14 @@ class vxDisplayIndex_Basic : public vxDisplayIndexGroup {
   bool AppendCategory(const wxString& name, const wxString& header);
 };
 
-class vxDisplayIndex_FFN : public vxDisplayIndexGroup {
- public:
-  vxDisplayIndex_FFN(bool useDefault, unsigned long numRcats);
-
-  bool AppendCategory(const vxFFNSCategory* category, const wxString& header);
-  // Categories without results: header lines only, no rows.
-  bool AppendEmptCategories(const vxBulk_EmptyCatInfo* bundle);
-  int SetInsertMode(bool on);
-  bool InsertCategory(const vxFFNSCategory* category, const wxString& header);
-  bool InsertResults(vxResultUnitVector* results, unsigned long itemTotal);
-  bool NextUpdateCat(const vxFFNSCategory* category);
-  bool UpdateFic(vxResultUnit* unit);
-
- protected:
-  vxCatFFNResultIndexes* TypCpointer(int index) const;
-  bool CategorySame(unsigned long index, const vxFFNSCategory* category) const;
-  bool InsertCatCore(vxCatFFNResultIndexes* block);
-  bool InsertPageResults(vxResultUnitVector* results, unsigned long itemTotal);
-
-  bool insertmode = false;
-  int ucursor = -1;
-};
+// Calls f(r) for every result category the unit belongs to: its marked ones,
+// or the default category when it has none.
+template <typename F>
+inline void ForEachCategory(const vxResultUnit* unit, F f) {
+  if (!unit->HasMark()) {
+    f(vxDI_DEFAULT);
+    return;
+  }
+  for (unsigned r = 0; r < 32; ++r)
+    if (unit->Marked(r)) f(r);
+}

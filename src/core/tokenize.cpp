@@ -1,4 +1,4 @@
-#include "filters/tokenize.h"
+#include "core/tokenize.h"
 
 #include <algorithm>
 #include <vector>

@@ -58,18 +58,6 @@ class vxFicExtract : public wxObject {
   wxString UpdatedText() const;
 };
 
-class vxFicExtract_FFN : public vxFicExtract {
- public:
-  vxFicExtract_FFN() = default;
-  wxString MakeUrl(unsigned long n) const override;
-  wxString FirstUrl() const override;
-  wxString MakeAuthlink() const override;
-  vx_FICTYPE GetFicType() const override { return vxft_FFN; }
-  void LoadMoreValues(vxSkeletonParser*) const override {}
-  wxString MoreTextForm() const override { return wxString(); }
-  bool MoreFromText(vxLineParse*) override { return true; }
-};
-
 // Splits an information line; the caller owns the parser. Null when the
 // FICTYPE tag names no known site (no tag at all means FFN).
 vxLineParse* ParseExtractSource(const wxString& text, vx_FICTYPE& type);

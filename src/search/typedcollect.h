@@ -6,13 +6,13 @@
 
 #include <vector>
 
-#include "core/categories.h"
-#include "core/itemcollection.h"
 #include "core/recordio.h"
 #include "core/skeleton.h"
-#include "core/urlbase.h"
 #include "core/skelparser.h"
+#include "core/urlbase.h"
 #include "core/utils.h"
+#include "filters/categories.h"
+#include "search/itemcollection.h"
 
 template <class T>
 class vxTypedCollection : public vxUrlItemCollection {

@@ -1,17 +1,17 @@
-#include "core/searchcore.h"
+#include "search/searchcore.h"
 
 #include <map>
 #include <mutex>
 
-#include "core/categories.h"
-#include "core/filtermap.h"
 #include "core/recordio.h"
 #include "core/resultunit.h"
-#include "core/skelparser.h"
 #include "core/skeleton.h"
+#include "core/skelparser.h"
 #include "core/tracelog.h"
 #include "core/urlbase.h"
+#include "filters/categories.h"
 #include "filters/exprfilter.h"
+#include "filters/filtermap.h"
 #include "net/threadevent.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "app/displayindex.h"
+#include "search/displayindex.h"
 
 class wxNotebook;
 class wxBoxSizer;
@@ -101,35 +101,4 @@ class vxHtmlResultCollection_Base : public vxHtmlResultCollection {
 
  private:
   vxDisplayIndex_Basic* Index() const { return static_cast<vxDisplayIndex_Basic*>(indexer); }
-};
-
-// FFN searches and the FFN saved-results updater.
-class vxHtmlResultCollection_FFN : public vxHtmlResultCollection {
- public:
-  vxHtmlResultCollection_FFN(wxWindow* parent, wxWindowID id);
-
-  void AddCategory(wxCommandEvent& event) override;
-  void AddResults(wxCommandEvent& event) override;
-  vxDisplayIndexGroup* MakeIndexers() override;
-
-  void AddEmptyCategories(wxCommandEvent& event);
-  void NextUpdateCategory(wxCommandEvent& event);
-  void UpdatedFic(wxCommandEvent& event);
-  void InsertSignal(wxCommandEvent& event);
-  void CreateUpdateLabels();
-  void ChangeUpdateLabel(bool updated);
-  void UpdateNewLabel();
-
- private:
-  vxDisplayIndex_FFN* Index() const { return static_cast<vxDisplayIndex_FFN*>(indexer); }
-
-  bool insert_mode = false;
-  unsigned long newcount = 0;
-  unsigned long updatedcount = 0;
-  unsigned long missingcount = 0;
-  wxStaticText* newlabel = nullptr;
-  wxStaticText* updatedlabel = nullptr;
-  wxStaticText* missinglabel = nullptr;
-
-  wxDECLARE_EVENT_TABLE();
 };

@@ -1,4 +1,4 @@
-#include "app/ui/textstatusdialog.h"
+#include "core/ui/textstatusdialog.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>

@@ -1,7 +1,5 @@
-#include "core/itemcollection.h"
+#include "search/itemcollection.h"
 
-#include "core/categories.h"
-#include "core/filtermap.h"
 #include "core/recordio.h"
 #include "core/resultunit.h"
 #include "core/skeleton.h"
@@ -9,6 +7,8 @@
 #include "core/tracelog.h"
 #include "core/urlbase.h"
 #include "core/utils.h"
+#include "filters/categories.h"
+#include "filters/filtermap.h"
 
 // ---- vxIDStore ----
 

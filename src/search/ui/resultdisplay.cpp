@@ -1,14 +1,13 @@
-#include "app/ui/resultdisplay.h"
+#include "search/ui/resultdisplay.h"
 
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/ui/popupmenus.h"
-#include "core/categories.h"
 #include "core/utils.h"
+#include "filters/categories.h"
 #include "net/threadevent.h"
-#include "sites/ffn/ffnsearch.h"
+#include "search/ui/popupmenus.h"
 
 namespace {
 
@@ -244,108 +243,4 @@ void vxHtmlResultCollection_Base::AddResults(wxCommandEvent& event) {
   ChangeAllCounts();
   total += n;
   UpdateResultLabel();
-}
-
-// ---------------------------------------------------------------- FFN
-
-wxBEGIN_EVENT_TABLE(vxHtmlResultCollection_FFN, vxHtmlResultCollection)
-  EVT_COMMAND(wxID_ANY, vx_RESLISTBOX_BULKECAT_EVENT,
-              vxHtmlResultCollection_FFN::AddEmptyCategories)
-  EVT_COMMAND(wxID_ANY, vx_UPDATE_INSERT_SIG, vxHtmlResultCollection_FFN::InsertSignal)
-  EVT_COMMAND(wxID_ANY, vx_UPDATE_NEXTCAT_SIG, vxHtmlResultCollection_FFN::NextUpdateCategory)
-  EVT_COMMAND(wxID_ANY, vx_UPDATE_UPDATE_FIC, vxHtmlResultCollection_FFN::UpdatedFic)
-wxEND_EVENT_TABLE()
-
-vxHtmlResultCollection_FFN::vxHtmlResultCollection_FFN(wxWindow* parent, wxWindowID id)
-    : vxHtmlResultCollection(he_BLOCKS, parent, id, "vxHtmlResultCollection_FFN") {}
-
-vxDisplayIndexGroup* vxHtmlResultCollection_FFN::MakeIndexers() {
-  return new vxDisplayIndex_FFN(use_default, num_rcats);
-}
-
-void vxHtmlResultCollection_FFN::AddCategory(wxCommandEvent& event) {
-  auto* category = static_cast<const vxFFNSCategory*>(event.GetClientData());
-  wxCHECK_RET(setup && category, "a category without pages");
-  if (insert_mode)
-    Index()->InsertCategory(category, event.GetString());
-  else
-    Index()->AppendCategory(category, event.GetString());
-}
-
-void vxHtmlResultCollection_FFN::AddResults(wxCommandEvent& event) {
-  auto* results = static_cast<vxResultUnitVector*>(event.GetClientData());
-  event.SetClientData(nullptr);
-  wxCHECK_RET(setup && results, "results without pages");
-  unsigned long n = results->size();
-  bool done = insert_mode ? Index()->InsertResults(results, event.GetInt())
-                          : Index()->AppendResults(results, event.GetInt());
-  if (!done) return;
-  ChangeAllCounts();
-  if (insert_mode) {
-    newcount += n;
-    UpdateNewLabel();
-  } else {
-    total += n;
-    UpdateResultLabel();
-  }
-}
-
-void vxHtmlResultCollection_FFN::AddEmptyCategories(wxCommandEvent& event) {
-  auto* bundle = static_cast<vxBulk_EmptyCatInfo*>(event.GetClientData());
-  event.SetClientData(nullptr);
-  if (setup && !insert_mode && bundle) Index()->AppendEmptCategories(bundle);
-  delete bundle;
-}
-
-void vxHtmlResultCollection_FFN::InsertSignal(wxCommandEvent&) {
-  wxCHECK_RET(setup, "insert mode without pages");
-  insert_mode = true;
-  Index()->SetInsertMode(true);
-  CreateUpdateLabels();
-}
-
-void vxHtmlResultCollection_FFN::NextUpdateCategory(wxCommandEvent& event) {
-  wxCHECK_RET(setup, "an update without pages");
-  bool found = Index()->NextUpdateCat(static_cast<const vxFFNSCategory*>(event.GetClientData()));
-  wxASSERT_MSG(found, "the updated category has no block");
-}
-
-void vxHtmlResultCollection_FFN::UpdatedFic(wxCommandEvent& event) {
-  auto* unit = static_cast<vxResultUnit*>(event.GetClientData());
-  event.SetClientData(nullptr);
-  wxCHECK_RET(setup && unit, "an updated fic without pages");
-  // A story that is not stored is dropped; the others keep their rows.
-  Index()->UpdateFic(unit);
-  RefreshPages();
-  if (event.GetInt() == 0) {
-    ++updatedcount;
-    ChangeUpdateLabel(true);
-  } else if (event.GetInt() == 2) {
-    ++missingcount;
-    ChangeUpdateLabel(false);
-  }
-}
-
-void vxHtmlResultCollection_FFN::CreateUpdateLabels() {
-  if (newlabel) return;
-  newlabel = new wxStaticText(this, wxID_ANY, "No New Results");
-  updatedlabel = new wxStaticText(this, wxID_ANY, "No Updated Items");
-  missinglabel = new wxStaticText(this, wxID_ANY, "No Missing Items");
-  for (wxStaticText* label : {newlabel, updatedlabel, missinglabel})
-    labelrow->Add(label, 1, wxALIGN_CENTER_VERTICAL | wxALL, 1);
-  Layout();
-}
-
-void vxHtmlResultCollection_FFN::ChangeUpdateLabel(bool updated) {
-  wxStaticText* label = updated ? updatedlabel : missinglabel;
-  if (!label) return;
-  unsigned long count = updated ? updatedcount : missingcount;
-  label->SetLabel((count == 0 ? wxString("No") : SInt2Str(count)) +
-                  (updated ? " Updated" : " Missing") + " Items");
-}
-
-void vxHtmlResultCollection_FFN::UpdateNewLabel() {
-  if (!newlabel) return;
-  newlabel->SetLabel(newcount == 0 ? wxString("No New Results")
-                                   : SInt2Str(newcount) + " New Results");
 }

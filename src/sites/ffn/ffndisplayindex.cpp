@@ -1,0 +1,215 @@
+#include "sites/ffn/ffndisplayindex.h"
+
+#include <wx/debug.h>
+
+#include <algorithm>
+
+#include "core/tracelog.h"
+#include "core/utils.h"
+#include "sites/ffn/ffncategory.h"
+#include "sites/ffn/ffnsearch.h"
+
+// ---------------------------------------------------------------- FFN block
+
+vxCatFFNResultIndexes::vxCatFFNResultIndexes(const vxFFNSCategory* category,
+                                             const wxString& header)
+    : vxCategoryResultIndexes(category ? category->GetName() : wxString(), header),
+      category(category) {}
+
+void vxCatFFNResultIndexes::SetInsertMode(bool on) {
+  wxMutexLocker hold(lock);
+  insertmode = on;
+}
+
+unsigned long vxCatFFNResultIndexes::InsertNewRes(vxResultUnitVector* results) {
+  auto* merged = new vxResultUnitVector;
+  merged->reserve(maindata->size() + results->size());
+  merged->insert(merged->end(), maindata->begin(), maindata->begin() + ipos);
+  merged->insert(merged->end(), results->begin(), results->end());
+  merged->insert(merged->end(), maindata->begin() + ipos, maindata->end());
+  delete maindata;
+  maindata = merged;
+  unsigned long old = ipos;
+  ipos += results->size();
+  uindex += results->size();
+  delete results;
+  return old;
+}
+
+void vxCatFFNResultIndexes::IndexingLoopInsert(unsigned long first, unsigned long qlen) {
+  std::fill(lastcounts, lastcounts + vxDI_SLOTS, 0UL);
+  ClearIndexes();
+  for (unsigned long p = 0; p < maindata->size(); ++p) {
+    bool fresh = p >= first && p < first + qlen;
+    ForEachCategory((*maindata)[p], [&](unsigned r) {
+      positions[r].push_back(p);
+      if (fresh) {
+        ++lastcounts[r];
+        ++counts[r];
+      }
+    });
+  }
+}
+
+bool vxCatFFNResultIndexes::InsertResult(vxResultUnitVector* results, unsigned long itemTotal) {
+  wxMutexLocker hold(lock);
+  wxCHECK_MSG(insertmode, false, "block is not in insert mode");
+  if (SizeLocked() == ipos) return AppendLocked(results, itemTotal);
+  wxCHECK_MSG(results && !results->empty(), false, "no results to insert");
+  unsigned long qlen = results->size();
+  IndexingLoopInsert(InsertNewRes(results), qlen);
+  return true;
+}
+
+bool vxCatFFNResultIndexes::UpdateFic(vxResultUnit* unit) {
+  wxMutexLocker hold(lock);
+  unsigned long size = SizeLocked();
+  // Updates come in stored order, so the search starts after the last one;
+  // a site that lists them otherwise must still hit the right story.
+  for (unsigned long step = 0; step < size; ++step) {
+    unsigned long p = (uindex + step) % size;
+    if ((*maindata)[p]->SameID(unit->GetID())) {
+      delete (*maindata)[p];
+      (*maindata)[p] = unit;
+      uindex = p + 1;
+      return true;
+    }
+  }
+  delete unit;
+  return false;
+}
+
+// ---------------------------------------------------------------- FFN
+
+vxDisplayIndex_FFN::vxDisplayIndex_FFN(bool useDefault, unsigned long numRcats)
+    : vxDisplayIndexGroup(useDefault, numRcats, he_BLOCKS) {}
+
+vxCatFFNResultIndexes* vxDisplayIndex_FFN::TypCpointer(int index) const {
+  wxCHECK_MSG(index >= 0 && size_t(index) < categories.size(), nullptr, "block out of range");
+  return static_cast<vxCatFFNResultIndexes*>(categories[index]->block);
+}
+
+bool vxDisplayIndex_FFN::CategorySame(unsigned long index,
+                                      const vxFFNSCategory* category) const {
+  vxCatFFNResultIndexes* block = TypCpointer(int(index));
+  return block && block->SameCategory(category);
+}
+
+bool vxDisplayIndex_FFN::AppendCategory(const vxFFNSCategory* category, const wxString& header) {
+  wxCHECK_MSG(category, false, "an FFN block needs its category");
+  wxMutexLocker hold(lock);
+  return AppendCatCore(new vxCatFFNResultIndexes(category, header));
+}
+
+bool vxDisplayIndex_FFN::AppendEmptCategories(const vxBulk_EmptyCatInfo* bundle) {
+  wxCHECK_MSG(bundle, false, "no bundle of empty categories");
+  wxMutexLocker hold(lock);
+  for (unsigned i = 0; i < bundle->NumCats(); ++i) {
+    auto* block = new vxCatFFNResultIndexes(bundle->GetLink(i), bundle->GetHeader(i));
+    AppendCatCore(block);
+    // Each stands for a stored result list, empty as it is.
+    GiveList(categories.size() - 1);
+    block->NoResultsPage(bundle->GetTCount(i));
+  }
+  return true;
+}
+
+int vxDisplayIndex_FFN::SetInsertMode(bool on) {
+  wxMutexLocker hold(lock);
+  if (on != insertmode) {
+    insertmode = on;
+    cindex = on ? -1 : int(categories.size()) - 1;
+    for (vxIndexPack* entry : categories)
+      static_cast<vxCatFFNResultIndexes*>(entry->block)->SetInsertMode(on);
+  }
+  return cindex;
+}
+
+bool vxDisplayIndex_FFN::InsertCatCore(vxCatFFNResultIndexes* block) {
+  categories.insert(categories.begin() + cindex, new vxIndexPack(block));
+  return true;
+}
+
+bool vxDisplayIndex_FFN::InsertCategory(const vxFFNSCategory* category, const wxString& header) {
+  wxCHECK_MSG(insertmode && category, false, "inserting needs insert mode and a category");
+  wxMutexLocker hold(lock);
+  if (cindex + 1 == int(categories.size())) {
+    auto* block = new vxCatFFNResultIndexes(category, header);
+    block->SetInsertMode(true);
+    return AppendCatCore(block);
+  }
+  ++cindex;
+  if (!CategorySame(cindex, category)) {
+    auto* block = new vxCatFFNResultIndexes(category, header);
+    block->SetInsertMode(true);
+    InsertCatCore(block);
+    if (ucursor >= cindex) ++ucursor;
+  }
+  return true;
+}
+
+bool vxDisplayIndex_FFN::InsertResults(vxResultUnitVector* results, unsigned long itemTotal) {
+  wxMutexLocker hold(lock);
+  wxCHECK_MSG(results && cindex != -1 && itemTotal > 0 && insertmode, false,
+              "inserting results needs a current block in insert mode");
+  return InsertPageResults(results, itemTotal);
+}
+
+bool vxDisplayIndex_FFN::InsertPageResults(vxResultUnitVector* results,
+                                           unsigned long itemTotal) {
+  vxIndexPack* entry = categories[cindex];
+  GiveList(cindex);
+  if (!TypCpointer(cindex)->InsertResult(results, itemTotal)) return false;
+  for (unsigned long r = 0; r < vxDI_SLOTS; ++r) {
+    if (!pointers[r]) continue;
+    unsigned long n = entry->block->CatCurrCount(r);
+    newcount[r] = 0;
+    if (n == 0) continue;
+    unsigned long rows = n;
+    long start;
+    if (entry->fpoint[r] < 0) {
+      rows = n + 1;  // the block's header row comes first
+      start = 0;
+      for (int i = cindex - 1; i >= 0; --i) {
+        const vxIndexPack* before = categories[i];
+        if (before->fpoint[r] >= 0) {
+          start = before->fpoint[r] + long(before->block->CatResCount(r)) + 1;
+          break;
+        }
+      }
+      entry->fpoint[r] = int(start);
+    } else {
+      start = entry->fpoint[r];
+    }
+    std::vector<vxIndexPack*>& page = pointers[r]->rows;
+    page.insert(page.begin() + start, rows, entry);
+    for (size_t i = size_t(cindex) + 1; i < categories.size(); ++i)
+      if (categories[i]->fpoint[r] >= 0) categories[i]->fpoint[r] += int(rows);
+    newcount[r] = rows;
+  }
+  entry->hasrows = true;
+  return true;
+}
+
+bool vxDisplayIndex_FFN::NextUpdateCat(const vxFFNSCategory* category) {
+  wxCHECK_MSG(category, false, "no category to update");
+  wxMutexLocker hold(lock);
+  for (size_t i = size_t(ucursor + 1); i < categories.size(); ++i) {
+    if (CategorySame(i, category)) {
+      ucursor = int(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool vxDisplayIndex_FFN::UpdateFic(vxResultUnit* unit) {
+  wxCHECK_MSG(unit, false, "no updated unit");
+  wxMutexLocker hold(lock);
+  if (ucursor < 0) {
+    delete unit;
+    wxFAIL_MSG("no block is being updated");
+    return false;
+  }
+  return TypCpointer(ucursor)->UpdateFic(unit);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Display index of FFN results: one block per FFN category, with the insert
+// and update positions a saved-results update needs.
+#include "search/displayindex.h"
+
+class vxFFNSCategory;
+class vxBulk_EmptyCatInfo;
+
+// Results of one FFN category, with the insert and update positions of a
+// saved-results update.
+class vxCatFFNResultIndexes : public vxCategoryResultIndexes {
+ public:
+  vxCatFFNResultIndexes(const vxFFNSCategory* category, const wxString& header);
+
+  void SetInsertMode(bool on);
+  bool SameCategory(const vxFFNSCategory* other) const { return category == other; }
+  bool InsertResult(vxResultUnitVector* results, unsigned long itemTotal);
+  // Replaces the stored result with the unit's id, searching on from the
+  // last replaced one; takes the unit over.
+  bool UpdateFic(vxResultUnit* unit);
+
+ protected:
+  unsigned long InsertNewRes(vxResultUnitVector* results);
+  void IndexingLoopInsert(unsigned long first, unsigned long qlen);
+
+  bool insertmode = false;
+  unsigned long ipos = 0;
+  unsigned long uindex = 0;
+  const vxFFNSCategory* category;
+};
+
+class vxDisplayIndex_FFN : public vxDisplayIndexGroup {
+ public:
+  vxDisplayIndex_FFN(bool useDefault, unsigned long numRcats);
+
+  bool AppendCategory(const vxFFNSCategory* category, const wxString& header);
+  // Categories without results: header lines only, no rows.
+  bool AppendEmptCategories(const vxBulk_EmptyCatInfo* bundle);
+  int SetInsertMode(bool on);
+  bool InsertCategory(const vxFFNSCategory* category, const wxString& header);
+  bool InsertResults(vxResultUnitVector* results, unsigned long itemTotal);
+  bool NextUpdateCat(const vxFFNSCategory* category);
+  bool UpdateFic(vxResultUnit* unit);
+
+ protected:
+  vxCatFFNResultIndexes* TypCpointer(int index) const;
+  bool CategorySame(unsigned long index, const vxFFNSCategory* category) const;
+  bool InsertCatCore(vxCatFFNResultIndexes* block);
+  bool InsertPageResults(vxResultUnitVector* results, unsigned long itemTotal);
+
+  bool insertmode = false;
+  int ucursor = -1;
+};

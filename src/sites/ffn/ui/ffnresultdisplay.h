@@ -1,0 +1,37 @@
+#pragma once
+// The result notebook of FFN searches and of the FFN saved-results updater.
+#include "search/ui/resultdisplay.h"
+#include "sites/ffn/ffndisplayindex.h"
+
+class wxStaticText;
+
+// FFN searches and the FFN saved-results updater.
+class vxHtmlResultCollection_FFN : public vxHtmlResultCollection {
+ public:
+  vxHtmlResultCollection_FFN(wxWindow* parent, wxWindowID id);
+
+  void AddCategory(wxCommandEvent& event) override;
+  void AddResults(wxCommandEvent& event) override;
+  vxDisplayIndexGroup* MakeIndexers() override;
+
+  void AddEmptyCategories(wxCommandEvent& event);
+  void NextUpdateCategory(wxCommandEvent& event);
+  void UpdatedFic(wxCommandEvent& event);
+  void InsertSignal(wxCommandEvent& event);
+  void CreateUpdateLabels();
+  void ChangeUpdateLabel(bool updated);
+  void UpdateNewLabel();
+
+ private:
+  vxDisplayIndex_FFN* Index() const { return static_cast<vxDisplayIndex_FFN*>(indexer); }
+
+  bool insert_mode = false;
+  unsigned long newcount = 0;
+  unsigned long updatedcount = 0;
+  unsigned long missingcount = 0;
+  wxStaticText* newlabel = nullptr;
+  wxStaticText* updatedlabel = nullptr;
+  wxStaticText* missinglabel = nullptr;
+
+  wxDECLARE_EVENT_TABLE();
+};

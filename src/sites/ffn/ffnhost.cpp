@@ -1,6 +1,6 @@
 #include "sites/ffn/ffnhost.h"
 
-#include <cstdlib>
+#include "core/sitebase.h"
 
 namespace ffnsite {
 
@@ -8,12 +8,7 @@ const wxString FFN_SITENAME = "FanFiction.Net";
 const wxString FFN_HOST = "www.fanfiction.net";
 
 const wxString& FFNBase() {
-  static const wxString base = [] {
-    const char* env = std::getenv("VORLIX_FFN_BASE");
-    wxString value = (env != nullptr && *env != '\0') ? wxString::FromUTF8(env) : "https://" + FFN_HOST;
-    while (value.EndsWith("/")) value.RemoveLast();
-    return value;
-  }();
+  static const wxString base = vxReadSiteBase("VORLIX_FFN_BASE", "https://" + FFN_HOST);
   return base;
 }
 

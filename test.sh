@@ -5,7 +5,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/scripts_common.sh"
 vorlix_install_missing
-vorlix_build -DBUILD_TESTING=ON -DVORLIX_BENCH=ON
+# A new compiler warning fails the run.
+vorlix_build -DBUILD_TESTING=ON -DVORLIX_BENCH=ON -DVORLIX_WERROR=ON
 cd "$here/build"
 export LC_ALL=C.UTF-8 TZ=UTC
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY || true
@@ -15,7 +16,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(
 # to; a stray use of the shared originals would go unnoticed in the normal
 # build, so the filter tests also run under AddressSanitizer.
 vorlix_build_in build-asan vorlix_filters_tests \
-  -DBUILD_TESTING=ON -DVORLIX_ASAN=ON -DVORLIX_BENCH=OFF
+  -DBUILD_TESTING=ON -DVORLIX_ASAN=ON -DVORLIX_BENCH=OFF -DVORLIX_WERROR=ON
 asan_log="$here/build-asan/filters_tests.log"
 if ! "$here/build-asan/tests/vorlix_filters_tests" --gtest_brief=1 >"$asan_log" 2>&1; then
   cat "$asan_log"

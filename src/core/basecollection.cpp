@@ -32,9 +32,9 @@ bool vxBaseCollection::ReadMiddleFromFile(vxFileReader* reader) {
   return ReadMid2FromFile(reader);
 }
 
-bool vxBaseCollection::SetName(const wxString& name) {
-  if (name.empty()) return false;
-  return vxBaseObj::SetName(name);
+bool vxBaseCollection::SetName(const wxString& newname) {
+  if (newname.empty()) return false;
+  return vxBaseObj::SetName(newname);
 }
 
 wxString vxBaseCollection::CurrName() const {

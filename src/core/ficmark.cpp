@@ -26,7 +26,7 @@ bool ReadCountLine(vxFileReader* reader, unsigned long& value, const wxString& c
 
 // ---------------------------------------------------------------- one site
 
-vxFicMarkStore::vxFicMarkStore(const wxString& name) { SetName(name); }
+vxFicMarkStore::vxFicMarkStore(const wxString& sitename) { SetName(sitename); }
 
 vx_FicMark vxFicMarkStore::GetValue(unsigned long story_id) const {
   wxMutexLocker hold(lock_);

@@ -26,9 +26,9 @@ const StatusLook status_looks[] = {
 
 vxGenericFanfic::vxGenericFanfic() { validdata = false; }
 
-bool vxGenericFanfic::ChangeAuthorname(const wxString& name) {
-  if (name == author_name) return false;
-  author_name = name;
+bool vxGenericFanfic::ChangeAuthorname(const wxString& newname) {
+  if (newname == author_name) return false;
+  author_name = newname;
   update_status = vxus_AUTHORCHANGE;
   author_url = MakeAuthorUrl();
   return true;

@@ -250,10 +250,10 @@ bool vxSkelCollection::DeleteAtIndex(unsigned n) {
   return true;
 }
 
-void vxSkelCollection::AppendBlankSkeleton(vxs_Skeltype kind, const wxString& name) {
+void vxSkelCollection::AppendBlankSkeleton(vxs_Skeltype kind, const wxString& newname) {
   vxSkeletonCore* skeleton = MakeSkeleton(kind);
   wxCHECK_RET(skeleton, "unknown skeleton kind");
-  skeleton->SetName(name);
+  skeleton->SetName(newname);
   skeletons_.push_back(skeleton);
   itemcount = skeletons_.size();
 }

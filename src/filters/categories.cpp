@@ -134,13 +134,13 @@ bool vxCategories::DeleteAtIndex(unsigned n) {
 
 // ---- categories -------------------------------------------------------------
 
-vxExpressionFilter* vxCategories::AddNewCategory(const wxString& name) {
+vxExpressionFilter* vxCategories::AddNewCategory(const wxString& catname) {
   if (itemcount >= MAXCATS) return nullptr;
   auto* filter = new vxExpressionFilter();
-  filter->SetName(name);
+  filter->SetName(catname);
   filter->SetFiltermapLink(localmap);
   filters[itemcount] = filter;
-  fnames[itemcount] = CategoryFileName(name);
+  fnames[itemcount] = CategoryFileName(catname);
   relative[itemcount] = true;
   ++itemcount;
   return filter;

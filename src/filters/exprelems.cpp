@@ -68,34 +68,34 @@ wxString vxOperatorElem::String() const {
   return s + ">";
 }
 
-vxStrElem::vxStrElem(wxChar typecode, const wxString& pattern, bool casesens, bool title)
-    : vxOperandElem(typecode), pattern(pattern), casesens(casesens), title(title) {
-  this->pattern.Trim(true).Trim(false);
-  wxASSERT(!this->pattern.empty());
+vxStrElem::vxStrElem(wxChar typecode, const wxString& text, bool casesens, bool istitle)
+    : vxOperandElem(typecode), pattern(text), casesens_(casesens), title(istitle) {
+  pattern.Trim(true).Trim(false);
+  wxASSERT(!pattern.empty());
   valid = true;
 }
 
 wxString vxStrElem::String() const {
   wxString s = "<";
   s += type;
-  return s + ";" + TF(casesens) + TF(title) + ";" + pattern + ">";
+  return s + ";" + TF(casesens_) + TF(title) + ";" + pattern + ">";
 }
 
-vxSubstringElem::vxSubstringElem(const wxString& pattern, bool casesens, bool title)
-    : vxStrElem(title ? 't' : 's', pattern, casesens, title) {
-  lowpattern = this->pattern.Lower();
+vxSubstringElem::vxSubstringElem(const wxString& text, bool casesens, bool istitle)
+    : vxStrElem(istitle ? 't' : 's', text, casesens, istitle) {
+  lowpattern = pattern.Lower();
 }
 
 bool vxSubstringElem::Match(const wxString& text) const {
   // The pattern has no blanks at its ends, so it occurs in the trimmed text
   // exactly when it occurs in the text; only a blank text needs the trim.
   if (IsBlank(text)) return false;
-  return Contains(text, casesens ? pattern : lowpattern, casesens);
+  return Contains(text, casesens_ ? pattern : lowpattern, casesens_);
 }
 
-vxTokenMElem::vxTokenMElem(const wxString& pattern, bool casesens, bool title)
-    : vxStrElem(title ? 'q' : 'm', pattern, casesens, title) {
-  tokens = TokenizeString(this->pattern, false);
+vxTokenMElem::vxTokenMElem(const wxString& text, bool casesens, bool istitle)
+    : vxStrElem(istitle ? 'q' : 'm', text, casesens, istitle) {
+  tokens = TokenizeString(pattern, false);
   if (!tokens) tokens = new wxArrayString();
   if (!casesens) {
     for (wxString& tok : *tokens) tok.MakeLower();
@@ -113,7 +113,7 @@ bool vxTokenMElem::Match(const wxArrayString* texttokens) const {
   if (n == 0 || total < n) return false;
   for (size_t i = 0; i + n <= total; ++i) {
     size_t k = 0;
-    while (k < n && vxWildcardMatch((*tokens)[k], (*texttokens)[i + k], casesens)) ++k;
+    while (k < n && vxWildcardMatch((*tokens)[k], (*texttokens)[i + k], casesens_)) ++k;
     if (k == n) return true;
   }
   return false;
@@ -121,8 +121,8 @@ bool vxTokenMElem::Match(const wxArrayString* texttokens) const {
 
 // ---------------------------------------------------------------------------
 
-vxLiteralFilterElem::vxLiteralFilterElem(const wxString& typeID, const wxString& data)
-    : vxOperandElem('e'), typeID(typeID), data(data) {
+vxLiteralFilterElem::vxLiteralFilterElem(const wxString& filtertype, const wxString& filterdata)
+    : vxOperandElem('e'), typeID(filtertype), data(filterdata) {
   wxASSERT(typeID != EXP_FIL_TAG);
   filter = MakeFilter(typeID, "tempnamex1");
   if (filter && filter->FromString(data)) {
@@ -177,8 +177,8 @@ bool vxFilterElem::LoadCopyOf(const vxBaseFilter* source) {
   return valid;
 }
 
-vxLocalFilterElem::vxLocalFilterElem(vxFilterMap* map, const wxString& name)
-    : vxFilterElem('l', name), map(map) {}
+vxLocalFilterElem::vxLocalFilterElem(vxFilterMap* filtermap, const wxString& filtername)
+    : vxFilterElem('l', filtername), map(filtermap) {}
 
 wxString vxLocalFilterElem::String() const { return "<l;" + name + ">"; }
 
@@ -224,8 +224,8 @@ vxLocalFilterElem* vxLocalFilterElem::MakeCopy() const {
   return c;
 }
 
-vxGlobalFilterElem::vxGlobalFilterElem(const wxString& group, const wxString& name)
-    : vxFilterElem('g', name), group(group) {
+vxGlobalFilterElem::vxGlobalFilterElem(const wxString& groupname, const wxString& filtername)
+    : vxFilterElem('g', filtername), group(groupname) {
   pointer = LookUpGlobal(group, name);
 }
 

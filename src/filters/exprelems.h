@@ -48,12 +48,12 @@ class vxStrElem : public vxOperandElem {
   bool IsString() const override { return true; }
   wxString String() const override;
   const wxString& GetPattern() const { return pattern; }
-  bool CaseSensitive() const { return casesens; }
+  bool CaseSensitive() const { return casesens_; }
   bool IsTitle() const { return title; }
 
  protected:
   wxString pattern;
-  bool casesens;
+  bool casesens_;
   bool title;
 };
 
@@ -101,7 +101,8 @@ class vxLiteralFilterElem : public vxOperandElem {
 // A reference to a named filter; it evaluates a private copy of it.
 class vxFilterElem : public vxOperandElem {
  public:
-  vxFilterElem(wxChar typecode, const wxString& name) : vxOperandElem(typecode), name(name) {}
+  vxFilterElem(wxChar typecode, const wxString& filtername)
+      : vxOperandElem(typecode), name(filtername) {}
   ~vxFilterElem() override;
   vxFilterElem(const vxFilterElem&) = delete;
   vxFilterElem& operator=(const vxFilterElem&) = delete;

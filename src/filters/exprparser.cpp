@@ -71,10 +71,10 @@ wxString vxExprToker::GetToken() {
 
 // ---------------------------------------------------------------------------
 
-vxExpParserClass::vxExpParserClass(const wxString& source, bool simple, vxFilterMap* localmap)
-    : fname(kParseFn), source(source), simple(simple), localmap(localmap) {
-  this->source.Trim(true).Trim(false);
-  wxASSERT_MSG(!(simple && localmap), "a simple expression has no filter map");
+vxExpParserClass::vxExpParserClass(const wxString& text, bool simplemode, vxFilterMap* localmap)
+    : fname(kParseFn), source(text), simple(simplemode), localmap_(localmap) {
+  source.Trim(true).Trim(false);
+  wxASSERT_MSG(!(simple && localmap_), "a simple expression has no filter map");
 }
 
 vxExpParserClass::~vxExpParserClass() {
@@ -243,7 +243,7 @@ vxExprElem* vxExpParserClass::MakeOperand(wxString token) {
     int semi = FindNonEscaped(token, ";", 0);
     if (semi < 0) {
       UnEscape(token, ";");
-      return new vxLocalFilterElem(localmap, token);
+      return new vxLocalFilterElem(localmap_, token);
     }
     wxString group, name;
     SplitString(token, size_t(semi), group, name);

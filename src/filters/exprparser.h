@@ -73,7 +73,7 @@ class vxExpParserClass : public wxObject {
   bool simple;
   vxExprToker* toker = nullptr;
   vxElemArray* infix = nullptr;
-  vxFilterMap* localmap;
+  vxFilterMap* localmap_;
 };
 
 // Stack of operator characters for the infix-to-postfix conversion.

@@ -147,12 +147,12 @@ bool vxFilterMap::ReadRestFromFile(vxFileReader* reader) {
       delete filter;
       return false;
     }
-    const wxString name = filter->GetName();
-    if (NameExists(name)) {
+    const wxString filtername = filter->GetName();
+    if (NameExists(filtername)) {
       delete filter;
-      return reader->BuildError("The filter name (" + name + ") is used twice!");
+      return reader->BuildError("The filter name (" + filtername + ") is used twice!");
     }
-    entries[name] = filter;
+    entries[filtername] = filter;
     ++itemcount;
   }
   return true;
@@ -164,15 +164,17 @@ bool vxFilterMap::SetMapPtr(vxFilterMap* map) {
   return true;
 }
 
-bool vxFilterMap::NameExists(const wxString& name) const { return entries.count(name) > 0; }
+bool vxFilterMap::NameExists(const wxString& filtername) const {
+  return entries.count(filtername) > 0;
+}
 
-vxBaseFilter* vxFilterMap::GetItem(const wxString& name) const {
-  auto it = entries.find(name);
+vxBaseFilter* vxFilterMap::GetItem(const wxString& filtername) const {
+  auto it = entries.find(filtername);
   return it == entries.end() ? nullptr : it->second;
 }
 
-bool vxFilterMap::GetIndexByName(const wxString& name, size_t& position) const {
-  auto it = entries.find(name);
+bool vxFilterMap::GetIndexByName(const wxString& filtername, size_t& position) const {
+  auto it = entries.find(filtername);
   if (it == entries.end()) {
     position = itemcount;
     return false;
@@ -194,9 +196,9 @@ bool vxFilterMap::AddFilter(vxBaseFilter* filter, size_t& position) {
   return true;
 }
 
-bool vxFilterMap::DeleteByName(const wxString& name) {
+bool vxFilterMap::DeleteByName(const wxString& filtername) {
   size_t position = 0;
-  if (!GetIndexByName(name, position)) return false;
+  if (!GetIndexByName(filtername, position)) return false;
   return DeleteAtIndex(static_cast<unsigned>(position));
 }
 

@@ -21,8 +21,8 @@ typedef std::map<wxString, vxFilterMap*, ltstr> stl_MapOfFiltermaps;
 // Where a global filter lives. Points to, owns nothing.
 class vxFilterPointer : public wxObject {
  public:
-  vxFilterPointer(vxBaseFilter* filter, vxFilterMap* map, vxMapOfFiltermaps* groups)
-      : filter(filter), map(map), groups(groups) {}
+  vxFilterPointer(vxBaseFilter* pointed, vxFilterMap* holder, vxMapOfFiltermaps* holdergroups)
+      : filter(pointed), map(holder), groups(holdergroups) {}
   vxBaseFilter* filter;
   vxFilterMap* map;
   vxMapOfFiltermaps* groups;

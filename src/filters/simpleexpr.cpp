@@ -5,7 +5,7 @@
 #include "filters/exprelems.h"
 #include "filters/exprparser.h"
 
-vxSimpleExpr::vxSimpleExpr(const wxString& source) { FromString(source); }
+vxSimpleExpr::vxSimpleExpr(const wxString& text) { FromString(text); }
 
 vxSimpleExpr::~vxSimpleExpr() { delete postfix; }
 

@@ -94,8 +94,8 @@ wxString Decode(const std::string& bytes, const wxString& charset) {
 
 }  // namespace
 
-vxCurlPageRetriever::vxCurlPageRetriever(vxDownloadParams* params, const wxString& url) {
-  SetStartData(params, url);
+vxCurlPageRetriever::vxCurlPageRetriever(vxDownloadParams* newparams, const wxString& newurl) {
+  SetStartData(newparams, newurl);
 }
 
 vxCurlPageRetriever::~vxCurlPageRetriever() { ClearThings(); }

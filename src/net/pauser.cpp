@@ -3,8 +3,8 @@
 #include "core/tracelog.h"
 #include "net/threadevent.h"
 
-vxNewPauser::vxNewPauser(wxEvtHandler* target)
-    : statemutex(new wxMutex()), gatemutex(new wxMutex()), target(target) {}
+vxNewPauser::vxNewPauser(wxEvtHandler* eventtarget)
+    : statemutex(new wxMutex()), gatemutex(new wxMutex()), target(eventtarget) {}
 
 vxNewPauser::~vxNewPauser() {
   // A gate still held by the main thread must be released before it goes.

@@ -2,8 +2,8 @@
 
 #include <wx/window.h>
 
-vxThreadEvent::vxThreadEvent(wxEventType eventType, int winid, bool option)
-    : wxEvent(winid, eventType), option(option) {}
+vxThreadEvent::vxThreadEvent(wxEventType eventType, int winid, bool flag)
+    : wxEvent(winid, eventType), option(flag) {}
 
 vxThreadEvent::vxThreadEvent(const vxThreadEvent& other)
     : wxEvent(other),

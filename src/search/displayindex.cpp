@@ -10,8 +10,8 @@
 
 // ---------------------------------------------------------------- block
 
-vxCategoryResultIndexes::vxCategoryResultIndexes(const wxString& name, const wxString& header)
-    : name(name), header(header) {
+vxCategoryResultIndexes::vxCategoryResultIndexes(const wxString& blockname, const wxString& prefix)
+    : name(blockname), header(prefix) {
   std::fill(counts, counts + vxDI_SLOTS, 0UL);
   std::fill(lastcounts, lastcounts + vxDI_SLOTS, 0UL);
   MakeEmptyCatHeaders();
@@ -163,7 +163,7 @@ bool vxCategoryResultIndexes::AlterBgColour(unsigned long rcat, unsigned long j,
 
 // ---------------------------------------------------------------- entry
 
-vxIndexPack::vxIndexPack(vxCategoryResultIndexes* block) : block(block) {
+vxIndexPack::vxIndexPack(vxCategoryResultIndexes* entryblock) : block(entryblock) {
   std::fill(fpoint, fpoint + vxDI_SLOTS, -1);
 }
 

@@ -8,9 +8,9 @@ namespace vxtest {
 // An item with a title and a description and nothing else.
 class TestItem : public vxBasePD {
  public:
-  TestItem(const wxString& title, const wxString& description) {
+  TestItem(const wxString& title, const wxString& text) {
     SetName(title);
-    SetDescription(description);
+    SetDescription(text);
   }
   wxString GetTypeID() const override { return "TestItem"; }
   bool AddRestToFile(wxTextFile*) const override { return true; }

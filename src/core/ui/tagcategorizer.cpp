@@ -28,14 +28,14 @@ wxBEGIN_EVENT_TABLE(vxTagCategoryEdit, wxPanel)
   EVT_LISTBOX(wxID_ANY, vxTagCategoryEdit::OnSelected)
 wxEND_EVENT_TABLE()
 
-vxTagCategoryEdit::vxTagCategoryEdit(wxWindow* parent, wxWindowID id, vxTagListing* listing,
-                                     vxTAG_STATUS state, const wxString& name)
+vxTagCategoryEdit::vxTagCategoryEdit(wxWindow* parent, wxWindowID id, vxTagListing* taglisting,
+                                     vxTAG_STATUS liststate, const wxString& name)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name),
-      listing(listing),
-      state(state) {
-  wxASSERT_MSG(state != vxts_NONE, "wstatus!=vxts_NONE");
-  wxASSERT_MSG(parent && listing, "a state list needs its parent and listing");
-  caption = new wxStaticText(this, wxID_ANY, Caption(state));
+      listing(taglisting),
+      state(liststate) {
+  wxASSERT_MSG(liststate != vxts_NONE, "wstatus!=vxts_NONE");
+  wxASSERT_MSG(parent && taglisting, "a state list needs its parent and listing");
+  caption = new wxStaticText(this, wxID_ANY, Caption(liststate));
   intobutton = new wxButton(this, vxID_TAG_MOVEINTO, ">");
   outbutton = new wxButton(this, vxID_TAG_MOVEOUT, "<");
   intobutton->SetMinSize(wxSize(24, 24));

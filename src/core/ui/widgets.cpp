@@ -385,15 +385,15 @@ void vxDirPicker::OnDirChanged(wxFileDirPickerEvent& event) {
 
 vxCharCheckBoxGroup::vxCharCheckBoxGroup(wxWindow* parent, wxWindowID id, const wxString& label,
                                          unsigned long count, const wxString boxLabels[],
-                                         const wxString& letters, unsigned long columns,
+                                         const wxString& boxletters, unsigned long columns,
                                          const wxString& name)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name),
-      letters(letters),
+      letters(boxletters),
       grouplabel(label) {
   wxASSERT_MSG(count > 0, "icount>0");
   wxASSERT_MSG(columns <= count, "incols<=icount");
-  wxASSERT_MSG(letters.length() == count, "inchars.length()==icount");
-  count = std::min<unsigned long>(count, letters.length());
+  wxASSERT_MSG(boxletters.length() == count, "inchars.length()==icount");
+  count = std::min<unsigned long>(count, boxletters.length());
   auto* box = new wxStaticBoxSizer(wxVERTICAL, this, label);
   for (unsigned long i = 0; i < count; ++i)
     boxes.push_back(new wxCheckBox(box->GetStaticBox(), wxID_ANY, boxLabels[i]));

@@ -43,7 +43,7 @@ bool vxOpenWebUrl(const wxString& url) {
 
 // ---------------------------------------------------------------- base
 
-vxPopupMenu::vxPopupMenu(wxWindow* target) : target(target) {
+vxPopupMenu::vxPopupMenu(wxWindow* window) : target(window) {
   openitem = Append(vxID_PM_OPENURL, "Open the url in a browser...",
                     "Open the url in the default browser.");
   AppendSeparator();
@@ -96,7 +96,7 @@ void vxPopupMenu::OnAppendToExpressionFilter(wxCommandEvent&) {
 
 // ---------------------------------------------------------------- FFN
 
-vxFFNPopupMenu::vxFFNPopupMenu(wxWindow* target) : vxPopupMenu(target) {
+vxFFNPopupMenu::vxFFNPopupMenu(wxWindow* window) : vxPopupMenu(window) {
   Append(vxID_PM_DOWNLOAD, "Download the fic...", "Shows a download dialog for the fanfic.");
   Append(vxID_PM_MARKREAD, "Mark as Read",
          "Marks the fic as being read, changing the background color");
@@ -129,7 +129,7 @@ void vxFFNPopupMenu::CoreMark(vx_FicMark mark) {
 
 // ---------------------------------------------------------------- FIM groups
 
-vxFIMGPopupMenu::vxFIMGPopupMenu(wxWindow* target) : vxPopupMenu(target) {
+vxFIMGPopupMenu::vxFIMGPopupMenu(wxWindow* window) : vxPopupMenu(window) {
   Append(vxID_PM_MARKIGNORE, "Mark as Ignore",
          "Marks the group as to be ignored, changing the background color");
   Append(vxID_PM_UNMARK, "Remove Ignore", "Removes ignore mark");
@@ -147,7 +147,7 @@ void vxFIMGPopupMenu::CoreMark(bool on) {
 
 // ---------------------------------------------------------------- Google
 
-vxGooxPopupMenu::vxGooxPopupMenu(wxWindow* target) : vxPopupMenu(target) {
+vxGooxPopupMenu::vxGooxPopupMenu(wxWindow* window) : vxPopupMenu(window) {
   Append(vxID_PM_EXCLUDEURL, "Add the url to the exclude list...",
          "Edit the url to add to the url filter");
   Bind(wxEVT_MENU, &vxGooxPopupMenu::OnExcludeUrl, this, vxID_PM_EXCLUDEURL);

@@ -27,11 +27,11 @@ wxBEGIN_EVENT_TABLE(vxHtmlResultViewer, wxHtmlListBox)
   EVT_MOUSEWHEEL(vxHtmlResultViewer::OnMouseWheel)
 wxEND_EVENT_TABLE()
 
-vxHtmlResultViewer::vxHtmlResultViewer(unsigned long rcat, wxWindow* parent, int id)
+vxHtmlResultViewer::vxHtmlResultViewer(unsigned long category, wxWindow* parent, int id)
     : wxHtmlListBox(parent, id, wxDefaultPosition, wxDefaultSize, 0, "htmlListBox"),
-      rcat(rcat),
+      rcat(category),
       owner(dynamic_cast<vxHtmlResultCollection*>(parent->GetParent())) {
-  wxASSERT_MSG(rcat < vxDI_SLOTS, "result category out of range");
+  wxASSERT_MSG(category < vxDI_SLOTS, "result category out of range");
   wxASSERT_MSG(owner, "a result page lives in a result collection's notebook");
 }
 

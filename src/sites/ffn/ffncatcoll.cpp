@@ -158,9 +158,9 @@ bool vxFFNCatCollection::RecomputeMark(unsigned slot) {
   return any;
 }
 
-bool vxFFNCatCollection::MarkByName(const wxString& name, bool on, unsigned slot, vxFFNCrossoverCatSet* set) {
+bool vxFFNCatCollection::MarkByName(const wxString& catname, bool on, unsigned slot, vxFFNCrossoverCatSet* set) {
   if (slot > 31) return false;
-  const int pos = FindByName(name);
+  const int pos = FindByName(catname);
   if (pos < 0) return false;
   vxFFNSCategory* entry = entries[pos];
   if (on) {
@@ -191,14 +191,14 @@ void vxFFNCatCollection::SetMark(unsigned slot, bool on, unsigned long& count, v
   marks.SetMark(slot, on);
 }
 
-int vxFFNCatCollection::FindByLabel(const wxString& name, bool second) const {
+int vxFFNCatCollection::FindByLabel(const wxString& label, bool second) const {
   auto key = [second](const vxFFNSCategory* e) { return second ? e->GetCatPart(false) : e->GetName(); };
   if (entries.empty()) return -1;
-  if (entries.size() == 1) return key(entries[0]) == name ? 0 : -1;
+  if (entries.size() == 1) return key(entries[0]) == label ? 0 : -1;
   int lo = 0, hi = static_cast<int>(entries.size()) - 1;
   while (lo <= hi) {
     const int mid = lo + (hi - lo) / 2;
-    const int cmp = name.CmpNoCase(key(entries[mid]));
+    const int cmp = label.CmpNoCase(key(entries[mid]));
     if (cmp == 0) return mid;
     if (cmp < 0)
       hi = mid - 1;
@@ -206,18 +206,20 @@ int vxFFNCatCollection::FindByLabel(const wxString& name, bool second) const {
       lo = mid + 1;
   }
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (key(entries[i]) == name) {
-      vxXLogMessage("vxFFNCatCollection::FindByName", 1, name);
+    if (key(entries[i]) == label) {
+      vxXLogMessage("vxFFNCatCollection::FindByName", 1, label);
       return static_cast<int>(i);
     }
   }
   return -1;
 }
 
-int vxFFNCatCollection::FindByName(const wxString& name) const { return FindByLabel(name, false); }
+int vxFFNCatCollection::FindByName(const wxString& catname) const {
+  return FindByLabel(catname, false);
+}
 
-vxFFNSCategory* vxFFNCatCollection::ItemByName(const wxString& name) const {
-  const int pos = FindByName(name);
+vxFFNSCategory* vxFFNCatCollection::ItemByName(const wxString& catname) const {
+  const int pos = FindByName(catname);
   return pos < 0 ? nullptr : entries[pos];
 }
 
@@ -274,9 +276,9 @@ int vxFFNCatCollection::NameCompareCurrent(const wxString& lower_name) const {
   return 0;
 }
 
-long vxFFNCatCollection::SCountFinder(const wxString& name) {
+long vxFFNCatCollection::SCountFinder(const wxString& catname) {
   if (cursor < 0) return -1;
-  const wxString lower_name = name.Lower();
+  const wxString lower_name = catname.Lower();
   for (;;) {
     const int cmp = NameCompareCurrent(lower_name);
     if (cmp == 2) {

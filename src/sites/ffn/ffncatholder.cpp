@@ -370,17 +370,17 @@ long vxFFN_CatHolder::CrossSecCount(unsigned k) const {
   return total;
 }
 
-int vxFFN_CatHolder::FindCSectionIndex(const wxString& name) const {
+int vxFFN_CatHolder::FindCSectionIndex(const wxString& catname) const {
   if (!hcross_done) return -1;
   for (unsigned k = 0; k < FFN_SECCOUNT; ++k)
-    if (hcross_sect[k]->GetName() == name) return static_cast<int>(k);
+    if (hcross_sect[k]->GetName() == catname) return static_cast<int>(k);
   return -1;
 }
 
-int vxFFN_CatHolder::FindCrossoverByName(unsigned k, const wxString& name) const {
+int vxFFN_CatHolder::FindCrossoverByName(unsigned k, const wxString& catname) const {
   wxASSERT(hcross_done && k < FFN_SECCOUNT);
   if (!hcross_done || k >= FFN_SECCOUNT) return -1;
-  return hcross_sect[k]->FindByName(name);
+  return hcross_sect[k]->FindByName(catname);
 }
 
 bool vxFFN_CatHolder::HCrossFirstIndex(unsigned k) {
@@ -389,9 +389,9 @@ bool vxFFN_CatHolder::HCrossFirstIndex(unsigned k) {
   return hcross_sect[k]->NextIndex();
 }
 
-long vxFFN_CatHolder::GetScountByName(unsigned k, const wxString& name) {
+long vxFFN_CatHolder::GetScountByName(unsigned k, const wxString& catname) {
   if (k >= FFN_SECCOUNT || !hcross_done) return 0;
-  return hcross_sect[k]->SCountFinder(name);
+  return hcross_sect[k]->SCountFinder(catname);
 }
 
 vxFFNSCategory* vxFFN_CatHolder::FindCatFromFinder(const wxString& finder) const {

@@ -217,14 +217,14 @@ bool vxFFN_CatP_SelCat::SetOrFilter(vxSimpleExpr* expression) {
 wxString vxFFN_CatP_SelCat::GetAnd() const { return and_expr != nullptr ? and_expr->GetSrc() : wxString(); }
 wxString vxFFN_CatP_SelCat::GetOr() const { return or_expr != nullptr ? or_expr->GetSrc() : wxString(); }
 
-bool vxFFN_CatP_SelCat::EvalAndExpr(const wxString& name) const {
+bool vxFFN_CatP_SelCat::EvalAndExpr(const wxString& catname) const {
   if (and_expr == nullptr || and_expr->IsEmpty()) return true;
-  return and_expr->InternalMatch(name);
+  return and_expr->InternalMatch(catname);
 }
 
-bool vxFFN_CatP_SelCat::EvalOrExpr(const wxString& name) const {
+bool vxFFN_CatP_SelCat::EvalOrExpr(const wxString& catname) const {
   if (or_expr == nullptr || or_expr->IsEmpty()) return false;
-  return or_expr->InternalMatch(name);
+  return or_expr->InternalMatch(catname);
 }
 
 bool vxFFN_CatP_SelCat::NotEmptyFil() const {

@@ -11,10 +11,10 @@
 
 // ---------------------------------------------------------------- FFN block
 
-vxCatFFNResultIndexes::vxCatFFNResultIndexes(const vxFFNSCategory* category,
-                                             const wxString& header)
-    : vxCategoryResultIndexes(category ? category->GetName() : wxString(), header),
-      category(category) {}
+vxCatFFNResultIndexes::vxCatFFNResultIndexes(const vxFFNSCategory* ffncat,
+                                             const wxString& prefix)
+    : vxCategoryResultIndexes(ffncat ? ffncat->GetName() : wxString(), prefix),
+      category(ffncat) {}
 
 void vxCatFFNResultIndexes::SetInsertMode(bool on) {
   wxMutexLocker hold(lock);

@@ -15,7 +15,8 @@ namespace {
 constexpr unsigned kFFNSkeletonSlot = 1;
 }  // namespace
 
-vxFFNResColl::vxFFNResColl(vxFFNSearch* search) : vxResultCollection(search, false), ffn_search(search) {}
+vxFFNResColl::vxFFNResColl(vxFFNSearch* ffnsearch)
+    : vxResultCollection(ffnsearch, false), ffn_search(ffnsearch) {}
 
 vxFFNItemCollection* vxFFNResColl::ListAt(unsigned n) const {
   return static_cast<vxFFNItemCollection*>(CollectionAt(n));

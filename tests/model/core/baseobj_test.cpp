@@ -14,7 +14,7 @@ namespace {
 class NoteObj : public vxBaseObj {
  public:
   NoteObj() = default;
-  NoteObj(unsigned long id, const wxString& name) : vxBaseObj(id, name) {}
+  NoteObj(unsigned long noteid, const wxString& notename) : vxBaseObj(noteid, notename) {}
   wxString GetTypeID() const override { return "Note"; }
   bool AddMiddleToFile(wxTextFile* file) const override {
     file->AddLine(EscapeNL(text, IO_DELIMS));

@@ -164,9 +164,9 @@ bool ResColl::WriteHtmlHeader(vxHtmlParams* params) {
   return vxAddFilledLine(params, skeleton->header_below_links);
 }
 
-Collection* ResColl::CreateItemCollection(const wxString& name) {
+Collection* ResColl::CreateItemCollection(const wxString& catname) {
   auto* collection = new Collection();
-  collection->SetName(name);
+  collection->SetName(catname);
   collection->SetSearch(search);
   collection->SetIDFiltering(idstore);
   AddItem(collection);

@@ -69,7 +69,7 @@ class Collection : public vxTypedCollection<Item> {
 
 class ResColl : public vxResultCollection {
  public:
-  ResColl(vxSearchCore* search, bool duplicates = false) : vxResultCollection(search, duplicates) {}
+  ResColl(vxSearchCore* owner, bool duplicates = false) : vxResultCollection(owner, duplicates) {}
   wxString GetTypeID() const override { return "EngineTestResColl"; }
   bool AddRestToFile(wxTextFile*) const override { return true; }
   bool ReadRestFromFile(vxFileReader*) override { return true; }

@@ -278,7 +278,7 @@ TEST_F(ThreadRun, EachCategoryStartsWithAFreshOutcome) {
 // A category walk without the page loop: one fetch per category.
 class OneFetchWalk : public vxMultiThreadNoLoop {
  public:
-  explicit OneFetchWalk(const wxString& base) : base(base) {}
+  explicit OneFetchWalk(const wxString& base) : base_(base) {}
   ExitCode Entry() override {
     threadname = "OneFetchWalk";
     SendStart();
@@ -286,7 +286,7 @@ class OneFetchWalk : public vxMultiThreadNoLoop {
     cattotal = 2;
     for (int i = 0; i < cattotal; ++i) {
       StartCategory(names[i], i + 1, cattotal);
-      const bool ok = GetUrl(base + "/" + names[i] + "/1.html");
+      const bool ok = GetUrl(base_ + "/" + names[i] + "/1.html");
       DropPage();
       PostCatSend(ok, true);  // a missing category is skipped
       if (i + 1 < cattotal && !PostCatHaltCheck()) return nullptr;
@@ -297,7 +297,7 @@ class OneFetchWalk : public vxMultiThreadNoLoop {
   void SendDone(vxDown::ResultAction) override {}
 
  private:
-  wxString base;
+  wxString base_;
 };
 
 TEST_F(ThreadRun, CategoryWalkWithoutThePageLoop) {

@@ -18,7 +18,7 @@ namespace {
 // pages its category has ("pages=N").
 class PageWalk : public vxMultiDownloadThread {
  public:
-  explicit PageWalk(const std::string& base) : base(base) {}
+  explicit PageWalk(const std::string& base) : base_(base) {}
   ExitCode Entry() override {
     threadname = "PageWalk";
     SendStart();
@@ -39,7 +39,7 @@ class PageWalk : public vxMultiDownloadThread {
   void PreFetch1() override { SendNewItem(static_cast<int>(pageindex), static_cast<int>(pagecount), catname); }
   void PreFetch2() override {}
   void SetUrl() override {
-    currenturl = wxString::FromUTF8(base) + "/" + catname + "/" + wxString::Format("%lu", pageindex);
+    currenturl = wxString::FromUTF8(base_) + "/" + catname + "/" + wxString::Format("%lu", pageindex);
   }
   bool ProcessPage() override {
     const int at = pagetext->Find("pages=");
@@ -52,7 +52,7 @@ class PageWalk : public vxMultiDownloadThread {
   void PostPageAction() override {}
 
  private:
-  std::string base;
+  std::string base_;
   unsigned long found = 1;
 };
 

@@ -32,6 +32,7 @@ wxDateTime month_later;
 wxMutex down_mutex;
 
 wxEvtHandler* topwindow = nullptr;
+int topwindowid = wxID_ANY;
 bool catobtained = false;
 
 namespace {
@@ -153,6 +154,7 @@ bool SetZeroNow() { return SetZeroDate(CounterToday().GetDay()); }
 
 bool LoadSettings() {
   topwindow = nullptr;
+  topwindowid = wxID_ANY;
   std::unique_ptr<wxTextFile> file(GetOpenFile(gfilename, false));
   if (!file) return false;
   if (file->GetLineCount() != kSettingsLines || !ParseFirstLines(*file)) {

@@ -31,8 +31,10 @@ extern unsigned int reset_day;   // 1..31, day the period restarts
 extern wxDateTime month_later;   // next restart, local midnight
 extern wxMutex down_mutex;
 
-// Receives the download-total events; the main frame once it exists.
+// Receives the download-total events; the main frame once it exists. The
+// events carry topwindowid, the frame's window id.
 extern wxEvtHandler* topwindow;
+extern int topwindowid;
 extern bool catobtained;  // the FFN catalogue was read at start
 
 // LoadSettings, then repair the directories or fall back to defaults.

@@ -2,6 +2,7 @@
 
 #include <wx/defs.h>
 #include <wx/log.h>
+#include <wx/thread.h>
 #include <mutex>
 
 namespace vxmsg {
@@ -21,8 +22,12 @@ Handler SetHandler(Handler handler) {
 }
 
 int Show(const wxString& text, const wxString& caption, long style) {
+  // The handler opens windows, which belong to the main thread; a worker
+  // reports through events instead.
+  const bool mainThread = wxIsMainThread();
+  wxASSERT_MSG(mainThread, "a message asked for off the main thread: " + caption);
   Handler handler;
-  {
+  if (mainThread) {
     std::lock_guard<std::mutex> lock(handler_mutex);
     handler = CurrentHandler();
   }

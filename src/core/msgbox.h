@@ -1,6 +1,7 @@
 #pragma once
 // Every message box and modal question of the program goes through here, so
 // that the engine never opens a window itself and tests can answer instead.
+#include <wx/defs.h>
 #include <wx/string.h>
 #include <functional>
 
@@ -15,7 +16,8 @@ Handler SetHandler(Handler handler);
 
 // Shows a message through the installed handler. Without one (engine code
 // running with no user interface) the text goes to the wx log and the
-// answer is wxOK, or wxYES for a question.
-int Show(const wxString& text, const wxString& caption, long style = 0x4 /* wxOK */);
+// answer is wxOK, or wxYES for a question. Main thread only: called from
+// another thread it asserts and answers as without a handler.
+int Show(const wxString& text, const wxString& caption, long style = wxOK);
 
 }  // namespace vxmsg

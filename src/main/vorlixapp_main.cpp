@@ -28,6 +28,7 @@ bool VorlixApp::OnInit() {
   LoadAtStart();
   auto* frame = new VorlixFrame(nullptr, -1);
   globalsettings::topwindow = frame;
+  globalsettings::topwindowid = frame->GetId();
   frame->Show();
   SetTopWindow(frame);
   return true;

@@ -16,6 +16,7 @@ class vxDownloadParams : public wxObject {
  public:
   vxNewPauser* pauser = nullptr;    // the run's pause and stop gate
   wxEvtHandler* target = nullptr;   // receives the run's events
+  int targetid = wxID_ANY;          // the target window's id, carried by the events
   wxString cookie;                  // sent with every GET when not empty
   bool skiponfail = false;          // skip a page that cannot be fetched or parsed
   bool skipmissing = false;         // skip a missing page

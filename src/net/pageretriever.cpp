@@ -41,31 +41,64 @@ wxString FetchResult2String(FetchResult result) {
   return wxString();
 }
 
+FetchResult ClassifyCurlCode(int code) {
+  switch (code) {
+    case CURLE_OK:
+      return vxfr_SUCCESS;
+    case CURLE_OPERATION_TIMEDOUT:
+      return vxfr_TIMEOUT;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return vxfr_REDIRECT;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_FTP_COULDNT_SET_TYPE:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_HTTP_RETURNED_ERROR:
+    case CURLE_WRITE_ERROR:
+    case CURLE_READ_ERROR:
+    case CURLE_HTTP_POST_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_SEND_FAIL_REWIND:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_TFTP_PERM:
+    case CURLE_REMOTE_DISK_FULL:
+    case CURLE_TFTP_UNKNOWNID:
+    case CURLE_AGAIN:
+      return vxfr_FAILED;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_OBSOLETE51:  // peer verification failure in older libcurl
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSH:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+      return vxfr_SSL;
+    default:
+      return vxfr_OTHER;
+  }
+}
+
 }  // namespace vxDown
 
 namespace {
 
 const char* const kUserAgent = "vorlix-agent/1.0";
 
-vxDown::FetchResult ClassifyCurlCode(int code) {
-  switch (code) {
-    case CURLE_OK:
-      return vxDown::vxfr_SUCCESS;
-    case CURLE_OPERATION_TIMEDOUT:
-      return vxDown::vxfr_TIMEOUT;
-    case CURLE_TOO_MANY_REDIRECTS:
-      return vxDown::vxfr_REDIRECT;
-    case 5: case 6: case 7: case 9: case 15: case 17: case 18: case 19: case 21: case 22:
-    case 23: case 26: case 34: case 52: case 55: case 56: case 61: case 65: case 67: case 69:
-    case 70: case 72: case 81:
-      return vxDown::vxfr_FAILED;
-    case 35: case 51: case 53: case 54: case 58: case 59: case 60: case 64: case 66: case 77:
-    case 79: case 80: case 82: case 83:
-      return vxDown::vxfr_SSL;
-    default:
-      return vxDown::vxfr_OTHER;
-  }
-}
 
 size_t DiscardCallback(char*, size_t size, size_t count, void*) { return size * count; }
 
@@ -174,7 +207,7 @@ bool vxCurlPageRetriever::Connect() {
 }
 
 bool vxCurlPageRetriever::CheckResultCodes() {
-  reason = ClassifyCurlCode(curlcode);
+  reason = vxDown::ClassifyCurlCode(curlcode);
   responsecode = 0;
   if (handle && curl_easy_getinfo(static_cast<CURL*>(handle), CURLINFO_RESPONSE_CODE, &responsecode) != CURLE_OK)
     responsecode = 0;
@@ -265,10 +298,12 @@ bool vxCurlPageRetriever::FetchPage() {
 }
 
 void vxCurlPageRetriever::SendRetry(int attempt) {
-  vxQueueCommand(params->target, vx_DOWNL_RETRY_EVENT, attempt);
+  vxQueueCommand(params->target, params->targetid, vx_DOWNL_RETRY_EVENT, attempt);
 }
 
-void vxCurlPageRetriever::RequestPause() { vxQueueCommand(params->target, vx_DOWNL_RPAUSE_EVENT); }
+void vxCurlPageRetriever::RequestPause() {
+  vxQueueCommand(params->target, params->targetid, vx_DOWNL_RPAUSE_EVENT);
+}
 
 bool vxCurlPageRetriever::StopAsked() {
   if (!params->pauser || !params->pauser->PauseHaltCheck()) return false;

@@ -45,6 +45,8 @@ extern FetchTimings timings;
 // Milliseconds to sleep between two attempts (500 to 1499 by default).
 int SleepPause();
 wxString FetchResult2String(FetchResult result);
+// The outcome of a transfer that libcurl ended with `code` (a CURLcode).
+FetchResult ClassifyCurlCode(int code);
 
 }  // namespace vxDown
 

@@ -3,8 +3,8 @@
 #include "core/tracelog.h"
 #include "net/threadevent.h"
 
-vxNewPauser::vxNewPauser(wxEvtHandler* eventtarget)
-    : statemutex(new wxMutex()), gatemutex(new wxMutex()), target(eventtarget) {}
+vxNewPauser::vxNewPauser(wxEvtHandler* eventtarget, int targetId)
+    : statemutex(new wxMutex()), gatemutex(new wxMutex()), target(eventtarget), targetid(targetId) {}
 
 vxNewPauser::~vxNewPauser() {
   // A gate still held by the main thread must be released before it goes.
@@ -48,9 +48,10 @@ bool vxNewPauser::SpecialStop() {
   return true;
 }
 
-bool vxNewPauser::SetTarget(wxEvtHandler* newtarget) {
+bool vxNewPauser::SetTarget(wxEvtHandler* newtarget, int newTargetId) {
   wxMutexLocker lock(*statemutex);
   target = newtarget;
+  targetid = newTargetId;
   return target != nullptr;
 }
 
@@ -61,7 +62,7 @@ bool vxNewPauser::SetOption(bool newoption) {
 }
 
 void vxNewPauser::QueueGateEvent(wxEventType type) {
-  vxQueueCommand(target, type, option ? 1 : 0);
+  vxQueueCommand(target, targetid, type, option ? 1 : 0);
 }
 
 bool vxNewPauser::PauseHaltCheck() {

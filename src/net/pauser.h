@@ -11,7 +11,8 @@ class vxNewPauser : public wxObject {
  public:
   enum State { vxps_RUNNING = 0, vxps_PAUSEREQ = 1, vxps_PAUSED = 2, vxps_STOPREQ = 3, vxps_STOPPED = 4 };
 
-  explicit vxNewPauser(wxEvtHandler* target = nullptr);
+  // `targetId` is the window id the gate's events carry: the target's own id.
+  explicit vxNewPauser(wxEvtHandler* target = nullptr, int targetId = wxID_ANY);
   ~vxNewPauser() override;
   vxNewPauser(const vxNewPauser&) = delete;
   vxNewPauser& operator=(const vxNewPauser&) = delete;
@@ -21,7 +22,7 @@ class vxNewPauser : public wxObject {
   bool Resume();
   bool Stop();
   bool SpecialStop();
-  bool SetTarget(wxEvtHandler* target);
+  bool SetTarget(wxEvtHandler* target, int targetId = wxID_ANY);
   bool SetOption(bool option);
 
   // Worker side. True: stop now (answered once per stop). Blocks while paused.
@@ -38,4 +39,5 @@ class vxNewPauser : public wxObject {
   bool specialstop = false;
   bool option = false;
   wxEvtHandler* target;
+  int targetid;
 };

@@ -1,7 +1,5 @@
 #include "net/threadevent.h"
 
-#include <wx/window.h>
-
 vxThreadEvent::vxThreadEvent(wxEventType eventType, int winid, bool flag)
     : wxEvent(winid, eventType), option(flag) {}
 
@@ -22,20 +20,16 @@ void vxThreadEvent::SetError(vxDown::FetchResult result) {
   string1 = vxDown::FetchResult2String(result);
 }
 
-int vxTargetId(wxEvtHandler* target) {
-  wxWindow* window = dynamic_cast<wxWindow*>(target);
-  return window ? window->GetId() : wxID_ANY;
-}
-
-void vxQueueCommand(wxEvtHandler* target, wxEventType type, int intValue) {
+void vxQueueCommand(wxEvtHandler* target, int targetId, wxEventType type, int intValue) {
   if (!target) return;
-  wxCommandEvent event(type, vxTargetId(target));
+  wxCommandEvent event(type, targetId);
   event.SetInt(intValue);
   wxQueueEvent(target, event.Clone());
 }
 
 // Definition order is registration order: keep it. The types marked as
 // unused are still registered so that the sequence stays as it has always been.
+// Events that only windows exchange are registered with their windows.
 wxDEFINE_EVENT(vx_DOWNL_START_EVENT, vxThreadEvent);
 wxDEFINE_EVENT(vx_DOWNL_END_EVENT, vxThreadEvent);
 wxDEFINE_EVENT(vx_DOWNL_PSTART_EVENT, vxThreadEvent);
@@ -63,15 +57,8 @@ wxDEFINE_EVENT(vx_UPDATE_NEXTCAT_SIG, wxCommandEvent);
 wxDEFINE_EVENT(vx_RESORG_PAGEDONE_EVENT, wxCommandEvent);
 wxDEFINE_EVENT(vx_RESLISTBOX_NEWCAT_EVENT, wxCommandEvent);
 wxDEFINE_EVENT(vx_RESLISTBOX_BULKECAT_EVENT, wxCommandEvent);
-wxDEFINE_EVENT(vx_PP_SRCHDONE_EVENT, wxCommandEvent);
-wxDEFINE_EVENT(vx_PP_SRCHFAIL_EVENT, wxCommandEvent);
 wxDEFINE_EVENT(vx_MSG_SRCHDONE_EVENT, wxCommandEvent);
 wxDEFINE_EVENT(vx_MSG_SRCHNDONE_EVENT, wxCommandEvent);
-wxDEFINE_EVENT(vx_HTML_RIGHTCLICK_EVENT, wxCommandEvent);
-wxDEFINE_EVENT(vx_RMENU_APPTXTFIL_EVENT, wxCommandEvent);
-wxDEFINE_EVENT(vx_RMENU_EXLUDEURL_EVENT, wxCommandEvent);
-wxDEFINE_EVENT(vx_RMENU_DOWNLFIC_EVENT, wxCommandEvent);
-wxDEFINE_EVENT(vx_TAGEDIT_OUTOF_EVENT, wxCommandEvent);
 static const wxEventType vx_FFNCDS_PARTSTART_EVENT = wxNewEventType();  // unused
 static const wxEventType vx_FFNCDS_PARTEND_EVENT = wxNewEventType();    // unused
 wxDEFINE_EVENT(vx_FFNCDS_DONE_EVENT, wxCommandEvent);
@@ -91,5 +78,3 @@ wxDEFINE_EVENT(vx_FICDOWNUP_UPDATE, wxCommandEvent);
 static const wxEventType vx_GENCAT_DONE_EVENT = wxNewEventType();   // unused
 static const wxEventType vx_GENCAT_ABORT_EVENT = wxNewEventType();  // unused
 wxDEFINE_EVENT(vx_GENCAT_SIGNAL_DONE, wxCommandEvent);
-wxDEFINE_EVENT(vx_FICMARK_EVENT, wxCommandEvent);
-wxDEFINE_EVENT(vx_FICDISCARD_EVENT, wxCommandEvent);

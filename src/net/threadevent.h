@@ -1,9 +1,14 @@
 #pragma once
 // Worker threads and windows talk only through queued custom events. Thread
 // progress uses vxThreadEvent (it does not climb to parent windows); every
-// other custom event is a wxCommandEvent.
+// other custom event is a wxCommandEvent, and one that carries more than the
+// command fields is a vxPayloadEvent. Events that only windows exchange are
+// declared beside those windows.
 #include <wx/event.h>
 #include <wx/string.h>
+
+#include <memory>
+#include <utility>
 
 #include "net/pageretriever.h"
 
@@ -46,12 +51,34 @@ class vxThreadEvent : public wxEvent {
   vxDown::ResultAction resaction = vxDown::vxra_DONE;  // only meaningful on done events
 };
 
-// Window id carried by events for a target: its window id when it is a
-// window, wxID_ANY otherwise (plain handlers in tests).
-int vxTargetId(wxEvtHandler* target);
-// Queues a wxCommandEvent of `type` with the target's id and `intValue` on
-// the target; nothing when there is no target. Safe from any thread.
-void vxQueueCommand(wxEvtHandler* target, wxEventType type, int intValue = 0);
+// A command event with one typed payload: a value, or an owning pointer
+// for an object that changes hands. Clones share the payload, so the copy
+// that reaches the handler holds what the poster put in; a handler may move
+// it out. A payload nobody takes is freed with the last clone.
+template <typename T>
+class vxPayloadEvent : public wxCommandEvent {
+ public:
+  vxPayloadEvent(wxEventType type, int winid, T value)
+      : wxCommandEvent(type, winid), payload(std::make_shared<T>(std::move(value))) {}
+  wxEvent* Clone() const override { return new vxPayloadEvent(*this); }
+  T& Payload() const { return *payload; }
+
+ private:
+  std::shared_ptr<T> payload;
+};
+
+// The payload of an event posted as a vxPayloadEvent<T>; null for any other
+// event, so a handler can refuse a plain command event.
+template <typename T>
+T* vxPayloadOf(const wxEvent& event) {
+  auto* typed = dynamic_cast<const vxPayloadEvent<T>*>(&event);
+  return typed ? &typed->Payload() : nullptr;
+}
+
+// Queues a wxCommandEvent of `type` with the window id `targetId` and
+// `intValue` on the target; nothing when there is no target. Safe from any
+// thread.
+void vxQueueCommand(wxEvtHandler* target, int targetId, wxEventType type, int intValue = 0);
 
 // The custom event types, registered at start in this order.
 wxDECLARE_EVENT(vx_DOWNL_START_EVENT, vxThreadEvent);
@@ -78,15 +105,8 @@ wxDECLARE_EVENT(vx_UPDATE_NEXTCAT_SIG, wxCommandEvent);
 wxDECLARE_EVENT(vx_RESORG_PAGEDONE_EVENT, wxCommandEvent);
 wxDECLARE_EVENT(vx_RESLISTBOX_NEWCAT_EVENT, wxCommandEvent);
 wxDECLARE_EVENT(vx_RESLISTBOX_BULKECAT_EVENT, wxCommandEvent);
-wxDECLARE_EVENT(vx_PP_SRCHDONE_EVENT, wxCommandEvent);
-wxDECLARE_EVENT(vx_PP_SRCHFAIL_EVENT, wxCommandEvent);
 wxDECLARE_EVENT(vx_MSG_SRCHDONE_EVENT, wxCommandEvent);
 wxDECLARE_EVENT(vx_MSG_SRCHNDONE_EVENT, wxCommandEvent);
-wxDECLARE_EVENT(vx_HTML_RIGHTCLICK_EVENT, wxCommandEvent);
-wxDECLARE_EVENT(vx_RMENU_APPTXTFIL_EVENT, wxCommandEvent);
-wxDECLARE_EVENT(vx_RMENU_EXLUDEURL_EVENT, wxCommandEvent);
-wxDECLARE_EVENT(vx_RMENU_DOWNLFIC_EVENT, wxCommandEvent);
-wxDECLARE_EVENT(vx_TAGEDIT_OUTOF_EVENT, wxCommandEvent);
 wxDECLARE_EVENT(vx_FFNCDS_DONE_EVENT, wxCommandEvent);
 wxDECLARE_EVENT(vx_FFNCDS_ABORT_EVENT, wxCommandEvent);
 wxDECLARE_EVENT(vx_FFNCDS_SIGNAL_DONE, wxCommandEvent);
@@ -101,5 +121,3 @@ wxDECLARE_EVENT(vx_FICDOWNUP_NOFILES, wxCommandEvent);
 wxDECLARE_EVENT(vx_FICDOWNUP_FICNUM, wxCommandEvent);
 wxDECLARE_EVENT(vx_FICDOWNUP_UPDATE, wxCommandEvent);
 wxDECLARE_EVENT(vx_GENCAT_SIGNAL_DONE, wxCommandEvent);
-wxDECLARE_EVENT(vx_FICMARK_EVENT, wxCommandEvent);
-wxDECLARE_EVENT(vx_FICDISCARD_EVENT, wxCommandEvent);

@@ -12,7 +12,7 @@ wxDEFINE_EVENT(vx_DOWNL_EXITED_EVENT, vxThreadEvent);
 vxCoreThread::vxCoreThread() : wxThread(wxTHREAD_DETACHED) {}
 
 vxThreadEvent vxCoreThread::MakeEvent(wxEventType type) const {
-  return vxThreadEvent(type, vxTargetId(target), option);
+  return vxThreadEvent(type, targetid, option);
 }
 
 void vxCoreThread::Post(const vxThreadEvent& event) const {
@@ -91,7 +91,7 @@ void vxThreadWithDownload::DropPage() {
 bool vxThreadWithDownload::SetParams(vxDownloadParams* newparams) {
   if (!newparams) return false;
   params = newparams;
-  target = newparams->target;
+  SetTarget(newparams->target, newparams->targetid);
   return true;
 }
 
@@ -119,7 +119,7 @@ void vxThreadWithDownload::SendDatacount() {
     wxMutexLocker lock(globalsettings::down_mutex);
     total = ByteToSize(globalsettings::totaldown, false);
   }
-  wxCommandEvent event(vx_DOWNL_DATATOTAL_EVENT, vxTargetId(top));
+  wxCommandEvent event(vx_DOWNL_DATATOTAL_EVENT, globalsettings::topwindowid);
   event.SetString(total);
   wxQueueEvent(top, event.Clone());
 }

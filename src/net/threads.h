@@ -43,7 +43,11 @@ class vxCoreThread : public wxThread {
   void TLogChar(const wxString& function, unsigned long step, const char* text) const;
   void TAssertLog(bool condition, const wxString& function, const wxString& message) const;
 
-  void SetTarget(wxEvtHandler* handler) { target = handler; }
+  // `id` is the window id the events carry: the target window's own id.
+  void SetTarget(wxEvtHandler* handler, int id = wxID_ANY) {
+    target = handler;
+    targetid = id;
+  }
   const wxString& GetThreadName() const { return threadname; }
 
  protected:
@@ -54,6 +58,7 @@ class vxCoreThread : public wxThread {
   void Post(const vxThreadEvent& event) const;
 
   wxEvtHandler* target = nullptr;
+  int targetid = wxID_ANY;
   bool option = false;
   bool haltsent = false;
   wxString threadname;

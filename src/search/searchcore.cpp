@@ -13,6 +13,7 @@
 #include "filters/exprfilter.h"
 #include "filters/filtermap.h"
 #include "net/threadevent.h"
+#include "search/resultevents.h"
 
 namespace {
 constexpr int result_event_id = 6029;
@@ -99,10 +100,9 @@ void vxSearchCore::LoadCoreValues(vxSkeletonParser* parser, unsigned k) const {
 
 void vxSearchCore::DispatchResults(unsigned long pageItemCount, vxResultUnitVector* units) const {
   wxASSERT(Check() && units && !units->empty() && pageItemCount >= units->size());
-  wxCommandEvent event(vx_RESORG_PAGEDONE_EVENT, result_event_id);
+  vxPageResultsEvent event(vx_RESORG_PAGEDONE_EVENT, result_event_id, vxResultUnitVectorPtr(units));
   event.SetInt(static_cast<int>(pageItemCount));
-  event.SetClientData(units);
-  cat_results->AddPendingEvent(event);
+  wxQueueEvent(cat_results, event.Clone());
 }
 
 void vxSearchCore::DispatchCount(unsigned long count) const {
@@ -111,7 +111,7 @@ void vxSearchCore::DispatchCount(unsigned long count) const {
   if (!cat_results) return;
   wxCommandEvent event(vx_PARSER_ITEMSDONE_EVENT, result_event_id);
   event.SetInt(static_cast<int>(count));
-  cat_results->AddPendingEvent(event);
+  wxQueueEvent(cat_results, event.Clone());
 }
 
 bool vxSearchCore::AddRestToFile(wxTextFile* file) const {

@@ -56,7 +56,8 @@ class vxSearchCore : public vxBaseObj {
   bool HasLocalSkeleton() const { return hasownskel; }
   void ClearLocalSkeleton();
   void LoadCoreValues(vxSkeletonParser* parser, unsigned k) const;
-  // The receiver owns the vector and its units.
+  // Takes the vector and its units over; they travel to the display in the
+  // page event.
   void DispatchResults(unsigned long pageItemCount, vxResultUnitVector* units) const;
   void DispatchCount(unsigned long count) const;
 

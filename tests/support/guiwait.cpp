@@ -6,8 +6,8 @@
 
 namespace vxtest {
 
-void SendCommand(wxWindow* target, int id, int type) {
-  wxCommandEvent event(type == 0 ? static_cast<wxEventType>(wxEVT_MENU) : static_cast<wxEventType>(type), id);
+void SendCommand(wxWindow* target, int id, wxEventType type) {
+  wxCommandEvent event(type, id);
   event.SetEventObject(target);
   target->GetEventHandler()->ProcessEvent(event);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for window tests: wait on conditions while the event loop runs,
 // never on fixed sleeps.
+#include <wx/event.h>
+
 #include <functional>
 
 class wxWindow;
@@ -12,6 +14,6 @@ bool WaitFor(const std::function<bool()>& cond, int timeout_ms = 15000);
 // Runs the pending events once (queued events, idle handlers).
 void PumpEvents();
 // Sends a menu or button command with the given id to a window, as a click would.
-void SendCommand(wxWindow* target, int id, int type = 0 /* wxEVT_MENU */);
+void SendCommand(wxWindow* target, int id, wxEventType type = wxEVT_MENU);
 
 }  // namespace vxtest

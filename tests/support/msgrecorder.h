@@ -1,6 +1,8 @@
 #pragma once
 // Records the message boxes a test causes and answers them, so no test ever
 // blocks on a modal window.
+#include <wx/defs.h>
+
 #include "core/msgbox.h"
 
 #include <string>
@@ -17,7 +19,7 @@ struct RecordedMessage {
 class MessageRecorder {
  public:
   // `answer` is returned for every message (wxOK, wxYES, wxNO, wxCANCEL).
-  explicit MessageRecorder(int answer = 0x4 /* wxOK */);
+  explicit MessageRecorder(int answer = wxOK);
   ~MessageRecorder();
   MessageRecorder(const MessageRecorder&) = delete;
   MessageRecorder& operator=(const MessageRecorder&) = delete;

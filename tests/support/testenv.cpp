@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include "sites/ffn/ffnfilters.h"
+#include "support/testlog.h"
 
 namespace vxtest {
 namespace {
@@ -26,6 +27,7 @@ void PrepareTestProcess() {
   if (!getenv("TZ") || !*getenv("TZ")) setenv("TZ", "UTC", 1);
   tzset();
   wxSetAssertHandler(AssertToFailure);
+  InstallTestLog();
   // Site filter kinds, as start-up registers them.
   RegisterFFNFilterKinds();
 }

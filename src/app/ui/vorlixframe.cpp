@@ -17,6 +17,7 @@
 #include "core/ui/textstatusdialog.h"
 #include "core/utils.h"
 #include "net/threadevent.h"
+#include "net/ui/progresspanels.h"
 #include "sites/ffn/ffnhost.h"
 
 const long VorlixFrame::idMenuAbout = wxNewId();

@@ -6,7 +6,8 @@
 #include <wx/stattext.h>
 
 #include "core/tracelog.h"
-#include "net/threadevent.h"
+
+wxDEFINE_EVENT(vx_TAGEDIT_OUTOF_EVENT, vxTagNamesEvent);
 
 namespace {
 
@@ -116,16 +117,15 @@ void vxTagCategoryEdit::OnMoveInto(wxCommandEvent& event) {
 void vxTagCategoryEdit::OnMoveOutof(wxCommandEvent&) {
   wxArrayInt selected;
   if (list->GetSelections(selected) == 0) return;
-  auto* names = new wxArrayString;
+  wxArrayString names;
   for (int n : selected) {
     wxString tag = list->GetString(n);
     (*listing)[tag] = vxts_NONE;
-    names->Add(tag);
+    names.Add(tag);
   }
   for (size_t i = selected.size(); i-- > 0;) list->Delete(selected[i]);
   outbutton->Disable();
-  wxCommandEvent out(vx_TAGEDIT_OUTOF_EVENT, 0);
-  out.SetClientData(names);
+  vxTagNamesEvent out(vx_TAGEDIT_OUTOF_EVENT, 0, names);
   GetParent()->GetEventHandler()->AddPendingEvent(out);
 }
 
@@ -213,10 +213,9 @@ void vxTagCategorizer::OnMoveInto(wxCommandEvent& event) {
 }
 
 void vxTagCategorizer::OnMoveOutOf(wxCommandEvent& event) {
-  auto* names = static_cast<wxArrayString*>(event.GetClientData());
+  const wxArrayString* names = vxPayloadOf<wxArrayString>(event);
   if (!names) return;
   for (const wxString& tag : *names) mainlist->Append(tag);
-  delete names;
 }
 
 void vxTagCategorizer::HandleResize(wxSizeEvent& event) {

@@ -3,9 +3,11 @@
 // tags without a state and a list per state, with buttons that move the
 // selected tags between the main list and a state list. Edits the listing
 // in place.
+#include <wx/arrstr.h>
 #include <wx/panel.h>
 
 #include "core/taglisting.h"
+#include "net/threadevent.h"
 
 class wxBoxSizer;
 class wxButton;
@@ -13,6 +15,11 @@ class wxListBox;
 class wxStaticText;
 
 enum { vxID_TAG_MOVEINTO = 6219, vxID_TAG_MOVEOUT = 6220 };
+
+// Tags moved out of a state list, queued by the list on its parent (the
+// categorizer) with id 0 and the tag names as payload.
+typedef vxPayloadEvent<wxArrayString> vxTagNamesEvent;
+wxDECLARE_EVENT(vx_TAGEDIT_OUTOF_EVENT, vxTagNamesEvent);
 
 // One state's list with its two buttons.
 class vxTagCategoryEdit : public wxPanel {

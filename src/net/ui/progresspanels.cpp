@@ -7,6 +7,9 @@
 #include "net/pauser.h"
 #include "net/threads.h"
 
+wxDEFINE_EVENT(vx_PP_SRCHDONE_EVENT, wxCommandEvent);
+wxDEFINE_EVENT(vx_PP_SRCHFAIL_EVENT, wxCommandEvent);
+
 namespace {
 const char* const status_words[] = {"NOT STARTED", "STARTING", "WORKING", "PAUSING", "PAUSED",
                                     "STOPPING",    "HALTED",   "DONE",    "FAILED"};
@@ -308,7 +311,7 @@ void vxProgressPanelBase::OnStartStop(wxCommandEvent& event) {
   if (status != vxp_NOTSTARTED) Reset();
   if (pauser) retired.push_back(pauser);
   FreeRetired();
-  pauser = new vxNewPauser(this);
+  pauser = new vxNewPauser(this, GetId());
   startstop->Disable();
   SetStatus(vxp_STARTING);
   event.Skip();  // the parent starts the thread

@@ -28,6 +28,12 @@ enum vx_PPS {
 
 typedef int vx_MPP_Config;
 
+// A run's end, queued by a panel on its parent (id = the panel's id):
+// done with int 0, or 1 from the FFN-style panel when a halt followed Stop
+// After; failed with int 1 when the user halted, 0 on failure.
+wxDECLARE_EVENT(vx_PP_SRCHDONE_EVENT, wxCommandEvent);
+wxDECLARE_EVENT(vx_PP_SRCHFAIL_EVENT, wxCommandEvent);
+
 enum {
   vxID_PROGRESSPANEL = 6020,
   vxID_PP_PAUSE = 6039,

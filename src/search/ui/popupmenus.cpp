@@ -5,8 +5,13 @@
 #include <wx/window.h>
 
 #include "core/msgbox.h"
-#include "net/threadevent.h"
 #include "search/ui/resultdisplay.h"
+
+wxDEFINE_EVENT(vx_RMENU_APPTXTFIL_EVENT, vxItemEvent);
+wxDEFINE_EVENT(vx_RMENU_EXLUDEURL_EVENT, vxItemEvent);
+wxDEFINE_EVENT(vx_RMENU_DOWNLFIC_EVENT, vxItemEvent);
+wxDEFINE_EVENT(vx_FICMARK_EVENT, vxItemEvent);
+wxDEFINE_EVENT(vx_FICDISCARD_EVENT, vxItemEvent);
 
 namespace {
 
@@ -75,9 +80,8 @@ void vxPopupMenu::UpdateUI() {
 
 void vxPopupMenu::PostItemEvent(wxEventType type, int value) {
   if (!HasItem() || !target) return;
-  wxCommandEvent event(type, -1);
+  vxItemEvent event(type, -1, vxItemRef(block, static_cast<unsigned long>(item)));
   event.SetInt(value);
-  event.SetClientData(new vxItemRef(block, (unsigned long)item));
   target->GetEventHandler()->AddPendingEvent(event);
 }
 

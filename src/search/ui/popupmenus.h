@@ -8,13 +8,23 @@
 #include <utility>
 
 #include "core/ficmark.h"
+#include "net/threadevent.h"
 
 class vxHtmlResultCollection;
 
-// Client data of every command event: {index of the result's item
-// collection in the run's result collection, item index in it}. The
-// receiving handler owns and frees it.
+// What every item command refers to: {index of the result's item
+// collection in the run's result collection, item index in it}.
 typedef std::pair<unsigned long, unsigned long> vxItemRef;
+typedef vxPayloadEvent<vxItemRef> vxItemEvent;
+
+// The item commands, queued on the menu's target window with id -1 and the
+// item as payload; int = the mark (vx_FicMark) for a fic mark, 1 to set
+// and 0 to clear the ignore mark of a group, 0 otherwise.
+wxDECLARE_EVENT(vx_RMENU_APPTXTFIL_EVENT, vxItemEvent);
+wxDECLARE_EVENT(vx_RMENU_EXLUDEURL_EVENT, vxItemEvent);
+wxDECLARE_EVENT(vx_RMENU_DOWNLFIC_EVENT, vxItemEvent);
+wxDECLARE_EVENT(vx_FICMARK_EVENT, vxItemEvent);
+wxDECLARE_EVENT(vx_FICDISCARD_EVENT, vxItemEvent);
 
 enum {
   vxID_PM_APPENDTEXT = 6209,

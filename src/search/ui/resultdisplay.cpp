@@ -7,6 +7,7 @@
 #include "core/utils.h"
 #include "filters/categories.h"
 #include "net/threadevent.h"
+#include "search/resultevents.h"
 #include "search/ui/popupmenus.h"
 
 namespace {
@@ -19,6 +20,8 @@ vxHtmlResultCollection::PopupShower& Shower() {
 }
 
 }  // namespace
+
+wxDEFINE_EVENT(vx_HTML_RIGHTCLICK_EVENT, wxCommandEvent);
 
 // ---------------------------------------------------------------- page
 
@@ -228,18 +231,16 @@ vxDisplayIndexGroup* vxHtmlResultCollection_Base::MakeIndexers() {
 }
 
 void vxHtmlResultCollection_Base::AddCategory(wxCommandEvent& event) {
-  auto* header = static_cast<wxString*>(event.GetClientData());
-  event.SetClientData(nullptr);
+  const wxString* header = vxPayloadOf<wxString>(event);
   if (setup) Index()->AppendCategory(event.GetString(), header ? *header : wxString());
-  delete header;
 }
 
 void vxHtmlResultCollection_Base::AddResults(wxCommandEvent& event) {
-  auto* results = static_cast<vxResultUnitVector*>(event.GetClientData());
-  event.SetClientData(nullptr);
-  wxCHECK_RET(setup && results, "results without pages");
-  unsigned long n = results->size();
-  if (!indexer->AppendResults(results, event.GetInt())) return;
+  vxResultUnitVectorPtr* results = vxPayloadOf<vxResultUnitVectorPtr>(event);
+  wxCHECK_RET(setup && results && *results, "results without pages");
+  unsigned long n = (*results)->size();
+  // The index takes the units over.
+  if (!indexer->AppendResults(results->release(), event.GetInt())) return;
   ChangeAllCounts();
   total += n;
   UpdateResultLabel();

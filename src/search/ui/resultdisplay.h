@@ -18,6 +18,10 @@ class vxHtmlResultCollection;
 // Window id the result events carry.
 enum { vxID_RESULTEVENTS = 6029, vxID_RIGHTCLICK = 6024 };
 
+// A right click on a result row, queued by the page on its collection:
+// int = result category, extra long = row, string = the row's URL.
+wxDECLARE_EVENT(vx_HTML_RIGHTCLICK_EVENT, wxCommandEvent);
+
 // One page: the rows of one result category.
 class vxHtmlResultViewer : public wxHtmlListBox {
  public:

@@ -6,7 +6,6 @@
 #include "core/skeleton.h"
 #include "core/tracelog.h"
 #include "filters/categories.h"
-#include "net/threadevent.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffncatindexer.h"
@@ -223,18 +222,17 @@ wxString vxFFNSearch::GenerateHeader(vxFFNSCategory* category) {
 
 void vxFFNSearch::DispatchCategory() {
   if (!cat_results) return;
-  wxCommandEvent event(vx_RESLISTBOX_NEWCAT_EVENT, kResultEventId);
+  vxFFNCategoryEvent event(vx_RESLISTBOX_NEWCAT_EVENT, kResultEventId, current);
   event.SetString(GetCatHeader());
-  event.SetClientData(current);
-  cat_results->AddPendingEvent(event);
+  wxQueueEvent(cat_results, event.Clone());
 }
 
 bool vxFFNSearch::SendBulkECat(vxBulk_EmptyCatInfo* batch) {
-  if (!batch) return false;
+  std::unique_ptr<vxBulk_EmptyCatInfo> owned(batch);
+  if (!owned) return false;
   if (cat_results) {
-    wxCommandEvent event(vx_RESLISTBOX_BULKECAT_EVENT, kResultEventId);
-    event.SetClientData(batch);
-    cat_results->AddPendingEvent(event);
+    vxBulkECatEvent event(vx_RESLISTBOX_BULKECAT_EVENT, kResultEventId, std::move(owned));
+    wxQueueEvent(cat_results, event.Clone());
   }
   return true;
 }
@@ -243,7 +241,7 @@ void vxFFNSearch::SendInsertSignal() {
   if (!cat_results) return;
   wxCommandEvent event(vx_UPDATE_INSERT_SIG, kResultEventId);
   event.SetInt(1);
-  cat_results->AddPendingEvent(event);
+  wxQueueEvent(cat_results, event.Clone());
 }
 
 void vxFFNSearch::MakeLocalSkeleton(vxSkeletonBase* skeleton) {

@@ -7,6 +7,9 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
+#include <memory>
+
+#include "net/threadevent.h"
 #include "search/searchcore.h"
 
 class vxFFN_CatHolder;
@@ -57,6 +60,14 @@ class vxBulk_EmptyCatInfo : public wxObject {
   unsigned used = 0;
 };
 
+// The FFN display's events. vx_RESLISTBOX_NEWCAT_EVENT (string = the header
+// HTML) and vx_UPDATE_NEXTCAT_SIG carry the category (borrowed from the
+// catalogue); vx_RESLISTBOX_BULKECAT_EVENT hands a bundle over and
+// vx_UPDATE_UPDATE_FIC a story's new result unit (int = outcome 0 to 3).
+using vxFFNCategoryEvent = vxPayloadEvent<const vxFFNSCategory*>;
+using vxBulkECatEvent = vxPayloadEvent<std::unique_ptr<vxBulk_EmptyCatInfo>>;
+using vxUpdatedFicEvent = vxPayloadEvent<std::unique_ptr<vxResultUnit>>;
+
 class vxFFNSearch : public vxSearchCore {
  public:
   vxFFNSearch();
@@ -93,6 +104,8 @@ class vxFFNSearch : public vxSearchCore {
   void SetCurrCat(vxFFNSCategory* category);
   vxFFNSCategory* GetCurrCat() const { return current; }
   wxString GenerateHeader(vxFFNSCategory* category);
+  // Takes the batch over: it goes to the display, or is freed when there is
+  // none.
   bool SendBulkECat(vxBulk_EmptyCatInfo* batch);
   void SendInsertSignal();
 

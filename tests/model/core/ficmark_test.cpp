@@ -7,6 +7,7 @@
 #include "core/ficmark.h"
 #include "support/msgrecorder.h"
 #include "support/tempdir.h"
+#include "support/testlog.h"
 
 namespace {
 
@@ -168,6 +169,7 @@ TEST_F(FicMarks, DamagedFilesAreKeptAndReportedOnce) {
         << recorder.Messages()[0].text;
     EXPECT_NE(recorder.Messages()[0].text.find("ficmark.dat.bak"), std::string::npos);
     EXPECT_EQ(vxtest::ReadFileBytes("ficmark.dat.bak"), c.file);
+    EXPECT_TRUE(vxtest::LogContains(c.error));
     // Marking still works and the next save writes a readable file.
     EXPECT_TRUE(Store(2)->SetMark(1, vxfm_READ));
     ASSERT_TRUE(ficm::StoreToFile());

@@ -102,12 +102,6 @@ class EndToEnd : public vxtest::TempDirTest {
     EXPECT_EQ(progress.Count(vx_DOWNL_END_EVENT), 1u);
     display.Pump();
     out.resultEvents = display.Types();
-    for (const auto& e : display.Events()) {
-      if (e->GetEventType() != vx_RESORG_PAGEDONE_EVENT) continue;
-      const vxResultUnitVector* units = Units(*e);
-      for (vxResultUnit* u : *units) delete u;
-      delete units;
-    }
     for (unsigned k : {0u, 1u, 32u}) {
       EXPECT_TRUE(results.WriteToHTML(k)) << results.GetOutputError();
       const wxString path = s->GetCategories()->GetFullPath(k);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "search/resultevents.h"
+
 namespace engtest {
 
 std::string ListingPage(unsigned pages, const std::vector<Entry>& entries) {
@@ -22,8 +24,8 @@ std::string ListingPage(unsigned pages, const std::vector<Entry>& entries) {
 }
 
 const vxResultUnitVector* Units(const wxEvent& event) {
-  const auto* command = dynamic_cast<const wxCommandEvent*>(&event);
-  return command ? static_cast<const vxResultUnitVector*>(command->GetClientData()) : nullptr;
+  const vxResultUnitVectorPtr* units = vxPayloadOf<vxResultUnitVectorPtr>(event);
+  return units ? units->get() : nullptr;
 }
 
 void SiteTest::SetUp() {
@@ -41,12 +43,6 @@ void SiteTest::SetUp() {
 
 void SiteTest::TearDown() {
   display.Pump();
-  for (const auto& event : display.Events()) {
-    if (event->GetEventType() != vx_RESORG_PAGEDONE_EVENT) continue;
-    const vxResultUnitVector* units = Units(*event);
-    for (vxResultUnit* unit : *units) delete unit;
-    delete units;
-  }
   display.Clear();
   vxtest::TempDirTest::TearDown();
 }

@@ -44,6 +44,7 @@ std::vector<wxString> Entries(const wxString& page) {
 #include "core/resultunit.h"
 #include "filters/categories.h"
 #include "net/threadevent.h"
+#include "search/resultevents.h"
 
 namespace ffnitemtest {
 
@@ -68,23 +69,15 @@ Display::Display() {
   Record(vx_PARSER_ITEMSDONE_EVENT);
 }
 
-Display::~Display() {
-  Pump();
-  for (const auto& event : Events()) {
-    if (event->GetEventType() != vx_RESORG_PAGEDONE_EVENT) continue;
-    auto* units = static_cast<vxResultUnitVector*>(static_cast<wxCommandEvent*>(event.get())->GetClientData());
-    for (vxResultUnit* unit : *units) delete unit;
-    delete units;
-  }
-}
+Display::~Display() { Pump(); }
 
 std::vector<std::vector<unsigned long>> Display::PageIds() const {
   std::vector<std::vector<unsigned long>> pages;
   for (const auto& event : Events()) {
     if (event->GetEventType() != vx_RESORG_PAGEDONE_EVENT) continue;
-    auto* units = static_cast<vxResultUnitVector*>(static_cast<wxCommandEvent*>(event.get())->GetClientData());
+    const vxResultUnitVectorPtr* units = vxPayloadOf<vxResultUnitVectorPtr>(*event);
     std::vector<unsigned long> ids;
-    for (const vxResultUnit* unit : *units) ids.push_back(unit->GetID());
+    for (const vxResultUnit* unit : **units) ids.push_back(unit->GetID());
     pages.push_back(ids);
   }
   return pages;

@@ -12,6 +12,7 @@
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffncatselect.h"
+#include "sites/ffn/ffnsearch.h"
 #include "sites/ffn/ffnhost.h"
 #include "sites/ffn/ffnsearch.h"
 #include "support/recordfile.h"
@@ -89,10 +90,13 @@ TEST_F(FFNSearch, HeadersAndCategoryEvents) {
   auto* cat_event = static_cast<wxCommandEvent*>(display.Events()[0].get());
   EXPECT_EQ(cat_event->GetId(), 6029);
   EXPECT_EQ(cat_event->GetString(), search.GetCatHeader());
-  EXPECT_EQ(cat_event->GetClientData(), naruto.get());
-  EXPECT_EQ(static_cast<wxCommandEvent*>(display.Events()[1].get())->GetClientData(), batch);
+  const vxFFNSCategory* const* category = vxPayloadOf<const vxFFNSCategory*>(*cat_event);
+  ASSERT_NE(category, nullptr);
+  EXPECT_EQ(*category, naruto.get());
+  const auto* bundle = vxPayloadOf<std::unique_ptr<vxBulk_EmptyCatInfo>>(*display.Events()[1]);
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bundle->get(), batch);  // handed over, not copied
   EXPECT_EQ(display.Ints(vx_UPDATE_INSERT_SIG), std::vector<int>{1});
-  delete batch;
 }
 
 TEST_F(FFNSearch, WalkOverTheSelectedCategoriesInCatalogueOrder) {

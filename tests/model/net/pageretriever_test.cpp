@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/globalsettings.h"
 #include "net/downloadparams.h"
@@ -35,6 +37,7 @@ class FetchTest : public vxtest::TempDirTest {
     for (auto type : {vx_DOWNL_RETRY_EVENT, vx_DOWNL_RPAUSE_EVENT, vx_DOWNL_PAUSE_EVENT, vx_DOWNL_RESUME_EVENT})
       panel.Record(wxEventTypeTag<wxCommandEvent>(type));
     params.target = &panel;
+    params.targetid = 6020;
     params.pauser = &pauser;
     globalsettings::SetCounterToday(wxDateTime(10, wxDateTime::May, 2026));
     wxMutexLocker lock(globalsettings::down_mutex);
@@ -81,6 +84,21 @@ TEST(FetchTimings, SleepBetweenAttemptsIsHalfToOneAndAHalfSeconds) {
     EXPECT_GE(ms, 500);
     EXPECT_LE(ms, 1499);
   }
+}
+
+// libcurl's codes by number, as the fetch outcomes group them.
+TEST(FetchOutcome, CurlCodesFallIntoTheirGroups) {
+  const std::vector<std::pair<std::vector<int>, vxDown::FetchResult>> table = {
+      {{0}, vxDown::vxfr_SUCCESS},
+      {{28}, vxDown::vxfr_TIMEOUT},
+      {{47}, vxDown::vxfr_REDIRECT},
+      {{5, 6, 7, 9, 15, 17, 18, 19, 21, 22, 23, 26, 34, 52, 55, 56, 61, 65, 67, 69, 70, 72, 81},
+       vxDown::vxfr_FAILED},
+      {{35, 51, 53, 54, 58, 59, 60, 64, 66, 77, 79, 80, 82, 83}, vxDown::vxfr_SSL},
+      {{1, 2, 3, 8, 27, 42, 63, 78, 99}, vxDown::vxfr_OTHER},
+  };
+  for (const auto& row : table)
+    for (int code : row.first) EXPECT_EQ(vxDown::ClassifyCurlCode(code), row.second) << code;
 }
 
 TEST_F(FetchTest, SingleAnswersAndTheirOutcomes) {
@@ -169,6 +187,8 @@ TEST_F(FetchTest, DroppedConnectionsRunAllCyclesWithPauseRequests) {
   EXPECT_EQ(panel.Types(), expected);
   std::vector<int> retries = Retries();
   for (size_t i = 0; i < retries.size(); ++i) EXPECT_EQ(retries[i], static_cast<int>(i % 5) + 1);
+  // Every notice carries the target window's id it was given.
+  for (const auto& event : panel.Events()) EXPECT_EQ(event->GetId(), 6020);
 }
 
 TEST_F(FetchTest, RefusedConnectionWithoutAutopauseGivesUpAfterOneCycle) {

@@ -59,8 +59,8 @@ TEST(ThreadEvent, ErrorTextsOfEveryOutcome) {
 TEST(ThreadEvent, ProgressEventsStayWithTheirTargetCommandEventsClimb) {
   vxThreadEvent progress(vx_DOWNL_PCOUNT_EVENT, 6020);
   EXPECT_FALSE(progress.ShouldPropagate());
-  wxCommandEvent fail(vx_PP_SRCHFAIL_EVENT, 6020);
-  EXPECT_TRUE(fail.ShouldPropagate());
+  wxCommandEvent retry(vx_DOWNL_RETRY_EVENT, 6020);
+  EXPECT_TRUE(retry.ShouldPropagate());
 }
 
 TEST(ThreadEvent, QueuedFromAnotherThreadArriveInOrder) {
@@ -69,13 +69,13 @@ TEST(ThreadEvent, QueuedFromAnotherThreadArriveInOrder) {
   target.Record(vx_DOWNL_PCOUNT_EVENT);
   target.Record(vx_DOWNL_RETRY_EVENT);
   std::thread worker([&] {
-    vxThreadEvent start(vx_DOWNL_START_EVENT, vxTargetId(&target));
+    vxThreadEvent start(vx_DOWNL_START_EVENT, wxID_ANY);
     wxQueueEvent(&target, start.Clone());
-    vxThreadEvent count(vx_DOWNL_PCOUNT_EVENT, vxTargetId(&target));
+    vxThreadEvent count(vx_DOWNL_PCOUNT_EVENT, wxID_ANY);
     count.SetInt1(10);
     wxQueueEvent(&target, count.Clone());
-    vxQueueCommand(&target, vx_DOWNL_RETRY_EVENT, 2);
-    vxQueueCommand(nullptr, vx_DOWNL_RETRY_EVENT, 3);  // no target: nothing
+    vxQueueCommand(&target, wxID_ANY, vx_DOWNL_RETRY_EVENT, 2);
+    vxQueueCommand(nullptr, wxID_ANY, vx_DOWNL_RETRY_EVENT, 3);  // no target: nothing
   });
   worker.join();
   target.Pump();
@@ -97,19 +97,18 @@ TEST(ThreadEvent, TypesAreRegisteredInTheirFixedOrder) {
       vx_DOWNL_CATLABELS_EVENT, vx_DOWNL_PAUSE_EVENT, vx_DOWNL_RESUME_EVENT, vx_DOWNL_RETRY_EVENT,
       vx_DOWNL_RPAUSE_EVENT, vx_DOWNL_DATATOTAL_EVENT, vx_UPDATE_INSERT_SIG, vx_UPDATE_UPDATE_FIC,
       vx_UPDATE_NEXTCAT_SIG, vx_RESORG_PAGEDONE_EVENT, vx_RESLISTBOX_NEWCAT_EVENT,
-      vx_RESLISTBOX_BULKECAT_EVENT, vx_PP_SRCHDONE_EVENT, vx_PP_SRCHFAIL_EVENT, vx_MSG_SRCHDONE_EVENT,
-      vx_MSG_SRCHNDONE_EVENT, vx_HTML_RIGHTCLICK_EVENT, vx_RMENU_APPTXTFIL_EVENT,
-      vx_RMENU_EXLUDEURL_EVENT, vx_RMENU_DOWNLFIC_EVENT, vx_TAGEDIT_OUTOF_EVENT, vx_FFNCDS_DONE_EVENT,
+      vx_RESLISTBOX_BULKECAT_EVENT, vx_MSG_SRCHDONE_EVENT, vx_MSG_SRCHNDONE_EVENT, vx_FFNCDS_DONE_EVENT,
       vx_FFNCDS_ABORT_EVENT, vx_FFNCDS_SIGNAL_DONE, vx_FFN_CATPICKER_PICKED, vx_PARSER_ITEMSDONE_EVENT,
       vx_UPDATE_OLDUPLOADED_EVENT, vx_OLDLOAD_BULKECATS_EVENT, vx_UPDATE_ALLDONE_EVENT,
       vx_UPDATE_AUXTHREAD_DONE, vx_FICDOWN_FICINFO, vx_FICDOWNUP_NOFILES, vx_FICDOWNUP_FICNUM,
-      vx_FICDOWNUP_UPDATE, vx_GENCAT_SIGNAL_DONE, vx_FICMARK_EVENT, vx_FICDISCARD_EVENT};
+      vx_FICDOWNUP_UPDATE, vx_GENCAT_SIGNAL_DONE};
   // Seven unused types sit between these, so the gaps say where they are.
+  // The events only windows exchange are registered with those windows.
   std::vector<int> gaps;
   for (size_t i = 1; i < inOrder.size(); ++i) {
     ASSERT_GT(inOrder[i], inOrder[i - 1]) << i;
     if (inOrder[i] - inOrder[i - 1] > 1) gaps.push_back(static_cast<int>(i));
   }
-  EXPECT_EQ(gaps, (std::vector<int>{5, 13, 17, 33, 42, 46}));
-  EXPECT_EQ(inOrder.back() - inOrder.front(), 56);
+  EXPECT_EQ(gaps, (std::vector<int>{5, 13, 17, 26, 35, 39}));
+  EXPECT_EQ(inOrder.back() - inOrder.front(), 47);
 }

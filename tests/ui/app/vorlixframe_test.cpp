@@ -18,6 +18,7 @@
 #include "core/globalsettings.h"
 #include "core/utils.h"
 #include "net/threadevent.h"
+#include "net/ui/progresspanels.h"
 #include "sites/ffn/ffnhost.h"
 #include "support/guiwait.h"
 #include "support/msgrecorder.h"
@@ -94,7 +95,7 @@ TEST_F(FrameTest, WindowMenusAndStatusBar) {
   EXPECT_FALSE(frame->IsMaximized());
   EXPECT_EQ(frame->GetSize(), wxSize(1000, 750));
   ASSERT_NE(frame->GetNotebook(), nullptr);
-  EXPECT_EQ(frame->GetNotebook()->GetId(), 6051);
+  EXPECT_EQ(frame->GetNotebook()->GetId(), vxID_NOTEBOOK);
   EXPECT_EQ(frame->GetNotebook()->GetName(), "notebook");
   EXPECT_TRUE(frame->GetNotebook()->HasFlag(wxNB_LEFT));
 
@@ -119,30 +120,30 @@ TEST_F(FrameTest, WindowMenusAndStatusBar) {
     wxString help;
     bool enabled;
   } items[] = {
-      {0, 6091, "New Google Search...", "Create a Google Search", true},
-      {0, 6099, "New FFN Search...", "Create a " + ffn + " Search", false},
-      {0, 6102, "New FIM Search...", "Create a Fimfiction Search", true},
-      {0, 6103, "New AO3 Search...", "Create a Archive Of Our Own Search", true},
-      {0, 6090, "Close current tab", "Closes the current toplevel tab.", false},
-      {0, 6095, "Save Search", "Save the search to a file", false},
-      {0, 6096, "Save Search As...", "Save the search to a file", false},
-      {0, 6097, "Open...", "Open a search", true},
-      {0, 6101, "Open Saved Results...", "Open an updateable " + ffn + " result", true},
-      {0, 6092, "Write results...", "Write all results to HTML files", false},
-      {0, 6093, "Write current results...", "Writes the current result category to an HTML file",
-       false},
-      {0, 6100, "Save updatable results...",
+      {0, vxID_NEWGOOGLE, "New Google Search...", "Create a Google Search", true},
+      {0, vxID_NEWFFN, "New FFN Search...", "Create a " + ffn + " Search", false},
+      {0, vxID_NEWFIM, "New FIM Search...", "Create a Fimfiction Search", true},
+      {0, vxID_NEWAO3, "New AO3 Search...", "Create a Archive Of Our Own Search", true},
+      {0, vxID_CLOSETAB, "Close current tab", "Closes the current toplevel tab.", false},
+      {0, vxID_SAVESEARCH, "Save Search", "Save the search to a file", false},
+      {0, vxID_SAVESEARCHAS, "Save Search As...", "Save the search to a file", false},
+      {0, vxID_OPEN, "Open...", "Open a search", true},
+      {0, vxID_OPENRESULTS, "Open Saved Results...", "Open an updateable " + ffn + " result", true},
+      {0, vxID_WRITEALL, "Write results...", "Write all results to HTML files", false},
+      {0, vxID_WRITECURRENT, "Write current results...",
+       "Writes the current result category to an HTML file", false},
+      {0, vxID_SAVERESULTS, "Save updatable results...",
        "Produces a result filer that includes the search for updating", false},
       {0, wxID_EXIT, "Quit\tAlt-F4", "Quit the application", true},
-      {1, 6089, "Global Filters...", "Load the global filter editor", true},
-      {1, 6094, "Global Skeletons...", "Load the global skeleton editor", true},
-      {1, 6110, "Default Settings...", "Edit the default settings.", true},
-      {1, 6098, ffn + " Categories...", "Update " + ffn + " category data.", true},
-      {1, 6112, "AO3 Categories...", "Update Archive Of Our Own category data.", true},
-      {1, 6109, "Fic Download...", "Download a fanfic.", true},
-      {1, 6111, "Update Fics...", "Update downloaded fanfics.", true},
-      {1, 6113, "Search FIM Groups...", "Search the Fimfiction Groups", true},
-      {1, 6114, "Update Directory...", "Update or sync a directory from another.", true},
+      {1, vxID_GLOBALFILTERS, "Global Filters...", "Load the global filter editor", true},
+      {1, vxID_GLOBALSKELETONS, "Global Skeletons...", "Load the global skeleton editor", true},
+      {1, vxID_DEFAULTSETTINGS, "Default Settings...", "Edit the default settings.", true},
+      {1, vxID_FFNCATEGORIES, ffn + " Categories...", "Update " + ffn + " category data.", true},
+      {1, vxID_AO3CATEGORIES, "AO3 Categories...", "Update Archive Of Our Own category data.", true},
+      {1, vxID_FICDOWNLOAD, "Fic Download...", "Download a fanfic.", true},
+      {1, vxID_UPDATEFICS, "Update Fics...", "Update downloaded fanfics.", true},
+      {1, vxID_FIMGROUPS, "Search FIM Groups...", "Search the Fimfiction Groups", true},
+      {1, vxID_DIRUPDATE, "Update Directory...", "Update or sync a directory from another.", true},
       {2, static_cast<int>(VorlixFrame::idMenuAbout), "About\tF1",
        "Show info about this application", true},
   };
@@ -170,7 +171,7 @@ TEST_F(FrameTest, WindowMenusAndStatusBar) {
 TEST_F(FrameTest, NewFFNSearchFollowsTheCatalogue) {
   gs::catobtained = true;
   MakeFrame();
-  EXPECT_TRUE(Enabled(6099));
+  EXPECT_TRUE(Enabled(vxID_NEWFFN));
 }
 
 TEST_F(FrameTest, CentredOnlyWhenItFitsTheDisplay) {
@@ -183,32 +184,32 @@ TEST_F(FrameTest, MenusFollowTheCurrentTab) {
   MakeFrame();
   wxPanel* ffn = NewTab();
   ASSERT_TRUE(frame->PageLoad(ffn, vxt_FFN, "FFN Search 0"));
-  EXPECT_TRUE(Enabled(6090));
-  EXPECT_TRUE(Enabled(6096));
-  EXPECT_FALSE(Enabled(6092));
-  EXPECT_FALSE(Enabled(6100));
+  EXPECT_TRUE(Enabled(vxID_CLOSETAB));
+  EXPECT_TRUE(Enabled(vxID_SAVESEARCHAS));
+  EXPECT_FALSE(Enabled(vxID_WRITEALL));
+  EXPECT_FALSE(Enabled(vxID_SAVERESULTS));
 
   // An FFN tab whose results are ready offers every output command.
   SetReady(ffn);
-  EXPECT_TRUE(Enabled(6092));
-  EXPECT_TRUE(Enabled(6093));
-  EXPECT_TRUE(Enabled(6100));
+  EXPECT_TRUE(Enabled(vxID_WRITEALL));
+  EXPECT_TRUE(Enabled(vxID_WRITECURRENT));
+  EXPECT_TRUE(Enabled(vxID_SAVERESULTS));
 
   // A ready Google tab has no updatable results; switching back offers them.
   wxPanel* google = NewTab();
   ASSERT_TRUE(frame->PageLoad(google, vxt_GOOGLE, "Google Search 1"));
   SetReady(google);
-  EXPECT_TRUE(Enabled(6092));
-  EXPECT_FALSE(Enabled(6100));
+  EXPECT_TRUE(Enabled(vxID_WRITEALL));
+  EXPECT_FALSE(Enabled(vxID_SAVERESULTS));
   frame->GetNotebook()->SetSelection(0);
   vxtest::PumpEvents();
-  EXPECT_TRUE(Enabled(6100));
+  EXPECT_TRUE(Enabled(vxID_SAVERESULTS));
 
   // The updater cannot be saved as a search.
   ASSERT_TRUE(frame->PageLoad(NewTab(), vxt_FFNUPDATE, "Updater"));
-  EXPECT_FALSE(Enabled(6095));
-  EXPECT_FALSE(Enabled(6096));
-  EXPECT_TRUE(Enabled(6090));
+  EXPECT_FALSE(Enabled(vxID_SAVESEARCH));
+  EXPECT_FALSE(Enabled(vxID_SAVESEARCHAS));
+  EXPECT_TRUE(Enabled(vxID_CLOSETAB));
 
   // Editor tabs write no HTML; only one global filter editor at a time.
   ASSERT_TRUE(frame->PageLoad(NewTab(), vxt_GLOBFILTER, "Global Filters Editor"));
@@ -219,8 +220,9 @@ TEST_F(FrameTest, MenusFollowTheCurrentTab) {
   EXPECT_FALSE(frame->PageLoad(untitled, vxt_FFN, ""));
   untitled->Destroy();
   EXPECT_FALSE(frame->PageLoad(nullptr, vxt_FFN, "x"));
-  for (int id : {6092, 6093, 6095, 6096, 6100}) EXPECT_FALSE(Enabled(id)) << id;
-  EXPECT_TRUE(Enabled(6090));
+  for (int id : {vxID_WRITEALL, vxID_WRITECURRENT, vxID_SAVESEARCH, vxID_SAVESEARCHAS, vxID_SAVERESULTS})
+    EXPECT_FALSE(Enabled(id)) << id;
+  EXPECT_TRUE(Enabled(vxID_CLOSETAB));
   EXPECT_EQ(frame->Tracker().GetCount(), 4u);
   EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 4u);
 }
@@ -229,21 +231,23 @@ TEST_F(FrameTest, CloseCurrentTabRemovesItAndReenablesTheEditorCommand) {
   MakeFrame();
   ASSERT_TRUE(frame->PageLoad(NewTab(), vxt_GOOGLE, "Google Search 0"));
   ASSERT_TRUE(frame->PageLoad(NewTab(), vxt_GLOBFILTER, "Global Filters Editor"));
-  frame->GetMenuBar()->Enable(6089, false);  // as opening the editor does
+  frame->GetMenuBar()->Enable(vxID_GLOBALFILTERS, false);  // as opening the editor does
 
-  vxtest::SendCommand(frame, 6090);
+  vxtest::SendCommand(frame, vxID_CLOSETAB);
   vxtest::PumpEvents();
-  EXPECT_TRUE(Enabled(6089));
+  EXPECT_TRUE(Enabled(vxID_GLOBALFILTERS));
   ASSERT_EQ(frame->Tracker().GetCount(), 1u);
   EXPECT_EQ(frame->Tracker().GetType(0), vxt_GOOGLE);
   EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 1u);
-  EXPECT_TRUE(Enabled(6096));
+  EXPECT_TRUE(Enabled(vxID_SAVESEARCHAS));
 
-  vxtest::SendCommand(frame, 6090);
+  vxtest::SendCommand(frame, vxID_CLOSETAB);
   vxtest::PumpEvents();
   EXPECT_EQ(frame->Tracker().GetCount(), 0u);
   EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 0u);
-  for (int id : {6090, 6092, 6093, 6095, 6096, 6100}) EXPECT_FALSE(Enabled(id)) << id;
+  for (int id : {vxID_CLOSETAB, vxID_WRITEALL, vxID_WRITECURRENT, vxID_SAVESEARCH, vxID_SAVESEARCHAS,
+                 vxID_SAVERESULTS})
+    EXPECT_FALSE(Enabled(id)) << id;
 }
 
 TEST_F(FrameTest, FileDialogsForSearchesAndResults) {
@@ -405,20 +409,20 @@ TEST_F(FrameTest, RunReportsSetTheOutputCommands) {
   // A run of a tab in the background ends: only its ready flag changes.
   Post(frame, vx_MSG_SRCHDONE_EVENT, ffn->GetId());
   ASSERT_TRUE(vxtest::WaitFor([&] { return frame->Tracker().IsHtmlReady(0); }));
-  EXPECT_FALSE(Enabled(6092));
+  EXPECT_FALSE(Enabled(vxID_WRITEALL));
   frame->GetNotebook()->SetSelection(0);
   vxtest::PumpEvents();
-  EXPECT_TRUE(Enabled(6092));
-  EXPECT_TRUE(Enabled(6100));
+  EXPECT_TRUE(Enabled(vxID_WRITEALL));
+  EXPECT_TRUE(Enabled(vxID_SAVERESULTS));
 
   // A new run of the current tab takes its results away until it ends.
   Post(frame, vx_MSG_SRCHNDONE_EVENT, ffn->GetId());
   ASSERT_TRUE(vxtest::WaitFor([&] { return !frame->Tracker().IsHtmlReady(0); }));
-  EXPECT_FALSE(Enabled(6092));
-  EXPECT_FALSE(Enabled(6100));
+  EXPECT_FALSE(Enabled(vxID_WRITEALL));
+  EXPECT_FALSE(Enabled(vxID_SAVERESULTS));
   Post(frame, vx_UPDATE_ALLDONE_EVENT, ffn->GetId());
   ASSERT_TRUE(vxtest::WaitFor([&] { return frame->Tracker().IsHtmlReady(0); }));
-  EXPECT_TRUE(Enabled(6093));
+  EXPECT_TRUE(Enabled(vxID_WRITECURRENT));
 
   // A failed run leaves the tab as it is.
   Post(frame, vx_PP_SRCHFAIL_EVENT, google->GetId());
@@ -429,9 +433,9 @@ TEST_F(FrameTest, RunReportsSetTheOutputCommands) {
 
 TEST_F(FrameTest, DownloadTotalAndCatalogueReports) {
   MakeFrame();
-  EXPECT_FALSE(Enabled(6099));
+  EXPECT_FALSE(Enabled(vxID_NEWFFN));
   Post(frame, vx_FFNCDS_SIGNAL_DONE, 0);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Enabled(6099); }));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Enabled(vxID_NEWFFN); }));
   Post(frame, vx_DOWNL_DATATOTAL_EVENT, 0, ByteToSize(5000000000ull, true));
   ASSERT_TRUE(vxtest::WaitFor(
       [&] { return frame->GetStatusBar()->GetStatusText(3) == "   4.7 GiB  "; }));

@@ -8,11 +8,13 @@
 #include <wx/weakref.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "filters/categories.h"
 #include "net/threadevent.h"
+#include "search/resultevents.h"
 #include "search/ui/popupmenus.h"
 #include "search/ui/resultdisplay.h"
 #include "sites/ffn/ffncategory.h"
@@ -44,9 +46,9 @@ class RecordingTab : public wxPanel {
 
  private:
   void OnItem(wxCommandEvent& event) {
-    auto* ref = static_cast<vxItemRef*>(event.GetClientData());
+    const vxItemRef* ref = vxPayloadOf<vxItemRef>(event);
+    ASSERT_NE(ref, nullptr);
     posted.push_back({event.GetEventType(), event.GetInt(), ref->first, ref->second});
-    delete ref;
   }
 };
 
@@ -96,18 +98,18 @@ class DisplayTest : public ::testing::Test {
         id);
   }
 
-  void Post(wxEventType type, int value, void* data, const wxString& text = "") {
-    wxCommandEvent event(type, vxID_RESULTEVENTS);
+  template <typename T>
+  void Post(wxEventType type, int value, T payload, const wxString& text = "") {
+    vxPayloadEvent<T> event(type, vxID_RESULTEVENTS, std::move(payload));
     event.SetInt(value);
     event.SetString(text);
-    event.SetClientData(data);
     display_->GetEventHandler()->AddPendingEvent(event);
   }
   void PostCategory(const wxString& name, const wxString& header) {
-    Post(vx_RESLISTBOX_NEWCAT_EVENT, 0, new wxString(header), name);
+    Post(vx_RESLISTBOX_NEWCAT_EVENT, 0, header, name);
   }
   void PostPage(int items, std::initializer_list<vxResultUnit*> units) {
-    Post(vx_RESORG_PAGEDONE_EVENT, items, new vxResultUnitVector(units));
+    Post(vx_RESORG_PAGEDONE_EVENT, items, vxResultUnitVectorPtr(new vxResultUnitVector(units)));
   }
 
   std::vector<std::string> Labels() const {
@@ -306,7 +308,7 @@ TEST_F(BaseDisplayTest, WheelScrollsWholeRowsOnly) {
   PostCategory("A", "");
   auto* units = new vxResultUnitVector;
   for (unsigned long i = 0; i < 200; ++i) units->push_back(Unit(i, C0));
-  Post(vx_RESORG_PAGEDONE_EVENT, 200, units);
+  Post(vx_RESORG_PAGEDONE_EVENT, 200, vxResultUnitVectorPtr(units));
   ASSERT_TRUE(vxtest::WaitFor([&] { return ResultLabel() == "200 Results"; }));
   vxHtmlResultViewer* page = display_->GetViewer(0);
   Notebook()->SetSelection(1);
@@ -423,7 +425,7 @@ TEST_F(DisplayTest, FFNUpdateModeCountsNewUpdatedAndMissing) {
   Place(ffn, new vxFFNPopupMenu(tab_));
   ASSERT_TRUE(display_->SetupViewers(&categories));
   auto category = [&](vxFFNSCategory* cat, const wxString& header) {
-    Post(vx_RESLISTBOX_NEWCAT_EVENT, 0, cat, header);
+    Post(vx_RESLISTBOX_NEWCAT_EVENT, 0, static_cast<const vxFFNSCategory*>(cat), header);
   };
   category(&first, "First : ");
   PostPage(25, {Unit(1, C0), Unit(2, C0)});
@@ -431,7 +433,7 @@ TEST_F(DisplayTest, FFNUpdateModeCountsNewUpdatedAndMissing) {
   vxFFNSCategory empty;
   auto* bundle = new vxBulk_EmptyCatInfo;
   bundle->AddCat(&empty, "Empty : ", 12);
-  Post(vx_RESLISTBOX_BULKECAT_EVENT, 0, bundle);
+  Post(vx_RESLISTBOX_BULKECAT_EVENT, 0, std::unique_ptr<vxBulk_EmptyCatInfo>(bundle));
   category(&second, "Second : ");
   PostPage(25, {Unit(3, C0)});
   ASSERT_TRUE(vxtest::WaitFor([&] { return ResultLabel() == "3 Results"; }));
@@ -455,13 +457,12 @@ TEST_F(DisplayTest, FFNUpdateModeCountsNewUpdatedAndMissing) {
   EXPECT_EQ(ffn->GetViewer(0)->GetItemCount(), 6u);
   EXPECT_TRUE(ffn->GetHTML(0, 1).Contains("Story 7"));
 
-  wxCommandEvent next(vx_UPDATE_NEXTCAT_SIG, 6400);
-  next.SetClientData(&first);
+  vxFFNCategoryEvent next(vx_UPDATE_NEXTCAT_SIG, 6400, &first);
   ffn->GetEventHandler()->AddPendingEvent(next);
   auto updated = [&](unsigned long id, int outcome) {
-    wxCommandEvent event(vx_UPDATE_UPDATE_FIC, 6400);
+    vxUpdatedFicEvent event(vx_UPDATE_UPDATE_FIC, 6400,
+                            std::make_unique<vxResultUnit>(C0, "u", "n", "<p bgcolor=\"#FFFFFF\">renewed</p>", id));
     event.SetInt(outcome);
-    event.SetClientData(new vxResultUnit(C0, "u", "n", "<p bgcolor=\"#FFFFFF\">renewed</p>", id));
     ffn->GetEventHandler()->AddPendingEvent(event);
   };
   updated(1, 0);

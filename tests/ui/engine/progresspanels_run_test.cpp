@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
-#include <wx/log.h>
 
 #include <memory>
 #include <string>
@@ -59,7 +58,6 @@ class PageWalk : public vxMultiDownloadThread {
 class PanelRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    previouslog = wxLog::SetActiveTarget(new wxLogStderr);
     frame = new wxFrame(nullptr, wxID_ANY, "Run");
     panel = new vxProgressPanelFFNStyle(frame, 0, "FFN Progress Panel");
     // The tab's part: start the run when the Start click reaches it.
@@ -68,6 +66,7 @@ class PanelRun : public ::testing::Test {
       params.reset(new vxDownloadParams());
       params->pauser = panel->GetPauser();
       params->target = panel;
+      params->targetid = panel->GetId();
       auto* thread = new PageWalk(server.BaseUrl());
       thread->SetParams(params.get());
       if (thread->Run() != wxTHREAD_NO_ERROR) panel->CancelStart();
@@ -87,11 +86,9 @@ class PanelRun : public ::testing::Test {
     vxtest::WaitFor([&] { return exits > 0 || !panel->InProgress(); });
     frame->Destroy();
     vxtest::PumpEvents();
-    delete wxLog::SetActiveTarget(previouslog);
   }
 
   vxtest::LoopbackServer server;
-  wxLog* previouslog = nullptr;
   wxFrame* frame = nullptr;
   vxProgressPanelFFNStyle* panel = nullptr;
   std::unique_ptr<vxDownloadParams> params;

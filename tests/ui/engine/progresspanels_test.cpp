@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
-#include <wx/log.h>
 #include <wx/weakref.h>
 
 #include <functional>
@@ -19,8 +18,6 @@ namespace {
 class PanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Step lines go to standard error, not to the GUI log's dialog at exit.
-    previouslog = wxLog::SetActiveTarget(new wxLogStderr);
     frame = new wxFrame(nullptr, wxID_ANY, "Progress");
     frame->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
       if (e.GetId() == vxID_PP_STARTSTOP) ++startclicks;
@@ -31,7 +28,6 @@ class PanelTest : public ::testing::Test {
   void TearDown() override {
     frame->Destroy();
     vxtest::PumpEvents();
-    delete wxLog::SetActiveTarget(previouslog);
   }
   void Show(wxWindow* panel) {
     frame->SetClientSize(900, 200);
@@ -52,7 +48,6 @@ class PanelTest : public ::testing::Test {
   }
   void Click(wxWindow* panel, int id) { vxtest::SendCommand(panel, id, wxEVT_BUTTON); }
 
-  wxLog* previouslog = nullptr;
   wxFrame* frame = nullptr;
   int startclicks = 0;
   std::vector<int> done;

@@ -5,6 +5,7 @@
 
 #include "core/utils.h"
 #include "net/threadevent.h"
+#include "search/resultevents.h"
 #include "sites/ffn/ffnsearch.h"
 
 // ---------------------------------------------------------------- FFN
@@ -25,7 +26,8 @@ vxDisplayIndexGroup* vxHtmlResultCollection_FFN::MakeIndexers() {
 }
 
 void vxHtmlResultCollection_FFN::AddCategory(wxCommandEvent& event) {
-  auto* category = static_cast<const vxFFNSCategory*>(event.GetClientData());
+  const vxFFNSCategory* const* payload = vxPayloadOf<const vxFFNSCategory*>(event);
+  const vxFFNSCategory* category = payload ? *payload : nullptr;
   wxCHECK_RET(setup && category, "a category without pages");
   if (insert_mode)
     Index()->InsertCategory(category, event.GetString());
@@ -34,10 +36,10 @@ void vxHtmlResultCollection_FFN::AddCategory(wxCommandEvent& event) {
 }
 
 void vxHtmlResultCollection_FFN::AddResults(wxCommandEvent& event) {
-  auto* results = static_cast<vxResultUnitVector*>(event.GetClientData());
-  event.SetClientData(nullptr);
-  wxCHECK_RET(setup && results, "results without pages");
-  unsigned long n = results->size();
+  vxResultUnitVectorPtr* payload = vxPayloadOf<vxResultUnitVectorPtr>(event);
+  wxCHECK_RET(setup && payload && *payload, "results without pages");
+  unsigned long n = (*payload)->size();
+  vxResultUnitVector* results = payload->release();  // the index takes them over
   bool done = insert_mode ? Index()->InsertResults(results, event.GetInt())
                           : Index()->AppendResults(results, event.GetInt());
   if (!done) return;
@@ -52,10 +54,8 @@ void vxHtmlResultCollection_FFN::AddResults(wxCommandEvent& event) {
 }
 
 void vxHtmlResultCollection_FFN::AddEmptyCategories(wxCommandEvent& event) {
-  auto* bundle = static_cast<vxBulk_EmptyCatInfo*>(event.GetClientData());
-  event.SetClientData(nullptr);
-  if (setup && !insert_mode && bundle) Index()->AppendEmptCategories(bundle);
-  delete bundle;
+  std::unique_ptr<vxBulk_EmptyCatInfo>* bundle = vxPayloadOf<std::unique_ptr<vxBulk_EmptyCatInfo>>(event);
+  if (setup && !insert_mode && bundle && *bundle) Index()->AppendEmptCategories(bundle->get());
 }
 
 void vxHtmlResultCollection_FFN::InsertSignal(wxCommandEvent&) {
@@ -67,16 +67,16 @@ void vxHtmlResultCollection_FFN::InsertSignal(wxCommandEvent&) {
 
 void vxHtmlResultCollection_FFN::NextUpdateCategory(wxCommandEvent& event) {
   wxCHECK_RET(setup, "an update without pages");
-  bool found = Index()->NextUpdateCat(static_cast<const vxFFNSCategory*>(event.GetClientData()));
+  const vxFFNSCategory* const* category = vxPayloadOf<const vxFFNSCategory*>(event);
+  bool found = Index()->NextUpdateCat(category ? *category : nullptr);
   wxASSERT_MSG(found, "the updated category has no block");
 }
 
 void vxHtmlResultCollection_FFN::UpdatedFic(wxCommandEvent& event) {
-  auto* unit = static_cast<vxResultUnit*>(event.GetClientData());
-  event.SetClientData(nullptr);
-  wxCHECK_RET(setup && unit, "an updated fic without pages");
+  std::unique_ptr<vxResultUnit>* unit = vxPayloadOf<std::unique_ptr<vxResultUnit>>(event);
+  wxCHECK_RET(setup && unit && *unit, "an updated fic without pages");
   // A story that is not stored is dropped; the others keep their rows.
-  Index()->UpdateFic(unit);
+  Index()->UpdateFic(unit->release());
   RefreshPages();
   if (event.GetInt() == 0) {
     ++updatedcount;

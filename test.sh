@@ -24,3 +24,26 @@ if ! "$here/build-asan/tests/vorlix_filters_tests" --gtest_brief=1 >"$asan_log" 
   exit 1
 fi
 echo "Filter tests passed under AddressSanitizer."
+
+# Folders are layers and the model includes no window header.
+python3 "$here/scripts/check_layers.py"
+
+# The model library uses no window code: no wxWindow (nor wx html) symbol
+# among what it needs from outside, and its test programs link no wx html.
+window_symbols="$(nm -C --undefined-only "$here/build/libvorlix_model.a" | grep -E 'wxWindow|wxHtml' | sort -u || true)"
+if [ -n "$window_symbols" ]; then
+  echo "$window_symbols"
+  echo "libvorlix_model.a refers to window code." >&2
+  exit 1
+fi
+if grep -q "wx_[a-z0-9]*_html" "$here/build/tests/CMakeFiles/vorlix_core_tests.dir/link.txt"; then
+  echo "The model's test programs link wx html." >&2
+  exit 1
+fi
+echo "The model library is window-free."
+
+# Every model file compiles without precompiled headers (each includes what
+# it uses); ccache keeps repeated runs short.
+vorlix_build_in build-nopch vorlix_model \
+  -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DBUILD_TESTING=OFF -DVORLIX_BENCH=OFF
+echo "The model builds without precompiled headers."

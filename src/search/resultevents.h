@@ -19,6 +19,6 @@ using vxResultUnitVectorPtr = std::unique_ptr<vxResultUnitVector, vxResultUnitVe
 // vx_RESORG_PAGEDONE_EVENT: a page's surviving results (int = the page's item
 // count); the display takes them over.
 using vxPageResultsEvent = vxPayloadEvent<vxResultUnitVectorPtr>;
-// vx_RESLISTBOX_NEWCAT_EVENT of single and multi-category searches: the
-// category's header HTML (string = the category's name).
-using vxCategoryHeaderEvent = vxPayloadEvent<wxString>;
+// vx_RESLISTBOX_NEWCAT_EVENT of single and multi-category searches carries
+// the category's header HTML as a vxPayloadEvent<wxString> (string = the
+// category's name).

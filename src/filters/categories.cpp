@@ -17,7 +17,7 @@ const wxString kBodTag = ";BOD;";
 
 // The "Search Results" default directory of the settings.
 wxString DefaultResultsDir() {
-  const wxArrayString* dirs = globalsettings::globaldirs;
+  const wxArrayString* dirs = globalsettings::globaldirs.get();
   return (dirs && dirs->GetCount() > 2) ? (*dirs)[2] : wxString();
 }
 

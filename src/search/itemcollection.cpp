@@ -138,7 +138,7 @@ void vxUrlItemCollection::DispatchPageResults() {
   }
   auto* units = new vxResultUnitVector();
   units->reserve(page_results->size());
-  for (const vxBasePD* item : *page_results) units->push_back(item->GetResultUnit());
+  for (const vxBasePD* item : *page_results) units->push_back(item->GetResultUnit().release());
   sdata->DispatchResults(pageitemcount, units);
 }
 

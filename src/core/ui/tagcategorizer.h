@@ -3,6 +3,7 @@
 // tags without a state and a list per state, with buttons that move the
 // selected tags between the main list and a state list. Edits the listing
 // in place.
+#include <wx/arrstr.h>
 #include <wx/panel.h>
 
 #include "core/taglisting.h"
@@ -22,8 +23,8 @@ class vxTagCategoryEdit : public wxPanel {
   ~vxTagCategoryEdit() override;
 
   void LoadTags();
-  // Gives each name this list's state; takes the array over.
-  bool MoveInto(wxArrayString* names);
+  // Gives each name this list's state; false when there is none.
+  bool MoveInto(const wxArrayString& names);
   bool ToSmallSize(bool compact);
   void SetListing(vxTagListing* newlisting) { listing = newlisting; }
 

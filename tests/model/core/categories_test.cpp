@@ -219,14 +219,13 @@ TEST_F(Categories, RecordRoundTrip) {
 TEST_F(Categories, BaseDirectoryThatIsGoneFallsBackToTheResultsDir) {
   struct Dirs {
     Dirs() {
-      globalsettings::globaldirs = new wxArrayString();
+      globalsettings::globaldirs.reset(new wxArrayString());
       for (const char* dir : {"/docs", "/docs/searches", "/docs/results"}) {
         globalsettings::globaldirs->Add(dir);
       }
     }
     ~Dirs() {
-      delete globalsettings::globaldirs;
-      globalsettings::globaldirs = nullptr;
+      globalsettings::globaldirs.reset();
     }
   } dirs;
   const struct {

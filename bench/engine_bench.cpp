@@ -76,7 +76,7 @@ class BenchCollection : public vxTypedCollection<BenchItem> {
     for (unsigned i = first; i < first + n; ++i) {
       wxString desc = wxString::Format("story w%u and w%u", i % 32, (i * 7) % 40);
       if (i % 10 == 0) desc += " excluded";
-      AppendToPage(new BenchItem(i, wxString::Format("Title %u", i), desc));
+      AppendToPage(std::make_unique<BenchItem>(i, wxString::Format("Title %u", i), desc));
       ++grandtotal;
     }
     pageitemcount = n;

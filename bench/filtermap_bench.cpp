@@ -22,15 +22,12 @@ const char* const kSources[] = {
 bool Fill(vxFilterMap& map, int copies) {
   for (int c = 0; c < copies; ++c) {
     for (const char* source : kSources) {
-      auto* filter = new vxExpressionFilter();
+      auto filter = std::make_unique<vxExpressionFilter>();
       filter->SetName(wxString::Format("f%d %s", c, source));
       filter->SetFiltermapLink(&map);
-      if (!filter->FromString(source)) {
-        delete filter;
-        return false;
-      }
+      if (!filter->FromString(source)) return false;
       size_t pos = 0;
-      map.AddFilter(filter, pos);
+      if (map.AddFilter(filter.get(), pos)) static_cast<void>(filter.release());
     }
   }
   return true;
@@ -65,10 +62,11 @@ void BM_ReadGlobalGroups(benchmark::State& state) {
   {
     vxMapOfFiltermaps groups;
     for (int g = 0; g < 40; ++g) {
-      auto* group = new vxFilterMap();
+      auto group = std::make_unique<vxFilterMap>();
       group->SetName(wxString::Format("Group %d", g));
       if (!Fill(*group, 2)) state.SkipWithError("compile failed");
-      groups.Maps()[group->GetName()] = group;
+      const wxString name = group->GetName();
+      groups.Maps()[name] = std::move(group);
     }
     if (!groups.WriteToFile(path)) state.SkipWithError("write failed");
   }

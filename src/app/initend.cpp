@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <memory>
+
 #include "core/ficmark.h"
 #include "core/globalsettings.h"
 #include "core/htmlparse.h"
@@ -23,8 +25,7 @@ bool LoadAtStart() {
   // Then, in this order:
   htmlparse::LoadEntities();  // optional: without it every entity decodes to "?"
   LoadSkeletons();
-  delete ffn_catorganizer::main_manager;
-  ffn_catorganizer::main_manager = new vxFFN_CatManager();
+  ffn_catorganizer::main_manager = std::make_unique<vxFFN_CatManager>();
   // - the Google language table;
   RegisterFFNFilterKinds();  // before the global groups, which may hold FFN filters
   filterglobals::LoadStrings();
@@ -45,12 +46,10 @@ bool WriteAtFinish() {
   // - delete the store of FIM short descriptions;
   if (ffn_catorganizer::main_manager != nullptr) {
     ffn_catorganizer::main_manager->WriteToFile();  // only when a download replaced it
-    delete ffn_catorganizer::main_manager;
-    ffn_catorganizer::main_manager = nullptr;
+    ffn_catorganizer::main_manager.reset();
   }
   globalsettings::SaveSettings();
-  delete globalsettings::globaldirs;
-  globalsettings::globaldirs = nullptr;
+  globalsettings::globaldirs.reset();
   // - the AO3 catalogue data when a new download was accepted, then free it;
   ficm::StoreToFile();
   curl_global_cleanup();

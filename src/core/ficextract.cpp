@@ -2,6 +2,8 @@
 
 #include <wx/arrstr.h>
 
+#include <memory>
+
 #include "core/recordio.h"
 #include "core/skelparser.h"
 
@@ -112,15 +114,12 @@ bool vxFicExtract::GetFromParse(vxLineParse* parser) {
 }
 
 vxLineParse* ParseExtractSource(const wxString& text, vx_FICTYPE& type) {
-  vxLineParse* parser = new vxLineParse(text);
+  auto parser = std::make_unique<vxLineParse>(text);
   wxString word;
   if (!parser->ReturnByTag("FICTYPE", word)) {
     type = vxft_FFN;
-    return parser;
+    return parser.release();
   }
-  if (!String2FicType(word, type)) {
-    delete parser;
-    return nullptr;
-  }
-  return parser;
+  if (!String2FicType(word, type)) return nullptr;
+  return parser.release();
 }

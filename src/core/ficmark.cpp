@@ -108,17 +108,13 @@ bool vxFicMarkStore::ReadRestFromFile(vxFileReader* reader) {
 vxFicMarkGroupStore::vxFicMarkGroupStore() {
   SetName("The FicMarkGroupStore");
   for (unsigned i = 0; i < fms_count; ++i) {
-    stores_[i] = new vxFicMarkStore(wxString(store_sites[i]) + " FicMark Store");
+    stores_[i] = std::make_unique<vxFicMarkStore>(wxString(store_sites[i]) + " FicMark Store");
   }
-}
-
-vxFicMarkGroupStore::~vxFicMarkGroupStore() {
-  for (vxFicMarkStore* store : stores_) delete store;
 }
 
 vxFicMarkStore* vxFicMarkGroupStore::GetStore(unsigned n) const {
   wxCHECK_MSG(n < fms_count, nullptr, "fic mark store index out of range");
-  return stores_[n];
+  return stores_[n].get();
 }
 
 bool vxFicMarkGroupStore::AddMiddleToFile(wxTextFile* file) const {
@@ -128,7 +124,7 @@ bool vxFicMarkGroupStore::AddMiddleToFile(wxTextFile* file) const {
 }
 
 bool vxFicMarkGroupStore::AddRestToFile(wxTextFile* file) const {
-  for (vxFicMarkStore* store : stores_) {
+  for (const auto& store : stores_) {
     if (!store->AddToFile(file)) return false;
   }
   return true;
@@ -162,12 +158,11 @@ bool vxFicMarkGroupStore::ReadRestFromFile(vxFileReader* reader) {
 // ---------------------------------------------------------------- global
 
 namespace ficm {
-vxFicMarkGroupStore* data = nullptr;
+std::unique_ptr<vxFicMarkGroupStore> data;
 const wxString filename = "ficmark.dat";
 
 bool Initialize() {
-  delete data;
-  data = new vxFicMarkGroupStore();
+  data = std::make_unique<vxFicMarkGroupStore>();
   vxFileReader reader(filename);
   if (!reader.OpenFile()) {
     vxXLogMessage("ficm::Initialize", 1, reader.errortext);

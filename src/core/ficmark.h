@@ -5,6 +5,7 @@
 #include <wx/thread.h>
 
 #include <map>
+#include <memory>
 
 #include "core/baseobj.h"
 
@@ -55,7 +56,6 @@ const unsigned fms_count = 3;
 class vxFicMarkGroupStore : public vxBaseObj {
  public:
   vxFicMarkGroupStore();
-  ~vxFicMarkGroupStore() override;
   vxFicMarkGroupStore(const vxFicMarkGroupStore&) = delete;
   vxFicMarkGroupStore& operator=(const vxFicMarkGroupStore&) = delete;
 
@@ -70,12 +70,12 @@ class vxFicMarkGroupStore : public vxBaseObj {
   bool ReadRestFromFile(vxFileReader* reader) override;
 
  private:
-  vxFicMarkStore* stores_[fms_count];
+  std::unique_ptr<vxFicMarkStore> stores_[fms_count];
   unsigned long group_count_ = 0;
 };
 
 namespace ficm {
-extern vxFicMarkGroupStore* data;
+extern std::unique_ptr<vxFicMarkGroupStore> data;
 extern const wxString filename;
 
 // Makes the global store and reads "ficmark.dat" into it. A damaged file is

@@ -20,7 +20,7 @@ const wxString gv_dirlabels[GV_NUMVALS] = {
     "Save Files",             "Downloaded Fanfics",     "Default Open Directory",
     "Default Source for syc", "Default Destination for sync"};
 
-wxArrayString* globaldirs = nullptr;
+std::unique_ptr<wxArrayString> globaldirs;
 unsigned int ficsize_hint = 350;
 bool dologging = true;
 bool logchange = true;
@@ -72,8 +72,8 @@ wxDateTime RestartOfMonth(unsigned day, wxDateTime::Month month, int year) {
   return wxDateTime(1, month, year);
 }
 
-wxArrayString* DocumentsList() {
-  auto* dirs = new wxArrayString;
+std::unique_ptr<wxArrayString> DocumentsList() {
+  auto dirs = std::make_unique<wxArrayString>();
   dirs->Add(DocumentsDir(), GV_NUMVALS);
   return dirs;
 }
@@ -167,8 +167,7 @@ bool LoadSettings() {
   if (modified.IsValid() && modified < LastRestart(reset_day, CounterToday())) totaldown = 0;
   SetZeroDate(reset_day);
   logchange = dologging;
-  delete globaldirs;
-  globaldirs = new wxArrayString;
+  globaldirs = std::make_unique<wxArrayString>();
   for (unsigned i = kFirstDirLine; i < kSettingsLines; ++i) globaldirs->Add(file->GetLine(i));
   file->Close();
   return true;
@@ -219,13 +218,12 @@ void SetToDefault(bool new_dirs) {
     SetZeroNow();
   }
   if (new_dirs) {
-    delete globaldirs;
     globaldirs = DocumentsList();
   }
 }
 
 unsigned TestGlobalDirs() {
-  if (!globaldirs) globaldirs = new wxArrayString;
+  if (!globaldirs) globaldirs = std::make_unique<wxArrayString>();
   unsigned changed = 0;
   wxString documents = DocumentsDir();
   while (globaldirs->GetCount() < GV_NUMVALS) {

@@ -10,6 +10,7 @@
 #include <wx/thread.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace globalsettings {
 
@@ -19,7 +20,7 @@ constexpr unsigned GV_NUMVALS = 8;
 extern const wxString gv_dirlabels[GV_NUMVALS];
 
 // The default directories; exists from LoadAllSettings until WriteAtFinish.
-extern wxArrayString* globaldirs;
+extern std::unique_ptr<wxArrayString> globaldirs;
 extern unsigned int ficsize_hint;  // file-size guide in KB, never 0
 extern bool dologging;             // step logging in this run
 extern bool logchange;             // logging choice stored for the next start

@@ -4,6 +4,7 @@
 #include <wx/strconv.h>
 #include <wx/textfile.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,7 @@
 namespace htmlparse {
 
 const wxString entity_fname = wxS("html_entities.dat");
-wxArrayString* entity_names = nullptr;
+std::unique_ptr<wxArrayString> entity_names;
 wxString entity_chars;
 bool loaded = false;
 
@@ -120,8 +121,7 @@ bool LoadEntities() {
   if (!wxFileExists(entity_fname)) return false;
   wxTextFile file;
   if (!file.Open(entity_fname, wxConvISO8859_1)) return false;
-  delete entity_names;
-  entity_names = new wxArrayString;
+  entity_names = std::make_unique<wxArrayString>();
   entity_chars.clear();
   // A damaged declaration is skipped; the others still count.
   for (size_t i = 0; i < file.GetLineCount(); ++i) {

@@ -6,13 +6,15 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <memory>
+
 namespace htmlparse {
 
 // The optional entity file, in the working directory.
 extern const wxString entity_fname;
 // Entity names in file order (none before loading) and their characters:
 // character i of entity_chars belongs to name i.
-extern wxArrayString* entity_names;
+extern std::unique_ptr<wxArrayString> entity_names;
 extern wxString entity_chars;
 // A table with at least one entry is loaded.
 extern bool loaded;

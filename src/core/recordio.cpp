@@ -391,7 +391,7 @@ vxFileReader::~vxFileReader() { CloseFile(); }
 bool vxFileReader::OpenFile() {
   CloseFile();
   m_index = -1;
-  m_file = GetOpenFile(m_path, false);
+  m_file.reset(GetOpenFile(m_path, false));
   if (!m_file) {
     errortext = "Could not open file!";
     return false;
@@ -403,8 +403,7 @@ bool vxFileReader::OpenFile() {
 bool vxFileReader::CloseFile() {
   if (!m_file) return false;
   m_file->Close();
-  delete m_file;
-  m_file = nullptr;
+  m_file.reset();
   return true;
 }
 

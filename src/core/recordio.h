@@ -10,6 +10,7 @@
 #include <wx/string.h>
 #include <wx/textfile.h>
 #include <cstdint>
+#include <memory>
 
 extern const wxString IO_DELIMS;    // ";#{}"
 extern const wxString EXPR_DELIMS;  // "&|~%();@#"
@@ -124,7 +125,7 @@ class vxFileReader : public wxObject {
   void SetContext(const wxString& context);
   bool StartRead(wxString& line);
 
-  wxTextFile* m_file = nullptr;
+  std::unique_ptr<wxTextFile> m_file;
   wxString m_path;
   wxString m_context;
   long m_index = -1;

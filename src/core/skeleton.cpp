@@ -9,7 +9,7 @@
 #include "core/recordio.h"
 #include "core/utils.h"
 
-vxSkelCollection* mainskelc = nullptr;
+std::unique_ptr<vxSkelCollection> mainskelc;
 const wxString skelg_fname = "htmlskel.dat";
 
 namespace {
@@ -148,16 +148,16 @@ vxSkelCollection::vxSkelCollection() {
   for (const SlotInfo& slot : slot_table) AppendBlankSkeleton(slot.kind, slot.name);
 }
 
-vxSkelCollection::~vxSkelCollection() { ClearDatalist(); }
+vxSkelCollection::~vxSkelCollection() = default;
 
-vxSkeletonCore* vxSkelCollection::MakeSkeleton(vxs_Skeltype kind) {
+std::unique_ptr<vxSkeletonCore> vxSkelCollection::MakeSkeleton(vxs_Skeltype kind) {
   switch (kind) {
     case vxs_SINGLE:
-      return new vxSkeletonSingle();
+      return std::make_unique<vxSkeletonSingle>();
     case vxs_MULTIPLE:
-      return new vxSkeletonMultiple();
+      return std::make_unique<vxSkeletonMultiple>();
     case vxs_FICPART:
-      return new vxSkeletonFicPart();
+      return std::make_unique<vxSkeletonFicPart>();
   }
   return nullptr;
 }
@@ -171,22 +171,22 @@ bool vxSkelCollection::IsMultiple(unsigned n) const { return GetSkelType(n) == v
 
 vxSkeletonSingle* vxSkelCollection::AtIndexS(unsigned n) const {
   if (n >= skeletons_.size() || skeletons_[n]->GetSkelType() != vxs_SINGLE) return nullptr;
-  return static_cast<vxSkeletonSingle*>(skeletons_[n]);
+  return static_cast<vxSkeletonSingle*>(skeletons_[n].get());
 }
 
 vxSkeletonMultiple* vxSkelCollection::AtIndexM(unsigned n) const {
   if (n >= skeletons_.size() || skeletons_[n]->GetSkelType() != vxs_MULTIPLE) return nullptr;
-  return static_cast<vxSkeletonMultiple*>(skeletons_[n]);
+  return static_cast<vxSkeletonMultiple*>(skeletons_[n].get());
 }
 
 vxSkeletonFicPart* vxSkelCollection::AtIndexF(unsigned n) const {
   if (n >= skeletons_.size() || skeletons_[n]->GetSkelType() != vxs_FICPART) return nullptr;
-  return static_cast<vxSkeletonFicPart*>(skeletons_[n]);
+  return static_cast<vxSkeletonFicPart*>(skeletons_[n].get());
 }
 
 void vxSkelCollection::SetCurrent(int index) {
   cursor = index;
-  current = index >= 0 ? skeletons_[index] : nullptr;
+  current = index >= 0 ? skeletons_[index].get() : nullptr;
 }
 
 bool vxSkelCollection::NextIndex() {
@@ -220,7 +220,7 @@ bool vxSkelCollection::ToIndex(int n) {
 wxArrayString* vxSkelCollection::ListOf(wxString (*field)(const vxSkeletonCore*)) const {
   if (skeletons_.empty()) return nullptr;
   auto* list = new wxArrayString();
-  for (const vxSkeletonCore* skeleton : skeletons_) list->Add(field(skeleton));
+  for (const auto& skeleton : skeletons_) list->Add(field(skeleton.get()));
   return list;
 }
 
@@ -241,25 +241,23 @@ bool vxSkelCollection::DeleteAtIndex(unsigned n) {
   // The cursors move as a list selection would, judged before the removal.
   const int new_current = cursor < 0 ? cursor : CalcNewIndex(cursor);
   const int new_saved = savedcursor < 0 ? savedcursor : CalcNewIndex(savedcursor);
-  delete skeletons_[n];
   skeletons_.erase(skeletons_.begin() + n);
   itemcount = skeletons_.size();
   SetCurrent(new_current);
   savedcursor = new_saved;
-  savedentry = savedcursor >= 0 ? skeletons_[savedcursor] : nullptr;
+  savedentry = savedcursor >= 0 ? skeletons_[savedcursor].get() : nullptr;
   return true;
 }
 
 void vxSkelCollection::AppendBlankSkeleton(vxs_Skeltype kind, const wxString& newname) {
-  vxSkeletonCore* skeleton = MakeSkeleton(kind);
+  std::unique_ptr<vxSkeletonCore> skeleton = MakeSkeleton(kind);
   wxCHECK_RET(skeleton, "unknown skeleton kind");
   skeleton->SetName(newname);
-  skeletons_.push_back(skeleton);
+  skeletons_.push_back(std::move(skeleton));
   itemcount = skeletons_.size();
 }
 
 void vxSkelCollection::ClearDatalist() {
-  for (vxSkeletonCore* skeleton : skeletons_) delete skeleton;
   skeletons_.clear();
   itemcount = 0;
   cursor = savedcursor = -1;
@@ -270,7 +268,6 @@ unsigned vxSkelCollection::RepairSlots() {
   unsigned replaced = 0;
   for (unsigned n = 0; n < slot_count && n < skeletons_.size(); ++n) {
     if (skeletons_[n]->GetSkelType() == slot_table[n].kind) continue;
-    delete skeletons_[n];
     skeletons_[n] = MakeSkeleton(slot_table[n].kind);
     skeletons_[n]->SetName(slot_table[n].name);
     ++replaced;
@@ -289,7 +286,7 @@ void vxSkelCollection::FillUp() {
 
 bool vxSkelCollection::AddRestToFile(wxTextFile* file) const {
   if (!file || !file->IsOpened()) return false;
-  for (const vxSkeletonCore* skeleton : skeletons_) {
+  for (const auto& skeleton : skeletons_) {
     if (!skeleton->AddToFile(file)) return false;
   }
   return true;
@@ -306,16 +303,16 @@ bool vxSkelCollection::ReadRestFromFile(vxFileReader* reader) {
     if (!reader->GetType(type, context)) return false;
     std::unique_ptr<vxSkeletonCore> skeleton;
     if (type == "SkeletonSingle") {
-      skeleton.reset(new vxSkeletonSingle());
+      skeleton = std::make_unique<vxSkeletonSingle>();
     } else if (type == "SkeletonMultiple") {
-      skeleton.reset(new vxSkeletonMultiple());
+      skeleton = std::make_unique<vxSkeletonMultiple>();
     } else if (type == "SkeletonFicPart") {
-      skeleton.reset(new vxSkeletonFicPart());
+      skeleton = std::make_unique<vxSkeletonFicPart>();
     } else {
       return reader->BuildError("Unrecognized Type ID");
     }
     if (!skeleton->GetFromFile(reader)) return false;
-    skeletons_.push_back(skeleton.release());
+    skeletons_.push_back(std::move(skeleton));
     itemcount = skeletons_.size();
   }
   // Files from older versions hold fewer slots.
@@ -326,8 +323,7 @@ bool vxSkelCollection::ReadRestFromFile(vxFileReader* reader) {
 // ---------------------------------------------------------------- start and Quit
 
 void LoadSkeletons() {
-  delete mainskelc;
-  mainskelc = new vxSkelCollection();
+  mainskelc = std::make_unique<vxSkelCollection>();
   vxFileReader reader(skelg_fname);
   if (!reader.OpenFile()) {
     vxmsg::Show(reader.errortext, "Skeletons File could not be opened!",

@@ -3,6 +3,7 @@
 // downloaded fics are written through, and the global store of six.
 #include <wx/string.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/basecollection.h"
@@ -91,7 +92,7 @@ class vxSkeletonFicPart : public vxSkeletonCore {
   wxString part_link_separator;
 };
 
-typedef std::vector<vxSkeletonCore*> vxSkelVector;
+typedef std::vector<std::unique_ptr<vxSkeletonCore>> vxSkelVector;
 
 // The global store: six slots of fixed kinds (Google, FFN, fic, FIM
 // stories, AO3, FIM groups). It owns its skeletons.
@@ -138,12 +139,12 @@ class vxSkelCollection : public vxBaseCollection {
   // Appends blank skeletons of the fixed kinds up to six.
   void FillUp();
   wxArrayString* ListOf(wxString (*field)(const vxSkeletonCore*)) const;
-  static vxSkeletonCore* MakeSkeleton(vxs_Skeltype kind);
+  static std::unique_ptr<vxSkeletonCore> MakeSkeleton(vxs_Skeltype kind);
 
   vxSkelVector skeletons_;
 };
 
-extern vxSkelCollection* mainskelc;
+extern std::unique_ptr<vxSkelCollection> mainskelc;
 extern const wxString skelg_fname;
 
 // Start-up and Quit steps for "htmlskel.dat".

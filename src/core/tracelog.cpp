@@ -75,7 +75,8 @@ wxLog* MakeOutLog(bool append) {
 
 void InitMainLog() {
   logtarget0 = MakeOutLog(false);
-  delete wxLog::SetActiveTarget(logtarget0);
+  // The target replaced is handed back to us.
+  std::unique_ptr<wxLog> previous(wxLog::SetActiveTarget(logtarget0));
 }
 
 void vxXAssertLog(bool condition, const wxString& function, const wxString& text) {

@@ -2,6 +2,8 @@
 
 #include <wx/textfile.h>
 
+#include <memory>
+
 #include "core/recordio.h"
 #include "core/resultunit.h"
 #include "core/skelparser.h"
@@ -24,17 +26,15 @@ void vxUrlBase::SetParserString(const wxString& text) {
   if (sparser)
     sparser->ChangeData(text, false);
   else
-    sparser = new vxStringParser(text, false);
+    sparser = std::make_unique<vxStringParser>(text, false);
 }
 
 void vxUrlBase::ClearParse() {
-  delete sparser;
-  sparser = nullptr;
+  sparser.reset();
 }
 
 void vxUrlBase::DropTitleTokens() const {
-  delete tok_title;
-  tok_title = nullptr;
+  tok_title.reset();
 }
 
 void vxUrlBase::ClearTokParser() {
@@ -43,8 +43,8 @@ void vxUrlBase::ClearTokParser() {
 }
 
 wxArrayString* vxUrlBase::GetTokTitle() const {
-  if (!tok_title) tok_title = TokenizeString(name, true);
-  return tok_title;
+  if (!tok_title) tok_title.reset(TokenizeString(name, true));
+  return tok_title.get();
 }
 
 void vxUrlBase::CopyFrom(const vxUrlBase* source) {
@@ -74,13 +74,12 @@ vxBasePD::~vxBasePD() { ClearTok(); }
 
 void vxBasePD::ClearTok() {
   DropTitleTokens();
-  delete tok_desc;
-  tok_desc = nullptr;
+  tok_desc.reset();
 }
 
 wxArrayString* vxBasePD::GetTokSummary() const {
-  if (!tok_desc) tok_desc = TokenizeString(description, true);
-  return tok_desc;
+  if (!tok_desc) tok_desc.reset(TokenizeString(description, true));
+  return tok_desc.get();
 }
 
 void vxBasePD::CopyOver(vxBasePD* target) const {
@@ -91,8 +90,8 @@ void vxBasePD::CopyOver(vxBasePD* target) const {
   target->marks.SetAll(marks.GetNum());
 }
 
-vxResultUnit* vxBasePD::GetResultUnit() const {
-  return new vxResultUnit(marks.GetNum(), url, name, ToDisplayHTML(), id);
+std::unique_ptr<vxResultUnit> vxBasePD::GetResultUnit() const {
+  return std::make_unique<vxResultUnit>(marks.GetNum(), url, name, ToDisplayHTML(), id);
 }
 
 wxString vxBasePD::GetDescExtract(unsigned long maxlines, unsigned long maxchars) const {

@@ -6,10 +6,12 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <memory>
+
 #include "core/baseobj.h"
+#include "core/stringparser.h"
 #include "core/set32.h"
 
-class vxStringParser;
 class vxSkeletonParser;
 class vxResultUnit;
 
@@ -43,10 +45,10 @@ class vxUrlBase : public vxBaseObj {
   void DropTitleTokens() const;
 
   wxString url;
-  vxStringParser* sparser = nullptr;  // owned; only while parsing
+  std::unique_ptr<vxStringParser> sparser;  // only while parsing
   wxString perror_msg;                // set by site parsers on failure
   wxString perror_place;
-  mutable wxArrayString* tok_title = nullptr;
+  mutable std::unique_ptr<wxArrayString> tok_title;
 };
 
 class vxBasePD : public vxUrlBase {
@@ -60,8 +62,7 @@ class vxBasePD : public vxUrlBase {
   wxArrayString* GetTokSummary() const;
   // CopyTo, then rank, include flag and marks (not discard, URL, caches).
   void CopyOver(vxBasePD* target) const;
-  // A new unit the caller owns.
-  vxResultUnit* GetResultUnit() const;
+  std::unique_ptr<vxResultUnit> GetResultUnit() const;
   // A short HTML extract: at most maxlines "<br />" lines in about
   // maxchars characters, " ..." when shortened.
   wxString GetDescExtract(unsigned long maxlines, unsigned long maxchars) const;
@@ -82,5 +83,5 @@ class vxBasePD : public vxUrlBase {
 
  protected:
   unsigned long rank = 0;
-  mutable wxArrayString* tok_desc = nullptr;
+  mutable std::unique_ptr<wxArrayString> tok_desc;
 };

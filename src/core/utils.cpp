@@ -331,14 +331,10 @@ bool vxSafeTextFile::OnWrite(wxTextFileType typeNew, const wxMBConv& conv) {
 
 wxTextFile* GetOpenFile(const wxString& path, bool create) {
   wxLogNull quiet;
-  auto* file = new vxSafeTextFile(path);
+  auto file = std::make_unique<vxSafeTextFile>(path);
   bool ok = create ? file->OpenEmpty()
                    : (wxFileExists(path) && file->Open() && file->GetLineCount() > 0);
-  if (!ok) {
-    delete file;
-    return nullptr;
-  }
-  return file;
+  return ok ? file.release() : nullptr;
 }
 
 bool vxSaveTextFile(const wxString& path, const std::function<bool(wxTextFile*)>& fill,

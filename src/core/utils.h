@@ -47,8 +47,8 @@ wxString ToPercent(double fraction, unsigned precision);
 //
 // vxSafeTextFile is a wxTextFile whose Write() goes through
 // vxWriteFileSafely; GetOpenFile(path, true) hands one out, so the usual
-//   wxTextFile* f = GetOpenFile(path, true);  // nullptr: report, stop
-//   obj.AddToFile(f); bool ok = f->Write(); f->Close(); delete f;
+//   std::unique_ptr<wxTextFile> f(GetOpenFile(path, true));  // null: report, stop
+//   obj.AddToFile(f.get()); bool ok = f->Write(); f->Close();
 // is safe with no further work. Write() returns false (and leaves the old
 // file untouched) when any step fails; WriteError() then says why.
 // vxSaveTextFile below does all of this for a file filled in one go.

@@ -4,6 +4,8 @@
 #include <wx/filename.h>
 #include <wx/textfile.h>
 
+#include <memory>
+
 #include "core/globalsettings.h"
 #include "core/recordio.h"
 #include "core/urlbase.h"
@@ -17,7 +19,7 @@ const wxString kBodTag = ";BOD;";
 
 // The "Search Results" default directory of the settings.
 wxString DefaultResultsDir() {
-  const wxArrayString* dirs = globalsettings::globaldirs;
+  const wxArrayString* dirs = globalsettings::globaldirs.get();
   return (dirs && dirs->GetCount() > 2) ? (*dirs)[2] : wxString();
 }
 
@@ -37,8 +39,7 @@ vxCategories::~vxCategories() { DeleteCategories(); }
 
 void vxCategories::DeleteCategories() {
   for (unsigned i = 0; i < MAXCATS; ++i) {
-    delete filters[i];
-    filters[i] = nullptr;
+    filters[i].reset();
     if (i >= itemcount) continue;
     fnames[i].clear();
     relative[i] = true;
@@ -54,7 +55,7 @@ wxString vxCategories::GetTypeID() const { return "vxCategories"; }
 
 void vxCategories::SetCursor(int n) {
   cursor = n;
-  current = (n >= 0) ? filters[n] : nullptr;
+  current = (n >= 0) ? filters[n].get() : nullptr;
 }
 
 bool vxCategories::NextIndex() {
@@ -93,7 +94,7 @@ template <class Get>
 wxArrayString* vxCategories::ListOf(Get get) const {
   if (itemcount == 0) return nullptr;
   auto* list = new wxArrayString();
-  for (unsigned i = 0; i < itemcount; ++i) list->Add(get(filters[i]));
+  for (unsigned i = 0; i < itemcount; ++i) list->Add(get(filters[i].get()));
   return list;
 }
 
@@ -116,14 +117,13 @@ bool vxCategories::DeleteAtIndex(unsigned n) {
     savedcursor = -1;
     savedentry = nullptr;
   }
-  delete filters[n];
+  filters[n].reset();
   for (unsigned i = n; i + 1 < itemcount; ++i) {
-    filters[i] = filters[i + 1];
+    filters[i] = std::move(filters[i + 1]);
     fnames[i] = fnames[i + 1];
     relative[i] = relative[i + 1];
   }
   unsigned last = itemcount - 1;
-  filters[last] = nullptr;
   fnames[last].clear();
   relative[last] = true;
   --itemcount;
@@ -136,10 +136,11 @@ bool vxCategories::DeleteAtIndex(unsigned n) {
 
 vxExpressionFilter* vxCategories::AddNewCategory(const wxString& catname) {
   if (itemcount >= MAXCATS) return nullptr;
-  auto* filter = new vxExpressionFilter();
+  auto owned = std::make_unique<vxExpressionFilter>();
+  vxExpressionFilter* filter = owned.get();
   filter->SetName(catname);
   filter->SetFiltermapLink(localmap);
-  filters[itemcount] = filter;
+  filters[itemcount] = std::move(owned);
   fnames[itemcount] = CategoryFileName(catname);
   relative[itemcount] = true;
   ++itemcount;
@@ -149,14 +150,13 @@ vxExpressionFilter* vxCategories::AddNewCategory(const wxString& catname) {
 void vxCategories::ReplaceAtIndex(unsigned n, vxExpressionFilter* filter) {
   wxASSERT(n < itemcount && filter);
   if (n >= itemcount || !filter) return;
-  if (current == filters[n]) current = filter;
-  if (savedentry == filters[n]) savedentry = filter;
-  delete filters[n];
-  filters[n] = filter;
+  if (current == filters[n].get()) current = filter;
+  if (savedentry == filters[n].get()) savedentry = filter;
+  if (filters[n].get() != filter) filters[n].reset(filter);
 }
 
 vxExpressionFilter* vxCategories::GetAtIndex(unsigned n) const {
-  return n < MAXCATS ? filters[n] : nullptr;
+  return n < MAXCATS ? filters[n].get() : nullptr;
 }
 
 wxString vxCategories::NameAtIndex(unsigned n) const {
@@ -315,13 +315,10 @@ bool vxCategories::ReadRestFromFile(vxFileReader* reader) {
     bool rel = true;
     if (!fields.BoolVal(1, rel)) return reader->BuildError("This field is not a truth value!");
     wxString fname = fields.UnEscStr(0);
-    auto* filter = new vxExpressionFilter();
+    auto filter = std::make_unique<vxExpressionFilter>();
     filter->SetFiltermapLink(localmap);
-    if (!filter->GetFromFile(reader)) {
-      delete filter;
-      return false;
-    }
-    filters[itemcount] = filter;
+    if (!filter->GetFromFile(reader)) return false;
+    filters[itemcount] = std::move(filter);
     fnames[itemcount] = fname;
     relative[itemcount] = rel;
     ++itemcount;

@@ -1,10 +1,12 @@
 #pragma once
 // A search's result categories: up to 32 expression filters, each with its
 // output file, plus the default category (index 32) for items that fit none.
+#include <memory>
+
 #include "core/basecollection.h"
+#include "filters/exprfilter.h"
 
 class vxBasePD;
-class vxExpressionFilter;
 class vxFilterMap;
 
 class vxCategories : public vxBaseCollection {
@@ -66,7 +68,7 @@ class vxCategories : public vxBaseCollection {
 
   vxFilterMap* localmap = nullptr;  // not owned
   wxString basedir;
-  vxExpressionFilter* filters[MAXCATS] = {};
+  std::unique_ptr<vxExpressionFilter> filters[MAXCATS];
   wxString fnames[MAXCATS + 1];
   bool relative[MAXCATS + 1];
   bool usedefault = false;

@@ -95,14 +95,14 @@ bool vxSubstringElem::Match(const wxString& text) const {
 
 vxTokenMElem::vxTokenMElem(const wxString& text, bool casesens, bool istitle)
     : vxStrElem(istitle ? 'q' : 'm', text, casesens, istitle) {
-  tokens = TokenizeString(pattern, false);
-  if (!tokens) tokens = new wxArrayString();
+  tokens.reset(TokenizeString(pattern, false));
+  if (!tokens) tokens = std::make_unique<wxArrayString>();
   if (!casesens) {
     for (wxString& tok : *tokens) tok.MakeLower();
   }
 }
 
-vxTokenMElem::~vxTokenMElem() { delete tokens; }
+vxTokenMElem::~vxTokenMElem() = default;
 
 bool vxTokenMElem::Match(const wxArrayString* texttokens) const {
   if (pattern == wxS("*")) return true;
@@ -124,22 +124,20 @@ bool vxTokenMElem::Match(const wxArrayString* texttokens) const {
 vxLiteralFilterElem::vxLiteralFilterElem(const wxString& filtertype, const wxString& filterdata)
     : vxOperandElem('e'), typeID(filtertype), data(filterdata) {
   wxASSERT(typeID != EXP_FIL_TAG);
-  filter = MakeFilter(typeID, "tempnamex1");
-  if (filter && filter->FromString(data)) {
+  filter.reset(MakeFilter(typeID, "tempnamex1"));
+  if (filter && filter->FromString(data))
     valid = true;
-  } else {
-    delete filter;
-    filter = nullptr;
-  }
+  else
+    filter.reset();
 }
 
 vxLiteralFilterElem::vxLiteralFilterElem(const vxLiteralFilterElem& src)
     : vxOperandElem('e'), typeID(src.typeID), data(src.data) {
   valid = src.valid;
-  if (src.filter) filter = src.filter->GenCopy();
+  if (src.filter) filter.reset(src.filter->GenCopy());
 }
 
-vxLiteralFilterElem::~vxLiteralFilterElem() { delete filter; }
+vxLiteralFilterElem::~vxLiteralFilterElem() = default;
 
 wxString vxLiteralFilterElem::String() const { return "<e;" + typeID + ";" + data + ">"; }
 
@@ -152,10 +150,7 @@ bool vxLiteralFilterElem::Match(const vxBasePD* item) const {
 
 vxFilterElem::~vxFilterElem() { ReleaseCopy(); }
 
-void vxFilterElem::ReleaseCopy() {
-  delete copy;
-  copy = nullptr;
-}
+void vxFilterElem::ReleaseCopy() { copy.reset(); }
 
 bool vxFilterElem::Match(const vxBasePD* item) const {
   wxASSERT(valid && copy && item);
@@ -169,8 +164,8 @@ bool vxFilterElem::LoadCopyOf(const vxBaseFilter* source) {
     valid = false;
     return false;
   }
-  copy = source->GenCopy();
-  if (IsExprFilter(copy) && !static_cast<vxExpressionFilter*>(copy)->CopyLoad()) {
+  copy.reset(source->GenCopy());
+  if (IsExprFilter(copy.get()) && !static_cast<vxExpressionFilter*>(copy.get())->CopyLoad()) {
     ReleaseCopy();
     valid = false;
   }
@@ -182,7 +177,7 @@ vxLocalFilterElem::vxLocalFilterElem(vxFilterMap* filtermap, const wxString& fil
 
 wxString vxLocalFilterElem::String() const { return "<l;" + name + ">"; }
 
-bool vxLocalFilterElem::IsExpr() const { return IsExprFilter(copy ? copy : borrowed); }
+bool vxLocalFilterElem::IsExpr() const { return IsExprFilter(copy ? copy.get() : borrowed); }
 
 bool vxLocalFilterElem::VerfyNames(vxNameVerif* nameobj) {
   wxASSERT(nameobj);
@@ -226,10 +221,10 @@ vxLocalFilterElem* vxLocalFilterElem::MakeCopy() const {
 
 vxGlobalFilterElem::vxGlobalFilterElem(const wxString& groupname, const wxString& filtername)
     : vxFilterElem('g', filtername), group(groupname) {
-  pointer = LookUpGlobal(group, name);
+  pointer.reset(LookUpGlobal(group, name));
 }
 
-vxGlobalFilterElem::~vxGlobalFilterElem() { delete pointer; }
+vxGlobalFilterElem::~vxGlobalFilterElem() = default;
 
 wxString vxGlobalFilterElem::String() const { return "<g;" + group + ";" + name + ">"; }
 
@@ -246,8 +241,7 @@ bool vxGlobalFilterElem::VerfyNames(vxNameVerif* nameobj) {
     nameobj->SetCircularError(group + ";" + name);
     return false;
   }
-  delete pointer;
-  pointer = LookUpGlobal(group, name);
+  pointer.reset(LookUpGlobal(group, name));
   if (!pointer) {
     nameobj->SetGlobalNotFoundError(group, name);
     return false;
@@ -266,8 +260,7 @@ bool vxGlobalFilterElem::CopyLoad() {
   wxASSERT(valid && pointer);
   if (!valid) return false;
   // Looked up afresh: the groups may have been edited since the check.
-  delete pointer;
-  pointer = LookUpGlobal(group, name);
+  pointer.reset(LookUpGlobal(group, name));
   return LoadCopyOf(PointedFilter());
 }
 
@@ -308,14 +301,14 @@ vxExprElem* CopyElement(const vxExprElem* elem) {
 
 vxElemArray::vxElemArray(const vxElemArray& src) {
   elems.reserve(src.elems.size());
-  for (const vxExprElem* e : src.elems) elems.push_back(CopyElement(e));
+  for (const auto& e : src.elems) elems.emplace_back(CopyElement(e.get()));
 }
 
 vxElemArray::~vxElemArray() { DeleteAll(); }
 
 size_t vxElemArray::Append(vxExprElem* elem) {
   wxASSERT(elem);
-  if (elem) elems.push_back(elem);
+  if (elem) elems.emplace_back(elem);
   return elems.size();
 }
 
@@ -328,7 +321,6 @@ bool vxElemArray::NotOperand(size_t i) const {
 
 size_t vxElemArray::DeleteAll() {
   size_t old = elems.size();
-  for (vxExprElem* e : elems) delete e;
   elems.clear();
   return old;
 }
@@ -343,9 +335,9 @@ bool IsReference(const vxExprElem* e) { return e->GetType() == 'l' || e->GetType
 
 bool vxElemArray::VerifyNames(vxNameVerif* nameobj) {
   wxASSERT(nameobj);
-  for (vxExprElem* e : elems) {
-    if (!IsReference(e)) continue;
-    if (!static_cast<vxFilterElem*>(e)->VerfyNames(nameobj)) {
+  for (const auto& e : elems) {
+    if (!IsReference(e.get())) continue;
+    if (!static_cast<vxFilterElem*>(e.get())->VerfyNames(nameobj)) {
       nameobj->MakeChainString();
       vxXLogMessage(wxT("vxElemArray::VerifyNames"), 1, e->String());
       vxXLogMessage(wxT("vxElemArray::VerifyNames"), 2, nameobj->GetChainString());
@@ -356,8 +348,8 @@ bool vxElemArray::VerifyNames(vxNameVerif* nameobj) {
 }
 
 bool vxElemArray::CopyLoad() {
-  for (vxExprElem* e : elems) {
-    if (IsReference(e) && !static_cast<vxFilterElem*>(e)->CopyLoad()) return false;
+  for (const auto& e : elems) {
+    if (IsReference(e.get()) && !static_cast<vxFilterElem*>(e.get())->CopyLoad()) return false;
   }
   return true;
 }

@@ -4,9 +4,11 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
+#include <memory>
 #include <vector>
 
-class vxBaseFilter;
+#include "filters/basefilter.h"
+
 class vxBasePD;
 class vxFilterMap;
 class vxFilterPointer;
@@ -77,7 +79,7 @@ class vxTokenMElem : public vxStrElem {
   bool Match(const wxArrayString* texttokens) const;
 
  private:
-  wxArrayString* tokens;
+  std::unique_ptr<wxArrayString> tokens;
 };
 
 // A filter written into the expression as #typeid;data#.
@@ -95,7 +97,7 @@ class vxLiteralFilterElem : public vxOperandElem {
  private:
   wxString typeID;
   wxString data;
-  vxBaseFilter* filter = nullptr;
+  std::unique_ptr<vxBaseFilter> filter;
 };
 
 // A reference to a named filter; it evaluates a private copy of it.
@@ -121,7 +123,7 @@ class vxFilterElem : public vxOperandElem {
   void ReleaseCopy();
 
   wxString name;
-  vxBaseFilter* copy = nullptr;
+  std::unique_ptr<vxBaseFilter> copy;
 };
 
 // @name@: a filter of the search's local filter map.
@@ -155,7 +157,7 @@ class vxGlobalFilterElem : public vxFilterElem {
   const vxBaseFilter* PointedFilter() const;
 
   wxString group;
-  vxFilterPointer* pointer = nullptr;
+  std::unique_ptr<vxFilterPointer> pointer;
 };
 
 // A NEW deep copy of one element.
@@ -179,11 +181,11 @@ class vxElemArray {
 
   size_t GetCount() const { return elems.size(); }
   bool IsEmpty() const { return elems.empty(); }
-  const vxExprElem* Item(size_t i) const { return elems[i]; }
-  vxExprElem* Item(size_t i) { return elems[i]; }
+  const vxExprElem* Item(size_t i) const { return elems[i].get(); }
+  vxExprElem* Item(size_t i) { return elems[i].get(); }
 
  private:
-  std::vector<vxExprElem*> elems;
+  std::vector<std::unique_ptr<vxExprElem>> elems;
 };
 
 class vxTruthStack {

@@ -2,6 +2,8 @@
 
 #include <wx/debug.h>
 
+#include <memory>
+
 #include "core/recordio.h"
 #include "filters/exprelems.h"
 #include "filters/exprparser.h"
@@ -16,10 +18,10 @@ vxExpressionFilter::vxExpressionFilter(const vxExpressionFilter& src)
       loaded(src.loaded),
       maplink(src.maplink) {
   CopyBaseFields(src);
-  if (src.compiled) compiled = src.compiled->Copy();
+  if (src.compiled) compiled.reset(src.compiled->Copy());
 }
 
-vxExpressionFilter::~vxExpressionFilter() { delete compiled; }
+vxExpressionFilter::~vxExpressionFilter() = default;
 
 wxString vxExpressionFilter::GetTypeID() const { return EXP_FIL_TAG; }
 
@@ -41,11 +43,10 @@ bool vxExpressionFilter::IsEmpty() const { return !compiled || compiled->IsEmpty
 bool vxExpressionFilter::FromString(const wxString& text) {
   source = text;
   source.Trim(true).Trim(false);
-  delete compiled;
-  compiled = nullptr;
+  compiled.reset();
   errtext.clear();
   loaded = false;
-  compiled = CompileExpression(source, false, maplink, errtext);
+  compiled.reset(CompileExpression(source, false, maplink, errtext));
   validdata = loaded = (compiled != nullptr);
   return validdata;
 }
@@ -64,15 +65,14 @@ vxBaseFilter* vxExpressionFilter::GenCopy() const { return Copy(); }
 vxExpressionFilter* vxExpressionFilter::Copy() const { return new vxExpressionFilter(*this); }
 
 bool vxExpressionFilter::CoreMatch(const vxBasePD* item) const {
-  return FullItemExprMatch(item, compiled);
+  return FullItemExprMatch(item, compiled.get());
 }
 
 unsigned vxExpressionFilter::ExtraLines() const { return 1; }
 
 void vxExpressionFilter::EmptyFilter() {
   source.clear();
-  delete compiled;
-  compiled = new vxElemArray();
+  compiled = std::make_unique<vxElemArray>();
   errtext.clear();
   validdata = loaded = true;
 }

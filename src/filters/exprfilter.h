@@ -1,6 +1,8 @@
 #pragma once
 // The expression filter: a filter whose test is a full expression that may
 // use title operands, embedded filters and references to other filters.
+#include <memory>
+
 #include "filters/basefilter.h"
 
 class vxElemArray;
@@ -44,7 +46,7 @@ class vxExpressionFilter : public vxBaseFilter {
 
   wxString errtext;
   wxString source;
-  vxElemArray* compiled = nullptr;
+  std::unique_ptr<vxElemArray> compiled;
   bool loaded = false;
   vxFilterMap* maplink = nullptr;  // not owned
 };

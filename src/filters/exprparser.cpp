@@ -2,6 +2,8 @@
 
 #include <wx/debug.h>
 
+#include <memory>
+
 #include "core/recordio.h"
 #include "core/utils.h"
 #include "filters/basefilter.h"
@@ -77,22 +79,14 @@ vxExpParserClass::vxExpParserClass(const wxString& text, bool simplemode, vxFilt
   wxASSERT_MSG(!(simple && localmap_), "a simple expression has no filter map");
 }
 
-vxExpParserClass::~vxExpParserClass() {
-  delete toker;
-  if (infix && !resulttaken) {
-    infix->DeleteAll();
-    delete infix;
-  }
-}
+vxExpParserClass::~vxExpParserClass() = default;
 
 bool vxExpParserClass::MakeError(const wxString& message, bool uselast) {
   size_t pos = uselast ? toker->LastIndex() : toker->GetIndex();
   errtext = "PARSING ERROR in " + fname + " at position " + wxString::Format("%zu", pos) +
             " : " + message;
-  delete infix;
-  infix = nullptr;
-  delete toker;
-  toker = nullptr;
+  infix.reset();
+  toker.reset();
   return false;
 }
 
@@ -100,8 +94,8 @@ bool vxExpParserClass::ParseExpression(size_t& count) {
   wxASSERT_MSG(!started, "a parser parses once");
   if (started) return false;
   started = true;
-  toker = new vxExprToker(source);
-  infix = new vxElemArray();
+  toker = std::make_unique<vxExprToker>(source);
+  infix = std::make_unique<vxElemArray>();
 
   // prevop: the previous element was an operator (or this is the start);
   // prevchar: that operator, 0 at the start.
@@ -140,8 +134,7 @@ bool vxExpParserClass::ParseExpression(size_t& count) {
     return MakeError("The expression must not end this way!", false);
   }
   done = true;
-  delete toker;
-  toker = nullptr;
+  toker.reset();
   count = infix->GetCount();
   return true;
 }
@@ -150,7 +143,7 @@ vxElemArray* vxExpParserClass::GetResult() {
   wxASSERT(done && !resulttaken);
   if (!done || resulttaken) return nullptr;
   resulttaken = true;
-  return infix;
+  return infix.release();
 }
 
 bool vxExpParserClass::FilterTest(wxString& token, wxChar delim) {
@@ -223,13 +216,12 @@ vxExprElem* vxExpParserClass::MakeOperand(wxString token) {
       MakeError("The filter literal is badly formed!", true);
       return nullptr;
     }
-    auto* literal = new vxLiteralFilterElem(typeID, data);
+    auto literal = std::make_unique<vxLiteralFilterElem>(typeID, data);
     if (!literal->IsValid()) {
-      delete literal;
       MakeError("The embedded filter is problematic!", true);
       return nullptr;
     }
-    return literal;
+    return literal.release();
   }
   if (FilterTest(token, '@')) {
     if (simple) {
@@ -294,12 +286,10 @@ vxExprElem* vxOperatorStack::PopElem() {
 
 vxElemArray* MakeExprPostfix(const vxElemArray* infixsrc, wxString& error) {
   wxASSERT(infixsrc);
-  auto* out = new vxElemArray();
+  auto out = std::make_unique<vxElemArray>();
   vxOperatorStack ops;
   auto fail = [&]() -> vxElemArray* {
     error = "EXPRESSION ERROR in " + kPostfixFn + " : " + "Mismatched parenthesis!";
-    out->DeleteAll();
-    delete out;
     return nullptr;
   };
   for (size_t i = 0; i < infixsrc->GetCount(); ++i) {
@@ -314,7 +304,7 @@ vxElemArray* MakeExprPostfix(const vxElemArray* infixsrc, wxString& error) {
     } else if (c == ')') {
       while (ops.IsOp()) out->Append(ops.PopElem());
       if (!ops.IsLParen()) return fail();
-      delete ops.PopElem();
+      const std::unique_ptr<vxExprElem> lparen(ops.PopElem());  // dropped
     } else if (IsBinaryOp(c)) {
       int prec = GetPrec(c);
       while (ops.IsOp() && GetPrec(ops.Top()) >= prec) out->Append(ops.PopElem());
@@ -323,7 +313,7 @@ vxElemArray* MakeExprPostfix(const vxElemArray* infixsrc, wxString& error) {
   }
   while (ops.IsOp()) out->Append(ops.PopElem());
   if (!ops.IsEmpty()) return fail();
-  return out;
+  return out.release();
 }
 
 vxElemArray* CompileExpression(const wxString& source, bool simple, vxFilterMap* localmap,
@@ -334,9 +324,6 @@ vxElemArray* CompileExpression(const wxString& source, bool simple, vxFilterMap*
     error = parser.GetError();
     return nullptr;
   }
-  vxElemArray* infix = parser.GetResult();
-  vxElemArray* postfix = MakeExprPostfix(infix, error);
-  infix->DeleteAll();
-  delete infix;
-  return postfix;
+  const std::unique_ptr<vxElemArray> infix(parser.GetResult());
+  return MakeExprPostfix(infix.get(), error);
 }

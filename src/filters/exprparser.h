@@ -4,10 +4,11 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
+#include <memory>
 #include <vector>
 
-class vxElemArray;
-class vxExprElem;
+#include "filters/exprelems.h"
+
 class vxFilterMap;
 
 // The four operators.
@@ -71,8 +72,8 @@ class vxExpParserClass : public wxObject {
   bool done = false;
   bool resulttaken = false;
   bool simple;
-  vxExprToker* toker = nullptr;
-  vxElemArray* infix = nullptr;
+  std::unique_ptr<vxExprToker> toker;
+  std::unique_ptr<vxElemArray> infix;
   vxFilterMap* localmap_;
 };
 

@@ -3,6 +3,7 @@
 #include <wx/textfile.h>
 
 #include <iterator>
+#include <memory>
 
 #include "core/recordio.h"
 #include "filters/basefilter.h"
@@ -46,7 +47,7 @@ bool vxFilterMap::NextIndex() {
     ++curpos;
     ++cursor;
   }
-  current = curpos->second;
+  current = curpos->second.get();
   return true;
 }
 
@@ -65,7 +66,7 @@ bool vxFilterMap::BackIndex() {
     --curpos;
     --cursor;
   }
-  current = curpos->second;
+  current = curpos->second.get();
   return true;
 }
 
@@ -79,7 +80,7 @@ bool vxFilterMap::ToIndex(int n) {
   if (n < 0 || static_cast<unsigned>(n) >= itemcount) return false;
   curpos = std::next(entries.begin(), n);
   cursor = n;
-  current = curpos->second;
+  current = curpos->second.get();
   return true;
 }
 
@@ -115,7 +116,6 @@ bool vxFilterMap::DeleteAtIndex(unsigned n) {
     savedentry = nullptr;
     savedpos = entries.end();
   }
-  delete it->second;
   entries.erase(it);
   --itemcount;
   if (cursor > pos) --cursor;
@@ -139,20 +139,15 @@ bool vxFilterMap::ReadRestFromFile(vxFileReader* reader) {
   for (unsigned long i = 0; i < filecount; ++i) {
     wxString type;
     if (!reader->GetType(type, "vxFilterMap::ReadRestFromFile")) return false;
-    vxBaseFilter* filter = MakeFilter(type, wxString::Format("%lu", i));
+    std::unique_ptr<vxBaseFilter> filter(MakeFilter(type, wxString::Format("%lu", i)));
     if (filter == nullptr) return reader->BuildError("Unrecognized Filter type!");
     if (type == EXP_FIL_TAG)
-      static_cast<vxExpressionFilter*>(filter)->SetFiltermapLink(mapptr ? mapptr : this);
-    if (!filter->GetFromFile(reader)) {
-      delete filter;
-      return false;
-    }
+      static_cast<vxExpressionFilter*>(filter.get())->SetFiltermapLink(mapptr ? mapptr : this);
+    if (!filter->GetFromFile(reader)) return false;
     const wxString filtername = filter->GetName();
-    if (NameExists(filtername)) {
-      delete filter;
+    if (NameExists(filtername))
       return reader->BuildError("The filter name (" + filtername + ") is used twice!");
-    }
-    entries[filtername] = filter;
+    entries[filtername] = std::move(filter);
     ++itemcount;
   }
   return true;
@@ -170,7 +165,7 @@ bool vxFilterMap::NameExists(const wxString& filtername) const {
 
 vxBaseFilter* vxFilterMap::GetItem(const wxString& filtername) const {
   auto it = entries.find(filtername);
-  return it == entries.end() ? nullptr : it->second;
+  return it == entries.end() ? nullptr : it->second.get();
 }
 
 bool vxFilterMap::GetIndexByName(const wxString& filtername, size_t& position) const {
@@ -185,7 +180,7 @@ bool vxFilterMap::GetIndexByName(const wxString& filtername, size_t& position) c
 
 bool vxFilterMap::AddFilter(vxBaseFilter* filter, size_t& position) {
   if (filter == nullptr || NameExists(filter->GetName())) return false;
-  auto it = entries.emplace(filter->GetName(), filter).first;
+  auto it = entries.emplace(filter->GetName(), std::unique_ptr<vxBaseFilter>(filter)).first;
   ++itemcount;
   position = PositionOf(it);
   const int pos = static_cast<int>(position);
@@ -222,13 +217,15 @@ bool vxFilterMap::ReplaceByName(const wxString& oldName, vxBaseFilter* filter, s
   if (it == entries.end()) return false;
   const wxString newName = filter->GetName();
   if (newName != oldName && NameExists(newName)) return false;
-  vxBaseFilter* old = it->second;
-  if (old != filter) delete old;
+  vxBaseFilter* old = it->second.get();
+  // The same filter may come back, renamed: it must survive the old entry.
+  if (old == filter) static_cast<void>(it->second.release());
+  std::unique_ptr<vxBaseFilter> held(filter);
   if (newName != oldName) {
     entries.erase(it);
-    it = entries.emplace(newName, filter).first;
+    it = entries.emplace(newName, std::move(held)).first;
   } else {
-    it->second = filter;
+    it->second = std::move(held);
   }
   FollowEntry(old, filter, it);
   position = PositionOf(it);
@@ -239,16 +236,14 @@ bool vxFilterMap::ReplaceSame(vxBaseFilter* filter, size_t& position) {
   if (filter == nullptr) return false;
   auto it = entries.find(filter->GetName());
   if (it == entries.end()) return AddFilter(filter, position);
-  vxBaseFilter* old = it->second;
-  if (old != filter) delete old;
-  it->second = filter;
+  vxBaseFilter* old = it->second.get();
+  if (old != filter) it->second.reset(filter);
   FollowEntry(old, filter, it);
   position = PositionOf(it);
   return true;
 }
 
 void vxFilterMap::DeleteAll() {
-  for (auto& entry : entries) delete entry.second;
   entries.clear();
   itemcount = 0;
   cursor = savedcursor = -1;
@@ -267,7 +262,7 @@ unsigned vxFilterMap::CopyLoad() {
   unsigned count = 0;
   for (auto& entry : entries) {
     if (!entry.second->MatchTypeid(EXP_FIL_TAG)) continue;
-    static_cast<vxExpressionFilter*>(entry.second)->CopyLoad();
+    static_cast<vxExpressionFilter*>(entry.second.get())->CopyLoad();
     ++count;
   }
   return count;
@@ -277,7 +272,7 @@ bool vxFilterMap::VerifyNames(wxString& error, bool skipOwnName) {
   vxNameVerif verifier;
   for (auto& entry : entries) {
     if (!entry.second->MatchTypeid(EXP_FIL_TAG)) continue;
-    if (!static_cast<vxExpressionFilter*>(entry.second)->VerifyNames(&verifier, skipOwnName)) {
+    if (!static_cast<vxExpressionFilter*>(entry.second.get())->VerifyNames(&verifier, skipOwnName)) {
       error = verifier.GetError();
       return false;
     }

@@ -2,13 +2,14 @@
 // A named set of filters kept in the order of their names. The map owns its
 // filters: whatever removes or replaces one deletes it.
 #include <map>
+#include <memory>
 
 #include "core/basecollection.h"
+#include "filters/basefilter.h"
 
-class vxBaseFilter;
 class vxBasePD;
 
-typedef std::map<wxString, vxBaseFilter*> stl_FilterMap;
+typedef std::map<wxString, std::unique_ptr<vxBaseFilter>> stl_FilterMap;
 
 class vxFilterMap : public vxBaseCollection {
  public:

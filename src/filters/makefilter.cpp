@@ -1,5 +1,7 @@
 #include "filters/makefilter.h"
 
+#include <memory>
+
 #include "core/msgbox.h"
 #include "core/recordio.h"
 #include "core/tracelog.h"
@@ -124,22 +126,18 @@ const wxString all_filters =
 namespace filterglobals {
 
 const wxString fnamex = "gfilt.dat";
-vxMapOfFiltermaps* global_filters = nullptr;
-wxArrayString* fclist[FCLIST_COUNT] = {};
+std::unique_ptr<vxMapOfFiltermaps> global_filters;
+std::unique_ptr<wxArrayString> fclist[FCLIST_COUNT];
 
 namespace {
 void ReleaseLists() {
-  for (wxArrayString*& list : fclist) {
-    delete list;
-    list = nullptr;
-  }
+  for (std::unique_ptr<wxArrayString>& list : fclist) list.reset();
 }
 
 void ReleaseGroups() {
   if (global_filters == nullptr) return;
   global_filters->EmptyMaps();
-  delete global_filters;
-  global_filters = nullptr;
+  global_filters.reset();
 }
 }  // namespace
 
@@ -149,9 +147,9 @@ void LoadStrings() {
       &filterstrd::all_filters, &filterstrd::basepd_fc,  &filterstrd::google_fc,
       &filterstrd::genfic_fc,   &filterstrd::genfic2_fc, &filterstrd::ffnfic_fc,
       &filterstrd::fimfic_fc,   &filterstrd::ao3fic_fc,  &filterstrd::fimgroup_fc};
-  for (int i = 0; i < FCLIST_COUNT; ++i) fclist[i] = ListToStrArr(*sources[i], ",", true);
+  for (int i = 0; i < FCLIST_COUNT; ++i) fclist[i].reset(ListToStrArr(*sources[i], ",", true));
   ReleaseGroups();
-  global_filters = new vxMapOfFiltermaps();
+  global_filters = std::make_unique<vxMapOfFiltermaps>();
   global_filters->ReadFromFile(fnamex);
 }
 

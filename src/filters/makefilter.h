@@ -4,6 +4,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <memory>
+
 class vxBaseFilter;
 class vxMapOfFiltermaps;
 
@@ -51,12 +53,12 @@ namespace filterglobals {
 // The global filter groups file.
 extern const wxString fnamex;
 // The global filter groups; null before LoadStrings and after Shutdown.
-extern vxMapOfFiltermaps* global_filters;
+extern std::unique_ptr<vxMapOfFiltermaps> global_filters;
 
 enum { FCLIST_COUNT = 9 };
 // 0 all types, 1 base items, 2 Google, 3 generic fics, 4 generic fics with
-// word count, 5 FFN, 6 FIM, 7 AO3, 8 FIM groups. Owned; null when released.
-extern wxArrayString* fclist[FCLIST_COUNT];
+// word count, 5 FFN, 6 FIM, 7 AO3, 8 FIM groups; null when released.
+extern std::unique_ptr<wxArrayString> fclist[FCLIST_COUNT];
 
 // Builds the type lists and reads the global filter groups (start-up).
 void LoadStrings();

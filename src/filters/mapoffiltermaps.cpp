@@ -3,6 +3,7 @@
 #include <wx/textfile.h>
 
 #include <iterator>
+#include <memory>
 
 #include "core/msgbox.h"
 #include "core/recordio.h"
@@ -14,7 +15,6 @@ vxMapOfFiltermaps::~vxMapOfFiltermaps() { EmptyMaps(); }
 
 unsigned vxMapOfFiltermaps::EmptyMaps() {
   const unsigned count = static_cast<unsigned>(maps.size());
-  for (auto& group : maps) delete group.second;
   maps.clear();
   return count;
 }
@@ -31,10 +31,9 @@ bool vxMapOfFiltermaps::ReadFromFile(const wxString& fileName) {
   unsigned long record = 0;
   while (reader.BeforeEnd(1)) {
     vxXLogMessageU(fn, 3, record);
-    auto* group = new vxFilterMap();
+    auto group = std::make_unique<vxFilterMap>();
     if (!group->GetFromFile(&reader)) {
       vxXLogMessage(fn, 4, reader.errortext);
-      delete group;
       reader.CloseFile();
       wxString text = reader.errortext;
       const wxString bak = vxKeepDamagedFile(fileName);
@@ -45,13 +44,9 @@ bool vxMapOfFiltermaps::ReadFromFile(const wxString& fileName) {
       vxmsg::Show(text, "Message", wxOK);
       return false;
     }
-    auto found = maps.find(group->GetName());
-    if (found != maps.end()) {
-      delete found->second;
-      found->second = group;
-    } else {
-      maps[group->GetName()] = group;
-    }
+    // A later group of the same name replaces the earlier one.
+    const wxString name = group->GetName();
+    maps[name] = std::move(group);
     ++record;
   }
   reader.CloseFile();
@@ -73,7 +68,7 @@ vxFilterPointer* vxMapOfFiltermaps::GetPointer(const wxString& group, const wxSt
   if (found == maps.end()) return nullptr;
   vxBaseFilter* filter = found->second->GetItem(name);
   if (filter == nullptr) return nullptr;
-  return new vxFilterPointer(filter, found->second, this);
+  return new vxFilterPointer(filter, found->second.get(), this);
 }
 
 bool vxMapOfFiltermaps::NameExists(const wxString& group) const { return maps.count(group) > 0; }
@@ -99,10 +94,10 @@ bool vxMapOfFiltermaps::RenameMap(const wxString& oldName, const wxString& newNa
   wxASSERT(found->second != nullptr);
   if (newName != oldName) {
     if (NameExists(newName)) return false;
-    vxFilterMap* group = found->second;
+    std::unique_ptr<vxFilterMap> group = std::move(found->second);
     maps.erase(found);
     group->SetName(newName);
-    maps[newName] = group;
+    maps[newName] = std::move(group);
   }
   return FindMapIndex(newName, index);
 }

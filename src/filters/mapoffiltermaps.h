@@ -6,9 +6,11 @@
 #include <wx/string.h>
 
 #include <map>
+#include <memory>
+
+#include "filters/filtermap.h"
 
 class vxBaseFilter;
-class vxFilterMap;
 class vxMapOfFiltermaps;
 
 // Plain character-code order, case-sensitive.
@@ -16,7 +18,7 @@ struct ltstr {
   bool operator()(const wxString& a, const wxString& b) const { return a.compare(b) < 0; }
 };
 
-typedef std::map<wxString, vxFilterMap*, ltstr> stl_MapOfFiltermaps;
+typedef std::map<wxString, std::unique_ptr<vxFilterMap>, ltstr> stl_MapOfFiltermaps;
 
 // Where a global filter lives. Points to, owns nothing.
 class vxFilterPointer : public wxObject {

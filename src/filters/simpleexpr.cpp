@@ -2,20 +2,20 @@
 
 #include <wx/debug.h>
 
+#include <memory>
+
 #include "filters/exprelems.h"
 #include "filters/exprparser.h"
 
 vxSimpleExpr::vxSimpleExpr(const wxString& text) { FromString(text); }
 
-vxSimpleExpr::~vxSimpleExpr() { delete postfix; }
+vxSimpleExpr::~vxSimpleExpr() = default;
 
 bool vxSimpleExpr::FromString(const wxString& text) {
   source = text;
   source.Trim(true).Trim(false);
-  delete postfix;
-  postfix = nullptr;
   errtext.clear();
-  postfix = CompileExpression(source, true, nullptr, errtext);
+  postfix.reset(CompileExpression(source, true, nullptr, errtext));
   valid = (postfix != nullptr);
   empty = valid && source.empty();
   return valid;
@@ -25,12 +25,10 @@ bool vxSimpleExpr::InternalMatch(const wxString& text) const {
   wxASSERT(postfix);
   if (!postfix) return false;
   // An empty expression matches everything.
-  return postfix->IsEmpty() || StringExprMatch(text, postfix);
+  return postfix->IsEmpty() || StringExprMatch(text, postfix.get());
 }
 
-vxElemArray* vxSimpleExpr::TakePostfix() {
-  vxElemArray* taken = postfix;
-  postfix = nullptr;
+std::unique_ptr<vxElemArray> vxSimpleExpr::TakePostfix() {
   valid = false;
-  return taken;
+  return std::move(postfix);
 }

@@ -4,6 +4,8 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
+#include <memory>
+
 class vxElemArray;
 
 class vxSimpleExpr : public wxObject {
@@ -23,12 +25,12 @@ class vxSimpleExpr : public wxObject {
 
   // Hands the compiled postfix to a filter that takes the expression over;
   // the expression keeps none afterwards and is no longer valid.
-  vxElemArray* TakePostfix();
+  std::unique_ptr<vxElemArray> TakePostfix();
 
  private:
   wxString errtext;
   wxString source;
-  vxElemArray* postfix = nullptr;
+  std::unique_ptr<vxElemArray> postfix;
   bool valid = false;
   bool empty = false;
 };

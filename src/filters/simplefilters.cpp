@@ -7,7 +7,7 @@
 
 vxSimpleExpFilterCore::vxSimpleExpFilterCore() = default;
 
-vxSimpleExpFilterCore::~vxSimpleExpFilterCore() { delete postfix; }
+vxSimpleExpFilterCore::~vxSimpleExpFilterCore() = default;
 
 int vxSimpleExpFilterCore::GetFilType() const { return 1; }
 
@@ -17,8 +17,7 @@ bool vxSimpleExpFilterCore::IsEmpty() const { return !postfix || postfix->IsEmpt
 
 bool vxSimpleExpFilterCore::FromString(const wxString& text) {
   loaded = false;
-  delete postfix;
-  postfix = nullptr;
+  postfix.reset();
   vxSimpleExpr compiled(text);
   FromExpr(&compiled);
   return validdata;
@@ -48,7 +47,6 @@ bool vxSimpleExpFilterCore::FromExpr(vxSimpleExpr* expr) {
   if (!expr) return false;
   validdata = expr->IsValid();
   if (validdata) {
-    delete postfix;
     postfix = expr->TakePostfix();
     loaded = true;
   }
@@ -59,7 +57,7 @@ bool vxSimpleExpFilterCore::FromExpr(vxSimpleExpr* expr) {
 
 // Without an expression there is nothing to refuse, as in Match.
 bool vxSimpleExpFilterCore::InternalMatch(const wxString& text) const {
-  return IsEmpty() || StringExprMatch(text, postfix);
+  return IsEmpty() || StringExprMatch(text, postfix.get());
 }
 
 void vxSimpleExpFilterCore::CoreCopy(const vxSimpleExpFilterCore& src) {
@@ -68,8 +66,7 @@ void vxSimpleExpFilterCore::CoreCopy(const vxSimpleExpFilterCore& src) {
   errtext = src.errtext;
   source = src.source;
   loaded = src.loaded;
-  delete postfix;
-  postfix = src.postfix ? src.postfix->Copy() : nullptr;
+  postfix.reset(src.postfix ? src.postfix->Copy() : nullptr);
 }
 
 wxString vxAuthExprFilter::GetTypeID() const { return "AuthorFilter"; }

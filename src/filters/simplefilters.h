@@ -1,6 +1,8 @@
 #pragma once
 // Filters that test one text field of an item with a simple expression:
 // the author, and (for FFN stories) the characters, category and language.
+#include <memory>
+
 #include "filters/basefilter.h"
 
 class vxElemArray;
@@ -39,7 +41,7 @@ class vxSimpleExpFilterCore : public vxBaseFilter {
  private:
   wxString errtext;
   wxString source;
-  vxElemArray* postfix = nullptr;
+  std::unique_ptr<vxElemArray> postfix;
   bool loaded = false;
 };
 

@@ -10,10 +10,10 @@ vxTagFilterCore::vxTagFilterCore(const vxTagFilterCore& src)
   src.CopyOver(this);
   // Even an invalid source's listing is copied: the copy must test items
   // exactly as its source does.
-  if (src.listing) listing = new vxTagListing(*src.listing);
+  if (src.listing) listing = std::make_unique<vxTagListing>(*src.listing);
 }
 
-vxTagFilterCore::~vxTagFilterCore() { delete listing; }
+vxTagFilterCore::~vxTagFilterCore() = default;
 
 bool vxTagFilterCore::AddRestToFile(wxTextFile* file) const {
   return AddTextFormLine(*this, file);
@@ -28,8 +28,7 @@ bool vxTagFilterCore::IsEmpty() const { return listing && empty_state == 1; }
 bool vxTagFilterCore::FromString(const wxString& text) {
   auto parsed = std::make_unique<vxTagListing>();
   if (!parsed->FromString(text)) return false;
-  delete listing;
-  listing = parsed.release();
+  listing = std::move(parsed);
   validdata = DoVerify();
   UpdateStates();
   return validdata;
@@ -41,7 +40,7 @@ unsigned vxTagFilterCore::ExtraLines() const { return 1; }
 
 void vxTagFilterCore::SetEmpty(size_t count, const wxString* names) {
   wxASSERT(names);
-  if (!listing) listing = new vxTagListing();
+  if (!listing) listing = std::make_unique<vxTagListing>();
   listing->clear();
   if (names) listing->FromArray(names, count);
   validdata = true;
@@ -66,8 +65,7 @@ bool vxTagFilterCore::VerifyTags(size_t count, const wxString* names,
 
 bool vxTagFilterCore::SetTags(const vxTagListing* tags) {
   if (!tags) return false;
-  delete listing;
-  listing = new vxTagListing(*tags);
+  listing = std::make_unique<vxTagListing>(*tags);
   validdata = DoVerify();
   UpdateStates();
   return validdata;

@@ -3,6 +3,8 @@
 // that marks each known tag as ignored, required, alternate or excluded.
 #include <wx/arrstr.h>
 
+#include <memory>
+
 #include "core/taglisting.h"
 #include "filters/basefilter.h"
 
@@ -46,7 +48,7 @@ class vxTagFilterCore : public vxBaseFilter {
   // Recomputes the empty state and the no-tags result after a change.
   void UpdateStates();
 
-  vxTagListing* listing = nullptr;
+  std::unique_ptr<vxTagListing> listing;
   bool nulltags_result = true;
   int empty_state = 0;  // 0 unknown, 1 empty, 2 not empty
 };

@@ -9,11 +9,12 @@
 
 namespace {
 
-wxArrayString* CopyList(const wxArrayString* list) {
+wxArrayString* CopyList(const std::unique_ptr<wxArrayString>& list) {
   return list ? new wxArrayString(*list) : nullptr;
 }
 
 size_t CountOf(const wxArrayString* list) { return list ? list->GetCount() : 0; }
+size_t CountOf(const std::unique_ptr<wxArrayString>& list) { return CountOf(list.get()); }
 
 // Patterns may be pasted with their scheme; the masks add it themselves.
 wxString StripScheme(const wxString& pattern) {
@@ -39,10 +40,7 @@ vxUrlFilter::vxUrlFilter(const vxUrlFilter& src)
   validdata = src.validdata;
 }
 
-vxUrlFilter::~vxUrlFilter() {
-  delete includes;
-  delete excludes;
-}
+vxUrlFilter::~vxUrlFilter() = default;
 
 wxString vxUrlFilter::GetTypeID() const { return "UrlFilter"; }
 
@@ -51,8 +49,8 @@ bool vxUrlFilter::AddRestToFile(wxTextFile* file) const {
   vxOutString flags;
   flags << exclude_only << case_insensitive << https;
   file->AddLine(flags, wxTextFileType_Unix);
-  file->AddLine(StrArrToEscList(includes, IO_DELIMS), wxTextFileType_Unix);
-  file->AddLine(StrArrToEscList(excludes, IO_DELIMS), wxTextFileType_Unix);
+  file->AddLine(StrArrToEscList(includes.get(), IO_DELIMS), wxTextFileType_Unix);
+  file->AddLine(StrArrToEscList(excludes.get(), IO_DELIMS), wxTextFileType_Unix);
   return true;
 }
 
@@ -70,12 +68,10 @@ bool vxUrlFilter::ReadRestFromFile(vxFileReader* reader) {
   https = flags[2];
   wxString line;
   if (!reader->ReadLine(line, context)) return false;
-  delete includes;
-  includes = EscListToStrArr(line, IO_DELIMS);
+  includes.reset(EscListToStrArr(line, IO_DELIMS));
   if (!includes) exclude_only = true;
   if (!reader->ReadLine(line, context)) return false;
-  delete excludes;
-  excludes = EscListToStrArr(line, IO_DELIMS);
+  excludes.reset(EscListToStrArr(line, IO_DELIMS));
   return true;
 }
 
@@ -93,19 +89,17 @@ bool vxUrlFilter::FromString(const wxString& text) {
   if (n > count - 3) return false;
   case_insensitive = caseflag;
   https = httpsflag;
-  delete includes;
-  includes = n > 0 ? fields.GetMultiple(3, n) : nullptr;
+  includes.reset(n > 0 ? fields.GetMultiple(3, n) : nullptr);
   exclude_only = (includes == nullptr);
-  delete excludes;
-  excludes = (count > 3 + size_t(n)) ? fields.GetRest(3 + n) : nullptr;
+  excludes.reset((count > 3 + size_t(n)) ? fields.GetRest(3 + n) : nullptr);
   return SetValid();
 }
 
 wxString vxUrlFilter::ToString() const {
   wxString text = Bool2Str(case_insensitive) + ";" + Bool2Str(https) + ";" +
                   UInt2Str(static_cast<unsigned>(CountOf(includes)));
-  if (CountOf(includes) > 0) text += ";" + StrArrToList(includes, ";");
-  if (CountOf(excludes) > 0) text += ";" + StrArrToList(excludes, ";");
+  if (CountOf(includes) > 0) text += ";" + StrArrToList(includes.get(), ";");
+  if (CountOf(excludes) > 0) text += ";" + StrArrToList(excludes.get(), ";");
   return text;
 }
 
@@ -129,8 +123,8 @@ bool vxUrlFilter::MatchesAny(const wxString& url, const wxArrayString* patterns)
 
 bool vxUrlFilter::CoreMatch(const vxBasePD* item) const {
   const wxString url = case_insensitive ? item->GetUrl().Lower() : item->GetUrl();
-  if (!exclude_only && !MatchesAny(url, includes)) return false;
-  return !MatchesAny(url, excludes);
+  if (!exclude_only && !MatchesAny(url, includes.get())) return false;
+  return !MatchesAny(url, excludes.get());
 }
 
 unsigned vxUrlFilter::ExtraLines() const { return 3; }
@@ -145,16 +139,17 @@ wxArrayString* vxUrlFilter::GetAlternates() const { return CopyList(includes); }
 wxArrayString* vxUrlFilter::GetExcludes() const { return CopyList(excludes); }
 
 size_t vxUrlFilter::SetAlternates(wxArrayString* list, bool releaseold) {
-  if (releaseold) delete includes;
-  includes = list;
+  // Without releaseold the old list goes back to whoever kept it.
+  if (!releaseold) static_cast<void>(includes.release());
+  includes.reset(list);
   exclude_only = (list == nullptr);
   SetValid();
   return CountOf(list);
 }
 
 size_t vxUrlFilter::SetExcludes(wxArrayString* list, bool releaseold) {
-  if (releaseold) delete excludes;
-  excludes = list;
+  if (!releaseold) static_cast<void>(excludes.release());
+  excludes.reset(list);
   if (!list) vxXLogMessage(L"vxUrlFilter::SetExcludes", 1);
   SetValid();
   return CountOf(list);
@@ -162,7 +157,7 @@ size_t vxUrlFilter::SetExcludes(wxArrayString* list, bool releaseold) {
 
 size_t vxUrlFilter::AppendToExcludes(const wxString& pattern) {
   if (pattern.empty()) return CountOf(excludes);
-  if (!excludes) excludes = new wxArrayString();
+  if (!excludes) excludes = std::make_unique<wxArrayString>();
   excludes->Add(pattern);
   return excludes->GetCount();
 }

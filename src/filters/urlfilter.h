@@ -3,6 +3,8 @@
 // the URL must match one of and a list it must match none of.
 #include <wx/arrstr.h>
 
+#include <memory>
+
 #include "filters/basefilter.h"
 
 class vxUrlFilter : public vxBaseFilter {
@@ -44,9 +46,9 @@ class vxUrlFilter : public vxBaseFilter {
  private:
   bool MatchesAny(const wxString& url, const wxArrayString* patterns) const;
 
-  wxArrayString* includes = nullptr;
+  std::unique_ptr<wxArrayString> includes;
   bool exclude_only = true;
-  wxArrayString* excludes = nullptr;
+  std::unique_ptr<wxArrayString> excludes;
   bool case_insensitive = false;
   bool https = true;
 };

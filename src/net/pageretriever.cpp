@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <new>
 
 #include "core/globalsettings.h"
@@ -95,6 +96,22 @@ FetchResult ClassifyCurlCode(int code) {
 
 }  // namespace vxDown
 
+// One libcurl easy handle, cleaned up with its holder.
+class vxCurlEasy {
+ public:
+  vxCurlEasy() : curl(curl_easy_init()) {}
+  ~vxCurlEasy() {
+    if (curl) curl_easy_cleanup(curl);
+  }
+  vxCurlEasy(const vxCurlEasy&) = delete;
+  vxCurlEasy& operator=(const vxCurlEasy&) = delete;
+
+  CURL* Get() const { return curl; }
+
+ private:
+  CURL* const curl;
+};
+
 namespace {
 
 const char* const kUserAgent = "vorlix-agent/1.0";
@@ -144,22 +161,16 @@ bool vxCurlPageRetriever::SetStartData(vxDownloadParams* newparams, const wxStri
 }
 
 void vxCurlPageRetriever::ClearThings() {
-  if (handle) curl_easy_cleanup(static_cast<CURL*>(handle));
-  handle = nullptr;
+  handle.reset();
   connected = false;
   responsecode = 0;
   std::string().swap(raw);
   retryworthy = false;
   redirect.clear();
-  if (!pagetaken) delete page;
-  page = nullptr;
-  pagetaken = false;
+  page.reset();
 }
 
-wxString* vxCurlPageRetriever::GetResult() {
-  pagetaken = (page != nullptr);
-  return page;
-}
+wxString* vxCurlPageRetriever::GetResult() { return page.release(); }
 
 size_t vxCurlPageRetriever::WriteMemoryCallback(char* data, size_t size, size_t count, void* rawbuffer) {
   size_t bytes = size * count;
@@ -172,35 +183,34 @@ size_t vxCurlPageRetriever::WriteMemoryCallback(char* data, size_t size, size_t 
   return bytes;
 }
 
-void* vxCurlPageRetriever::NewHandle() {
-  CURL* curl = curl_easy_init();
+std::unique_ptr<vxCurlEasy> vxCurlPageRetriever::NewHandle() {
+  auto easy = std::make_unique<vxCurlEasy>();
+  CURL* curl = easy->Get();
   if (!curl) return nullptr;
-  char* url8 = wxStringToCharString(url, false);
-  curl_easy_setopt(curl, CURLOPT_URL, url8);  // libcurl keeps its own copy
-  delete[] url8;
+  const std::unique_ptr<char[]> url8(wxStringToCharString(url, false));
+  curl_easy_setopt(curl, CURLOPT_URL, url8.get());  // libcurl keeps its own copy
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, vxDown::timings.transfer_ms);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-  return curl;
+  return easy;
 }
 
 bool vxCurlPageRetriever::Connect() {
   vxXLogMessage("vxCurlPageRetriever::Connect", 1, url);
-  CURL* curl = static_cast<CURL*>(NewHandle());
-  handle = curl;
+  handle = NewHandle();
   connected = true;
-  if (!curl) {
+  if (!handle) {
     curlcode = CURLE_FAILED_INIT;
     return true;
   }
+  CURL* curl = handle->Get();
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteMemoryCallback);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &raw);
   if (!params->cookie.empty()) {
-    char* cookie8 = wxStringToCharString(params->cookie, false);
-    curl_easy_setopt(curl, CURLOPT_COOKIE, cookie8);
-    delete[] cookie8;
+    const std::unique_ptr<char[]> cookie8(wxStringToCharString(params->cookie, false));
+    curl_easy_setopt(curl, CURLOPT_COOKIE, cookie8.get());
   }
   curlcode = curl_easy_perform(curl);
   return true;
@@ -209,7 +219,7 @@ bool vxCurlPageRetriever::Connect() {
 bool vxCurlPageRetriever::CheckResultCodes() {
   reason = vxDown::ClassifyCurlCode(curlcode);
   responsecode = 0;
-  if (handle && curl_easy_getinfo(static_cast<CURL*>(handle), CURLINFO_RESPONSE_CODE, &responsecode) != CURLE_OK)
+  if (handle && curl_easy_getinfo(handle->Get(), CURLINFO_RESPONSE_CODE, &responsecode) != CURLE_OK)
     responsecode = 0;
   if (responsecode == 404) {
     reason = vxDown::vxfr_MISSING;
@@ -217,7 +227,7 @@ bool vxCurlPageRetriever::CheckResultCodes() {
     // Redirects are not followed: the caller decides what to do with the target.
     reason = vxDown::vxfr_REDIRECT;
     char* location = nullptr;
-    if (curl_easy_getinfo(static_cast<CURL*>(handle), CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+    if (curl_easy_getinfo(handle->Get(), CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
       redirect = wxString(location, wxConvISO8859_1);
   } else if (reason == vxDown::vxfr_SUCCESS && raw.empty()) {
     reason = vxDown::vxfr_FAILED;  // an empty answer is no page; ask again
@@ -235,7 +245,7 @@ wxString vxCurlPageRetriever::GetCharset() {
   wxString charset = ExtractCharset(raw.data(), raw.size());
   if (charset.empty()) {
     char* contentType = nullptr;
-    if (curl_easy_getinfo(static_cast<CURL*>(handle), CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+    if (curl_easy_getinfo(handle->Get(), CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
       charset = CharsetFromContentType(wxString(contentType, wxConvISO8859_1));
   }
   vxXLogMessage("vxCurlPageRetriever::GetCharset", 6, charset);
@@ -264,8 +274,7 @@ bool vxCurlPageRetriever::RawToString(const wxString& charset) {
     reason = vxDown::vxfr_FAILED;  // nothing readable came of the bytes
     return false;
   }
-  page = new wxString(decoded);
-  pagetaken = false;
+  page = std::make_unique<wxString>(decoded);
   return true;
 }
 
@@ -279,8 +288,7 @@ bool vxCurlPageRetriever::CheckResultData() {
   } else {
     return true;
   }
-  delete page;  // a rejected page is never handed out
-  page = nullptr;
+  page.reset();  // a rejected page is never handed out
   return false;
 }
 
@@ -288,8 +296,7 @@ bool vxCurlPageRetriever::FetchPage() {
   Connect();
   if (!CheckResultCodes()) return false;
   wxString charset = GetCharset();
-  curl_easy_cleanup(static_cast<CURL*>(handle));
-  handle = nullptr;
+  handle.reset();
   connected = false;
   if (charset.empty()) charset = "utf-8";
   if (!RawToString(charset)) return false;
@@ -340,8 +347,9 @@ bool vxCurlPageRetriever::DownloadPage() {
 
 bool vxCurlPageRetriever::CheckForRedirection() {
   if (!urlset || connected) return false;
-  CURL* curl = static_cast<CURL*>(NewHandle());
-  if (!curl) return false;
+  const std::unique_ptr<vxCurlEasy> easy = NewHandle();
+  if (!easy) return false;
+  CURL* curl = easy->Get();
   curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardCallback);
   bool answer = false;
@@ -355,6 +363,5 @@ bool vxCurlPageRetriever::CheckForRedirection() {
     }
   }
   vxXLogMessageB("vxCurlPageRetriever::CheckForRedirection", 8, answer);
-  curl_easy_cleanup(curl);
   return answer;
 }

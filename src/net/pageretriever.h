@@ -6,6 +6,7 @@
 #include <wx/string.h>
 #include <wx/thread.h>
 
+#include <memory>
 #include <string>
 
 namespace vxDown {
@@ -51,6 +52,7 @@ FetchResult ClassifyCurlCode(int code);
 }  // namespace vxDown
 
 class vxDownloadParams;
+class vxCurlEasy;
 
 // Fetches one URL for a worker thread; made per URL, used once, deleted.
 // Runs entirely in the worker thread: retries and pause requests reach the
@@ -86,13 +88,14 @@ class vxCurlPageRetriever : public wxObject {
   void SendRetry(int attempt);
   void RequestPause();
   bool StopAsked();
-  void* NewHandle();
+  // An easy handle set up for the URL; null when libcurl could not make one.
+  std::unique_ptr<vxCurlEasy> NewHandle();
   static size_t WriteMemoryCallback(char* data, size_t size, size_t count, void* raw);
 
   vxDownloadParams* params = nullptr;
   wxString url;
   bool urlset = false;
-  void* handle = nullptr;  // CURL*, open only during one transfer
+  std::unique_ptr<vxCurlEasy> handle;  // open only during one transfer
   int curlcode = 0;
   bool connected = false;
   long responsecode = 0;
@@ -100,8 +103,7 @@ class vxCurlPageRetriever : public wxObject {
   bool gotdata = false;
   bool retryworthy = false;
   wxMutex decodemutex;
-  wxString* page = nullptr;
-  bool pagetaken = false;
+  std::unique_ptr<wxString> page;
   wxString redirect;
   vxDown::FetchResult reason = vxDown::vxfr_SUCCESS;
 };

@@ -3,60 +3,67 @@
 #include "core/tracelog.h"
 #include "net/threadevent.h"
 
+<<<<<<< HEAD
 vxNewPauser::vxNewPauser(wxEvtHandler* eventtarget, int targetId)
     : statemutex(new wxMutex()), gatemutex(new wxMutex()), target(eventtarget), targetid(targetId) {}
+=======
+vxNewPauser::vxNewPauser(wxEvtHandler* eventtarget) : target(eventtarget) {}
+>>>>>>> own
 
 vxNewPauser::~vxNewPauser() {
   // A gate still held by the main thread must be released before it goes.
-  if (state == vxps_PAUSEREQ || state == vxps_PAUSED) gatemutex->Unlock();
-  delete gatemutex;
-  delete statemutex;
+  if (state == vxps_PAUSEREQ || state == vxps_PAUSED) gatemutex.Unlock();
 }
 
 bool vxNewPauser::Pause() {
-  wxMutexLocker lock(*statemutex);
+  wxMutexLocker lock(statemutex);
   if (state != vxps_RUNNING) return false;
   state = vxps_PAUSEREQ;
-  gatemutex->Lock();
+  gatemutex.Lock();
   return true;
 }
 
 bool vxNewPauser::Resume() {
-  wxMutexLocker lock(*statemutex);
+  wxMutexLocker lock(statemutex);
   if (state != vxps_PAUSEREQ && state != vxps_PAUSED) return false;
   state = vxps_RUNNING;
-  gatemutex->Unlock();
+  gatemutex.Unlock();
   return true;
 }
 
 bool vxNewPauser::Stop() {
-  wxMutexLocker lock(*statemutex);
+  wxMutexLocker lock(statemutex);
   vxXLogMessage("vxNewPauser::Stop", 1);
   if (state == vxps_STOPREQ || state == vxps_STOPPED) return false;
   vxXLogMessage("vxNewPauser::Stop", 2);
   bool release = (state == vxps_PAUSEREQ || state == vxps_PAUSED);
   state = vxps_STOPREQ;
-  if (release) gatemutex->Unlock();
+  if (release) gatemutex.Unlock();
   vxXLogMessageB("vxNewPauser::Stop", 3, release);
   return true;
 }
 
 bool vxNewPauser::SpecialStop() {
-  wxMutexLocker lock(*statemutex);
+  wxMutexLocker lock(statemutex);
   if (state == vxps_STOPREQ || state == vxps_STOPPED || specialstop) return false;
   specialstop = true;
   return true;
 }
 
+<<<<<<< HEAD
 bool vxNewPauser::SetTarget(wxEvtHandler* newtarget, int newTargetId) {
   wxMutexLocker lock(*statemutex);
+=======
+bool vxNewPauser::SetTarget(wxEvtHandler* newtarget) {
+  wxMutexLocker lock(statemutex);
+>>>>>>> own
   target = newtarget;
   targetid = newTargetId;
   return target != nullptr;
 }
 
 bool vxNewPauser::SetOption(bool newoption) {
-  wxMutexLocker lock(*statemutex);
+  wxMutexLocker lock(statemutex);
   option = newoption;
   return option;
 }
@@ -67,7 +74,7 @@ void vxNewPauser::QueueGateEvent(wxEventType type) {
 
 bool vxNewPauser::PauseHaltCheck() {
   {
-    wxMutexLocker lock(*statemutex);
+    wxMutexLocker lock(statemutex);
     if (state == vxps_STOPREQ) {
       state = vxps_STOPPED;
       return true;
@@ -77,9 +84,9 @@ bool vxNewPauser::PauseHaltCheck() {
     state = vxps_PAUSED;
   }
   // Waits here until the main thread releases the gate (Resume or Stop).
-  gatemutex->Lock();
-  gatemutex->Unlock();
-  wxMutexLocker lock(*statemutex);
+  gatemutex.Lock();
+  gatemutex.Unlock();
+  wxMutexLocker lock(statemutex);
   if (state == vxps_STOPREQ) {
     state = vxps_STOPPED;
     return true;
@@ -89,7 +96,7 @@ bool vxNewPauser::PauseHaltCheck() {
 }
 
 bool vxNewPauser::SpecialStopCheck() {
-  wxMutexLocker lock(*statemutex);
+  wxMutexLocker lock(statemutex);
   if (!specialstop) return false;
   state = vxps_STOPPED;
   return true;

@@ -33,8 +33,8 @@ class vxNewPauser : public wxObject {
  private:
   void QueueGateEvent(wxEventType type);
 
-  wxMutex* statemutex;
-  wxMutex* gatemutex;
+  wxMutex statemutex;
+  wxMutex gatemutex;
   int state = vxps_RUNNING;
   bool specialstop = false;
   bool option = false;

@@ -81,12 +81,9 @@ void vxCoreThread::TAssertLog(bool condition, const wxString& function,
 
 // ---- vxThreadWithDownload ----
 
-vxThreadWithDownload::~vxThreadWithDownload() { DropPage(); }
+vxThreadWithDownload::~vxThreadWithDownload() = default;
 
-void vxThreadWithDownload::DropPage() {
-  delete pagetext;
-  pagetext = nullptr;
-}
+void vxThreadWithDownload::DropPage() { pagetext.reset(); }
 
 bool vxThreadWithDownload::SetParams(vxDownloadParams* newparams) {
   if (!newparams) return false;
@@ -102,7 +99,7 @@ bool vxThreadWithDownload::GetUrl(const wxString& url) {
   if (ok) {
     fetchresult = vxDown::vxfr_SUCCESS;
     errortext.clear();
-    pagetext = fetcher.GetResult();
+    pagetext.reset(fetcher.GetResult());
   } else {
     fetchresult = fetcher.GetFaliureReason();
     if (fetchresult == vxDown::vxfr_REDIRECT) errortext = fetcher.GetRedirect();

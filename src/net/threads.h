@@ -13,6 +13,8 @@
 #include <wx/string.h>
 #include <wx/thread.h>
 
+#include <memory>
+
 #include "net/downloadparams.h"
 #include "net/pageretriever.h"
 #include "net/pauser.h"
@@ -78,7 +80,7 @@ class vxThreadWithDownload : public vxCoreThread {
   void DropPage();
 
   vxDown::FetchResult fetchresult = vxDown::vxfr_SUCCESS;
-  wxString* pagetext = nullptr;
+  std::unique_ptr<wxString> pagetext;
   wxString errortext;
   vxDownloadParams* params = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "core/tracelog.h"
 #include "core/utils.h"
@@ -163,11 +164,9 @@ bool vxCategoryResultIndexes::AlterBgColour(unsigned long rcat, unsigned long j,
 
 // ---------------------------------------------------------------- entry
 
-vxIndexPack::vxIndexPack(vxCategoryResultIndexes* entryblock) : block(entryblock) {
+vxIndexPack::vxIndexPack(std::unique_ptr<vxCategoryResultIndexes> entryblock) : block(std::move(entryblock)) {
   std::fill(fpoint, fpoint + vxDI_SLOTS, -1);
 }
-
-vxIndexPack::~vxIndexPack() { delete block; }
 
 // ---------------------------------------------------------------- group
 
@@ -177,24 +176,17 @@ vxDisplayIndexGroup::vxDisplayIndexGroup(bool useDefault, unsigned long numRcats
   wxASSERT_MSG(numRcats <= 32, "at most 32 result categories");
   for (unsigned long r = 0; r < vxDI_SLOTS; ++r) {
     bool present = r < num_rcats || (r == vxDI_DEFAULT && use_default);
-    pointers[r] = present ? new vxCatPVector : nullptr;
+    if (present) pointers[r] = std::make_unique<vxCatPVector>();
     newcount[r] = 0;
   }
 }
 
-vxDisplayIndexGroup::~vxDisplayIndexGroup() {
-  ClearContents();
-  for (vxCatPVector*& page : pointers) {
-    delete page;
-    page = nullptr;
-  }
-}
+vxDisplayIndexGroup::~vxDisplayIndexGroup() { ClearContents(); }
 
 void vxDisplayIndexGroup::ClearContents() {
   wxMutexLocker hold(lock);
-  for (vxCatPVector* page : pointers)
+  for (const auto& page : pointers)
     if (page) page->rows.clear();
-  for (vxIndexPack* entry : categories) delete entry;
   categories.clear();
   cindex = -1;
   std::fill(newcount, newcount + vxDI_SLOTS, 0UL);
@@ -204,9 +196,9 @@ bool vxDisplayIndexGroup::PagePresent(unsigned long rcat) const {
   return rcat < vxDI_SLOTS && pointers[rcat] != nullptr;
 }
 
-bool vxDisplayIndexGroup::AppendCatCore(vxCategoryResultIndexes* block) {
-  auto* entry = new vxIndexPack(block);
-  categories.push_back(entry);
+bool vxDisplayIndexGroup::AppendCatCore(std::unique_ptr<vxCategoryResultIndexes> block) {
+  categories.push_back(std::make_unique<vxIndexPack>(std::move(block)));
+  vxIndexPack* entry = categories.back().get();
   cindex = int(categories.size()) - 1;
   if (hmode == he_ALWAYS) {
     for (unsigned long r = 0; r < vxDI_SLOTS; ++r) {
@@ -220,7 +212,7 @@ bool vxDisplayIndexGroup::AppendCatCore(vxCategoryResultIndexes* block) {
 }
 
 void vxDisplayIndexGroup::GiveList(unsigned long pos) {
-  vxIndexPack* entry = categories[pos];
+  vxIndexPack* entry = categories[pos].get();
   if (entry->haslist) return;
   unsigned long index = 0;
   for (unsigned long i = 0; i < pos; ++i)
@@ -240,7 +232,7 @@ bool vxDisplayIndexGroup::AppendPageResults(vxResultUnitVector* results,
                                             unsigned long itemTotal) {
   wxCHECK_MSG(results && itemTotal > 0 && !categories.empty(), false,
               "results need a block and an item total");
-  vxIndexPack* entry = categories.back();
+  vxIndexPack* entry = categories.back().get();
   GiveList(categories.size() - 1);
   if (!entry->block->AppendResult(results, itemTotal)) return false;
   for (unsigned long r = 0; r < num_rcats; ++r) AddPointers(r, entry);
@@ -356,5 +348,5 @@ vxDisplayIndex_Basic::vxDisplayIndex_Basic(bool useDefault, unsigned long numRca
 
 bool vxDisplayIndex_Basic::AppendCategory(const wxString& name, const wxString& header) {
   wxMutexLocker hold(lock);
-  return AppendCatCore(new vxCategoryResultIndexes(name, header));
+  return AppendCatCore(std::make_unique<vxCategoryResultIndexes>(name, header));
 }

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 #include <wx/thread.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/ficmark.h"
@@ -75,12 +76,9 @@ class vxCategoryResultIndexes : public wxObject {
 // A block's entry in the index.
 class vxIndexPack : public wxObject {
  public:
-  explicit vxIndexPack(vxCategoryResultIndexes* block);
-  ~vxIndexPack() override;
-  vxIndexPack(const vxIndexPack&) = delete;
-  vxIndexPack& operator=(const vxIndexPack&) = delete;
+  explicit vxIndexPack(std::unique_ptr<vxCategoryResultIndexes> entryblock);
 
-  vxCategoryResultIndexes* block;
+  const std::unique_ptr<vxCategoryResultIndexes> block;
   int fpoint[vxDI_SLOTS];
   bool hasrows = false;
   // Index of the block's result list in the run's result collection; only
@@ -120,7 +118,7 @@ class vxDisplayIndexGroup : public wxObject {
   void ClearContents();
 
  protected:
-  bool AppendCatCore(vxCategoryResultIndexes* block);
+  bool AppendCatCore(std::unique_ptr<vxCategoryResultIndexes> block);
   bool AppendPageResults(vxResultUnitVector* results, unsigned long itemTotal);
   bool AddPointers(unsigned long rcat, vxIndexPack* entry);
   // The entry at position pos received its first page: its result list
@@ -131,9 +129,9 @@ class vxDisplayIndexGroup : public wxObject {
   bool Locate(unsigned long rcat, unsigned long row, const wxString& function,
               const vxIndexPack*& entry, long& k) const;
 
-  std::vector<vxIndexPack*> categories;
+  std::vector<std::unique_ptr<vxIndexPack>> categories;
   int cindex = -1;
-  vxCatPVector* pointers[vxDI_SLOTS];
+  std::unique_ptr<vxCatPVector> pointers[vxDI_SLOTS];  // null: no such result category
   bool use_default;
   unsigned long num_rcats;
   unsigned long newcount[vxDI_SLOTS];

@@ -1,5 +1,7 @@
 #include "search/itemcollection.h"
 
+#include <memory>
+
 #include "core/recordio.h"
 #include "core/resultunit.h"
 #include "core/skeleton.h"
@@ -31,7 +33,7 @@ wxString vxIndexVector::ToDelimString(wxChar delimiter) const {
 
 bool vxIndexVector::SetFromString(const wxString& text, wxChar delimiter) {
   clear();
-  wxArrayString* fields = ListToStrArr(text, wxString(delimiter), true);
+  const std::unique_ptr<wxArrayString> fields(ListToStrArr(text, wxString(delimiter), true));
   if (!fields) return true;
   bool ok = true;
   for (const wxString& field : *fields) {
@@ -42,7 +44,6 @@ bool vxIndexVector::SetFromString(const wxString& text, wxChar delimiter) {
     }
     push_back(static_cast<uint32_t>(value));
   }
-  delete fields;
   return ok;
 }
 
@@ -75,15 +76,11 @@ void vxUrlItemCollection::UndoPage() {
 
 void vxUrlItemCollection::NewPage() {
   DropPage();
-  page_results = new vxPDVector();
+  page_results = std::make_unique<vxPDVector>();
 }
 
 void vxUrlItemCollection::DropPage() {
-  if (page_results) {
-    for (vxBasePD* item : *page_results) delete item;
-    delete page_results;
-    page_results = nullptr;
-  }
+  page_results.reset();
   pageresultcount = 0;
 }
 
@@ -93,7 +90,7 @@ unsigned vxUrlItemCollection::FilterByList() {
   if (map->IsEmpty()) return static_cast<unsigned>(pageresultcount);
   unsigned passing = 0;
   for (walkindex = 0; walkindex < static_cast<int>(page_results->size()); ++walkindex) {
-    vxBasePD* item = (*page_results)[walkindex];
+    vxBasePD* item = (*page_results)[walkindex].get();
     item->include = map->MatchAll(item);
     if (item->include) ++passing;
   }
@@ -105,7 +102,7 @@ unsigned vxUrlItemCollection::CategorySort() {
   const vxCategories* cats = sdata->GetCategories();
   unsigned kept = 0;
   for (walkindex = 0; walkindex < static_cast<int>(page_results->size()); ++walkindex) {
-    vxBasePD* item = (*page_results)[walkindex];
+    vxBasePD* item = (*page_results)[walkindex].get();
     cats->Sort(item);
     if (sdata->NoCatTest(item)) item->include = false;
     // Only items that survived everything else register their id.
@@ -117,16 +114,11 @@ unsigned vxUrlItemCollection::CategorySort() {
 
 unsigned vxUrlItemCollection::Condense() {
   wxASSERT(page_results);
-  auto* kept = new vxPDVector();
-  for (vxBasePD* item : *page_results) {
-    if (item->include)
-      kept->push_back(item);
-    else
-      delete item;
-  }
-  delete page_results;
-  page_results = kept;
-  pageresultcount = kept->size();
+  auto kept = std::make_unique<vxPDVector>();
+  for (std::unique_ptr<vxBasePD>& item : *page_results)
+    if (item->include) kept->push_back(std::move(item));
+  page_results = std::move(kept);
+  pageresultcount = page_results->size();
   return static_cast<unsigned>(pageresultcount);
 }
 
@@ -138,7 +130,7 @@ void vxUrlItemCollection::DispatchPageResults() {
   }
   auto* units = new vxResultUnitVector();
   units->reserve(page_results->size());
-  for (const vxBasePD* item : *page_results) units->push_back(item->GetResultUnit());
+  for (const auto& item : *page_results) units->push_back(item->GetResultUnit().release());
   sdata->DispatchResults(pageitemcount, units);
 }
 

@@ -7,18 +7,19 @@
 #include <wx/string.h>
 #include <wx/thread.h>
 
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "core/basecollection.h"
+#include "core/urlbase.h"
 #include "search/searchcore.h"
 
-class vxBasePD;
 class vxSearchCore;
 class vxSkeletonParser;
 class vxHtmlParams;
 
-typedef std::vector<vxBasePD*> vxPDVector;
+typedef std::vector<std::unique_ptr<vxBasePD>> vxPDVector;
 
 // Ids of the items already kept in a run (duplicate filter of AO3 runs).
 class vxIDStore {
@@ -99,12 +100,12 @@ class vxUrlItemCollection : public vxBaseCollection {
   unsigned long pageitemcount = 0;
   unsigned long pagecount = 0, prevpagecount = 0, olderpagecount = 0;
   unsigned long grandtotal = 0, prevgrandtotal = 0, oldergrandtotal = 0;
-  vxPDVector* page_results = nullptr;
+  std::unique_ptr<vxPDVector> page_results;
   unsigned long pageresultcount = 0;
   int walkindex = 0;
   vxSearchCore* sdata = nullptr;
-  vxIDStore* idstore = nullptr;
-  wxMutex* guard = nullptr;
+  vxIDStore* idstore = nullptr;  // the run's, lent by the result collection
+  wxMutex* guard = nullptr;      // lent by the result collection
 };
 
 // Writes one filled template as a line of the pass's output file; false

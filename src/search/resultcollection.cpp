@@ -2,6 +2,8 @@
 
 #include <wx/filename.h>
 
+#include <memory>
+
 #include "core/recordio.h"
 #include "core/skeleton.h"
 #include "core/skelparser.h"
@@ -14,21 +16,17 @@
 vxResultCollection::vxResultCollection(vxSearchCore* searchIn, bool duplicateFiltering)
     : search(searchIn) {
   wxASSERT(searchIn);
-  if (duplicateFiltering) idstore = new vxIDStore();
+  if (duplicateFiltering) idstore = std::make_unique<vxIDStore>();
 }
 
 vxResultCollection::~vxResultCollection() { DestroyAll(); }
 
 void vxResultCollection::Append(vxUrlItemCollection* collection, size_t at) {
   wxMutexLocker lock(listmutex);
-  if (!collections) {
-    collections = new std::vector<vxUrlItemCollection*>();
-    mutexes = new std::vector<wxMutex*>();
-  }
-  auto* mutex = new wxMutex();
-  collection->SetGuard(mutex);
-  collections->insert(collections->begin() + at, collection);
-  mutexes->insert(mutexes->begin() + at, mutex);
+  auto mutex = std::make_unique<wxMutex>();
+  collection->SetGuard(mutex.get());
+  collections.emplace(collections.begin() + at, collection);
+  mutexes.insert(mutexes.begin() + at, std::move(mutex));
   ++count;
 }
 
@@ -49,10 +47,8 @@ bool vxResultCollection::DeleteAtIndex(unsigned n) {
   if (n >= count) return false;
   {
     wxMutexLocker lock(listmutex);
-    delete (*collections)[n];
-    delete (*mutexes)[n];
-    collections->erase(collections->begin() + n);
-    mutexes->erase(mutexes->begin() + n);
+    collections.erase(collections.begin() + n);
+    mutexes.erase(mutexes.begin() + n);
     --count;
   }
   if (currindex > 0 && (n < currindex || (n == currindex && n == count))) --currindex;
@@ -61,27 +57,21 @@ bool vxResultCollection::DeleteAtIndex(unsigned n) {
 
 bool vxResultCollection::DestroyAll() {
   wxMutexLocker lock(listmutex);
-  if (collections) {
-    for (vxUrlItemCollection* c : *collections) delete c;
-    for (wxMutex* m : *mutexes) delete m;
-    delete collections;
-    delete mutexes;
-    collections = nullptr;
-    mutexes = nullptr;
-  }
-  delete idstore;
-  idstore = nullptr;
+  // Each collection goes before the mutex that guards it.
+  collections.clear();
+  mutexes.clear();
+  idstore.reset();
   count = 0;
   currindex = 0;
   return true;
 }
 
 vxUrlItemCollection* vxResultCollection::GetCurrPointer() const {
-  return currindex < count ? (*collections)[currindex] : nullptr;
+  return currindex < count ? collections[currindex].get() : nullptr;
 }
 
 vxUrlItemCollection* vxResultCollection::CollectionAt(unsigned n) const {
-  return CheckIndex(n) ? (*collections)[n] : nullptr;
+  return CheckIndex(n) ? collections[n].get() : nullptr;
 }
 
 unsigned long vxResultCollection::PageTotal() const {
@@ -90,8 +80,7 @@ unsigned long vxResultCollection::PageTotal() const {
 }
 
 bool vxResultCollection::CheckIndex(unsigned n) const {
-  return collections && n < count && n < collections->size() && n < mutexes->size() &&
-         (*collections)[n] != nullptr;
+  return n < count && n < collections.size() && n < mutexes.size() && collections[n] != nullptr;
 }
 
 unsigned long vxResultCollection::GetItemID(unsigned n, unsigned i) {
@@ -109,8 +98,8 @@ wxString vxResultCollection::GetItemDescription(unsigned n, unsigned i) {
 bool vxResultCollection::SetDiscardValue(unsigned n, unsigned i, bool flag) {
   wxMutexLocker list(listmutex);
   if (n >= count) return false;
-  wxMutexLocker lock(*(*mutexes)[n]);
-  return (*collections)[n]->SetDiscardAtIndex(i, flag);
+  wxMutexLocker lock(*mutexes[n]);
+  return collections[n]->SetDiscardAtIndex(i, flag);
 }
 
 bool vxResultCollection::AddMiddleToFile(wxTextFile* file) const {
@@ -118,7 +107,7 @@ bool vxResultCollection::AddMiddleToFile(wxTextFile* file) const {
   vxOutString line;
   line << static_cast<unsigned long>(count);
   file->AddLine(line, wxTextFileType_Unix);
-  for (unsigned i = 0; i < count; ++i) (*collections)[i]->AddToFile(file);
+  for (unsigned i = 0; i < count; ++i) collections[i]->AddToFile(file);
   return true;
 }
 
@@ -127,14 +116,13 @@ bool vxResultCollection::ReadMiddleFromFile(vxFileReader* reader) {
   if (!reader->ReadULong(filecount, "vxResultCollection::ReadMiddleFromFile")) return false;
   DestroyAll();
   for (unsigned long i = 0; i < filecount; ++i) {
-    vxUrlItemCollection* collection = MakeEmptyCollection();
+    std::unique_ptr<vxUrlItemCollection> collection(MakeEmptyCollection());
     collection->SetSearch(search);
     if (!collection->GetFromFile(reader)) {
       vxXLogMessage("vxResultCollection::ReadMiddleFromFile", 1, reader->errortext);
-      delete collection;
       return false;
     }
-    AddItem(collection);
+    AddItem(collection.release());
   }
   return true;
 }
@@ -205,7 +193,7 @@ bool vxResultCollection::OutputPass(unsigned k, unsigned skeletonSlot, bool sing
   } else {
     ok = true;
     for (unsigned i = 0; ok && i < count; ++i) {
-      const vxUrlItemCollection* source = (*collections)[i];
+      const vxUrlItemCollection* source = collections[i].get();
       if (single && i > 0) break;
       if (!single && source->CountRCategory(k) == 0) continue;
       if (!source->WriteToHTML(params, single)) ok = OutputFailed(params->GetError());

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 #include <wx/thread.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/baseobj.h"
@@ -43,7 +44,7 @@ class vxResultCollection : public vxBaseObj {
   unsigned GetCount() const { return count; }
   unsigned GetCurrentIndex() const { return currindex; }
   vxUrlItemCollection* CollectionAt(unsigned n) const;
-  vxIDStore* GetIDStore() const { return idstore; }
+  vxIDStore* GetIDStore() const { return idstore.get(); }
   unsigned long GetItemID(unsigned n, unsigned i);
   wxString GetItemUrl(unsigned n, unsigned i);
   wxString GetItemDescription(unsigned n, unsigned i);
@@ -70,16 +71,17 @@ class vxResultCollection : public vxBaseObj {
   auto ReadLocked(unsigned n, Read read) {
     wxMutexLocker list(listmutex);
     wxASSERT(CheckIndex(n));
-    wxMutexLocker lock(*(*mutexes)[n]);
-    return read((*collections)[n]);
+    wxMutexLocker lock(*mutexes[n]);
+    return read(collections[n].get());
   }
 
-  std::vector<vxUrlItemCollection*>* collections = nullptr;
-  std::vector<wxMutex*>* mutexes = nullptr;
+  // Item n is guarded by mutex n.
+  std::vector<std::unique_ptr<vxUrlItemCollection>> collections;
+  std::vector<std::unique_ptr<wxMutex>> mutexes;
   unsigned count = 0;
   vxSearchCore* search;
   unsigned currindex = 0;
-  vxIDStore* idstore = nullptr;
+  std::unique_ptr<vxIDStore> idstore;
   wxString outerror;
 
  private:

@@ -1,6 +1,7 @@
 #include "search/searchcore.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "core/recordio.h"
@@ -21,12 +22,7 @@ constexpr int result_event_id = 6029;
 
 vxSearchCore::vxSearchCore(unsigned long limitCeiling) : limitceiling(limitCeiling) {}
 
-vxSearchCore::~vxSearchCore() {
-  delete def_filtermap;
-  delete local_map;
-  delete categories;
-  delete ownskel;
-}
+vxSearchCore::~vxSearchCore() = default;
 
 void vxSearchCore::SetResultHandler(wxEvtHandler* handler, bool useDefault,
                                     unsigned long rcatCount) {
@@ -41,10 +37,10 @@ bool vxSearchCore::Check() const {
 }
 
 bool vxSearchCore::MakeEmpty() {
-  if (!def_filtermap) def_filtermap = new vxFilterMap();
-  if (!local_map) local_map = new vxFilterMap();
-  if (!categories) categories = new vxCategories();
-  return categories->SetLocalMapPtr(local_map);
+  if (!def_filtermap) def_filtermap = std::make_unique<vxFilterMap>();
+  if (!local_map) local_map = std::make_unique<vxFilterMap>();
+  if (!categories) categories = std::make_unique<vxCategories>();
+  return categories->SetLocalMapPtr(local_map.get());
 }
 
 void vxSearchCore::CopyLoad() {
@@ -73,15 +69,13 @@ bool vxSearchCore::NoCatTest(const vxBasePD* item) const {
 
 void vxSearchCore::ClearLocalSkeleton() {
   if (!hasownskel) return;
-  delete ownskel;
-  ownskel = nullptr;
+  ownskel.reset();
   hasownskel = false;
 }
 
-void vxSearchCore::SetOwnSkeleton(vxSkeletonBase* skeleton) {
-  delete ownskel;
-  ownskel = skeleton;
-  hasownskel = (skeleton != nullptr);
+void vxSearchCore::SetOwnSkeleton(std::unique_ptr<vxSkeletonBase> skeleton) {
+  ownskel = std::move(skeleton);
+  hasownskel = (ownskel != nullptr);
 }
 
 void vxSearchCore::LoadCoreValues(vxSkeletonParser* parser, unsigned k) const {
@@ -137,27 +131,24 @@ bool vxSearchCore::ReadRestFromFile(vxFileReader* reader) {
     // The output pass writes through the site's kind of skeleton only.
     if ((multiple ? vxs_MULTIPLE : vxs_SINGLE) != SkeletonKind())
       return reader->BuildError("The search's own skeleton is of the wrong kind for this site!");
-    vxSkeletonBase* skeleton = multiple ? static_cast<vxSkeletonBase*>(new vxSkeletonMultiple())
-                                        : static_cast<vxSkeletonBase*>(new vxSkeletonSingle());
-    if (!skeleton->GetFromFile(reader)) {
-      delete skeleton;
-      return false;
-    }
-    SetOwnSkeleton(skeleton);
+    std::unique_ptr<vxSkeletonBase> skeleton;
+    if (multiple)
+      skeleton = std::make_unique<vxSkeletonMultiple>();
+    else
+      skeleton = std::make_unique<vxSkeletonSingle>();
+    if (!skeleton->GetFromFile(reader)) return false;
+    SetOwnSkeleton(std::move(skeleton));
   }
-  delete local_map;
-  local_map = new vxFilterMap();
-  local_map->SetMapPtr(local_map);
-  delete def_filtermap;
-  def_filtermap = new vxFilterMap();
-  def_filtermap->SetMapPtr(local_map);
-  delete categories;
-  categories = new vxCategories();
-  categories->SetLocalMapPtr(local_map);
+  local_map = std::make_unique<vxFilterMap>();
+  local_map->SetMapPtr(local_map.get());
+  def_filtermap = std::make_unique<vxFilterMap>();
+  def_filtermap->SetMapPtr(local_map.get());
+  categories = std::make_unique<vxCategories>();
+  categories->SetLocalMapPtr(local_map.get());
   if (!local_map->GetFromFile(reader)) return false;
   if (!def_filtermap->GetFromFile(reader)) return false;
   if (!categories->GetFromFile(reader)) return false;
-  return categories->SetLocalMapPtr(local_map);
+  return categories->SetLocalMapPtr(local_map.get());
 }
 
 // ---- saved-search files ----
@@ -207,13 +198,12 @@ vxSearchCore* MakeSearchFromFile(const wxString& path, wxString& error) {
     vxXLogMessage(fname, 2, error);
     return nullptr;
   }
-  vxSearchCore* search = maker();
+  std::unique_ptr<vxSearchCore> search(maker());
   if (!search->GetFromFile(&reader)) {
     error = reader.errortext;
     vxXLogMessage(fname, 3, error);
-    delete search;
     return nullptr;
   }
   reader.CloseFile();
-  return search;
+  return search.release();
 }

@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/baseobj.h"
@@ -52,7 +53,7 @@ class vxSearchCore : public vxBaseObj {
   void CopyLoad();
   bool VerifyNames(wxString& error);
   bool NoCatTest(const vxBasePD* item) const;
-  vxSkeletonBase* GetLocalSkeleton() const { return hasownskel ? ownskel : nullptr; }
+  vxSkeletonBase* GetLocalSkeleton() const { return hasownskel ? ownskel.get() : nullptr; }
   bool HasLocalSkeleton() const { return hasownskel; }
   void ClearLocalSkeleton();
   void LoadCoreValues(vxSkeletonParser* parser, unsigned k) const;
@@ -61,21 +62,21 @@ class vxSearchCore : public vxBaseObj {
   void DispatchResults(unsigned long pageItemCount, vxResultUnitVector* units) const;
   void DispatchCount(unsigned long count) const;
 
-  vxFilterMap* GetDefaultMap() const { return def_filtermap; }
-  vxFilterMap* GetLocalMap() const { return local_map; }
-  vxCategories* GetCategories() const { return categories; }
+  vxFilterMap* GetDefaultMap() const { return def_filtermap.get(); }
+  vxFilterMap* GetLocalMap() const { return local_map.get(); }
+  vxCategories* GetCategories() const { return categories.get(); }
   unsigned long GetLimitCeiling() const { return limitceiling; }
 
  protected:
-  // Takes the skeleton over as the own skeleton (deleting an older one).
-  void SetOwnSkeleton(vxSkeletonBase* skeleton);
+  // The skeleton becomes the own skeleton (an older one is deleted).
+  void SetOwnSkeleton(std::unique_ptr<vxSkeletonBase> skeleton);
 
-  vxFilterMap* def_filtermap = nullptr;
-  vxFilterMap* local_map = nullptr;
-  vxCategories* categories = nullptr;
+  std::unique_ptr<vxFilterMap> def_filtermap;
+  std::unique_ptr<vxFilterMap> local_map;
+  std::unique_ptr<vxCategories> categories;
   wxEvtHandler* cat_results = nullptr;
   unsigned long limitceiling;
-  vxSkeletonBase* ownskel = nullptr;
+  std::unique_ptr<vxSkeletonBase> ownskel;
   bool hasownskel = false;
 
  private:

@@ -4,6 +4,7 @@
 // per-page pipeline.
 #include <wx/thread.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/recordio.h"
@@ -49,17 +50,16 @@ class vxTypedCollection : public vxUrlItemCollection {
     return true;
   }
   wxArrayString* GetNameList() const override {
-    return ListOf([](const T* item) { return item->GetName(); });
+    return ListOf([](const T& item) { return item.GetName(); });
   }
   wxArrayString* GetDescriptionList() const override {
-    return ListOf([](const T* item) { return item->GetDescription(); });
+    return ListOf([](const T& item) { return item.GetDescription(); });
   }
   wxArrayString* GetTypeList() const override {
-    return ListOf([](const T* item) { return item->GetTypeID(); });
+    return ListOf([](const T& item) { return item.GetTypeID(); });
   }
   bool DeleteAtIndex(unsigned n) override {
     if (n >= itemcount) return false;
-    delete items[n];
     items.erase(items.begin() + n);
     if (itemcount == 1) {
       itemcount = 0;
@@ -71,16 +71,16 @@ class vxTypedCollection : public vxUrlItemCollection {
     if (cursor == last) cursor = last - 1;
     if (savedcursor == last) savedcursor = last - 1;
     --itemcount;
-    if (cursor >= 0) current = items[cursor];
-    if (savedcursor >= 0) savedentry = items[savedcursor];
+    if (cursor >= 0) current = items[cursor].get();
+    if (savedcursor >= 0) savedentry = items[savedcursor].get();
     return true;
   }
 
   unsigned CountRCategory(unsigned k) const override {
     wxASSERT(k <= vxCategories::DEFCAT);
     unsigned count = 0;
-    for (const T* item : items)
-      if (InCategory(item, k)) ++count;
+    for (const auto& item : items)
+      if (InCategory(*item, k)) ++count;
     return count;
   }
   wxString PercRCategory(unsigned k) const override {
@@ -111,8 +111,8 @@ class vxTypedCollection : public vxUrlItemCollection {
     if (!skeleton) return false;
     const unsigned k = params->GetResCat();
     bool first = true;
-    for (const T* item : items) {
-      if (!InCategory(item, k) || item->discard) continue;
+    for (const auto& item : items) {
+      if (!InCategory(*item, k) || item->discard) continue;
       if (!first && !vxAddFilledLine(params, skeleton->item_separator)) return false;
       first = false;
       if (!item->LoadValues(params->parse)) return false;
@@ -124,7 +124,7 @@ class vxTypedCollection : public vxUrlItemCollection {
   bool AddRestToFile(wxTextFile* file) const override {
     if (!file || !file->IsOpened()) return false;
     if (!AddDelta(file)) return false;
-    for (const T* item : items)
+    for (const auto& item : items)
       if (!item->AddToFile(file)) return false;
     return true;
   }
@@ -133,12 +133,9 @@ class vxTypedCollection : public vxUrlItemCollection {
     const unsigned long expected = filecount;
     ClearItems();
     for (unsigned long i = 0; i < expected; ++i) {
-      T* item = new T();
-      if (!item->GetFromFile(reader)) {
-        delete item;
-        return false;
-      }
-      items.push_back(item);
+      auto item = std::make_unique<T>();
+      if (!item->GetFromFile(reader)) return false;
+      items.push_back(std::move(item));
       itemcount = static_cast<unsigned>(items.size());
     }
     return true;
@@ -150,12 +147,12 @@ class vxTypedCollection : public vxUrlItemCollection {
     const size_t n = page_results->size();
     if (n > 0) {
       wxMutexLocker lock(guard ? *guard : localguard);
-      for (vxBasePD* item : *page_results) items.push_back(static_cast<T*>(item));
+      // The site parser made every page item as a T.
+      for (std::unique_ptr<vxBasePD>& item : *page_results)
+        items.emplace_back(static_cast<T*>(item.release()));
       itemcount = static_cast<unsigned>(items.size());
-      page_results->clear();
     }
-    delete page_results;
-    page_results = nullptr;
+    page_results.reset();
     pageresultcount = 0;
     return static_cast<unsigned>(n);
   }
@@ -163,13 +160,15 @@ class vxTypedCollection : public vxUrlItemCollection {
     FilterByList();
     CategorySort();
     Condense();
-    for (vxBasePD* item : *page_results) item->ProcessDescription();
+    for (const auto& item : *page_results) item->ProcessDescription();
     DispatchPageResults();
     return AppendPageResults();
   }
 
   void ClearContents(bool deleteItems) {
-    if (!deleteItems) items.clear();  // someone else owns them now
+    // Someone else owns the items now.
+    if (!deleteItems)
+      for (std::unique_ptr<T>& item : items) static_cast<void>(item.release());
     ClearItems();
     pageindex = pageitemcount = pageresultcount = 0;
     pagecount = prevpagecount = olderpagecount = 0;
@@ -177,25 +176,24 @@ class vxTypedCollection : public vxUrlItemCollection {
     DropPage();
   }
 
-  T* ItemAt(unsigned i) const { return i < itemcount ? items[i] : nullptr; }
+  T* ItemAt(unsigned i) const { return i < itemcount ? items[i].get() : nullptr; }
 
  protected:
   // Site parsers append each valid item of the current page here.
-  void AppendToPage(T* item) {
-    page_results->push_back(item);
+  void AppendToPage(std::unique_ptr<T> item) {
+    page_results->push_back(std::move(item));
     pageresultcount = page_results->size();
   }
 
  private:
-  static bool InCategory(const T* item, unsigned k) {
-    return k == vxCategories::DEFCAT ? !item->marks.HasMark() : item->marks.IsMarked(k);
+  static bool InCategory(const T& item, unsigned k) {
+    return k == vxCategories::DEFCAT ? !item.marks.HasMark() : item.marks.IsMarked(k);
   }
   void SetCursor(int n) {
     cursor = n;
-    current = n >= 0 ? items[n] : nullptr;
+    current = n >= 0 ? items[n].get() : nullptr;
   }
   void ClearItems() {
-    for (T* item : items) delete item;
     items.clear();
     itemcount = 0;
     cursor = savedcursor = -1;
@@ -205,10 +203,10 @@ class vxTypedCollection : public vxUrlItemCollection {
   wxArrayString* ListOf(Get get) const {
     if (items.empty()) return nullptr;
     auto* list = new wxArrayString();
-    for (const T* item : items) list->Add(get(item));
+    for (const auto& item : items) list->Add(get(*item));
     return list;
   }
 
-  std::vector<T*> items;
+  std::vector<std::unique_ptr<T>> items;
   wxMutex localguard;
 };

@@ -14,12 +14,9 @@ void StartQuitTest::SetUp() {
 }
 
 void StartQuitTest::TearDown() {
-  delete mainskelc;
-  mainskelc = nullptr;
-  delete ficm::data;
-  ficm::data = nullptr;
-  delete globalsettings::globaldirs;
-  globalsettings::globaldirs = nullptr;
+  mainskelc.reset();
+  ficm::data.reset();
+  globalsettings::globaldirs.reset();
   globalsettings::dologging = globalsettings::logchange = true;
   TempDirTest::TearDown();
 }

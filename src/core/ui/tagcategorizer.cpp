@@ -75,17 +75,12 @@ void vxTagCategoryEdit::LoadTags() {
   outbutton->Disable();
 }
 
-bool vxTagCategoryEdit::MoveInto(wxArrayString* names) {
-  if (!names) return false;
-  if (names->IsEmpty()) {
-    delete names;
-    return false;
-  }
-  for (const wxString& tag : *names) {
+bool vxTagCategoryEdit::MoveInto(const wxArrayString& names) {
+  if (names.IsEmpty()) return false;
+  for (const wxString& tag : names) {
     (*listing)[tag] = state;
     list->Append(tag);
   }
-  delete names;
   return true;
 }
 
@@ -205,8 +200,8 @@ void vxTagCategorizer::OnMoveInto(wxCommandEvent& event) {
   vxTagCategoryEdit* target = GetStatusList(vxTAG_STATUS(event.GetInt()));
   wxArrayInt selected;
   if (!target || mainlist->GetSelections(selected) == 0) return;
-  auto* names = new wxArrayString;
-  for (int n : selected) names->Add(mainlist->GetString(n));
+  wxArrayString names;
+  for (int n : selected) names.Add(mainlist->GetString(n));
   for (size_t i = selected.size(); i-- > 0;) mainlist->Delete(selected[i]);
   EnableInto(false);
   target->MoveInto(names);

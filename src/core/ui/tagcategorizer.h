@@ -29,8 +29,8 @@ class vxTagCategoryEdit : public wxPanel {
   ~vxTagCategoryEdit() override;
 
   void LoadTags();
-  // Gives each name this list's state; takes the array over.
-  bool MoveInto(wxArrayString* names);
+  // Gives each name this list's state; false when there is none.
+  bool MoveInto(const wxArrayString& names);
   bool ToSmallSize(bool compact);
   void SetListing(vxTagListing* newlisting) { listing = newlisting; }
 

@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "core/baseobj.h"
 #include "core/globalsettings.h"
@@ -27,18 +28,14 @@ void ShowBlankNameMessage() { vxmsg::Show(blank_name_message, "Error!", wxOK); }
 
 wxArrayString* TextCtrl2List(const wxTextCtrl* control, bool trim, bool skipEmpty) {
   wxCHECK_MSG(control, nullptr, "no text control");
-  auto* lines = new wxArrayString;
+  auto lines = std::make_unique<wxArrayString>();
   for (int i = 0; i < control->GetNumberOfLines(); ++i) {
     wxString line = control->GetLineText(i);
     if (trim) line.Trim(true).Trim(false);
     if (skipEmpty && line.empty()) continue;
     lines->Add(line);
   }
-  if (lines->IsEmpty()) {
-    delete lines;
-    return nullptr;
-  }
-  return lines;
+  return lines->IsEmpty() ? nullptr : lines.release();
 }
 
 // ---------------------------------------------------------------- name editor

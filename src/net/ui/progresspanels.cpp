@@ -3,6 +3,8 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include <memory>
+
 #include "core/tracelog.h"
 #include "net/pauser.h"
 #include "net/threads.h"
@@ -16,13 +18,6 @@ const char* const status_words[] = {"NOT STARTED", "STARTING", "WORKING", "PAUSI
 constexpr int reduced_button_height = 24;
 constexpr int reduced_bar_height = 10;
 constexpr int reduced_font_size = 8;
-
-// A run may end while a pause was asked for: release the gate first.
-void FreePauser(vxNewPauser* pauser) {
-  if (!pauser) return;
-  pauser->Stop();
-  delete pauser;
-}
 }  // namespace
 
 // ---- vxLabeledGauge ----
@@ -186,11 +181,9 @@ vxProgressPanelBase::vxProgressPanelBase(wxWindow* parent, const wxString& name)
   Bind(vx_DOWNL_EXITED_EVENT, &vxProgressPanelBase::OnExited, this);
 }
 
-vxProgressPanelBase::~vxProgressPanelBase() {
-  // The owner waits for its run's exit notice before it destroys the panel.
-  FreePauser(pauser);
-  for (vxNewPauser* old : retired) FreePauser(old);
-}
+// The owner waits for its run's exit notice before it destroys the panel;
+// a pauser still holding its gate releases it as it goes.
+vxProgressPanelBase::~vxProgressPanelBase() = default;
 
 void vxProgressPanelBase::SetStatus(vx_PPS value) {
   status = value;
@@ -298,7 +291,6 @@ wxBoxSizer* vxProgressPanelBase::MakeButtonRow(wxButton* extra) {
 
 void vxProgressPanelBase::FreeRetired() {
   if (liveworkers > 0) return;
-  for (vxNewPauser* old : retired) FreePauser(old);
   retired.clear();
 }
 
@@ -309,9 +301,13 @@ void vxProgressPanelBase::OnStartStop(wxCommandEvent& event) {
   }
   if (!startstop->IsEnabled()) return;
   if (status != vxp_NOTSTARTED) Reset();
-  if (pauser) retired.push_back(pauser);
+  if (pauser) retired.push_back(std::move(pauser));
   FreeRetired();
+<<<<<<< HEAD
   pauser = new vxNewPauser(this, GetId());
+=======
+  pauser = std::make_unique<vxNewPauser>(this);
+>>>>>>> own
   startstop->Disable();
   SetStatus(vxp_STARTING);
   event.Skip();  // the parent starts the thread

@@ -7,6 +7,7 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include <memory>
 #include <vector>
 
 #include "net/threadevent.h"
@@ -87,7 +88,7 @@ class vxProgressPanelBase : public wxPanel {
   vxProgressPanelBase(wxWindow* parent, const wxString& name);
   ~vxProgressPanelBase() override;
 
-  vxNewPauser* GetPauser() const { return pauser; }
+  vxNewPauser* GetPauser() const { return pauser.get(); }
   bool InProgress() const { return inprogress; }
   // True from a worker's start event until its exit notice: what the run
   // was lent (parameters, pauser, results) must be kept until then.
@@ -132,7 +133,7 @@ class vxProgressPanelBase : public wxPanel {
   wxButton* startstop;
   wxButton* pausebutton;
   wxStaticText* statustext;
-  vxNewPauser* pauser = nullptr;
+  std::unique_ptr<vxNewPauser> pauser;
   bool inprogress = false;
   bool autopause = false;
   vx_PPS status = vxp_NOTSTARTED;
@@ -153,7 +154,7 @@ class vxProgressPanelBase : public wxPanel {
   // Frees the pausers of finished runs once no worker can hold them.
   void FreeRetired();
 
-  std::vector<vxNewPauser*> retired;
+  std::vector<std::unique_ptr<vxNewPauser>> retired;
 };
 
 class vxProgressPanelSingle : public vxProgressPanelBase {

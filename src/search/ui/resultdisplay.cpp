@@ -91,8 +91,7 @@ vxHtmlResultCollection::vxHtmlResultCollection(header_enum mode, wxWindow* paren
 vxHtmlResultCollection::~vxHtmlResultCollection() {
   // The pages go after this body; they must find no index to paint from.
   setup = false;
-  delete indexer;
-  indexer = nullptr;
+  indexer.reset();
 }
 
 bool vxHtmlResultCollection::SetupViewers(vxCategories* categories) {
@@ -100,7 +99,7 @@ bool vxHtmlResultCollection::SetupViewers(vxCategories* categories) {
   wxCHECK_MSG(categories, false, "pages need the search's categories");
   use_default = categories->UsesDefault();
   num_rcats = categories->GetCount();
-  indexer = MakeIndexers();
+  indexer.reset(MakeIndexers());
   if (use_default) {
     viewers[vxDI_DEFAULT] = new vxHtmlResultViewer(vxDI_DEFAULT, notebook, wxID_ANY);
     notebook->AddPage(viewers[vxDI_DEFAULT], "Default", false);
@@ -125,8 +124,7 @@ bool vxHtmlResultCollection::ClearViewers() {
     viewers[vxDI_DEFAULT]->Destroy();
     viewers[vxDI_DEFAULT] = nullptr;
   }
-  delete indexer;
-  indexer = nullptr;
+  indexer.reset();
   setup = use_default = false;
   num_rcats = 0;
   total = 0;

@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 
 #include <functional>
+#include <memory>
 
 #include "search/displayindex.h"
 
@@ -88,7 +89,7 @@ class vxHtmlResultCollection : public wxPanel {
   unsigned long num_rcats = 0;
   unsigned long total = 0;
   header_enum hmode;
-  vxDisplayIndexGroup* indexer = nullptr;
+  std::unique_ptr<vxDisplayIndexGroup> indexer;
   vxPopupMenu* popup = nullptr;
 
   wxDECLARE_EVENT_TABLE();
@@ -104,5 +105,5 @@ class vxHtmlResultCollection_Base : public vxHtmlResultCollection {
   vxDisplayIndexGroup* MakeIndexers() override;
 
  private:
-  vxDisplayIndex_Basic* Index() const { return static_cast<vxDisplayIndex_Basic*>(indexer); }
+  vxDisplayIndex_Basic* Index() const { return static_cast<vxDisplayIndex_Basic*>(indexer.get()); }
 };

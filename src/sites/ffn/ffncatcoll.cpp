@@ -1,5 +1,7 @@
 #include "sites/ffn/ffncatcoll.h"
 
+#include <memory>
+
 #include "core/recordio.h"
 #include "core/stringparser.h"
 #include "core/tracelog.h"
@@ -16,17 +18,14 @@ const char* const kMid2Context = "vxFFNCatCollection::ReadMid2FromFile";
 
 vxFFNCatCollection::vxFFNCatCollection() { validdata = false; }
 
-vxFFNCatCollection::~vxFFNCatCollection() {
-  EmptyCollection();
-  delete pparser;
-}
+vxFFNCatCollection::~vxFFNCatCollection() { EmptyCollection(); }
 
 wxString vxFFNCatCollection::GetTypeID() const { return "FFNCatCollection"; }
 
 void vxFFNCatCollection::SyncCurrent() {
   itemcount = static_cast<unsigned>(entries.size());
-  current = cursor >= 0 ? entries[cursor] : nullptr;
-  savedentry = savedcursor >= 0 ? entries[savedcursor] : nullptr;
+  current = cursor >= 0 ? entries[cursor].get() : nullptr;
+  savedentry = savedcursor >= 0 ? entries[savedcursor].get() : nullptr;
 }
 
 bool vxFFNCatCollection::NextIndex() {
@@ -72,11 +71,11 @@ bool vxFFNCatCollection::ToIndex(int n) {
 
 namespace {
 template <typename Get>
-wxArrayString* MakeList(const std::vector<vxFFNSCategory*>& entries, Get get) {
+wxArrayString* MakeList(const std::vector<std::unique_ptr<vxFFNSCategory>>& entries, Get get) {
   if (entries.empty()) return nullptr;
   auto* list = new wxArrayString();
   list->reserve(entries.size());
-  for (const vxFFNSCategory* entry : entries) list->Add(get(entry));
+  for (const auto& entry : entries) list->Add(get(entry.get()));
   return list;
 }
 }  // namespace
@@ -107,14 +106,13 @@ bool vxFFNCatCollection::DeleteAtIndex(unsigned n) {
   };
   shift(cursor);
   shift(savedcursor);
-  delete entries[n];
   entries.erase(entries.begin() + pos);
   SyncCurrent();
   return true;
 }
 
 vxFFNSCategory* vxFFNCatCollection::ItemAtIndex(unsigned long n) const {
-  return n < entries.size() ? entries[n] : nullptr;
+  return n < entries.size() ? entries[n].get() : nullptr;
 }
 
 wxString vxFFNCatCollection::NameAtIndex(unsigned long n) const {
@@ -148,7 +146,7 @@ bool vxFFNCatCollection::MarkAtIndex(unsigned long n, unsigned slot) const {
 
 bool vxFFNCatCollection::RecomputeMark(unsigned slot) {
   bool any = false;
-  for (const vxFFNSCategory* entry : entries) {
+  for (const auto& entry : entries) {
     if (entry->Marks().IsMarked(slot)) {
       any = true;
       break;
@@ -162,7 +160,7 @@ bool vxFFNCatCollection::MarkByName(const wxString& catname, bool on, unsigned s
   if (slot > 31) return false;
   const int pos = FindByName(catname);
   if (pos < 0) return false;
-  vxFFNSCategory* entry = entries[pos];
+  vxFFNSCategory* entry = entries[pos].get();
   if (on) {
     marks.SetMark(slot, true);
     if (set != nullptr) return set->LogAndMark(entry, slot);
@@ -180,9 +178,9 @@ bool vxFFNCatCollection::MarkByName(const wxString& catname, bool on, unsigned s
 
 void vxFFNCatCollection::SetMark(unsigned slot, bool on, unsigned long& count, vxFFNCrossoverCatSet* set) {
   count = 0;
-  for (vxFFNSCategory* entry : entries) {
+  for (const auto& entry : entries) {
     if (set != nullptr) {
-      if (on ? set->LogAndMark(entry, slot) : set->RemoveUnmark(entry, slot)) ++count;
+      if (on ? set->LogAndMark(entry.get(), slot) : set->RemoveUnmark(entry.get(), slot)) ++count;
     } else {
       entry->Marks().SetMark(slot, on);
       ++count;
@@ -194,11 +192,11 @@ void vxFFNCatCollection::SetMark(unsigned slot, bool on, unsigned long& count, v
 int vxFFNCatCollection::FindByLabel(const wxString& label, bool second) const {
   auto key = [second](const vxFFNSCategory* e) { return second ? e->GetCatPart(false) : e->GetName(); };
   if (entries.empty()) return -1;
-  if (entries.size() == 1) return key(entries[0]) == label ? 0 : -1;
+  if (entries.size() == 1) return key(entries[0].get()) == label ? 0 : -1;
   int lo = 0, hi = static_cast<int>(entries.size()) - 1;
   while (lo <= hi) {
     const int mid = lo + (hi - lo) / 2;
-    const int cmp = label.CmpNoCase(key(entries[mid]));
+    const int cmp = label.CmpNoCase(key(entries[mid].get()));
     if (cmp == 0) return mid;
     if (cmp < 0)
       hi = mid - 1;
@@ -206,7 +204,7 @@ int vxFFNCatCollection::FindByLabel(const wxString& label, bool second) const {
       lo = mid + 1;
   }
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (key(entries[i]) == label) {
+    if (key(entries[i].get()) == label) {
       vxXLogMessage("vxFFNCatCollection::FindByName", 1, label);
       return static_cast<int>(i);
     }
@@ -220,13 +218,13 @@ int vxFFNCatCollection::FindByName(const wxString& catname) const {
 
 vxFFNSCategory* vxFFNCatCollection::ItemByName(const wxString& catname) const {
   const int pos = FindByName(catname);
-  return pos < 0 ? nullptr : entries[pos];
+  return pos < 0 ? nullptr : entries[pos].get();
 }
 
 vxFFNSCategory* vxFFNCatCollection::ItemByName2(const wxString& second_label) const {
   if (item_kind != vxx_CROSS) return nullptr;
   const int pos = FindByLabel(second_label, true);
-  return pos < 0 ? nullptr : entries[pos];
+  return pos < 0 ? nullptr : entries[pos].get();
 }
 
 int vxFFNCatCollection::FindByFirstLabel(const wxString& label) const {
@@ -299,7 +297,6 @@ bool vxFFNCatCollection::RejectTest(const wxString& entry) const {
 }
 
 void vxFFNCatCollection::EmptyCollection() {
-  for (vxFFNSCategory* entry : entries) delete entry;
   entries.clear();
   cursor = -1;
   savedcursor = -1;
@@ -307,7 +304,7 @@ void vxFFNCatCollection::EmptyCollection() {
 }
 
 vxFFNCatCollection* vxFFNCatCollection::MakeFullCopy() const {
-  auto* copy = new vxFFNCatCollection();
+  auto copy = std::make_unique<vxFFNCatCollection>();
   copy->id = id;
   copy->validdata = validdata;
   copy->name = name;
@@ -315,30 +312,28 @@ vxFFNCatCollection* vxFFNCatCollection::MakeFullCopy() const {
   copy->item_kind = item_kind;
   copy->error_text = error_text;
   copy->entries.reserve(entries.size());
-  for (const vxFFNSCategory* entry : entries) copy->entries.push_back(new vxFFNSCategory(*entry));
+  for (const auto& entry : entries) copy->entries.push_back(std::make_unique<vxFFNSCategory>(*entry));
   copy->SyncCurrent();
-  return copy;
+  return copy.release();
 }
 
 void vxFFNCatCollection::MakeEmptyList(const vxFFNSCategory* holder) {
   EmptyCollection();
-  delete pparser;
-  pparser = nullptr;
+  pparser.reset();
   item_kind = vxx_CROSS;
   name = holder->GetCatPart(true) + " Crossovers";
   error_text.clear();
   validdata = true;
 }
 
-void vxFFNCatCollection::Append(vxFFNSCategory* entry) {
-  entries.push_back(entry);
+void vxFFNCatCollection::Append(std::unique_ptr<vxFFNSCategory> entry) {
+  entries.push_back(std::move(entry));
   itemcount = static_cast<unsigned>(entries.size());
 }
 
 bool vxFFNCatCollection::DoError(const wxString& message) {
   if (pparser != nullptr) ToFile(pparser->GetData(), kErrorDump);
-  delete pparser;
-  pparser = nullptr;
+  pparser.reset();
   error_text = message + " in " + error_place;
   vxXLogMessage("vxFFNCatCollection::DoError", 1, error_text);
   return false;
@@ -354,25 +349,21 @@ bool vxFFNCatCollection::ReadName() {
   return true;
 }
 
-bool vxFFNCatCollection::EntryError(vxFFNSCategory* entry) {
-  const wxString message = entry->GetPError();
-  delete entry;
-  return DoError(message);
+bool vxFFNCatCollection::EntryError(const vxFFNSCategory& entry) {
+  return DoError(entry.GetPError());
 }
 
 bool vxFFNCatCollection::PageRead(const char* fn, unsigned long step) {
   vxXLogMessageU(fn, step, entries.size());
   validdata = true;
-  delete pparser;
-  pparser = nullptr;
+  pparser.reset();
   return true;
 }
 
 bool vxFFNCatCollection::SetFromPage(const wxString& page) {
   const char* const fn = "vxFFNCatCollection::SetFromPage";
   validdata = false;
-  delete pparser;
-  pparser = new vxStringParser(page, false);
+  pparser = std::make_unique<vxStringParser>(page, false);
   if (!pparser->MovePast(kHeaderMarker)) return DoError("Cannot find critical header string");
   if (!pparser->MovePastAlt("<img src='/static/fcon", "<img src='/static/ficon"))
     return DoError("Cannot find start indicator icon");
@@ -394,9 +385,9 @@ bool vxFFNCatCollection::SetFromPage(const wxString& page) {
   wxString entry;
   while (pparser->GetMovePast("</SPAN>", entry)) {
     if (RejectTest(entry)) continue;
-    auto* category = new vxFFNSCategory(name, entry);
-    if (!category->IsValid()) return EntryError(category);
-    Append(category);
+    auto category = std::make_unique<vxFFNSCategory>(name, entry);
+    if (!category->IsValid()) return EntryError(*category);
+    Append(std::move(category));
   }
   return PageRead(fn, 3);
 }
@@ -405,8 +396,7 @@ bool vxFFNCatCollection::SetFromPage(const vxFFNSCategory* holder, const wxStrin
   const char* const fn = "vxFFNCatCollection::SetFromPage";
   wxASSERT(holder != nullptr);
   validdata = false;
-  delete pparser;
-  pparser = new vxStringParser(page, false);
+  pparser = std::make_unique<vxStringParser>(page, false);
   if (!pparser->MovePast(kHeaderMarker)) return DoError("Cannot find critical header string");
   if (!pparser->MovePast("<img src='/static/fcon")) return DoError("Cannot find start indicator icon");
   wxString icon;
@@ -421,13 +411,10 @@ bool vxFFNCatCollection::SetFromPage(const vxFFNSCategory* holder, const wxStrin
   if (has_column) {
     wxString entry;
     while (pparser->GetMovePast("</SPAN>", entry)) {
-      auto* pair = new vxFFNSCategory(holder, entry);
-      if (!pair->IsValid()) return EntryError(pair);
-      if (pair->GetSecondID() == pair->GetID()) {
-        delete pair;
-        continue;
-      }
-      Append(pair);
+      auto pair = std::make_unique<vxFFNSCategory>(holder, entry);
+      if (!pair->IsValid()) return EntryError(*pair);
+      if (pair->GetSecondID() == pair->GetID()) continue;
+      Append(std::move(pair));
     }
   }
   return PageRead(fn, 5);
@@ -449,7 +436,7 @@ bool vxFFNCatCollection::ReadMid2FromFile(vxFileReader* reader) {
 
 bool vxFFNCatCollection::AddRestToFile(wxTextFile* file) const {
   if (file == nullptr || !file->IsOpened()) return false;
-  for (const vxFFNSCategory* entry : entries)
+  for (const auto& entry : entries)
     if (!entry->AddToFile(file)) return false;
   return true;
 }
@@ -459,15 +446,14 @@ bool vxFFNCatCollection::ReadRestFromFile(vxFileReader* reader) {
   // records are read, never allocated ahead.
   EmptyCollection();
   for (unsigned long i = 0; i < filecount; ++i) {
-    auto* entry = new vxFFNSCategory();
+    auto entry = std::make_unique<vxFFNSCategory>();
     bool ok = entry->GetFromFile(reader);
     if (ok && entry->GetKind() != item_kind) ok = reader->BuildError("The category kind does not match its collection!");
     if (!ok) {
-      delete entry;
       reader->errortext += " item " + wxString::Format("%lu", i);
       return false;
     }
-    Append(entry);
+    Append(std::move(entry));
   }
   validdata = true;
   return true;

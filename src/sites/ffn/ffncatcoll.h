@@ -4,12 +4,13 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/basecollection.h"
+#include "core/stringparser.h"
 #include "sites/ffn/ffncategory.h"
 
-class vxStringParser;
 
 class vxFFNCatCollection : public vxBaseCollection {
  public:
@@ -72,19 +73,19 @@ class vxFFNCatCollection : public vxBaseCollection {
 
  private:
   bool DoError(const wxString& message);
-  // An entry that failed its own parse fails the page with its message (and is deleted).
-  bool EntryError(vxFFNSCategory* entry);
+  // An entry that failed its own parse fails the page with its message.
+  bool EntryError(const vxFFNSCategory& entry);
   // The page was read whole: logs the entry count and drops the parser.
   bool PageRead(const char* fn, unsigned long step);
   bool ReadName();
-  void Append(vxFFNSCategory* entry);
+  void Append(std::unique_ptr<vxFFNSCategory> entry);
   void SyncCurrent();
   int FindByLabel(const wxString& name, bool second) const;
 
   Set32 marks;
   int item_kind = vxx_CAT;
-  std::vector<vxFFNSCategory*> entries;
-  vxStringParser* pparser = nullptr;
+  std::vector<std::unique_ptr<vxFFNSCategory>> entries;
+  std::unique_ptr<vxStringParser> pparser;
   wxString error_place;
   wxString error_text;
 };

@@ -1,5 +1,7 @@
 #include "sites/ffn/ffncatholder.h"
 
+#include <memory>
+
 #include "core/recordio.h"
 #include "core/tracelog.h"
 #include "sites/ffn/ffnhost.h"
@@ -10,16 +12,9 @@ const char* const kMidContext = "vxFFN_CatHolder::ReadMiddleFromFile";
 constexpr int kListsStart = 2 * FFN_SECCOUNT;  // download index of the first crossover list
 }  // namespace
 
-vxCatCollVector::~vxCatCollVector() {
-  for (vxFFNCatCollection* list : lists) delete list;
-}
-
 vxFFN_CatHolder::vxFFN_CatHolder() = default;
 
-vxFFN_CatHolder::~vxFFN_CatHolder() {
-  EmptyAll();
-  delete pair_set;
-}
+vxFFN_CatHolder::~vxFFN_CatHolder() = default;
 
 wxString vxFFN_CatHolder::GetTypeID() const { return "FFN_CatHolder"; }
 
@@ -27,10 +22,7 @@ wxString vxFFN_CatHolder::GetTypeID() const { return "FFN_CatHolder"; }
 // Emptying
 
 void vxFFN_CatHolder::DeleteCrossCats() {
-  for (auto& vec : cross_sect) {
-    delete vec;
-    vec = nullptr;
-  }
+  for (auto& vec : cross_sect) vec.reset();
   lists_ready = false;
   lists_filled = 0;
   ResetIndex();
@@ -38,10 +30,8 @@ void vxFFN_CatHolder::DeleteCrossCats() {
 
 void vxFFN_CatHolder::ClearNCrossCats() {
   for (unsigned i = 0; i < FFN_SECCOUNT; ++i) {
-    delete sections[i];
-    sections[i] = nullptr;
-    delete hcross_sect[i];
-    hcross_sect[i] = nullptr;
+    sections[i].reset();
+    hcross_sect[i].reset();
   }
   hcross_done = false;
   ResetIndex();
@@ -173,30 +163,27 @@ vxFFNSCategory* vxFFN_CatHolder::CurrentHolderEntry() const {
   return hcross_sect[section_index]->ItemAtIndex(sub_index);
 }
 
-vxFFNCatCollection*& vxFFN_CatHolder::CurrentSlot() { return cross_sect[section_index]->lists[sub_index]; }
+std::unique_ptr<vxFFNCatCollection>& vxFFN_CatHolder::CurrentSlot() { return cross_sect[section_index]->lists[sub_index]; }
 
 bool vxFFN_CatHolder::MakeCollection_atIndex(const wxString& page) {
   if (download_index < 0) return false;
   vxFFNCatCollection* coll = nullptr;
   int expected;
   if (download_index < kListsStart) {
-    vxFFNCatCollection*& slot =
+    std::unique_ptr<vxFFNCatCollection>& slot =
         download_index < static_cast<int>(FFN_SECCOUNT) ? sections[section_index] : hcross_sect[section_index];
-    delete slot;
-    slot = coll = new vxFFNCatCollection();
+    slot = std::make_unique<vxFFNCatCollection>();
+    coll = slot.get();
     expected = download_index < static_cast<int>(FFN_SECCOUNT) ? vxx_CAT : vxx_HCROSS;
     if (!coll->SetFromPage(page)) {
       error_text = coll->GetError();
       return false;
     }
   } else {
-    vxFFNCatCollection*& slot = CurrentSlot();
-    if (slot != nullptr) {
-      delete slot;
-      slot = nullptr;
-      --lists_filled;
-    }
-    slot = coll = new vxFFNCatCollection();
+    std::unique_ptr<vxFFNCatCollection>& slot = CurrentSlot();
+    if (slot != nullptr) --lists_filled;
+    slot = std::make_unique<vxFFNCatCollection>();
+    coll = slot.get();
     expected = vxx_CROSS;
     if (!coll->SetFromPage(CurrentHolderEntry(), page)) {
       error_text = coll->GetError();
@@ -217,14 +204,14 @@ bool vxFFN_CatHolder::MakeCollection_atIndex(const wxString& page) {
 
 bool vxFFN_CatHolder::MakeEmptyList_atIndex() {
   if (download_index < kListsStart) return false;
-  auto* list = new vxFFNCatCollection();
+  auto list = std::make_unique<vxFFNCatCollection>();
   list->MakeEmptyList(CurrentHolderEntry());
-  return InsertCollection_atIndex(list);
+  return InsertCollection_atIndex(list.release());
 }
 
 bool vxFFN_CatHolder::TestHcrossDone() {
   bool all = true;
-  for (const vxFFNCatCollection* coll : hcross_sect)
+  for (const auto& coll : hcross_sect)
     if (coll == nullptr) all = false;
   hcross_done = all;
   return all;
@@ -234,8 +221,8 @@ bool vxFFN_CatHolder::MakeEmptyCrossCat() {
   if (!hcross_done) return false;
   if (lists_ready) DeleteCrossCats();
   for (unsigned k = 0; k < FFN_SECCOUNT; ++k) {
-    cross_sect[k] = new vxCatCollVector();
-    cross_sect[k]->lists.assign(hcross_sect[k]->GetCount(), nullptr);
+    cross_sect[k] = std::make_unique<vxCatCollVector>();
+    cross_sect[k]->lists.resize(hcross_sect[k]->GetCount());
   }
   lists_ready = true;
   return true;
@@ -250,7 +237,7 @@ bool vxFFN_CatHolder::DoUpdateAtIndex() const {
 bool vxFFN_CatHolder::CheckForUpdating(vxFFN_CatHolder* old_holder) {
   if (old_holder == nullptr || !TestHcrossDone()) return false;
   for (unsigned k = 0; k < FFN_SECCOUNT; ++k) {
-    vxFFNCatCollection* coll = hcross_sect[k];
+    vxFFNCatCollection* coll = hcross_sect[k].get();
     coll->ResetIndex();
     old_holder->HCrossFirstIndex(k);
     while (coll->NextIndex()) {
@@ -271,12 +258,9 @@ vxFFNCatCollection* vxFFN_CatHolder::CopyCrossover(unsigned k, const wxString& h
 
 bool vxFFN_CatHolder::InsertCollection_atIndex(vxFFNCatCollection* list) {
   if (list == nullptr || download_index < kListsStart) return false;
-  vxFFNCatCollection*& slot = CurrentSlot();
-  if (slot != nullptr) {
-    delete slot;
-    --lists_filled;
-  }
-  slot = list;
+  std::unique_ptr<vxFFNCatCollection>& slot = CurrentSlot();
+  if (slot != nullptr) --lists_filled;
+  slot.reset(list);
   ++lists_filled;
   return true;
 }
@@ -286,18 +270,15 @@ bool vxFFN_CatHolder::DeleteCrossover_atIndex(bool count_it) {
   const int k = section_index;
   const int e = sub_index;
   PreviousIndex();
-  std::vector<vxFFNCatCollection*>& lists = cross_sect[k]->lists;
-  if (lists[e] != nullptr) {
-    delete lists[e];
-    if (count_it) --lists_filled;
-  }
+  std::vector<std::unique_ptr<vxFFNCatCollection>>& lists = cross_sect[k]->lists;
+  if (lists[e] != nullptr && count_it) --lists_filled;
   lists.erase(lists.begin() + e);
   hcross_sect[k]->DeleteAtIndex(e);
   return true;
 }
 
 bool vxFFN_CatHolder::AllSectionsIn() const {
-  for (const vxFFNCatCollection* coll : sections)
+  for (const auto& coll : sections)
     if (coll == nullptr) return false;
   return true;
 }
@@ -308,7 +289,7 @@ bool vxFFN_CatHolder::CrossIsComplete() const {
   for (unsigned k = 0; k < FFN_SECCOUNT; ++k) {
     if (hcross_sect[k] == nullptr || cross_sect[k] == nullptr) return false;
     if (cross_sect[k]->lists.size() != hcross_sect[k]->GetCount()) return false;
-    for (const vxFFNCatCollection* list : cross_sect[k]->lists)
+    for (const auto& list : cross_sect[k]->lists)
       if (list == nullptr) return false;
     total += hcross_sect[k]->GetCount();
   }
@@ -320,7 +301,7 @@ bool vxFFN_CatHolder::CrossIsComplete() const {
 
 vxFFNCatCollection* vxFFN_CatHolder::GetCrossList(unsigned k, unsigned long e) const {
   if (k >= FFN_SECCOUNT || cross_sect[k] == nullptr || e >= cross_sect[k]->lists.size()) return nullptr;
-  return cross_sect[k]->lists[e];
+  return cross_sect[k]->lists[e].get();
 }
 
 wxArrayString* vxFFN_CatHolder::GetSecNames(int i) const {
@@ -348,7 +329,7 @@ wxArrayString* vxFFN_CatHolder::GetCatNames(unsigned i, bool crossover, unsigned
 wxArrayString* vxFFN_CatHolder::GetCSecNames() const {
   if (!hcross_done) return nullptr;
   auto* names = new wxArrayString();
-  for (const vxFFNCatCollection* coll : hcross_sect) names->Add(coll->GetName());
+  for (const auto& coll : hcross_sect) names->Add(coll->GetName());
   return names;
 }
 
@@ -365,7 +346,7 @@ long vxFFN_CatHolder::CCSectionCount(unsigned k) const {
 long vxFFN_CatHolder::CrossSecCount(unsigned k) const {
   if (k >= FFN_SECCOUNT || !hcross_done || cross_sect[k] == nullptr) return -1;
   long total = 0;
-  for (const vxFFNCatCollection* list : cross_sect[k]->lists)
+  for (const auto& list : cross_sect[k]->lists)
     if (list != nullptr) total += static_cast<long>(list->GetCount());
   return total;
 }
@@ -419,18 +400,18 @@ vxFFNSCategory* vxFFN_CatHolder::FindCatFromFinder(const wxString& finder) const
 
 bool vxFFN_CatHolder::AddMiddleToFile(wxTextFile* file) const {
   if (file == nullptr || !file->IsOpened() || !CrossIsComplete()) return false;
-  for (const vxFFNCatCollection* coll : sections)
+  for (const auto& coll : sections)
     if (!coll->AddToFile(file)) return false;
-  for (const vxFFNCatCollection* coll : hcross_sect)
+  for (const auto& coll : hcross_sect)
     if (!coll->AddToFile(file)) return false;
   return true;
 }
 
 bool vxFFN_CatHolder::AddRestToFile(wxTextFile* file) const {
   if (file == nullptr || !file->IsOpened() || !CrossIsComplete()) return false;
-  for (const vxCatCollVector* vec : cross_sect) {
+  for (const auto& vec : cross_sect) {
     file->AddLine(wxString::Format("%lu", static_cast<unsigned long>(vec->lists.size())));
-    for (const vxFFNCatCollection* list : vec->lists)
+    for (const auto& list : vec->lists)
       if (!list->AddToFile(file)) return false;
   }
   return true;
@@ -439,21 +420,15 @@ bool vxFFN_CatHolder::AddRestToFile(wxTextFile* file) const {
 bool vxFFN_CatHolder::ReadMiddleFromFile(vxFileReader* reader) {
   EmptyAll();
   for (unsigned n = 0; n < 2 * FFN_SECCOUNT; ++n) {
-    auto* coll = new vxFFNCatCollection();
-    bool ok = coll->GetFromFile(reader);
+    auto coll = std::make_unique<vxFFNCatCollection>();
+    if (!coll->GetFromFile(reader)) return false;
     const int expected = n < FFN_SECCOUNT ? vxx_CAT : vxx_HCROSS;
-    if (ok && coll->GetItemType() != expected) {
-      reader->BuildError("The collection type does not fit its place in the catalogue!");
-      ok = false;
-    }
-    if (!ok) {
-      delete coll;
-      return false;
-    }
+    if (coll->GetItemType() != expected)
+      return reader->BuildError("The collection type does not fit its place in the catalogue!");
     if (n < FFN_SECCOUNT)
-      sections[n] = coll;
+      sections[n] = std::move(coll);
     else
-      hcross_sect[n - FFN_SECCOUNT] = coll;
+      hcross_sect[n - FFN_SECCOUNT] = std::move(coll);
   }
   hcross_done = true;
   vxXLogMessage(kMidContext, 1);
@@ -467,19 +442,13 @@ bool vxFFN_CatHolder::ReadRestFromFile(vxFileReader* reader) {
     if (!reader->ReadULong(slots, kRestContext)) return false;
     if (slots != hcross_sect[k]->GetCount())
       return reader->BuildError("The crossover category count for this section is not consistent!");
-    cross_sect[k] = new vxCatCollVector();
+    cross_sect[k] = std::make_unique<vxCatCollVector>();
     for (unsigned long e = 0; e < slots; ++e) {
-      auto* list = new vxFFNCatCollection();
-      bool ok = list->GetFromFile(reader);
-      if (ok && list->GetItemType() != vxx_CROSS) {
-        reader->BuildError("The collection type does not fit its place in the catalogue!");
-        ok = false;
-      }
-      if (!ok) {
-        delete list;
-        return false;
-      }
-      cross_sect[k]->lists.push_back(list);
+      auto list = std::make_unique<vxFFNCatCollection>();
+      if (!list->GetFromFile(reader)) return false;
+      if (list->GetItemType() != vxx_CROSS)
+        return reader->BuildError("The collection type does not fit its place in the catalogue!");
+      cross_sect[k]->lists.push_back(std::move(list));
     }
     total += slots;
   }

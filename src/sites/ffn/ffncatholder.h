@@ -5,6 +5,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/baseobj.h"
@@ -16,8 +17,7 @@ class vx_PC_Indexer;
 // The crossover lists of one crossover section, one slot per holder entry.
 class vxCatCollVector {
  public:
-  ~vxCatCollVector();
-  std::vector<vxFFNCatCollection*> lists;  // owned; a slot may be empty
+  std::vector<std::unique_ptr<vxFFNCatCollection>> lists;  // a slot may be empty
   Set32 marks;
 };
 
@@ -74,8 +74,8 @@ class vxFFN_CatHolder : public vxBaseObj {
   long GetScountByName(unsigned k, const wxString& name);
   vxFFNSCategory* FindCatFromFinder(const wxString& finder) const;
 
-  vxFFNCatCollection* GetSection(unsigned i) const { return i < FFN_SECCOUNT ? sections[i] : nullptr; }
-  vxFFNCatCollection* GetCrossSection(unsigned k) const { return k < FFN_SECCOUNT ? hcross_sect[k] : nullptr; }
+  vxFFNCatCollection* GetSection(unsigned i) const { return i < FFN_SECCOUNT ? sections[i].get() : nullptr; }
+  vxFFNCatCollection* GetCrossSection(unsigned k) const { return k < FFN_SECCOUNT ? hcross_sect[k].get() : nullptr; }
   // The crossover list of holder entry `e` of crossover section `k`.
   vxFFNCatCollection* GetCrossList(unsigned k, unsigned long e) const;
 
@@ -87,27 +87,27 @@ class vxFFN_CatHolder : public vxBaseObj {
   bool ApplyCatFilters(long& count, const vxFFN_CatP_SelCat* selection, unsigned slot);
   vx_PC_Indexer* GetIndexer(unsigned slot);
   const Set32& Marks() const { return marks; }
-  const vxCatCollVector* GetCrossVector(unsigned k) const { return k < FFN_SECCOUNT ? cross_sect[k] : nullptr; }
+  const vxCatCollVector* GetCrossVector(unsigned k) const { return k < FFN_SECCOUNT ? cross_sect[k].get() : nullptr; }
 
  private:
   bool AllSectionsIn() const;
   vxFFNSCategory* CurrentHolderEntry() const;
-  vxFFNCatCollection*& CurrentSlot();
+  std::unique_ptr<vxFFNCatCollection>& CurrentSlot();
   int NextFilledSection(int from) const;
   int PreviousFilledSection(int from) const;
   void SetDone();
 
   Set32 marks;
-  vxFFNCatCollection* sections[FFN_SECCOUNT] = {};
+  std::unique_ptr<vxFFNCatCollection> sections[FFN_SECCOUNT];
   bool hcross_done = false;
   bool lists_ready = false;
-  vxFFNCatCollection* hcross_sect[FFN_SECCOUNT] = {};
-  vxCatCollVector* cross_sect[FFN_SECCOUNT] = {};
+  std::unique_ptr<vxFFNCatCollection> hcross_sect[FFN_SECCOUNT];
+  std::unique_ptr<vxCatCollVector> cross_sect[FFN_SECCOUNT];
   int download_index = -1;
   int section_index = -1;
   int sub_index = -1;
   unsigned long lists_filled = 0;
   int phase = 0;
   wxString error_text;
-  vxFFNCrossoverCatSet* pair_set = nullptr;
+  vxFFNCrossoverCatSet* pair_set = nullptr;  // ApplyCatPicker's set, only while it runs
 };

@@ -52,7 +52,7 @@ bool vx_PC_Indexer::NextInCrossovers() {
     if (vec == nullptr || !vec->marks.IsMarked(slot)) continue;
     for (size_t l = static_cast<size_t>(first_list); l < vec->lists.size(); ++l) {
       const bool same = k == crossover_section && static_cast<int>(l) == section_or_list;
-      const long found = NextMarked(vec->lists[l], same ? entry : -1, slot);
+      const long found = NextMarked(vec->lists[l].get(), same ? entry : -1, slot);
       if (found >= 0) {
         crossover_section = k;
         section_or_list = static_cast<int>(l);

@@ -2,13 +2,15 @@
 
 #include <wx/defs.h>
 
+#include <memory>
+
 #include "core/msgbox.h"
 #include "core/recordio.h"
 #include "core/tracelog.h"
 #include "core/utils.h"
 
 namespace ffn_catorganizer {
-vxFFN_CatManager* main_manager = nullptr;
+std::unique_ptr<vxFFN_CatManager> main_manager;
 const wxString fname = "ffnscat.dat";
 }  // namespace ffn_catorganizer
 

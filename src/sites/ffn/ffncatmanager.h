@@ -12,7 +12,7 @@
 class vxFFN_CatManager;
 
 namespace ffn_catorganizer {
-extern vxFFN_CatManager* main_manager;
+extern std::unique_ptr<vxFFN_CatManager> main_manager;
 extern const wxString fname;  // "ffnscat.dat", in the working directory
 }  // namespace ffn_catorganizer
 

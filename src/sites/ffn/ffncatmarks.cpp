@@ -10,7 +10,7 @@ const char* const kApply = "vxFFN_CatHolder::ApplyCatPicker";
 // A list's and a vector's marks say only whether something below is marked.
 void RecomputeVector(vxCatCollVector* vec, unsigned slot) {
   bool any = false;
-  for (vxFFNCatCollection* list : vec->lists)
+  for (const auto& list : vec->lists)
     if (list->RecomputeMark(slot)) any = true;
   vec->marks.SetMark(slot, any);
 }
@@ -22,14 +22,15 @@ unsigned long vxFFN_CatHolder::ApplyCatPicker(vxFFN_CatP_SelCat* selection, unsi
   vxXAssertLog(CrossIsComplete(), kApply, "Crossover categories are incomplete!");
   if (slot >= 32 || selection == nullptr || !CrossIsComplete()) return 0;
   if (marks.IsMarked(slot)) ClearMarks(slot);
-  delete pair_set;
-  pair_set = new vxFFNCrossoverCatSet();
+  // The pair set lives while the picks are applied; the steps below reach it
+  // through pair_set.
+  vxFFNCrossoverCatSet pairs;
+  pair_set = &pairs;
   long count = static_cast<long>(ApplyByCategory(selection, slot));
   if (selection->NotEmptyFil()) ApplyCatFilters(count, selection, slot);
-  for (vxFFNCatCollection* coll : sections) coll->RecomputeMark(slot);
-  for (vxCatCollVector* vec : cross_sect) RecomputeVector(vec, slot);
+  for (const auto& coll : sections) coll->RecomputeMark(slot);
+  for (const auto& vec : cross_sect) RecomputeVector(vec.get(), slot);
   marks.SetMark(slot, true);
-  delete pair_set;
   pair_set = nullptr;
   vxXLogMessageI(kApply, 1, static_cast<int>(count));
   return count < 0 ? 0 : static_cast<unsigned long>(count);
@@ -37,7 +38,7 @@ unsigned long vxFFN_CatHolder::ApplyCatPicker(vxFFN_CatP_SelCat* selection, unsi
 
 bool vxFFN_CatHolder::ClearMarks(unsigned slot) {
   unsigned long n = 0;
-  for (vxFFNCatCollection* coll : sections) coll->SetMark(slot, false, n, nullptr);
+  for (const auto& coll : sections) coll->SetMark(slot, false, n, nullptr);
   for (unsigned k = 0; k < FFN_SECCOUNT; ++k) SetMarkCrossover(k, slot, false, n);
   marks.SetMark(slot, false);
   return true;
@@ -46,7 +47,7 @@ bool vxFFN_CatHolder::ClearMarks(unsigned slot) {
 bool vxFFN_CatHolder::SetMarkCrossover(unsigned k, unsigned slot, bool on, unsigned long& count) {
   count = 0;
   if (k >= FFN_SECCOUNT || cross_sect[k] == nullptr) return true;
-  for (vxFFNCatCollection* list : cross_sect[k]->lists) {
+  for (const auto& list : cross_sect[k]->lists) {
     unsigned long n = 0;
     list->SetMark(slot, on, n, pair_set);
     count += n;
@@ -75,14 +76,14 @@ unsigned long vxFFN_CatHolder::ApplyByCategory(vxFFN_CatP_SelCat* selection, uns
     }
     const int k = FindCSectionIndex(selection->GetCrossSection());
     if (k < 0) continue;
-    vxCatCollVector* vec = cross_sect[k];
+    vxCatCollVector* vec = cross_sect[k].get();
     if (group == "*") {
       if (category == "*") {
         SetMarkCrossover(k, slot, true, n);
         count += n;
         continue;
       }
-      for (vxFFNCatCollection* list : vec->lists) {
+      for (const auto& list : vec->lists) {
         if (list->MarkByName(category, true, slot, pair_set)) {
           ++count;
           vec->marks.SetMark(slot, true);
@@ -92,7 +93,7 @@ unsigned long vxFFN_CatHolder::ApplyByCategory(vxFFN_CatP_SelCat* selection, uns
     }
     const int e = FindCrossoverByName(k, group);
     if (e < 0) continue;
-    vxFFNCatCollection* list = vec->lists[e];
+    vxFFNCatCollection* list = vec->lists[e].get();
     if (category == "*") {
       list->SetMark(slot, true, n, pair_set);
       count += n;
@@ -110,7 +111,7 @@ bool vxFFN_CatHolder::ApplyCatFilters(long& count, const vxFFN_CatP_SelCat* sele
   // The AND step runs over the whole catalogue before the OR step, so that
   // a pair dropped by AND under one listing can still be added by OR under
   // the other; either way a pair is marked on one listing only.
-  for (vxFFNCatCollection* coll : sections) {
+  for (const auto& coll : sections) {
     for (unsigned long i = 0; i < coll->GetCount(); ++i) {
       if (coll->MarkAtIndex(i, slot) && !selection->EvalAndExpr(coll->ItemAtIndex(i)->SiteName())) {
         coll->MarkByIndex(i, slot, false);
@@ -118,8 +119,8 @@ bool vxFFN_CatHolder::ApplyCatFilters(long& count, const vxFFN_CatP_SelCat* sele
       }
     }
   }
-  for (vxCatCollVector* vec : cross_sect) {
-    for (vxFFNCatCollection* list : vec->lists) {
+  for (const auto& vec : cross_sect) {
+    for (const auto& list : vec->lists) {
       for (unsigned long j = 0; j < list->GetCount(); ++j) {
         vxFFNSCategory* pair = list->ItemAtIndex(j);
         if (list->MarkAtIndex(j, slot) && !selection->EvalAndExpr(pair->SiteName())) {
@@ -130,7 +131,7 @@ bool vxFFN_CatHolder::ApplyCatFilters(long& count, const vxFFN_CatP_SelCat* sele
       }
     }
   }
-  for (vxFFNCatCollection* coll : sections) {
+  for (const auto& coll : sections) {
     for (unsigned long i = 0; i < coll->GetCount(); ++i) {
       if (!coll->MarkAtIndex(i, slot) && selection->EvalOrExpr(coll->ItemAtIndex(i)->SiteName())) {
         coll->MarkByIndex(i, slot, true);
@@ -139,15 +140,15 @@ bool vxFFN_CatHolder::ApplyCatFilters(long& count, const vxFFN_CatP_SelCat* sele
     }
     coll->RecomputeMark(slot);
   }
-  for (vxCatCollVector* vec : cross_sect) {
-    for (vxFFNCatCollection* list : vec->lists) {
+  for (const auto& vec : cross_sect) {
+    for (const auto& list : vec->lists) {
       for (unsigned long j = 0; j < list->GetCount(); ++j) {
         vxFFNSCategory* pair = list->ItemAtIndex(j);
         if (list->MarkAtIndex(j, slot) || !selection->EvalOrExpr(pair->SiteName())) continue;
         if (pair_set != nullptr ? pair_set->LogAndMark(pair, slot) : list->MarkByIndex(j, slot, true)) ++count;
       }
     }
-    RecomputeVector(vec, slot);
+    RecomputeVector(vec.get(), slot);
   }
   return true;
 }

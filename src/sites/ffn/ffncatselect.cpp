@@ -1,5 +1,7 @@
 #include "sites/ffn/ffncatselect.h"
 
+#include <memory>
+
 #include "core/recordio.h"
 #include "filters/simpleexpr.h"
 
@@ -17,10 +19,7 @@ wxString EscapeSemicolons(const wxString& text) {
 
 vxFFN_CatP_SelCat::vxFFN_CatP_SelCat() { SetName("Category Pick Data"); }
 
-vxFFN_CatP_SelCat::~vxFFN_CatP_SelCat() {
-  delete and_expr;
-  delete or_expr;
-}
+vxFFN_CatP_SelCat::~vxFFN_CatP_SelCat() = default;
 
 wxString vxFFN_CatP_SelCat::GetTypeID() const { return "CategoryPickerResults"; }
 
@@ -202,15 +201,13 @@ wxArrayString* vxFFN_CatP_SelCat::FindCrossSection(const wxString& crossover, bo
 
 bool vxFFN_CatP_SelCat::SetAndFilter(vxSimpleExpr* expression) {
   if (expression == nullptr || !expression->IsValid()) return false;
-  delete and_expr;
-  and_expr = expression;
+  and_expr.reset(expression);
   return true;
 }
 
 bool vxFFN_CatP_SelCat::SetOrFilter(vxSimpleExpr* expression) {
   if (expression == nullptr || !expression->IsValid()) return false;
-  delete or_expr;
-  or_expr = expression;
+  or_expr.reset(expression);
   return true;
 }
 
@@ -250,13 +247,13 @@ bool vxFFN_CatP_SelCat::AddRestToFile(wxTextFile* file) const {
   return true;
 }
 
-bool vxFFN_CatP_SelCat::ReadExpression(vxFileReader* reader, vxSimpleExpr*& target, const wxString& message) {
+bool vxFFN_CatP_SelCat::ReadExpression(vxFileReader* reader, std::unique_ptr<vxSimpleExpr>& target,
+                                       const wxString& message) {
   wxString text;
   if (!reader->ReadUnEsc(text, kMidContext)) return false;
-  delete target;
-  target = nullptr;
+  target.reset();
   if (text.Trim(true).Trim(false).empty()) return true;
-  target = new vxSimpleExpr(text);
+  target = std::make_unique<vxSimpleExpr>(text);
   if (!target->IsValid()) {
     validdata = false;
     return reader->BuildError(message);

@@ -5,6 +5,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <memory>
+
 #include "core/baseobj.h"
 
 class vxSimpleExpr;
@@ -65,14 +67,14 @@ class vxFFN_CatP_SelCat : public vxBaseObj {
   // Removes every pick for which `match` holds; true when any went.
   template <typename Match>
   bool RemoveWhere(Match match);
-  bool ReadExpression(vxFileReader* reader, vxSimpleExpr*& target, const wxString& message);
+  bool ReadExpression(vxFileReader* reader, std::unique_ptr<vxSimpleExpr>& target, const wxString& message);
 
   wxArrayString crossover_names;
   wxArrayString group_names;
   wxArrayString category_names;
   int cursor = -1;
   unsigned long pick_count = 0;
-  vxSimpleExpr* and_expr = nullptr;
-  vxSimpleExpr* or_expr = nullptr;
+  std::unique_ptr<vxSimpleExpr> and_expr;
+  std::unique_ptr<vxSimpleExpr> or_expr;
   unsigned long claimed_picks = 0;
 };

@@ -3,6 +3,7 @@
 #include <wx/debug.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "core/tracelog.h"
 #include "core/utils.h"
@@ -86,7 +87,7 @@ vxDisplayIndex_FFN::vxDisplayIndex_FFN(bool useDefault, unsigned long numRcats)
 
 vxCatFFNResultIndexes* vxDisplayIndex_FFN::TypCpointer(int index) const {
   wxCHECK_MSG(index >= 0 && size_t(index) < categories.size(), nullptr, "block out of range");
-  return static_cast<vxCatFFNResultIndexes*>(categories[index]->block);
+  return static_cast<vxCatFFNResultIndexes*>(categories[index]->block.get());
 }
 
 bool vxDisplayIndex_FFN::CategorySame(unsigned long index,
@@ -98,18 +99,19 @@ bool vxDisplayIndex_FFN::CategorySame(unsigned long index,
 bool vxDisplayIndex_FFN::AppendCategory(const vxFFNSCategory* category, const wxString& header) {
   wxCHECK_MSG(category, false, "an FFN block needs its category");
   wxMutexLocker hold(lock);
-  return AppendCatCore(new vxCatFFNResultIndexes(category, header));
+  return AppendCatCore(std::make_unique<vxCatFFNResultIndexes>(category, header));
 }
 
 bool vxDisplayIndex_FFN::AppendEmptCategories(const vxBulk_EmptyCatInfo* bundle) {
   wxCHECK_MSG(bundle, false, "no bundle of empty categories");
   wxMutexLocker hold(lock);
   for (unsigned i = 0; i < bundle->NumCats(); ++i) {
-    auto* block = new vxCatFFNResultIndexes(bundle->GetLink(i), bundle->GetHeader(i));
-    AppendCatCore(block);
+    auto block = std::make_unique<vxCatFFNResultIndexes>(bundle->GetLink(i), bundle->GetHeader(i));
+    vxCatFFNResultIndexes* added = block.get();
+    AppendCatCore(std::move(block));
     // Each stands for a stored result list, empty as it is.
     GiveList(categories.size() - 1);
-    block->NoResultsPage(bundle->GetTCount(i));
+    added->NoResultsPage(bundle->GetTCount(i));
   }
   return true;
 }
@@ -119,14 +121,14 @@ int vxDisplayIndex_FFN::SetInsertMode(bool on) {
   if (on != insertmode) {
     insertmode = on;
     cindex = on ? -1 : int(categories.size()) - 1;
-    for (vxIndexPack* entry : categories)
-      static_cast<vxCatFFNResultIndexes*>(entry->block)->SetInsertMode(on);
+    for (const auto& entry : categories)
+      static_cast<vxCatFFNResultIndexes*>(entry->block.get())->SetInsertMode(on);
   }
   return cindex;
 }
 
-bool vxDisplayIndex_FFN::InsertCatCore(vxCatFFNResultIndexes* block) {
-  categories.insert(categories.begin() + cindex, new vxIndexPack(block));
+bool vxDisplayIndex_FFN::InsertCatCore(std::unique_ptr<vxCatFFNResultIndexes> block) {
+  categories.insert(categories.begin() + cindex, std::make_unique<vxIndexPack>(std::move(block)));
   return true;
 }
 
@@ -134,15 +136,15 @@ bool vxDisplayIndex_FFN::InsertCategory(const vxFFNSCategory* category, const wx
   wxCHECK_MSG(insertmode && category, false, "inserting needs insert mode and a category");
   wxMutexLocker hold(lock);
   if (cindex + 1 == int(categories.size())) {
-    auto* block = new vxCatFFNResultIndexes(category, header);
+    auto block = std::make_unique<vxCatFFNResultIndexes>(category, header);
     block->SetInsertMode(true);
-    return AppendCatCore(block);
+    return AppendCatCore(std::move(block));
   }
   ++cindex;
   if (!CategorySame(cindex, category)) {
-    auto* block = new vxCatFFNResultIndexes(category, header);
+    auto block = std::make_unique<vxCatFFNResultIndexes>(category, header);
     block->SetInsertMode(true);
-    InsertCatCore(block);
+    InsertCatCore(std::move(block));
     if (ucursor >= cindex) ++ucursor;
   }
   return true;
@@ -157,7 +159,7 @@ bool vxDisplayIndex_FFN::InsertResults(vxResultUnitVector* results, unsigned lon
 
 bool vxDisplayIndex_FFN::InsertPageResults(vxResultUnitVector* results,
                                            unsigned long itemTotal) {
-  vxIndexPack* entry = categories[cindex];
+  vxIndexPack* entry = categories[cindex].get();
   GiveList(cindex);
   if (!TypCpointer(cindex)->InsertResult(results, itemTotal)) return false;
   for (unsigned long r = 0; r < vxDI_SLOTS; ++r) {
@@ -171,7 +173,7 @@ bool vxDisplayIndex_FFN::InsertPageResults(vxResultUnitVector* results,
       rows = n + 1;  // the block's header row comes first
       start = 0;
       for (int i = cindex - 1; i >= 0; --i) {
-        const vxIndexPack* before = categories[i];
+        const vxIndexPack* before = categories[i].get();
         if (before->fpoint[r] >= 0) {
           start = before->fpoint[r] + long(before->block->CatResCount(r)) + 1;
           break;

@@ -1,6 +1,8 @@
 #pragma once
 // Display index of FFN results: one block per FFN category, with the insert
 // and update positions a saved-results update needs.
+#include <memory>
+
 #include "search/displayindex.h"
 
 class vxFFNSCategory;
@@ -45,7 +47,7 @@ class vxDisplayIndex_FFN : public vxDisplayIndexGroup {
  protected:
   vxCatFFNResultIndexes* TypCpointer(int index) const;
   bool CategorySame(unsigned long index, const vxFFNSCategory* category) const;
-  bool InsertCatCore(vxCatFFNResultIndexes* block);
+  bool InsertCatCore(std::unique_ptr<vxCatFFNResultIndexes> block);
   bool InsertPageResults(vxResultUnitVector* results, unsigned long itemTotal);
 
   bool insertmode = false;

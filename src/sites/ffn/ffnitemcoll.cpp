@@ -2,6 +2,8 @@
 
 #include <wx/textfile.h>
 
+#include <memory>
+
 #include "core/htmlparse.h"
 #include "core/stringparser.h"
 #include "core/tracelog.h"
@@ -92,23 +94,18 @@ int vxFFNItemCollectionCore::ProcessPage(const wxString& page) {
   bool any_entry = false;
   while (scan.GetDelimited(kEntryStart, kEntryEnd, entry)) {
     any_entry = true;
-    auto* item = new vxFFNItem();
+    auto item = std::make_unique<vxFFNItem>();
     if (item->SetFromString(entry, cat_link)) {
-      if (ExitCheck(item)) {
-        delete item;
-        break;
-      }
+      if (ExitCheck(item.get())) break;
       if (mark_new) item->SetNew(true);
       // The newest story is the first valid one, even after dropped ones.
       if (high_id == 0) high_id = item->GetID();
-      AppendToPage(item);
+      AppendToPage(std::move(item));
       ++grandtotal;
       continue;
     }
     MakeError(item->GetParseError(), place, entry);
-    const bool droppable = item->discard;
-    delete item;
-    if (!droppable) return -1;
+    if (!item->discard) return -1;
     ++grandtotal;
   }
   // The header promised stories on this page: finding no entry at all

@@ -1,5 +1,7 @@
 #include "sites/ffn/ffnrescoll.h"
 
+#include <memory>
+
 #include "core/recordio.h"
 #include "core/skeleton.h"
 #include "core/skelparser.h"
@@ -50,15 +52,14 @@ bool vxFFNResColl::CreateItemCollection(const wxString&, wxString&) { return fal
 
 bool vxFFNResColl::CreateItemCollection(const wxString& page, vxFFNSCategory* category, wxString& error) {
   if (!category) return false;
-  auto* list = new vxFFNItemCollection(ffn_search, category);
+  auto list = std::make_unique<vxFFNItemCollection>(ffn_search, category);
   unsigned long kept = 0;
   if (!list->AddFirstPage(page, kept)) {
     error = list->GetError();
-    delete list;
     return false;
   }
   list->SetName(category->GetName());
-  AddItem(list);
+  AddItem(list.release());
   currindex = count - 1;
   return true;
 }

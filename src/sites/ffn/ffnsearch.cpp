@@ -2,6 +2,8 @@
 
 #include <wx/textfile.h>
 
+#include <memory>
+
 #include "core/recordio.h"
 #include "core/skeleton.h"
 #include "core/tracelog.h"
@@ -104,7 +106,7 @@ constexpr int kResultEventId = 6029;
 const char* const kMidContext = "vxFFNSearch::ReadMiddleFromFile";
 }  // namespace
 
-vxFFNSearch::vxFFNSearch() : vxSearchCore(kLimitCeiling), selector(new vxFFN_CatP_SelCat()) { validdata = false; }
+vxFFNSearch::vxFFNSearch() : vxSearchCore(kLimitCeiling), selector(std::make_unique<vxFFN_CatP_SelCat>()) { validdata = false; }
 
 vxFFNSearch::vxFFNSearch(vxFFN_CatHolder* catalogue, unsigned slot) : vxFFNSearch() {
   // Saved results are read into a search made this way: without a usable
@@ -112,19 +114,15 @@ vxFFNSearch::vxFFNSearch(vxFFN_CatHolder* catalogue, unsigned slot) : vxFFNSearc
   if (catalogue && catalogue->CrossIsComplete() && slot < 32) SetData(catalogue, slot);
 }
 
-vxFFNSearch::~vxFFNSearch() {
-  delete indexer;
-  delete selector;
-}
+vxFFNSearch::~vxFFNSearch() = default;
 
 bool vxFFNSearch::SetData(vxFFN_CatHolder* catalogue, unsigned slot) {
   wxASSERT_MSG(slot < 32, "search slot out of range");
   wxASSERT_MSG(catalogue && catalogue->CrossIsComplete(), "an FFN search needs a complete catalogue");
   cat_data = catalogue;
   slot_index = slot;
-  if (!selector) selector = new vxFFN_CatP_SelCat();
-  delete indexer;
-  indexer = nullptr;
+  if (!selector) selector = std::make_unique<vxFFN_CatP_SelCat>();
+  indexer.reset();
   current = nullptr;
   validdata = true;
   return true;
@@ -150,9 +148,8 @@ int vxFFNSearch::GetSearchValue(unsigned which) const {
 
 void vxFFNSearch::ApplySelection() {
   wxASSERT_MSG(validdata && cat_data, "the search is not bound to a catalogue");
-  cat_data->ApplyCatPicker(selector, slot_index);
-  delete indexer;
-  indexer = cat_data->GetIndexer(slot_index);
+  cat_data->ApplyCatPicker(selector.get(), slot_index);
+  indexer.reset(cat_data->GetIndexer(slot_index));
   vxXLogMessageI("vxFFNSearch::ApplySelection", 1, static_cast<int>(indexer ? indexer->CountCats() : 0));
   current = nullptr;
 }
@@ -246,7 +243,7 @@ void vxFFNSearch::SendInsertSignal() {
 
 void vxFFNSearch::MakeLocalSkeleton(vxSkeletonBase* skeleton) {
   wxASSERT_MSG(skeleton && skeleton->GetSkelType() == vxs_MULTIPLE, "FFN results need a multi-category skeleton");
-  SetOwnSkeleton(new vxSkeletonMultiple(static_cast<vxSkeletonMultiple*>(skeleton)));
+  SetOwnSkeleton(std::make_unique<vxSkeletonMultiple>(static_cast<vxSkeletonMultiple*>(skeleton)));
 }
 
 bool vxFFNSearch::LoadValues(vxSkeletonParser* parser, unsigned k) const {

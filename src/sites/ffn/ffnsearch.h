@@ -92,7 +92,7 @@ class vxFFNSearch : public vxSearchCore {
   bool SetData(vxFFN_CatHolder* catalogue, unsigned slot);
   bool SetSearchValues(unsigned rating, unsigned genre, unsigned length, unsigned language, unsigned status);
   int GetSearchValue(unsigned which) const;
-  vxFFN_CatP_SelCat* GetSelector() const { return selector; }
+  vxFFN_CatP_SelCat* GetSelector() const { return selector.get(); }
   vxFFN_CatHolder* GetHolder() const { return cat_data; }
   unsigned GetSSIndex() const { return slot_index; }
 
@@ -113,8 +113,8 @@ class vxFFNSearch : public vxSearchCore {
   unsigned slot_index = 0;
   vxFFN_CatHolder* cat_data = nullptr;  // not owned
   vxFFNSCategory* current = nullptr;    // not owned
-  vx_PC_Indexer* indexer = nullptr;
-  vxFFN_CatP_SelCat* selector = nullptr;
+  std::unique_ptr<vx_PC_Indexer> indexer;
+  std::unique_ptr<vxFFN_CatP_SelCat> selector;
   unsigned long rating_id = 10;
   unsigned long genre_id = 0;
   unsigned long length_id = 0;

@@ -115,7 +115,7 @@ TEST_F(SettingsTest, MissingDirectoriesAreRepairedExceptTheLast) {
 }
 
 TEST_F(SettingsTest, TestGlobalDirsFillsAShortList) {
-  gs::globaldirs = new wxArrayString;
+  gs::globaldirs.reset(new wxArrayString);
   gs::globaldirs->Add(TempPath());
   EXPECT_EQ(gs::TestGlobalDirs(), 7u);
   ASSERT_EQ(gs::globaldirs->GetCount(), 8u);
@@ -233,7 +233,7 @@ TEST_F(SettingsTest, CounterTodayIsMidnightAndFollowsTheRealClockByDefault) {
 }
 
 TEST_F(SettingsTest, SaveDirectoryDependsOnTheTabKind) {
-  gs::globaldirs = new wxArrayString;
+  gs::globaldirs.reset(new wxArrayString);
   for (int i = 0; i < 8; ++i) gs::globaldirs->Add(wxString::Format("d%d", i));
   EXPECT_EQ(gs::GSaveDir(true), "d1");
   EXPECT_EQ(gs::GSaveDir(false), "d3");

@@ -31,8 +31,7 @@ class SettingsTest : public TempDirTest {
   }
   void TearDown() override {
     globalsettings::SetCounterToday(wxInvalidDateTime);
-    delete globalsettings::globaldirs;
-    globalsettings::globaldirs = nullptr;
+    globalsettings::globaldirs.reset();
     setenv("HOME", old_home_.c_str(), 1);
     TempDirTest::TearDown();
   }

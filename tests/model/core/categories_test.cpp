@@ -115,6 +115,25 @@ TEST_F(Categories, DeletingMovesLaterCategoriesDown) {
   EXPECT_EQ(names->GetCount(), 1u);
 }
 
+// A category edited in place and handed back must survive its own
+// replacement; another filter takes the slot and the cursor along.
+TEST_F(Categories, ReplacingKeepsTheSameFilterAndFollowsTheCursor) {
+  vxExpressionFilter* held = Add("A", "a");
+  Add("B", "b");
+  ASSERT_TRUE(cats.ToIndex(0));
+  cats.ReplaceAtIndex(0, held);
+  EXPECT_EQ(cats.GetAtIndex(0), held);
+  EXPECT_EQ(cats.NameAtIndex(0), "A");
+  EXPECT_EQ(held->ToString(), "a");
+
+  auto* fresh = new vxExpressionFilter();
+  ASSERT_TRUE(fresh->SetName("New"));
+  cats.ReplaceAtIndex(0, fresh);
+  EXPECT_EQ(cats.GetAtIndex(0), fresh);
+  EXPECT_EQ(cats.CurrName(), "New");
+  EXPECT_EQ(cats.GetCount(), 2u);
+}
+
 TEST_F(Categories, CursorWalk) {
   EXPECT_FALSE(cats.NextIndex());
   EXPECT_FALSE(cats.BackIndex());
@@ -219,14 +238,13 @@ TEST_F(Categories, RecordRoundTrip) {
 TEST_F(Categories, BaseDirectoryThatIsGoneFallsBackToTheResultsDir) {
   struct Dirs {
     Dirs() {
-      globalsettings::globaldirs = new wxArrayString();
+      globalsettings::globaldirs.reset(new wxArrayString());
       for (const char* dir : {"/docs", "/docs/searches", "/docs/results"}) {
         globalsettings::globaldirs->Add(dir);
       }
     }
     ~Dirs() {
-      delete globalsettings::globaldirs;
-      globalsettings::globaldirs = nullptr;
+      globalsettings::globaldirs.reset();
     }
   } dirs;
   const struct {

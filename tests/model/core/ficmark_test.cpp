@@ -14,8 +14,7 @@ namespace {
 class FicMarks : public vxtest::TempDirTest {
  protected:
   void TearDown() override {
-    delete ficm::data;
-    ficm::data = nullptr;
+    ficm::data.reset();
     vxtest::TempDirTest::TearDown();
   }
   vxFicMarkStore* Store(unsigned n) { return ficm::data->GetStore(n); }

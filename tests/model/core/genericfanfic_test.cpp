@@ -71,8 +71,7 @@ class TestStory : public vxGenericFanfic3 {
 class GenericFanfic : public vxtest::TempDirTest {
  protected:
   void TearDown() override {
-    delete ficm::data;
-    ficm::data = nullptr;
+    ficm::data.reset();
     vxtest::TempDirTest::TearDown();
   }
 

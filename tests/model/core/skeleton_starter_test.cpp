@@ -215,15 +215,14 @@ void FillStarter(vxSkelCollection* store) {
 class SkeletonStarter : public vxtest::TempDirTest {
  protected:
   void TearDown() override {
-    delete mainskelc;
-    mainskelc = nullptr;
+    mainskelc.reset();
     vxtest::TempDirTest::TearDown();
   }
 };
 
 TEST_F(SkeletonStarter, ShippedFileIsTheWritersOwnOutput) {
-  mainskelc = new vxSkelCollection();
-  FillStarter(mainskelc);
+  mainskelc.reset(new vxSkelCollection());
+  FillStarter(mainskelc.get());
   WriteSkeletons();
   const std::string written = vxtest::ReadFileBytes(skelg_fname.ToStdString());
   ASSERT_FALSE(written.empty());

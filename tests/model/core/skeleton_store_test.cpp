@@ -13,8 +13,7 @@ namespace {
 class SkeletonStore : public vxtest::TempDirTest {
  protected:
   void TearDown() override {
-    delete mainskelc;
-    mainskelc = nullptr;
+    mainskelc.reset();
     vxtest::TempDirTest::TearDown();
   }
 };
@@ -108,11 +107,10 @@ TEST_F(SkeletonStore, NewStoreHasSixBlankSlotsOfFixedKinds) {
 }
 
 TEST_F(SkeletonStore, WrittenAndReadBackEveryTextUnchanged) {
-  mainskelc = new vxSkelCollection();
-  FillStore(mainskelc);
+  mainskelc.reset(new vxSkelCollection());
+  FillStore(mainskelc.get());
   WriteSkeletons();
-  std::unique_ptr<vxSkelCollection> written(mainskelc);
-  mainskelc = nullptr;
+  std::unique_ptr<vxSkelCollection> written = std::move(mainskelc);
 
   vxtest::MessageRecorder recorder;
   LoadSkeletons();
@@ -147,7 +145,7 @@ TEST_F(SkeletonStore, WrittenAndReadBackEveryTextUnchanged) {
 }
 
 TEST_F(SkeletonStore, RecordLayout) {
-  mainskelc = new vxSkelCollection();
+  mainskelc.reset(new vxSkelCollection());
   vxSkeletonMultiple* m = mainskelc->AtIndexM(1);
   m->item = "a;b";
   m->category_link = "L;1";

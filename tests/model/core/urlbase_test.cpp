@@ -33,7 +33,7 @@ class TestItem : public vxBasePD {
     perror_place = place;
     perror_msg = message;
   }
-  vxStringParser* Scanner() const { return sparser; }
+  vxStringParser* Scanner() const { return sparser.get(); }
 };
 
 class ItemRecords : public vxtest::TempDirTest {};
@@ -101,7 +101,7 @@ TEST(ItemBase, TokenCachesAndCopies) {
 TEST(ItemBase, ResultUnitAndTemplateValues) {
   TestItem item("Name & Co", "https://x/s/9", 4);
   item.marks.SetAll(5);
-  std::unique_ptr<vxResultUnit> unit(item.GetResultUnit());
+  std::unique_ptr<vxResultUnit> unit = item.GetResultUnit();
   EXPECT_EQ(unit->GetName(), "Name & Co");
   EXPECT_EQ(unit->GetUrl(), "https://x/s/9");
   EXPECT_EQ(unit->GetHTML(), "<b>Name & Co</b>");

@@ -2,6 +2,8 @@
 
 #include <wx/filename.h>
 
+#include <memory>
+
 #include "core/skeleton.h"
 #include "core/utils.h"
 #include "engine_testutil.h"
@@ -142,9 +144,9 @@ class SingleResColl : public ResColl {
 };
 
 TEST_F(Output, WithoutOwnSkeletonTheGlobalSlotOfTheSiteIsUsed) {
-  vxSkelCollection store;
-  vxSkelCollection* previous = mainskelc;
-  mainskelc = &store;
+  std::unique_ptr<vxSkelCollection> previous = std::move(mainskelc);
+  mainskelc = std::make_unique<vxSkelCollection>();
+  vxSkelCollection& store = *mainskelc;
   vxSkeletonMultiple* ffn = store.AtIndexM(1);
   ffn->main_header = "[global]";
   ffn->category_header = "<<#CAT_NAME#>>:";
@@ -167,10 +169,10 @@ TEST_F(Output, WithoutOwnSkeletonTheGlobalSlotOfTheSiteIsUsed) {
   EXPECT_EQ(File(0), "[single]\nWeb has 0\n\n[end]\n");
 
   // No store and no own skeleton: reported, not written.
-  mainskelc = nullptr;
+  mainskelc.reset();
   EXPECT_FALSE(google.WriteToHTML(1));
   EXPECT_TRUE(google.GetOutputError().StartsWith("No skeleton of the right kind")) << google.GetOutputError();
-  mainskelc = previous;
+  mainskelc = std::move(previous);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine_site.h"
 
+#include <memory>
+
 #include "core/recordio.h"
 #include "core/skeleton.h"
 #include "core/skelparser.h"
@@ -64,7 +66,7 @@ void Search::DispatchCategory() {
 
 void Search::MakeLocalSkeleton(vxSkeletonBase* skeleton) {
   wxASSERT(skeleton && skeleton->GetSkelType() == vxs_MULTIPLE);
-  SetOwnSkeleton(new vxSkeletonMultiple(static_cast<vxSkeletonMultiple*>(skeleton)));
+  SetOwnSkeleton(std::make_unique<vxSkeletonMultiple>(static_cast<vxSkeletonMultiple*>(skeleton)));
 }
 
 bool Search::LoadValues(vxSkeletonParser* parser, unsigned k) const {
@@ -129,7 +131,7 @@ bool Collection::Parse(const wxString& page, unsigned long& itemCount) {
       return false;
     }
     ++rank;
-    AppendToPage(new Item(itemId, title, link, desc, rank));
+    AppendToPage(std::make_unique<Item>(itemId, title, link, desc, rank));
   }
   pageitemcount = pageresultcount;
   itemCount = PostPageProcessing();
@@ -168,7 +170,7 @@ Collection* ResColl::CreateItemCollection(const wxString& catname) {
   auto* collection = new Collection();
   collection->SetName(catname);
   collection->SetSearch(search);
-  collection->SetIDFiltering(idstore);
+  collection->SetIDFiltering(idstore.get());
   AddItem(collection);
   currindex = count - 1;
   collection->RegisterCategory();

@@ -36,7 +36,7 @@ std::vector<std::string> Marked(const vxFFN_CatHolder& holder, unsigned slot) {
   };
   for (unsigned s = 0; s < FFN_SECCOUNT; ++s) scan(holder.GetSection(s));
   for (unsigned k = 0; k < FFN_SECCOUNT; ++k)
-    for (const vxFFNCatCollection* list : holder.GetCrossVector(k)->lists) scan(list);
+    for (const auto& list : holder.GetCrossVector(k)->lists) scan(list.get());
   return names;
 }
 

@@ -149,8 +149,7 @@ TEST_F(FFNResColl, ResultFileThroughTheStoreSkeleton) {
   vxFFNResColl results(search.get());
   Run(results);
   const bool written = results.WriteToHTML(vxCategories::DEFCAT);
-  delete mainskelc;
-  mainskelc = nullptr;
+  mainskelc.reset();
   ASSERT_TRUE(written) << results.GetOutputError();
   const wxString html = wxString::FromUTF8(
       vxtest::ReadFileBytes(search->GetCategories()->GetFullPath(vxCategories::DEFCAT).ToStdString()));

@@ -81,7 +81,7 @@ TEST_F(FilterLists, NoGroupsFileStartsEmptyAndQuitCreatesIt) {
   EXPECT_FALSE(vxtest::FileExists("gfilt.dat"));
   filterglobals::Shutdown();
   EXPECT_EQ(filterglobals::global_filters, nullptr);
-  for (wxArrayString* list : filterglobals::fclist) EXPECT_EQ(list, nullptr);
+  for (const auto& list : filterglobals::fclist) EXPECT_EQ(list, nullptr);
   EXPECT_TRUE(vxtest::FileExists("gfilt.dat"));
   EXPECT_EQ(vxtest::ReadFileBytes("gfilt.dat"), "");
 }

@@ -18,11 +18,10 @@ namespace {
 class ExprRefs : public ::testing::Test {
  protected:
   void SetUp() override {
-    filterglobals::global_filters = new vxMapOfFiltermaps();
+    filterglobals::global_filters = std::make_unique<vxMapOfFiltermaps>();
   }
   void TearDown() override {
-    delete filterglobals::global_filters;
-    filterglobals::global_filters = nullptr;
+    filterglobals::global_filters.reset();
   }
 
   static vxExpressionFilter* MakeExpr(const wxString& name, const wxString& source,
@@ -42,10 +41,10 @@ class ExprRefs : public ::testing::Test {
   vxFilterMap* Group(const wxString& group) {
     auto& maps = filterglobals::global_filters->Maps();
     if (!maps.count(group)) {
-      maps[group] = new vxFilterMap();
+      maps[group] = std::make_unique<vxFilterMap>();
       maps[group]->SetName(group);
     }
-    return maps[group];
+    return maps[group].get();
   }
 
   void AddGlobal(const wxString& group, const wxString& name, const wxString& source) {

@@ -267,6 +267,25 @@ TEST(FilterMapReplace, SameReplacesOrAdds) {
   EXPECT_FALSE(map->ReplaceSame(nullptr, pos));
 }
 
+// An editor renames the filter the map holds and hands the same object back:
+// the map must keep that object alive under its new name.
+TEST(FilterMapReplace, TheHeldFilterComesBackRenamedOrUnchanged) {
+  auto map = MapOf({"A", "C"});
+  map->ToIndex(0);
+  vxBaseFilter* held = map->GetItem("A");
+  ASSERT_TRUE(held->SetName("B"));
+  size_t pos = 99;
+  ASSERT_TRUE(map->ReplaceByName("A", held, pos));
+  EXPECT_EQ(pos, 0u);
+  EXPECT_EQ(Names(*map), "B,C");
+  EXPECT_EQ(map->GetItem("B"), held);
+  EXPECT_EQ(map->CurrName(), "B");
+  EXPECT_EQ(held->ToString(), "w");
+  ASSERT_TRUE(map->ReplaceSame(held, pos));
+  EXPECT_EQ(map->GetItem("B"), held);
+  EXPECT_EQ(map->GetCount(), 2u);
+}
+
 TEST(FilterMapBasics, NamesAndCounts) {
   vxFilterMap map;
   EXPECT_FALSE(map.SetName(""));

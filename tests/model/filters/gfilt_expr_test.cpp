@@ -29,7 +29,7 @@ class GlobalExprGroups : public vxtest::TempDirTest {
       size_t pos = 0;
       group->AddFilter(filter, pos);
     }
-    groups.Maps()[name] = group;
+    groups.Maps()[name].reset(group);
   }
 };
 
@@ -46,7 +46,7 @@ TEST_F(GlobalExprGroups, TwoGroupsWrittenAndReadBackUnchanged) {
   EXPECT_EQ(messages.Count(), 0u);
   std::unique_ptr<wxArrayString> names(back.GetMapNames());
   EXPECT_EQ(wxJoin(*names, ','), "Moods,Pairs");
-  vxFilterMap* pairs = back.Maps()["Pairs"];
+  vxFilterMap* pairs = back.Maps()["Pairs"].get();
   EXPECT_EQ(pairs->GetDescription(), "group Pairs");
   EXPECT_EQ(pairs->GetItem("hp")->ToString(), "t;Harry & ~(Ron | Hermione)");
   EXPECT_TRUE(pairs->GetItem("hp")->IsValid());

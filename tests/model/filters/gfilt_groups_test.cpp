@@ -23,7 +23,7 @@ class GlobalGroups : public vxtest::TempDirTest {
     return group;
   }
   static void Add(vxMapOfFiltermaps& groups, vxFilterMap* group) {
-    groups.Maps()[group->GetName()] = group;
+    groups.Maps()[group->GetName()].reset(group);
   }
   static wxString Names(const vxMapOfFiltermaps& groups) {
     std::unique_ptr<wxArrayString> names(groups.GetMapNames());
@@ -77,7 +77,7 @@ TEST_F(GlobalGroups, Pointers) {
   std::unique_ptr<vxFilterPointer> pointer(groups.GetPointer("G", "f"));
   ASSERT_NE(pointer, nullptr);
   EXPECT_EQ(pointer->filter, groups.Maps()["G"]->GetItem("f"));
-  EXPECT_EQ(pointer->map, groups.Maps()["G"]);
+  EXPECT_EQ(pointer->map, groups.Maps()["G"].get());
   EXPECT_EQ(pointer->groups, &groups);
   EXPECT_EQ(groups.EmptyMaps(), 1u);
   EXPECT_EQ(groups.EmptyMaps(), 0u);

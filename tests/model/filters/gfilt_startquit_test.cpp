@@ -28,7 +28,7 @@ TEST_F(StartAndQuit, GroupsAreLoadedAtStartAndSavedAtQuit) {
     group->SetName("Kept");
     size_t pos = 0;
     group->AddFilter(vxtest::NewWordFilter("f"), pos);
-    groups.Maps()["Kept"] = group;
+    groups.Maps()["Kept"].reset(group);
     ASSERT_TRUE(groups.WriteToFile("gfilt.dat"));
   }
   vxtest::MessageRecorder messages;
@@ -38,7 +38,7 @@ TEST_F(StartAndQuit, GroupsAreLoadedAtStartAndSavedAtQuit) {
   EXPECT_TRUE(filterglobals::global_filters->NameExists("Kept"));
   auto* added = new vxFilterMap();
   added->SetName("Added");
-  filterglobals::global_filters->Maps()["Added"] = added;
+  filterglobals::global_filters->Maps()["Added"].reset(added);
 
   ASSERT_TRUE(WriteAtFinish());
   EXPECT_EQ(filterglobals::global_filters, nullptr);

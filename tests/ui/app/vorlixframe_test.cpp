@@ -58,8 +58,7 @@ class FrameTest : public vxtest::TempDirTest {
       vxtest::WaitFor([&] { return !frame; });
     }
     gs::SetCounterToday(wxInvalidDateTime);
-    delete gs::globaldirs;
-    gs::globaldirs = nullptr;
+    gs::globaldirs.reset();
     delete wxLog::SetActiveTarget(previous_log_);
     TempDirTest::TearDown();
   }

@@ -23,7 +23,7 @@ class vxHtmlResultCollection_FFN : public vxHtmlResultCollection {
   void UpdateNewLabel();
 
  private:
-  vxDisplayIndex_FFN* Index() const { return static_cast<vxDisplayIndex_FFN*>(indexer); }
+  vxDisplayIndex_FFN* Index() const { return static_cast<vxDisplayIndex_FFN*>(indexer.get()); }
 
   bool insert_mode = false;
   unsigned long newcount = 0;

@@ -3,12 +3,8 @@
 #include "core/tracelog.h"
 #include "net/threadevent.h"
 
-<<<<<<< HEAD
 vxNewPauser::vxNewPauser(wxEvtHandler* eventtarget, int targetId)
-    : statemutex(new wxMutex()), gatemutex(new wxMutex()), target(eventtarget), targetid(targetId) {}
-=======
-vxNewPauser::vxNewPauser(wxEvtHandler* eventtarget) : target(eventtarget) {}
->>>>>>> own
+    : target(eventtarget), targetid(targetId) {}
 
 vxNewPauser::~vxNewPauser() {
   // A gate still held by the main thread must be released before it goes.
@@ -50,13 +46,8 @@ bool vxNewPauser::SpecialStop() {
   return true;
 }
 
-<<<<<<< HEAD
 bool vxNewPauser::SetTarget(wxEvtHandler* newtarget, int newTargetId) {
-  wxMutexLocker lock(*statemutex);
-=======
-bool vxNewPauser::SetTarget(wxEvtHandler* newtarget) {
   wxMutexLocker lock(statemutex);
->>>>>>> own
   target = newtarget;
   targetid = newTargetId;
   return target != nullptr;

@@ -303,11 +303,7 @@ void vxProgressPanelBase::OnStartStop(wxCommandEvent& event) {
   if (status != vxp_NOTSTARTED) Reset();
   if (pauser) retired.push_back(std::move(pauser));
   FreeRetired();
-<<<<<<< HEAD
-  pauser = new vxNewPauser(this, GetId());
-=======
-  pauser = std::make_unique<vxNewPauser>(this);
->>>>>>> own
+  pauser = std::make_unique<vxNewPauser>(this, GetId());
   startstop->Disable();
   SetStatus(vxp_STARTING);
   event.Skip();  // the parent starts the thread

@@ -10,6 +10,8 @@
 #include "core/skeleton.h"
 #include "core/tracelog.h"
 #include "filters/makefilter.h"
+#include "sites/ao3/ao3catdata.h"
+#include "sites/ao3/ao3con.h"
 #include "sites/ffn/ffncatmanager.h"
 #include "sites/ffn/ffnfilters.h"
 #include "sites/ffn/ffnsearch.h"
@@ -30,10 +32,10 @@ bool LoadAtStart() {
   RegisterFFNFilterKinds();  // before the global groups, which may hold FFN filters
   filterglobals::LoadStrings();
   globalsettings::catobtained = ffn_catorganizer::main_manager->ReadFromFile();
-  // - the AO3 catalogue data "ao3mmcat.dat" (result ignored);
+  ao3_catdata::Initialize();  // result ignored: without the file AO3 searches have no catalogue
   ffn_consts::SetupLists();
   RegisterFFNSearchKind();  // saved FFN searches can be opened from here on
-  // - the AO3 option label lists;
+  ao3con::SetupLists();
   ficm::Initialize();
   return true;
 }
@@ -50,7 +52,7 @@ bool WriteAtFinish() {
   }
   globalsettings::SaveSettings();
   globalsettings::globaldirs.reset();
-  // - the AO3 catalogue data when a new download was accepted, then free it;
+  ao3_catdata::Closing();  // writes only when a download was accepted
   ficm::StoreToFile();
   curl_global_cleanup();
   return true;

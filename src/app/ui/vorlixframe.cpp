@@ -18,6 +18,7 @@
 #include "core/utils.h"
 #include "net/threadevent.h"
 #include "net/ui/progresspanels.h"
+#include "sites/ao3/ui/ao3catdowndialog.h"
 #include "sites/ffn/ffnhost.h"
 
 const long VorlixFrame::idMenuAbout = wxNewId();
@@ -52,6 +53,7 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
 
   Bind(wxEVT_MENU, &VorlixFrame::OnAbout, this, idMenuAbout);
   Bind(wxEVT_MENU, &VorlixFrame::OnQuit, this, wxID_EXIT);
+  Bind(wxEVT_MENU, &VorlixFrame::OnAO3Categories, this, vxID_AO3CATEGORIES);
   Bind(wxEVT_MENU, &VorlixFrame::OnCloseTab, this, vxID_CLOSETAB);
   Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &VorlixFrame::NotebookTabChanged, this, vxID_NOTEBOOK);
   Bind(wxEVT_CLOSE_WINDOW, &VorlixFrame::OnClose, this);
@@ -322,6 +324,11 @@ void VorlixFrame::OnAbout(wxCommandEvent&) {
 
 void VorlixFrame::OnQuit(wxCommandEvent&) { StartQuit(); }
 
+void VorlixFrame::OnAO3Categories(wxCommandEvent&) {
+  // A new window per use; it deletes itself when closed.
+  (new vxAO3Cat_DownDialog(this, vxID_AO3CATDOWNLOAD))->Show(true);
+}
+
 void VorlixFrame::OnClose(wxCloseEvent& event) {
   if (quit_done) {
     Destroy();
@@ -357,6 +364,12 @@ void VorlixFrame::StartQuit() {
       wxWindow* tab = notebook->GetPage(i);
       runs_to_end.insert(tab->GetId());
     }
+  }
+  // A catalogue download in progress stops first; its catalogue is dropped.
+  for (wxWindow* child : GetChildren()) {
+    auto* download = dynamic_cast<vxGenCat_DownDialog*>(child);
+    if (download != nullptr && download->StopForQuit([this](int id) { RunEnded(id); }))
+      runs_to_end.insert(download->GetId());
   }
   if (runs_to_end.empty()) FinishQuit();
 }

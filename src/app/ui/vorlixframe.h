@@ -86,6 +86,7 @@ class VorlixFrame : public wxFrame {
   bool AskTabToStop(unsigned index);
 
   void OnAbout(wxCommandEvent& event);
+  void OnAO3Categories(wxCommandEvent& event);
   void OnQuit(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnCloseTab(wxCommandEvent& event);

@@ -1,0 +1,247 @@
+// The AO3 catalogue download window against the loopback server standing in
+// for the site: the menu command, complete, stopped and failed runs, two
+// windows at once, closing during a run, and the catalogue written at Quit.
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/weakref.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "support/ao3catpages.h"
+#include "app/initend.h"
+#include "app/ui/vorlixframe.h"
+#include "net/ui/progresspanels.h"
+#include "sites/ao3/ao3catdata.h"
+#include "sites/ao3/ao3con.h"
+#include "sites/ao3/ui/ao3catdowndialog.h"
+#include "support/guiwait.h"
+#include "support/loopback_server.h"
+#include "support/msgrecorder.h"
+#include "support/quicktimings.h"
+#include "support/recordfile.h"
+#include "support/startquit.h"
+
+namespace {
+
+// One server for the process: the AO3 base is read once.
+vxtest::LoopbackServer& Site() {
+  static vxtest::LoopbackServer* server = [] {
+    auto* s = new vxtest::LoopbackServer();
+    ::setenv("VORLIX_AO3_BASE", s->BaseUrl().c_str(), 1);
+    return s;
+  }();
+  return *server;
+}
+
+std::string MediaPath(unsigned k) { return ao3_catdata::media_paths[k].utf8_string(); }
+
+void ServeAllMedia() {
+  for (unsigned k = 0; k < ao3_catdata::media_count; ++k)
+    ASSERT_TRUE(Site().ServeFile(MediaPath(k),
+                                 vxtest::FixturePath("ao3/" + ao3cattest::MediaFixtureNames()[k] + ".html")));
+}
+
+class AO3CatDownload : public vxtest::StartQuitTest {
+ protected:
+  void SetUp() override {
+    Site();
+    StartQuitTest::SetUp();
+    previous_log = wxLog::SetActiveTarget(new wxLogStderr);
+    Site().ClearRequests();
+    ServeAllMedia();
+    ASSERT_TRUE(vxtest::CopyDataFile("html_entities.dat"));
+  }
+  void TearDown() override {
+    // Children first: a host frame takes its windows with it.
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+      wxWeakRef<wxWindow>& w = *it;
+      if (!w) continue;
+      w->Close(true);
+      vxtest::WaitFor([&] { return !w; });
+    }
+    if (ao3_catdata::ao3_catmanager) WriteAtFinish();
+    vxtest::PumpEvents();
+    StartQuitTest::TearDown();
+    // Never back to no target: wx would make a GUI log whose dialog blocks at exit.
+    delete wxLog::SetActiveTarget(previous_log != nullptr ? previous_log : new wxLogStderr);
+  }
+
+  // The old catalogue: one section, read from the file at start-up.
+  void StartWithOldCatalogue() {
+    vxGen_CatHolder old;
+    old.SetName(ao3_catdata::holder_name);
+    std::unique_ptr<vxGenSection> section = ao3cattest::SectionOf("Theater", {"Hamilton"});
+    ASSERT_TRUE(old.AddSection(section));
+    ASSERT_TRUE(vxtest::WriteRecord(old, "ao3mmcat.dat"));
+    ASSERT_TRUE(LoadAtStart());
+    ASSERT_TRUE(ao3_catdata::ao3_catmanager->GetData());
+  }
+
+  vxAO3Cat_DownDialog* OpenWindow() {
+    if (!parent) {
+      parent = new wxFrame(nullptr, wxID_ANY, "host");
+      windows.emplace_back(parent);
+    }
+    auto* window = new vxAO3Cat_DownDialog(parent, vxID_AO3CATDOWNLOAD);
+    window->Show();
+    windows.emplace_back(window);
+    return window;
+  }
+
+  static void Start(vxAO3Cat_DownDialog* window) {
+    vxtest::SendCommand(window->GetPanel(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+  }
+
+  static bool Ended(vxAO3Cat_DownDialog* window) {
+    return !window->RunActive() && !window->GetPanel()->InProgress() &&
+           window->GetPanel()->GetStatus() != vxp_STARTING;
+  }
+
+  wxLog* previous_log = nullptr;
+  wxFrame* parent = nullptr;
+  std::vector<wxWeakRef<wxWindow>> windows;
+};
+
+TEST_F(AO3CatDownload, MenuOpensAWindowWhoseRunReplacesTheCatalogueWrittenAtQuit) {
+  vxtest::MessageRecorder messages;
+  ASSERT_TRUE(LoadAtStart());
+  wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, -1));
+  frame->Show();
+  vxtest::SendCommand(frame, vxID_AO3CATEGORIES);
+  vxtest::SendCommand(frame, vxID_AO3CATEGORIES);  // every use opens another window
+  std::vector<vxAO3Cat_DownDialog*> opened;
+  for (wxWindow* child : frame->GetChildren())
+    if (auto* w = dynamic_cast<vxAO3Cat_DownDialog*>(child)) opened.push_back(w);
+  ASSERT_EQ(opened.size(), 2u);
+  vxAO3Cat_DownDialog* window = opened[0];
+  EXPECT_EQ(window->GetId(), 6234);
+  EXPECT_EQ(window->GetTitle(), "Archive Of Our Own fandom downloader");
+  EXPECT_EQ(window->GetName(), "vxGenCat_DownDialog");
+  EXPECT_EQ(window->GetPanel()->GetName(), "GenCat DownStatus Panel");
+  EXPECT_EQ(window->GetClientSize().GetWidth(), 750);
+
+  Start(window);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+  EXPECT_EQ(window->GetPanel()->GetStatusText(), "DONE");
+  std::vector<std::string> paths;
+  for (const auto& r : Site().Requests()) paths.push_back(r.target);
+  std::vector<std::string> want;
+  for (unsigned k = 0; k < ao3_catdata::media_count; ++k) want.push_back(MediaPath(k));
+  EXPECT_EQ(paths, want);
+  vxGen_CatHolderPtr fresh = ao3_catdata::ao3_catmanager->GetData();
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(fresh->SCount(), 11u);
+  EXPECT_EQ(fresh->GetName(), "Archive Of Our Own category data");
+  vxGeneralCategory* jojo = fresh->FindCatFromFinder("Anime & Manga;JoJo's Bizarre Adventure");
+  ASSERT_NE(jojo, nullptr);
+  EXPECT_EQ(jojo->GetUrl(), wxString::FromUTF8(Site().BaseUrl()) + "/tags/JoJo's%20Bizarre%20Adventure/works");
+  EXPECT_FALSE(vxtest::FileExists("ao3mmcat.dat"));
+
+  vxtest::SendCommand(frame, wxID_EXIT);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
+  ASSERT_TRUE(vxtest::WriteRecord(*fresh, "expected.dat"));
+  EXPECT_EQ(vxtest::ReadFileBytes("ao3mmcat.dat"), vxtest::ReadFileBytes("expected.dat"));
+  for (const auto& m : messages.Messages()) EXPECT_NE(m.caption, "File Error!") << m.text;
+}
+
+TEST_F(AO3CatDownload, StopAfterThreeSectionsKeepsTheOldCatalogue) {
+  StartWithOldCatalogue();
+  vxGen_CatHolderPtr old = ao3_catdata::ao3_catmanager->GetData();
+  Site().Script(MediaPath(3), vxtest::LoopbackResponse::Delayed(
+                                  4000, vxtest::ReadFileBytes(vxtest::FixturePath("ao3/celebrities.html"))));
+  vxAO3Cat_DownDialog* window = OpenWindow();
+  Start(window);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Site().RequestCount(MediaPath(3)) == 1; }));
+  vxtest::SendCommand(window->GetPanel(), vxID_PP_STARTSTOP, wxEVT_BUTTON);  // Stop
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+  EXPECT_EQ(window->GetPanel()->GetStatusText(), "HALTED");
+  EXPECT_EQ(ao3_catdata::ao3_catmanager->GetData(), old);
+  EXPECT_FALSE(ao3_catdata::ao3_catmanager->HasNew());
+  EXPECT_EQ(Site().RequestCount(MediaPath(4)), 0u);
+
+  // The window can run again; the second run replaces the catalogue.
+  Site().Script(MediaPath(3), vxtest::LoopbackResponse::Page(
+                                  vxtest::ReadFileBytes(vxtest::FixturePath("ao3/celebrities.html"))));
+  Start(window);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+  EXPECT_EQ(window->GetPanel()->GetStatusText(), "DONE");
+  EXPECT_EQ(ao3_catdata::ao3_catmanager->GetData()->SCount(), 11u);
+  EXPECT_EQ(Site().RequestCount(MediaPath(0)), 2u);
+}
+
+TEST_F(AO3CatDownload, APageWithoutTheFooterIsRetriedThenTheRunFails) {
+  vxtest::QuickFetchTimings quick;
+  StartWithOldCatalogue();
+  vxGen_CatHolderPtr old = ao3_catdata::ao3_catmanager->GetData();
+  ASSERT_TRUE(Site().ServeFile(MediaPath(7), vxtest::FixturePath("ao3/theater_cut.html")));
+  vxAO3Cat_DownDialog* window = OpenWindow();
+  Start(window);
+  // After each cycle of attempts the run pauses for the user, who resumes it.
+  ASSERT_TRUE(vxtest::WaitFor(
+      [&] {
+        if (window->GetPanel()->GetStatus() == vxp_PAUSED)
+          vxtest::SendCommand(window->GetPanel(), vxID_PP_PAUSE, wxEVT_BUTTON);
+        return Ended(window);
+      },
+      60000));
+  EXPECT_EQ(window->GetPanel()->GetStatusText(), "FAILED");
+  EXPECT_GT(Site().RequestCount(MediaPath(7)), 1u);
+  EXPECT_EQ(Site().RequestCount(MediaPath(8)), 0u);
+  EXPECT_EQ(ao3_catdata::ao3_catmanager->GetData(), old);
+  EXPECT_FALSE(ao3_catdata::ao3_catmanager->HasNew());
+}
+
+TEST_F(AO3CatDownload, ADownloadInWhichNoPageListsAFandomFails) {
+  StartWithOldCatalogue();
+  vxGen_CatHolderPtr old = ao3_catdata::ao3_catmanager->GetData();
+  for (unsigned k = 0; k < ao3_catdata::media_count; ++k)
+    ASSERT_TRUE(Site().ServeFile(MediaPath(k), vxtest::FixturePath("ao3/empty_list.html")));
+  vxAO3Cat_DownDialog* window = OpenWindow();
+  Start(window);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+  EXPECT_EQ(window->GetPanel()->GetStatusText(), "FAILED");
+  EXPECT_NE(window->GetPanel()->ItemGauge()->GetLine().Find("No page listed any category!"), wxNOT_FOUND)
+      << window->GetPanel()->ItemGauge()->GetLine();
+  EXPECT_EQ(Site().RequestCount(MediaPath(10)), 1u);
+  EXPECT_EQ(ao3_catdata::ao3_catmanager->GetData(), old);
+  ASSERT_TRUE(WriteAtFinish());
+  vxGen_CatHolder reread;
+  EXPECT_TRUE(vxtest::ReadRecord(reread, "ao3mmcat.dat"));  // untouched, still readable
+}
+
+TEST_F(AO3CatDownload, OneRunAtATimeAndClosingDuringARunDropsIt) {
+  StartWithOldCatalogue();
+  vxGen_CatHolderPtr old = ao3_catdata::ao3_catmanager->GetData();
+  Site().Script(MediaPath(1), vxtest::LoopbackResponse::Delayed(
+                                  4000, vxtest::ReadFileBytes(vxtest::FixturePath("ao3/books.html"))));
+  vxAO3Cat_DownDialog* first = OpenWindow();
+  vxAO3Cat_DownDialog* second = OpenWindow();
+  Start(first);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Site().RequestCount(MediaPath(1)) == 1; }));
+  Start(second);  // refused: the panel is idle again
+  EXPECT_EQ(second->GetPanel()->GetStatus(), vxp_NOTSTARTED);
+  EXPECT_TRUE(second->GetPanel()->StartStopButton()->IsEnabled());
+  EXPECT_FALSE(second->RunActive());
+
+  wxWeakRef<wxWindow> closing(first);
+  first->Close();
+  EXPECT_TRUE(closing);  // it waits for its run to end
+  EXPECT_FALSE(first->IsShown());
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !closing; }));
+  EXPECT_EQ(Site().RequestCount(MediaPath(2)), 0u);
+  EXPECT_EQ(ao3_catdata::ao3_catmanager->GetData(), old);
+  EXPECT_FALSE(ao3_catdata::ao3_catmanager->HasNew());
+
+  Site().Script(MediaPath(1), vxtest::LoopbackResponse::Page(
+                                  vxtest::ReadFileBytes(vxtest::FixturePath("ao3/books.html"))));
+  Start(second);  // free again
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(second); }));
+  EXPECT_EQ(second->GetPanel()->GetStatusText(), "DONE");
+  EXPECT_NE(ao3_catdata::ao3_catmanager->GetData(), old);
+}
+
+}  // namespace

@@ -46,3 +46,23 @@ int vxBaseCollection::CalcNewIndex(unsigned n) const {
   if (itemcount > 0 && n == itemcount - 1) return static_cast<int>(itemcount) - 2;
   return static_cast<int>(n);
 }
+
+bool vxBaseCollection::StepNext(size_t size) {
+  if (cursor == -2) return false;
+  if (size == 0 || cursor == static_cast<int>(size) - 1) {
+    cursor = -2;
+    return false;
+  }
+  ++cursor;
+  return true;
+}
+
+bool vxBaseCollection::StepBack(size_t size) {
+  if (cursor == -1) return false;
+  if (size == 0 || cursor == 0) {
+    cursor = -1;
+    return false;
+  }
+  cursor = cursor == -2 ? static_cast<int>(size) - 1 : cursor - 1;
+  return true;
+}

@@ -4,6 +4,9 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <memory>
+#include <vector>
+
 #include "core/baseobj.h"
 
 class wxTextFile;
@@ -41,6 +44,21 @@ class vxBaseCollection : public vxBaseObj {
   int CalcNewIndex(unsigned n) const;
 
  protected:
+  // The cursor walk over `size` entries: -1 before the first, -2 after the
+  // last. Each moves `cursor` only; the caller then syncs its entry pointers.
+  bool StepNext(size_t size);
+  bool StepBack(size_t size);
+
+  // A new list of get(entry) for every entry; null when there is none.
+  template <typename T, typename Get>
+  static wxArrayString* MakeList(const std::vector<std::unique_ptr<T>>& entries, Get get) {
+    if (entries.empty()) return nullptr;
+    auto* list = new wxArrayString();
+    list->reserve(entries.size());
+    for (const auto& entry : entries) list->Add(get(*entry));
+    return list;
+  }
+
   // Entries held; subclasses keep it equal to what they hold on every path.
   unsigned itemcount = 0;
   int cursor = -1;

@@ -45,27 +45,15 @@ void vxGenSection::SyncCurrent() {
 }
 
 bool vxGenSection::NextIndex() {
-  if (cursor == -2) return false;
-  if (maindata.empty() || cursor == static_cast<int>(maindata.size()) - 1) {
-    cursor = -2;
-    SyncCurrent();
-    return false;
-  }
-  ++cursor;
+  const bool moved = StepNext(maindata.size());
   SyncCurrent();
-  return true;
+  return moved;
 }
 
 bool vxGenSection::BackIndex() {
-  if (cursor == -1) return false;
-  if (maindata.empty() || cursor == 0) {
-    cursor = -1;
-    SyncCurrent();
-    return false;
-  }
-  cursor = cursor == -2 ? static_cast<int>(maindata.size()) - 1 : cursor - 1;
+  const bool moved = StepBack(maindata.size());
   SyncCurrent();
-  return true;
+  return moved;
 }
 
 void vxGenSection::ResetIndex() {
@@ -79,17 +67,6 @@ bool vxGenSection::ToIndex(int n) {
   SyncCurrent();
   return true;
 }
-
-namespace {
-template <typename Get>
-wxArrayString* MakeList(const std::vector<std::unique_ptr<vxGeneralCategory>>& items, Get get) {
-  if (items.empty()) return nullptr;
-  auto* list = new wxArrayString();
-  list->reserve(items.size());
-  for (const auto& item : items) list->Add(get(*item));
-  return list;
-}
-}  // namespace
 
 wxArrayString* vxGenSection::GetNameList() const {
   return MakeList(maindata, [](const vxGeneralCategory& c) { return c.GetShownName(); });

@@ -29,32 +29,15 @@ void vxFFNCatCollection::SyncCurrent() {
 }
 
 bool vxFFNCatCollection::NextIndex() {
-  if (cursor == -2) return false;
-  if (entries.empty() || cursor == static_cast<int>(entries.size()) - 1) {
-    cursor = -2;
-    SyncCurrent();
-    return false;
-  }
-  ++cursor;
+  const bool moved = StepNext(entries.size());
   SyncCurrent();
-  return true;
+  return moved;
 }
 
 bool vxFFNCatCollection::BackIndex() {
-  if (cursor == -1) return false;
-  if (cursor == 0) {
-    cursor = -1;
-    SyncCurrent();
-    return false;
-  }
-  if (cursor == -2) {
-    cursor = entries.empty() ? -1 : static_cast<int>(entries.size()) - 1;
-    SyncCurrent();
-    return cursor >= 0;
-  }
-  --cursor;
+  const bool moved = StepBack(entries.size());
   SyncCurrent();
-  return true;
+  return moved;
 }
 
 void vxFFNCatCollection::ResetIndex() {
@@ -69,27 +52,16 @@ bool vxFFNCatCollection::ToIndex(int n) {
   return true;
 }
 
-namespace {
-template <typename Get>
-wxArrayString* MakeList(const std::vector<std::unique_ptr<vxFFNSCategory>>& entries, Get get) {
-  if (entries.empty()) return nullptr;
-  auto* list = new wxArrayString();
-  list->reserve(entries.size());
-  for (const auto& entry : entries) list->Add(get(entry.get()));
-  return list;
-}
-}  // namespace
-
 wxArrayString* vxFFNCatCollection::GetNameList() const {
-  return MakeList(entries, [](const vxFFNSCategory* e) { return e->GetName(); });
+  return MakeList(entries, [](const vxFFNSCategory& e) { return e.GetName(); });
 }
 
 wxArrayString* vxFFNCatCollection::GetDescriptionList() const {
-  return MakeList(entries, [](const vxFFNSCategory* e) { return e->GetDescription(); });
+  return MakeList(entries, [](const vxFFNSCategory& e) { return e.GetDescription(); });
 }
 
 wxArrayString* vxFFNCatCollection::GetTypeList() const {
-  return MakeList(entries, [](const vxFFNSCategory* e) { return e->GetTypeID(); });
+  return MakeList(entries, [](const vxFFNSCategory& e) { return e.GetTypeID(); });
 }
 
 bool vxFFNCatCollection::DeleteAtIndex(unsigned n) {

@@ -14,9 +14,9 @@ MessageRecorder::MessageRecorder(int answer) : answer_(answer) {
       [this](const wxString& message, const wxString& caption, const wxString&, wxWindow*) {
         questions_.push_back({caption.utf8_string(), message.utf8_string(), 0});
         if (texts_.empty()) return wxString();
-        wxString answer = texts_.front();
+        wxString reply = texts_.front();
         texts_.pop_front();
-        return answer;
+        return reply;
       });
   previousdialog_ = vxmsg::SetDialogHandler([this](wxDialog& dialog) {
     dialogtitles_.push_back(dialog.GetTitle().utf8_string());

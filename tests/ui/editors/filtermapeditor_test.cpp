@@ -402,7 +402,9 @@ TEST_F(FilterMapEditorTest, RefusedSavesExplainThemselvesAndChangeNothing) {
     ClickId(Editor(), vxID_FME_SAVE);
     ASSERT_EQ(rec_.Count(), 1u);
     EXPECT_EQ(rec_.Messages()[0].caption, c.caption);
-    if (!c.text.empty()) EXPECT_EQ(rec_.Messages()[0].text, c.text.utf8_string());
+    if (!c.text.empty()) {
+      EXPECT_EQ(rec_.Messages()[0].text, c.text.utf8_string());
+    }
     EXPECT_FALSE(rec_.Messages()[0].text.empty());
     EXPECT_EQ(contents(), before);
     // A change of selection refuses the same way, and the clicked line shows.

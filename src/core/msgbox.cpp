@@ -12,6 +12,26 @@ Handler& CurrentHandler() {
   static Handler handler;
   return handler;
 }
+TextHandler& CurrentTextHandler() {
+  static TextHandler handler;
+  return handler;
+}
+DialogHandler& CurrentDialogHandler() {
+  static DialogHandler handler;
+  return handler;
+}
+template <class H>
+H Swap(H& slot, H handler) {
+  std::lock_guard<std::mutex> lock(handler_mutex);
+  H old = std::move(slot);
+  slot = std::move(handler);
+  return old;
+}
+template <class H>
+H Current(const H& slot) {
+  std::lock_guard<std::mutex> lock(handler_mutex);
+  return slot;
+}
 }  // namespace
 
 Handler SetHandler(Handler handler) {
@@ -34,6 +54,28 @@ int Show(const wxString& text, const wxString& caption, long style) {
   if (handler) return handler(text, caption, style);
   wxLogMessage("%s: %s", caption, text);
   return (style & wxYES_NO) ? wxYES : wxOK;
+}
+
+TextHandler SetTextHandler(TextHandler handler) {
+  return Swap(CurrentTextHandler(), std::move(handler));
+}
+
+wxString AskText(const wxString& message, const wxString& caption, const wxString& proposal,
+                 wxWindow* parent) {
+  TextHandler handler = Current(CurrentTextHandler());
+  if (handler) return handler(message, caption, proposal, parent);
+  wxLogMessage("%s: %s", caption, message);
+  return wxString();
+}
+
+DialogHandler SetDialogHandler(DialogHandler handler) {
+  return Swap(CurrentDialogHandler(), std::move(handler));
+}
+
+int ShowDialog(wxDialog& dialog) {
+  DialogHandler handler = Current(CurrentDialogHandler());
+  if (handler) return handler(dialog);
+  return wxID_CANCEL;
 }
 
 }  // namespace vxmsg

@@ -5,6 +5,9 @@
 #include <wx/string.h>
 #include <functional>
 
+class wxDialog;
+class wxWindow;
+
 namespace vxmsg {
 
 // Receives text, caption and wx style flags (wxOK, wxYES_NO, wxICON_*) and
@@ -19,5 +22,20 @@ Handler SetHandler(Handler handler);
 // answer is wxOK, or wxYES for a question. Main thread only: called from
 // another thread it asserts and answers as without a handler.
 int Show(const wxString& text, const wxString& caption, long style = wxOK);
+
+// Text-entry questions: gets message, caption, proposed answer and the
+// parent window, returns the answer or an empty text for Cancel.
+using TextHandler = std::function<wxString(const wxString& message, const wxString& caption,
+                                           const wxString& proposal, wxWindow* parent)>;
+TextHandler SetTextHandler(TextHandler handler);
+// Without a handler the question counts as cancelled.
+wxString AskText(const wxString& message, const wxString& caption, const wxString& proposal,
+                 wxWindow* parent);
+
+// The program's own modal dialogs: runs the dialog and returns its end code.
+using DialogHandler = std::function<int(wxDialog& dialog)>;
+DialogHandler SetDialogHandler(DialogHandler handler);
+// Without a handler the dialog is not shown and the answer is wxID_CANCEL.
+int ShowDialog(wxDialog& dialog);
 
 }  // namespace vxmsg

@@ -48,6 +48,7 @@ class vxCategories : public vxBaseCollection {
   bool NotEmpty() const { return itemcount > 0 || usedefault; }
   bool ChIndex(unsigned n) const;
   bool SetLocalMapPtr(vxFilterMap* map);
+  vxFilterMap* GetLocalMapPtr() const { return localmap; }
   const wxString& GetBaseDir() const { return basedir; }
   void SetBaseDir(const wxString& dir) { basedir = dir; }
 

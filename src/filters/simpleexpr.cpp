@@ -9,6 +9,7 @@
 
 vxSimpleExpr::vxSimpleExpr(const wxString& text) { FromString(text); }
 
+vxSimpleExpr::vxSimpleExpr() = default;
 vxSimpleExpr::~vxSimpleExpr() = default;
 
 bool vxSimpleExpr::FromString(const wxString& text) {

@@ -10,7 +10,7 @@ class vxElemArray;
 
 class vxSimpleExpr : public wxObject {
  public:
-  vxSimpleExpr() = default;
+  vxSimpleExpr();
   explicit vxSimpleExpr(const wxString& source);
   ~vxSimpleExpr() override;
   vxSimpleExpr(const vxSimpleExpr&) = delete;

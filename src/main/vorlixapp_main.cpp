@@ -1,6 +1,7 @@
 // The application object: start-up in a fixed order, then the event loop.
 // The program takes nothing from the command line and ends when its main
 // frame is gone.
+#include <wx/textdlg.h>
 #include <wx/wx.h>
 
 #include <curl/curl.h>
@@ -21,6 +22,11 @@ bool VorlixApp::OnInit() {
   vxmsg::SetHandler([](const wxString& text, const wxString& caption, long style) {
     return wxMessageBox(text, caption, style);
   });
+  vxmsg::SetTextHandler([](const wxString& message, const wxString& caption,
+                           const wxString& proposal, wxWindow* parent) {
+    return wxGetTextFromUser(message, caption, proposal, parent);
+  });
+  vxmsg::SetDialogHandler([](wxDialog& dialog) { return dialog.ShowModal(); });
   wxInitAllImageHandlers();
   // Dates and times in HTML output follow the user's locale.
   std::setlocale(LC_ALL, "");

@@ -1,10 +1,12 @@
 #pragma once
-// Records the message boxes a test causes and answers them, so no test ever
-// blocks on a modal window.
+// Records the message boxes, text questions and modal dialogs a test causes
+// and answers them, so no test ever blocks on a modal window.
 #include <wx/defs.h>
 
 #include "core/msgbox.h"
 
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,10 +31,30 @@ class MessageRecorder {
   size_t Count() const { return messages_.size(); }
   void Clear() { messages_.clear(); }
 
+  // Text questions are answered from this queue in order; an empty queue
+  // answers as Cancel (an empty text). Each question is recorded with its
+  // caption and message.
+  void QueueText(const wxString& answer) { texts_.push_back(answer); }
+  const std::vector<RecordedMessage>& Questions() const { return questions_; }
+
+  // Modal dialogs are handed to these actions in order; each returns the
+  // dialog's end code. With none left a dialog ends with wxID_CANCEL. The
+  // titles of the dialogs are recorded.
+  using DialogAction = std::function<int(wxDialog& dialog)>;
+  void QueueDialog(DialogAction action) { dialogs_.push_back(std::move(action)); }
+  const std::vector<std::string>& DialogTitles() const { return dialogtitles_; }
+  size_t PendingDialogs() const { return dialogs_.size(); }
+
  private:
   int answer_;
   std::vector<RecordedMessage> messages_;
+  std::deque<wxString> texts_;
+  std::vector<RecordedMessage> questions_;
+  std::deque<DialogAction> dialogs_;
+  std::vector<std::string> dialogtitles_;
   vxmsg::Handler previous_;
+  vxmsg::TextHandler previoustext_;
+  vxmsg::DialogHandler previousdialog_;
 };
 
 }  // namespace vxtest

@@ -150,6 +150,9 @@ wxString vxNameDescEditor::GetDesc() const {
 
 bool vxNameDescEditor::SetFromObj(const vxBaseObj* object) {
   if (!object || !SetNameValue(object->GetName())) return false;
+  // A blank name typed later reverts to the name shown here.
+  stored = namebox->GetValue();
+  namebox->DiscardEdits();
   descbox->SetValue(object->GetDescription());
   return true;
 }

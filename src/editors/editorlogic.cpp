@@ -1,0 +1,65 @@
+#include "editors/editorlogic.h"
+
+#include <wx/filename.h>
+
+#include <numeric>
+
+#include "core/recordio.h"
+#include "filters/categories.h"
+#include "filters/filtermap.h"
+
+const wxString badnamemsg =
+    "Filter names may not contain '@' or '#', since no reference could name them.";
+
+wxString FilterReference(const wxString& group, const wxString& name) {
+  if (name.empty()) return wxString();
+  wxString ref = "@";
+  if (!group.empty()) ref += EscapeString(group, EXPR_DELIMS) + ";";
+  return ref + EscapeString(name, EXPR_DELIMS) + "@";
+}
+
+std::vector<int> DistributeWidths(const std::vector<unsigned>& weights, int width) {
+  std::vector<int> widths;
+  unsigned long sum = std::accumulate(weights.begin(), weights.end(), 0UL);
+  if (sum == 0 || width < 0) return std::vector<int>(weights.size(), 0);
+  for (unsigned w : weights) widths.push_back(int((unsigned long)w * (unsigned long)width / sum));
+  return widths;
+}
+
+long SelectionAfterInsert(long selected, unsigned long inserted) {
+  if (selected >= 0 && (unsigned long)selected >= inserted) return selected + 1;
+  return selected;
+}
+
+wxString FirstFreeName(const vxFilterMap& map, const wxString& base) {
+  for (unsigned long n = 1;; ++n) {
+    wxString name = base + wxString::Format("%lu", n);
+    if (!map.NameExists(name)) return name;
+  }
+}
+
+bool IsUsableFilterName(const wxString& name) {
+  return name.find('@') == wxString::npos && name.find('#') == wxString::npos;
+}
+
+bool CategoryFileTaken(const vxCategories& categories, unsigned self, const wxString& path) {
+  for (unsigned i = 0; i < categories.GetCount(); ++i)
+    if (i != self && categories.PathAtIndex(i) == path) return true;
+  return self != vxCategories::DEFCAT && categories.UsesDefault() &&
+         categories.PathAtIndex(vxCategories::DEFCAT) == path;
+}
+
+bool MakeCategoryFileDistinct(vxCategories& categories, unsigned n) {
+  const wxString path = categories.PathAtIndex(n);
+  if (!CategoryFileTaken(categories, n, path)) return false;
+  wxFileName file(path);
+  const wxString ext = file.HasExt() ? "." + file.GetExt() : wxString();
+  const wxString stem = path.Left(path.length() - ext.length());
+  for (unsigned long k = 2;; ++k) {
+    wxString candidate = stem + wxString::Format(" (%lu)", k) + ext;
+    if (!CategoryFileTaken(categories, n, candidate)) {
+      categories.SetFilePath(n, candidate, categories.RelativePathAtIndex(n));
+      return true;
+    }
+  }
+}

@@ -1,0 +1,122 @@
+#pragma once
+// Reusable panels for filter values: a full expression with "Pick Filter"
+// and "Check", a simple expression with "Check" (both coloured by their
+// last check), and the two URL pattern lists.
+#include <wx/panel.h>
+
+#include <functional>
+#include <memory>
+
+class wxBoxSizer;
+class wxButton;
+class wxCheckBox;
+class wxStaticText;
+class wxTextCtrl;
+class vxExpressionFilter;
+class vxFilterMap;
+class vxSimpleExpr;
+class vxUrlFilter;
+
+enum {
+  vxID_EXPR_PICK = 6000,
+  vxID_EXPR_CHECK = 6001,
+  vxID_EXPR_TEXT = 6002,
+  vxID_URL_EXCLONLY = 6060
+};
+
+// Status of an expression box: 0 valid (green), 1 edited (default
+// colour), 2 invalid (red).
+enum { vxes_VALID = 0, vxes_EDITED = 1, vxes_INVALID = 2 };
+
+extern const wxString emptyexprmsg;  // "Empty expressions match everything."
+extern const wxString noerrormsg;    // "No errors detected."
+
+// The text box, "Check" and the colour shared by both expression panels.
+class vxExprBoxBase : public wxPanel {
+ public:
+  void SetStatus(unsigned long status);
+  unsigned long GetStatus() const { return status; }
+  wxTextCtrl* GetTextBox() const { return textbox; }
+
+ protected:
+  vxExprBoxBase(wxWindow* parent, wxWindowID id, bool multiLine, const wxString& name);
+  // Shows the check's outcome: "Expression Valid" (with the empty text when
+  // the result is empty) or "Expression Not Valid" with the message.
+  void ShowCheckResult(bool valid, bool empty, const wxString& message) const;
+  void TextChanged(wxCommandEvent& event);
+
+  wxTextCtrl* textbox;
+  wxButton* checkbutton;
+  unsigned long status = vxes_EDITED;
+};
+
+class vxExpressionEditor : public vxExprBoxBase {
+ public:
+  vxExpressionEditor(wxWindow* parent, wxWindowID id, vxFilterMap* map, bool refCheck,
+                     const bool& multiLine, bool globalOnly);
+
+  bool CheckExpr(const wxString& text, wxString& message) const;
+  bool SetData(const wxString& text, wxString& message);
+  // A new filter from the box (caller owns) or null, with the reason.
+  vxExpressionFilter* CheckFilter(wxString& message);
+  // The checks put this name on the chain of the filter being edited, so a
+  // filter that names itself, directly or through others, is refused.
+  void SetOwnName(std::function<wxString()> provider) { ownname = std::move(provider); }
+  bool IsGlobalOnly() const { return globalonly; }
+
+ private:
+  std::unique_ptr<vxExpressionFilter> Parse(const wxString& text, wxString& message) const;
+  void CheckPressed(wxCommandEvent& event);
+  void PickPressed(wxCommandEvent& event);
+
+  wxButton* pickbutton;
+  vxFilterMap* map;  // not owned
+  bool refcheck;
+  bool globalonly;
+  std::function<wxString()> ownname;
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+class vxSimpleExprEdit : public vxExprBoxBase {
+ public:
+  vxSimpleExprEdit(wxWindow* parent, wxWindowID id, bool multiLine);
+
+  bool CheckExpr(const wxString& text, wxString& message) const;
+  bool SetData(const wxString& text, wxString& message);
+  vxSimpleExpr* CheckFilter(wxString& message);
+
+ private:
+  void CheckPressed(wxCommandEvent& event);
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+class vxUrlFilEdit : public wxPanel {
+ public:
+  vxUrlFilEdit(wxWindow* parent, wxWindowID id, bool twoColumns);
+
+  bool SetData(const vxUrlFilter* filter);
+  bool IsEmpty() const;
+  vxUrlFilter* GetData() const;
+
+  wxTextCtrl* GetIncludeBox() const { return includes; }
+  wxTextCtrl* GetExcludeBox() const { return excludes; }
+  wxCheckBox* GetCaseBox() const { return casebox; }
+  wxCheckBox* GetExcludeOnlyBox() const { return exclonly; }
+  wxCheckBox* GetHttpsBox() const { return httpsbox; }
+
+ private:
+  void ExcludesOnlyChecked(wxCommandEvent& event);
+
+  wxTextCtrl* includes;
+  wxTextCtrl* excludes;
+  wxCheckBox* casebox;
+  wxCheckBox* exclonly;
+  wxCheckBox* httpsbox;
+  wxStaticText* inclabel;
+  wxStaticText* exclabel;
+  bool twocolumns;
+
+  wxDECLARE_EVENT_TABLE();
+};

@@ -178,6 +178,7 @@ bool vxDownloadThread::HandlePage() {
     return false;
   }
   if (params->skiponfail || (params->skipmissing && fetchresult == vxDown::vxfr_MISSING)) {
+    if (fetchresult == vxDown::vxfr_MISSING) MissingPageAction();
     SendDone(vxDown::vxra_SKIPPED);
     return true;
   }

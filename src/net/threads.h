@@ -95,6 +95,8 @@ class vxDownloadThread : public vxThreadWithDownload {
   virtual bool ProcessPage() = 0;
   virtual unsigned long NewPagecount() const = 0;
   virtual void PostPageAction() = 0;
+  // A missing page that the run skips (skip-missing flag) instead of failing.
+  virtual void MissingPageAction() {}
 
   bool LoopGet();
   bool HandlePage();

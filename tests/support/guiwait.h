@@ -2,10 +2,13 @@
 // Helpers for window tests: wait on conditions while the event loop runs,
 // never on fixed sleeps.
 #include <wx/event.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include <functional>
+#include <vector>
 
-class wxWindow;
+class wxCheckListBox;
 
 namespace vxtest {
 
@@ -15,5 +18,12 @@ bool WaitFor(const std::function<bool()>& cond, int timeout_ms = 15000);
 void PumpEvents();
 // Sends a menu or button command with the given id to a window, as a click would.
 void SendCommand(wxWindow* target, int id, wxEventType type = wxEVT_MENU);
+// A click on the check box of a row: the box changes, then the toggle event.
+void ToggleCheck(wxCheckListBox* list, unsigned row);
+// A click on a row: the selection, then the selection event.
+void SelectRow(wxCheckListBox* list, unsigned row);
+// Closes the windows still there, the last first (children before their
+// host), and waits until each is gone.
+void CloseAll(std::vector<wxWeakRef<wxWindow>>& windows);
 
 }  // namespace vxtest

@@ -17,9 +17,12 @@
 #include "core/ui/textstatusdialog.h"
 #include "core/utils.h"
 #include "net/threadevent.h"
+#include "net/ui/downloadframe.h"
 #include "net/ui/progresspanels.h"
 #include "sites/ao3/ui/ao3catdowndialog.h"
+#include "sites/ffn/ffncatmanager.h"
 #include "sites/ffn/ffnhost.h"
+#include "sites/ffn/ui/ffncatdownload.h"
 
 const long VorlixFrame::idMenuAbout = wxNewId();
 const long VorlixFrame::ID_STATUSBAR1 = wxNewId();
@@ -54,6 +57,7 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
   Bind(wxEVT_MENU, &VorlixFrame::OnAbout, this, idMenuAbout);
   Bind(wxEVT_MENU, &VorlixFrame::OnQuit, this, wxID_EXIT);
   Bind(wxEVT_MENU, &VorlixFrame::OnAO3Categories, this, vxID_AO3CATEGORIES);
+  Bind(wxEVT_MENU, &VorlixFrame::OnFFNCategories, this, vxID_FFNCATEGORIES);
   Bind(wxEVT_MENU, &VorlixFrame::OnCloseTab, this, vxID_CLOSETAB);
   Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &VorlixFrame::NotebookTabChanged, this, vxID_NOTEBOOK);
   Bind(wxEVT_CLOSE_WINDOW, &VorlixFrame::OnClose, this);
@@ -329,6 +333,19 @@ void VorlixFrame::OnAO3Categories(wxCommandEvent&) {
   (new vxAO3Cat_DownDialog(this, vxID_AO3CATDOWNLOAD))->Show(true);
 }
 
+void VorlixFrame::OnFFNCategories(wxCommandEvent&) {
+  // A window closing during its run is hidden until the run has ended; a
+  // new one may open meanwhile, and its Start waits for the pending
+  // catalogue to go.
+  if (ffncat_window && ffncat_window->IsShown()) {
+    ffncat_window->Raise();
+    return;
+  }
+  if (!ffn_catorganizer::main_manager) return;
+  ffncat_window = new vxFFNCatDownloadStatus(this, vxID_FFNCATDOWNLOAD, ffn_catorganizer::main_manager.get());
+  ffncat_window->Show(true);
+}
+
 void VorlixFrame::OnClose(wxCloseEvent& event) {
   if (quit_done) {
     Destroy();
@@ -367,7 +384,7 @@ void VorlixFrame::StartQuit() {
   }
   // A catalogue download in progress stops first; its catalogue is dropped.
   for (wxWindow* child : GetChildren()) {
-    auto* download = dynamic_cast<vxGenCat_DownDialog*>(child);
+    auto* download = dynamic_cast<vxDownloadFrame*>(child);
     if (download != nullptr && download->StopForQuit([this](int id) { RunEnded(id); }))
       runs_to_end.insert(download->GetId());
   }

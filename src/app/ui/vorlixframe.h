@@ -3,6 +3,7 @@
 // the left) and a status bar whose field 3 shows the period's download
 // total. Tabs and worker threads reach it only through queued events.
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include <set>
 
@@ -14,6 +15,7 @@ class wxMenu;
 class wxNotebook;
 class wxBookCtrlEvent;
 class vxTextStatusDialog;
+class vxFFNCatDownloadStatus;
 
 // Command and window ids of the frame.
 enum {
@@ -87,6 +89,8 @@ class VorlixFrame : public wxFrame {
 
   void OnAbout(wxCommandEvent& event);
   void OnAO3Categories(wxCommandEvent& event);
+  // One FFN catalogue window at a time: the command raises the open one.
+  void OnFFNCategories(wxCommandEvent& event);
   void OnQuit(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnCloseTab(wxCommandEvent& event);
@@ -120,4 +124,5 @@ class VorlixFrame : public wxFrame {
   bool quit_done = false;
   std::set<int> runs_to_end;  // window ids of tabs whose stop Quit awaits
   vxTextStatusDialog* quit_notice = nullptr;
+  wxWeakRef<vxFFNCatDownloadStatus> ffncat_window;
 };

@@ -1,11 +1,12 @@
 #pragma once
 // Reusable panels for filter values: a full expression with "Pick Filter"
-// and "Check", a simple expression with "Check" (both coloured by their
-// last check), and the two URL pattern lists.
+// and "Check" (coloured by its last check) and the two URL pattern lists.
 #include <wx/panel.h>
 
 #include <functional>
 #include <memory>
+
+#include "filters/ui/exprbox.h"
 
 class wxBoxSizer;
 class wxButton;
@@ -14,40 +15,11 @@ class wxStaticText;
 class wxTextCtrl;
 class vxExpressionFilter;
 class vxFilterMap;
-class vxSimpleExpr;
 class vxUrlFilter;
 
 enum {
   vxID_EXPR_PICK = 6000,
-  vxID_EXPR_CHECK = 6001,
-  vxID_EXPR_TEXT = 6002,
   vxID_URL_EXCLONLY = 6060
-};
-
-// Status of an expression box: 0 valid (green), 1 edited (default
-// colour), 2 invalid (red).
-enum { vxes_VALID = 0, vxes_EDITED = 1, vxes_INVALID = 2 };
-
-extern const wxString emptyexprmsg;  // "Empty expressions match everything."
-extern const wxString noerrormsg;    // "No errors detected."
-
-// The text box, "Check" and the colour shared by both expression panels.
-class vxExprBoxBase : public wxPanel {
- public:
-  void SetStatus(unsigned long status);
-  unsigned long GetStatus() const { return status; }
-  wxTextCtrl* GetTextBox() const { return textbox; }
-
- protected:
-  vxExprBoxBase(wxWindow* parent, wxWindowID id, bool multiLine, const wxString& name);
-  // Shows the check's outcome: "Expression Valid" (with the empty text when
-  // the result is empty) or "Expression Not Valid" with the message.
-  void ShowCheckResult(bool valid, bool empty, const wxString& message) const;
-  void TextChanged(wxCommandEvent& event);
-
-  wxTextCtrl* textbox;
-  wxButton* checkbutton;
-  unsigned long status = vxes_EDITED;
 };
 
 class vxExpressionEditor : public vxExprBoxBase {
@@ -74,20 +46,6 @@ class vxExpressionEditor : public vxExprBoxBase {
   bool refcheck;
   bool globalonly;
   std::function<wxString()> ownname;
-
-  wxDECLARE_EVENT_TABLE();
-};
-
-class vxSimpleExprEdit : public vxExprBoxBase {
- public:
-  vxSimpleExprEdit(wxWindow* parent, wxWindowID id, bool multiLine);
-
-  bool CheckExpr(const wxString& text, wxString& message) const;
-  bool SetData(const wxString& text, wxString& message);
-  vxSimpleExpr* CheckFilter(wxString& message);
-
- private:
-  void CheckPressed(wxCommandEvent& event);
 
   wxDECLARE_EVENT_TABLE();
 };

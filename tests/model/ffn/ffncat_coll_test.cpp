@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ffncat_testpages.h"
+#include "support/ffncatpages.h"
 #include "sites/ffn/ffncatcoll.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/utils.h"
-#include "ffncat_testpages.h"
+#include "support/ffncatpages.h"
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffnhost.h"
 #include "support/recordfile.h"

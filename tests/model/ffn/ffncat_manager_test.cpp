@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/defs.h>
 
-#include "ffncat_testpages.h"
+#include "support/ffncatpages.h"
 #include "sites/ffn/ffncatmanager.h"
 #include "support/msgrecorder.h"
 #include "support/tempdir.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ffncat_testpages.h"
+#include "support/ffncatpages.h"
 #include "filters/simpleexpr.h"
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffncatindexer.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ffncat_testpages.h"
+#include "support/ffncatpages.h"
 #include "sites/ffn/ffncatcoll.h"
 #include "sites/ffn/ffnhost.h"
 #include "support/tempdir.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "ffncat_testpages.h"
+#include "support/ffncatpages.h"
 #include "filters/simpleexpr.h"
 #include "sites/ffn/ffncatselect.h"
 #include "support/recordfile.h"

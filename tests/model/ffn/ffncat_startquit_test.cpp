@@ -4,7 +4,7 @@
 
 #include "app/initend.h"
 #include "core/globalsettings.h"
-#include "ffncat_testpages.h"
+#include "support/ffncatpages.h"
 #include "sites/ffn/ffncatmanager.h"
 #include "support/msgrecorder.h"
 #include "support/recordfile.h"

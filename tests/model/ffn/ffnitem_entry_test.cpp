@@ -6,7 +6,7 @@
 
 #include "core/ficextract.h"
 #include "core/skelparser.h"
-#include "ffncat_testpages.h"
+#include "support/ffncatpages.h"
 #include "ffnitem_testsupport.h"
 #include "sites/ffn/authorinfo.h"
 #include "sites/ffn/ffncategory.h"

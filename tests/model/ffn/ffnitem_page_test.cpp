@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/ficextract.h"
-#include "ffncat_testpages.h"
+#include "support/ffncatpages.h"
 #include "ffnitem_testsupport.h"
 #include "net/threadevent.h"
 #include "sites/ffn/ffncategory.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/recordio.h"
-#include "ffncat_testpages.h"
+#include "support/ffncatpages.h"
 #include "ffnitem_testsupport.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffnhost.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/htmlparse.h"
-#include "ffncat_testpages.h"
+#include "support/ffncatpages.h"
 #include "ffnitem_testsupport.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffnitemcoll.h"

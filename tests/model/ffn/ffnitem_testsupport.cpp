@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/stringparser.h"
-#include "ffncat_testpages.h"
+#include "support/ffncatpages.h"
 #include "sites/ffn/ffncategory.h"
 
 namespace ffnitemtest {

@@ -7,7 +7,7 @@
 
 #include "core/ficextract.h"
 #include "core/skeleton.h"
-#include "ffncat_testpages.h"
+#include "support/ffncatpages.h"
 #include "ffnitem_testsupport.h"
 #include "filters/categories.h"
 #include "net/threadevent.h"

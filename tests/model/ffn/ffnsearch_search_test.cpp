@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "ffncat_testpages.h"
+#include "support/ffncatpages.h"
 #include "ffnitem_testsupport.h"
 #include "filters/categories.h"
 #include "net/threadevent.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ffncat_testpages.h"
+#include "support/ffncatpages.h"
 #include "ffnitem_testsupport.h"
 #include "net/pauser.h"
 #include "net/threads.h"

@@ -56,13 +56,7 @@ class AO3CatDownload : public vxtest::StartQuitTest {
     ASSERT_TRUE(vxtest::CopyDataFile("html_entities.dat"));
   }
   void TearDown() override {
-    // Children first: a host frame takes its windows with it.
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-      wxWeakRef<wxWindow>& w = *it;
-      if (!w) continue;
-      w->Close(true);
-      vxtest::WaitFor([&] { return !w; });
-    }
+    vxtest::CloseAll(windows);
     if (ao3_catdata::ao3_catmanager) WriteAtFinish();
     vxtest::PumpEvents();
     StartQuitTest::TearDown();

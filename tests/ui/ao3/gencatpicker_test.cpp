@@ -46,22 +46,8 @@ class CatPicker : public ::testing::Test {
   wxCheckListBox* Categories() { return picker->Twin()->CategoryList(); }
   wxListBox* Picks() { return picker->Display()->PickList(); }
 
-  // A click on a check box: the box changes, then the toggle event.
-  void Toggle(wxCheckListBox* list, unsigned row) {
-    list->Check(row, !list->IsChecked(row));
-    wxCommandEvent event(wxEVT_CHECKLISTBOX, list->GetId());
-    event.SetEventObject(list);
-    event.SetInt(static_cast<int>(row));
-    list->GetEventHandler()->ProcessEvent(event);
-    vxtest::PumpEvents();
-  }
-  void Select(wxCheckListBox* list, unsigned row) {
-    list->SetSelection(static_cast<int>(row));
-    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
-    event.SetEventObject(list);
-    event.SetInt(static_cast<int>(row));
-    list->GetEventHandler()->ProcessEvent(event);
-  }
+  static void Toggle(wxCheckListBox* list, unsigned row) { vxtest::ToggleCheck(list, row); }
+  static void Select(wxCheckListBox* list, unsigned row) { vxtest::SelectRow(list, row); }
   std::vector<wxString> ShownPicks() {
     std::vector<wxString> rows;
     for (unsigned k = 0; k < Picks()->GetCount(); ++k) rows.push_back(Picks()->GetString(k));
@@ -69,7 +55,7 @@ class CatPicker : public ::testing::Test {
   }
   void Delete(int row) {
     Picks()->SetSelection(row);
-    vxtest::SendCommand(picker->Display()->FindWindow(vxID_GCPICK_DELETE), vxID_GCPICK_DELETE, wxEVT_BUTTON);
+    vxtest::SendCommand(picker->Display()->FindWindow(vxID_PICK_DELETE), vxID_PICK_DELETE, wxEVT_BUTTON);
     vxtest::PumpEvents();
   }
 
@@ -134,7 +120,7 @@ TEST_F(CatPicker, CategoryChecksPickSiteNamesAndDeleteClearsTheBox) {
   EXPECT_FALSE(Categories()->IsChecked(2));
   // Nothing selected: Delete does nothing.
   Picks()->SetSelection(wxNOT_FOUND);
-  vxtest::SendCommand(picker->Display()->FindWindow(vxID_GCPICK_DELETE), vxID_GCPICK_DELETE, wxEVT_BUTTON);
+  vxtest::SendCommand(picker->Display()->FindWindow(vxID_PICK_DELETE), vxID_PICK_DELETE, wxEVT_BUTTON);
   EXPECT_EQ(pick.Count(), 1u);
   // A whole-section pick deleted while another section is shown clears that section's box.
   Toggle(Sections(), 1);

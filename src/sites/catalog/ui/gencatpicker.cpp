@@ -1,8 +1,5 @@
 #include "sites/catalog/ui/gencatpicker.h"
 
-#include <wx/button.h>
-#include <wx/checklst.h>
-#include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -17,16 +14,8 @@
 
 vxTwinPanelGCPicker::vxTwinPanelGCPicker(wxWindow* parent, wxWindowID id, vxGen_CatHolder* holder_,
                                          vxGenCat_PickData* pick_data, int proportion, const wxString& name)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name), holder(holder_), pick(pick_data) {
-  wxASSERT(holder != nullptr && pick != nullptr && proportion < 10);
-  sizer = new wxBoxSizer(wxHORIZONTAL);
-  seclist = new wxCheckListBox(this, vxID_GCPICK_SECTIONS, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                               wxLB_SINGLE, wxDefaultValidator, "SectionList");
-  catlist = new wxCheckListBox(this, vxID_GCPICK_CATEGORIES, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                               wxLB_SINGLE, wxDefaultValidator, "CategoryList");
-  sizer->Add(seclist, proportion, wxEXPAND | wxALL, 3);
-  sizer->Add(catlist, proportion, wxEXPAND | wxALL, 3);
-  SetSizer(sizer);
+    : vxTwinCheckLists(parent, id, proportion, name), holder(holder_), pick(pick_data) {
+  wxASSERT(holder != nullptr && pick != nullptr);
   std::unique_ptr<wxArrayString> names(holder->GetSecNames());
   seclist->Set(*names);
   if (holder->SCount() > 0) {
@@ -34,10 +23,6 @@ vxTwinPanelGCPicker::vxTwinPanelGCPicker(wxWindow* parent, wxWindowID id, vxGen_
     SetSectionChecks();
     CheckSelectedSection();
   }
-  Bind(wxEVT_CHECKLISTBOX, &vxTwinPanelGCPicker::SectionChecked, this, vxID_GCPICK_SECTIONS);
-  Bind(wxEVT_CHECKLISTBOX, &vxTwinPanelGCPicker::CategoryChecked, this, vxID_GCPICK_CATEGORIES);
-  Bind(wxEVT_LISTBOX, &vxTwinPanelGCPicker::SectionChanged, this, vxID_GCPICK_SECTIONS);
-  Bind(wxEVT_LISTBOX, [](wxCommandEvent&) {}, vxID_GCPICK_CATEGORIES);
 }
 
 vxGenSection* vxTwinPanelGCPicker::SelectedSection() const {
@@ -45,95 +30,45 @@ vxGenSection* vxTwinPanelGCPicker::SelectedSection() const {
   return row == wxNOT_FOUND ? nullptr : holder->SectionAt(static_cast<unsigned>(row));
 }
 
-void vxTwinPanelGCPicker::SetSection(unsigned index) {
+bool vxTwinPanelGCPicker::SetSection(unsigned index) {
   wxASSERT(index < holder->SCount());
+  if (index >= holder->SCount()) return false;
   seclist->SetSelection(static_cast<int>(index));
-  std::unique_ptr<wxArrayString> names(holder->GetCatNames(index));
-  if (names)
-    catlist->Set(*names);
-  else
-    catlist->Clear();
-}
-
-void vxTwinPanelGCPicker::SetCheckAll(bool checked) {
-  const unsigned n = catlist->GetCount();
-  for (unsigned k = 0; k < n; ++k) catlist->Check(k, checked);
-  catlist->Enable(!checked);
-}
-
-bool vxTwinPanelGCPicker::CheckSelectedSection() {
-  SetCheckAll(false);
-  const int row = seclist->GetSelection();
-  if (row == wxNOT_FOUND) return true;
-  if (seclist->IsChecked(static_cast<unsigned>(row))) {
-    SetCheckAll(true);
-    return true;
-  }
-  std::unique_ptr<wxArrayString> picked = pick->FindSection(seclist->GetString(static_cast<unsigned>(row)));
-  if (!picked) return true;
-  if (picked->IsEmpty()) return false;
-  for (const wxString& category : *picked) {
-    const int at = CategoryRow(category);
-    if (at >= 0) catlist->Check(static_cast<unsigned>(at), true);
-  }
+  ShowCategories(std::unique_ptr<wxArrayString>(holder->GetCatNames(index)));
   return true;
 }
 
-void vxTwinPanelGCPicker::SetSectionChecks() {
+bool vxTwinPanelGCPicker::CheckSelectedSection() {
+  return CheckSelectedFrom([this](const wxString& section) { return pick->FindSection(section); });
+}
+
+bool vxTwinPanelGCPicker::SetSectionChecks() {
   for (unsigned k = 0; k < seclist->GetCount(); ++k) {
     std::unique_ptr<wxArrayString> picked = pick->FindSection(seclist->GetString(k));
     if (picked && picked->IsEmpty()) seclist->Check(k, true);
   }
+  return true;
 }
 
-void vxTwinPanelGCPicker::AddRemove(bool checked, const wxString& section) {
+bool vxTwinPanelGCPicker::AddRemove(bool checked, const wxString& section) {
   if (checked)
     pick->AddSection(section, false);
   else
     pick->RemoveSection(section);
+  return checked;
 }
 
-void vxTwinPanelGCPicker::CatAddRemove(bool checked, const wxString& section, const wxString& category) {
+bool vxTwinPanelGCPicker::CatAddRemove(bool checked, const wxString& section, const wxString& category) {
   if (checked)
     pick->AddCategory(section, category, false);
   else
     pick->RemoveCategory(section, category);
+  return checked;
 }
 
-void vxTwinPanelGCPicker::SectionChanged(wxCommandEvent& event) {
-  const int row = event.GetSelection();
-  if (row == wxNOT_FOUND) return;
-  SetSection(static_cast<unsigned>(row));
-  CheckSelectedSection();
-}
-
-void vxTwinPanelGCPicker::SectionChecked(wxCommandEvent& event) {
-  const int row = event.GetInt();
-  wxASSERT(row >= 0);
-  if (row < 0) return;
-  const bool checked = seclist->IsChecked(static_cast<unsigned>(row));
-  AddRemove(checked, seclist->GetString(static_cast<unsigned>(row)));
-  if (row == seclist->GetSelection()) SetCheckAll(checked);
-  DispatchCheckSig(checked);
-}
-
-void vxTwinPanelGCPicker::CategoryChecked(wxCommandEvent& event) {
-  const int row = event.GetInt();
-  wxASSERT(row >= 0);
+wxString vxTwinPanelGCPicker::CategoryName(unsigned row) const {
   vxGenSection* section = SelectedSection();
-  if (row < 0 || section == nullptr) return;
-  const bool checked = catlist->IsChecked(static_cast<unsigned>(row));
-  // Picks hold the site's name, not the " [1]" the list may show.
-  CatAddRemove(checked, section->GetName(), section->NameAtIndex(static_cast<unsigned long>(row)));
-  DispatchCheckSig(checked);
-}
-
-void vxTwinPanelGCPicker::DispatchCheckSig(bool checked) {
-  wxWindow* parent = GetParent();
-  if (parent == nullptr) return;
-  wxCommandEvent event(vx_FFN_CATPICKER_PICKED, GetId());
-  event.SetInt(checked ? 1 : 0);
-  parent->GetEventHandler()->AddPendingEvent(event);
+  return section != nullptr ? section->NameAtIndex(row) : wxString();
 }
 
 int vxTwinPanelGCPicker::CategoryRow(const wxString& category) const {
@@ -144,35 +79,10 @@ int vxTwinPanelGCPicker::CategoryRow(const wxString& category) const {
   return n < static_cast<int>(catlist->GetCount()) ? n : -1;
 }
 
-bool vxTwinPanelGCPicker::NameUncheck(const wxString& category) {
-  const int row = CategoryRow(category);
-  if (row < 0) return false;
-  catlist->Check(static_cast<unsigned>(row), false);
-  return true;
-}
-
-bool vxTwinPanelGCPicker::UnCheck(const wxString& section_in, const wxString& category_in) {
-  wxString section = section_in, category = category_in;
-  section.Trim(true).Trim(false);
-  category.Trim(true).Trim(false);
-  const int row = seclist->FindString(section, true);
-  if (row == wxNOT_FOUND) return false;
-  if (row != seclist->GetSelection()) {
-    if (category == "*") seclist->Check(static_cast<unsigned>(row), false);
-    return true;
-  }
-  if (category == "*") {
-    SetCheckAll(false);
-    seclist->Check(static_cast<unsigned>(row), false);
-    return true;
-  }
-  return NameUncheck(category);
-}
-
 bool vxTwinPanelGCPicker::ChangeSelector(vxGenCat_PickData* pick_data) {
   if (pick_data == nullptr) return false;
   pick = pick_data;
-  for (unsigned k = 0; k < seclist->GetCount(); ++k) seclist->Check(k, false);
+  UncheckSections();
   SetSectionChecks();
   CheckSelectedSection();
   return true;
@@ -181,41 +91,23 @@ bool vxTwinPanelGCPicker::ChangeSelector(vxGenCat_PickData* pick_data) {
 // ---- vxGCPickerDispl ----
 
 vxGCPickerDispl::vxGCPickerDispl(wxWindow* parent, wxWindowID id, vxGenCat_PickData* pick_data, const wxString& name)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name), pick(pick_data) {
-  wxASSERT(parent != nullptr && pick != nullptr);
-  sizer = new wxBoxSizer(wxVERTICAL);
-  list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE,
-                       wxDefaultValidator, "PickList");
-  deletebutton = new wxButton(this, vxID_GCPICK_DELETE, "Delete");
-  sizer->Add(list, 1, wxEXPAND | wxALL, 3);
-  sizer->Add(deletebutton, 0, wxALIGN_RIGHT | wxALL, 3);
-  SetSizer(sizer);
-  list->Set(pick->GetListing());
-  Bind(wxEVT_BUTTON, &vxGCPickerDispl::OnDeleteBtn, this, vxID_GCPICK_DELETE);
+    : vxPickListBase(parent, id, name), pick(pick_data) {
+  wxASSERT(pick != nullptr);
+  UpdateDisplay();
 }
 
-void vxGCPickerDispl::UpdateDisplay() {
-  const wxString selected = list->GetStringSelection();
-  list->Set(pick->GetListing());
-  if (!selected.empty()) list->SetStringSelection(selected);
+wxArrayString vxGCPickerDispl::Listing() const { return pick->GetListing(); }
+
+bool vxGCPickerDispl::RemovePick(unsigned row, const wxString&) {
+  // The row is the pick: a fandom name may hold ';', so the text is not
+  // split to find it.
+  return pick->RemoveAtIndex(row);
 }
 
 void vxGCPickerDispl::ChangeSelector(vxGenCat_PickData* pick_data) {
   if (pick_data == nullptr) return;
   pick = pick_data;
   UpdateDisplay();
-}
-
-void vxGCPickerDispl::OnDeleteBtn(wxCommandEvent& event) {
-  const int row = list->GetSelection();
-  if (row == wxNOT_FOUND) return;
-  // The row is the pick: a fandom name may hold ';', so the text is not
-  // split to find it.
-  const wxString text = list->GetString(static_cast<unsigned>(row));
-  pick->RemoveAtIndex(static_cast<unsigned long>(row));
-  event.SetString(text);
-  list->Delete(static_cast<unsigned>(row));
-  event.Skip();
 }
 
 // ---- vx_Gen_CatPicker ----
@@ -251,7 +143,7 @@ vx_Gen_CatPicker::vx_Gen_CatPicker(wxWindow* parent, wxWindowID id, vxGen_CatHol
   SetSizer(vsizer);
   vxXLogMessage(fn, 6);
   Bind(vx_FFN_CATPICKER_PICKED, &vx_Gen_CatPicker::OnCheckEvent, this);
-  Bind(wxEVT_BUTTON, &vx_Gen_CatPicker::OnDeleteBtn, this, vxID_GCPICK_DELETE);
+  Bind(wxEVT_BUTTON, &vx_Gen_CatPicker::OnDeleteBtn, this, vxID_PICK_DELETE);
 }
 
 void vx_Gen_CatPicker::OnCheckEvent(wxCommandEvent&) {

@@ -7,71 +7,50 @@
 
 #include "sites/catalog/genholder.h"
 #include "sites/catalog/genpickdata.h"
+#include "sites/catalog/ui/pickerparts.h"
 
 class wxBoxSizer;
-class wxButton;
-class wxCheckListBox;
 class wxCommandEvent;
 class wxFlexGridSizer;
-class wxListBox;
 class wxStaticText;
 class wxTextCtrl;
 
-enum {
-  vxID_GCPICK_SECTIONS = 6239,
-  vxID_GCPICK_CATEGORIES = 6240,
-  vxID_GCPICK_DELETE = 6243,
-};
-
-class vxTwinPanelGCPicker : public wxPanel {
+class vxTwinPanelGCPicker : public vxTwinCheckLists {
  public:
   vxTwinPanelGCPicker(wxWindow* parent, wxWindowID id, vxGen_CatHolder* holder, vxGenCat_PickData* pick_data,
                       int proportion, const wxString& name);
 
   bool ChangeSelector(vxGenCat_PickData* pick_data);
-  bool UnCheck(const wxString& section, const wxString& category);
-  bool NameUncheck(const wxString& category);
-  void SetCheckAll(bool checked);
-  void DispatchCheckSig(bool checked);
 
-  virtual void SetSection(unsigned index);
-  virtual bool CheckSelectedSection();
-  virtual void SetSectionChecks();
-  virtual void AddRemove(bool checked, const wxString& section);
-  virtual void CatAddRemove(bool checked, const wxString& section, const wxString& category);
+  bool SetSection(unsigned index) override;
+  bool CheckSelectedSection() override;
+  bool SetSectionChecks() override;
+  bool AddRemove(bool checked, const wxString& section) override;
+  bool CatAddRemove(bool checked, const wxString& section, const wxString& category) override;
 
-  wxCheckListBox* SectionList() const { return seclist; }
-  wxCheckListBox* CategoryList() const { return catlist; }
+ protected:
+  // Picks hold the site's name, not the " [1]" the list may show.
+  wxString CategoryName(unsigned row) const override;
+  int CategoryRow(const wxString& category) const override;
 
  private:
-  void SectionChecked(wxCommandEvent& event);
-  void CategoryChecked(wxCommandEvent& event);
-  void SectionChanged(wxCommandEvent& event);
   vxGenSection* SelectedSection() const;
-  // The row of a category by the site's name; -1 when the list has none.
-  int CategoryRow(const wxString& category) const;
 
-  wxBoxSizer* sizer;
-  wxCheckListBox* seclist;
-  wxCheckListBox* catlist;
   vxGen_CatHolder* holder;
   vxGenCat_PickData* pick;
 };
 
-class vxGCPickerDispl : public wxPanel {
+class vxGCPickerDispl : public vxPickListBase {
  public:
   vxGCPickerDispl(wxWindow* parent, wxWindowID id, vxGenCat_PickData* pick_data, const wxString& name);
 
-  void UpdateDisplay();
   void ChangeSelector(vxGenCat_PickData* pick_data);
-  wxListBox* PickList() const { return list; }
+
+ protected:
+  wxArrayString Listing() const override;
+  bool RemovePick(unsigned row, const wxString& line) override;
 
  private:
-  void OnDeleteBtn(wxCommandEvent& event);
-
-  wxListBox* list;
-  wxButton* deletebutton;
-  wxBoxSizer* sizer;
   vxGenCat_PickData* pick;
 };
 

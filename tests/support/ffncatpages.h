@@ -11,6 +11,10 @@
 class vxBaseObj;
 class vxFFN_CatHolder;
 
+namespace vxtest {
+class LoopbackServer;
+}
+
 namespace ffncattest {
 
 struct PageEntry {
@@ -41,6 +45,13 @@ PageMap CatalogueSite();
 // holder's error at the first failed step.
 bool Download(vxFFN_CatHolder& holder, const PageMap& pages, vxFFN_CatHolder* old = nullptr,
               std::vector<std::string>* fetched = nullptr);
+
+// The loopback server standing in for the FFN site in this process. The
+// first call makes it the FFN base (VORLIX_FFN_BASE), so it must come
+// before anything reads the base.
+vxtest::LoopbackServer& FFNSite();
+// Standing answers for every page of the map.
+void ServePages(vxtest::LoopbackServer& server, const PageMap& pages);
 
 // A complete catalogue built from CatalogueSite().
 std::unique_ptr<vxFFN_CatHolder> BuildCatalogue();

@@ -1,11 +1,14 @@
-#include "ffncat_testpages.h"
+#include "support/ffncatpages.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "core/recordio.h"
 #include "core/utils.h"
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffnhost.h"
+#include "support/loopback_server.h"
 #include "support/tempdir.h"
 
 namespace ffncattest {
@@ -136,6 +139,19 @@ bool Download(vxFFN_CatHolder& holder, const PageMap& pages, vxFFN_CatHolder* ol
     }
   }
   return holder.GetDownloadIndex() == -2;
+}
+
+vxtest::LoopbackServer& FFNSite() {
+  static vxtest::LoopbackServer* server = [] {
+    auto* made = new vxtest::LoopbackServer();
+    ::setenv("VORLIX_FFN_BASE", made->BaseUrl().c_str(), 1);
+    return made;
+  }();
+  return *server;
+}
+
+void ServePages(vxtest::LoopbackServer& server, const PageMap& pages) {
+  for (const auto& [path, body] : pages) server.ServeBody(path, body);
 }
 
 std::unique_ptr<vxFFN_CatHolder> BuildCatalogue() {

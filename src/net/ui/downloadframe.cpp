@@ -1,0 +1,89 @@
+#include "net/ui/downloadframe.h"
+
+#include <wx/sizer.h>
+
+#include "core/tracelog.h"
+#include "net/pauser.h"
+#include "net/threads.h"
+#include "net/ui/progresspanels.h"
+
+vxDownloadFrame::vxDownloadFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                                 const wxSize& size, const wxString& name)
+    : wxFrame(parent, id, title, pos, size, wxDEFAULT_FRAME_STYLE, name) {
+  wxASSERT(parent != nullptr);
+  sizer = new wxBoxSizer(wxVERTICAL);
+  params = std::make_unique<vxDownloadParams>();
+  Bind(wxEVT_BUTTON, &vxDownloadFrame::StartButton, this, vxID_PP_STARTSTOP);
+  Bind(wxEVT_CLOSE_WINDOW, &vxDownloadFrame::OnClose, this);
+}
+
+vxDownloadFrame::~vxDownloadFrame() = default;
+
+void vxDownloadFrame::PlacePanel(vxProgressPanelBase* panel) {
+  runpanel_ = panel;
+  sizer->Add(panel, 1, wxEXPAND | wxALL, 2);
+  params->target = panel;
+  SetSizer(sizer);
+  SetClientSize(750, sizer->ComputeFittingClientSize(this).GetHeight());
+  Layout();
+  Centre(wxBOTH);
+  panel->Bind(vx_DOWNL_EXITED_EVENT, &vxDownloadFrame::OnExited, this);
+}
+
+void vxDownloadFrame::StartButton(wxCommandEvent&) {
+  vxXLogMessage("vxDownloadFrame::StartButton", 1);
+  if (closing_ || runpanel_ == nullptr || !BeginRun()) {
+    if (runpanel_ != nullptr) runpanel_->CancelStart();
+    return;
+  }
+  run_live_ = true;
+}
+
+void vxDownloadFrame::RunFinished() {
+  if (closing_)
+    DropNew();
+  else
+    KeepNew();
+}
+
+void vxDownloadFrame::RunFailed() { DropNew(); }
+
+bool vxDownloadFrame::StopForQuit(std::function<void(int)> on_exit) {
+  if (!run_live_) return false;
+  closing_ = true;
+  exit_hook_ = std::move(on_exit);
+  StopRun();
+  return true;
+}
+
+void vxDownloadFrame::OnClose(wxCloseEvent&) {
+  if (!run_live_) {
+    Destroy();
+    return;
+  }
+  // Stop the run and go once it has exited, leaving the current data as
+  // it was.
+  closing_ = true;
+  Hide();
+  StopRun();
+}
+
+void vxDownloadFrame::StopRun() {
+  // Before the thread's start notice the panel has no run to stop yet; the
+  // run's gate stops it all the same.
+  if (!runpanel_->OrderStop() && runpanel_->GetPauser() != nullptr) runpanel_->GetPauser()->Stop();
+}
+
+void vxDownloadFrame::OnExited(vxThreadEvent& event) {
+  event.Skip();  // the panel frees the run's pauser
+  run_live_ = false;
+  if (!closing_) return;
+  DropNew();
+  if (exit_hook_) {
+    std::function<void(int)> hook = std::move(exit_hook_);
+    exit_hook_ = nullptr;
+    hook(GetId());
+  } else {
+    Destroy();
+  }
+}

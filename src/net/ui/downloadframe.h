@@ -1,0 +1,59 @@
+#pragma once
+// A small frame that runs one download at a time through its progress
+// panel: Start asks the site class to begin a run, the run's end keeps or
+// drops what it made, and closing or quitting during a run stops it and
+// waits for the thread's exit notice (the run's events still come to the
+// panel until then).
+#include <wx/frame.h>
+
+#include <functional>
+#include <memory>
+
+#include "net/downloadparams.h"
+
+class wxBoxSizer;
+class vxProgressPanelBase;
+class vxThreadEvent;
+
+class vxDownloadFrame : public wxFrame {
+ public:
+  ~vxDownloadFrame() override;
+
+  // From Start until the run's thread has exited.
+  bool RunActive() const { return run_live_; }
+  // Quit: stops a run in progress; `on_exit` gets the window id once the
+  // run's thread has exited. False, and nothing kept, without a run.
+  bool StopForQuit(std::function<void(int)> on_exit);
+
+ protected:
+  vxDownloadFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
+                  const wxString& name);
+
+  // Lays the frame out around its panel (750 pixels wide, centred); the
+  // run's events go to the panel.
+  void PlacePanel(vxProgressPanelBase* panel);
+  // Starts the thread of a new run; false, with nothing kept, when no run
+  // could start.
+  virtual bool BeginRun() = 0;
+  // What the run made: taken after a good end, dropped otherwise.
+  virtual void KeepNew() = 0;
+  virtual void DropNew() = 0;
+  // The panel's end notices.
+  void RunFinished();
+  void RunFailed();
+
+  wxBoxSizer* sizer;
+  std::unique_ptr<vxDownloadParams> params;
+
+ private:
+  void StartButton(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void OnExited(vxThreadEvent& event);
+  void StopRun();
+
+  vxProgressPanelBase* runpanel_ = nullptr;
+  bool run_live_ = false;
+  // Closed or quitting while the run went on: what it made is dropped.
+  bool closing_ = false;
+  std::function<void(int)> exit_hook_;
+};

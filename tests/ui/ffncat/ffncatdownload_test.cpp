@@ -1,0 +1,282 @@
+// The FFN catalogue download window against the loopback server standing in
+// for the site: the menu command and one window at a time, a first and a
+// second download, missing crossover lists, a cut page, a stop, a refused
+// start, closing and quitting during a run.
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/weakref.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/initend.h"
+#include "app/ui/vorlixframe.h"
+#include "core/globalsettings.h"
+#include "net/ui/progresspanels.h"
+#include "sites/ffn/ffncatholder.h"
+#include "sites/ffn/ffncatmanager.h"
+#include "sites/ffn/ui/ffncatdownload.h"
+#include "support/ffncatpages.h"
+#include "support/guiwait.h"
+#include "support/loopback_server.h"
+#include "support/msgrecorder.h"
+#include "support/quicktimings.h"
+#include "support/recordfile.h"
+#include "support/startquit.h"
+
+namespace {
+
+using Paths = std::vector<std::string>;
+
+const char* const kWords[] = {"anime", "book", "cartoon", "comic", "game", "misc", "movie", "play", "tv"};
+
+Paths SectionPaths() {
+  Paths paths;
+  for (const char* w : kWords) paths.push_back(std::string("/") + w + "/");
+  for (const char* w : kWords) paths.push_back(std::string("/crossovers/") + w + "/");
+  return paths;
+}
+
+// The crossover list pages in catalogue order; the cartoon crossover
+// section has no holders.
+Paths ListPaths() {
+  Paths paths = {"/crossovers/Bleach/1630/", "/crossovers/Naruto/1402/", "/crossovers/naruto/1999/",
+                 "/crossovers/Say-Hi-Club/2100/", "/crossovers/Harry-Potter/224/"};
+  for (int s = 3; s < 9; ++s)
+    paths.push_back(std::string("/crossovers/Only-") + kWords[s] + "/" + std::to_string(5000 + s) + "/");
+  return paths;
+}
+
+vxtest::LoopbackServer& Site() { return ffncattest::FFNSite(); }
+
+vxFFN_CatManager* Manager() { return ffn_catorganizer::main_manager.get(); }
+
+class FFNCatDownload : public vxtest::StartQuitTest {
+ protected:
+  void SetUp() override {
+    Site();
+    StartQuitTest::SetUp();
+    previous_log = wxLog::SetActiveTarget(new wxLogStderr);
+    ffncattest::ServePages(Site(), ffncattest::CatalogueSite());
+    Site().ClearRequests();
+    ASSERT_TRUE(vxtest::CopyDataFile("html_entities.dat"));
+  }
+  void TearDown() override {
+    vxtest::CloseAll(windows);
+    if (Manager() != nullptr) WriteAtFinish();
+    vxtest::PumpEvents();
+    // Standing answers back as the catalogue site serves them.
+    ffncattest::ServePages(Site(), ffncattest::CatalogueSite());
+    StartQuitTest::TearDown();
+    delete wxLog::SetActiveTarget(previous_log != nullptr ? previous_log : new wxLogStderr);
+  }
+
+  // Start-up with the current catalogue in "ffnscat.dat".
+  void StartWithOldCatalogue() {
+    std::unique_ptr<vxFFN_CatHolder> old = ffncattest::BuildCatalogue();
+    ASSERT_TRUE(vxtest::WriteRecord(*old, "ffnscat.dat"));
+    ASSERT_TRUE(LoadAtStart());
+    ASSERT_TRUE(Manager()->GetHolder());
+  }
+
+  vxFFNCatDownloadStatus* OpenWindow() {
+    if (!parent) {
+      parent = new wxFrame(nullptr, wxID_ANY, "host");
+      windows.emplace_back(parent);
+    }
+    auto* window = new vxFFNCatDownloadStatus(parent, vxID_FFNCATDOWNLOAD, Manager());
+    window->Show();
+    windows.emplace_back(window);
+    return window;
+  }
+
+  static void Start(vxFFNCatDownloadStatus* window) {
+    vxtest::SendCommand(window->GetPanel(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+  }
+  static bool Ended(vxFFNCatDownloadStatus* window) {
+    return !window->RunActive() && !window->GetPanel()->InProgress() &&
+           window->GetPanel()->GetStatus() != vxp_STARTING;
+  }
+  static Paths Requested() {
+    Paths paths;
+    for (const auto& r : Site().Requests()) paths.push_back(r.target);
+    return paths;
+  }
+
+  vxtest::QuickFetchTimings quick;
+  wxLog* previous_log = nullptr;
+  wxFrame* parent = nullptr;
+  std::vector<wxWeakRef<wxWindow>> windows;
+};
+
+TEST_F(FFNCatDownload, FirstDownloadFromTheMenuFetchesEveryPageAndEnablesNewFFNSearch) {
+  vxtest::MessageRecorder messages;
+  ASSERT_TRUE(LoadAtStart());  // no "ffnscat.dat": no catalogue
+  EXPECT_FALSE(Manager()->GetHolder());
+  wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, -1));
+  frame->Show();
+  EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(vxID_NEWFFN));
+  vxtest::SendCommand(frame, vxID_FFNCATEGORIES);
+  vxtest::SendCommand(frame, vxID_FFNCATEGORIES);  // raises the open window
+  std::vector<vxFFNCatDownloadStatus*> opened;
+  for (wxWindow* child : frame->GetChildren())
+    if (auto* w = dynamic_cast<vxFFNCatDownloadStatus*>(child)) opened.push_back(w);
+  ASSERT_EQ(opened.size(), 1u);
+  vxFFNCatDownloadStatus* window = opened[0];
+  EXPECT_EQ(window->GetId(), 6229);
+  EXPECT_EQ(window->GetTitle(), "FanFiction.Net Category Data downloader");
+  EXPECT_EQ(window->GetName(), "vxFFNCatDownloadStatus");
+  EXPECT_EQ(window->GetPanel()->GetName(), "vxMultiProgressPanel");
+  EXPECT_EQ(window->GetClientSize().GetWidth(), 750);
+  EXPECT_EQ(window->GetPanel()->GetStatusText(), "NOT STARTED");
+  EXPECT_TRUE(Site().Requests().empty());  // nothing runs before Start
+
+  Start(window);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+  EXPECT_EQ(window->GetPanel()->GetStatusText(), "DONE");
+  Paths want = SectionPaths();
+  for (const std::string& p : ListPaths()) want.push_back(p);
+  EXPECT_EQ(Requested(), want);
+  vxFFN_CatHolderPtr fresh = Manager()->GetHolder();
+  ASSERT_TRUE(fresh);
+  EXPECT_TRUE(fresh->CrossIsComplete());
+  EXPECT_FALSE(Manager()->HasNewHolder());
+  // The holder whose page shows "No Crossovers" has an empty list.
+  const int club = fresh->GetCrossSection(0)->FindByName("Say \"Hi\" Club");
+  ASSERT_GE(club, 0);
+  ASSERT_NE(fresh->GetCrossList(0, static_cast<unsigned long>(club)), nullptr);
+  EXPECT_EQ(fresh->GetCrossList(0, static_cast<unsigned long>(club))->GetCount(), 0u);
+  EXPECT_EQ(window->GetPanel()->CategoryGauge()->GetBarValue(), 11);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return frame->GetMenuBar()->IsEnabled(vxID_NEWFFN); }));
+
+  vxtest::SendCommand(frame, wxID_EXIT);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
+  ASSERT_TRUE(vxtest::WriteRecord(*fresh, "expected.dat"));
+  EXPECT_EQ(vxtest::ReadFileBytes("ffnscat.dat"), vxtest::ReadFileBytes("expected.dat"));
+  for (const auto& m : messages.Messages()) EXPECT_NE(m.caption, "File Error!") << m.text;
+}
+
+TEST_F(FFNCatDownload, SecondDownloadTakesUnchangedListsOverAndResetsItsSkipFlags) {
+  StartWithOldCatalogue();
+  vxFFN_CatHolderPtr old = Manager()->GetHolder();
+  vxFFNCatDownloadStatus* window = OpenWindow();
+  Start(window);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+  EXPECT_EQ(window->GetPanel()->GetStatusText(), "DONE");
+  // Only the holders of 100 stories or more are fetched again.
+  Paths want = SectionPaths();
+  want.push_back("/crossovers/Bleach/1630/");
+  want.push_back("/crossovers/Naruto/1402/");
+  EXPECT_EQ(Requested(), want);
+  vxFFN_CatHolderPtr fresh = Manager()->GetHolder();
+  ASSERT_NE(fresh, old);
+  EXPECT_TRUE(fresh->CrossIsComplete());
+  std::unique_ptr<wxArrayString> taken(fresh->GetCatNames(0, true, 1));  // Harry Potter's list
+  std::unique_ptr<wxArrayString> was(old->GetCatNames(0, true, 1));
+  ASSERT_TRUE(taken && was);
+  EXPECT_EQ(*taken, *was);
+  EXPECT_GT(taken->GetCount(), 0u);
+
+  // The first run left missing pages skipped for its crossover lists; a
+  // missing section page of the next run still fails it.
+  Site().ClearRequests();
+  Site().Script("/comic/", vxtest::LoopbackResponse::Status(404));
+  Start(window);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+  EXPECT_EQ(window->GetPanel()->GetStatusText(), "FAILED");
+  EXPECT_EQ(Requested(), (Paths{"/anime/", "/book/", "/cartoon/", "/comic/"}));
+  EXPECT_EQ(Manager()->GetHolder(), fresh);
+  EXPECT_FALSE(Manager()->HasNewHolder());
+}
+
+TEST_F(FFNCatDownload, MissingListPagesGiveEmptyListsAndACutPageIsFetchedAgain) {
+  ASSERT_TRUE(LoadAtStart());
+  Site().Script("/crossovers/Harry-Potter/224/", vxtest::LoopbackResponse::Status(404));
+  std::string cut = ffncattest::CatalogueSite()["/game/"];
+  cut.erase(cut.find("<div id=p_footer "));
+  Site().Queue("/game/", vxtest::LoopbackResponse::Page(cut));
+  vxFFNCatDownloadStatus* window = OpenWindow();
+  Start(window);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+  EXPECT_EQ(window->GetPanel()->GetStatusText(), "DONE");
+  EXPECT_EQ(Site().RequestCount("/game/"), 2u);
+  vxFFN_CatHolderPtr fresh = Manager()->GetHolder();
+  ASSERT_TRUE(fresh);
+  EXPECT_TRUE(fresh->CrossIsComplete());
+  ASSERT_EQ(fresh->CCSectionCount(1), 1);
+  ASSERT_NE(fresh->GetCrossList(1, 0), nullptr);
+  EXPECT_EQ(fresh->GetCrossList(1, 0)->GetCount(), 0u);
+}
+
+TEST_F(FFNCatDownload, StopDuringTheCrossoverListsKeepsTheCurrentCatalogue) {
+  StartWithOldCatalogue();
+  vxFFN_CatHolderPtr old = Manager()->GetHolder();
+  Site().Script("/crossovers/Naruto/1402/",
+                vxtest::LoopbackResponse::Delayed(4000, ffncattest::Fixture("crosslist_naruto.html")));
+  vxFFNCatDownloadStatus* window = OpenWindow();
+  Start(window);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Site().RequestCount("/crossovers/Naruto/1402/") == 1; }));
+  vxtest::SendCommand(window->GetPanel(), vxID_PP_STARTSTOP, wxEVT_BUTTON);  // Stop
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+  EXPECT_EQ(window->GetPanel()->GetStatusText(), "HALTED");
+  EXPECT_EQ(Manager()->GetHolder(), old);
+  EXPECT_FALSE(Manager()->HasNewHolder());
+  EXPECT_EQ(Site().RequestCount("/crossovers/Only-comic/5003/"), 0u);
+}
+
+TEST_F(FFNCatDownload, AStartThatCannotRunLeavesThePanelIdle) {
+  ASSERT_TRUE(LoadAtStart());
+  vxFFNCatDownloadStatus* window = OpenWindow();
+  vxFFN_CatHolderPtr pending = Manager()->GetNewHolder();  // another catalogue still pending
+  ASSERT_TRUE(pending);
+  Start(window);
+  vxtest::PumpEvents();
+  EXPECT_EQ(window->GetPanel()->GetStatus(), vxp_NOTSTARTED);
+  EXPECT_TRUE(window->GetPanel()->StartStopButton()->IsEnabled());
+  EXPECT_FALSE(window->RunActive());
+  EXPECT_TRUE(Site().Requests().empty());
+  Manager()->DiscardNew();
+  Start(window);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+  EXPECT_EQ(window->GetPanel()->GetStatusText(), "DONE");
+}
+
+TEST_F(FFNCatDownload, ClosingOrQuittingDuringARunStopsItAndDropsTheNewCatalogue) {
+  StartWithOldCatalogue();
+  vxFFN_CatHolderPtr old = Manager()->GetHolder();
+  Site().Script("/misc/", vxtest::LoopbackResponse::Delayed(4000, ffncattest::CatalogueSite()["/misc/"]));
+  wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, -1));
+  frame->Show();
+  vxtest::SendCommand(frame, vxID_FFNCATEGORIES);
+  wxWeakRef<vxFFNCatDownloadStatus> window(
+      dynamic_cast<vxFFNCatDownloadStatus*>(wxWindow::FindWindowByName("vxFFNCatDownloadStatus", frame)));
+  ASSERT_TRUE(window);
+  Start(window);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Site().RequestCount("/misc/") == 1; }));
+  window->Close();
+  EXPECT_TRUE(window);  // it waits for its run's exit notice
+  EXPECT_FALSE(window->IsShown());
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !window; }));
+  EXPECT_EQ(Site().RequestCount("/movie/"), 0u);
+  EXPECT_EQ(Manager()->GetHolder(), old);
+  EXPECT_FALSE(Manager()->HasNewHolder());
+
+  // Quit during the next run: the frame waits for the run, then goes.
+  vxtest::SendCommand(frame, vxID_FFNCATEGORIES);
+  window = dynamic_cast<vxFFNCatDownloadStatus*>(wxWindow::FindWindowByName("vxFFNCatDownloadStatus", frame));
+  ASSERT_TRUE(window);
+  Site().ClearRequests();
+  Start(window);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Site().RequestCount("/misc/") == 1; }));
+  vxtest::SendCommand(frame, wxID_EXIT);
+  EXPECT_TRUE(frame);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
+  EXPECT_EQ(Site().RequestCount("/movie/"), 0u);
+  EXPECT_EQ(Manager(), nullptr);  // saved and released at the end of Quit
+}
+
+}  // namespace

@@ -15,6 +15,9 @@
 #include "sites/ffn/ffncatmanager.h"
 #include "sites/ffn/ffnfilters.h"
 #include "sites/ffn/ffnsearch.h"
+#include "sites/fim/fimdescstore.h"
+#include "sites/fim/fimfilters.h"
+#include "sites/fim/fimsearch.h"
 
 bool LoadAtStart() {
   {
@@ -30,11 +33,13 @@ bool LoadAtStart() {
   ffn_catorganizer::main_manager = std::make_unique<vxFFN_CatManager>();
   // - the Google language table;
   RegisterFFNFilterKinds();  // before the global groups, which may hold FFN filters
+  RegisterFIMFilterKinds();  // ... and FIM filters
   filterglobals::LoadStrings();
   globalsettings::catobtained = ffn_catorganizer::main_manager->ReadFromFile();
   ao3_catdata::Initialize();  // result ignored: without the file AO3 searches have no catalogue
   ffn_consts::SetupLists();
   RegisterFFNSearchKind();  // saved FFN searches can be opened from here on
+  RegisterFIMSearchKind();
   ao3con::SetupLists();
   ficm::Initialize();
   return true;
@@ -45,7 +50,7 @@ bool WriteAtFinish() {
   // Then, in this order:
   WriteSkeletons();
   // - delete the Google language table;
-  // - delete the store of FIM short descriptions;
+  FIMDescStoreFree();
   if (ffn_catorganizer::main_manager != nullptr) {
     ffn_catorganizer::main_manager->WriteToFile();  // only when a download replaced it
     ffn_catorganizer::main_manager.reset();

@@ -60,7 +60,7 @@ wxString vxGenericFanfic::MakeUStatus() const {
 wxString vxGenericFanfic::DisplayHTMLHeader(unsigned n) const {
   wxASSERT_MSG(IsValid(), "display header of an invalid story");
   wxString html = "<table width=99% bgcolor=\"#" + GetMarkColor(n) + "\"><tr><td>";
-  html << "<font size=+2><a href=\"" << GetUrl() << "\">" << GetName() << "</a>";
+  html << "<font size=+2><a href=\"" << GetUrl() << "\">" << HtmlName() << "</a>";
   html << " by " << author_name << "</font> ";
   if (update_status != vxus_NONE && update_status <= vxus_AUTHORCHANGE) {
     html << "<font size=+1 color=" << status_looks[update_status].header_label << "!]</b></font>";

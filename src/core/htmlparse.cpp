@@ -182,6 +182,21 @@ wxString ConvertEntities(const wxString& text, bool keep_markup) {
   return out;
 }
 
+wxString EscapeText(const wxString& text) {
+  wxString out;
+  out.reserve(text.length());
+  for (const wxUniChar ch : text) {
+    switch (static_cast<wchar_t>(ch)) {
+      case L'<': out += "&lt;"; break;
+      case L'>': out += "&gt;"; break;
+      case L'&': out += "&amp;"; break;
+      case L'"': out += "&quot;"; break;
+      default: out += ch;
+    }
+  }
+  return out;
+}
+
 wxString StripTags(const wxString& text) {
   const std::wstring_view in = View(text);
   const size_t first_lt = in.find(L'<');

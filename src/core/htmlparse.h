@@ -38,6 +38,9 @@ wxString StripTags(const wxString& text);
 wxString ToUTFHtml(const wxString& text);
 // Plain text.
 wxString HTML2Text(const wxString& text);
+// Plain text made safe to put into HTML: '<', '>', '&' and '"' become
+// entities.
+wxString EscapeText(const wxString& text);
 // Percent-escapes URL-significant characters.
 wxString UrlEscape(const wxString& text);
 // Spaces become '+', then UrlEscape.

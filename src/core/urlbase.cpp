@@ -135,7 +135,7 @@ wxString vxBasePD::GetDescExtract(unsigned long maxlines, unsigned long maxchars
 
 void vxBasePD::LoadCoreValues(vxSkeletonParser* parser) const {
   wxCHECK_RET(parser, "LoadCoreValues needs a filler");
-  parser->AddText("ITEM_NAME", name);
+  parser->AddText("ITEM_NAME", HtmlName());
   parser->AddText("ITEM_DESCRIPTION", description);
   parser->AddText("ITEM_URL", url);
   parser->AddUInt("ITEM_ID", id);

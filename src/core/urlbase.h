@@ -73,6 +73,9 @@ class vxBasePD : public vxUrlBase {
   bool AddMiddleToFile(wxTextFile* file) const override;
   bool ReadMiddleFromFile(vxFileReader* reader) override;
 
+  // The name as it goes into HTML (display rows, result files): as it
+  // stands, except where the site's parser made it plain text.
+  virtual wxString HtmlName() const { return name; }
   virtual wxString ToText() const = 0;
   virtual wxString ToDisplayHTML() const = 0;
   virtual bool LoadValues(vxSkeletonParser* parser) const = 0;

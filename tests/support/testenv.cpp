@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include "sites/ffn/ffnfilters.h"
+#include "sites/fim/fimfilters.h"
 #include "support/testlog.h"
 
 namespace vxtest {
@@ -30,6 +31,7 @@ void PrepareTestProcess() {
   InstallTestLog();
   // Site filter kinds, as start-up registers them.
   RegisterFFNFilterKinds();
+  RegisterFIMFilterKinds();
 }
 
 }  // namespace vxtest

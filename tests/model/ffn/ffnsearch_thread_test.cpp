@@ -2,9 +2,6 @@
 // order with their exact URLs, progress events and the result lists.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -21,33 +18,14 @@
 #include "sites/ffn/ffnrescoll.h"
 #include "sites/ffn/ffnsearch.h"
 #include "sites/ffn/ffnthread.h"
+#include "support/freshprocess.h"
 #include "support/loopback_server.h"
 #include "support/quicktimings.h"
 #include "support/tempdir.h"
 
-extern char** environ;
-
 namespace {
 
 using V = std::vector<std::string>;
-
-// The FFN base is read once per process: a test whose server port must be
-// that base runs in a fresh process when the base was read before.
-bool RunAgainFresh(const std::string& test) {
-  std::vector<std::string> envs;
-  for (char** e = environ; *e != nullptr; ++e)
-    if (std::string(*e).rfind("VORLIX_FFN_BASE=", 0) != 0) envs.push_back(*e);
-  std::vector<char*> envp;
-  for (std::string& s : envs) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::string self = "/proc/self/exe";
-  std::string filter = "--gtest_filter=" + test;
-  char* argv[] = {self.data(), filter.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return false;
-  int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 const std::string kQuery = "?&srt=2&r=3&g1=2&len=0&lan=1&s=0&p=";
 
@@ -151,7 +129,7 @@ class FFNThread : public vxtest::TempDirTest {
 
 TEST_F(FFNThread, MissingCategoryThreePagesAndAGrowingPageCount) {
   if (!Prepare()) {
-    EXPECT_TRUE(RunAgainFresh("FFNThread.MissingCategoryThreePagesAndAGrowingPageCount"));
+    EXPECT_TRUE(vxtest::RunAgainFresh("FFNThread.MissingCategoryThreePagesAndAGrowingPageCount", {"VORLIX_FFN_BASE"}));
     return;
   }
   server.Script("/book/A-Missing/" + kQuery + "1", vxtest::LoopbackResponse::Status(404, "Not here"));
@@ -184,7 +162,7 @@ TEST_F(FFNThread, MissingCategoryThreePagesAndAGrowingPageCount) {
 
 TEST_F(FFNThread, LaterPageFailureEndsTheRunCutPagesAreRetriedMissingOnesNot) {
   if (!Prepare()) {
-    EXPECT_TRUE(RunAgainFresh("FFNThread.LaterPageFailureEndsTheRunCutPagesAreRetriedMissingOnesNot"));
+    EXPECT_TRUE(vxtest::RunAgainFresh("FFNThread.LaterPageFailureEndsTheRunCutPagesAreRetriedMissingOnesNot", {"VORLIX_FFN_BASE"}));
     return;
   }
   // The site's own missing page, answered 200: one request, skipped.
@@ -211,7 +189,7 @@ TEST_F(FFNThread, LaterPageFailureEndsTheRunCutPagesAreRetriedMissingOnesNot) {
 
 TEST_F(FFNThread, StopAfterEndsTheRunAfterTheCurrentCategory) {
   if (!Prepare()) {
-    EXPECT_TRUE(RunAgainFresh("FFNThread.StopAfterEndsTheRunAfterTheCurrentCategory"));
+    EXPECT_TRUE(vxtest::RunAgainFresh("FFNThread.StopAfterEndsTheRunAfterTheCurrentCategory", {"VORLIX_FFN_BASE"}));
     return;
   }
   Serve("A-Missing", 1, ListingPage("A Missing", 1, 1, "30 | Page 1"));
@@ -227,7 +205,7 @@ TEST_F(FFNThread, StopAfterEndsTheRunAfterTheCurrentCategory) {
 
 TEST_F(FFNThread, CategoryWithoutStoriesIsPassedWithoutARequest) {
   if (!Prepare()) {
-    EXPECT_TRUE(RunAgainFresh("FFNThread.CategoryWithoutStoriesIsPassedWithoutARequest"));
+    EXPECT_TRUE(vxtest::RunAgainFresh("FFNThread.CategoryWithoutStoriesIsPassedWithoutARequest", {"VORLIX_FFN_BASE"}));
     return;
   }
   search->GetSelector()->AddCategory("book", "D Empty", true);

@@ -1,0 +1,180 @@
+#include "sites/fim/fimlisting.h"
+
+#include <limits>
+
+#include "core/ficextract.h"
+#include "core/skeleton.h"
+#include "core/skelparser.h"
+#include "core/tracelog.h"
+#include "core/utils.h"
+#include "filters/categories.h"
+#include "sites/fim/fimdescstore.h"
+#include "sites/fim/fimsearch.h"
+
+namespace {
+// Every listing page, compact or normal, has it after the page's head.
+const char* const kTopbar = "<div class=\"topbar-shadow\">";
+const char* const kStoryLink = "<a class=\"story_link\" href=\"/story/";
+const char* const kCardStart = "<article class=\"story_container\"";
+const char* const kCardEnd = "</article>";
+constexpr unsigned long kCompactPageStories = 60;
+constexpr unsigned long kStoriesPerPage = 10;
+// The FIM story skeleton of the global store.
+constexpr unsigned kFIMSkeletonSlot = 3;
+
+unsigned long PagesFor(unsigned long stories) {
+  return stories / kStoriesPerPage + (stories % kStoriesPerPage != 0 ? 1 : 0);
+}
+}  // namespace
+
+// ---- vxFIM_CompactParser ----
+
+bool vxFIM_CompactParser::ParsePage(const wxString& page) {
+  vx_FIM_DescStore* store = FIMDescStoreMake();
+  if (!scan_)
+    scan_ = std::make_unique<vxStringParser>(page, false);
+  else
+    scan_->ChangeData(page, false);
+  // A challenge or error page is no listing, not an empty last page.
+  if (!scan_->MovePast(kTopbar)) return false;
+  unsigned long count = 0;
+  while (scan_->MovePast(kStoryLink)) {
+    ++count;
+    unsigned long id = 0;
+    wxString error, text;
+    if (!scan_->GetMovePastULong("/", id, error)) return false;
+    if (!scan_->MovePast("</ul>") || !scan_->GetMovePast("<ul class=\"", text)) return false;
+    store->Set(id, Dtrim(text));
+  }
+  if (count < kCompactPageStories) last_ = true;
+  total_ += count;
+  return true;
+}
+
+unsigned long vxFIM_CompactParser::GetPageCount(unsigned long extra) const { return PagesFor(total_ + extra); }
+
+// ---- vxFIMItemCollection ----
+
+vxFIMItemCollection::vxFIMItemCollection(vxFIMSearch* search) : fim_search(search) {
+  vxXAssertLog(search != nullptr, "vxFIMItemCollection::vxFIMItemCollection", "The input search is NULL!");
+  SetSearch(search);
+  RegisterCategory();
+}
+
+bool vxFIMItemCollection::SetPagecount(unsigned long count) {
+  pagecount = count;
+  return true;
+}
+
+bool vxFIMItemCollection::AddFirstPage(const wxString& page, unsigned long& count) {
+  pageindex = 0;
+  return AddPage(page, count);
+}
+
+bool vxFIMItemCollection::AddPage(const wxString& page, unsigned long& count) {
+  count = 0;
+  const int kept = ProcessPage(pageindex == 0, page);
+  if (kept < 0) {
+    UndoPage();
+    return false;
+  }
+  count = static_cast<unsigned long>(kept);
+  return true;
+}
+
+int vxFIMItemCollection::ProcessPage(bool, const wxString& page) {
+  const wxString place = "vxFIMItemCollection::ProcessPage";
+  // The undo state is taken before anything of this page changes the list.
+  SaveOld();
+  vxStringParser scan(page, false);
+  ++pageindex;
+  if (!scan.MovePast(kTopbar)) {
+    MakeError("Cannot find string used to skip initial FIM list page gunk!", place, wxString());
+    return -1;
+  }
+  NewPage();
+  wxString card;
+  while (scan.GetDelimited(kCardStart, kCardEnd, card)) {
+    auto item = std::make_unique<vxFIM_Fanfic>();
+    const bool ok = item->SetFromString(card, true);
+    if (!ok) MakeError(item->GetParseError(), place, card);
+    item->ClearParse();
+    if (ok) {
+      AppendToPage(item.release());
+    } else if (!item->discard) {
+      return -1;
+    }
+    ++grandtotal;
+  }
+  if (!scan.MovePast("<div class=\"search_results_count\">")) {
+    MakeError("Cannot find search results count!", place, wxString());
+    return -1;
+  }
+  unsigned long found = 0;
+  wxString error;
+  if (!scan.GetDelimitedULong("Found <b>", "</b>", found, error)) {
+    MakeError("Cannot extract search results count: " + error, place, wxString());
+    return -1;
+  }
+  pagecount = std::min<unsigned long>(PagesFor(found), std::numeric_limits<uint32_t>::max());
+  pageitemcount = pageresultcount;
+  return static_cast<int>(PostPageProcessing());
+}
+
+bool vxFIMItemCollection::LoadValues(vxSkeletonParser* parser, unsigned k) const {
+  LoadCoreValues(parser, k);
+  return true;
+}
+
+vxFicExtract* vxFIMItemCollection::FicExt_AtIndex(unsigned i) const {
+  const vxFIM_Fanfic* item = ItemAt(i);
+  return item ? item->GetExtract() : nullptr;
+}
+
+// ---- vxFIMResColl ----
+
+vxFIMResColl::vxFIMResColl(vxFIMSearch* owner) : vxResultCollection(owner, false), fim_search(owner) {}
+
+vxUrlItemCollection* vxFIMResColl::MakeEmptyCollection() { return new vxFIMItemCollection(fim_search); }
+
+bool vxFIMResColl::CreateItemCollection(const wxString& page, unsigned long pagecount, wxString& error) {
+  wxCHECK_MSG(count == 0, false, "the FIM run has its item collection already");
+  auto list = std::make_unique<vxFIMItemCollection>(fim_search);
+  list->SetName(fim_search->GetCatName());
+  list->SetPagecount(pagecount);
+  unsigned long kept = 0;
+  if (!list->AddFirstPage(page, kept)) {
+    error = list->GetError();
+    return false;
+  }
+  currindex = 0;
+  return AddItem(list.release());
+}
+
+bool vxFIMResColl::AddPage(const wxString& page, wxString& error) {
+  if (!CheckIndex(0)) return false;
+  auto* list = static_cast<vxFIMItemCollection*>(CollectionAt(0));
+  unsigned long kept = 0;
+  if (list->AddPage(page, kept)) return true;
+  error = list->GetError();
+  return false;
+}
+
+std::unique_ptr<vxFicExtract> vxFIMResColl::GetExtract(unsigned i) {
+  if (!CheckIndex(0)) return nullptr;
+  return std::unique_ptr<vxFicExtract>(ReadLocked(
+      0, [i](vxUrlItemCollection* c) { return static_cast<vxFIMItemCollection*>(c)->FicExt_AtIndex(i); }));
+}
+
+bool vxFIMResColl::WriteToHTML(unsigned k) {
+  wxASSERT_MSG(k <= vxCategories::DEFCAT, "result category out of range");
+  return OutputPass(k, kFIMSkeletonSlot, true);
+}
+
+bool vxFIMResColl::WriteHtmlHeader(vxHtmlParams* params) {
+  if (!params || !params->CheckOk() || !params->Single()) {
+    wxFAIL_MSG("bad output pass for the FIM result file header");
+    return false;
+  }
+  return vxAddFilledLine(params, params->Single()->main_header);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The two views of the FIM story listing: the compact pages (short
+// descriptions and the story count) and the normal pages (full story
+// cards), and the result collection of one FIM run.
+#include <wx/string.h>
+
+#include <memory>
+
+#include "core/stringparser.h"
+#include "search/resultcollection.h"
+#include "search/typedcollect.h"
+#include "sites/fim/fimitem.h"
+
+class vxFicExtract;
+class vxFIMSearch;
+
+// Compact pages list up to 60 stories; a shorter page is the last one.
+class vxFIM_CompactParser {
+ public:
+  // Counts the page's stories and stores their short descriptions; false
+  // for a page that is not a listing or an entry that does not read (the
+  // page then counts nothing).
+  bool ParsePage(const wxString& page);
+  bool GetLast() const { return last_; }
+  unsigned long GetTotal() const { return total_; }
+  // Normal pages for the stories counted plus `extra`: ceiling of /10.
+  unsigned long GetPageCount(unsigned long extra) const;
+
+ private:
+  bool ParseStory();
+
+  std::unique_ptr<vxStringParser> scan_;
+  unsigned long total_ = 0;
+  bool last_ = false;
+};
+
+// The stories of one FIM run, grown page by page from normal pages.
+class vxFIMItemCollection : public vxTypedCollection<vxFIM_Fanfic> {
+ public:
+  explicit vxFIMItemCollection(vxFIMSearch* search);
+
+  wxString GetTypeID() const override { return "FIMItemCollection"; }
+  bool AddFirstPage(const wxString& page, unsigned long& count) override;
+  bool AddPage(const wxString& page, unsigned long& count) override;
+  bool LoadValues(vxSkeletonParser* parser, unsigned k) const override;
+  bool AddDelta(wxTextFile*) const override { return true; }
+  bool ReadDelta(vxFileReader*) override { return true; }
+
+  bool SetPagecount(unsigned long count);
+  // The kept stories of the page, or -1 with the error text set.
+  int ProcessPage(bool first, const wxString& page);
+  // A new extract of story i the caller owns; null out of range.
+  vxFicExtract* FicExt_AtIndex(unsigned i) const;
+
+ private:
+  vxFIMSearch* fim_search;  // not owned
+};
+
+class vxFIMResColl : public vxResultCollection {
+ public:
+  explicit vxFIMResColl(vxFIMSearch* search);
+
+  wxString GetTypeID() const override { return "FIMResColl"; }
+  bool AddRestToFile(wxTextFile*) const override { return true; }
+  bool ReadRestFromFile(vxFileReader*) override { return true; }
+  bool AddPage(const wxString& page, wxString& error) override;
+  // The file of result category k; a run without results writes a file
+  // that lists no story.
+  bool WriteToHTML(unsigned k) override;
+  bool WriteHtmlHeader(vxHtmlParams* params) override;
+  vxUrlItemCollection* MakeEmptyCollection() override;
+
+  // The first normal page of the run makes the one item collection.
+  bool CreateItemCollection(const wxString& page, unsigned long pagecount, wxString& error);
+  // A new extract of story i, read under the list's mutex; null when the
+  // run has no such story.
+  std::unique_ptr<vxFicExtract> GetExtract(unsigned i);
+
+ private:
+  vxFIMSearch* fim_search;  // not owned
+};

@@ -1,0 +1,61 @@
+#include "sites/fim/fimthread.h"
+
+#include "core/globalsettings.h"
+#include "sites/fim/fimhost.h"
+#include "sites/fim/fimsearch.h"
+
+wxThread::ExitCode vxFIMDThread::Entry() {
+  threadname = fimsite::FIM_SITENAME.Upper();
+  TLog("vxFIMDThread::Entry", 1);
+  SendStart();
+  fimresults = static_cast<vxFIMResColl*>(resultstore);
+  fimsearch = static_cast<vxFIMSearch*>(search);
+  // Mature stories are shown only to a browser that asked for them.
+  if (fimsearch->GetMature()) params->cookie = "view_mature=true";
+  pagecount = globalsettings::fimlimits[0];
+  if (!DoCompact()) return 0;
+
+  compactpass = false;
+  SendReset();
+  SendTotalCount(static_cast<unsigned>(pagecount));
+  SendLabels("Page", "Fetching");
+  if (LoopGet()) SendEnd();
+  return 0;
+}
+
+bool vxFIMDThread::DoCompact() {
+  SendTotalCount(static_cast<unsigned>(pagecount));
+  SendLabels("Compact Page", "Fetching");
+  compact = std::make_unique<vxFIM_CompactParser>();
+  const bool ok = LoopGet();
+  if (ok) pagecount = compact->GetPageCount(50);
+  compact.reset();
+  return ok;
+}
+
+void vxFIMDThread::PreFetch1() {
+  SendNewItem(static_cast<int>(pageindex), static_cast<int>(pagecount), wxString());
+}
+
+void vxFIMDThread::SetUrl() {
+  currenturl = compactpass ? fimsearch->GetCompactUrl(pageindex) : fimsearch->GetIndexUrl(pageindex);
+}
+
+bool vxFIMDThread::ProcessPage() {
+  wxCHECK_MSG(pagetext, false, "no page to process");
+  if (compactpass) {
+    if (compact->ParsePage(*pagetext)) return true;
+    errortext = "Could not parse compact page!";
+    return false;
+  }
+  wxString error;
+  const bool ok = pageindex == 1 ? fimresults->CreateItemCollection(*pagetext, pagecount, error)
+                                 : fimresults->AddPage(*pagetext, error);
+  if (!ok) errortext = error;
+  return ok;
+}
+
+unsigned long vxFIMDThread::NewPagecount() const {
+  if (compactpass) return compact->GetLast() ? pageindex : pagecount;
+  return fimresults->PageTotal();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The worker thread of a FIM story run: the compact listing first (short
+// descriptions and the story count, up to the first FIM limit of pages),
+// then the normal listing pages into the run's result collection. A failed
+// or stopped page ends the run.
+#include <memory>
+
+#include "search/searchthreads.h"
+#include "sites/fim/fimlisting.h"
+
+class vxFIMResColl;
+class vxFIMSearch;
+
+class vxFIMDThread : public vxSingleSearchThreadBase {
+ public:
+  vxFIMDThread() = default;
+
+  ExitCode Entry() override;
+  void PreFetch1() override;
+  void PreFetch2() override {}
+  void SetUrl() override;
+  bool ProcessPage() override;
+  unsigned long NewPagecount() const override;
+  void PostPageAction() override {}
+
+ private:
+  bool DoCompact();
+
+  vxFIMResColl* fimresults = nullptr;  // not owned
+  vxFIMSearch* fimsearch = nullptr;    // not owned
+  std::unique_ptr<vxFIM_CompactParser> compact;  // during the compact pass only
+  bool compactpass = true;
+};

@@ -1,0 +1,194 @@
+// The FIM listing pages: compact pages (counts and short descriptions),
+// normal pages (cards, story count, the page pipeline) and the result
+// collection of a run.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/ficextract.h"
+#include "core/skeleton.h"
+#include "core/utils.h"
+#include "filters/categories.h"
+#include "fim_testsupport.h"
+#include "sites/fim/fimdescstore.h"
+#include "sites/fim/fimlisting.h"
+#include "sites/fim/fimsearch.h"
+#include "support/tempdir.h"
+
+namespace {
+
+using fimtest::ReplaceOnce;
+
+TEST(FIMCompact, CountsAndTheLastPage) {
+  struct Case {
+    const char* page;
+    bool last;
+    unsigned long total;
+  };
+  for (const Case& c : {Case{"compact_60.html", false, 60}, Case{"compact_59.html", true, 59},
+                        Case{"compact_0.html", true, 0}}) {
+    vxFIM_CompactParser parser;
+    ASSERT_TRUE(parser.ParsePage(fimtest::FixtureW(c.page))) << c.page;
+    EXPECT_EQ(parser.GetLast(), c.last) << c.page;
+    EXPECT_EQ(parser.GetTotal(), c.total) << c.page;
+  }
+  wxString text;
+  ASSERT_NE(FIMDescStoreGet(), nullptr);
+  ASSERT_TRUE(FIMDescStoreGet()->Lookup(2060, text));
+  EXPECT_EQ(text, "<span class=\"short_description\">Short &amp; <b>sweet</b> 2060</span>");
+}
+
+TEST(FIMCompact, TwoPagesAndTheLaterDescriptionWins) {
+  vxFIM_CompactParser parser;
+  ASSERT_TRUE(parser.ParsePage(fimtest::CompactPage(60, 3001)));
+  wxString later = fimtest::CompactPage(17, 3051);
+  later.Replace("sweet</b> 3051", "sour</b> 3051");
+  ASSERT_TRUE(parser.ParsePage(later));
+  EXPECT_EQ(parser.GetTotal(), 77u);
+  EXPECT_TRUE(parser.GetLast());
+  EXPECT_EQ(parser.GetPageCount(50), 13u);
+  wxString text;
+  ASSERT_TRUE(FIMDescStoreGet()->Lookup(3051, text));
+  EXPECT_NE(text.find("sour"), wxString::npos);
+}
+
+TEST(FIMCompact, PagesThatAreNoListingFail) {
+  vxFIM_CompactParser parser;
+  EXPECT_FALSE(parser.ParsePage(fimtest::FixtureW("challenge.html")));
+  EXPECT_FALSE(parser.ParsePage(wxString()));
+  // An entry whose id does not read fails the page, which counts nothing.
+  EXPECT_FALSE(parser.ParsePage(ReplaceOnce(fimtest::CompactPage(5, 4001), "/story/4003/", "/story/x4003/")));
+  EXPECT_EQ(parser.GetTotal(), 0u);
+  EXPECT_FALSE(parser.GetLast());
+}
+
+class FIMNormalPage : public vxtest::TempDirTest {
+ protected:
+  void SetUp() override {
+    vxtest::TempDirTest::SetUp();
+    fimtest::PrepareSearch(search, display);
+    page = fimtest::FixtureW("listing_p1.html");
+  }
+  fimtest::Display display;
+  vxFIMSearch search;
+  wxString page;
+};
+
+TEST_F(FIMNormalPage, TenCardsAndTheStoryCount) {
+  vxFIMResColl results(&search);
+  wxString error;
+  ASSERT_TRUE(results.CreateItemCollection(page, 2000, error)) << error;
+  const vxUrlItemCollection* list = results.CollectionAt(0);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetCount(), 10u);
+  EXPECT_EQ(list->GrandTotal(), 10u);
+  // "Found <b>1,234</b>": 124 pages of 10.
+  EXPECT_EQ(list->PageTotal(), 124u);
+  EXPECT_EQ(results.PageTotal(), 124u);
+  display.Pump();
+  ASSERT_EQ(display.PageIds().size(), 1u);
+  EXPECT_EQ(display.PageIds()[0].size(), 10u);
+  EXPECT_EQ(display.PageIds()[0][0], 1001u);
+  // Descriptions were cleaned before dispatch.
+  EXPECT_TRUE(list->DescriptionAtIndex(0).EndsWith("</center>"));
+
+  // The next page adds to the same list.
+  ASSERT_TRUE(results.AddPage(ReplaceOnce(page, "Found <b>1,234</b>", "Found <b>7</b>"), error)) << error;
+  EXPECT_EQ(list->GetCount(), 20u);
+  EXPECT_EQ(list->PageTotal(), 1u);
+
+  std::unique_ptr<vxFicExtract> extract = results.GetExtract(19);
+  ASSERT_TRUE(extract);
+  EXPECT_EQ(extract->fic_id, 1010u);
+  EXPECT_FALSE(results.GetExtract(20));
+  auto* typed = static_cast<const vxFIMItemCollection*>(list);
+  EXPECT_EQ(typed->FicExt_AtIndex(20), nullptr);
+}
+
+TEST_F(FIMNormalPage, ACardWithoutChaptersIsDropped) {
+  const std::vector<wxString> cards = fimtest::Cards(page);
+  wxString third = cards[2];
+  third.Replace("<li data-published class=\"", "<li class=\"");
+  vxFIMResColl results(&search);
+  wxString error;
+  ASSERT_TRUE(results.CreateItemCollection(ReplaceOnce(page, cards[2], third), 1, error)) << error;
+  const vxUrlItemCollection* list = results.CollectionAt(0);
+  EXPECT_EQ(list->GetCount(), 9u);
+  EXPECT_EQ(list->GrandTotal(), 10u);
+  EXPECT_NE(list->GetError().find("No chapters found!"), wxString::npos);
+}
+
+TEST_F(FIMNormalPage, ABadFourthCardFailsThePageAndLeavesTheListAsItWas) {
+  vxFIMResColl results(&search);
+  wxString error;
+  ASSERT_TRUE(results.CreateItemCollection(page, 1, error));
+  const vxUrlItemCollection* list = results.CollectionAt(0);
+  const std::vector<wxString> cards = fimtest::Cards(page);
+  const wxString bad = ReplaceOnce(page, cards[3], ReplaceOnce(cards[3], "<span class=\"likes\">40</span>", ""));
+  EXPECT_FALSE(results.AddPage(bad, error));
+  EXPECT_NE(error.find("PARSING ERROR : Parsing error in vxFIM_Fanfic::SetFromString"), wxString::npos) << error;
+  EXPECT_NE(error.find("Problem finding likes!"), wxString::npos) << error;
+  EXPECT_NE(error.find("SOURCE EXTRACT :"), wxString::npos);
+  EXPECT_EQ(list->GetCount(), 10u);
+  EXPECT_EQ(list->GrandTotal(), 10u);
+  EXPECT_EQ(list->PageTotal(), 124u);
+  EXPECT_EQ(list->PageIndex(), 1u);
+}
+
+TEST_F(FIMNormalPage, PagesThatAreNoListingFailWithTheirMessage) {
+  struct Case {
+    const char* what;
+    wxString text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"challenge page", fimtest::FixtureW("challenge.html"),
+       "Cannot find string used to skip initial FIM list page gunk!"},
+      {"no count block", ReplaceOnce(page, "<div class=\"search_results_count\">", "<div>"),
+       "Cannot find search results count!"},
+      {"count not a number", ReplaceOnce(page, "Found <b>1,234</b>", "Found <b>many</b>"),
+       "Cannot extract search results count: The field was found, but is not an integer!"},
+  };
+  for (const Case& c : cases) {
+    vxFIMResColl results(&search);
+    wxString error;
+    EXPECT_FALSE(results.CreateItemCollection(c.text, 1, error)) << c.what;
+    EXPECT_NE(error.find(c.error), wxString::npos) << c.what << ": " << error;
+    EXPECT_EQ(results.GetCount(), 0u) << c.what;
+  }
+}
+
+TEST_F(FIMNormalPage, ResultFilesThroughSlotThree) {
+  fimtest::LoadEntityTable();
+  vxSkelCollection store;
+  vxSkelCollection* previous = mainskelc;
+  mainskelc = &store;
+  vxSkeletonSingle* single = store.AtIndexS(3);
+  ASSERT_NE(single, nullptr);
+  single->main_header = "[fim]";
+  single->category_header = "<<#CAT_NAME#>> has <<#ITEM_RCOUNT#>>";
+  single->item = "<<#ITEM_NAME#>>";
+  single->item_separator = "|";
+  single->category_footer = "";
+  single->main_footer = "[end]";
+  search.ClearLocalSkeleton();
+  const wxString path = search.GetCategories()->GetFullPath(vxCategories::DEFCAT);
+
+  // A run that never parsed a normal page: no story, no extract.
+  vxFIMResColl empty(&search);
+  wxString error;
+  EXPECT_FALSE(empty.AddPage(page, error));
+  EXPECT_FALSE(empty.GetExtract(0));
+  EXPECT_TRUE(empty.WriteToHTML(vxCategories::DEFCAT)) << empty.GetOutputError();
+  EXPECT_EQ(vxtest::ReadFileBytes(path.ToStdString()), "[fim]\n[end]\n");
+
+  vxFIMResColl results(&search);
+  ASSERT_TRUE(results.CreateItemCollection(page, 1, error)) << error;
+  EXPECT_TRUE(results.WriteToHTML(vxCategories::DEFCAT)) << results.GetOutputError();
+  const std::string html = vxtest::ReadFileBytes(path.ToStdString());
+  EXPECT_EQ(html.rfind("[fim]\nFIM has 10\nSunset Road\n|\nTom &amp; &lt;Jerry&gt;\n|\nNight Watch\n", 0), 0u)
+      << html;
+  mainskelc = previous;
+}
+
+}  // namespace

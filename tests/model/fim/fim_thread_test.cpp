@@ -1,0 +1,191 @@
+// The FIM search thread against the loopback server: the compact pass, the
+// full pass, the mature cookie and the first FIM limit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/globalsettings.h"
+#include "fim_testsupport.h"
+#include "net/pauser.h"
+#include "net/threads.h"
+#include "sites/fim/fimhost.h"
+#include "sites/fim/fimlisting.h"
+#include "sites/fim/fimsearch.h"
+#include "sites/fim/fimthread.h"
+#include "support/freshprocess.h"
+#include "support/loopback_server.h"
+#include "support/quicktimings.h"
+#include "support/tempdir.h"
+
+namespace {
+
+using V = std::vector<std::string>;
+
+std::string CompactTarget(int page) {
+  return "/stories?&view_mode=2&order=latest" + (page == 1 ? std::string() : "&page=" + std::to_string(page));
+}
+std::string FullTarget(int page) {
+  return "/stories?&view_mode=0&order=latest" + (page == 1 ? std::string() : "&page=" + std::to_string(page));
+}
+
+class FIMThread : public vxtest::TempDirTest {
+ protected:
+  // False when the test must run again in a fresh process.
+  bool Prepare() {
+    setenv("VORLIX_FIM_BASE", server.BaseUrl().c_str(), 1);
+    if (fimsite::FIMBase() != wxString(server.BaseUrl())) return false;
+    fimtest::PrepareSearch(search, display);
+    results = std::make_unique<vxFIMResColl>(&search);
+    for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PSTART_EVENT, vx_DOWNL_PEND_EVENT,
+                             vx_DOWNL_PCOUNT_EVENT, vx_DOWNL_RESET_EVENT, vx_DOWNL_LABELS_EVENT,
+                             vx_DOWNL_PHALT_EVENT, vx_DOWNL_EXITED_EVENT})
+      progress.Record(type);
+    params.pauser = &pauser;
+    params.target = &progress;
+    params.noautopause = true;
+    return true;
+  }
+  void TearDown() override {
+    globalsettings::fimlimits[0] = 2000;
+    vxtest::TempDirTest::TearDown();
+  }
+  void ServeFull(int page, const std::string& found) {
+    const wxString text = fimtest::ReplaceOnce(fimtest::FixtureW("listing_p1.html"), "Found <b>1,234</b>",
+                                               "Found <b>" + found + "</b>");
+    server.ServeBody(FullTarget(page), text.ToStdString(wxConvUTF8));
+  }
+  void ServeCompact(int page, unsigned n) {
+    server.ServeBody(CompactTarget(page),
+                     fimtest::CompactPage(n, 5000 + 100 * page).ToStdString(wxConvUTF8));
+  }
+  void RunThread() {
+    auto* thread = new vxFIMDThread();
+    ASSERT_TRUE(thread->SetParams(&params));
+    ASSERT_TRUE(thread->SetResultsStore(results.get()));
+    ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
+    display.Pump();
+  }
+  V Words() const {
+    V out;
+    static const char* actions[] = {"done", "halted", "skipped", "failed"};
+    for (const auto& e : progress.Events()) {
+      const wxEventType t = e->GetEventType();
+      const auto* te = dynamic_cast<const vxThreadEvent*>(e.get());
+      if (t == vx_DOWNL_START_EVENT) out.push_back("start");
+      else if (t == vx_DOWNL_END_EVENT) out.push_back("end");
+      else if (t == vx_DOWNL_EXITED_EVENT) out.push_back("exit");
+      else if (t == vx_DOWNL_PHALT_EVENT) out.push_back("halt");
+      else if (t == vx_DOWNL_RESET_EVENT) out.push_back("reset");
+      else if (t == vx_DOWNL_LABELS_EVENT) out.push_back("labels " + te->GetString1().ToStdString());
+      else if (t == vx_DOWNL_PCOUNT_EVENT) out.push_back("count " + std::to_string(te->GetInt1()));
+      else if (t == vx_DOWNL_PSTART_EVENT) out.push_back("page " + std::to_string(te->GetInt1()) + "/" + std::to_string(te->GetInt2()));
+      else if (t == vx_DOWNL_PEND_EVENT) out.push_back(actions[te->GetResultAction()]);
+    }
+    return out;
+  }
+  V Targets() const {
+    V out;
+    for (const auto& r : server.Requests()) out.push_back(r.target);
+    return out;
+  }
+  V Cookies() const {
+    V out;
+    for (const auto& r : server.Requests()) out.push_back(r.Header("Cookie"));
+    return out;
+  }
+  std::string PageError() const {
+    for (const auto& e : progress.Events())
+      if (e->GetEventType() == vx_DOWNL_PEND_EVENT) {
+        const auto* te = static_cast<const vxThreadEvent*>(e.get());
+        if (te->GetResultAction() == vxDown::vxra_FAILED) return te->GetString2().ToStdString();
+      }
+    return std::string();
+  }
+
+  vxtest::QuickFetchTimings quick;
+  vxtest::LoopbackServer server;
+  vxtest::EventRecorder progress;
+  fimtest::Display display;
+  vxNewPauser pauser{&progress};
+  vxDownloadParams params;
+  vxFIMSearch search;
+  std::unique_ptr<vxFIMResColl> results;
+};
+
+TEST_F(FIMThread, MatureRunCompactThenFullPassWithTheCookieOnEveryRequest) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("FIMThread.MatureRunCompactThenFullPassWithTheCookieOnEveryRequest",
+                                      {"VORLIX_FIM_BASE"}));
+    return;
+  }
+  search.SetMature(true);
+  ServeCompact(1, 60);
+  ServeCompact(2, 60);
+  ServeCompact(3, 5);
+  // 175 compact stories: 18 pages; the first full page says 25 stories.
+  ServeFull(1, "25");
+  ServeFull(2, "25");
+  ServeFull(3, "25");
+  RunThread();
+  EXPECT_EQ(Targets(), (V{CompactTarget(1), CompactTarget(2), CompactTarget(3), FullTarget(1), FullTarget(2),
+                          FullTarget(3)}));
+  EXPECT_EQ(Cookies(), V(6, "view_mature=true"));
+  EXPECT_EQ(Words(), (V{"start", "count 2000", "labels Compact Page", "page 1/2000", "done", "page 2/2000", "done",
+                        "page 3/2000", "done", "count 3", "reset", "count 18", "labels Page", "page 1/18", "done",
+                        "count 3", "page 2/3", "done", "page 3/3", "done", "end", "exit"}));
+  ASSERT_EQ(results->GetCount(), 1u);
+  EXPECT_EQ(results->CollectionAt(0)->GetCount(), 30u);
+  EXPECT_EQ(display.PageIds().size(), 3u);
+}
+
+TEST_F(FIMThread, NoCookieWithoutMatureAndTheFirstLimitStopsTheCompactPass) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("FIMThread.NoCookieWithoutMatureAndTheFirstLimitStopsTheCompactPass",
+                                      {"VORLIX_FIM_BASE"}));
+    return;
+  }
+  globalsettings::fimlimits[0] = 3;
+  for (int p = 1; p <= 4; ++p) ServeCompact(p, 60);
+  ServeFull(1, "12");
+  ServeFull(2, "12");
+  RunThread();
+  EXPECT_EQ(Targets(), (V{CompactTarget(1), CompactTarget(2), CompactTarget(3), FullTarget(1), FullTarget(2)}));
+  EXPECT_EQ(Cookies(), V(5, ""));
+  // (180 + 50) / 10 pages announced, then the listing's own 2.
+  EXPECT_EQ(Words(), (V{"start", "count 3", "labels Compact Page", "page 1/3", "done", "page 2/3", "done", "page 3/3",
+                        "done", "reset", "count 23", "labels Page", "page 1/23", "done", "count 2", "page 2/2", "done",
+                        "end", "exit"}));
+}
+
+TEST_F(FIMThread, FailedPagesEndTheRun) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("FIMThread.FailedPagesEndTheRun", {"VORLIX_FIM_BASE"}));
+    return;
+  }
+  // A challenge page instead of the compact listing: no full pass.
+  server.ServeBody(CompactTarget(1), fimtest::Fixture("challenge.html"));
+  RunThread();
+  EXPECT_EQ(Targets(), V{CompactTarget(1)});
+  EXPECT_EQ(Words(), (V{"start", "count 2000", "labels Compact Page", "page 1/2000", "failed", "exit"}));
+  EXPECT_EQ(PageError(), "Could not parse compact page!");
+  EXPECT_EQ(results->GetCount(), 0u);
+
+  // A full page that is no listing ends the run with the list's error.
+  progress.Clear();
+  server.ClearRequests();
+  ServeCompact(1, 7);
+  server.ServeBody(FullTarget(1), fimtest::Fixture("challenge.html"));
+  RunThread();
+  EXPECT_EQ(Targets(), (V{CompactTarget(1), FullTarget(1)}));
+  EXPECT_EQ(Words(), (V{"start", "count 2000", "labels Compact Page", "page 1/2000", "done", "count 1", "reset",
+                        "count 6", "labels Page", "page 1/6", "failed", "exit"}));
+  EXPECT_NE(PageError().find("Cannot find string used to skip initial FIM list page gunk!"), std::string::npos)
+      << PageError();
+  EXPECT_EQ(results->GetCount(), 0u);
+}
+
+}  // namespace

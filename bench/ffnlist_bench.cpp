@@ -6,18 +6,11 @@
 
 #include <wx/init.h>
 
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "core/resultunit.h"
-#include "filters/categories.h"
-#include "filters/exprfilter.h"
-#include "filters/filtermap.h"
-#include "filters/makefilter.h"
-#include "net/threadevent.h"
+#include "markerscan.h"
 #include "pagesink.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffnitemcoll.h"
@@ -28,17 +21,10 @@ namespace {
 constexpr size_t kPageBytes = 130 * 1024;
 constexpr int kStories = 25;
 
-std::string ReadFixture(const std::string& name) {
-  std::ifstream in(std::string(VORLIX_FIXTURES_DIR) + "/ffn/" + name, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // The fixture page grown to 25 stories (its five readable ones with new
 // ids) and padded with script to the size of a real listing page.
 std::string ListingPage() {
-  const std::string fixture = ReadFixture("listing_naruto_p1.html");
+  const std::string fixture = ReadBenchFixture("ffn/listing_naruto_p1.html");
   const std::string start = "<div class='z-list zhover zpointer";
   const std::string end = "</div></div></div>\n";
   std::vector<std::string> rows;
@@ -72,25 +58,10 @@ void BM_FFNListingPage(benchmark::State& state) {
   vxFFNSCategory category("anime", "<a href=\"/anime/Naruto/\" title=\"Naruto\">Naruto</a> <span class='gray'>(1,234)</span>");
   PageSink sink;
   vxFFNSearch search;
-  search.MakeEmpty();
-  const char* const rules[8] = {"tale",  "historia", "make & so",   "experiments | wrong",
-                                "dattebayo", "bold",  "~tale & ~so", "story"};
-  for (const char* rule : rules) {
-    vxExpressionFilter* filter = search.GetCategories()->AddNewCategory(rule);
-    filter->SetFiltermapLink(search.GetLocalMap());
-    filter->FromString(rule);
-  }
   // Filters every story passes, so the whole page goes on to the sort.
-  const char* const filters[3][2] = {
-      {"WordCountFilter", "1;0"}, {"LanguageFilter", "English | Spanish"}, {"FFNRatingFilter", "MTK+"}};
-  for (const auto& f : filters) {
-    vxBaseFilter* filter = MakeFilter(f[0], f[0]);
-    filter->FromString(f[1]);
-    size_t position = 0;
-    search.GetDefaultMap()->AddFilter(filter, position);
-  }
-  search.GetCategories()->SetUseDefault(true);
-  search.SetResultHandler(&sink, true, 8);
+  PrepareBenchSearch(search, sink,
+                     {"tale", "historia", "make & so", "experiments | wrong", "dattebayo", "bold", "~tale & ~so", "story"},
+                     {{"WordCountFilter", "1;0"}, {"LanguageFilter", "English | Spanish"}, {"FFNRatingFilter", "MTK+"}});
   for (auto _ : state) {
     vxFFNItemCollection list(&search, &category);
     unsigned long kept = 0;
@@ -104,7 +75,7 @@ BENCHMARK(BM_FFNListingPage)->Unit(benchmark::kMicrosecond);
 // The floor: one memmem pass over the page per marker the parse seeks.
 void BM_FFNListingMarkerScan(benchmark::State& state) {
   const std::string bytes = ListingPage();
-  const char* const markers[] = {"<div style='width:100%;' class=xcontrast_outer id=content_parent>",
+  const std::initializer_list<const char*> markers = {"<div style='width:100%;' class=xcontrast_outer id=content_parent>",
                                  "<img src='/static/fcons",
                                  " icon-chevron-right xicon-section-arrow'></span>",
                                  "<center style='margin-top:5px;margin-bottom:5px;'>",
@@ -124,20 +95,7 @@ void BM_FFNListingMarkerScan(benchmark::State& state) {
                                  "Updated:",
                                  "Published:",
                                  "<span data-xutime='"};
-  for (auto _ : state) {
-    size_t found = 0;
-    for (const char* marker : markers) {
-      const size_t length = std::strlen(marker);
-      const char* at = bytes.data();
-      const char* const stop = bytes.data() + bytes.size();
-      while (const void* hit = memmem(at, static_cast<size_t>(stop - at), marker, length)) {
-        ++found;
-        at = static_cast<const char*>(hit) + length;
-      }
-    }
-    benchmark::DoNotOptimize(found);
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+  ScanMarkers(state, bytes, markers);
 }
 BENCHMARK(BM_FFNListingMarkerScan)->Unit(benchmark::kMicrosecond);
 

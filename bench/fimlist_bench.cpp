@@ -8,10 +8,6 @@
 
 #include <string>
 
-#include "filters/categories.h"
-#include "filters/exprfilter.h"
-#include "filters/filtermap.h"
-#include "filters/makefilter.h"
 #include "markerscan.h"
 #include "pagesink.h"
 #include "sites/fim/fimfilters.h"
@@ -40,25 +36,10 @@ void BM_FIMListingPage(benchmark::State& state) {
   const wxString page = wxString::FromUTF8(bytes.data(), bytes.size());
   PageSink sink;
   vxFIMSearch search;
-  search.MakeEmpty();
-  const char* const rules[8] = {"road", "story", "night & dark", "chase | run",
-                                "number", "long", "~road & ~story", "plain"};
-  for (const char* rule : rules) {
-    vxExpressionFilter* filter = search.GetCategories()->AddNewCategory(rule);
-    filter->SetFiltermapLink(search.GetLocalMap());
-    filter->FromString(rule);
-  }
   // Filters every story passes, so the whole page goes on to the sort.
-  const char* const filters[3][2] = {
-      {"FimThumbsFilter", "-100000;100000"}, {"FimRatingFilter", "ETM"}, {"FimThumbPercentFilter", "0"}};
-  for (const auto& f : filters) {
-    vxBaseFilter* filter = MakeFilter(f[0], f[0]);
-    filter->FromString(f[1]);
-    size_t position = 0;
-    search.GetDefaultMap()->AddFilter(filter, position);
-  }
-  search.GetCategories()->SetUseDefault(true);
-  search.SetResultHandler(&sink, true, 8);
+  PrepareBenchSearch(search, sink,
+                     {"road", "story", "night & dark", "chase | run", "number", "long", "~road & ~story", "plain"},
+                     {{"FimThumbsFilter", "-100000;100000"}, {"FimRatingFilter", "ETM"}, {"FimThumbPercentFilter", "0"}});
   for (auto _ : state) {
     vxFIMItemCollection list(&search);
     unsigned long kept = 0;

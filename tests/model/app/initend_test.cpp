@@ -8,6 +8,7 @@
 #include "app/initend.h"
 #include "core/globalsettings.h"
 #include "core/tracelog.h"
+#include "sites/fim/fimdescstore.h"
 #include "settingsfixture.h"
 #include "support/tempdir.h"
 
@@ -36,8 +37,11 @@ TEST_F(StartAndFinish, FirstStartUsesDefaultsLogsAndQuitWritesThem) {
   EXPECT_TRUE(LoadAtStart());
   ExpectDefaults();
   EXPECT_TRUE(vxtest::FileExists("trace0.txt"));
+  FIMDescStoreMake()->Set(1, "short");
   EXPECT_TRUE(WriteAtFinish());
   EXPECT_EQ(gs::globaldirs, nullptr);
+  // Quit frees the store of FIM short descriptions.
+  EXPECT_EQ(FIMDescStoreGet(), nullptr);
   EXPECT_EQ(vxtest::ReadFileBytes("globalvals.dat"), DefaultFile());
 }
 

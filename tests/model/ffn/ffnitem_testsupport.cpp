@@ -41,11 +41,6 @@ std::vector<wxString> Entries(const wxString& page) {
 
 }  // namespace ffnitemtest
 
-#include "core/resultunit.h"
-#include "filters/categories.h"
-#include "net/threadevent.h"
-#include "search/resultevents.h"
-
 namespace ffnitemtest {
 
 wxString WithHeader(const wxString& page, const wxString& header) {
@@ -61,41 +56,6 @@ wxString WithHeader(const wxString& page, const wxString& header) {
     at = out.find(open, at + 1);
   }
   return out;
-}
-
-Display::Display() {
-  Record(vx_RESLISTBOX_NEWCAT_EVENT);
-  Record(vx_RESORG_PAGEDONE_EVENT);
-  Record(vx_PARSER_ITEMSDONE_EVENT);
-}
-
-Display::~Display() { Pump(); }
-
-std::vector<std::vector<unsigned long>> Display::PageIds() const {
-  std::vector<std::vector<unsigned long>> pages;
-  for (const auto& event : Events()) {
-    if (event->GetEventType() != vx_RESORG_PAGEDONE_EVENT) continue;
-    const vxResultUnitVectorPtr* units = vxPayloadOf<vxResultUnitVectorPtr>(*event);
-    std::vector<unsigned long> ids;
-    for (const vxResultUnit* unit : **units) ids.push_back(unit->GetID());
-    pages.push_back(ids);
-  }
-  return pages;
-}
-
-std::vector<wxString> Display::Headers() const {
-  std::vector<wxString> headers;
-  for (const auto& event : Events())
-    if (event->GetEventType() == vx_RESLISTBOX_NEWCAT_EVENT)
-      headers.push_back(static_cast<wxCommandEvent*>(event.get())->GetString());
-  return headers;
-}
-
-void PrepareSearch(vxFFNSearch& search, Display& display) {
-  ASSERT_TRUE(search.MakeEmpty());
-  search.GetCategories()->SetUseDefault(true);
-  search.SetResultHandler(&display, true, 0);
-  ASSERT_TRUE(search.Check());
 }
 
 void NarutoPageTest::SetUp() {

@@ -21,7 +21,7 @@ std::vector<wxString> Entries(const wxString& page);
 
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffnsearch.h"
-#include "support/eventrecorder.h"
+#include "support/resultdisplay.h"
 #include "support/tempdir.h"
 
 namespace ffnitemtest {
@@ -30,21 +30,12 @@ namespace ffnitemtest {
 // tag and "</center>") replaced; an empty header removes both of them.
 wxString WithHeader(const wxString& page, const wxString& header);
 
-// The result display of a run: records the category, page and count
-// events and frees what they carry.
-class Display : public vxtest::EventRecorder {
- public:
-  Display();
-  ~Display() override;
-  // The story ids of each page event, in order.
-  std::vector<std::vector<unsigned long>> PageIds() const;
-  // The category headers announced, in order.
-  std::vector<wxString> Headers() const;
-};
+// The result display of a run.
+using Display = vxtest::ResultDisplay;
 
 // An FFN search ready for a run's pipeline: empty filters, no result
 // categories but the default one, results posted to `display`.
-void PrepareSearch(vxFFNSearch& search, Display& display);
+inline void PrepareSearch(vxFFNSearch& search, Display& display) { vxtest::PrepareSearchForRun(search, display); }
 
 // Listing-page tests: a prepared search, the category "Naruto" and its
 // first listing page.

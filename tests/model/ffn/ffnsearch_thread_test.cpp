@@ -20,6 +20,7 @@
 #include "sites/ffn/ffnthread.h"
 #include "support/freshprocess.h"
 #include "support/loopback_server.h"
+#include "support/progresswords.h"
 #include "support/quicktimings.h"
 #include "support/tempdir.h"
 
@@ -78,25 +79,7 @@ class FFNThread : public vxtest::TempDirTest {
     ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
     display.Pump();
   }
-  V Words() const {
-    V out;
-    static const char* actions[] = {"done", "halted", "skipped", "failed"};
-    for (const auto& e : progress.Events()) {
-      const wxEventType t = e->GetEventType();
-      const auto* te = dynamic_cast<const vxThreadEvent*>(e.get());
-      if (t == vx_DOWNL_START_EVENT) out.push_back("start");
-      else if (t == vx_DOWNL_END_EVENT) out.push_back("end");
-      else if (t == vx_DOWNL_EXITED_EVENT) out.push_back("exit");
-      else if (t == vx_DOWNL_PHALT_EVENT) out.push_back("halt");
-      else if (t == vx_DOWNL_CATCOUNT_EVENT) out.push_back("cats " + std::to_string(te->GetInt1()));
-      else if (t == vx_DOWNL_PCOUNT_EVENT) out.push_back("count " + std::to_string(te->GetInt1()));
-      else if (t == vx_DOWNL_PSTART_EVENT) out.push_back("page " + std::to_string(te->GetInt1()) + "/" + std::to_string(te->GetInt2()));
-      else if (t == vx_DOWNL_PEND_EVENT) out.push_back(actions[te->GetResultAction()]);
-      else if (t == vx_DOWNL_CATSTART_EVENT) out.push_back("cat " + te->GetString1().ToStdString());
-      else if (t == vx_DOWNL_CATEND_EVENT) out.push_back(std::string("catend ") + actions[te->GetResultAction()]);
-    }
-    return out;
-  }
+  V Words() const { return vxtest::ProgressWords(progress); }
   V Targets() const {
     V out;
     for (const auto& r : server.Requests()) out.push_back(r.target);

@@ -6,6 +6,7 @@
 #include <wx/datetime.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <memory>
 
 #include "core/recordio.h"
@@ -16,6 +17,7 @@
 #include "sites/fim/fimficextract.h"
 #include "sites/fim/fimhost.h"
 #include "sites/fim/fimitem.h"
+#include "support/freshprocess.h"
 #include "support/recordfile.h"
 #include "support/tempdir.h"
 
@@ -129,6 +131,25 @@ TEST(FIMCard, Table) {
       if (c.check) c.check(story);
     }
   }
+}
+
+TEST(FIMCard, AvatarMarkerUsesTheStaticBase) {
+  setenv("VORLIX_FIMSTATIC_BASE", "http://127.0.0.1:1234/", 1);
+  if (fimsite::FIMStaticBase() != "http://127.0.0.1:1234") {
+    EXPECT_TRUE(vxtest::RunAgainFresh("FIMCard.AvatarMarkerUsesTheStaticBase", {"VORLIX_FIMSTATIC_BASE"}));
+    return;
+  }
+  EXPECT_EQ(fimsite::FIMStaticHost(), "127.0.0.1:1234");
+  // The avatar's id wins over the author link's when the marker matches.
+  const wxString card = ReplaceOnce(Card(0), "//static.fimfiction.net/images/avatars/501_64.jpg",
+                                    "//127.0.0.1:1234/images/avatars/999_64.jpg");
+  vxFIM_Fanfic story;
+  ASSERT_TRUE(story.SetFromString(card, true)) << story.GetParseError();
+  EXPECT_EQ(story.GetAuthorID(), 999u);
+  EXPECT_EQ(story.GetAuthor(), "Author One");
+  vxFIM_Fanfic other_host;
+  ASSERT_TRUE(other_host.SetFromString(Card(0), true));
+  EXPECT_EQ(other_host.GetAuthorID(), 501u);
 }
 
 TEST(FIMCard, WithoutChaptersAsksToBeDropped) {

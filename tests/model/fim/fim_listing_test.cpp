@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "core/ficextract.h"
 #include "core/skeleton.h"
@@ -60,6 +62,30 @@ TEST(FIMCompact, PagesThatAreNoListingFail) {
   EXPECT_FALSE(parser.ParsePage(ReplaceOnce(fimtest::CompactPage(5, 4001), "/story/4003/", "/story/x4003/")));
   EXPECT_EQ(parser.GetTotal(), 0u);
   EXPECT_FALSE(parser.GetLast());
+}
+
+TEST(FIMDescStore, ConcurrentRunsShareOneStore) {
+  // Two compact passes and a card parse at once: one store, every entry kept.
+  std::vector<vx_FIM_DescStore*> seen(3, nullptr);
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < 3; ++t) {
+    workers.emplace_back([t, &seen] {
+      seen[t] = FIMDescStoreMake();
+      for (unsigned long i = 0; i < 2000; ++i) {
+        seen[t]->Set(700000 + t * 10000 + i, wxString::Format("entry %lu", i));
+        wxString text;
+        seen[t]->Lookup(700000 + ((t + 1) % 3) * 10000 + i, text);
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_EQ(seen[1], seen[2]);
+  EXPECT_EQ(seen[0], FIMDescStoreGet());
+  for (unsigned t = 0; t < 3; ++t) EXPECT_TRUE(seen[0]->Contains(700000 + t * 10000 + 1999));
+  wxString text;
+  ASSERT_TRUE(seen[0]->Lookup(710005, text));
+  EXPECT_EQ(text, "entry 5");
 }
 
 class FIMNormalPage : public vxtest::TempDirTest {

@@ -3,11 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/htmlparse.h"
-#include "core/resultunit.h"
 #include "core/stringparser.h"
-#include "filters/categories.h"
-#include "net/threadevent.h"
-#include "sites/fim/fimsearch.h"
 #include "support/tempdir.h"
 
 namespace fimtest {
@@ -55,51 +51,6 @@ wxString CompactPage(unsigned n, unsigned long first) {
 void LoadEntityTable() {
   ASSERT_TRUE(vxtest::CopyDataFile("html_entities.dat"));
   ASSERT_TRUE(htmlparse::LoadEntities());
-}
-
-Display::Display() {
-  Record(vx_RESLISTBOX_NEWCAT_EVENT);
-  Record(vx_RESORG_PAGEDONE_EVENT);
-  Record(vx_PARSER_ITEMSDONE_EVENT);
-}
-
-Display::~Display() {
-  Pump();
-  for (const auto& event : Events()) {
-    if (event->GetEventType() != vx_RESORG_PAGEDONE_EVENT) continue;
-    auto* units = static_cast<vxResultUnitVector*>(static_cast<wxCommandEvent*>(event.get())->GetClientData());
-    for (vxResultUnit* unit : *units) delete unit;
-    delete units;
-  }
-}
-
-std::vector<std::vector<unsigned long>> Display::PageIds() const {
-  std::vector<std::vector<unsigned long>> pages;
-  for (const auto& event : Events()) {
-    if (event->GetEventType() != vx_RESORG_PAGEDONE_EVENT) continue;
-    auto* units = static_cast<vxResultUnitVector*>(static_cast<wxCommandEvent*>(event.get())->GetClientData());
-    std::vector<unsigned long> ids;
-    for (const vxResultUnit* unit : *units) ids.push_back(unit->GetID());
-    pages.push_back(ids);
-  }
-  return pages;
-}
-
-std::vector<wxString> Display::PageHtml() const {
-  std::vector<wxString> rows;
-  for (const auto& event : Events()) {
-    if (event->GetEventType() != vx_RESORG_PAGEDONE_EVENT) continue;
-    auto* units = static_cast<vxResultUnitVector*>(static_cast<wxCommandEvent*>(event.get())->GetClientData());
-    for (const vxResultUnit* unit : *units) rows.push_back(unit->GetHTML());
-  }
-  return rows;
-}
-
-void PrepareSearch(vxFIMSearch& search, Display& display) {
-  ASSERT_TRUE(search.MakeEmpty());
-  search.GetCategories()->SetUseDefault(true);
-  search.SetResultHandler(&display, true, 0);
-  ASSERT_TRUE(search.Check());
 }
 
 }  // namespace fimtest

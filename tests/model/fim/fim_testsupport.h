@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/eventrecorder.h"
-
-class vxFIMSearch;
+#include "sites/fim/fimsearch.h"
+#include "support/resultdisplay.h"
 
 namespace fimtest {
 
@@ -26,19 +25,10 @@ wxString CompactPage(unsigned n, unsigned long first = 2001);
 // Loads the program's entity table (the test must run in a temp dir).
 void LoadEntityTable();
 
-// Records the category, page and count events of a run and frees what
-// the page events carry.
-class Display : public vxtest::EventRecorder {
- public:
-  Display();
-  ~Display() override;
-  // The story ids of each page event, in order.
-  std::vector<std::vector<unsigned long>> PageIds() const;
-  std::vector<wxString> PageHtml() const;
-};
+using Display = vxtest::ResultDisplay;
 
-// A search ready for a run's pipeline: empty filters, the default result
-// category only, results posted to `display`.
-void PrepareSearch(vxFIMSearch& search, Display& display);
+// A FIM search ready for a run's pipeline: empty filters, the default
+// result category only, results posted to `display`.
+inline void PrepareSearch(vxFIMSearch& search, Display& display) { vxtest::PrepareSearchForRun(search, display); }
 
 }  // namespace fimtest

@@ -12,6 +12,7 @@
 #include "filters/basefilter.h"
 #include "filters/makefilter.h"
 #include "sites/ffn/ffncategory.h"
+#include "sites/ffn/ffnfilters.h"
 #include "sites/ffn/ffnitem.h"
 
 namespace {
@@ -33,6 +34,7 @@ const char* const kFilters[][2] = {
 
 void BM_FFNFilters(benchmark::State& state) {
   wxInitializer init;
+  RegisterFFNFilterKinds();
   wxLogNull quiet;
   wxString page;
   wxFFile file(VORLIX_FIXTURES_DIR "/ffn/listing_naruto_p1.html");

@@ -13,6 +13,7 @@
 #include "markerscan.h"
 #include "pagesink.h"
 #include "sites/ffn/ffncategory.h"
+#include "sites/ffn/ffnfilters.h"
 #include "sites/ffn/ffnitemcoll.h"
 #include "sites/ffn/ffnsearch.h"
 
@@ -53,6 +54,7 @@ std::string ListingPage() {
 
 void BM_FFNListingPage(benchmark::State& state) {
   wxInitializer init;
+  RegisterFFNFilterKinds();
   const std::string bytes = ListingPage();
   const wxString page = wxString::FromUTF8(bytes.data(), bytes.size());
   vxFFNSCategory category("anime", "<a href=\"/anime/Naruto/\" title=\"Naruto\">Naruto</a> <span class='gray'>(1,234)</span>");

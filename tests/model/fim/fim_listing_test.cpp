@@ -131,6 +131,22 @@ TEST_F(FIMNormalPage, TenCardsAndTheStoryCount) {
   EXPECT_EQ(typed->FicExt_AtIndex(20), nullptr);
 }
 
+TEST_F(FIMNormalPage, SurvivesARealSizePageWithLookAlikes) {
+  // A long head of scripts holding the card markers, and scripts between
+  // the cards that hold their look-alikes.
+  wxString head = "<script>\n";
+  while (head.length() < 120 * 1024)
+    head += "var t = '<article class=\"story_container\"><span class=\"likes\">x</span></article>';\n";
+  head += "</script>\n";
+  wxString big = ReplaceOnce(page, "</head>", head + "</head>");
+  big.Replace("</article>\n<article", "</article>\n<script>var c = '<article class=\"story_container_x\">';</script>\n<article");
+  vxFIMResColl results(&search);
+  wxString error;
+  ASSERT_TRUE(results.CreateItemCollection(big, 1, error)) << error;
+  EXPECT_EQ(results.CollectionAt(0)->GetCount(), 10u);
+  EXPECT_EQ(results.CollectionAt(0)->PageTotal(), 124u);
+}
+
 TEST_F(FIMNormalPage, ACardWithoutChaptersIsDropped) {
   const std::vector<wxString> cards = fimtest::Cards(page);
   wxString third = cards[2];

@@ -1,6 +1,6 @@
 #include "sites/fim/fimdescstore.h"
 
-vx_FIM_DescStore* Second_Descr_Store = nullptr;
+std::unique_ptr<vx_FIM_DescStore> Second_Descr_Store;
 
 namespace {
 std::mutex& PointerMutex() {
@@ -36,17 +36,16 @@ size_t vx_FIM_DescStore::Size() const {
 
 vx_FIM_DescStore* FIMDescStoreMake() {
   std::lock_guard<std::mutex> lock(PointerMutex());
-  if (!Second_Descr_Store) Second_Descr_Store = new vx_FIM_DescStore();
-  return Second_Descr_Store;
+  if (!Second_Descr_Store) Second_Descr_Store = std::make_unique<vx_FIM_DescStore>();
+  return Second_Descr_Store.get();
 }
 
 vx_FIM_DescStore* FIMDescStoreGet() {
   std::lock_guard<std::mutex> lock(PointerMutex());
-  return Second_Descr_Store;
+  return Second_Descr_Store.get();
 }
 
 void FIMDescStoreFree() {
   std::lock_guard<std::mutex> lock(PointerMutex());
-  delete Second_Descr_Store;
-  Second_Descr_Store = nullptr;
+  Second_Descr_Store.reset();
 }

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <map>
+#include <memory>
 #include <mutex>
 
 class vx_FIM_DescStore {
@@ -24,7 +25,7 @@ class vx_FIM_DescStore {
 
 // The one store of the process: null until the first compact page, freed
 // at Quit. Read it through the functions below.
-extern vx_FIM_DescStore* Second_Descr_Store;
+extern std::unique_ptr<vx_FIM_DescStore> Second_Descr_Store;
 
 // The store, made on first call.
 vx_FIM_DescStore* FIMDescStoreMake();

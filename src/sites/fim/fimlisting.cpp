@@ -1,6 +1,8 @@
 #include "sites/fim/fimlisting.h"
 
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "core/ficextract.h"
 #include "core/skeleton.h"
@@ -100,7 +102,7 @@ int vxFIMItemCollection::ProcessPage(bool, const wxString& page) {
     if (!ok) MakeError(item->GetParseError(), place, card);
     item->ClearParse();
     if (ok) {
-      AppendToPage(item.release());
+      AppendToPage(std::move(item));
     } else if (!item->discard) {
       return -1;
     }

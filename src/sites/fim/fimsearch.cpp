@@ -2,6 +2,8 @@
 
 #include <wx/textfile.h>
 
+#include <memory>
+
 #include "core/recordio.h"
 #include "core/skeleton.h"
 #include "core/utils.h"
@@ -120,15 +122,15 @@ wxString vxFIMSearch::GetUrl(unsigned long page, bool compact) const {
 
 void vxFIMSearch::DispatchCategory() {
   if (!cat_results) return;
-  // The FIM header is empty: the event carries the name only.
-  wxCommandEvent event(vx_RESLISTBOX_NEWCAT_EVENT, kResultEventId);
+  // The FIM header is empty.
+  vxPayloadEvent<wxString> event(vx_RESLISTBOX_NEWCAT_EVENT, kResultEventId, wxString());
   event.SetString(GetCatName());
-  cat_results->AddPendingEvent(event);
+  wxQueueEvent(cat_results, event.Clone());
 }
 
 void vxFIMSearch::MakeLocalSkeleton(vxSkeletonBase* skeleton) {
   wxASSERT_MSG(skeleton && skeleton->GetSkelType() == vxs_SINGLE, "FIM results need a single-list skeleton");
-  SetOwnSkeleton(new vxSkeletonSingle(static_cast<vxSkeletonSingle*>(skeleton)));
+  SetOwnSkeleton(std::make_unique<vxSkeletonSingle>(static_cast<vxSkeletonSingle*>(skeleton)));
 }
 
 bool vxFIMSearch::LoadValues(vxSkeletonParser* parser, unsigned k) const {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/ficextract.h"
@@ -202,10 +203,9 @@ TEST_F(FIMNormalPage, PagesThatAreNoListingFailWithTheirMessage) {
 
 TEST_F(FIMNormalPage, ResultFilesThroughSlotThree) {
   fimtest::LoadEntityTable();
-  vxSkelCollection store;
-  vxSkelCollection* previous = mainskelc;
-  mainskelc = &store;
-  vxSkeletonSingle* single = store.AtIndexS(3);
+  std::unique_ptr<vxSkelCollection> previous = std::move(mainskelc);
+  mainskelc = std::make_unique<vxSkelCollection>();
+  vxSkeletonSingle* single = mainskelc->AtIndexS(3);
   ASSERT_NE(single, nullptr);
   single->main_header = "[fim]";
   single->category_header = "<<#CAT_NAME#>> has <<#ITEM_RCOUNT#>>";
@@ -230,7 +230,7 @@ TEST_F(FIMNormalPage, ResultFilesThroughSlotThree) {
   const std::string html = vxtest::ReadFileBytes(path.ToStdString());
   EXPECT_EQ(html.rfind("[fim]\nFIM has 10\nSunset Road\n|\nTom &amp; &lt;Jerry&gt;\n|\nNight Watch\n", 0), 0u)
       << html;
-  mainskelc = previous;
+  mainskelc = std::move(previous);
 }
 
 }  // namespace

@@ -55,10 +55,7 @@ vxCompletedFilter* vxCFE_Core1::GetValue() const {
 
 vxFFN_RatingEditPanel::vxFFN_RatingEditPanel(wxWindow* parent, wxWindowID id, bool oneRow,
                                              const vxFFNRatingFilter* filter)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ratingpanel"),
-      onerow(oneRow) {
-  const char* labels[4] = {"K", "K+", "T", "M"};
-  for (unsigned i = 0; i < 4; ++i) boxes[i] = new wxCheckBox(this, wxID_ANY, labels[i]);
+    : vxRatingBoxes(parent, id, "ratingpanel", FFN_RATINGS, {"K", "K+", "T", "M"}), onerow(oneRow) {
   if (onerow) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     for (unsigned i = 0; i < 4; ++i) row->Add(boxes[i], 0, i == 0 ? wxALL : (wxALL & ~wxLEFT), 3);
@@ -70,27 +67,6 @@ vxFFN_RatingEditPanel::vxFFN_RatingEditPanel(wxWindow* parent, wxWindowID id, bo
     SetSizer(grid);
   }
   LoadValue(filter);
-}
-
-bool vxFFN_RatingEditPanel::LoadValue(const vxFFNRatingFilter* filter) {
-  if (!filter) return false;
-  for (unsigned i = 0; i < 4; ++i) boxes[i]->SetValue(filter->Includes(FFN_RATINGS[i]));
-  return true;
-}
-
-bool vxFFN_RatingEditPanel::StoreValue(vxFFNRatingFilter* filter) const {
-  if (!filter) return false;
-  wxString letters;
-  for (unsigned i = 0; i < 4; ++i)
-    if (boxes[i]->GetValue()) letters += FFN_RATINGS[i];
-  filter->FromString(letters);
-  return true;
-}
-
-vxFFNRatingFilter* vxFFN_RatingEditPanel::GetValue() const {
-  auto* filter = new vxFFNRatingFilter();
-  StoreValue(filter);
-  return filter;
 }
 
 // ---------------------------------------------------------------- date range
@@ -197,25 +173,6 @@ void vxCompletedFilterEditor::LoadFilter(const vxBaseFilter* filter) {
 vxBaseFilter* vxCompletedFilterEditor::GetFilter() { return Named(panel->GetValue()); }
 
 bool vxCompletedFilterEditor::GeneralCheck() const { return !NameNUniq(); }
-
-vxFFN_RatingFilterEditor::vxFFN_RatingFilterEditor(wxWindow* parent,
-                                                   const vxFFNRatingFilter* filter,
-                                                   const vxFilterMap* map, wxWindowID id,
-                                                   const wxString& name)
-    : vxBaseFilterEditor(parent, map, filter, id, name) {
-  panel = new vxFFN_RatingEditPanel(this, wxID_ANY, false, filter);
-  ArrangePanel(panel);
-}
-
-void vxFFN_RatingFilterEditor::LoadFilter(const vxBaseFilter* filter) {
-  TakeFilter(filter);
-  panel->LoadValue(static_cast<const vxFFNRatingFilter*>(filter));
-  NameLoad();
-}
-
-vxBaseFilter* vxFFN_RatingFilterEditor::GetFilter() { return Named(panel->GetValue()); }
-
-bool vxFFN_RatingFilterEditor::GeneralCheck() const { return !NameNUniq(); }
 
 vxDateRangeFilterEditor::vxDateRangeFilterEditor(wxWindow* parent, const vxDateRangeFilter* filter,
                                                  const vxFilterMap* map, wxWindowID id,

@@ -4,6 +4,8 @@
 #include <wx/panel.h>
 
 #include "editors/ui/basefiltereditor.h"
+#include "editors/ui/ratingboxes.h"
+#include "sites/ffn/ffnfilters.h"
 
 class wxBoxSizer;
 class wxCheckBox;
@@ -12,7 +14,6 @@ class wxSizer;
 class wxStaticText;
 class vxCompletedFilter;
 class vxDateRangeFilter;
-class vxFFNRatingFilter;
 
 enum { vxID_DATE_UNDEFFROM = 6260, vxID_DATE_UNDEFTO = 6261 };
 
@@ -34,19 +35,13 @@ class vxComplFiltEdit : public vxCFE_Core1 {
   using vxCFE_Core1::vxCFE_Core1;
 };
 
-class vxFFN_RatingEditPanel : public wxPanel {
+// One box per letter of "K+TM".
+class vxFFN_RatingEditPanel : public vxRatingBoxes<vxFFNRatingFilter> {
  public:
   vxFFN_RatingEditPanel(wxWindow* parent, wxWindowID id, bool oneRow,
                         const vxFFNRatingFilter* filter);
 
-  bool LoadValue(const vxFFNRatingFilter* filter);
-  bool StoreValue(vxFFNRatingFilter* filter) const;
-  vxFFNRatingFilter* GetValue() const;
-  // The box of a letter of "K+TM".
-  wxCheckBox* GetBox(unsigned n) const { return n < 4 ? boxes[n] : nullptr; }
-
  private:
-  wxCheckBox* boxes[4];
   bool onerow;
 };
 
@@ -98,19 +93,7 @@ class vxCompletedFilterEditor : public vxBaseFilterEditor {
   vxComplFiltEdit* panel;
 };
 
-class vxFFN_RatingFilterEditor : public vxBaseFilterEditor {
- public:
-  vxFFN_RatingFilterEditor(wxWindow* parent, const vxFFNRatingFilter* filter,
-                           const vxFilterMap* map, wxWindowID id, const wxString& name);
-
-  void LoadFilter(const vxBaseFilter* filter) override;
-  vxBaseFilter* GetFilter() override;
-  bool GeneralCheck() const override;
-  vxFFN_RatingEditPanel* GetPanel() const { return panel; }
-
- private:
-  vxFFN_RatingEditPanel* panel;
-};
+using vxFFN_RatingFilterEditor = vxRatingFilterEditor<vxFFN_RatingEditPanel>;
 
 class vxDateRangeFilterEditor : public vxBaseFilterEditor {
  public:

@@ -2,6 +2,7 @@
 
 #include "editors/ui/datecompleditors.h"
 #include "editors/ui/exprfiltereditors.h"
+#include "editors/ui/fimeditors.h"
 #include "editors/ui/rangetageditors.h"
 #include "filters/basefilter.h"
 #include "filters/datefilters.h"
@@ -11,6 +12,7 @@
 #include "filters/urlfilter.h"
 #include "filters/valuefilters.h"
 #include "sites/ffn/ffnfilters.h"
+#include "sites/fim/fimfilters.h"
 
 namespace {
 
@@ -56,10 +58,10 @@ const EditorRow kEditors[] = {
     {"FFNRatingFilter", &FilterFirst<vxFFN_RatingFilterEditor, vxFFNRatingFilter>},
     {"UpdatedDateFilter", &FilterFirst<vxUpdatedDateFilterEditor, vxUpdatedDateFilter>},
     {"PublishedDateFilter", &FilterFirst<vxPublishedDateFilterEditor, vxPublishedDateFilter>},
-    {"FimThumbsFilter", nullptr},        // vxFimThumbsFilterEditor
-    {"FIMGenreFilter", nullptr},         // vxFimGenreFilterEditor
-    {"FIMCharacterFilter", nullptr},     // vxFimCharacterFilterEditor
-    {"FimRatingFilter", nullptr},        // vxFIM_RatingFilterEditor
+    {"FimThumbsFilter", &MapFirst<vxFimThumbsFilterEditor, vxFimThumbsFilter>},
+    {"FIMGenreFilter", &MapFirst<vxFimGenreFilterEditor, vxFIMGenreFilter>},
+    {"FIMCharacterFilter", &MapFirst<vxFimCharacterFilterEditor, vxFIMCharacterFilter>},
+    {"FimRatingFilter", &FilterFirst<vxFIM_RatingFilterEditor, vxFimRatingFilter>},
     {"ExtraTagFilter", nullptr},         // vxExtraTagFilterEditor
     {"AO3FandomFilter", nullptr},        // vxAO3FandomFilterEditor
     {"AO3RatingFilter", nullptr},        // vxAO3_RatingFilterEditor
@@ -69,10 +71,10 @@ const EditorRow kEditors[] = {
     {"FFNFavsFilter", &MapFirst<vxFFNFavsFilterEditor, vxFFNFavsFilter>},
     {"FIMGroupSCFilter", nullptr},       // vxFIMGroupSCFilterEditor
     {"FIMGroupMCFilter", nullptr},       // vxFIMGroupMCFilterEditor
-    {"FimThumbPercentFilter", nullptr},  // vxFimThumbPercentFilterEditor
+    {"FimThumbPercentFilter", &FilterFirst<vxFimThumbPercentFilterEditor, vxFimThumbPercentFilter>},
     {"AO3KudoCountFilter", nullptr},     // vxAO3KudoFilterEditor
-    {"FIMShortDescFilter", nullptr},     // vxFIMShortDesc_FilterEditor
-    {"FIMDualDescFilter", nullptr},      // vxFIMDualDesc_FilterEditor
+    {"FIMShortDescFilter", &MapFirst<vxFIMShortDesc_FilterEditor, vxFIM_ShortDesc_ExprFilter>},
+    {"FIMDualDescFilter", &MapFirst<vxFIMDualDesc_FilterEditor, vxFIM_DualDesc_ExprFilter>},
 };
 
 }  // namespace

@@ -14,16 +14,15 @@
 
 // ---------------------------------------------------------------- range panel
 
-vxMinMaxUPanel::vxMinMaxUPanel(wxWindow* parent, wxWindowID id, const vxMinMaxUFilter* filter,
-                               const wxString& name)
+vxMinMaxSpins::vxMinMaxSpins(wxWindow* parent, wxWindowID id, const wxString& name, int minLow,
+                             int minHigh, int maxLow, int maxHigh)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name) {
   minlabel = new wxStaticText(this, wxID_ANY, "min");
   maxlabel = new wxStaticText(this, wxID_ANY, "max");
   minctrl = new wxSpinCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize,
-                           wxSP_ARROW_KEYS, 0, vxMINMAX_TOP, 0, "minctrl");
+                           wxSP_ARROW_KEYS, minLow, minHigh, 0, "minctrl");
   maxctrl = new wxSpinCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize,
-                           wxSP_ARROW_KEYS, 0, vxMINMAX_TOP, 0, "maxctrl");
-  if (filter) SetFromObj(filter);
+                           wxSP_ARROW_KEYS, maxLow, maxHigh, 0, "maxctrl");
   auto* grid = new wxFlexGridSizer(2, 2, 1, 1);
   grid->Add(minlabel, 0, wxALIGN_CENTER);
   grid->Add(maxlabel, 0, wxALIGN_CENTER);
@@ -31,6 +30,12 @@ vxMinMaxUPanel::vxMinMaxUPanel(wxWindow* parent, wxWindowID id, const vxMinMaxUF
   grid->Add(maxctrl, 0, wxEXPAND);
   SetSizer(grid);
   Layout();
+}
+
+vxMinMaxUPanel::vxMinMaxUPanel(wxWindow* parent, wxWindowID id, const vxMinMaxUFilter* filter,
+                               const wxString& name)
+    : vxMinMaxSpins(parent, id, name, 0, vxMINMAX_TOP, 0, vxMINMAX_TOP) {
+  if (filter) SetFromObj(filter);
 }
 
 bool vxMinMaxUPanel::SetFromObj(const vxMinMaxUFilter* filter) {

@@ -11,7 +11,24 @@ class vxMinMaxUFilter;
 class vxTagCategorizer;
 class vxTagFilterCore;
 
-class vxMinMaxUPanel : public wxPanel {
+// The labels "min" and "max" above their spin controls.
+class vxMinMaxSpins : public wxPanel {
+ public:
+  wxSpinCtrl* GetMinCtrl() const { return minctrl; }
+  wxSpinCtrl* GetMaxCtrl() const { return maxctrl; }
+
+ protected:
+  // Both controls start at 0 within their ranges.
+  vxMinMaxSpins(wxWindow* parent, wxWindowID id, const wxString& name, int minLow, int minHigh,
+                int maxLow, int maxHigh);
+
+  wxStaticText* minlabel;
+  wxStaticText* maxlabel;
+  wxSpinCtrl* minctrl;
+  wxSpinCtrl* maxctrl;
+};
+
+class vxMinMaxUPanel : public vxMinMaxSpins {
  public:
   enum { vxMINMAX_TOP = 20000000 };
 
@@ -27,15 +44,6 @@ class vxMinMaxUPanel : public wxPanel {
   // Shows "Invalid numbers" when the pair is refused.
   void ShowErrorMsg() const;
   bool LoadToObj(vxMinMaxUFilter* filter) const;
-
-  wxSpinCtrl* GetMinCtrl() const { return minctrl; }
-  wxSpinCtrl* GetMaxCtrl() const { return maxctrl; }
-
- private:
-  wxStaticText* minlabel;
-  wxStaticText* maxlabel;
-  wxSpinCtrl* minctrl;
-  wxSpinCtrl* maxctrl;
 };
 
 // Editors of the range filters: one panel, only the filter class differs.

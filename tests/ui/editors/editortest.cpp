@@ -17,7 +17,8 @@ const std::vector<const char*> kBuiltTypes = {
     "UrlFilter",      "ExprFilter",      "AuthorFilter",      "CharacterFilter",
     "CategoryFilter", "WordCountFilter", "FFNTagFilter",      "CompletedFilter",
     "LanguageFilter", "FFNRatingFilter", "UpdatedDateFilter", "PublishedDateFilter",
-    "FFNFavsFilter"};
+    "FimThumbsFilter", "FIMGenreFilter", "FIMCharacterFilter", "FimRatingFilter",
+    "FFNFavsFilter", "FimThumbPercentFilter", "FIMShortDescFilter", "FIMDualDescFilter"};
 const char* const kUnbuiltType = "PairFilterSingle";
 
 void EditorTest::SetUp() {

@@ -16,6 +16,7 @@
 #include "editors/ui/exprfiltereditors.h"
 #include "editors/ui/exprpanels.h"
 #include "editors/ui/filtermapeditor.h"
+#include "editors/ui/fimeditors.h"
 #include "editors/ui/filterpickers.h"
 #include "editors/ui/rangetageditors.h"
 #include "editortest.h"
@@ -26,6 +27,7 @@
 #include "filters/urlfilter.h"
 #include "filters/valuefilters.h"
 #include "sites/ffn/ffnfilters.h"
+#include "sites/fim/fimfilters.h"
 #include "support/guiwait.h"
 #include "support/recordfile.h"
 
@@ -54,10 +56,33 @@ void SetSpins(vxMinMaxUPanel* panel, int min, int max) {
 
 vxBaseFilter* SimpleOf(const wxString& type, const wxString& text) {
   vxSimpleExpr expr(text);
+  if (type == "FIMShortDescFilter") return new vxFIM_ShortDesc_ExprFilter(&expr);
+  if (type == "FIMDualDescFilter") return new vxFIM_DualDesc_ExprFilter(&expr);
   if (type == "AuthorFilter") return new vxAuthExprFilter(&expr);
   if (type == "CharacterFilter") return new vxCharExprFilter(&expr);
   if (type == "CategoryFilter") return new vxCategoryExprFilter(&expr);
   return new vxLanguageExprFilter(&expr);
+}
+
+// A tag filter of that class with three tags marked as the user marks them.
+template <class Filter>
+vxBaseFilter* MarkedTags(const char* required, const char* alternate, const char* excluded) {
+  auto* f = new Filter();
+  f->SetToEmpty();
+  std::unique_ptr<vxTagListing> tags(f->GetTagsCopy());
+  (*tags)[required] = vxts_REQUIRED;
+  (*tags)[alternate] = vxts_ALTERNATE;
+  (*tags)[excluded] = vxts_EXCLUDED;
+  f->SetTags(tags.get());
+  return f;
+}
+
+void MarkTags(vxTagFilterEditor* e, const char* required, const char* alternate,
+              const char* excluded) {
+  vxTagListing* tags = e->GetCategorizer()->GetList();
+  (*tags)[required] = vxts_REQUIRED;
+  (*tags)[alternate] = vxts_ALTERNATE;
+  (*tags)[excluded] = vxts_EXCLUDED;
 }
 
 // What the user types into one editor, and the filter that must come of it.
@@ -116,21 +141,9 @@ std::vector<TypeCase> TypeCases() {
        }},
       {"FFNTagFilter",
        [](vxBaseFilterEditor* e) {
-         vxTagListing* tags = As<vxFFNTagFilterEditor>(e)->GetCategorizer()->GetList();
-         (*tags)["Romance"] = vxts_REQUIRED;
-         (*tags)["Horror"] = vxts_ALTERNATE;
-         (*tags)["Poetry"] = vxts_EXCLUDED;
+         MarkTags(As<vxFFNTagFilterEditor>(e), "Romance", "Horror", "Poetry");
        },
-       [] {
-         auto* f = new vxFFNTagFilter();
-         f->SetToEmpty();
-         std::unique_ptr<vxTagListing> tags(f->GetTagsCopy());
-         (*tags)["Romance"] = vxts_REQUIRED;
-         (*tags)["Horror"] = vxts_ALTERNATE;
-         (*tags)["Poetry"] = vxts_EXCLUDED;
-         f->SetTags(tags.get());
-         return f;
-       }},
+       [] { return MarkedTags<vxFFNTagFilter>("Romance", "Horror", "Poetry"); }},
       {"CompletedFilter",
        [](vxBaseFilterEditor* e) {
          As<vxCompletedFilterEditor>(e)->GetPanel()->GetBox()->Set3StateValue(wxCHK_UNCHECKED);
@@ -182,6 +195,40 @@ std::vector<TypeCase> TypeCases() {
          f->SetDates(Day(1, wxDateTime::May, 2024), wxDefaultDateTime);
          return f;
        }},
+      {"FimThumbsFilter",
+       [](vxBaseFilterEditor* e) {
+         vxFIMThumbsPanel* p = As<vxFimThumbsFilterEditor>(e)->GetPanel();
+         // A new filter is not valid: the panel shows its own defaults.
+         EXPECT_EQ(p->GetMinCtrl()->GetValue(), -99999);
+         EXPECT_EQ(p->GetMaxCtrl()->GetValue(), 99999);
+         p->GetMinCtrl()->SetValue(-50);
+         p->GetMaxCtrl()->SetValue(-50);
+       },
+       [] { return new vxFimThumbsFilter(-50, -50); }},
+      {"FIMGenreFilter",
+       [](vxBaseFilterEditor* e) {
+         MarkTags(As<vxFimGenreFilterEditor>(e), "Romance", "Comedy", "Dark");
+       },
+       [] { return MarkedTags<vxFIMGenreFilter>("Romance", "Comedy", "Dark"); }},
+      {"FIMCharacterFilter",
+       [](vxBaseFilterEditor* e) {
+         MarkTags(As<vxFimCharacterFilterEditor>(e), "Twilight Sparkle", "Vinyl Scratch",
+                  "Discord");
+       },
+       [] {
+         return MarkedTags<vxFIMCharacterFilter>("Twilight Sparkle", "Vinyl Scratch", "Discord");
+       }},
+      {"FimRatingFilter",
+       [](vxBaseFilterEditor* e) {
+         vxFIM_RatingEditPanel* p = As<vxFIM_RatingFilterEditor>(e)->GetPanel();
+         EXPECT_EQ(p->GetBox(2)->GetLabel(), "Mature ");
+         for (unsigned i = 0; i < 3; ++i) p->GetBox(i)->SetValue(i != 0);
+       },
+       [] {
+         auto* f = new vxFimRatingFilter();
+         f->FromString("TM");
+         return f;
+       }},
       {"FFNFavsFilter",
        [](vxBaseFilterEditor* e) { SetSpins(As<vxFFNFavsFilterEditor>(e)->GetPanel(), 10, 500); },
        [] {
@@ -189,6 +236,21 @@ std::vector<TypeCase> TypeCases() {
          f->SetValues(10, 500);
          return f;
        }},
+      {"FimThumbPercentFilter",
+       [](vxBaseFilterEditor* e) {
+         vxLabeledUIntEdit* edit = As<vxFimThumbPercentFilterEditor>(e)->GetPercentEdit();
+         EXPECT_EQ(edit->GetValue(), 85u);
+         EXPECT_EQ(edit->GetLabel(), "Percentage of Thumbs up");
+         EXPECT_FALSE(edit->SetValue(101));
+         EXPECT_TRUE(edit->SetValue(70));
+       },
+       [] {
+         auto* f = new vxFimThumbPercentFilter();
+         f->SetPercent(70);
+         return f;
+       }},
+      simple("FIMShortDescFilter", "dragon* & ~human"),
+      simple("FIMDualDescFilter", "tea | cake"),
   };
   return cases;
 }
@@ -342,6 +404,8 @@ TEST_F(FilterMapEditorTest, RefusedSavesExplainThemselvesAndChangeNothing) {
   AddFilter("AuthorFilter", "au", "Smith");
   AddFilter("ExprFilter", "e1", "love");
   AddFilter("ExprFilter", "e2", "@e1@");
+  AddFilter("FimThumbsFilter", "t", "-5;5");
+  AddFilter("FIMDualDescFilter", "dd", "tea");
   struct Case {
     const char* filter;
     std::function<void(vxBaseFilterEditor*)> edit;
@@ -370,6 +434,18 @@ TEST_F(FilterMapEditorTest, RefusedSavesExplainThemselvesAndChangeNothing) {
          Type(As<vxSimpleSFilterEditor>(e)->GetPanel()->GetTextBox(), "q;English");
        },
        "Problem with filter contents!", ""},
+      {"t",
+       [](vxBaseFilterEditor* e) {
+         vxFIMThumbsPanel* p = As<vxFimThumbsFilterEditor>(e)->GetPanel();
+         p->GetMinCtrl()->SetValue(10);
+         p->GetMaxCtrl()->SetValue(-20);
+       },
+       "Problem with thumbs count", "The maximum count is smaller than the minimum."},
+      {"dd",
+       [](vxBaseFilterEditor* e) {
+         Type(As<vxFIMDualDesc_FilterEditor>(e)->GetPanel()->GetTextBox(), "(tea");
+       },
+       "Problem with filter contents!", ""},
       // Own name, directly and through a stored filter.
       {"e1",
        [](vxBaseFilterEditor* e) {
@@ -387,7 +463,7 @@ TEST_F(FilterMapEditorTest, RefusedSavesExplainThemselvesAndChangeNothing) {
   // through, which every run checks again anyway).
   auto contents = [&] {
     std::string text;
-    for (const char* name : {"u1", "u2", "w", "d", "au", "e1", "e2"})
+    for (const char* name : {"u1", "u2", "w", "d", "au", "e1", "e2", "t", "dd"})
       text += map_.GetItem(name)->GetName().utf8_string() + "=" +
               map_.GetItem(name)->ToString().utf8_string() + "\n";
     return text;

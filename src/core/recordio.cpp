@@ -162,7 +162,8 @@ wxString StrArrToEscList(const wxArrayString* array, const wxString& chars) {
   wxString out;
   if (!array) return out;
   for (const wxString& item : *array) {
-    wxString esc = EscapeString(item, chars);
+    // EscapeNL, not EscapeString: the reader turns a bare '^' into a line feed.
+    wxString esc = EscapeNL(item, chars);
     esc.Replace(";", "\\;");
     out += esc + ";";
   }
@@ -319,7 +320,10 @@ bool vxLineParse::DateVal(size_t i, wxDateTime& value) const {
   if (!number(1, 2, month) || !dash() || !number(1, 2, day) || !dash() || !number(2, 2, year))
     return false;
   if (month < 1 || month > 12 || day < 1) return false;
-  year += year <= 30 ? 2000 : 1900;
+  // The hundred years that end 20 years after this one, so a story updated
+  // in 2031 does not read back as 1931.
+  const int last = wxDateTime::GetCurrentYear() + 20;
+  year = unsigned(last - ((last - int(year)) % 100));
   auto wxmonth = static_cast<wxDateTime::Month>(month - 1);
   if (day > wxDateTime::GetNumberOfDays(wxmonth, int(year))) return false;
   value = wxDateTime(wxDateTime::wxDateTime_t(day), wxmonth, int(year));

@@ -128,6 +128,24 @@ TEST(RecordLine, DatesUseTwoDigitYearsAndUnsetIsEmpty) {
   EXPECT_EQ(d, wxDateTime(2, wxDateTime::Jan, 2003));
 }
 
+// Two-digit years fall in the hundred years ending 20 years from now.
+TEST(RecordLine, TwoDigitYearsReadIntoAWindowEndingTwentyYearsAhead) {
+  const int last = wxDateTime::GetCurrentYear() + 20;
+  const struct {
+    int year;
+  } cases[] = {{2031}, {last}, {last - 99}, {1995}, {2000}, {wxDateTime::GetCurrentYear()}};
+  for (const auto& c : cases) {
+    vxOutString out;
+    out << wxDateTime(15, wxDateTime::Jun, c.year);
+    wxDateTime d;
+    ASSERT_TRUE(vxLineParse(out).DateVal(0, d)) << c.year;
+    EXPECT_EQ(d.GetYear(), c.year) << out;
+  }
+  wxDateTime d;
+  ASSERT_TRUE(vxLineParse(wxString::Format("01-01-%02d", (last + 1) % 100)).DateVal(0, d));
+  EXPECT_EQ(d.GetYear(), last + 1 - 100);
+}
+
 TEST(RecordLine, TypedReadsAcceptOnlyTheirForms) {
   vxLineParse lp(wxString::FromUTF8("true;True;42;-7;+7;x1;18446744073709551615;4294967296;\xc3\xa9;\\;;;"));
   bool b = false;
@@ -257,6 +275,23 @@ TEST(EscapeHelpers, EscapedLists) {
   std::unique_ptr<wxArrayString> odd2(EscListToStrArr(StrArrToEscList(&odd, IO_DELIMS), IO_DELIMS));
   ASSERT_TRUE(odd2);
   EXPECT_EQ(*odd2, odd);
+}
+
+// A '^' in an item (a URL pattern's anchor) reads back as '^', not a line
+// feed; lists written before still read as before.
+TEST(EscapeHelpers, EscapedListsKeepCaretsAndReadOldLists) {
+  wxArrayString items;
+  items.Add("^https://x\\.org/s/");
+  items.Add("a^b;c");
+  items.Add("two\nlines");
+  std::unique_ptr<wxArrayString> back(EscListToStrArr(StrArrToEscList(&items, IO_DELIMS), IO_DELIMS));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, items);
+  std::unique_ptr<wxArrayString> old(EscListToStrArr("p\\#q;r^s;", IO_DELIMS));
+  ASSERT_TRUE(old);
+  ASSERT_EQ(old->GetCount(), 2u);
+  EXPECT_EQ((*old)[0], "p#q");
+  EXPECT_EQ((*old)[1], "r\ns");
 }
 
 TEST_F(RecordIO, FileArrayHelpers) {

@@ -9,11 +9,13 @@
 #include <cstring>
 #include <cwctype>
 #include <fcntl.h>
+#include <locale.h>
 #include <limits>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wctype.h>
 
 #include "core/tracelog.h"
 
@@ -32,6 +34,18 @@ wxString& Dtrim(wxString& text) {
 int vxCI_CompareString(const wxString& a, const wxString& b) {
   int r = a.Lower().compare(b.Lower());
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+wchar_t FoldNonAscii(wchar_t c) {
+  static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+  const wint_t w = static_cast<wint_t>(c);
+  return static_cast<wchar_t>(loc != locale_t(0) ? towlower_l(w, loc) : towlower(w));
+}
+
+wxString FoldCase(const wxString& text) {
+  std::wstring out(text.wc_str(), text.length());
+  for (wchar_t& c : out) c = FoldChar(c);
+  return wxString(out);
 }
 
 bool ContainsAlt(const wxString& text, const wxString& a, const wxString& b) {
@@ -381,7 +395,7 @@ bool vxWildcardMatch(const wxString& mask, const wxString& text, bool casesens) 
   // Greedy scan that backtracks only to the last '*'.
   size_t mi = 0, ti = 0, star = none, mark = 0;
   while (ti < tn) {
-    const wchar_t c = casesens ? t[ti] : wchar_t(towlower(t[ti]));
+    const wchar_t c = casesens ? t[ti] : FoldChar(t[ti]);
     if (mi < mn && m[mi] == '*') {
       star = mi++;
       mark = ti;

@@ -15,6 +15,15 @@ extern const wxString query_encode_keep;
 // ---- trimming, comparing, splitting ----
 wxString& Dtrim(wxString& text);
 int vxCI_CompareString(const wxString& a, const wxString& b);
+// Lower case by the fixed C.UTF-8 rules, not the user's locale (under
+// LANG=C or a Turkish locale letters would fold differently).
+wchar_t FoldNonAscii(wchar_t c);
+inline wchar_t FoldChar(wchar_t c) {
+  if (static_cast<unsigned>(c) < 0x80)
+    return static_cast<unsigned>(c - L'A') < 26u ? wchar_t(c + (L'a' - L'A')) : c;
+  return FoldNonAscii(c);
+}
+wxString FoldCase(const wxString& text);
 bool ContainsAlt(const wxString& text, const wxString& a, const wxString& b);
 bool SplitString(const wxString& text, size_t n, wxString& left, wxString& right);
 

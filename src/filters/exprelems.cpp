@@ -3,7 +3,6 @@
 #include <wx/crt.h>
 #include <wx/debug.h>
 
-#include <cwctype>
 #include <memory>
 
 #include "core/tokenize.h"
@@ -31,7 +30,7 @@ bool Contains(const wxString& text, const wxString& pattern, bool casesens) {
   const size_t tn = text.length(), pn = pattern.length();
   for (size_t i = 0; i + pn <= tn; ++i) {
     size_t k = 0;
-    while (k < pn && wchar_t(towlower(t[i + k])) == p[k]) ++k;
+    while (k < pn && FoldChar(t[i + k]) == p[k]) ++k;
     if (k == pn) return true;
   }
   return false;
@@ -83,7 +82,7 @@ wxString vxStrElem::String() const {
 
 vxSubstringElem::vxSubstringElem(const wxString& text, bool casesens, bool istitle)
     : vxStrElem(istitle ? 't' : 's', text, casesens, istitle) {
-  lowpattern = pattern.Lower();
+  lowpattern = FoldCase(pattern);
 }
 
 bool vxSubstringElem::Match(const wxString& text) const {
@@ -98,7 +97,7 @@ vxTokenMElem::vxTokenMElem(const wxString& text, bool casesens, bool istitle)
   tokens.reset(TokenizeString(pattern, false));
   if (!tokens) tokens = std::make_unique<wxArrayString>();
   if (!casesens) {
-    for (wxString& tok : *tokens) tok.MakeLower();
+    for (wxString& tok : *tokens) tok = FoldCase(tok);
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <memory>
+#include <string>
 
 #include "basefilter_testfilter.h"
 #include "filters/exprelems.h"
@@ -111,6 +113,29 @@ TEST(ExprEval, WordSequenceOperands) {
     EXPECT_EQ(Evaluate(c.expression, c.title, c.description), c.expected)
         << "expression: " << c.expression << " description: " << c.description;
   }
+}
+
+// Folding follows fixed C.UTF-8 rules, so the user's locale (plain C here,
+// where the C library folds no letter above ASCII) changes nothing.
+TEST(ExprEval, CaseFoldingIgnoresTheLocale) {
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+  const EvalCase cases[] = {
+      {"\u00c9cole", "T", "une \u00e9cole", true},
+      {"\u00e9cole", "T", "UNE \u00c9COLE", true},
+      {"m;\u00c9COLE", "T", "une \u00e9cole", true},
+      {"m;\u00e9c*", "T", "UNE \u00c9COLE", true},
+      {"q;\u0416", "\u0436\u0443\u043a", "", false},
+      {"q;\u0416\u0423\u041a", "\u0436\u0443\u043a", "", true},
+      {"c;\u00c9cole", "T", "une \u00e9cole", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Evaluate(wxString::FromUTF8(c.expression), wxString::FromUTF8(c.title),
+                       wxString::FromUTF8(c.description)),
+              c.expected)
+        << "expression: " << c.expression << " description: " << c.description;
+  }
+  std::setlocale(LC_CTYPE, before.c_str());
 }
 
 // The test filter type matches no item.

@@ -203,12 +203,32 @@ wxString ByteToSize(uint64_t bytes, bool binary) {
   return wxString::Format("%#6.1f", shown) + unit;
 }
 
+namespace {
+
+// units / 10^precision as a decimal with that many places, then "%".
+wxString ScaledPercent(uint64_t units, unsigned precision) {
+  wxString digits = UInt64_2Str(units);
+  if (precision == 0) return digits + "%";
+  if (digits.length() <= precision) digits.Pad(precision + 1 - digits.length(), '0', false);
+  return digits.Left(digits.length() - precision) + "." + digits.Right(precision) + "%";
+}
+
+}  // namespace
+
 wxString ToPercent(double fraction, unsigned precision) {
   wxASSERT_MSG(precision < 15, "ToPercent precision too high");
   wxASSERT_MSG(fraction >= 0 && fraction < 9e12, "ToPercent fraction out of range");
-  wxString format = wxString::Format("%%5.%uf", precision);
-  wxString out = wxString::Format(format, fraction * 100.0);
-  return Dtrim(out) + "%";
+  double scaled = fraction * 100.0;
+  for (unsigned i = 0; i < precision; ++i) scaled *= 10.0;
+  return ScaledPercent(static_cast<uint64_t>(scaled + 0.5), precision);
+}
+
+wxString PercentOf(uint64_t part, uint64_t total) {
+  if (total == 0) return "0.00%";
+  // 128 bits, so counts of any size cannot overflow the product.
+  __extension__ typedef unsigned __int128 wide;
+  const wide v = (wide(part) * 10000u + total / 2) / total;
+  return ScaledPercent(static_cast<uint64_t>(v), 2);
 }
 
 // ---- files ----

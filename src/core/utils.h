@@ -48,6 +48,10 @@ wxString UInt64_2Str(uint64_t value);
 wxString Bool2Str(bool value);
 wxString ByteToSize(uint64_t bytes, bool binary);
 wxString ToPercent(double fraction, unsigned precision);
+// part of total as "12.34%", in hundredths rounded half up, in integer
+// arithmetic (no locale); "0.00%" when total is 0. Screens and result files
+// both show this form.
+wxString PercentOf(uint64_t part, uint64_t total);
 
 // ---- files ----
 // Data safety: every data or output file is replaced through a temporary

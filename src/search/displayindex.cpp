@@ -35,11 +35,7 @@ void vxCategoryResultIndexes::MakeEmptyCatHeaders() {
 }
 
 wxString vxCategoryResultIndexes::PercLocked(unsigned long rcat) const {
-  if (itemtotal == 0) return "0.00%";
-  // Hundredths of a percent, rounded half up.
-  uint64_t v = (uint64_t(counts[rcat]) * 10000u + itemtotal / 2) / itemtotal;
-  return wxString::Format("%llu.%02llu%%", (unsigned long long)(v / 100),
-                          (unsigned long long)(v % 100));
+  return PercentOf(counts[rcat], itemtotal);
 }
 
 void vxCategoryResultIndexes::RebuildCatHeaders() {

@@ -12,10 +12,9 @@
 
 // ---------------------------------------------------------------- FFN block
 
-vxCatFFNResultIndexes::vxCatFFNResultIndexes(const vxFFNSCategory* ffncat,
-                                             const wxString& prefix)
+vxCatFFNResultIndexes::vxCatFFNResultIndexes(vxFFNSCategoryRef ffncat, const wxString& prefix)
     : vxCategoryResultIndexes(ffncat ? ffncat->GetName() : wxString(), prefix),
-      category(ffncat) {}
+      category(std::move(ffncat)) {}
 
 void vxCatFFNResultIndexes::SetInsertMode(bool on) {
   wxMutexLocker hold(lock);
@@ -96,10 +95,10 @@ bool vxDisplayIndex_FFN::CategorySame(unsigned long index,
   return block && block->SameCategory(category);
 }
 
-bool vxDisplayIndex_FFN::AppendCategory(const vxFFNSCategory* category, const wxString& header) {
+bool vxDisplayIndex_FFN::AppendCategory(vxFFNSCategoryRef category, const wxString& header) {
   wxCHECK_MSG(category, false, "an FFN block needs its category");
   wxMutexLocker hold(lock);
-  return AppendCatCore(std::make_unique<vxCatFFNResultIndexes>(category, header));
+  return AppendCatCore(std::make_unique<vxCatFFNResultIndexes>(std::move(category), header));
 }
 
 bool vxDisplayIndex_FFN::AppendEmptCategories(const vxBulk_EmptyCatInfo* bundle) {
@@ -132,7 +131,7 @@ bool vxDisplayIndex_FFN::InsertCatCore(std::unique_ptr<vxCatFFNResultIndexes> bl
   return true;
 }
 
-bool vxDisplayIndex_FFN::InsertCategory(const vxFFNSCategory* category, const wxString& header) {
+bool vxDisplayIndex_FFN::InsertCategory(const vxFFNSCategoryRef& category, const wxString& header) {
   wxCHECK_MSG(insertmode && category, false, "inserting needs insert mode and a category");
   wxMutexLocker hold(lock);
   if (cindex + 1 == int(categories.size())) {
@@ -141,7 +140,7 @@ bool vxDisplayIndex_FFN::InsertCategory(const vxFFNSCategory* category, const wx
     return AppendCatCore(std::move(block));
   }
   ++cindex;
-  if (!CategorySame(cindex, category)) {
+  if (!CategorySame(cindex, category.get())) {
     auto block = std::make_unique<vxCatFFNResultIndexes>(category, header);
     block->SetInsertMode(true);
     InsertCatCore(std::move(block));

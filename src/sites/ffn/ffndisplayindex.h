@@ -4,18 +4,18 @@
 #include <memory>
 
 #include "search/displayindex.h"
+#include "sites/ffn/ffncatref.h"
 
-class vxFFNSCategory;
 class vxBulk_EmptyCatInfo;
 
 // Results of one FFN category, with the insert and update positions of a
 // saved-results update.
 class vxCatFFNResultIndexes : public vxCategoryResultIndexes {
  public:
-  vxCatFFNResultIndexes(const vxFFNSCategory* category, const wxString& header);
+  vxCatFFNResultIndexes(vxFFNSCategoryRef category, const wxString& header);
 
   void SetInsertMode(bool on);
-  bool SameCategory(const vxFFNSCategory* other) const { return category == other; }
+  bool SameCategory(const vxFFNSCategory* other) const { return category.get() == other; }
   bool InsertResult(vxResultUnitVector* results, unsigned long itemTotal);
   // Replaces the stored result with the unit's id, searching on from the
   // last replaced one; takes the unit over.
@@ -28,18 +28,18 @@ class vxCatFFNResultIndexes : public vxCategoryResultIndexes {
   bool insertmode = false;
   unsigned long ipos = 0;
   unsigned long uindex = 0;
-  const vxFFNSCategory* category;
+  vxFFNSCategoryRef category;  // keeps the catalogue alive while the block shows it
 };
 
 class vxDisplayIndex_FFN : public vxDisplayIndexGroup {
  public:
   vxDisplayIndex_FFN(bool useDefault, unsigned long numRcats);
 
-  bool AppendCategory(const vxFFNSCategory* category, const wxString& header);
+  bool AppendCategory(vxFFNSCategoryRef category, const wxString& header);
   // Categories without results: header lines only, no rows.
   bool AppendEmptCategories(const vxBulk_EmptyCatInfo* bundle);
   int SetInsertMode(bool on);
-  bool InsertCategory(const vxFFNSCategory* category, const wxString& header);
+  bool InsertCategory(const vxFFNSCategoryRef& category, const wxString& header);
   bool InsertResults(vxResultUnitVector* results, unsigned long itemTotal);
   bool NextUpdateCat(const vxFFNSCategory* category);
   bool UpdateFic(vxResultUnit* unit);

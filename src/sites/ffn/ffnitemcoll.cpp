@@ -30,6 +30,7 @@ vxFFNItemCollectionCore::vxFFNItemCollectionCore(vxFFNSearch* search, vxFFNSCate
   SetSearch(search);
   sdata_typed = search;
   cat_link = category;
+  catalogue_ = search->GetHolder();
   cat_url = category->GetUrl();
   finder = category->MakeFinder();
   RegisterCategory();
@@ -43,9 +44,10 @@ vxFFNItemCollectionCore::vxFFNItemCollectionCore(vxFFNSearch* search) {
 
 wxString vxFFNItemCollectionCore::GetCatName() const { return cat_link ? cat_link->GetName() : wxString(); }
 
-void vxFFNItemCollectionCore::ReplaceCat(vxFFNSCategory* category) {
+void vxFFNItemCollectionCore::ReplaceCat(vxFFNSCategory* category, vxFFN_CatHolderPtr catalogue) {
   wxASSERT_MSG(category, "ReplaceCat needs a category");
   cat_link = category;
+  catalogue_ = std::move(catalogue);
   cat_url = category->GetUrl();
   finder = category->MakeFinder();
   for (unsigned i = 0; i < itemcount; ++i) ItemAt(i)->SetCatLink(category);

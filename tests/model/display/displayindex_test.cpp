@@ -174,18 +174,18 @@ class FFNIndexTest : public ::testing::Test {
 
 TEST_F(FFNIndexTest, InsertModePutsNewResultsAheadAndShiftsLaterBlocks) {
   vxDisplayIndex_FFN index(false, 1);
-  index.AppendCategory(&cat_a, "A ");
+  index.AppendCategory(MakeCategoryRef(nullptr, &cat_a), "A ");
   index.AppendResults(Page({{1, C0}, {2, C0}}), 25);
-  index.AppendCategory(&cat_c, "C ");
+  index.AppendCategory(MakeCategoryRef(nullptr, &cat_c), "C ");
   index.AppendResults(Page({{5, C0}}), 25);
   EXPECT_EQ(index.SetInsertMode(true), -1);
 
-  ASSERT_TRUE(index.InsertCategory(&cat_a, "A "));
+  ASSERT_TRUE(index.InsertCategory(MakeCategoryRef(nullptr, &cat_a), "A "));
   ASSERT_TRUE(index.InsertResults(Page({{8, C0}}), 25));
   ASSERT_TRUE(index.InsertResults(Page({{9, C0}}), 25));
   EXPECT_EQ(index.GetNewcount(0), 1u);
   // A new category between A and C gets its own block and header row.
-  ASSERT_TRUE(index.InsertCategory(&cat_b, "B "));
+  ASSERT_TRUE(index.InsertCategory(MakeCategoryRef(nullptr, &cat_b), "B "));
   ASSERT_TRUE(index.InsertResults(Page({{7, C0}}), 4));
   EXPECT_EQ(index.GetNewcount(0), 2u);
 
@@ -212,11 +212,11 @@ TEST_F(FFNIndexTest, InsertModePutsNewResultsAheadAndShiftsLaterBlocks) {
 
 TEST_F(FFNIndexTest, NewBlockTakesLaterPagesAheadOfItsFirst) {
   vxDisplayIndex_FFN index(false, 1);
-  index.AppendCategory(&cat_a, "A ");
+  index.AppendCategory(MakeCategoryRef(nullptr, &cat_a), "A ");
   index.AppendResults(Page({{1, C0}}), 10);
   index.SetInsertMode(true);
-  ASSERT_TRUE(index.InsertCategory(&cat_a, "A "));
-  ASSERT_TRUE(index.InsertCategory(&cat_b, "B "));
+  ASSERT_TRUE(index.InsertCategory(MakeCategoryRef(nullptr, &cat_a), "A "));
+  ASSERT_TRUE(index.InsertCategory(MakeCategoryRef(nullptr, &cat_b), "B "));
   EXPECT_EQ(index.BlockCount(), 2u);
   // The first page of a block without old results is appended; the later
   // ones go in front of it, in arrival order, and leave its header alone.
@@ -235,9 +235,9 @@ TEST_F(FFNIndexTest, NewBlockTakesLaterPagesAheadOfItsFirst) {
 
 TEST_F(FFNIndexTest, UpdateFicReplacesStoredResultsInOrder) {
   vxDisplayIndex_FFN index(false, 1);
-  index.AppendCategory(&cat_a, "A ");
+  index.AppendCategory(MakeCategoryRef(nullptr, &cat_a), "A ");
   index.AppendResults(Page({{1, C0}, {2, C0}, {3, C0}}), 3);
-  index.AppendCategory(&cat_b, "B ");
+  index.AppendCategory(MakeCategoryRef(nullptr, &cat_b), "B ");
   index.AppendResults(Page({{4, C0}}), 1);
   index.SetInsertMode(true);
   EXPECT_FALSE(index.NextUpdateCat(&cat_c));
@@ -263,17 +263,17 @@ TEST_F(FFNIndexTest, UpdateFicReplacesStoredResultsInOrder) {
 
 TEST_F(FFNIndexTest, EmptyCategoriesGetHeaderLinesAndListsButNoRows) {
   vxDisplayIndex_FFN index(true, 1);
-  index.AppendCategory(&cat_a, "A ");
+  index.AppendCategory(MakeCategoryRef(nullptr, &cat_a), "A ");
   index.AppendResults(Page({{1, C0}}), 25);
   vxBulk_EmptyCatInfo bundle;
-  ASSERT_TRUE(bundle.AddCat(&cat_b, "B ", 40));
-  ASSERT_TRUE(bundle.AddCat(&cat_c, "C ", 0));
+  ASSERT_TRUE(bundle.AddCat(MakeCategoryRef(nullptr, &cat_b), "B ", 40));
+  ASSERT_TRUE(bundle.AddCat(MakeCategoryRef(nullptr, &cat_c), "C ", 0));
   ASSERT_TRUE(index.AppendEmptCategories(&bundle));
   EXPECT_EQ(index.BlockCount(), 3u);
   EXPECT_EQ(index.GetRowCount(0), 2u);
   EXPECT_EQ(index.GetRowCount(32), 0u);
   vxFFNSCategory later;
-  index.AppendCategory(&later, "L ");
+  index.AppendCategory(MakeCategoryRef(nullptr, &later), "L ");
   index.AppendResults(Page({{9, 0}}), 5);
   EXPECT_EQ(Rows(index, 32), (std::vector<std::string>{"H:L 1 items out of 5 (20.00%) found", "9"}));
   unsigned long block;

@@ -240,7 +240,7 @@ TEST_F(FFNItemPage, ListRecordReadsBackAndRelinks) {
   EXPECT_EQ(back.PageTotal(), 50u);
   EXPECT_EQ(back.GetCat(), nullptr);
   EXPECT_EQ(back.GetCatName(), "");
-  back.ReplaceCat(naruto.get());
+  back.ReplaceCat(naruto.get(), nullptr);
   EXPECT_EQ(back.GetCatName(), "Naruto");
   EXPECT_EQ(back.ItemAt(4)->GetCatLink(), naruto.get());
 

@@ -395,9 +395,9 @@ vxFileReader::~vxFileReader() { CloseFile(); }
 bool vxFileReader::OpenFile() {
   CloseFile();
   m_index = -1;
-  m_file.reset(GetOpenFile(m_path, false));
+  m_file.reset(GetOpenFile(m_path, false, &m_undecodable));
   if (!m_file) {
-    errortext = "Could not open file!";
+    errortext = m_undecodable ? "The text of the file cannot be decoded! FILE: " + m_path : "Could not open file!";
     return false;
   }
   m_file->GoToLine(0);
@@ -416,7 +416,10 @@ void vxFileReader::SetContext(const wxString& context) {
 }
 
 bool vxFileReader::BuildError(const wxString& message) {
-  errortext = message + " IN " + m_context + wxString::Format(", LINE: %ld", m_index) +
+  // Messages quote parts of bad lines; a huge line must not fill a message box.
+  constexpr size_t kMaxQuote = 300;
+  const wxString shown = message.length() > kMaxQuote ? message.Left(kMaxQuote) + "..." : message;
+  errortext = shown + " IN " + m_context + wxString::Format(", LINE: %ld", m_index) +
               ", FILE: " + m_path;
   return false;
 }

@@ -3,6 +3,7 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/strconv.h>
 
 #include <atomic>
 #include <cerrno>
@@ -46,6 +47,20 @@ wxString FoldCase(const wxString& text) {
   std::wstring out(text.wc_str(), text.length());
   for (wchar_t& c : out) c = FoldChar(c);
   return wxString(out);
+}
+
+size_t ReplaceUnencodable(wxString& text) {
+  auto bad = [](wxUniChar c) {
+    const auto u = static_cast<unsigned long>(c.GetValue());
+    return (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF;
+  };
+  size_t count = 0;
+  for (wxString::iterator it = text.begin(); it != text.end(); ++it) {
+    if (!bad(*it)) continue;
+    *it = wxUniChar(0xFFFD);
+    ++count;
+  }
+  return count;
 }
 
 bool ContainsAlt(const wxString& text, const wxString& a, const wxString& b) {
@@ -337,8 +352,59 @@ bool vxSafeTextFile::OnOpen(const wxString& name, wxTextBufferOpenMode mode) {
   return !folder.empty() && wxDirExists(folder) && wxFileName::IsDirWritable(folder);
 }
 
-bool vxSafeTextFile::OnRead(const wxMBConv& conv) {
-  return m_empty ? true : wxTextFile::OnRead(conv);
+namespace {
+
+// The text of a file's bytes; false when a byte-order mark names an
+// encoding the rest does not fit.
+bool DecodeFileBytes(const std::string& bytes, wxString& text) {
+  auto starts = [&](const char* mark, size_t n) { return bytes.size() >= n && bytes.compare(0, n, mark, n) == 0; };
+  auto decode = [&](const wxMBConv& conv, size_t skip) {
+    const size_t len = conv.ToWChar(nullptr, 0, bytes.data() + skip, bytes.size() - skip);
+    if (len == wxCONV_FAILED) return false;
+    std::wstring wide(len, L'\0');
+    if (len > 0) conv.ToWChar(&wide[0], len, bytes.data() + skip, bytes.size() - skip);
+    text = wxString(wide);
+    return true;
+  };
+  if (starts("\xEF\xBB\xBF", 3)) return decode(wxConvUTF8, 3);
+  if (starts("\xFF\xFE\0\0", 4)) return decode(wxMBConvUTF32LE(), 4);
+  if (starts("\0\0\xFE\xFF", 4)) return decode(wxMBConvUTF32BE(), 4);
+  if (starts("\xFF\xFE", 2)) return decode(wxMBConvUTF16LE(), 2);
+  if (starts("\xFE\xFF", 2)) return decode(wxMBConvUTF16BE(), 2);
+  return decode(wxConvUTF8, 0) || decode(wxConvISO8859_1, 0);
+}
+
+}  // namespace
+
+bool vxSafeTextFile::OnRead(const wxMBConv&) {
+  m_undecodable = false;
+  if (m_empty) return true;
+  wxFile in;
+  if (!in.Open(GetName())) return false;
+  const wxFileOffset size = in.Length();
+  if (size < 0) return false;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (size > 0 && in.Read(&bytes[0], bytes.size()) != static_cast<ssize_t>(bytes.size())) return false;
+  wxString text;
+  if (!DecodeFileBytes(bytes, text)) {
+    m_undecodable = true;
+    return false;
+  }
+  std::string().swap(bytes);
+  ReplaceUnencodable(text);
+  // Lines end at LF, CR LF or a lone CR, as wxTextFile splits them.
+  const wxString::const_iterator end = text.end();
+  wxString::const_iterator start = text.begin();
+  for (wxString::const_iterator p = start; p != end; ++p) {
+    if (*p != '\r' && *p != '\n') continue;
+    wxTextFileType type = wxTextFileType_Unix;
+    if (*p == '\r') type = (p + 1 != end && *(p + 1) == '\n') ? wxTextFileType_Dos : wxTextFileType_Mac;
+    AddLine(wxString(start, p), type);
+    if (type == wxTextFileType_Dos) ++p;
+    start = p + 1;
+  }
+  if (start != end) AddLine(wxString(start, end), wxTextFileType_None);
+  return true;
 }
 
 bool vxSafeTextFile::OnWrite(wxTextFileType typeNew, const wxMBConv& conv) {
@@ -363,11 +429,12 @@ bool vxSafeTextFile::OnWrite(wxTextFileType typeNew, const wxMBConv& conv) {
   return vxWriteFileSafely(GetName(), bytes, &m_writeerror);
 }
 
-wxTextFile* GetOpenFile(const wxString& path, bool create) {
+wxTextFile* GetOpenFile(const wxString& path, bool create, bool* undecodable) {
   wxLogNull quiet;
   auto file = std::make_unique<vxSafeTextFile>(path);
   bool ok = create ? file->OpenEmpty()
                    : (wxFileExists(path) && file->Open() && file->GetLineCount() > 0);
+  if (undecodable) *undecodable = file->Undecodable();
   return ok ? file.release() : nullptr;
 }
 

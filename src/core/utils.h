@@ -24,6 +24,10 @@ inline wchar_t FoldChar(wchar_t c) {
   return FoldNonAscii(c);
 }
 wxString FoldCase(const wxString& text);
+// Replaces what UTF-8 cannot encode (lone surrogates, code points past
+// U+10FFFF) with U+FFFD, so any decoded text can be saved again; returns
+// how many were replaced.
+size_t ReplaceUnencodable(wxString& text);
 bool ContainsAlt(const wxString& text, const wxString& a, const wxString& b);
 bool SplitString(const wxString& text, size_t n, wxString& left, wxString& right);
 
@@ -72,14 +76,19 @@ class vxSafeTextFile : public wxTextFile {
   // file; false when the folder cannot take the file.
   bool OpenEmpty();
   const wxString& WriteError() const { return m_writeerror; }
+  bool Undecodable() const { return m_undecodable; }
 
  protected:
   bool OnOpen(const wxString& name, wxTextBufferOpenMode mode) override;
+  // Decodes by the byte-order mark (UTF-8, UTF-16, UTF-32), else UTF-8 or
+  // else Latin-1; text the mark's encoding cannot decode fails the read
+  // and sets Undecodable().
   bool OnRead(const wxMBConv& conv) override;
   bool OnWrite(wxTextFileType typeNew, const wxMBConv& conv) override;
 
  private:
   bool m_empty = false;
+  bool m_undecodable = false;
   wxString m_writeerror;
 };
 
@@ -97,8 +106,9 @@ wxString vxKeepDamagedFile(const wxString& path);
 // create: an empty buffer bound to path, ready to be filled and written
 // (nullptr when the folder cannot take the file; callers report that).
 // !create: the file read with encoding detection; nullptr when missing,
-// unreadable or without lines.
-wxTextFile* GetOpenFile(const wxString& path, bool create);
+// unreadable or without lines. *undecodable, when given, is set when the
+// file exists but its text cannot be decoded (a damaged file).
+wxTextFile* GetOpenFile(const wxString& path, bool create, bool* undecodable = nullptr);
 // Makes a new file at path, lets `fill` add its lines and writes it (UTF-8,
 // LF) through vxSafeTextFile. False when the folder cannot take the file,
 // `fill` fails or the write fails; *error, when given, then says why (empty

@@ -51,13 +51,13 @@ void vxCatFFNResultIndexes::IndexingLoopInsert(unsigned long first, unsigned lon
   }
 }
 
-bool vxCatFFNResultIndexes::InsertResult(vxResultUnitVector* results, unsigned long itemTotal) {
+bool vxCatFFNResultIndexes::InsertResult(vxResultUnitVectorPtr results, unsigned long itemTotal) {
   wxMutexLocker hold(lock);
   wxCHECK_MSG(insertmode, false, "block is not in insert mode");
-  if (SizeLocked() == ipos) return AppendLocked(results, itemTotal);
+  if (SizeLocked() == ipos) return AppendLocked(std::move(results), itemTotal);
   wxCHECK_MSG(results && !results->empty(), false, "no results to insert");
   unsigned long qlen = results->size();
-  IndexingLoopInsert(InsertNewRes(results), qlen);
+  IndexingLoopInsert(InsertNewRes(results.release()), qlen);
   return true;
 }
 
@@ -149,18 +149,18 @@ bool vxDisplayIndex_FFN::InsertCategory(const vxFFNSCategoryRef& category, const
   return true;
 }
 
-bool vxDisplayIndex_FFN::InsertResults(vxResultUnitVector* results, unsigned long itemTotal) {
+bool vxDisplayIndex_FFN::InsertResults(vxResultUnitVectorPtr results, unsigned long itemTotal) {
   wxMutexLocker hold(lock);
   wxCHECK_MSG(results && cindex != -1 && itemTotal > 0 && insertmode, false,
               "inserting results needs a current block in insert mode");
-  return InsertPageResults(results, itemTotal);
+  return InsertPageResults(std::move(results), itemTotal);
 }
 
-bool vxDisplayIndex_FFN::InsertPageResults(vxResultUnitVector* results,
+bool vxDisplayIndex_FFN::InsertPageResults(vxResultUnitVectorPtr results,
                                            unsigned long itemTotal) {
   vxIndexPack* entry = categories[cindex].get();
   GiveList(cindex);
-  if (!TypCpointer(cindex)->InsertResult(results, itemTotal)) return false;
+  if (!TypCpointer(cindex)->InsertResult(std::move(results), itemTotal)) return false;
   for (unsigned long r = 0; r < vxDI_SLOTS; ++r) {
     if (!pointers[r]) continue;
     unsigned long n = entry->block->CatCurrCount(r);

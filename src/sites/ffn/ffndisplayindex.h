@@ -16,7 +16,8 @@ class vxCatFFNResultIndexes : public vxCategoryResultIndexes {
 
   void SetInsertMode(bool on);
   bool SameCategory(const vxFFNSCategory* other) const { return category.get() == other; }
-  bool InsertResult(vxResultUnitVector* results, unsigned long itemTotal);
+  // Takes the page over; a refused page is freed.
+  bool InsertResult(vxResultUnitVectorPtr results, unsigned long itemTotal);
   // Replaces the stored result with the unit's id, searching on from the
   // last replaced one; takes the unit over.
   bool UpdateFic(vxResultUnit* unit);
@@ -40,7 +41,8 @@ class vxDisplayIndex_FFN : public vxDisplayIndexGroup {
   bool AppendEmptCategories(const vxBulk_EmptyCatInfo* bundle);
   int SetInsertMode(bool on);
   bool InsertCategory(const vxFFNSCategoryRef& category, const wxString& header);
-  bool InsertResults(vxResultUnitVector* results, unsigned long itemTotal);
+  // Takes the page over; a refused page is freed.
+  bool InsertResults(vxResultUnitVectorPtr results, unsigned long itemTotal);
   bool NextUpdateCat(const vxFFNSCategory* category);
   bool UpdateFic(vxResultUnit* unit);
 
@@ -48,7 +50,7 @@ class vxDisplayIndex_FFN : public vxDisplayIndexGroup {
   vxCatFFNResultIndexes* TypCpointer(int index) const;
   bool CategorySame(unsigned long index, const vxFFNSCategory* category) const;
   bool InsertCatCore(std::unique_ptr<vxCatFFNResultIndexes> block);
-  bool InsertPageResults(vxResultUnitVector* results, unsigned long itemTotal);
+  bool InsertPageResults(vxResultUnitVectorPtr results, unsigned long itemTotal);
 
   bool insertmode = false;
   int ucursor = -1;

@@ -9,6 +9,7 @@
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffndisplayindex.h"
 #include "sites/ffn/ffnsearch.h"
+#include "support/assertcatcher.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ vxResultUnit* Unit(unsigned long id, uint32_t marks) {
 }
 
 // A page of units: {id, marks} pairs.
-vxResultUnitVector* Page(std::initializer_list<std::pair<unsigned long, uint32_t>> units) {
-  auto* v = new vxResultUnitVector;
+vxResultUnitVectorPtr Page(std::initializer_list<std::pair<unsigned long, uint32_t>> units) {
+  vxResultUnitVectorPtr v(new vxResultUnitVector);
   for (const auto& u : units) v->push_back(Unit(u.first, u.second));
   return v;
 }
@@ -92,9 +93,9 @@ TEST(DisplayIndex, HeaderLinesCountEveryParsedItem) {
   for (const Case& c : cases) {
     vxDisplayIndex_Basic index(false, 1, he_BLOCKS);
     index.AppendCategory("x", "<b>X</b> ");
-    auto* page = new vxResultUnitVector;
+    vxResultUnitVectorPtr page(new vxResultUnitVector);
     for (unsigned long i = 0; i < c.survivors; ++i) page->push_back(Unit(i, C0));
-    index.AppendResults(page, c.pages[0]);
+    index.AppendResults(std::move(page), c.pages[0]);
     for (size_t p = 1; p < c.pages.size(); ++p) index.ItemsProcessed(c.pages[p]);
     EXPECT_EQ(index.GetHTML(0, 0), wxString("<b>X</b> ") + c.line) << c.line;
   }
@@ -164,6 +165,46 @@ TEST(DisplayIndex, MarkRecoloursEveryPageShowingTheUnit) {
   wxString header = index.GetHTML(0, 0);
   EXPECT_FALSE(index.SetFicMarkHTML(0, 0, vxfm_READ));
   EXPECT_EQ(index.GetHTML(0, 0), header);
+}
+
+// A unit that counts its own end.
+class CountedUnit : public vxResultUnit {
+ public:
+  CountedUnit(unsigned long id, int& freed) : vxResultUnit(C0, "u", "n", "h", id), freed_(freed) {}
+  ~CountedUnit() override { ++freed_; }
+
+ private:
+  int& freed_;
+};
+
+vxResultUnitVectorPtr CountedPage(int& freed) {
+  vxResultUnitVectorPtr page(new vxResultUnitVector);
+  page->push_back(new CountedUnit(1, freed));
+  page->push_back(new CountedUnit(2, freed));
+  return page;
+}
+
+// A page the index refuses (no block to hold it, an empty page, no insert
+// mode) is freed with its units, not leaked.
+TEST(DisplayIndex, RefusedPagesAreFreed) {
+  vxtest::AssertCatcher catcher;  // each refusal is a programming error too
+  int freed = 0;
+  {
+    vxDisplayIndex_Basic index(false, 1, he_BLOCKS);
+    EXPECT_FALSE(index.AppendResults(CountedPage(freed), 2));  // no category yet
+    EXPECT_EQ(freed, 2);
+    index.AppendCategory("a", "");
+    EXPECT_FALSE(index.AppendResults(vxResultUnitVectorPtr(new vxResultUnitVector), 2));
+    EXPECT_TRUE(index.AppendResults(CountedPage(freed), 2));
+    EXPECT_EQ(freed, 2);
+  }
+  EXPECT_EQ(freed, 4);  // the kept page goes with the index
+  vxFFNSCategory cat;
+  vxDisplayIndex_FFN ffn(false, 1);
+  ffn.AppendCategory(MakeCategoryRef(nullptr, &cat), "A ");
+  EXPECT_FALSE(ffn.InsertResults(CountedPage(freed), 2));  // not in insert mode
+  EXPECT_EQ(freed, 6);
+  EXPECT_EQ(catcher.Messages().size(), 3u);
 }
 
 // FFN categories for the insert tests; only their identity matters.

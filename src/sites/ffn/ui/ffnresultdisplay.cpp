@@ -39,9 +39,9 @@ void vxHtmlResultCollection_FFN::AddResults(wxCommandEvent& event) {
   vxResultUnitVectorPtr* payload = vxPayloadOf<vxResultUnitVectorPtr>(event);
   wxCHECK_RET(setup && payload && *payload, "results without pages");
   unsigned long n = (*payload)->size();
-  vxResultUnitVector* results = payload->release();  // the index takes them over
-  bool done = insert_mode ? Index()->InsertResults(results, event.GetInt())
-                          : Index()->AppendResults(results, event.GetInt());
+  // The index takes them over, and frees a page it refuses.
+  bool done = insert_mode ? Index()->InsertResults(std::move(*payload), event.GetInt())
+                          : Index()->AppendResults(std::move(*payload), event.GetInt());
   if (!done) return;
   ChangeAllCounts();
   if (insert_mode) {

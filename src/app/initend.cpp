@@ -44,6 +44,7 @@ bool WriteAtFinish() {
   filterglobals::Shutdown();
   // Then, in this order:
   WriteSkeletons();
+  mainskelc.reset();
   // - delete the Google language table;
   // - delete the store of FIM short descriptions;
   if (ffn_catorganizer::main_manager != nullptr) {
@@ -54,6 +55,7 @@ bool WriteAtFinish() {
   globalsettings::globaldirs.reset();
   ao3_catdata::Closing();  // writes only when a download was accepted
   ficm::StoreToFile();
+  ficm::data.reset();
   curl_global_cleanup();
   return true;
 }

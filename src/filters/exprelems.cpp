@@ -360,18 +360,24 @@ void vxTruthStack::Not() {
   stack.back() = !stack.back();
 }
 
-void vxTruthStack::And() {
+template <typename Op>
+void vxTruthStack::Combine(Op op) {
   wxASSERT(stack.size() >= 2);
-  bool b = stack.back();
+  const bool b = stack.back();
   stack.pop_back();
-  stack.back() = stack.back() && b;
+  stack.back() = op(bool(stack.back()), b);
+}
+
+void vxTruthStack::And() {
+  Combine([](bool a, bool b) { return a && b; });
 }
 
 void vxTruthStack::Or() {
-  wxASSERT(stack.size() >= 2);
-  bool b = stack.back();
-  stack.pop_back();
-  stack.back() = stack.back() || b;
+  Combine([](bool a, bool b) { return a || b; });
+}
+
+void vxTruthStack::Xor() {
+  Combine([](bool a, bool b) { return a != b; });
 }
 
 namespace {

@@ -138,6 +138,30 @@ TEST(ExprEval, CaseFoldingIgnoresTheLocale) {
   std::setlocale(LC_CTYPE, before.c_str());
 }
 
+TEST(ExprEval, TruthStackCombinesTheTopTwoValues) {
+  const struct {
+    bool a, b, andv, orv, xorv;
+  } cases[] = {{false, false, false, false, false},
+               {false, true, false, true, true},
+               {true, false, false, true, true},
+               {true, true, true, true, false}};
+  for (const auto& c : cases) {
+    vxTruthStack stack;
+    for (void (vxTruthStack::*op)() : {&vxTruthStack::And, &vxTruthStack::Or, &vxTruthStack::Xor}) {
+      stack.Push(true);  // below the pair: must stay
+      stack.Push(c.a);
+      stack.Push(c.b);
+      (stack.*op)();
+      const bool expected = op == &vxTruthStack::And ? c.andv : op == &vxTruthStack::Or ? c.orv : c.xorv;
+      EXPECT_EQ(stack.Top(), expected) << c.a << " " << c.b;
+      stack.And();  // with the true below: the same value, one left
+      EXPECT_TRUE(stack.One());
+      EXPECT_EQ(stack.Top(), expected);
+      stack = vxTruthStack();
+    }
+  }
+}
+
 // The test filter type matches no item.
 TEST(ExprEval, EmbeddedFilterLiterals) {
   EXPECT_FALSE(Evaluate("#TestWordFilter;Pot#", "Harry Potter", "Pot"));

@@ -173,6 +173,9 @@ TEST_F(FFNResColl, ResultFileThroughTheStoreSkeleton) {
       "07-14-2017</span></div>\n",
   };
   for (const wxString& part : expected_parts) EXPECT_TRUE(html.Contains(part)) << part << "\n---\n" << html;
+  // Every placeholder and block of the starter FFN skeleton is filled from
+  // the search's, the lists' and the stories' own values: none is left raw.
+  EXPECT_EQ(html.Find("<<"), wxNOT_FOUND) << html;
   // The failed category and the one without stories write nothing.
   EXPECT_FALSE(html.Contains("Cowboy Bebop"));
   EXPECT_FALSE(html.Contains("Kino"));

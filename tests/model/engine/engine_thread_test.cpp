@@ -267,6 +267,9 @@ TEST_F(ThreadRun, StopDuringAFetchHaltsThePageAndItsCategoryWithoutAHaltEvent) {
   Serve("Romance", 1, 2, 10);
   server.Script("/Romance/2.html", vxtest::LoopbackResponse::Dropped());
   progress.Record(vx_DOWNL_RETRY_EVENT);
+  // A second between attempts: the stop comes long before the attempts run out.
+  vxDown::timings.sleep_min_ms = 1000;
+  vxDown::timings.sleep_span_ms = 1;
   Start();
   ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_RETRY_EVENT, 1));
   ASSERT_TRUE(pauser.Stop());

@@ -13,17 +13,21 @@ unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY || true
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)" "$@"
 
 # Worker threads evaluate private copies of the filters an expression refers
-# to; a stray use of the shared originals would go unnoticed in the normal
-# build, so the filter tests also run under AddressSanitizer.
-vorlix_build_in build-asan vorlix_filters_tests \
-  -DBUILD_TESTING=ON -DVORLIX_ASAN=ON -DVORLIX_BENCH=OFF -DVORLIX_WERROR=ON
-asan_log="$here/build-asan/filters_tests.log"
-if ! "$here/build-asan/tests/vorlix_filters_tests" --gtest_brief=1 >"$asan_log" 2>&1; then
-  cat "$asan_log"
-  echo "Filter tests failed under AddressSanitizer." >&2
-  exit 1
-fi
-echo "Filter tests passed under AddressSanitizer."
+# to, runs share the catalogue with a download that may replace it, and
+# pages pass between threads and the display; a stray use of freed or
+# shared data would go unnoticed in the normal build, so these tests also
+# run under AddressSanitizer and UndefinedBehaviorSanitizer.
+for sanitized in vorlix_filters_tests vorlix_ffn_tests vorlix_net_tests vorlix_display_tests; do
+  vorlix_build_in build-asan "$sanitized" \
+    -DBUILD_TESTING=ON -DVORLIX_ASAN=ON -DVORLIX_BENCH=OFF -DVORLIX_WERROR=ON
+  asan_log="$here/build-asan/$sanitized.log"
+  if ! "$here/build-asan/tests/$sanitized" --gtest_brief=1 >"$asan_log" 2>&1; then
+    cat "$asan_log"
+    echo "$sanitized failed under the sanitizers." >&2
+    exit 1
+  fi
+done
+echo "Filter, FFN, fetch and display tests passed under the sanitizers."
 
 # Folders are layers and the model includes no window header.
 python3 "$here/scripts/check_layers.py"

@@ -36,7 +36,7 @@ std::unique_ptr<vxDisplayIndex_Basic> FillIndex() {
     if (p % 10 == 0)
       index->AppendCategory(wxString::Format("Source %lu", p / 10),
                             wxString::Format("<b>Source %lu</b> : ", p / 10));
-    index->AppendResults(MakePage(p), kPerPage + 5);
+    index->AppendResults(vxResultUnitVectorPtr(MakePage(p)), kPerPage + 5);
   }
   return index;
 }
@@ -47,15 +47,15 @@ void BM_DisplayIndexAppend50k(benchmark::State& state) {
     // Making the pages and freeing the last index are not part of adding.
     state.PauseTiming();
     index.reset();
-    std::vector<vxResultUnitVector*> pages;
-    for (unsigned long p = 0; p < kPages; ++p) pages.push_back(MakePage(p));
+    std::vector<vxResultUnitVectorPtr> pages;
+    for (unsigned long p = 0; p < kPages; ++p) pages.emplace_back(MakePage(p));
     state.ResumeTiming();
     index = std::make_unique<vxDisplayIndex_Basic>(true, 4, he_BLOCKS);
     for (unsigned long p = 0; p < kPages; ++p) {
       if (p % 10 == 0)
         index->AppendCategory(wxString::Format("Source %lu", p / 10),
                               wxString::Format("<b>Source %lu</b> : ", p / 10));
-      index->AppendResults(pages[p], kPerPage + 5);
+      index->AppendResults(std::move(pages[p]), kPerPage + 5);
     }
     benchmark::DoNotOptimize(index->GetRowCount(0));
   }

@@ -49,6 +49,7 @@ bool WriteAtFinish() {
   filterglobals::Shutdown();
   // Then, in this order:
   WriteSkeletons();
+  mainskelc.reset();
   // - delete the Google language table;
   FIMDescStoreFree();
   if (ffn_catorganizer::main_manager != nullptr) {
@@ -59,6 +60,7 @@ bool WriteAtFinish() {
   globalsettings::globaldirs.reset();
   ao3_catdata::Closing();  // writes only when a download was accepted
   ficm::StoreToFile();
+  ficm::data.reset();
   curl_global_cleanup();
   return true;
 }

@@ -6,6 +6,7 @@
 // defaults or an empty store; start-up always goes on. Returns true.
 bool LoadAtStart();
 
-// Saves every data file and frees the stores loaded at start. Runs once, at
+// Saves every data file and frees the stores loaded at start (skeletons and
+// story marks too). Runs once, at
 // Quit, after every run has ended. Returns true.
 bool WriteAtFinish();

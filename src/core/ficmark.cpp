@@ -161,14 +161,22 @@ namespace ficm {
 std::unique_ptr<vxFicMarkGroupStore> data;
 const wxString filename = "ficmark.dat";
 
+namespace {
+// A damaged file that could not be copied to .bak is left alone at Quit.
+bool keep_damaged = false;
+}  // namespace
+
 bool Initialize() {
   data = std::make_unique<vxFicMarkGroupStore>();
+  keep_damaged = false;
   vxFileReader reader(filename);
+  // A file that is there but cannot be decoded is damaged, not missing.
   if (!reader.OpenFile()) {
     vxXLogMessage("ficm::Initialize", 1, reader.errortext);
-    return false;
+    if (!reader.Undecodable()) return false;
+  } else if (data->GetFromFile(&reader)) {
+    return true;
   }
-  if (data->GetFromFile(&reader)) return true;
   const wxString error = reader.errortext;
   vxXLogMessage("ficm::Initialize", 2, error);
   reader.CloseFile();
@@ -179,6 +187,12 @@ bool Initialize() {
     vxmsg::Show("The story marks file " + filename + " could not be read completely:\n" + error +
                     "\n\nIt has been kept as " + kept + ".",
                 "Reading from file failed!", wxOK | wxICON_EXCLAMATION);
+  } else {
+    keep_damaged = true;
+    vxmsg::Show("The story marks file " + filename + " could not be read completely:\n" + error +
+                    "\n\nIt could not be kept as " + filename + ".bak, so it will not be overwritten"
+                    " when Vorlix quits; the marks set in this session will not be saved.",
+                "Reading from file failed!", wxOK | wxICON_EXCLAMATION);
   }
   return false;
 }
@@ -186,6 +200,10 @@ bool Initialize() {
 bool StoreToFile() {
   // Nothing was loaded, so there is nothing to save.
   if (!data) return true;
+  if (keep_damaged) {
+    vxXLogMessage("ficm::StoreToFile", 1, "damaged file without a .bak left alone");
+    return false;
+  }
   const bool written =
       vxSaveTextFile(filename, [](wxTextFile* file) { return data->AddToFile(file); });
   if (!written) {

@@ -78,8 +78,10 @@ namespace ficm {
 extern std::unique_ptr<vxFicMarkGroupStore> data;
 extern const wxString filename;
 
-// Makes the global store and reads "ficmark.dat" into it. A damaged file is
-// kept as ".bak" and the user told; the store stays usable either way.
+// Makes the global store and reads "ficmark.dat" into it. A damaged file
+// (one that cannot even be decoded too) is kept as ".bak" and the user
+// told; when the copy fails the user is told and StoreToFile leaves the
+// file alone. The store stays usable either way.
 bool Initialize();
 // Writes the global store to "ficmark.dat"; false (and the user told) when
 // the file could not be written.

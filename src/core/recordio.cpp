@@ -162,7 +162,8 @@ wxString StrArrToEscList(const wxArrayString* array, const wxString& chars) {
   wxString out;
   if (!array) return out;
   for (const wxString& item : *array) {
-    wxString esc = EscapeString(item, chars);
+    // EscapeNL, not EscapeString: the reader turns a bare '^' into a line feed.
+    wxString esc = EscapeNL(item, chars);
     esc.Replace(";", "\\;");
     out += esc + ";";
   }
@@ -319,7 +320,10 @@ bool vxLineParse::DateVal(size_t i, wxDateTime& value) const {
   if (!number(1, 2, month) || !dash() || !number(1, 2, day) || !dash() || !number(2, 2, year))
     return false;
   if (month < 1 || month > 12 || day < 1) return false;
-  year += year <= 30 ? 2000 : 1900;
+  // The hundred years that end 20 years after this one, so a story updated
+  // in 2031 does not read back as 1931.
+  const int last = wxDateTime::GetCurrentYear() + 20;
+  year = unsigned(last - ((last - int(year)) % 100));
   auto wxmonth = static_cast<wxDateTime::Month>(month - 1);
   if (day > wxDateTime::GetNumberOfDays(wxmonth, int(year))) return false;
   value = wxDateTime(wxDateTime::wxDateTime_t(day), wxmonth, int(year));
@@ -391,9 +395,9 @@ vxFileReader::~vxFileReader() { CloseFile(); }
 bool vxFileReader::OpenFile() {
   CloseFile();
   m_index = -1;
-  m_file.reset(GetOpenFile(m_path, false));
+  m_file.reset(GetOpenFile(m_path, false, &m_undecodable));
   if (!m_file) {
-    errortext = "Could not open file!";
+    errortext = m_undecodable ? "The text of the file cannot be decoded! FILE: " + m_path : "Could not open file!";
     return false;
   }
   m_file->GoToLine(0);
@@ -412,7 +416,10 @@ void vxFileReader::SetContext(const wxString& context) {
 }
 
 bool vxFileReader::BuildError(const wxString& message) {
-  errortext = message + " IN " + m_context + wxString::Format(", LINE: %ld", m_index) +
+  // Messages quote parts of bad lines; a huge line must not fill a message box.
+  constexpr size_t kMaxQuote = 300;
+  const wxString shown = message.length() > kMaxQuote ? message.Left(kMaxQuote) + "..." : message;
+  errortext = shown + " IN " + m_context + wxString::Format(", LINE: %ld", m_index) +
               ", FILE: " + m_path;
   return false;
 }

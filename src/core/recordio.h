@@ -91,7 +91,8 @@ class vxLineParse : public wxObject {
 
 // Reads a record file line by line. After a successful read the split
 // fields are in lineparse; after a failure errortext holds
-// "message IN context, LINE: n, FILE: path".
+// "message IN context, LINE: n, FILE: path", the message cut after 300
+// characters (it may quote the bad line).
 class vxFileReader : public wxObject {
  public:
   explicit vxFileReader(const wxString& path);
@@ -99,8 +100,11 @@ class vxFileReader : public wxObject {
   vxFileReader(const vxFileReader&) = delete;
   vxFileReader& operator=(const vxFileReader&) = delete;
 
+  // False when the file is missing, empty or undecodable; Undecodable()
+  // tells the last apart: the file is there but damaged.
   bool OpenFile();
   bool CloseFile();
+  bool Undecodable() const { return m_undecodable; }
 
   bool ReadLine(wxString& line, const wxString& context);
   bool ReadUnEsc(wxString& text, const wxString& context);
@@ -129,4 +133,5 @@ class vxFileReader : public wxObject {
   wxString m_path;
   wxString m_context;
   long m_index = -1;
+  bool m_undecodable = false;
 };

@@ -325,12 +325,13 @@ bool vxSkelCollection::ReadRestFromFile(vxFileReader* reader) {
 void LoadSkeletons() {
   mainskelc = std::make_unique<vxSkelCollection>();
   vxFileReader reader(skelg_fname);
-  if (!reader.OpenFile()) {
+  // A file that is there but cannot be decoded is damaged, not missing.
+  if (!reader.OpenFile() && !reader.Undecodable()) {
     vxmsg::Show(reader.errortext, "Skeletons File could not be opened!",
                 wxOK | wxCANCEL | wxICON_EXCLAMATION);
     return;
   }
-  bool read = mainskelc->GetFromFile(&reader);
+  bool read = !reader.Undecodable() && mainskelc->GetFromFile(&reader);
   wxString error = reader.errortext;
   reader.CloseFile();
   // Whatever was read, the output pass and the editor need all six slots.

@@ -3,8 +3,6 @@
 #include <string.h>
 
 #include <algorithm>
-#include <locale.h>
-#include <wctype.h>
 
 #include "core/utils.h"
 
@@ -16,25 +14,6 @@ const wxString kErrNoField = wxS("The specified field was not found!");
 const wxString kErrNotInteger = wxS("The field was found, but is not an integer!");
 
 constexpr size_t npos = std::wstring_view::npos;
-
-// Case folding must not depend on the user's locale (a Turkish locale
-// would fold 'I' differently), so letters fold as in C.UTF-8.
-locale_t FoldLocale() {
-  static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
-  return loc;
-}
-
-wchar_t LowerNonAscii(wchar_t c) {
-  const locale_t loc = FoldLocale();
-  const wint_t w = static_cast<wint_t>(c);
-  return static_cast<wchar_t>(loc != locale_t(0) ? towlower_l(w, loc) : towlower(w));
-}
-
-inline wchar_t LowerChar(wchar_t c) {
-  if (static_cast<unsigned>(c) < 0x80)
-    return static_cast<unsigned>(c - L'A') < 26u ? wchar_t(c + (L'a' - L'A')) : c;
-  return LowerNonAscii(c);
-}
 
 // The byte of a (lower-cased) character in the search bytes: ASCII stays,
 // anything else lands on 0x80 to 0xFF, so a byte match of an ASCII marker
@@ -62,7 +41,7 @@ void SearchBytes(const wxString& text, bool fold, std::string& out) {
   }
   if (fold && all_bits >= 0x80) {
     for (size_t i = 0; i < n; ++i)
-      if (static_cast<unsigned>(in[i]) >= 0x80) dst[i] = ToByte(LowerNonAscii(in[i]));
+      if (static_cast<unsigned>(in[i]) >= 0x80) dst[i] = ToByte(FoldNonAscii(in[i]));
   }
 }
 
@@ -88,7 +67,7 @@ vxStringParser::Marker vxStringParser::Prepare(const wxString& marker) const {
   m.chars.assign(marker.wx_str(), marker.length());
   m.bytes.resize(m.chars.size());
   for (size_t i = 0; i < m.chars.size(); ++i) {
-    if (!case_sensitive_) m.chars[i] = LowerChar(m.chars[i]);
+    if (!case_sensitive_) m.chars[i] = FoldChar(m.chars[i]);
     m.bytes[i] = ToByte(m.chars[i]);
     m.ascii = m.ascii && static_cast<unsigned>(m.chars[i]) < 0x80;
   }
@@ -101,7 +80,7 @@ bool vxStringParser::MatchAt(const Marker& m, size_t at) const {
   if (m.ascii) return true;
   const wchar_t* t = text_.wx_str() + at;
   for (size_t i = 0; i < m.length(); ++i) {
-    const wchar_t c = case_sensitive_ ? t[i] : LowerChar(t[i]);
+    const wchar_t c = case_sensitive_ ? t[i] : FoldChar(t[i]);
     if (c != m.chars[i]) return false;
   }
   return true;

@@ -3,17 +3,20 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/strconv.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <cwctype>
 #include <fcntl.h>
+#include <locale.h>
 #include <limits>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wctype.h>
 
 #include "core/tracelog.h"
 
@@ -32,6 +35,32 @@ wxString& Dtrim(wxString& text) {
 int vxCI_CompareString(const wxString& a, const wxString& b) {
   int r = a.Lower().compare(b.Lower());
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+wchar_t FoldNonAscii(wchar_t c) {
+  static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+  const wint_t w = static_cast<wint_t>(c);
+  return static_cast<wchar_t>(loc != locale_t(0) ? towlower_l(w, loc) : towlower(w));
+}
+
+wxString FoldCase(const wxString& text) {
+  std::wstring out(text.wc_str(), text.length());
+  for (wchar_t& c : out) c = FoldChar(c);
+  return wxString(out);
+}
+
+size_t ReplaceUnencodable(wxString& text) {
+  auto bad = [](wxUniChar c) {
+    const auto u = static_cast<unsigned long>(c.GetValue());
+    return (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF;
+  };
+  size_t count = 0;
+  for (wxString::iterator it = text.begin(); it != text.end(); ++it) {
+    if (!bad(*it)) continue;
+    *it = wxUniChar(0xFFFD);
+    ++count;
+  }
+  return count;
 }
 
 bool ContainsAlt(const wxString& text, const wxString& a, const wxString& b) {
@@ -189,12 +218,32 @@ wxString ByteToSize(uint64_t bytes, bool binary) {
   return wxString::Format("%#6.1f", shown) + unit;
 }
 
+namespace {
+
+// units / 10^precision as a decimal with that many places, then "%".
+wxString ScaledPercent(uint64_t units, unsigned precision) {
+  wxString digits = UInt64_2Str(units);
+  if (precision == 0) return digits + "%";
+  if (digits.length() <= precision) digits.Pad(precision + 1 - digits.length(), '0', false);
+  return digits.Left(digits.length() - precision) + "." + digits.Right(precision) + "%";
+}
+
+}  // namespace
+
 wxString ToPercent(double fraction, unsigned precision) {
   wxASSERT_MSG(precision < 15, "ToPercent precision too high");
   wxASSERT_MSG(fraction >= 0 && fraction < 9e12, "ToPercent fraction out of range");
-  wxString format = wxString::Format("%%5.%uf", precision);
-  wxString out = wxString::Format(format, fraction * 100.0);
-  return Dtrim(out) + "%";
+  double scaled = fraction * 100.0;
+  for (unsigned i = 0; i < precision; ++i) scaled *= 10.0;
+  return ScaledPercent(static_cast<uint64_t>(scaled + 0.5), precision);
+}
+
+wxString PercentOf(uint64_t part, uint64_t total) {
+  if (total == 0) return "0.00%";
+  // 128 bits, so counts of any size cannot overflow the product.
+  __extension__ typedef unsigned __int128 wide;
+  const wide v = (wide(part) * 10000u + total / 2) / total;
+  return ScaledPercent(static_cast<uint64_t>(v), 2);
 }
 
 // ---- files ----
@@ -303,8 +352,59 @@ bool vxSafeTextFile::OnOpen(const wxString& name, wxTextBufferOpenMode mode) {
   return !folder.empty() && wxDirExists(folder) && wxFileName::IsDirWritable(folder);
 }
 
-bool vxSafeTextFile::OnRead(const wxMBConv& conv) {
-  return m_empty ? true : wxTextFile::OnRead(conv);
+namespace {
+
+// The text of a file's bytes; false when a byte-order mark names an
+// encoding the rest does not fit.
+bool DecodeFileBytes(const std::string& bytes, wxString& text) {
+  auto starts = [&](const char* mark, size_t n) { return bytes.size() >= n && bytes.compare(0, n, mark, n) == 0; };
+  auto decode = [&](const wxMBConv& conv, size_t skip) {
+    const size_t len = conv.ToWChar(nullptr, 0, bytes.data() + skip, bytes.size() - skip);
+    if (len == wxCONV_FAILED) return false;
+    std::wstring wide(len, L'\0');
+    if (len > 0) conv.ToWChar(&wide[0], len, bytes.data() + skip, bytes.size() - skip);
+    text = wxString(wide);
+    return true;
+  };
+  if (starts("\xEF\xBB\xBF", 3)) return decode(wxConvUTF8, 3);
+  if (starts("\xFF\xFE\0\0", 4)) return decode(wxMBConvUTF32LE(), 4);
+  if (starts("\0\0\xFE\xFF", 4)) return decode(wxMBConvUTF32BE(), 4);
+  if (starts("\xFF\xFE", 2)) return decode(wxMBConvUTF16LE(), 2);
+  if (starts("\xFE\xFF", 2)) return decode(wxMBConvUTF16BE(), 2);
+  return decode(wxConvUTF8, 0) || decode(wxConvISO8859_1, 0);
+}
+
+}  // namespace
+
+bool vxSafeTextFile::OnRead(const wxMBConv&) {
+  m_undecodable = false;
+  if (m_empty) return true;
+  wxFile in;
+  if (!in.Open(GetName())) return false;
+  const wxFileOffset size = in.Length();
+  if (size < 0) return false;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (size > 0 && in.Read(&bytes[0], bytes.size()) != static_cast<ssize_t>(bytes.size())) return false;
+  wxString text;
+  if (!DecodeFileBytes(bytes, text)) {
+    m_undecodable = true;
+    return false;
+  }
+  std::string().swap(bytes);
+  ReplaceUnencodable(text);
+  // Lines end at LF, CR LF or a lone CR, as wxTextFile splits them.
+  const wxString::const_iterator end = text.end();
+  wxString::const_iterator start = text.begin();
+  for (wxString::const_iterator p = start; p != end; ++p) {
+    if (*p != '\r' && *p != '\n') continue;
+    wxTextFileType type = wxTextFileType_Unix;
+    if (*p == '\r') type = (p + 1 != end && *(p + 1) == '\n') ? wxTextFileType_Dos : wxTextFileType_Mac;
+    AddLine(wxString(start, p), type);
+    if (type == wxTextFileType_Dos) ++p;
+    start = p + 1;
+  }
+  if (start != end) AddLine(wxString(start, end), wxTextFileType_None);
+  return true;
 }
 
 bool vxSafeTextFile::OnWrite(wxTextFileType typeNew, const wxMBConv& conv) {
@@ -329,11 +429,12 @@ bool vxSafeTextFile::OnWrite(wxTextFileType typeNew, const wxMBConv& conv) {
   return vxWriteFileSafely(GetName(), bytes, &m_writeerror);
 }
 
-wxTextFile* GetOpenFile(const wxString& path, bool create) {
+wxTextFile* GetOpenFile(const wxString& path, bool create, bool* undecodable) {
   wxLogNull quiet;
   auto file = std::make_unique<vxSafeTextFile>(path);
   bool ok = create ? file->OpenEmpty()
                    : (wxFileExists(path) && file->Open() && file->GetLineCount() > 0);
+  if (undecodable) *undecodable = file->Undecodable();
   return ok ? file.release() : nullptr;
 }
 
@@ -381,7 +482,7 @@ bool vxWildcardMatch(const wxString& mask, const wxString& text, bool casesens) 
   // Greedy scan that backtracks only to the last '*'.
   size_t mi = 0, ti = 0, star = none, mark = 0;
   while (ti < tn) {
-    const wchar_t c = casesens ? t[ti] : wchar_t(towlower(t[ti]));
+    const wchar_t c = casesens ? t[ti] : FoldChar(t[ti]);
     if (mi < mn && m[mi] == '*') {
       star = mi++;
       mark = ti;

@@ -15,6 +15,19 @@ extern const wxString query_encode_keep;
 // ---- trimming, comparing, splitting ----
 wxString& Dtrim(wxString& text);
 int vxCI_CompareString(const wxString& a, const wxString& b);
+// Lower case by the fixed C.UTF-8 rules, not the user's locale (under
+// LANG=C or a Turkish locale letters would fold differently).
+wchar_t FoldNonAscii(wchar_t c);
+inline wchar_t FoldChar(wchar_t c) {
+  if (static_cast<unsigned>(c) < 0x80)
+    return static_cast<unsigned>(c - L'A') < 26u ? wchar_t(c + (L'a' - L'A')) : c;
+  return FoldNonAscii(c);
+}
+wxString FoldCase(const wxString& text);
+// Replaces what UTF-8 cannot encode (lone surrogates, code points past
+// U+10FFFF) with U+FFFD, so any decoded text can be saved again; returns
+// how many were replaced.
+size_t ReplaceUnencodable(wxString& text);
 bool ContainsAlt(const wxString& text, const wxString& a, const wxString& b);
 bool SplitString(const wxString& text, size_t n, wxString& left, wxString& right);
 
@@ -39,6 +52,10 @@ wxString UInt64_2Str(uint64_t value);
 wxString Bool2Str(bool value);
 wxString ByteToSize(uint64_t bytes, bool binary);
 wxString ToPercent(double fraction, unsigned precision);
+// part of total as "12.34%", in hundredths rounded half up, in integer
+// arithmetic (no locale); "0.00%" when total is 0. Screens and result files
+// both show this form.
+wxString PercentOf(uint64_t part, uint64_t total);
 
 // ---- files ----
 // Data safety: every data or output file is replaced through a temporary
@@ -59,14 +76,19 @@ class vxSafeTextFile : public wxTextFile {
   // file; false when the folder cannot take the file.
   bool OpenEmpty();
   const wxString& WriteError() const { return m_writeerror; }
+  bool Undecodable() const { return m_undecodable; }
 
  protected:
   bool OnOpen(const wxString& name, wxTextBufferOpenMode mode) override;
+  // Decodes by the byte-order mark (UTF-8, UTF-16, UTF-32), else UTF-8 or
+  // else Latin-1; text the mark's encoding cannot decode fails the read
+  // and sets Undecodable().
   bool OnRead(const wxMBConv& conv) override;
   bool OnWrite(wxTextFileType typeNew, const wxMBConv& conv) override;
 
  private:
   bool m_empty = false;
+  bool m_undecodable = false;
   wxString m_writeerror;
 };
 
@@ -84,8 +106,9 @@ wxString vxKeepDamagedFile(const wxString& path);
 // create: an empty buffer bound to path, ready to be filled and written
 // (nullptr when the folder cannot take the file; callers report that).
 // !create: the file read with encoding detection; nullptr when missing,
-// unreadable or without lines.
-wxTextFile* GetOpenFile(const wxString& path, bool create);
+// unreadable or without lines. *undecodable, when given, is set when the
+// file exists but its text cannot be decoded (a damaged file).
+wxTextFile* GetOpenFile(const wxString& path, bool create, bool* undecodable = nullptr);
 // Makes a new file at path, lets `fill` add its lines and writes it (UTF-8,
 // LF) through vxSafeTextFile. False when the folder cannot take the file,
 // `fill` fails or the write fails; *error, when given, then says why (empty

@@ -3,7 +3,6 @@
 #include <wx/crt.h>
 #include <wx/debug.h>
 
-#include <cwctype>
 #include <memory>
 
 #include "core/tokenize.h"
@@ -31,7 +30,7 @@ bool Contains(const wxString& text, const wxString& pattern, bool casesens) {
   const size_t tn = text.length(), pn = pattern.length();
   for (size_t i = 0; i + pn <= tn; ++i) {
     size_t k = 0;
-    while (k < pn && wchar_t(towlower(t[i + k])) == p[k]) ++k;
+    while (k < pn && FoldChar(t[i + k]) == p[k]) ++k;
     if (k == pn) return true;
   }
   return false;
@@ -83,7 +82,7 @@ wxString vxStrElem::String() const {
 
 vxSubstringElem::vxSubstringElem(const wxString& text, bool casesens, bool istitle)
     : vxStrElem(istitle ? 't' : 's', text, casesens, istitle) {
-  lowpattern = pattern.Lower();
+  lowpattern = FoldCase(pattern);
 }
 
 bool vxSubstringElem::Match(const wxString& text) const {
@@ -98,7 +97,7 @@ vxTokenMElem::vxTokenMElem(const wxString& text, bool casesens, bool istitle)
   tokens.reset(TokenizeString(pattern, false));
   if (!tokens) tokens = std::make_unique<wxArrayString>();
   if (!casesens) {
-    for (wxString& tok : *tokens) tok.MakeLower();
+    for (wxString& tok : *tokens) tok = FoldCase(tok);
   }
 }
 
@@ -361,18 +360,24 @@ void vxTruthStack::Not() {
   stack.back() = !stack.back();
 }
 
-void vxTruthStack::And() {
+template <typename Op>
+void vxTruthStack::Combine(Op op) {
   wxASSERT(stack.size() >= 2);
-  bool b = stack.back();
+  const bool b = stack.back();
   stack.pop_back();
-  stack.back() = stack.back() && b;
+  stack.back() = op(bool(stack.back()), b);
+}
+
+void vxTruthStack::And() {
+  Combine([](bool a, bool b) { return a && b; });
 }
 
 void vxTruthStack::Or() {
-  wxASSERT(stack.size() >= 2);
-  bool b = stack.back();
-  stack.pop_back();
-  stack.back() = stack.back() || b;
+  Combine([](bool a, bool b) { return a || b; });
+}
+
+void vxTruthStack::Xor() {
+  Combine([](bool a, bool b) { return a != b; });
 }
 
 namespace {

@@ -194,10 +194,15 @@ class vxTruthStack {
   void Not();
   void And();
   void Or();
+  void Xor();
   bool One() const { return stack.size() == 1; }
   bool Top() const { return stack.back(); }
 
  private:
+  // Replaces the top two values with op(lower, top).
+  template <typename Op>
+  void Combine(Op op);
+
   std::vector<bool> stack;
 };
 

@@ -23,27 +23,31 @@ bool vxMapOfFiltermaps::ReadFromFile(const wxString& fileName) {
   const wchar_t* const fn = L"vxMapOfFiltermaps::ReadFromFile";
   vxXLogMessage(fn, 1, fileName);
   vxFileReader reader(fileName);
+  auto damaged = [&] {
+    vxXLogMessage(fn, 4, reader.errortext);
+    reader.CloseFile();
+    wxString text = reader.errortext;
+    const wxString bak = vxKeepDamagedFile(fileName);
+    if (bak.empty())
+      text += "\nThe damaged file could not be kept as " + fileName + ".bak.";
+    else
+      text += "\nThe damaged file was kept as " + bak + ".";
+    vxmsg::Show(text, "Message", wxOK);
+    return false;
+  };
   if (!reader.OpenFile()) {
     vxXLogMessage(fn, 2, reader.errortext);
-    return false;
+    // There but not decodable: damaged, not missing.
+    return reader.Undecodable() ? damaged() : false;
   }
   EmptyMaps();
   unsigned long record = 0;
-  while (reader.BeforeEnd(1)) {
+  // One line left after the last group (a blank line at the end) is no
+  // group; more than one is.
+  while (reader.BeforeEnd(2)) {
     vxXLogMessageU(fn, 3, record);
     auto group = std::make_unique<vxFilterMap>();
-    if (!group->GetFromFile(&reader)) {
-      vxXLogMessage(fn, 4, reader.errortext);
-      reader.CloseFile();
-      wxString text = reader.errortext;
-      const wxString bak = vxKeepDamagedFile(fileName);
-      if (bak.empty())
-        text += "\nThe damaged file could not be kept as " + fileName + ".bak.";
-      else
-        text += "\nThe damaged file was kept as " + bak + ".";
-      vxmsg::Show(text, "Message", wxOK);
-      return false;
-    }
+    if (!group->GetFromFile(&reader)) return damaged();
     // A later group of the same name replaces the earlier one.
     const wxString name = group->GetName();
     maps[name] = std::move(group);

@@ -4,6 +4,7 @@
 #include <wx/strconv.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -37,6 +38,7 @@ wxString FetchResult2String(FetchResult result) {
     case vxfr_USERSTOP: return "User asked for download to stop!";
     case vxfr_PARSE: return "Parsing Error (page was not as expected)!";
     case vxfr_SSL: return "SSL related error!";
+    case vxfr_TOOLARGE: return "The page is larger than the size limit!";
   }
   wxFAIL_MSG("unknown fetch result");
   return wxString();
@@ -166,16 +168,22 @@ void vxCurlPageRetriever::ClearThings() {
   responsecode = 0;
   std::string().swap(raw);
   retryworthy = false;
+  toolarge = false;
   redirect.clear();
   page.reset();
 }
 
 wxString* vxCurlPageRetriever::GetResult() { return page.release(); }
 
-size_t vxCurlPageRetriever::WriteMemoryCallback(char* data, size_t size, size_t count, void* rawbuffer) {
+size_t vxCurlPageRetriever::WriteMemoryCallback(char* data, size_t size, size_t count, void* self) {
   size_t bytes = size * count;
+  auto* fetcher = static_cast<vxCurlPageRetriever*>(self);
+  if (bytes > vxDown::timings.max_body_bytes - std::min(fetcher->raw.size(), vxDown::timings.max_body_bytes)) {
+    fetcher->toolarge = true;
+    return 0;  // libcurl ends the transfer with a write error
+  }
   try {
-    static_cast<std::string*>(rawbuffer)->append(data, bytes);
+    fetcher->raw.append(data, bytes);
   } catch (const std::bad_alloc&) {
     printf("not enough memory (realloc returned NULL)\n");
     return 0;  // libcurl ends the transfer with a write error
@@ -207,7 +215,7 @@ bool vxCurlPageRetriever::Connect() {
   }
   CURL* curl = handle->Get();
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteMemoryCallback);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &raw);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
   if (!params->cookie.empty()) {
     const std::unique_ptr<char[]> cookie8(wxStringToCharString(params->cookie, false));
     curl_easy_setopt(curl, CURLOPT_COOKIE, cookie8.get());
@@ -217,11 +225,13 @@ bool vxCurlPageRetriever::Connect() {
 }
 
 bool vxCurlPageRetriever::CheckResultCodes() {
-  reason = vxDown::ClassifyCurlCode(curlcode);
+  reason = toolarge ? vxDown::vxfr_TOOLARGE : vxDown::ClassifyCurlCode(curlcode);
   responsecode = 0;
   if (handle && curl_easy_getinfo(handle->Get(), CURLINFO_RESPONSE_CODE, &responsecode) != CURLE_OK)
     responsecode = 0;
-  if (responsecode == 404) {
+  if (reason == vxDown::vxfr_TOOLARGE) {
+    // kept as it is: the same body would come again
+  } else if (responsecode == 404) {
     reason = vxDown::vxfr_MISSING;
   } else if (responsecode >= 300 && responsecode < 400) {
     // Redirects are not followed: the caller decides what to do with the target.
@@ -270,11 +280,16 @@ bool vxCurlPageRetriever::RawToString(const wxString& charset) {
   AccumulateCheck();
   wxString decoded = Decode(raw, charset);
   if (decoded.empty()) decoded = Decode(raw, "iso8859-1");
+  std::string().swap(raw);  // one copy of the page at a time
   if (decoded.empty()) {
-    reason = vxDown::vxfr_FAILED;  // nothing readable came of the bytes
+    reason = vxDown::vxfr_FAILED;  // nothing readable came of the bytes: asked again,
+    retryworthy = true;            // like an empty body
     return false;
   }
-  page = std::make_unique<wxString>(decoded);
+  // Whatever loads must be savable: UTF-8 cannot hold surrogates or code
+  // points past U+10FFFF.
+  ReplaceUnencodable(decoded);
+  page = std::make_unique<wxString>(std::move(decoded));
   return true;
 }
 
@@ -300,7 +315,6 @@ bool vxCurlPageRetriever::FetchPage() {
   connected = false;
   if (charset.empty()) charset = "utf-8";
   if (!RawToString(charset)) return false;
-  std::string().swap(raw);
   return CheckResultData();
 }
 

@@ -21,6 +21,7 @@ enum FetchResult {
   vxfr_USERSTOP = 6,
   vxfr_PARSE = 7,
   vxfr_SSL = 8,
+  vxfr_TOOLARGE = 9,  // the body passed max_body_bytes
 };
 
 enum ResultAction {
@@ -40,6 +41,7 @@ struct FetchTimings {
   int sleep_min_ms = 500;             // sleep between attempts: min ..
   int sleep_span_ms = 1000;           //   .. min + span - 1
   int cycle_pause_ms = 10000;         // wait after the pause request of a failed cycle
+  size_t max_body_bytes = size_t(32) << 20;  // a larger body fails the page
 };
 extern FetchTimings timings;
 
@@ -90,7 +92,7 @@ class vxCurlPageRetriever : public wxObject {
   bool StopAsked();
   // An easy handle set up for the URL; null when libcurl could not make one.
   std::unique_ptr<vxCurlEasy> NewHandle();
-  static size_t WriteMemoryCallback(char* data, size_t size, size_t count, void* raw);
+  static size_t WriteMemoryCallback(char* data, size_t size, size_t count, void* self);
 
   vxDownloadParams* params = nullptr;
   wxString url;
@@ -102,6 +104,7 @@ class vxCurlPageRetriever : public wxObject {
   std::string raw;  // body bytes as received
   bool gotdata = false;
   bool retryworthy = false;
+  bool toolarge = false;  // the transfer was cut at max_body_bytes
   wxMutex decodemutex;
   std::unique_ptr<wxString> page;
   wxString redirect;

@@ -8,7 +8,19 @@ vxNewPauser::vxNewPauser(wxEvtHandler* eventtarget, int targetId)
 
 vxNewPauser::~vxNewPauser() {
   // A gate still held by the main thread must be released before it goes.
-  if (state == vxps_PAUSEREQ || state == vxps_PAUSED) gatemutex.Unlock();
+  ReleaseGate();
+}
+
+bool vxNewPauser::ReleaseGate() {
+  if (!gateheld) return false;
+  gateheld = false;
+  gatemutex.Unlock();
+  return true;
+}
+
+bool vxNewPauser::GateHeld() const {
+  wxMutexLocker lock(statemutex);
+  return gateheld;
 }
 
 bool vxNewPauser::Pause() {
@@ -16,6 +28,7 @@ bool vxNewPauser::Pause() {
   if (state != vxps_RUNNING) return false;
   state = vxps_PAUSEREQ;
   gatemutex.Lock();
+  gateheld = true;
   return true;
 }
 
@@ -23,18 +36,19 @@ bool vxNewPauser::Resume() {
   wxMutexLocker lock(statemutex);
   if (state != vxps_PAUSEREQ && state != vxps_PAUSED) return false;
   state = vxps_RUNNING;
-  gatemutex.Unlock();
+  ReleaseGate();
   return true;
 }
 
 bool vxNewPauser::Stop() {
   wxMutexLocker lock(statemutex);
   vxXLogMessage("vxNewPauser::Stop", 1);
+  // A pause asked for just before the worker took Stop After leaves the
+  // state stopped with the gate held: released here whatever the state.
+  const bool release = ReleaseGate();
   if (state == vxps_STOPREQ || state == vxps_STOPPED) return false;
   vxXLogMessage("vxNewPauser::Stop", 2);
-  bool release = (state == vxps_PAUSEREQ || state == vxps_PAUSED);
   state = vxps_STOPREQ;
-  if (release) gatemutex.Unlock();
   vxXLogMessageB("vxNewPauser::Stop", 3, release);
   return true;
 }

@@ -24,6 +24,8 @@ class vxNewPauser : public wxObject {
   bool SpecialStop();
   bool SetTarget(wxEvtHandler* target, int targetId = wxID_ANY);
   bool SetOption(bool option);
+  // Whether the main thread holds the gate (a pause asked for or in force).
+  bool GateHeld() const;
 
   // Worker side. True: stop now (answered once per stop). Blocks while paused.
   bool PauseHaltCheck();
@@ -32,10 +34,13 @@ class vxNewPauser : public wxObject {
 
  private:
   void QueueGateEvent(wxEventType type);
+  // Unlocks the gate when held; statemutex is held by the caller.
+  bool ReleaseGate();
 
-  wxMutex statemutex;
+  mutable wxMutex statemutex;
   wxMutex gatemutex;
   int state = vxps_RUNNING;
+  bool gateheld = false;
   bool specialstop = false;
   bool option = false;
   wxEvtHandler* target;

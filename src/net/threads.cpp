@@ -1,5 +1,8 @@
 #include "net/threads.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/globalsettings.h"
 #include "core/tracelog.h"
 #include "core/utils.h"
@@ -31,9 +34,9 @@ void vxCoreThread::SendHalt() {
   Post(MakeEvent(vx_DOWNL_PHALT_EVENT));
 }
 
-void vxCoreThread::SendTotalCount(unsigned count) {
+void vxCoreThread::SendTotalCount(unsigned long count) {
   vxThreadEvent event = MakeEvent(vx_DOWNL_PCOUNT_EVENT);
-  event.SetInt1(static_cast<int>(count));
+  event.SetInt1(static_cast<int>(std::min<unsigned long>(count, std::numeric_limits<int>::max())));
   Post(event);
 }
 
@@ -102,7 +105,10 @@ bool vxThreadWithDownload::GetUrl(const wxString& url) {
     pagetext.reset(fetcher.GetResult());
   } else {
     fetchresult = fetcher.GetFaliureReason();
-    if (fetchresult == vxDown::vxfr_REDIRECT) errortext = fetcher.GetRedirect();
+    if (fetchresult == vxDown::vxfr_REDIRECT) {
+      errortext = fetcher.GetRedirect();
+      if (errortext.empty()) errortext = "The site answered with a redirect without a Location header!";
+    }
   }
   SendDatacount();
   return ok && pagetext != nullptr;
@@ -159,7 +165,7 @@ bool vxDownloadThread::HandlePage() {
       const unsigned long n = NewPagecount();
       SendDone(vxDown::vxra_DONE);
       if (n != pagecount) {
-        SendTotalCount(static_cast<unsigned>(n));
+        SendTotalCount(n);
         pagecount = n;
       }
       PostPageAction();

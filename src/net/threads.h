@@ -31,7 +31,8 @@ class vxCoreThread : public wxThread {
   void SendEnd();
   void SendReset();
   void SendHalt();
-  void SendTotalCount(unsigned count);
+  // Capped at the largest int: the count becomes a gauge's range.
+  void SendTotalCount(unsigned long count);
   void SendLabels(const wxString& typeWord, const wxString& actionWord);
   void SendNewItem(int index, int total, const wxString& name);
   void SendAction(const wxString& text);

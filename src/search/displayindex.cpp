@@ -35,11 +35,7 @@ void vxCategoryResultIndexes::MakeEmptyCatHeaders() {
 }
 
 wxString vxCategoryResultIndexes::PercLocked(unsigned long rcat) const {
-  if (itemtotal == 0) return "0.00%";
-  // Hundredths of a percent, rounded half up.
-  uint64_t v = (uint64_t(counts[rcat]) * 10000u + itemtotal / 2) / itemtotal;
-  return wxString::Format("%llu.%02llu%%", (unsigned long long)(v / 100),
-                          (unsigned long long)(v % 100));
+  return PercentOf(counts[rcat], itemtotal);
 }
 
 void vxCategoryResultIndexes::RebuildCatHeaders() {
@@ -69,19 +65,19 @@ void vxCategoryResultIndexes::IndexingLoopAppend(unsigned long from) {
     });
 }
 
-bool vxCategoryResultIndexes::AppendLocked(vxResultUnitVector* results,
+bool vxCategoryResultIndexes::AppendLocked(vxResultUnitVectorPtr results,
                                            unsigned long itemTotal) {
   wxCHECK_MSG(results && !results->empty(), false, "no results to append");
   itemtotal += itemTotal;
-  IndexingLoopAppend(AppendNewRes(results));
+  IndexingLoopAppend(AppendNewRes(results.release()));
   RebuildCatHeaders();
   return true;
 }
 
-bool vxCategoryResultIndexes::AppendResult(vxResultUnitVector* results,
+bool vxCategoryResultIndexes::AppendResult(vxResultUnitVectorPtr results,
                                            unsigned long itemTotal) {
   wxMutexLocker hold(lock);
-  return AppendLocked(results, itemTotal);
+  return AppendLocked(std::move(results), itemTotal);
 }
 
 bool vxCategoryResultIndexes::NoResultsPage(unsigned long itemTotal) {
@@ -223,18 +219,18 @@ void vxDisplayIndexGroup::GiveList(unsigned long pos) {
   entry->haslist = true;
 }
 
-bool vxDisplayIndexGroup::AppendResults(vxResultUnitVector* results, unsigned long itemTotal) {
+bool vxDisplayIndexGroup::AppendResults(vxResultUnitVectorPtr results, unsigned long itemTotal) {
   wxMutexLocker hold(lock);
-  return AppendPageResults(results, itemTotal);
+  return AppendPageResults(std::move(results), itemTotal);
 }
 
-bool vxDisplayIndexGroup::AppendPageResults(vxResultUnitVector* results,
+bool vxDisplayIndexGroup::AppendPageResults(vxResultUnitVectorPtr results,
                                             unsigned long itemTotal) {
   wxCHECK_MSG(results && itemTotal > 0 && !categories.empty(), false,
               "results need a block and an item total");
   vxIndexPack* entry = categories.back().get();
   GiveList(categories.size() - 1);
-  if (!entry->block->AppendResult(results, itemTotal)) return false;
+  if (!entry->block->AppendResult(std::move(results), itemTotal)) return false;
   for (unsigned long r = 0; r < num_rcats; ++r) AddPointers(r, entry);
   if (use_default) AddPointers(vxDI_DEFAULT, entry);
   return true;

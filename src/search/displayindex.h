@@ -12,6 +12,7 @@
 
 #include "core/ficmark.h"
 #include "core/resultunit.h"
+#include "search/resultevents.h"
 
 // Header rows: modes 0 and 1 none, 2 one ahead of each block's rows on a page
 // where the block has results, 3 one per block on every page.
@@ -34,7 +35,8 @@ class vxCategoryResultIndexes : public wxObject {
   vxCategoryResultIndexes& operator=(const vxCategoryResultIndexes&) = delete;
 
   // Takes the vector (not empty) and its units over.
-  bool AppendResult(vxResultUnitVector* results, unsigned long itemTotal);
+  // Takes the page over; a refused page is freed.
+  bool AppendResult(vxResultUnitVectorPtr results, unsigned long itemTotal);
   bool NoResultsPage(unsigned long itemTotal);
   // Result j of result category rcat.
   wxString GetHTML(unsigned long rcat, unsigned long j) const;
@@ -50,7 +52,7 @@ class vxCategoryResultIndexes : public wxObject {
 
  protected:
   // The helpers below expect the block's lock to be held.
-  bool AppendLocked(vxResultUnitVector* results, unsigned long itemTotal);
+  bool AppendLocked(vxResultUnitVectorPtr results, unsigned long itemTotal);
   wxString PercLocked(unsigned long rcat) const;
   void RebuildCatHeaders();
   void MakeEmptyCatHeaders();
@@ -102,7 +104,8 @@ class vxDisplayIndexGroup : public wxObject {
   vxDisplayIndexGroup& operator=(const vxDisplayIndexGroup&) = delete;
 
   // Takes the vector and its units over.
-  bool AppendResults(vxResultUnitVector* results, unsigned long itemTotal);
+  // Takes the page over; a refused page is freed.
+  bool AppendResults(vxResultUnitVectorPtr results, unsigned long itemTotal);
   // A page whose items all were dropped.
   bool ItemsProcessed(unsigned long itemTotal);
   unsigned long GetNewcount(unsigned long rcat) const;
@@ -119,7 +122,7 @@ class vxDisplayIndexGroup : public wxObject {
 
  protected:
   bool AppendCatCore(std::unique_ptr<vxCategoryResultIndexes> block);
-  bool AppendPageResults(vxResultUnitVector* results, unsigned long itemTotal);
+  bool AppendPageResults(vxResultUnitVectorPtr results, unsigned long itemTotal);
   bool AddPointers(unsigned long rcat, vxIndexPack* entry);
   // The entry at position pos received its first page: its result list
   // exists now and takes its place among the lists of the entries around it.

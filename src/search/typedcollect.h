@@ -85,8 +85,7 @@ class vxTypedCollection : public vxUrlItemCollection {
   }
   wxString PercRCategory(unsigned k) const override {
     wxASSERT(k <= vxCategories::DEFCAT);
-    if (grandtotal == 0) return "0.00%";
-    return ToPercent(static_cast<double>(CountRCategory(k)) / static_cast<double>(grandtotal), 2);
+    return PercentOf(CountRCategory(k), grandtotal);
   }
   wxString NameAtIndex(unsigned i) const override {
     return i < itemcount ? items[i]->GetName() : wxString();

@@ -10,10 +10,13 @@
 namespace vxtest {
 
 void PumpEvents() {
-  if (!wxTheApp) return;
-  wxTheApp->ProcessPendingEvents();
-  wxTheApp->Yield(true);
-  wxTheApp->ProcessPendingEvents();
+  // The console application object: display-free test programs have no
+  // wxApp, so wxTheApp (a cast to wxApp) must not be used here.
+  wxAppConsole* app = wxAppConsole::GetInstance();
+  if (!app) return;
+  app->ProcessPendingEvents();
+  app->Yield(true);
+  app->ProcessPendingEvents();
 }
 
 bool WaitFor(const std::function<bool()>& cond, int timeout_ms) {

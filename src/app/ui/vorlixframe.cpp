@@ -67,6 +67,7 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
   Bind(vx_FFNCDS_SIGNAL_DONE, &VorlixFrame::HandleFFNCatDownloaded, this);
   Bind(vx_PP_SRCHFAIL_EVENT, &VorlixFrame::HandleSearchFail, this);
   Bind(vx_DOWNL_DATATOTAL_EVENT, &VorlixFrame::HandleDownloadTotal, this);
+  ApplyMenuStates();
 
   sizer = new wxBoxSizer(wxVERTICAL);
   notebook = new wxNotebook(this, vxID_NOTEBOOK, wxDefaultPosition, wxDefaultSize, wxNB_LEFT,
@@ -82,6 +83,13 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
   }
   SetStatusText(ByteToSize(total, true), 3);
   MaximizeTest();
+}
+
+VorlixFrame::~VorlixFrame() {
+  if (globalsettings::topwindow == this) {
+    globalsettings::topwindow = nullptr;
+    globalsettings::topwindowid = wxID_ANY;
+  }
 }
 
 void VorlixFrame::SetUpFileMenu(wxMenuBar* bar) {
@@ -108,8 +116,8 @@ void VorlixFrame::SetUpFileMenu(wxMenuBar* bar) {
 
   for (int id : {vxID_CLOSETAB, vxID_SAVESEARCH, vxID_SAVESEARCHAS, vxID_WRITEALL,
                  vxID_WRITECURRENT, vxID_SAVERESULTS})
-    file->Enable(id, false);
-  file->Enable(vxID_NEWFFN, globalsettings::catobtained);
+    menu_wanted[id] = false;
+  menu_wanted[vxID_NEWFFN] = globalsettings::catobtained;
 }
 
 void VorlixFrame::SetUpToolsMenu(wxMenuBar* bar) {
@@ -129,7 +137,35 @@ void VorlixFrame::SetUpToolsMenu(wxMenuBar* bar) {
   bar->Append(tools, "&Tools and Settings");
 }
 
-void VorlixFrame::SetEnabled(int id, bool flag) { menubar->Enable(id, flag); }
+void VorlixFrame::SetEnabled(int id, bool flag) {
+  menu_wanted[id] = flag;
+  menubar->Enable(id, flag && HasMenuHandler(id));
+}
+
+bool VorlixFrame::MenuWanted(int id) const {
+  const auto found = menu_wanted.find(id);
+  return found == menu_wanted.end() || found->second;
+}
+
+bool VorlixFrame::HasMenuHandler(int id) const {
+  // The frame's dynamic event table: the Bind calls made on it.
+  if (!m_dynamicEvents) return false;
+  for (const wxDynamicEventTableEntry* entry : *m_dynamicEvents) {
+    if (!entry || entry->m_eventType != wxEVT_MENU) continue;  // null: unbound
+    if (entry->m_id == wxID_ANY || entry->m_id == id) return true;
+    if (entry->m_lastId != wxID_ANY && entry->m_id <= id && id <= entry->m_lastId) return true;
+  }
+  return false;
+}
+
+void VorlixFrame::ApplyMenuStates() {
+  for (size_t m = 0; m < menubar->GetMenuCount(); ++m) {
+    for (wxMenuItem* item : menubar->GetMenu(m)->GetMenuItems()) {
+      if (item->IsSeparator()) continue;
+      item->Enable(MenuWanted(item->GetId()) && HasMenuHandler(item->GetId()));
+    }
+  }
+}
 
 bool VorlixFrame::FitsOnDisplay(const wxSize& frame, const wxRect& client_area) {
   return frame.GetWidth() < client_area.GetWidth() && frame.GetHeight() < client_area.GetHeight();

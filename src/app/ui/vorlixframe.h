@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
+#include <map>
 #include <set>
 
 #include "app/pagetracker.h"
@@ -46,6 +47,9 @@ enum {
 class VorlixFrame : public wxFrame {
  public:
   VorlixFrame(wxWindow* parent, wxWindowID id);
+  // Clears the global top window when it is this frame: worker threads
+  // post download totals to it.
+  ~VorlixFrame() override;
 
   static const long idMenuAbout;
   static const long ID_STATUSBAR1;
@@ -74,6 +78,13 @@ class VorlixFrame : public wxFrame {
   wxFileDialog* MakeFileDialogVSS(bool save, const wxString& name);
   wxFileDialog* MakeFileDialogVSR(bool save, const wxString& name);
 
+  // Whether the frame handles the menu command (something is bound to it).
+  bool HasMenuHandler(int id) const;
+  // Whether the frame's state asks for the command. A command shows
+  // enabled only when it is also handled: commands whose windows are not
+  // built yet stay greyed, so an enabled command always does something.
+  bool MenuWanted(int id) const;
+
   const vxPageTracker& Tracker() const { return tracker; }
   wxNotebook* GetNotebook() const { return notebook; }
 
@@ -81,6 +92,8 @@ class VorlixFrame : public wxFrame {
   void SetUpFileMenu(wxMenuBar* bar);
   void SetUpToolsMenu(wxMenuBar* bar);
   void SetEnabled(int id, bool flag);
+  // Shows every command as MenuWanted and HasMenuHandler allow.
+  void ApplyMenuStates();
   // Index of the current tab, or -1 when there is none.
   int CurrentIndex() const;
   // Asks the run of a tab to stop; true when a stop was ordered, so that the
@@ -123,6 +136,7 @@ class VorlixFrame : public wxFrame {
   bool quitting = false;
   bool quit_done = false;
   std::set<int> runs_to_end;  // window ids of tabs whose stop Quit awaits
+  std::map<int, bool> menu_wanted;  // commands not listed are wanted
   vxTextStatusDialog* quit_notice = nullptr;
   wxWeakRef<vxFFNCatDownloadStatus> ffncat_window;
 };

@@ -3,6 +3,8 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "core/tracelog.h"
@@ -52,7 +54,14 @@ void vxLabeledGauge::BuildMsg() {
   label->SetLabelText(line);
 }
 
+namespace {
+// A gauge's range is an int: larger counts (or negative ints read as
+// unsigned) stop at the largest int.
+unsigned GaugeRange(unsigned n) { return std::min<unsigned>(n, static_cast<unsigned>(std::numeric_limits<int>::max())); }
+}  // namespace
+
 void vxLabeledGauge::SetToZero(unsigned total) {
+  total = GaugeRange(total);
   itemname.clear();
   actionword.clear();
   started = done = 0;
@@ -65,6 +74,7 @@ void vxLabeledGauge::SetToZero(unsigned total) {
 }
 
 bool vxLabeledGauge::SetCount(unsigned n) {
+  n = GaugeRange(n);
   if (n == 0) {
     bar->SetValue(0);
   } else {

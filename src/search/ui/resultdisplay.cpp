@@ -238,7 +238,7 @@ void vxHtmlResultCollection_Base::AddResults(wxCommandEvent& event) {
   wxCHECK_RET(setup && results && *results, "results without pages");
   unsigned long n = (*results)->size();
   // The index takes the units over.
-  if (!indexer->AppendResults(results->release(), event.GetInt())) return;
+  if (!indexer->AppendResults(std::move(*results), event.GetInt())) return;
   ChangeAllCounts();
   total += n;
   UpdateResultLabel();

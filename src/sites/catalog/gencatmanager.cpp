@@ -15,12 +15,13 @@ bool vxGenCatManager::FromFile() {
   const char* const fn = "vxGenCatManager::FromFile";
   wxMutexLocker lock(mutex);
   vxFileReader reader(file_name);
+  // A file that is there but cannot be decoded is damaged, not missing.
   if (!reader.OpenFile()) {
     vxXLogMessage(fn, 2);
-    return false;
+    if (!reader.Undecodable()) return false;
   }
   auto holder = std::make_shared<vxGen_CatHolder>();
-  const bool ok = holder->GetFromFile(&reader) && holder->IsValid();
+  const bool ok = !reader.Undecodable() && holder->GetFromFile(&reader) && holder->IsValid();
   reader.CloseFile();
   if (!ok) {
     vxXLogMessage(fn, 3, reader.errortext);

@@ -15,7 +15,7 @@ wxThread::ExitCode vxGenCatThread::Entry() {
   seclist.ResetWalk();
   pagecount = seclist.ItemCount();
   SendStart();
-  SendTotalCount(static_cast<unsigned>(pagecount));
+  SendTotalCount(pagecount);
   SendLabels("Category", "Getting");
   if (!LoopGet()) return nullptr;
   if (holder->SCount() == 0) {

@@ -169,14 +169,16 @@ bool vxFFN_CatHolder::MakeCollection_atIndex(const wxString& page) {
   if (download_index < 0) return false;
   vxFFNCatCollection* coll = nullptr;
   int expected;
+  std::unique_ptr<vxFFNCatCollection>* section_slot = nullptr;
   if (download_index < kListsStart) {
-    std::unique_ptr<vxFFNCatCollection>& slot =
-        download_index < static_cast<int>(FFN_SECCOUNT) ? sections[section_index] : hcross_sect[section_index];
-    slot = std::make_unique<vxFFNCatCollection>();
-    coll = slot.get();
+    section_slot =
+        download_index < static_cast<int>(FFN_SECCOUNT) ? &sections[section_index] : &hcross_sect[section_index];
+    *section_slot = std::make_unique<vxFFNCatCollection>();
+    coll = section_slot->get();
     expected = download_index < static_cast<int>(FFN_SECCOUNT) ? vxx_CAT : vxx_HCROSS;
     if (!coll->SetFromPage(page)) {
       error_text = coll->GetError();
+      section_slot->reset();  // a failed step leaves its slot empty
       return false;
     }
   } else {
@@ -195,6 +197,7 @@ bool vxFFN_CatHolder::MakeCollection_atIndex(const wxString& page) {
   if (coll->GetItemType() != expected) {
     error_text = expected == vxx_CAT ? "A crossover page was served where a section page was expected!"
                                      : "A section page was served where a crossover page was expected!";
+    if (section_slot) section_slot->reset();
     return false;
   }
   coll->SortByName();
@@ -212,7 +215,7 @@ bool vxFFN_CatHolder::MakeEmptyList_atIndex() {
 bool vxFFN_CatHolder::TestHcrossDone() {
   bool all = true;
   for (const auto& coll : hcross_sect)
-    if (coll == nullptr) all = false;
+    if (coll == nullptr || coll->GetItemType() != vxx_HCROSS) all = false;
   hcross_done = all;
   return all;
 }
@@ -279,7 +282,7 @@ bool vxFFN_CatHolder::DeleteCrossover_atIndex(bool count_it) {
 
 bool vxFFN_CatHolder::AllSectionsIn() const {
   for (const auto& coll : sections)
-    if (coll == nullptr) return false;
+    if (coll == nullptr || coll->GetItemType() != vxx_CAT) return false;
   return true;
 }
 
@@ -290,7 +293,7 @@ bool vxFFN_CatHolder::CrossIsComplete() const {
     if (hcross_sect[k] == nullptr || cross_sect[k] == nullptr) return false;
     if (cross_sect[k]->lists.size() != hcross_sect[k]->GetCount()) return false;
     for (const auto& list : cross_sect[k]->lists)
-      if (list == nullptr) return false;
+      if (list == nullptr || list->GetItemType() != vxx_CROSS) return false;
     total += hcross_sect[k]->GetCount();
   }
   return lists_filled == total;

@@ -60,12 +60,14 @@ bool vxFFN_CatManager::RemoveSearch(unsigned n) {
 bool vxFFN_CatManager::ReadFromFile() {
   const char* const fn = "vxFFN_CatManager::ReadFromFile";
   vxFileReader reader(ffn_catorganizer::fname);
+  // A file that is there but cannot be decoded is damaged, not missing.
   if (!reader.OpenFile()) {
-    vxXLogMessage(fn, 1, "no catalogue file");
-    return false;
+    vxXLogMessage(fn, 1, reader.errortext);
+    if (!reader.Undecodable()) return false;
   }
   auto holder = std::make_shared<vxFFN_CatHolder>();
-  const bool ok = holder->GetFromFile(&reader);  // a holder read whole is complete
+  // a holder read whole is complete
+  const bool ok = !reader.Undecodable() && holder->GetFromFile(&reader);
   reader.CloseFile();
   if (!ok) {
     vxXLogMessage(fn, 2, reader.errortext);

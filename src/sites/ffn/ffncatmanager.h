@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "sites/ffn/ffncatholder.h"
+#include "sites/ffn/ffncatref.h"
 
 class vxFFN_CatManager;
 
@@ -15,10 +16,6 @@ namespace ffn_catorganizer {
 extern std::unique_ptr<vxFFN_CatManager> main_manager;
 extern const wxString fname;  // "ffnscat.dat", in the working directory
 }  // namespace ffn_catorganizer
-
-// Catalogues are shared: a search, tab or run that keeps a catalogue keeps it
-// alive after a download has replaced it.
-using vxFFN_CatHolderPtr = std::shared_ptr<vxFFN_CatHolder>;
 
 class vxFFN_CatManager : public wxObject {
  public:

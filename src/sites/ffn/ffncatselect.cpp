@@ -164,6 +164,15 @@ bool vxFFN_CatP_SelCat::RemoveCrossoverCategory(const wxString& crossover, const
 }
 
 bool vxFFN_CatP_SelCat::RemoveByString(const wxString& listing) {
+  // A name holding ';' splits into too many fields, so the pick's own
+  // listing text is tried first.
+  for (unsigned long i = 0; i < pick_count; ++i) {
+    if (Item2Str(i) == listing) {
+      RemoveAtIndex(i);
+      cursor = -1;
+      return true;
+    }
+  }
   vxLineParse fields(listing);
   if (fields.Num() == 2) return RemoveCrossoverCategory("", fields.GetT(0), fields.GetT(1));
   if (fields.Num() == 3) return RemoveCrossoverCategory(fields.GetT(0), fields.GetT(1), fields.GetT(2));

@@ -76,7 +76,7 @@ bool vxFFNCategoryThread::GetCrossovers() {
     SendLabels("Category Crossover List", "Fetching");
     pagecount = NewPagecount();
     // The panel's page gauge starts from nothing with every category.
-    SendTotalCount(static_cast<unsigned>(pagecount));
+    SendTotalCount(pagecount);
     if (i == 0) rdata->MakeEmptyCrossCat();
     const bool ok = LoopGet();
     PostCatSend(ok, false);

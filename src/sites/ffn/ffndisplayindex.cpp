@@ -12,10 +12,9 @@
 
 // ---------------------------------------------------------------- FFN block
 
-vxCatFFNResultIndexes::vxCatFFNResultIndexes(const vxFFNSCategory* ffncat,
-                                             const wxString& prefix)
+vxCatFFNResultIndexes::vxCatFFNResultIndexes(vxFFNSCategoryRef ffncat, const wxString& prefix)
     : vxCategoryResultIndexes(ffncat ? ffncat->GetName() : wxString(), prefix),
-      category(ffncat) {}
+      category(std::move(ffncat)) {}
 
 void vxCatFFNResultIndexes::SetInsertMode(bool on) {
   wxMutexLocker hold(lock);
@@ -52,13 +51,13 @@ void vxCatFFNResultIndexes::IndexingLoopInsert(unsigned long first, unsigned lon
   }
 }
 
-bool vxCatFFNResultIndexes::InsertResult(vxResultUnitVector* results, unsigned long itemTotal) {
+bool vxCatFFNResultIndexes::InsertResult(vxResultUnitVectorPtr results, unsigned long itemTotal) {
   wxMutexLocker hold(lock);
   wxCHECK_MSG(insertmode, false, "block is not in insert mode");
-  if (SizeLocked() == ipos) return AppendLocked(results, itemTotal);
+  if (SizeLocked() == ipos) return AppendLocked(std::move(results), itemTotal);
   wxCHECK_MSG(results && !results->empty(), false, "no results to insert");
   unsigned long qlen = results->size();
-  IndexingLoopInsert(InsertNewRes(results), qlen);
+  IndexingLoopInsert(InsertNewRes(results.release()), qlen);
   return true;
 }
 
@@ -96,10 +95,10 @@ bool vxDisplayIndex_FFN::CategorySame(unsigned long index,
   return block && block->SameCategory(category);
 }
 
-bool vxDisplayIndex_FFN::AppendCategory(const vxFFNSCategory* category, const wxString& header) {
+bool vxDisplayIndex_FFN::AppendCategory(vxFFNSCategoryRef category, const wxString& header) {
   wxCHECK_MSG(category, false, "an FFN block needs its category");
   wxMutexLocker hold(lock);
-  return AppendCatCore(std::make_unique<vxCatFFNResultIndexes>(category, header));
+  return AppendCatCore(std::make_unique<vxCatFFNResultIndexes>(std::move(category), header));
 }
 
 bool vxDisplayIndex_FFN::AppendEmptCategories(const vxBulk_EmptyCatInfo* bundle) {
@@ -132,7 +131,7 @@ bool vxDisplayIndex_FFN::InsertCatCore(std::unique_ptr<vxCatFFNResultIndexes> bl
   return true;
 }
 
-bool vxDisplayIndex_FFN::InsertCategory(const vxFFNSCategory* category, const wxString& header) {
+bool vxDisplayIndex_FFN::InsertCategory(const vxFFNSCategoryRef& category, const wxString& header) {
   wxCHECK_MSG(insertmode && category, false, "inserting needs insert mode and a category");
   wxMutexLocker hold(lock);
   if (cindex + 1 == int(categories.size())) {
@@ -141,7 +140,7 @@ bool vxDisplayIndex_FFN::InsertCategory(const vxFFNSCategory* category, const wx
     return AppendCatCore(std::move(block));
   }
   ++cindex;
-  if (!CategorySame(cindex, category)) {
+  if (!CategorySame(cindex, category.get())) {
     auto block = std::make_unique<vxCatFFNResultIndexes>(category, header);
     block->SetInsertMode(true);
     InsertCatCore(std::move(block));
@@ -150,18 +149,18 @@ bool vxDisplayIndex_FFN::InsertCategory(const vxFFNSCategory* category, const wx
   return true;
 }
 
-bool vxDisplayIndex_FFN::InsertResults(vxResultUnitVector* results, unsigned long itemTotal) {
+bool vxDisplayIndex_FFN::InsertResults(vxResultUnitVectorPtr results, unsigned long itemTotal) {
   wxMutexLocker hold(lock);
   wxCHECK_MSG(results && cindex != -1 && itemTotal > 0 && insertmode, false,
               "inserting results needs a current block in insert mode");
-  return InsertPageResults(results, itemTotal);
+  return InsertPageResults(std::move(results), itemTotal);
 }
 
-bool vxDisplayIndex_FFN::InsertPageResults(vxResultUnitVector* results,
+bool vxDisplayIndex_FFN::InsertPageResults(vxResultUnitVectorPtr results,
                                            unsigned long itemTotal) {
   vxIndexPack* entry = categories[cindex].get();
   GiveList(cindex);
-  if (!TypCpointer(cindex)->InsertResult(results, itemTotal)) return false;
+  if (!TypCpointer(cindex)->InsertResult(std::move(results), itemTotal)) return false;
   for (unsigned long r = 0; r < vxDI_SLOTS; ++r) {
     if (!pointers[r]) continue;
     unsigned long n = entry->block->CatCurrCount(r);

@@ -4,19 +4,20 @@
 #include <memory>
 
 #include "search/displayindex.h"
+#include "sites/ffn/ffncatref.h"
 
-class vxFFNSCategory;
 class vxBulk_EmptyCatInfo;
 
 // Results of one FFN category, with the insert and update positions of a
 // saved-results update.
 class vxCatFFNResultIndexes : public vxCategoryResultIndexes {
  public:
-  vxCatFFNResultIndexes(const vxFFNSCategory* category, const wxString& header);
+  vxCatFFNResultIndexes(vxFFNSCategoryRef category, const wxString& header);
 
   void SetInsertMode(bool on);
-  bool SameCategory(const vxFFNSCategory* other) const { return category == other; }
-  bool InsertResult(vxResultUnitVector* results, unsigned long itemTotal);
+  bool SameCategory(const vxFFNSCategory* other) const { return category.get() == other; }
+  // Takes the page over; a refused page is freed.
+  bool InsertResult(vxResultUnitVectorPtr results, unsigned long itemTotal);
   // Replaces the stored result with the unit's id, searching on from the
   // last replaced one; takes the unit over.
   bool UpdateFic(vxResultUnit* unit);
@@ -28,19 +29,20 @@ class vxCatFFNResultIndexes : public vxCategoryResultIndexes {
   bool insertmode = false;
   unsigned long ipos = 0;
   unsigned long uindex = 0;
-  const vxFFNSCategory* category;
+  vxFFNSCategoryRef category;  // keeps the catalogue alive while the block shows it
 };
 
 class vxDisplayIndex_FFN : public vxDisplayIndexGroup {
  public:
   vxDisplayIndex_FFN(bool useDefault, unsigned long numRcats);
 
-  bool AppendCategory(const vxFFNSCategory* category, const wxString& header);
+  bool AppendCategory(vxFFNSCategoryRef category, const wxString& header);
   // Categories without results: header lines only, no rows.
   bool AppendEmptCategories(const vxBulk_EmptyCatInfo* bundle);
   int SetInsertMode(bool on);
-  bool InsertCategory(const vxFFNSCategory* category, const wxString& header);
-  bool InsertResults(vxResultUnitVector* results, unsigned long itemTotal);
+  bool InsertCategory(const vxFFNSCategoryRef& category, const wxString& header);
+  // Takes the page over; a refused page is freed.
+  bool InsertResults(vxResultUnitVectorPtr results, unsigned long itemTotal);
   bool NextUpdateCat(const vxFFNSCategory* category);
   bool UpdateFic(vxResultUnit* unit);
 
@@ -48,7 +50,7 @@ class vxDisplayIndex_FFN : public vxDisplayIndexGroup {
   vxCatFFNResultIndexes* TypCpointer(int index) const;
   bool CategorySame(unsigned long index, const vxFFNSCategory* category) const;
   bool InsertCatCore(std::unique_ptr<vxCatFFNResultIndexes> block);
-  bool InsertPageResults(vxResultUnitVector* results, unsigned long itemTotal);
+  bool InsertPageResults(vxResultUnitVectorPtr results, unsigned long itemTotal);
 
   bool insertmode = false;
   int ucursor = -1;

@@ -23,11 +23,16 @@ const char* const kDateSpanEnd = "'>";
 wxString DisplayDate(const wxDateTime& date) { return date.IsValid() ? date.Format(kDisplayDate) : wxString(); }
 
 // The page gives seconds since 1970 UTC; stories are dated by local day.
-wxDateTime LocalDay(unsigned long seconds) {
-  wxDateTime date(static_cast<time_t>(seconds));
-  date.ResetTime();
-  return date;
+// False for a time past the year 9999, which no date here can hold.
+bool LocalDay(unsigned long seconds, wxDateTime& day) {
+  constexpr unsigned long kLastSecond = 253402300799UL;  // 9999-12-31 23:59:59 UTC
+  if (seconds > kLastSecond) return false;
+  day = wxDateTime(static_cast<time_t>(seconds));
+  day.ResetTime();
+  return true;
 }
+
+const char* const kTimeOutOfRange = "The time is out of range!";
 
 // The ratings a record may hold.
 const wxString kRatings = "K+TM";
@@ -169,13 +174,13 @@ bool vxFFNItemCore::Dates_and_Completion() {
   if (sparser->MovePast("Updated:")) {
     if (!sparser->GetDelimitedULong(kDateSpanStart, kDateSpanEnd, seconds, error))
       return PError(place, "Problem with Updated Date :" + error);
-    updated = LocalDay(seconds);
+    if (!LocalDay(seconds, updated)) return PError(place, wxString("Problem with Updated Date :") + kTimeOutOfRange);
     updated_flag = true;
   }
   if (!sparser->MovePast("Published:")) return PError(place, "Published section is not found!");
   if (!sparser->GetDelimitedULong(kDateSpanStart, kDateSpanEnd, seconds, error))
     return PError(place, "Problem with Published Date :" + error);
-  published = LocalDay(seconds);
+  if (!LocalDay(seconds, published)) return PError(place, wxString("Problem with Published Date :") + kTimeOutOfRange);
   if (!updated_flag) updated = published;
 
   characters.clear();

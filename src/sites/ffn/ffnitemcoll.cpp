@@ -2,6 +2,7 @@
 
 #include <wx/textfile.h>
 
+#include <limits>
 #include <memory>
 
 #include "core/htmlparse.h"
@@ -30,6 +31,7 @@ vxFFNItemCollectionCore::vxFFNItemCollectionCore(vxFFNSearch* search, vxFFNSCate
   SetSearch(search);
   sdata_typed = search;
   cat_link = category;
+  catalogue_ = search->GetHolder();
   cat_url = category->GetUrl();
   finder = category->MakeFinder();
   RegisterCategory();
@@ -43,9 +45,10 @@ vxFFNItemCollectionCore::vxFFNItemCollectionCore(vxFFNSearch* search) {
 
 wxString vxFFNItemCollectionCore::GetCatName() const { return cat_link ? cat_link->GetName() : wxString(); }
 
-void vxFFNItemCollectionCore::ReplaceCat(vxFFNSCategory* category) {
+void vxFFNItemCollectionCore::ReplaceCat(vxFFNSCategory* category, vxFFN_CatHolderPtr catalogue) {
   wxASSERT_MSG(category, "ReplaceCat needs a category");
   cat_link = category;
+  catalogue_ = std::move(catalogue);
   cat_url = category->GetUrl();
   finder = category->MakeFinder();
   for (unsigned i = 0; i < itemcount; ++i) ItemAt(i)->SetCatLink(category);
@@ -157,8 +160,13 @@ bool vxFFNItemCollectionCore::PageAndItemCount(vxStringParser& scan, unsigned lo
   unsigned long value = 0;
   if (!Count2ULong(text, value)) return MakeError("Could not convert itemcount!", place, scan.GetBlock(200));
   total = value;
+  // Page counts go to progress gauges, whose ranges are ints.
+  const unsigned long max_pages = static_cast<unsigned long>(std::numeric_limits<int>::max());
+  const char* const too_large = "The story count is too large!";
   if (!text.EndsWith("K")) {
-    pagecount = value / kStoriesPerPage + (value % kStoriesPerPage != 0 ? 1 : 0);
+    const unsigned long pages = value / kStoriesPerPage + (value % kStoriesPerPage != 0 ? 1 : 0);
+    if (pages > max_pages) return MakeError(too_large, place, scan.GetBlock(200));
+    pagecount = pages;
     return true;
   }
   // "12.3K" is approximate: the page links give the page count.
@@ -167,6 +175,7 @@ bool vxFFNItemCollectionCore::PageAndItemCount(vxStringParser& scan, unsigned lo
     unsigned long pages = 0;
     wxString error;
     if (scan.GetDelimitedFromEndULong(markers[0], markers[1], pages, error, "</center>")) {
+      if (pages > max_pages) return MakeError(too_large, place, scan.GetBlock(200));
       pagecount = pages;
       return true;
     }

@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 #include "search/typedcollect.h"
+#include "sites/ffn/ffncatref.h"
 #include "sites/ffn/ffnitem.h"
 
 class vxFFNSCategory;
@@ -34,7 +35,8 @@ class vxFFNItemCollectionCore : public vxTypedCollection<vxFFNItem> {
   const wxString& GetFinder() const { return finder; }
   wxString GetCatName() const;
   unsigned long GetPageItemTotal() const { return page_item_total; }
-  void ReplaceCat(vxFFNSCategory* category);
+  // catalogue: the one that holds the category.
+  void ReplaceCat(vxFFNSCategory* category, vxFFN_CatHolderPtr catalogue);
   // A new extract of story i the caller owns; null out of range.
   vxFicExtract* FicExt_AtIndex(unsigned i) const;
 
@@ -45,7 +47,8 @@ class vxFFNItemCollectionCore : public vxTypedCollection<vxFFNItem> {
   bool CheckCrossoverName(vxStringParser& scan) const;
   bool PageAndItemCount(vxStringParser& scan, unsigned long& total);
 
-  vxFFNSCategory* cat_link = nullptr;      // not owned
+  vxFFNSCategory* cat_link = nullptr;      // lives in catalogue_
+  vxFFN_CatHolderPtr catalogue_;           // kept alive for cat_link and the items
   vxFFNSearch* sdata_typed = nullptr;      // not owned
   wxString cat_url;
   wxString finder;

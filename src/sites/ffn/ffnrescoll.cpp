@@ -36,7 +36,7 @@ bool vxFFNResColl::ReadRestFromFile(vxFileReader* reader) {
     vxFFNItemCollection* list = ListAt(n);
     vxFFNSCategory* category = cat_links->FindCatFromFinder(list->GetFinder());
     if (category) {
-      list->ReplaceCat(category);
+      list->ReplaceCat(category, cat_links);
       ++n;
     } else {
       vxXLogMessage("vxFFNResColl::ReadRestFromFile", 1, list->GetFinder());
@@ -101,9 +101,9 @@ bool vxFFNResColl::NextCategory() {
   return currindex < count;
 }
 
-bool vxFFNResColl::SetCatLinks(vxFFN_CatHolder* catalogue) {
+bool vxFFNResColl::SetCatLinks(vxFFN_CatHolderPtr catalogue) {
   if (!catalogue) return false;
-  cat_links = catalogue;
+  cat_links = std::move(catalogue);
   return true;
 }
 

@@ -5,8 +5,8 @@
 #include <wx/string.h>
 
 #include "search/resultcollection.h"
+#include "sites/ffn/ffncatref.h"
 
-class vxFFN_CatHolder;
 class vxFFNItemCollection;
 class vxFFNSCategory;
 class vxFFNSearch;
@@ -39,11 +39,11 @@ class vxFFNResColl : public vxResultCollection {
   bool NextCategory();
   unsigned NumSCats() const { return count; }
   unsigned SCatIndex() const { return currindex; }
-  bool SetCatLinks(vxFFN_CatHolder* catalogue);
+  bool SetCatLinks(vxFFN_CatHolderPtr catalogue);
 
  private:
   vxFFNItemCollection* ListAt(unsigned n) const;
 
   vxFFNSearch* ffn_search;                // not owned
-  vxFFN_CatHolder* cat_links = nullptr;  // not owned
+  vxFFN_CatHolderPtr cat_links;
 };

@@ -88,10 +88,10 @@ wxString MakeURLPart(unsigned long rating, unsigned long genre, unsigned long le
 
 // ---- vxBulk_EmptyCatInfo ----
 
-bool vxBulk_EmptyCatInfo::AddCat(vxFFNSCategory* category, const wxString& header, unsigned long total) {
+bool vxBulk_EmptyCatInfo::AddCat(vxFFNSCategoryRef category, const wxString& header, unsigned long total) {
   wxASSERT(category);
   if (IsFull()) return false;
-  links[used] = category;
+  links[used] = std::move(category);
   headers[used] = header;
   totals[used] = total;
   ++used;
@@ -108,18 +108,18 @@ const char* const kMidContext = "vxFFNSearch::ReadMiddleFromFile";
 
 vxFFNSearch::vxFFNSearch() : vxSearchCore(kLimitCeiling), selector(std::make_unique<vxFFN_CatP_SelCat>()) { validdata = false; }
 
-vxFFNSearch::vxFFNSearch(vxFFN_CatHolder* catalogue, unsigned slot) : vxFFNSearch() {
+vxFFNSearch::vxFFNSearch(vxFFN_CatHolderPtr catalogue, unsigned slot) : vxFFNSearch() {
   // Saved results are read into a search made this way: without a usable
   // catalogue it stays unbound, and reading the results reports it.
-  if (catalogue && catalogue->CrossIsComplete() && slot < 32) SetData(catalogue, slot);
+  if (catalogue && catalogue->CrossIsComplete() && slot < 32) SetData(std::move(catalogue), slot);
 }
 
 vxFFNSearch::~vxFFNSearch() = default;
 
-bool vxFFNSearch::SetData(vxFFN_CatHolder* catalogue, unsigned slot) {
+bool vxFFNSearch::SetData(vxFFN_CatHolderPtr catalogue, unsigned slot) {
   wxASSERT_MSG(slot < 32, "search slot out of range");
   wxASSERT_MSG(catalogue && catalogue->CrossIsComplete(), "an FFN search needs a complete catalogue");
-  cat_data = catalogue;
+  cat_data = std::move(catalogue);
   slot_index = slot;
   if (!selector) selector = std::make_unique<vxFFN_CatP_SelCat>();
   indexer.reset();
@@ -146,36 +146,34 @@ int vxFFNSearch::GetSearchValue(unsigned which) const {
   return ffn_consts::ReverseLookup(which, ids[which], index) ? index : -1;
 }
 
-void vxFFNSearch::ApplySelection() {
-  wxASSERT_MSG(validdata && cat_data, "the search is not bound to a catalogue");
+bool vxFFNSearch::ApplySelection(wxString& error) {
+  if (!validdata || !cat_data || !cat_data->CrossIsComplete()) {
+    error = "The search is not bound to an FFN category catalogue!";
+    return false;
+  }
   cat_data->ApplyCatPicker(selector.get(), slot_index);
   indexer.reset(cat_data->GetIndexer(slot_index));
   vxXLogMessageI("vxFFNSearch::ApplySelection", 1, static_cast<int>(indexer ? indexer->CountCats() : 0));
   current = nullptr;
+  return true;
 }
 
+// Without a walk (no catalogue, or ApplySelection refused) there is
+// nothing to walk: no categories.
 void vxFFNSearch::ResetIndex() {
-  wxASSERT_MSG(indexer, "ApplySelection comes first");
-  indexer->ResetIndex();
+  if (indexer) indexer->ResetIndex();
   current = nullptr;
 }
 
 bool vxFFNSearch::NextIndex() {
-  wxASSERT_MSG(indexer, "ApplySelection comes first");
-  const bool moved = indexer->NextIndex();
+  const bool moved = indexer && indexer->NextIndex();
   current = moved ? indexer->GetCurCat() : nullptr;
   return moved;
 }
 
-bool vxFFNSearch::LastCat() const {
-  wxASSERT_MSG(indexer, "ApplySelection comes first");
-  return indexer->LastCat();
-}
+bool vxFFNSearch::LastCat() const { return !indexer || indexer->LastCat(); }
 
-long vxFFNSearch::GetNumCats() const {
-  wxASSERT_MSG(indexer, "ApplySelection comes first");
-  return indexer->GetNumCats();
-}
+long vxFFNSearch::GetNumCats() const { return indexer ? indexer->GetNumCats() : 0; }
 
 void vxFFNSearch::SetCurrCat(vxFFNSCategory* category) {
   wxASSERT_MSG(category, "SetCurrCat needs a category");
@@ -219,7 +217,7 @@ wxString vxFFNSearch::GenerateHeader(vxFFNSCategory* category) {
 
 void vxFFNSearch::DispatchCategory() {
   if (!cat_results) return;
-  vxFFNCategoryEvent event(vx_RESLISTBOX_NEWCAT_EVENT, kResultEventId, current);
+  vxFFNCategoryEvent event(vx_RESLISTBOX_NEWCAT_EVENT, kResultEventId, CategoryRef(current));
   event.SetString(GetCatHeader());
   wxQueueEvent(cat_results, event.Clone());
 }
@@ -260,6 +258,9 @@ bool vxFFNSearch::AddMiddleToFile(wxTextFile* file) const {
 }
 
 bool vxFFNSearch::ReadMiddleFromFile(vxFileReader* reader) {
+  // The header's valid flag tells how the search stood when saved; read back
+  // it is bound to nothing until its tab binds it with SetData.
+  validdata = static_cast<bool>(cat_data);
   wxString line;
   if (!reader->ReadLine(line, kMidContext)) return false;
   // The option line may be missing: the selection's record follows directly.

@@ -11,6 +11,7 @@
 
 #include "net/threadevent.h"
 #include "search/searchcore.h"
+#include "sites/ffn/ffncatref.h"
 
 class vxFFN_CatHolder;
 class vxFFN_CatP_SelCat;
@@ -46,25 +47,25 @@ wxString MakeURLPart(unsigned long rating, unsigned long genre, unsigned long le
 class vxBulk_EmptyCatInfo : public wxObject {
  public:
   static constexpr unsigned capacity = 10;
-  bool AddCat(vxFFNSCategory* category, const wxString& header, unsigned long total);
+  bool AddCat(vxFFNSCategoryRef category, const wxString& header, unsigned long total);
   unsigned NumCats() const { return used; }
   bool IsFull() const { return used == capacity; }
-  vxFFNSCategory* GetLink(unsigned i) const { return i < used && i < capacity ? links[i] : nullptr; }
+  vxFFNSCategoryRef GetLink(unsigned i) const { return i < used && i < capacity ? links[i] : nullptr; }
   wxString GetHeader(unsigned i) const { return i < used && i < capacity ? headers[i] : wxString(); }
   unsigned long GetTCount(unsigned i) const { return i < used && i < capacity ? totals[i] : 0; }
 
  private:
-  vxFFNSCategory* links[capacity] = {};
+  vxFFNSCategoryRef links[capacity];
   wxString headers[capacity];
   unsigned long totals[capacity] = {};
   unsigned used = 0;
 };
 
 // The FFN display's events. vx_RESLISTBOX_NEWCAT_EVENT (string = the header
-// HTML) and vx_UPDATE_NEXTCAT_SIG carry the category (borrowed from the
-// catalogue); vx_RESLISTBOX_BULKECAT_EVENT hands a bundle over and
+// HTML) and vx_UPDATE_NEXTCAT_SIG carry the category (keeping its catalogue
+// alive); vx_RESLISTBOX_BULKECAT_EVENT hands a bundle over and
 // vx_UPDATE_UPDATE_FIC a story's new result unit (int = outcome 0 to 3).
-using vxFFNCategoryEvent = vxPayloadEvent<const vxFFNSCategory*>;
+using vxFFNCategoryEvent = vxPayloadEvent<vxFFNSCategoryRef>;
 using vxBulkECatEvent = vxPayloadEvent<std::unique_ptr<vxBulk_EmptyCatInfo>>;
 using vxUpdatedFicEvent = vxPayloadEvent<std::unique_ptr<vxResultUnit>>;
 
@@ -72,7 +73,7 @@ class vxFFNSearch : public vxSearchCore {
  public:
   vxFFNSearch();
   // Bound as SetData would; unbound when the catalogue is missing or incomplete.
-  vxFFNSearch(vxFFN_CatHolder* catalogue, unsigned slot);
+  vxFFNSearch(vxFFN_CatHolderPtr catalogue, unsigned slot);
   ~vxFFNSearch() override;
 
   wxString GetTypeID() const override { return "FFNSearch"; }
@@ -89,14 +90,19 @@ class vxFFNSearch : public vxSearchCore {
   wxString GetHTMLHeader(unsigned k) const override;
   int SkeletonKind() const override;
 
-  bool SetData(vxFFN_CatHolder* catalogue, unsigned slot);
+  bool SetData(vxFFN_CatHolderPtr catalogue, unsigned slot);
   bool SetSearchValues(unsigned rating, unsigned genre, unsigned length, unsigned language, unsigned status);
   int GetSearchValue(unsigned which) const;
   vxFFN_CatP_SelCat* GetSelector() const { return selector.get(); }
-  vxFFN_CatHolder* GetHolder() const { return cat_data; }
+  const vxFFN_CatHolderPtr& GetHolder() const { return cat_data; }
+  // The category, keeping this search's catalogue alive.
+  vxFFNSCategoryRef CategoryRef(const vxFFNSCategory* category) const { return MakeCategoryRef(cat_data, category); }
   unsigned GetSSIndex() const { return slot_index; }
 
-  void ApplySelection();
+  // Marks the selection in the slot and rebuilds the walk; without a bound
+  // catalogue (a search read from a file is not bound) it refuses with a
+  // message in error.
+  bool ApplySelection(wxString& error);
   void ResetIndex();
   bool NextIndex();
   bool LastCat() const;
@@ -111,7 +117,7 @@ class vxFFNSearch : public vxSearchCore {
 
  private:
   unsigned slot_index = 0;
-  vxFFN_CatHolder* cat_data = nullptr;  // not owned
+  vxFFN_CatHolderPtr cat_data;
   vxFFNSCategory* current = nullptr;    // not owned
   std::unique_ptr<vx_PC_Indexer> indexer;
   std::unique_ptr<vxFFN_CatP_SelCat> selector;

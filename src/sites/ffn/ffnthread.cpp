@@ -42,7 +42,7 @@ bool vxFFNThread::FetchCurrentCatgeory() {
   SendLabels("Page", "Fetching");
   const unsigned long stories = ffnsearch->GetCurrCat()->GetCCount();
   pagecount = stories / kStoriesPerPage + (stories % kStoriesPerPage != 0 ? 1 : 0);
-  SendTotalCount(static_cast<unsigned>(pagecount));
+  SendTotalCount(pagecount);
   stoploop = false;
   const bool ok = LoopGet();
   const bool on_first_page = !ok && pageindex == 1;

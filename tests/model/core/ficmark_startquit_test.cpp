@@ -38,6 +38,9 @@ TEST_F(StoresAtStartAndQuit, StarterSkeletonsAndMarksLoadAndSave) {
             std::string::npos);
   EXPECT_NE(vxtest::ReadFileBytes("ficmark.dat").find("\n1\n55;1\n"), std::string::npos);
   EXPECT_EQ(recorder.Count(), 0u);
+  // Quit frees the stores it saved.
+  EXPECT_EQ(mainskelc, nullptr);
+  EXPECT_EQ(ficm::data, nullptr);
 }
 
 TEST_F(StoresAtStartAndQuit, NewUserWithoutDataFiles) {

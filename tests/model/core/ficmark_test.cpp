@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -174,6 +176,26 @@ TEST_F(FicMarks, DamagedFilesAreKeptAndReportedOnce) {
     ASSERT_TRUE(ficm::StoreToFile());
     EXPECT_TRUE(ficm::Initialize());
   }
+}
+
+// When the damaged file cannot be kept as .bak, the user is told and Quit
+// leaves the file as it is instead of overwriting it.
+TEST_F(FicMarks, DamagedFileThatCannotBeKeptIsNotOverwritten) {
+  const std::string damaged = GroupFile("1", StoreRecord("FanFiction", "1", "10;7"));
+  ASSERT_TRUE(vxtest::WriteFileBytes("ficmark.dat", damaged));
+  ASSERT_EQ(mkdir("ficmark.dat.bak", 0755), 0);  // no file can be written there
+  vxtest::MessageRecorder recorder;
+  EXPECT_FALSE(ficm::Initialize());
+  ASSERT_EQ(recorder.Count(), 1u);
+  EXPECT_NE(recorder.Messages()[0].text.find("could not be kept as ficmark.dat.bak"), std::string::npos)
+      << recorder.Messages()[0].text;
+  EXPECT_TRUE(Store(2)->SetMark(1, vxfm_READ));
+  EXPECT_FALSE(ficm::StoreToFile());
+  EXPECT_EQ(vxtest::ReadFileBytes("ficmark.dat"), damaged);
+  // A later start that reads a good file saves again.
+  ASSERT_TRUE(vxtest::WriteFileBytes("ficmark.dat", GroupFile("1", StoreRecord("FanFiction", "1", "10;2"))));
+  EXPECT_TRUE(ficm::Initialize());
+  EXPECT_TRUE(ficm::StoreToFile());
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 #include <wx/debug.h>
 #include <wx/defs.h>
 
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/msgbox.h"
+#include "support/assertcatcher.h"
 #include "support/msgrecorder.h"
 #include "support/tempdir.h"
 #include "support/testlog.h"
@@ -32,38 +32,12 @@ TEST_F(TempDirFixture, RunsInAnEmptyDirectory) {
   EXPECT_EQ(vxtest::ReadFileBytes("x.txt"), "abc");
 }
 
-namespace {
-// Records wx assertions instead of failing the test, while it is installed.
-class AssertCatcher {
- public:
-  AssertCatcher() { previous_ = wxSetAssertHandler(&AssertCatcher::Record); }
-  ~AssertCatcher() { wxSetAssertHandler(previous_); }
-  AssertCatcher(const AssertCatcher&) = delete;
-  AssertCatcher& operator=(const AssertCatcher&) = delete;
-  std::vector<std::string> Messages() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return messages_;
-  }
-
- private:
-  static void Record(const wxString&, int, const wxString&, const wxString&, const wxString& msg) {
-    std::lock_guard<std::mutex> hold(lock_);
-    messages_.push_back(msg.utf8_string());
-  }
-  static std::mutex lock_;
-  static std::vector<std::string> messages_;
-  wxAssertHandler_t previous_;
-};
-std::mutex AssertCatcher::lock_;
-std::vector<std::string> AssertCatcher::messages_;
-}  // namespace
-
 TEST(MessageHook, OffTheMainThreadAssertsAndLeavesTheHandlerAlone) {
   vxtest::MessageRecorder recorder(wxNO);
   int answer = 0;
   std::vector<std::string> asserted;
   {
-    AssertCatcher catcher;
+    vxtest::AssertCatcher catcher;
     std::thread worker([&] { answer = vxmsg::Show("Body", "Off thread", wxYES_NO); });
     worker.join();
     asserted = catcher.Messages();

@@ -128,6 +128,24 @@ TEST(RecordLine, DatesUseTwoDigitYearsAndUnsetIsEmpty) {
   EXPECT_EQ(d, wxDateTime(2, wxDateTime::Jan, 2003));
 }
 
+// Two-digit years fall in the hundred years ending 20 years from now.
+TEST(RecordLine, TwoDigitYearsReadIntoAWindowEndingTwentyYearsAhead) {
+  const int last = wxDateTime::GetCurrentYear() + 20;
+  const struct {
+    int year;
+  } cases[] = {{2031}, {last}, {last - 99}, {1995}, {2000}, {wxDateTime::GetCurrentYear()}};
+  for (const auto& c : cases) {
+    vxOutString out;
+    out << wxDateTime(15, wxDateTime::Jun, c.year);
+    wxDateTime d;
+    ASSERT_TRUE(vxLineParse(out).DateVal(0, d)) << c.year;
+    EXPECT_EQ(d.GetYear(), c.year) << out;
+  }
+  wxDateTime d;
+  ASSERT_TRUE(vxLineParse(wxString::Format("01-01-%02d", (last + 1) % 100)).DateVal(0, d));
+  EXPECT_EQ(d.GetYear(), last + 1 - 100);
+}
+
 TEST(RecordLine, TypedReadsAcceptOnlyTheirForms) {
   vxLineParse lp(wxString::FromUTF8("true;True;42;-7;+7;x1;18446744073709551615;4294967296;\xc3\xa9;\\;;;"));
   bool b = false;
@@ -259,6 +277,23 @@ TEST(EscapeHelpers, EscapedLists) {
   EXPECT_EQ(*odd2, odd);
 }
 
+// A '^' in an item (a URL pattern's anchor) reads back as '^', not a line
+// feed; lists written before still read as before.
+TEST(EscapeHelpers, EscapedListsKeepCaretsAndReadOldLists) {
+  wxArrayString items;
+  items.Add("^https://x\\.org/s/");
+  items.Add("a^b;c");
+  items.Add("two\nlines");
+  std::unique_ptr<wxArrayString> back(EscListToStrArr(StrArrToEscList(&items, IO_DELIMS), IO_DELIMS));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, items);
+  std::unique_ptr<wxArrayString> old(EscListToStrArr("p\\#q;r^s;", IO_DELIMS));
+  ASSERT_TRUE(old);
+  ASSERT_EQ(old->GetCount(), 2u);
+  EXPECT_EQ((*old)[0], "p#q");
+  EXPECT_EQ((*old)[1], "r\ns");
+}
+
 TEST_F(RecordIO, FileArrayHelpers) {
   vxtest::WriteFileBytes("lines.txt", "one\ntwo\nthree\n");
   std::unique_ptr<wxTextFile> file(GetOpenFile("lines.txt", false));
@@ -300,6 +335,62 @@ TEST_F(RecordIO, ReaderReadsCrLfAndUtf16Files) {
   ASSERT_TRUE(r2.ReadParseLine(2, "ctx")) << r2.errortext;
   EXPECT_EQ(r2.lineparse.UnEscStr(0), wxString(L"\u00e9"));
   EXPECT_TRUE(r2.ReadLast("ctx"));
+}
+
+// Whatever loads can be saved: code points UTF-8 cannot hold read as
+// U+FFFD. A file whose byte-order mark its text does not fit is no missing
+// file but an undecodable one.
+TEST_F(RecordIO, UnencodableTextReadsAsReplacementAndUndecodableFilesAreTold) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const wchar_t* line;
+  } readable[] = {
+      {"utf-8 surrogate", "a\xED\xA0\x80" "b\n", L"a\uFFFDb"},
+      {"utf-8 past U+10FFFF", "\xEF\xBB\xBF" "a\xF4\x90\x80\x80" "b\n", L"a\uFFFDb"},
+      {"utf-32 past U+10FFFF", std::string("\xFF\xFE\0\0" "a\0\0\0" "\0\0\x20\0" "\n\0\0\0", 16), L"a\uFFFD"},
+      {"latin-1", "caf\xE9\n", L"caf\u00e9"},
+  };
+  for (const auto& c : readable) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(vxtest::WriteFileBytes("in.dat", c.bytes));
+    vxFileReader reader("in.dat");
+    ASSERT_TRUE(reader.OpenFile());
+    wxString line;
+    ASSERT_TRUE(reader.ReadLine(line, "ctx"));
+    EXPECT_EQ(line, wxString(c.line));
+    EXPECT_TRUE(vxSaveTextFile("out.dat", [&](wxTextFile* file) {
+      file->AddLine(line);
+      return true;
+    }));
+  }
+  const std::string undecodable[] = {std::string("\xEF\xBB\xBF\xFF", 4),
+                                     std::string("\xFF\xFE" "a\0\x00\xD8" "b\0\n\0", 10)};
+  for (const std::string& bytes : undecodable) {
+    ASSERT_TRUE(vxtest::WriteFileBytes("bad.dat", bytes));
+    vxFileReader reader("bad.dat");
+    EXPECT_FALSE(reader.OpenFile());
+    EXPECT_TRUE(reader.Undecodable());
+    EXPECT_NE(reader.errortext.Find("cannot be decoded"), wxNOT_FOUND) << reader.errortext;
+  }
+  vxFileReader missing("nothere.dat");
+  EXPECT_FALSE(missing.OpenFile());
+  EXPECT_FALSE(missing.Undecodable());
+  ASSERT_TRUE(vxtest::WriteFileBytes("bom_only.dat", "\xEF\xBB\xBF"));
+  vxFileReader bom_only("bom_only.dat");
+  EXPECT_FALSE(bom_only.OpenFile());
+  EXPECT_FALSE(bom_only.Undecodable());
+}
+
+// A message quoting a huge bad line quotes only its start.
+TEST_F(RecordIO, ErrorsQuoteAtMostAFewHundredCharactersOfALine) {
+  ASSERT_TRUE(vxtest::WriteFileBytes("long.dat", std::string(200000, 'x') + "\n"));
+  vxFileReader reader("long.dat");
+  ASSERT_TRUE(reader.OpenFile());
+  EXPECT_FALSE(reader.ReadLast("ctx"));
+  EXPECT_TRUE(reader.errortext.StartsWith("Line is not ###! is xxx")) << reader.errortext.Left(80);
+  EXPECT_TRUE(reader.errortext.EndsWith("... IN ctx, LINE: 0, FILE: long.dat")) << reader.errortext.Right(80);
+  EXPECT_LE(reader.errortext.length(), 400u);
 }
 
 TEST_F(RecordIO, ReaderErrorTexts) {

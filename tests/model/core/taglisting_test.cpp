@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "core/resultunit.h"
 #include "core/set32.h"
@@ -29,6 +31,30 @@ TEST(Marks, Set32AndResultUnit) {
   unit.SetHTML("x");
   EXPECT_EQ(unit.GetHTML(), "x");
   EXPECT_FALSE(vxResultUnit(0, "", "", "", 0).HasMark());
+}
+
+// Two threads changing their own marks in one word lose none of the
+// other's changes (one slot marked by the main thread while a worker reads
+// and another slot's marks change).
+TEST(Marks, Set32MarksOfDifferentSlotsDoNotInterfere) {
+  Set32 s;
+  std::atomic<bool> lost{false};
+  auto toggle = [&](unsigned bit) {
+    for (int i = 0; i < 200000 && !lost; ++i) {
+      s.SetMark(bit, true);
+      if (!s.IsMarked(bit)) lost = true;
+      s.SetMark(bit, false);
+      if (s.IsMarked(bit)) lost = true;
+    }
+  };
+  std::thread a(toggle, 3u), b(toggle, 17u);
+  a.join();
+  b.join();
+  EXPECT_FALSE(lost);
+  Set32 copy(s);
+  copy.SetMark(5, true);
+  s = copy;
+  EXPECT_EQ(s.GetNum(), 1u << 5);
 }
 
 TEST(Marks, UpdateStatusTexts) {

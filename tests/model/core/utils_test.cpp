@@ -75,6 +75,18 @@ TEST(NumberUtils, Formatting) {
   EXPECT_EQ(ToPercent(0.123, 0), "12%");
 }
 
+// One form on screen and in files: hundredths rounded half up, a point
+// whatever the locale.
+TEST(NumberUtils, PercentOfCounts) {
+  const struct {
+    uint64_t part, total;
+    const char* text;
+  } cases[] = {{1, 800, "0.13%"},  {1, 3, "33.33%"}, {2, 3, "66.67%"},   {0, 0, "0.00%"},
+               {7, 0, "0.00%"},    {0, 9, "0.00%"},  {5, 5, "100.00%"},  {1, 20000, "0.01%"},
+               {1, 20001, "0.00%"}, {UINT64_MAX, UINT64_MAX, "100.00%"}};
+  for (const auto& c : cases) EXPECT_EQ(PercentOf(c.part, c.total), c.text) << c.part << "/" << c.total;
+}
+
 TEST(NameUtils, FileNamesAndQueries) {
   EXPECT_EQ(UBReplace("A Tale: Part 1?", UFNAME_DELIMS), "A_Tale_Part_1_");
   EXPECT_EQ(UBReplace("a::::b", ":"), "a__b");

@@ -9,6 +9,7 @@
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffndisplayindex.h"
 #include "sites/ffn/ffnsearch.h"
+#include "support/assertcatcher.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ vxResultUnit* Unit(unsigned long id, uint32_t marks) {
 }
 
 // A page of units: {id, marks} pairs.
-vxResultUnitVector* Page(std::initializer_list<std::pair<unsigned long, uint32_t>> units) {
-  auto* v = new vxResultUnitVector;
+vxResultUnitVectorPtr Page(std::initializer_list<std::pair<unsigned long, uint32_t>> units) {
+  vxResultUnitVectorPtr v(new vxResultUnitVector);
   for (const auto& u : units) v->push_back(Unit(u.first, u.second));
   return v;
 }
@@ -92,9 +93,9 @@ TEST(DisplayIndex, HeaderLinesCountEveryParsedItem) {
   for (const Case& c : cases) {
     vxDisplayIndex_Basic index(false, 1, he_BLOCKS);
     index.AppendCategory("x", "<b>X</b> ");
-    auto* page = new vxResultUnitVector;
+    vxResultUnitVectorPtr page(new vxResultUnitVector);
     for (unsigned long i = 0; i < c.survivors; ++i) page->push_back(Unit(i, C0));
-    index.AppendResults(page, c.pages[0]);
+    index.AppendResults(std::move(page), c.pages[0]);
     for (size_t p = 1; p < c.pages.size(); ++p) index.ItemsProcessed(c.pages[p]);
     EXPECT_EQ(index.GetHTML(0, 0), wxString("<b>X</b> ") + c.line) << c.line;
   }
@@ -166,6 +167,46 @@ TEST(DisplayIndex, MarkRecoloursEveryPageShowingTheUnit) {
   EXPECT_EQ(index.GetHTML(0, 0), header);
 }
 
+// A unit that counts its own end.
+class CountedUnit : public vxResultUnit {
+ public:
+  CountedUnit(unsigned long id, int& freed) : vxResultUnit(C0, "u", "n", "h", id), freed_(freed) {}
+  ~CountedUnit() override { ++freed_; }
+
+ private:
+  int& freed_;
+};
+
+vxResultUnitVectorPtr CountedPage(int& freed) {
+  vxResultUnitVectorPtr page(new vxResultUnitVector);
+  page->push_back(new CountedUnit(1, freed));
+  page->push_back(new CountedUnit(2, freed));
+  return page;
+}
+
+// A page the index refuses (no block to hold it, an empty page, no insert
+// mode) is freed with its units, not leaked.
+TEST(DisplayIndex, RefusedPagesAreFreed) {
+  vxtest::AssertCatcher catcher;  // each refusal is a programming error too
+  int freed = 0;
+  {
+    vxDisplayIndex_Basic index(false, 1, he_BLOCKS);
+    EXPECT_FALSE(index.AppendResults(CountedPage(freed), 2));  // no category yet
+    EXPECT_EQ(freed, 2);
+    index.AppendCategory("a", "");
+    EXPECT_FALSE(index.AppendResults(vxResultUnitVectorPtr(new vxResultUnitVector), 2));
+    EXPECT_TRUE(index.AppendResults(CountedPage(freed), 2));
+    EXPECT_EQ(freed, 2);
+  }
+  EXPECT_EQ(freed, 4);  // the kept page goes with the index
+  vxFFNSCategory cat;
+  vxDisplayIndex_FFN ffn(false, 1);
+  ffn.AppendCategory(MakeCategoryRef(nullptr, &cat), "A ");
+  EXPECT_FALSE(ffn.InsertResults(CountedPage(freed), 2));  // not in insert mode
+  EXPECT_EQ(freed, 6);
+  EXPECT_EQ(catcher.Messages().size(), 3u);
+}
+
 // FFN categories for the insert tests; only their identity matters.
 class FFNIndexTest : public ::testing::Test {
  protected:
@@ -174,18 +215,18 @@ class FFNIndexTest : public ::testing::Test {
 
 TEST_F(FFNIndexTest, InsertModePutsNewResultsAheadAndShiftsLaterBlocks) {
   vxDisplayIndex_FFN index(false, 1);
-  index.AppendCategory(&cat_a, "A ");
+  index.AppendCategory(MakeCategoryRef(nullptr, &cat_a), "A ");
   index.AppendResults(Page({{1, C0}, {2, C0}}), 25);
-  index.AppendCategory(&cat_c, "C ");
+  index.AppendCategory(MakeCategoryRef(nullptr, &cat_c), "C ");
   index.AppendResults(Page({{5, C0}}), 25);
   EXPECT_EQ(index.SetInsertMode(true), -1);
 
-  ASSERT_TRUE(index.InsertCategory(&cat_a, "A "));
+  ASSERT_TRUE(index.InsertCategory(MakeCategoryRef(nullptr, &cat_a), "A "));
   ASSERT_TRUE(index.InsertResults(Page({{8, C0}}), 25));
   ASSERT_TRUE(index.InsertResults(Page({{9, C0}}), 25));
   EXPECT_EQ(index.GetNewcount(0), 1u);
   // A new category between A and C gets its own block and header row.
-  ASSERT_TRUE(index.InsertCategory(&cat_b, "B "));
+  ASSERT_TRUE(index.InsertCategory(MakeCategoryRef(nullptr, &cat_b), "B "));
   ASSERT_TRUE(index.InsertResults(Page({{7, C0}}), 4));
   EXPECT_EQ(index.GetNewcount(0), 2u);
 
@@ -212,11 +253,11 @@ TEST_F(FFNIndexTest, InsertModePutsNewResultsAheadAndShiftsLaterBlocks) {
 
 TEST_F(FFNIndexTest, NewBlockTakesLaterPagesAheadOfItsFirst) {
   vxDisplayIndex_FFN index(false, 1);
-  index.AppendCategory(&cat_a, "A ");
+  index.AppendCategory(MakeCategoryRef(nullptr, &cat_a), "A ");
   index.AppendResults(Page({{1, C0}}), 10);
   index.SetInsertMode(true);
-  ASSERT_TRUE(index.InsertCategory(&cat_a, "A "));
-  ASSERT_TRUE(index.InsertCategory(&cat_b, "B "));
+  ASSERT_TRUE(index.InsertCategory(MakeCategoryRef(nullptr, &cat_a), "A "));
+  ASSERT_TRUE(index.InsertCategory(MakeCategoryRef(nullptr, &cat_b), "B "));
   EXPECT_EQ(index.BlockCount(), 2u);
   // The first page of a block without old results is appended; the later
   // ones go in front of it, in arrival order, and leave its header alone.
@@ -235,9 +276,9 @@ TEST_F(FFNIndexTest, NewBlockTakesLaterPagesAheadOfItsFirst) {
 
 TEST_F(FFNIndexTest, UpdateFicReplacesStoredResultsInOrder) {
   vxDisplayIndex_FFN index(false, 1);
-  index.AppendCategory(&cat_a, "A ");
+  index.AppendCategory(MakeCategoryRef(nullptr, &cat_a), "A ");
   index.AppendResults(Page({{1, C0}, {2, C0}, {3, C0}}), 3);
-  index.AppendCategory(&cat_b, "B ");
+  index.AppendCategory(MakeCategoryRef(nullptr, &cat_b), "B ");
   index.AppendResults(Page({{4, C0}}), 1);
   index.SetInsertMode(true);
   EXPECT_FALSE(index.NextUpdateCat(&cat_c));
@@ -263,17 +304,17 @@ TEST_F(FFNIndexTest, UpdateFicReplacesStoredResultsInOrder) {
 
 TEST_F(FFNIndexTest, EmptyCategoriesGetHeaderLinesAndListsButNoRows) {
   vxDisplayIndex_FFN index(true, 1);
-  index.AppendCategory(&cat_a, "A ");
+  index.AppendCategory(MakeCategoryRef(nullptr, &cat_a), "A ");
   index.AppendResults(Page({{1, C0}}), 25);
   vxBulk_EmptyCatInfo bundle;
-  ASSERT_TRUE(bundle.AddCat(&cat_b, "B ", 40));
-  ASSERT_TRUE(bundle.AddCat(&cat_c, "C ", 0));
+  ASSERT_TRUE(bundle.AddCat(MakeCategoryRef(nullptr, &cat_b), "B ", 40));
+  ASSERT_TRUE(bundle.AddCat(MakeCategoryRef(nullptr, &cat_c), "C ", 0));
   ASSERT_TRUE(index.AppendEmptCategories(&bundle));
   EXPECT_EQ(index.BlockCount(), 3u);
   EXPECT_EQ(index.GetRowCount(0), 2u);
   EXPECT_EQ(index.GetRowCount(32), 0u);
   vxFFNSCategory later;
-  index.AppendCategory(&later, "L ");
+  index.AppendCategory(MakeCategoryRef(nullptr, &later), "L ");
   index.AppendResults(Page({{9, 0}}), 5);
   EXPECT_EQ(Rows(index, 32), (std::vector<std::string>{"H:L 1 items out of 5 (20.00%) found", "9"}));
   unsigned long block;

@@ -53,6 +53,19 @@ TEST_F(Pipeline, FiltersSortsDispatchesAndAppendsOnePage) {
   EXPECT_TRUE((*units)[1]->Marked(0) && (*units)[1]->Marked(1));
 }
 
+// The share written to result files rounds like the screen's: 1 of 800 is
+// 0.125%, which a binary fraction put at 0.12%.
+TEST_F(Pipeline, CategoryShareRoundsHalfUpInIntegers) {
+  AddCategory("Love", "love");
+  Link();
+  ResColl results(&search);
+  Collection* c = NewSource(results);
+  std::vector<Entry> entries;
+  for (unsigned i = 1; i <= 800; ++i) entries.push_back({i, "T", i == 1 ? "love" : "other"});
+  EXPECT_EQ(Feed(c, ListingPage(1, entries)), 1u);
+  EXPECT_EQ(c->PercRCategory(0), "0.13%");
+}
+
 TEST_F(Pipeline, PagesWithNothingKeptPostOnlyTheirCount) {
   AddCategory("Love", "love");
   AddDefaultFilter("NoSpoil", "~spoiler");

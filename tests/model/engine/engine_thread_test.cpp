@@ -186,6 +186,19 @@ TEST_F(ThreadRun, RedirectedPageFailsWithItsTarget) {
   EXPECT_EQ(server.RequestCount("/Romance/2.html"), 1u);  // not retried
 }
 
+// A 3xx answer without a Location header names no target: the page fails
+// with a text that says so instead of an empty redirect.
+TEST_F(ThreadRun, RedirectWithoutLocationFailsWithAClearText) {
+  Serve("Romance", 1, 2, 10);
+  server.Script("/Romance/2.html", vxtest::LoopbackResponse::Status(302));
+  Start();
+  WaitExit();
+  const vxThreadEvent* failed = FirstDone(vxDown::vxra_FAILED);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->GetFetchResult(), vxDown::vxfr_REDIRECT);
+  EXPECT_EQ(failed->GetString2(), "The site answered with a redirect without a Location header!");
+}
+
 // Runs only the header probe on one URL and reports where it leads.
 class ProbeThread : public Thread {
  public:
@@ -245,6 +258,27 @@ TEST_F(ThreadRun, StopBetweenPagesSendsOneHaltAndNoCategoryEnd) {
   WaitExit();
   EXPECT_EQ(Words(), (V{"start", "cat Romance", "count 1", "page 1/1", "done", "count 2", "pause",
                         "halt", "exit"}));
+}
+
+// Stop while a page is being fetched (here: between the attempts at a
+// dropped connection): the page and its category end halted, and no halt
+// event comes, as that belongs to the checks between pages.
+TEST_F(ThreadRun, StopDuringAFetchHaltsThePageAndItsCategoryWithoutAHaltEvent) {
+  Serve("Romance", 1, 2, 10);
+  server.Script("/Romance/2.html", vxtest::LoopbackResponse::Dropped());
+  progress.Record(vx_DOWNL_RETRY_EVENT);
+  // A second between attempts: the stop comes long before the attempts run out.
+  vxDown::timings.sleep_min_ms = 1000;
+  vxDown::timings.sleep_span_ms = 1;
+  Start();
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_RETRY_EVENT, 1));
+  ASSERT_TRUE(pauser.Stop());
+  WaitExit();
+  EXPECT_EQ(Words(), (V{"start", "cat Romance", "count 1", "page 1/1", "done", "count 2", "page 2/2",
+                        "halted", "catend halted", "exit"}));
+  const vxThreadEvent* halted = FirstDone(vxDown::vxra_HALTED);
+  ASSERT_TRUE(halted);
+  EXPECT_EQ(halted->GetFetchResult(), vxDown::vxfr_USERSTOP);
 }
 
 TEST_F(ThreadRun, StopAfterEndsTheRunWhenTheCategoryEnds) {

@@ -130,6 +130,37 @@ TEST_F(FFNCatHolder, PageOfTheWrongKindFailsItsStep) {
   EXPECT_FALSE(holder.TestHcrossDone());
 }
 
+// A page of the wrong kind in the section or crossover-section phase leaves
+// that slot empty, so a walk that goes on past the failed step cannot end
+// in a catalogue that counts as complete.
+TEST_F(FFNCatHolder, WrongKindPageLeavesItsSlotEmptyAndTheCatalogueIncomplete) {
+  const struct {
+    const char* path;
+    const char* served;
+  } cases[] = {{"/anime/", "/crossovers/anime/"}, {"/crossovers/anime/", "/anime/"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto pages = CatalogueSite();
+    pages[c.path] = pages[c.served];
+    vxFFN_CatHolder holder;
+    holder.ResetIndex();
+    int failed = 0;
+    while (holder.NextIndex()) {
+      const wxString url = holder.GetUrl_atIndex();
+      const std::string path = url.Mid(ffnsite::FFNBase().length()).ToStdString(wxConvUTF8);
+      auto it = pages.find(path);
+      const bool ok = it == pages.end() || it->second.find("No Crossovers<hr") != std::string::npos
+                          ? holder.MakeEmptyList_atIndex()
+                          : holder.MakeCollection_atIndex(wxString::FromUTF8(it->second));
+      if (!ok) ++failed;  // the walk goes on without the step
+      if (holder.GetDownloadIndex() == 17) holder.MakeEmptyCrossCat();
+    }
+    EXPECT_EQ(failed, 1);
+    EXPECT_FALSE(holder.GetSection(0) != nullptr && holder.GetCrossSection(0) != nullptr);
+    EXPECT_FALSE(holder.TestHcrossDone() && holder.CrossIsComplete());
+  }
+}
+
 TEST_F(FFNCatHolder, RedownloadTakesOverUnchangedSmallLists) {
   auto pages = CatalogueSite();
   std::string& tv = pages["/crossovers/tv/"];

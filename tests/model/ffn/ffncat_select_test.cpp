@@ -92,6 +92,19 @@ TEST(FFNCatSelect, CursorAndRemoval) {
   EXPECT_FALSE(sel.RemoveAtIndex(0));
 }
 
+// A name holding ';' splits into the wrong fields; its listing line still
+// removes exactly that pick.
+TEST(FFNCatSelect, PickWithSemicolonInItsNameCanBeRemoved) {
+  vxFFN_CatP_SelCat sel;
+  sel.AddCategory("anime", "Love; Hate", true);
+  sel.AddCrossoverCategory("K; L", "Naruto", "Naruto and Bleach Crossovers", true);
+  sel.AddCategory("anime", "Love", true);
+  EXPECT_TRUE(sel.RemoveByString(sel.Item2Str(0)));
+  EXPECT_TRUE(sel.RemoveByString("K; L ; Naruto ; Naruto and Bleach Crossovers"));
+  ASSERT_EQ(sel.GetCount(), 1u);
+  EXPECT_EQ(sel.Item2Str(0), "anime ; Love");
+}
+
 TEST(FFNCatSelect, Expressions) {
   vxFFN_CatP_SelCat sel;
   EXPECT_TRUE(sel.EvalAndExpr("Naruto"));

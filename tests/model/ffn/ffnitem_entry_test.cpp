@@ -170,6 +170,15 @@ TEST_F(FFNItemEntry, MalformedEntriesFailWithTheirMessage) {
       {"<span data-xutime='1388664000'>", "<span data-xutime='soon'>", "vxFFNItemCore::Dates_and_Completion",
        "Problem with Published Date :"},
       {"<span data-xutime='1420200000'>", "<span data-xutime='-1'>", "vxFFNItemCore::Dates_and_Completion", "Problem with Updated Date :"},
+      // Times no date can hold: past the year 9999, past 64 bits.
+      {"<span data-xutime='1420200000'>", "<span data-xutime='18446744073709551615'>",
+       "vxFFNItemCore::Dates_and_Completion", "Problem with Updated Date :The time is out of range!"},
+      {"<span data-xutime='1388664000'>", "<span data-xutime='165000004294967296'>",
+       "vxFFNItemCore::Dates_and_Completion", "Problem with Published Date :The time is out of range!"},
+      {"<span data-xutime='1388664000'>", "<span data-xutime='253402300800'>",
+       "vxFFNItemCore::Dates_and_Completion", "Problem with Published Date :The time is out of range!"},
+      {"<span data-xutime='1388664000'>", "<span data-xutime='99999999999999999999999'>",
+       "vxFFNItemCore::Dates_and_Completion", "Problem with Published Date :"},
       {" - Harry P., Hermione G. - Complete", " -   ", "vxFFNItemCore::Dates_and_Completion",
        "Strange error after dates!"},
   };

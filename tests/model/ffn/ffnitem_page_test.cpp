@@ -102,6 +102,12 @@ TEST_F(FFNItemPage, MalformedPagesFailWithTheirMessage) {
       {page1.Left(page1.find("<center")) + "<center style='margin-top:5px;margin-bottom:5px;'>1,234 Page 1",
        "PARSING ERROR : Could not get itemcount!" + header_place},
       {WithHeader(page1, "many | Page 1"), "PARSING ERROR : Could not convert itemcount!" + header_place},
+      // Counts past what the page count (and a gauge) can hold.
+      {WithHeader(page1, "53,687,091,225 | Page 1"), "PARSING ERROR : The story count is too large!" + header_place},
+      {WithHeader(page1, "99,999,999,999,999,999,999 | Page 1"),
+       "PARSING ERROR : Could not convert itemcount!" + header_place},
+      {WithHeader(page1, "12.3K | Page 1 <a href='/x/?&p=4294967296'>Last</a>"),
+       "PARSING ERROR : The story count is too large!" + header_place},
       {WithHeader(page1, "12.3K | Page 1 <a href='/x/'>more</a>"),
        "PARSING ERROR : Could not determine pagecount!" + header_place},
       {ffncattest::FixtureW("listing_bleach.html"), "PARSING ERROR : Could not get names!" + page_place},
@@ -240,7 +246,7 @@ TEST_F(FFNItemPage, ListRecordReadsBackAndRelinks) {
   EXPECT_EQ(back.PageTotal(), 50u);
   EXPECT_EQ(back.GetCat(), nullptr);
   EXPECT_EQ(back.GetCatName(), "");
-  back.ReplaceCat(naruto.get());
+  back.ReplaceCat(naruto.get(), nullptr);
   EXPECT_EQ(back.GetCatName(), "Naruto");
   EXPECT_EQ(back.ItemAt(4)->GetCatLink(), naruto.get());
 

@@ -41,14 +41,15 @@ class FFNResColl : public vxtest::TempDirTest {
   void SetUp() override {
     vxtest::TempDirTest::SetUp();
     holder = ffncattest::BuildCatalogue();
-    search = std::make_unique<vxFFNSearch>(holder.get(), 0);
+    search = std::make_unique<vxFFNSearch>(holder, 0);
     ffnitemtest::PrepareSearch(*search, display);
     search->GetCategories()->SetName("All");
     search->GetCategories()->SetBaseDir(TempPath());
     for (const char* name : {"Bleach", "Cowboy Bebop", "Kino's Journey"})
       search->GetSelector()->AddCategory("anime", name, true);
     search->GetSelector()->AddCategory("book", "Alpha book", true);
-    search->ApplySelection();
+    wxString apply_error;
+    ASSERT_TRUE(search->ApplySelection(apply_error)) << apply_error;
     ASSERT_EQ(search->GetNumCats(), 4);
   }
   // Runs the four categories' first pages as the search thread does:
@@ -67,7 +68,7 @@ class FFNResColl : public vxtest::TempDirTest {
     }
   }
   ffnitemtest::Display display;
-  std::unique_ptr<vxFFN_CatHolder> holder;
+  vxFFN_CatHolderPtr holder;
   std::unique_ptr<vxFFNSearch> search;
 };
 
@@ -172,6 +173,9 @@ TEST_F(FFNResColl, ResultFileThroughTheStoreSkeleton) {
       "07-14-2017</span></div>\n",
   };
   for (const wxString& part : expected_parts) EXPECT_TRUE(html.Contains(part)) << part << "\n---\n" << html;
+  // Every placeholder and block of the starter FFN skeleton is filled from
+  // the search's, the lists' and the stories' own values: none is left raw.
+  EXPECT_EQ(html.Find("<<"), wxNOT_FOUND) << html;
   // The failed category and the one without stories write nothing.
   EXPECT_FALSE(html.Contains("Cowboy Bebop"));
   EXPECT_FALSE(html.Contains("Kino"));
@@ -189,20 +193,20 @@ TEST_F(FFNResColl, SavedResultsReadBackAndRelink) {
     // read, with a message instead of an assertion.
     vxFFNSearch unbound(nullptr, 0);
     EXPECT_FALSE(unbound.IsValid());
-    vxFFN_CatHolder empty;
-    vxFFNSearch unbound2(&empty, 0);
+    auto empty = std::make_shared<vxFFN_CatHolder>();
+    vxFFNSearch unbound2(empty, 0);
     EXPECT_FALSE(unbound2.IsValid());
     ASSERT_TRUE(unbound.MakeEmpty());
     vxFFNResColl orphan(&unbound);
     EXPECT_FALSE(vxtest::ReadRecord(orphan, "r.txt", &error));
     EXPECT_TRUE(error.Contains("No FFN category catalogue is loaded")) << error;
-    orphan.SetCatLinks(&empty);
+    orphan.SetCatLinks(empty);
     EXPECT_FALSE(vxtest::ReadRecord(orphan, "r.txt", &error));
     EXPECT_TRUE(error.Contains("No FFN category catalogue is loaded")) << error;
   }
   vxFFNResColl back(search.get());
 
-  ASSERT_TRUE(back.SetCatLinks(holder.get()));
+  ASSERT_TRUE(back.SetCatLinks(holder));
   ASSERT_TRUE(vxtest::ReadRecord(back, "r.txt", &error)) << error;
   ASSERT_EQ(back.NumSCats(), 3u);
   for (unsigned n = 0; n < 3; ++n) {
@@ -230,7 +234,7 @@ TEST_F(FFNResColl, SavedResultsReadBackAndRelink) {
   ASSERT_TRUE(text.Replace("\n" + finder + "\n", "\nfalse;anime;Gone\n") == 1);
   vxtest::WriteFileBytes("r2.txt", text.ToStdString(wxConvUTF8));
   vxFFNResColl dropped(search.get());
-  dropped.SetCatLinks(holder.get());
+  dropped.SetCatLinks(holder);
   ASSERT_TRUE(vxtest::ReadRecord(dropped, "r2.txt", &error)) << error;
   ASSERT_EQ(dropped.NumSCats(), 2u);
   EXPECT_EQ(dropped.GetCat(0)->GetName(), "Bleach");

@@ -74,9 +74,9 @@ TEST_F(FFNSearch, HeadersAndCategoryEvents) {
 
   search.DispatchCategory();
   vxBulk_EmptyCatInfo* batch = new vxBulk_EmptyCatInfo();
-  for (int i = 0; i < 10; ++i) EXPECT_TRUE(batch->AddCat(bleach.get(), "h", 5));
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(batch->AddCat(search.CategoryRef(bleach.get()), "h", 5));
   EXPECT_TRUE(batch->IsFull());
-  EXPECT_FALSE(batch->AddCat(bleach.get(), "h", 5));
+  EXPECT_FALSE(batch->AddCat(search.CategoryRef(bleach.get()), "h", 5));
   EXPECT_EQ(batch->GetLink(10), nullptr);
   EXPECT_EQ(batch->GetHeader(10), "");
   EXPECT_EQ(batch->GetTCount(9), 5u);
@@ -90,9 +90,9 @@ TEST_F(FFNSearch, HeadersAndCategoryEvents) {
   auto* cat_event = static_cast<wxCommandEvent*>(display.Events()[0].get());
   EXPECT_EQ(cat_event->GetId(), 6029);
   EXPECT_EQ(cat_event->GetString(), search.GetCatHeader());
-  const vxFFNSCategory* const* category = vxPayloadOf<const vxFFNSCategory*>(*cat_event);
+  const vxFFNSCategoryRef* category = vxPayloadOf<vxFFNSCategoryRef>(*cat_event);
   ASSERT_NE(category, nullptr);
-  EXPECT_EQ(*category, naruto.get());
+  EXPECT_EQ(category->get(), naruto.get());
   const auto* bundle = vxPayloadOf<std::unique_ptr<vxBulk_EmptyCatInfo>>(*display.Events()[1]);
   ASSERT_NE(bundle, nullptr);
   EXPECT_EQ(bundle->get(), batch);  // handed over, not copied
@@ -100,19 +100,51 @@ TEST_F(FFNSearch, HeadersAndCategoryEvents) {
 }
 
 TEST_F(FFNSearch, WalkOverTheSelectedCategoriesInCatalogueOrder) {
-  auto holder = ffncattest::BuildCatalogue();
-  vxFFNSearch search(holder.get(), 3);
+  vxFFN_CatHolderPtr holder = ffncattest::BuildCatalogue();
+  vxFFNSearch search(holder, 3);
   EXPECT_TRUE(search.IsValid());
   EXPECT_EQ(search.GetSSIndex(), 3u);
   search.GetSelector()->AddCategory("anime", "Cowboy Bebop", true);
   search.GetSelector()->AddCategory("anime", "Bleach", true);
-  search.ApplySelection();
+  {
+    wxString apply_error;
+    ASSERT_TRUE(search.ApplySelection(apply_error)) << apply_error;
+  }
   EXPECT_EQ(search.GetNumCats(), 2);
   search.ResetIndex();
   std::vector<wxString> names;
   while (search.NextIndex()) names.push_back(search.GetCatName());
   EXPECT_EQ(names, (std::vector<wxString>{"Bleach", "Cowboy Bebop"}));
   EXPECT_EQ(search.GetCurrCat(), nullptr);
+}
+
+// A search saved while bound reads back bound to nothing: its walk refuses
+// with a message until a catalogue is bound again.
+TEST_F(FFNSearch, SearchSavedWhileBoundReadsBackUnbound) {
+  RegisterFFNSearchKind();
+  vxFFN_CatHolderPtr holder = ffncattest::BuildCatalogue();
+  {
+    vxFFNSearch search(holder, 2);
+    ASSERT_TRUE(search.MakeEmpty());
+    ASSERT_TRUE(search.IsValid());
+    search.GetSelector()->AddCategory("anime", "Bleach", true);
+    ASSERT_TRUE(vxtest::WriteRecord(search, "bound.vss"));
+  }
+  ASSERT_NE(vxtest::ReadFileBytes("bound.vss").find("###FFNSearch;0;true"), std::string::npos);
+  wxString error;
+  std::unique_ptr<vxSearchCore> read(MakeSearchFromFile("bound.vss", error));
+  ASSERT_TRUE(read) << error;
+  auto* ffn = static_cast<vxFFNSearch*>(read.get());
+  EXPECT_FALSE(ffn->IsValid());
+  EXPECT_FALSE(ffn->GetHolder());
+  EXPECT_FALSE(ffn->ApplySelection(error));
+  EXPECT_EQ(error, "The search is not bound to an FFN category catalogue!");
+  ffn->ResetIndex();
+  EXPECT_FALSE(ffn->NextIndex());
+  EXPECT_EQ(ffn->GetNumCats(), 0);
+  ASSERT_TRUE(ffn->SetData(holder, 2));
+  ASSERT_TRUE(ffn->ApplySelection(error)) << error;
+  EXPECT_EQ(ffn->GetNumCats(), 1);
 }
 
 TEST_F(FFNSearch, SavedSearchReadsBackThroughTheRegistry) {

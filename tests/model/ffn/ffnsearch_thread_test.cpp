@@ -12,6 +12,7 @@
 #include "net/pauser.h"
 #include "net/threads.h"
 #include "sites/ffn/ffncatholder.h"
+#include "sites/ffn/ffncatmanager.h"
 #include "sites/ffn/ffncatselect.h"
 #include "sites/ffn/ffnhost.h"
 #include "sites/ffn/ffnitemcoll.h"
@@ -22,6 +23,7 @@
 #include "support/loopback_server.h"
 #include "support/progresswords.h"
 #include "support/quicktimings.h"
+#include "support/recordfile.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -46,17 +48,18 @@ class FFNThread : public vxtest::TempDirTest {
     setenv("VORLIX_FFN_BASE", server.BaseUrl().c_str(), 1);
     if (ffnsite::FFNBase() != wxString(server.BaseUrl())) return false;
 
-    ffncattest::PageMap site = ffncattest::CatalogueSite();
+    site = ffncattest::CatalogueSite();
     site["/book/"] = ffncattest::SectionPage(
         "Books", false, {{"/book/A-Missing/", "A Missing", "30"}, {"/book/B-Three/", "B Three", "60"},
                          {"/book/C-Grows/", "C Grows", "40"}, {"/book/D-Empty/", "D Empty", "0"}});
-    holder = std::make_unique<vxFFN_CatHolder>();
+    holder = std::make_shared<vxFFN_CatHolder>();
     EXPECT_TRUE(ffncattest::Download(*holder, site)) << holder->GetError();
-    search = std::make_unique<vxFFNSearch>(holder.get(), 0);
+    search = std::make_unique<vxFFNSearch>(holder, 0);
     ffnitemtest::PrepareSearch(*search, display);
     EXPECT_TRUE(search->SetSearchValues(5, 15, 0, 1, 0));
     for (const char* name : {"A Missing", "B Three", "C Grows"}) search->GetSelector()->AddCategory("book", name, true);
-    search->ApplySelection();
+    wxString apply_error;
+    EXPECT_TRUE(search->ApplySelection(apply_error)) << apply_error;
     results = std::make_unique<vxFFNResColl>(search.get());
 
     for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PSTART_EVENT, vx_DOWNL_PEND_EVENT,
@@ -105,7 +108,8 @@ class FFNThread : public vxtest::TempDirTest {
   ffnitemtest::Display display;
   vxNewPauser pauser{&progress};
   vxDownloadParams params;
-  std::unique_ptr<vxFFN_CatHolder> holder;
+  ffncattest::PageMap site;
+  vxFFN_CatHolderPtr holder;
   std::unique_ptr<vxFFNSearch> search;
   std::unique_ptr<vxFFNResColl> results;
 };
@@ -170,6 +174,59 @@ TEST_F(FFNThread, LaterPageFailureEndsTheRunCutPagesAreRetriedMissingOnesNot) {
   EXPECT_FALSE(FFNPageCheckMissing(ffncattest::FixtureW("listing_naruto_p1.html")));
 }
 
+// A download replaces the catalogue while a run walks it: the run goes on
+// over the old one, its results are written, and the old catalogue goes
+// only when the search, the results and the display have all let go.
+TEST_F(FFNThread, CatalogueReplacedDuringARunStaysUntilTheLastHolderLetsGo) {
+  if (!Prepare()) {
+    EXPECT_TRUE(RunAgainFresh("FFNThread.CatalogueReplacedDuringARunStaysUntilTheLastHolderLetsGo"));
+    return;
+  }
+  vxFFN_CatManager manager;
+  auto fill = [&] {
+    vxFFN_CatHolderPtr fresh = manager.GetNewHolder();
+    ASSERT_TRUE(fresh);
+    ASSERT_TRUE(ffncattest::Download(*fresh, site)) << fresh->GetError();
+    ASSERT_TRUE(manager.NewDone());
+  };
+  fill();
+  ASSERT_TRUE(search->SetData(manager.GetHolder(), 0));
+  wxString error;
+  ASSERT_TRUE(search->ApplySelection(error)) << error;
+  holder.reset();
+  std::weak_ptr<vxFFN_CatHolder> old = manager.GetHolder();
+
+  for (int p = 1; p <= 2; ++p) Serve("A-Missing", p, ListingPage("A Missing", 1, p, "30 | Page " + std::to_string(p)));
+  for (int p = 1; p <= 3; ++p) Serve("B-Three", p, ListingPage("B Three", 2, p, "60 | Page " + std::to_string(p)));
+  for (int p = 1; p <= 2; ++p) Serve("C-Grows", p, ListingPage("C Grows", 3, p, "40 | Page " + std::to_string(p)));
+  progress.Record(vx_DOWNL_PAUSE_EVENT);
+  ASSERT_TRUE(pauser.Pause());
+  auto* thread = new vxFFNThread();
+  ASSERT_TRUE(thread->SetParams(&params));
+  ASSERT_TRUE(thread->SetResultsStore(results.get()));
+  ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1));
+  fill();  // the new catalogue is swapped in mid-run
+  EXPECT_NE(manager.GetHolder(), old.lock());
+  EXPECT_FALSE(old.expired());
+  ASSERT_TRUE(pauser.Resume());
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
+  display.Pump();
+  EXPECT_EQ(progress.Count(vx_DOWNL_END_EVENT), 1u);
+  ASSERT_EQ(results->NumSCats(), 3u);
+  EXPECT_EQ(results->GetCat(2)->GetName(), "C Grows");
+  EXPECT_EQ(Ids(1), PageIds(2, 3));
+  ASSERT_TRUE(vxtest::WriteRecord(*results, "r.txt"));
+  EXPECT_NE(vxtest::ReadFileBytes("r.txt").find("B Three"), std::string::npos);
+
+  ASSERT_TRUE(search->SetData(manager.GetHolder(), 0));  // the tab binds the new one
+  EXPECT_FALSE(old.expired());                             // the results still link it
+  results.reset();
+  EXPECT_FALSE(old.expired());  // the display's blocks still show it
+  display.Clear();
+  EXPECT_TRUE(old.expired());
+}
+
 TEST_F(FFNThread, StopAfterEndsTheRunAfterTheCurrentCategory) {
   if (!Prepare()) {
     EXPECT_TRUE(vxtest::RunAgainFresh("FFNThread.StopAfterEndsTheRunAfterTheCurrentCategory", {"VORLIX_FFN_BASE"}));
@@ -192,7 +249,10 @@ TEST_F(FFNThread, CategoryWithoutStoriesIsPassedWithoutARequest) {
     return;
   }
   search->GetSelector()->AddCategory("book", "D Empty", true);
-  search->ApplySelection();
+  {
+    wxString apply_error;
+    ASSERT_TRUE(search->ApplySelection(apply_error)) << apply_error;
+  }
   Serve("A-Missing", 1, ListingPage("A Missing", 1, 1, "30 | Page 1"));
   Serve("A-Missing", 2, ListingPage("A Missing", 1, 2, "30 | Page 2"));
   // B and C answer 404: skipped.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <memory>
+#include <string>
 
 #include "basefilter_testfilter.h"
 #include "filters/exprelems.h"
@@ -110,6 +112,53 @@ TEST(ExprEval, WordSequenceOperands) {
   for (const auto& c : cases) {
     EXPECT_EQ(Evaluate(c.expression, c.title, c.description), c.expected)
         << "expression: " << c.expression << " description: " << c.description;
+  }
+}
+
+// Folding follows fixed C.UTF-8 rules, so the user's locale (plain C here,
+// where the C library folds no letter above ASCII) changes nothing.
+TEST(ExprEval, CaseFoldingIgnoresTheLocale) {
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+  const EvalCase cases[] = {
+      {"\u00c9cole", "T", "une \u00e9cole", true},
+      {"\u00e9cole", "T", "UNE \u00c9COLE", true},
+      {"m;\u00c9COLE", "T", "une \u00e9cole", true},
+      {"m;\u00e9c*", "T", "UNE \u00c9COLE", true},
+      {"q;\u0416", "\u0436\u0443\u043a", "", false},
+      {"q;\u0416\u0423\u041a", "\u0436\u0443\u043a", "", true},
+      {"c;\u00c9cole", "T", "une \u00e9cole", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Evaluate(wxString::FromUTF8(c.expression), wxString::FromUTF8(c.title),
+                       wxString::FromUTF8(c.description)),
+              c.expected)
+        << "expression: " << c.expression << " description: " << c.description;
+  }
+  std::setlocale(LC_CTYPE, before.c_str());
+}
+
+TEST(ExprEval, TruthStackCombinesTheTopTwoValues) {
+  const struct {
+    bool a, b, andv, orv, xorv;
+  } cases[] = {{false, false, false, false, false},
+               {false, true, false, true, true},
+               {true, false, false, true, true},
+               {true, true, true, true, false}};
+  for (const auto& c : cases) {
+    vxTruthStack stack;
+    for (void (vxTruthStack::*op)() : {&vxTruthStack::And, &vxTruthStack::Or, &vxTruthStack::Xor}) {
+      stack.Push(true);  // below the pair: must stay
+      stack.Push(c.a);
+      stack.Push(c.b);
+      (stack.*op)();
+      const bool expected = op == &vxTruthStack::And ? c.andv : op == &vxTruthStack::Or ? c.orv : c.xorv;
+      EXPECT_EQ(stack.Top(), expected) << c.a << " " << c.b;
+      stack.And();  // with the true below: the same value, one left
+      EXPECT_TRUE(stack.One());
+      EXPECT_EQ(stack.Top(), expected);
+      stack = vxTruthStack();
+    }
   }
 }
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "basefilter_testfilter.h"
 #include "filters/filtermap.h"
@@ -114,6 +116,29 @@ TEST_F(GlobalGroups, MissingOrEmptyFileLeavesTheGroups) {
   EXPECT_EQ(Names(groups), "G");
   EXPECT_EQ(messages.Count(), 0u);
   EXPECT_FALSE(vxtest::FileExists("gfilt.dat.bak"));
+}
+
+// One blank line after the last group is no damage; two lines are.
+TEST_F(GlobalGroups, OneBlankLineAtTheEndIsNoDamage) {
+  vxMapOfFiltermaps source;
+  Add(source, Group("A", {"a"}));
+  ASSERT_TRUE(source.WriteToFile("clean.dat"));
+  const std::string text = vxtest::ReadFileBytes("clean.dat");
+  const struct {
+    const char* tail;
+    bool loads;
+  } cases[] = {{"", true}, {"\n", true}, {"\r\n", true}, {"\n\n", false}, {"###\n", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "tail " << testing::PrintToString(std::string(c.tail)));
+    std::remove("gfilt.dat.bak");
+    ASSERT_TRUE(vxtest::WriteFileBytes("gfilt.dat", text + c.tail));
+    vxtest::MessageRecorder messages;
+    vxMapOfFiltermaps groups;
+    EXPECT_EQ(groups.ReadFromFile("gfilt.dat"), c.loads);
+    EXPECT_EQ(Names(groups), "A");
+    EXPECT_EQ(messages.Count(), c.loads ? 0u : 1u);
+    EXPECT_EQ(vxtest::FileExists("gfilt.dat.bak"), !c.loads);
+  }
 }
 
 TEST_F(GlobalGroups, LaterGroupOfTheSameNameReplacesTheEarlier) {

@@ -280,29 +280,64 @@ TEST_F(FetchTest, CharsetFromMarkupThenHeaderThenUtf8ThenLatin1) {
   const std::string utf8 = "<html><body>Caf\xc3\xa9 cr\xc3\xa8me</body></html>";
   const std::string utf8Marked =
       "<html><head><meta charset=\"utf-8\"></head><body>Caf\xc3\xa9 cr\xc3\xa8me</body></html>";
+  // KOI8-R, not Latin-1: a wrong choice of charset changes the text.
+  const std::string koi8 = "<html><body>\xf0\xd2\xc9\xd7\xc5\xd4</body></html>";
+  const wxString cafe = wxString::FromUTF8("Caf\xc3\xa9 cr\xc3\xa8me");
+  const wxString privet = wxString::FromUTF8("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82");
   struct Case {
     const char* name;
     std::string body;
     std::string contentType;
+    wxString expected;
   };
   const std::vector<Case> cases = {
       {"markup wins over header", vxtest::ReadFileBytes(vxtest::FixturePath("net/latin1_meta.html")),
-       "text/html; charset=UTF-8"},
-      {"markup utf-8 over header latin-1", utf8Marked, "text/html; charset=ISO-8859-1"},
-      {"header with quotes", latin1, "text/html; charset=\"ISO-8859-1\""},
-      {"no charset: utf-8", utf8, "text/html"},
-      {"no charset, not utf-8: latin-1", latin1, "text/html"},
-      {"unknown charset: latin-1", latin1, "text/html; charset=x-nonesuch"},
+       "text/html; charset=UTF-8", wxString::FromUTF8("caf\xc3\xa9 tr\xc3\xa8s cr\xc3\xa9me")},
+      {"koi8-r markup wins over header", vxtest::ReadFileBytes(vxtest::FixturePath("net/koi8r_meta.html")),
+       "text/html; charset=UTF-8", privet + ", " + wxString::FromUTF8("\xd0\xbc\xd0\xb8\xd1\x80")},
+      {"markup utf-8 over header latin-1", utf8Marked, "text/html; charset=ISO-8859-1", cafe},
+      {"header with quotes", latin1, "text/html; charset=\"ISO-8859-1\"", cafe},
+      {"koi8-r header with quotes", koi8, "text/html; charset=\"KOI8-R\"", privet},
+      {"no charset: utf-8", utf8, "text/html", cafe},
+      {"no charset, not utf-8: latin-1", latin1, "text/html", cafe},
+      {"unknown charset: latin-1", latin1, "text/html; charset=x-nonesuch", cafe},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     server.Script("/c", LoopbackResponse::Page(c.body, c.contentType));
     Outcome out = Fetch("/c");
     ASSERT_TRUE(out.ok);
-    EXPECT_TRUE(out.page.Contains(wxString::FromUTF8("caf\xc3\xa9 tr\xc3\xa8s cr\xc3\xa9me")) ||
-                out.page.Contains(wxString::FromUTF8("Caf\xc3\xa9 cr\xc3\xa8me")))
-        << out.page.utf8_string();
+    EXPECT_TRUE(out.page.Contains(c.expected)) << out.page.utf8_string();
   }
+}
+
+TEST_F(FetchTest, BodyPastTheSizeLimitFailsThePage) {
+  vxDown::timings.max_body_bytes = 4096;
+  const std::string small(4096, 'a');
+  const std::string large(4097, 'a');
+  server.Script("/small", LoopbackResponse::Page(small));
+  server.Script("/large", LoopbackResponse::Page(large));
+  EXPECT_TRUE(Fetch("/small").ok);
+  const uint64_t before = Counted();
+  Outcome out = Fetch("/large");
+  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(out.reason, vxDown::vxfr_TOOLARGE);
+  EXPECT_EQ(vxDown::FetchResult2String(out.reason), "The page is larger than the size limit!");
+  EXPECT_EQ(server.RequestCount("/large"), 1u);
+  EXPECT_TRUE(Retries().empty());
+  EXPECT_EQ(Counted(), before);
+  EXPECT_EQ(vxDown::FetchTimings().max_body_bytes, size_t(32) << 20);
+}
+
+// A page's text can always be saved: what UTF-8 cannot encode becomes
+// U+FFFD.
+TEST_F(FetchTest, UnencodableCharactersOfAPageBecomeReplacementCharacters) {
+  server.Script("/odd", LoopbackResponse::Page("<html>a\xED\xA0\x80" "b\xF4\x90\x80\x80" "c</html>",
+                                               "text/html; charset=UTF-8"));
+  Outcome out = Fetch("/odd");
+  ASSERT_TRUE(out.ok);
+  EXPECT_EQ(out.page, wxString(L"<html>a\uFFFDb\uFFFDc</html>"));
+  EXPECT_FALSE(out.page.utf8_string().empty());
 }
 
 TEST_F(FetchTest, CounterAddsRawBytesAndRestartsOnTheResetDay) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "net/pauser.h"
@@ -102,6 +103,34 @@ TEST_F(PauserTest, StopAfterStaysSet) {
   EXPECT_TRUE(pauser.SpecialStopCheck());
   EXPECT_TRUE(pauser.SpecialStopCheck());
   EXPECT_FALSE(pauser.Stop());  // already stopped
+}
+
+// Pause clicked between the worker's pause check and its Stop After check:
+// the worker stops with the gate still held; Stop releases it although the
+// run is already stopped, and the gate can be taken again by nobody else.
+TEST_F(PauserTest, PauseBetweenTheWorkersChecksLeavesNoGateHeldAfterStop) {
+  ASSERT_TRUE(pauser.SpecialStop());
+  EXPECT_FALSE(pauser.PauseHaltCheck());  // worker: running
+  ASSERT_TRUE(pauser.Pause());            // main: the click in between
+  EXPECT_TRUE(pauser.GateHeld());
+  EXPECT_TRUE(pauser.SpecialStopCheck());  // worker: Stop After taken
+  EXPECT_FALSE(pauser.Resume());           // stopped: no resume
+  EXPECT_TRUE(pauser.GateHeld());
+  EXPECT_FALSE(pauser.Stop());  // already stopped, but the gate goes
+  EXPECT_FALSE(pauser.GateHeld());
+  EXPECT_FALSE(pauser.Stop());
+  // Nothing waits on the gate any more: a late check passes straight on.
+  StartCheck();
+  EXPECT_FALSE(FinishCheck());
+}
+
+TEST(Pauser, GateHeldAtDestructionIsReleased) {
+  auto pauser = std::make_unique<vxNewPauser>();
+  ASSERT_TRUE(pauser->SpecialStop());
+  ASSERT_TRUE(pauser->Pause());
+  ASSERT_TRUE(pauser->SpecialStopCheck());
+  ASSERT_TRUE(pauser->GateHeld());
+  pauser.reset();  // would destroy a locked mutex
 }
 
 TEST(Pauser, WithoutTargetPausesSilently) {

@@ -70,7 +70,9 @@ class FrameTest : public vxtest::TempDirTest {
     return frame.get();
   }
 
-  bool Enabled(int id) { return frame->GetMenuBar()->IsEnabled(id); }
+  // What the frame's state asks for the command; it shows enabled only
+  // when the frame also handles it (see EveryEnabledCommandHasAHandler).
+  bool Enabled(int id) { return frame->MenuWanted(id); }
 
   wxPanel* NewTab() { return new wxPanel(frame->GetNotebook(), wxID_ANY); }
 
@@ -161,10 +163,42 @@ TEST_F(FrameTest, WindowMenusAndStatusBar) {
     EXPECT_EQ(entry->GetId(), item.id);
     EXPECT_EQ(entry->GetItemLabel(), item.label);
     EXPECT_EQ(entry->GetHelp(), item.help);
-    EXPECT_EQ(entry->IsEnabled(), item.enabled);
+    EXPECT_EQ(frame->MenuWanted(item.id), item.enabled);
+    EXPECT_EQ(entry->IsEnabled(), item.enabled && frame->HasMenuHandler(item.id));
   }
   EXPECT_EQ(separators, 3u);
   for (size_t m = 0; m < 3; ++m) EXPECT_EQ(position[m], bar->GetMenu(m)->GetMenuItemCount());
+}
+
+// Commands whose windows are not built yet are greyed: every enabled
+// command has a handler, in every state the menus go through.
+TEST_F(FrameTest, EveryEnabledCommandHasAHandler) {
+  gs::catobtained = true;
+  MakeFrame();
+  auto check = [&](const char* state) {
+    SCOPED_TRACE(state);
+    wxMenuBar* bar = frame->GetMenuBar();
+    size_t enabled = 0;
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
+      for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
+        if (item->IsSeparator() || !item->IsEnabled()) continue;
+        ++enabled;
+        EXPECT_TRUE(frame->HasMenuHandler(item->GetId())) << item->GetItemLabelText();
+      }
+    }
+    EXPECT_GT(enabled, 0u);
+  };
+  check("no tab");
+  wxPanel* ffn = NewTab();
+  ASSERT_TRUE(frame->PageLoad(ffn, vxt_FFN, "FFN Search 0"));
+  SetReady(ffn);
+  check("a ready FFN tab");
+  EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(vxID_CLOSETAB));
+  EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(wxID_EXIT));
+  EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(vxID_AO3CATEGORIES));
+  // Wanted by the state, but nothing handles it yet: greyed.
+  EXPECT_TRUE(frame->MenuWanted(vxID_SAVESEARCHAS));
+  EXPECT_EQ(frame->GetMenuBar()->IsEnabled(vxID_SAVESEARCHAS), frame->HasMenuHandler(vxID_SAVESEARCHAS));
 }
 
 TEST_F(FrameTest, NewFFNSearchFollowsTheCatalogue) {
@@ -308,6 +342,8 @@ std::string ExpectedSettingsFile(uint64_t total, unsigned day) {
 
 TEST_F(FrameTest, QuitSavesTheSettingsAndClosesTheFrame) {
   MakeFrame();
+  gs::topwindow = frame.get();  // as the application sets it
+  gs::topwindowid = frame->GetId();
   ASSERT_TRUE(frame->PageLoad(NewTab(), vxt_GOOGLE, "Google Search 0"));
   {
     wxMutexLocker lock(gs::down_mutex);
@@ -319,6 +355,9 @@ TEST_F(FrameTest, QuitSavesTheSettingsAndClosesTheFrame) {
   EXPECT_EQ(vxtest::ReadFileBytes("globalvals.dat"), ExpectedSettingsFile(5000000000ull, 9));
   EXPECT_EQ(gs::globaldirs, nullptr);
   EXPECT_TRUE(wxTopLevelWindows.IsEmpty());
+  // No worker can post to the frame that went.
+  EXPECT_EQ(gs::topwindow, nullptr);
+  EXPECT_EQ(gs::topwindowid, wxID_ANY);
   const std::vector<std::string> steps = {"VorlixFrame::OnQuit 01",
                                           "VorlixFrame::OnQuit 02 : true"};
   EXPECT_EQ(log_->lines, steps);

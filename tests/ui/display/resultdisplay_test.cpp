@@ -425,14 +425,14 @@ TEST_F(DisplayTest, FFNUpdateModeCountsNewUpdatedAndMissing) {
   Place(ffn, new vxFFNPopupMenu(tab_));
   ASSERT_TRUE(display_->SetupViewers(&categories));
   auto category = [&](vxFFNSCategory* cat, const wxString& header) {
-    Post(vx_RESLISTBOX_NEWCAT_EVENT, 0, static_cast<const vxFFNSCategory*>(cat), header);
+    Post(vx_RESLISTBOX_NEWCAT_EVENT, 0, MakeCategoryRef(nullptr, cat), header);
   };
   category(&first, "First : ");
   PostPage(25, {Unit(1, C0), Unit(2, C0)});
   // Stored categories without results come in a bundle.
   vxFFNSCategory empty;
   auto* bundle = new vxBulk_EmptyCatInfo;
-  bundle->AddCat(&empty, "Empty : ", 12);
+  bundle->AddCat(MakeCategoryRef(nullptr, &empty), "Empty : ", 12);
   Post(vx_RESLISTBOX_BULKECAT_EVENT, 0, std::unique_ptr<vxBulk_EmptyCatInfo>(bundle));
   category(&second, "Second : ");
   PostPage(25, {Unit(3, C0)});
@@ -457,7 +457,7 @@ TEST_F(DisplayTest, FFNUpdateModeCountsNewUpdatedAndMissing) {
   EXPECT_EQ(ffn->GetViewer(0)->GetItemCount(), 6u);
   EXPECT_TRUE(ffn->GetHTML(0, 1).Contains("Story 7"));
 
-  vxFFNCategoryEvent next(vx_UPDATE_NEXTCAT_SIG, 6400, &first);
+  vxFFNCategoryEvent next(vx_UPDATE_NEXTCAT_SIG, 6400, MakeCategoryRef(nullptr, &first));
   ffn->GetEventHandler()->AddPendingEvent(next);
   auto updated = [&](unsigned long id, int outcome) {
     vxUpdatedFicEvent event(vx_UPDATE_UPDATE_FIC, 6400,

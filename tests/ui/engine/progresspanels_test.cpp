@@ -4,6 +4,7 @@
 #include <wx/weakref.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "net/pauser.h"
@@ -80,6 +81,23 @@ TEST_F(PanelTest, GaugeLinesFollowTheirParts) {
   EXPECT_FALSE(gauge->ChangeFontSize(6));
   EXPECT_FALSE(gauge->ChangeSizes(12, 3));
   EXPECT_TRUE(gauge->ChangeSizes(12, 0));
+}
+
+// A page count past an int (a count event's int read as unsigned, or a
+// site's huge story count) never reaches the bar as a negative range.
+TEST_F(PanelTest, GaugeRangesStopAtTheLargestInt) {
+  auto* panel = new vxProgressPanelSingle(frame, "p");
+  Show(panel);
+  vxLabeledGauge* gauge = panel->ItemGauge();
+  const int max = std::numeric_limits<int>::max();
+  for (unsigned n : {unsigned(max) + 2u, std::numeric_limits<unsigned>::max()}) {
+    gauge->SetToZero(n);
+    EXPECT_EQ(gauge->GetBarRange(), max);
+    ASSERT_TRUE(gauge->SetCount(n));
+    EXPECT_EQ(gauge->GetBarRange(), max);
+  }
+  Post(panel, vx_DOWNL_PCOUNT_EVENT, [](vxThreadEvent& e) { e.SetInt1(-2147483647); });
+  EXPECT_EQ(gauge->GetBarRange(), max);
 }
 
 TEST_F(PanelTest, FFNStyleScriptedRunShowsStatusWordsAndSteersTheButtons) {

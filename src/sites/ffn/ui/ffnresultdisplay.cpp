@@ -26,8 +26,8 @@ vxDisplayIndexGroup* vxHtmlResultCollection_FFN::MakeIndexers() {
 }
 
 void vxHtmlResultCollection_FFN::AddCategory(wxCommandEvent& event) {
-  const vxFFNSCategory* const* payload = vxPayloadOf<const vxFFNSCategory*>(event);
-  const vxFFNSCategory* category = payload ? *payload : nullptr;
+  const vxFFNSCategoryRef* payload = vxPayloadOf<vxFFNSCategoryRef>(event);
+  const vxFFNSCategoryRef category = payload ? *payload : nullptr;
   wxCHECK_RET(setup && category, "a category without pages");
   if (insert_mode)
     Index()->InsertCategory(category, event.GetString());
@@ -39,9 +39,9 @@ void vxHtmlResultCollection_FFN::AddResults(wxCommandEvent& event) {
   vxResultUnitVectorPtr* payload = vxPayloadOf<vxResultUnitVectorPtr>(event);
   wxCHECK_RET(setup && payload && *payload, "results without pages");
   unsigned long n = (*payload)->size();
-  vxResultUnitVector* results = payload->release();  // the index takes them over
-  bool done = insert_mode ? Index()->InsertResults(results, event.GetInt())
-                          : Index()->AppendResults(results, event.GetInt());
+  // The index takes them over, and frees a page it refuses.
+  bool done = insert_mode ? Index()->InsertResults(std::move(*payload), event.GetInt())
+                          : Index()->AppendResults(std::move(*payload), event.GetInt());
   if (!done) return;
   ChangeAllCounts();
   if (insert_mode) {
@@ -67,8 +67,8 @@ void vxHtmlResultCollection_FFN::InsertSignal(wxCommandEvent&) {
 
 void vxHtmlResultCollection_FFN::NextUpdateCategory(wxCommandEvent& event) {
   wxCHECK_RET(setup, "an update without pages");
-  const vxFFNSCategory* const* category = vxPayloadOf<const vxFFNSCategory*>(event);
-  bool found = Index()->NextUpdateCat(category ? *category : nullptr);
+  const vxFFNSCategoryRef* category = vxPayloadOf<vxFFNSCategoryRef>(event);
+  bool found = Index()->NextUpdateCat(category ? category->get() : nullptr);
   wxASSERT_MSG(found, "the updated category has no block");
 }
 

@@ -148,8 +148,6 @@ vxSkelCollection::vxSkelCollection() {
   for (const SlotInfo& slot : slot_table) AppendBlankSkeleton(slot.kind, slot.name);
 }
 
-vxSkelCollection::~vxSkelCollection() = default;
-
 std::unique_ptr<vxSkeletonCore> vxSkelCollection::MakeSkeleton(vxs_Skeltype kind) {
   switch (kind) {
     case vxs_SINGLE:
@@ -163,89 +161,30 @@ std::unique_ptr<vxSkeletonCore> vxSkelCollection::MakeSkeleton(vxs_Skeltype kind
 }
 
 vxs_Skeltype vxSkelCollection::GetSkelType(unsigned n) const {
-  wxCHECK_MSG(n < skeletons_.size(), vxs_SINGLE, "skeleton slot out of range");
-  return skeletons_[n]->GetSkelType();
+  wxCHECK_MSG(n < entries.size(), vxs_SINGLE, "skeleton slot out of range");
+  return entries[n]->GetSkelType();
 }
 
 bool vxSkelCollection::IsMultiple(unsigned n) const { return GetSkelType(n) == vxs_MULTIPLE; }
 
 vxSkeletonSingle* vxSkelCollection::AtIndexS(unsigned n) const {
-  if (n >= skeletons_.size() || skeletons_[n]->GetSkelType() != vxs_SINGLE) return nullptr;
-  return static_cast<vxSkeletonSingle*>(skeletons_[n].get());
+  if (n >= entries.size() || entries[n]->GetSkelType() != vxs_SINGLE) return nullptr;
+  return static_cast<vxSkeletonSingle*>(entries[n].get());
 }
 
 vxSkeletonMultiple* vxSkelCollection::AtIndexM(unsigned n) const {
-  if (n >= skeletons_.size() || skeletons_[n]->GetSkelType() != vxs_MULTIPLE) return nullptr;
-  return static_cast<vxSkeletonMultiple*>(skeletons_[n].get());
+  if (n >= entries.size() || entries[n]->GetSkelType() != vxs_MULTIPLE) return nullptr;
+  return static_cast<vxSkeletonMultiple*>(entries[n].get());
 }
 
 vxSkeletonFicPart* vxSkelCollection::AtIndexF(unsigned n) const {
-  if (n >= skeletons_.size() || skeletons_[n]->GetSkelType() != vxs_FICPART) return nullptr;
-  return static_cast<vxSkeletonFicPart*>(skeletons_[n].get());
+  if (n >= entries.size() || entries[n]->GetSkelType() != vxs_FICPART) return nullptr;
+  return static_cast<vxSkeletonFicPart*>(entries[n].get());
 }
-
-void vxSkelCollection::SetCurrent(int index) {
-  cursor = index;
-  current = index >= 0 ? skeletons_[index].get() : nullptr;
-}
-
-bool vxSkelCollection::NextIndex() {
-  if (skeletons_.empty() || cursor == -2) return false;
-  if (cursor + 1 >= static_cast<int>(skeletons_.size())) {
-    SetCurrent(-2);
-    return false;
-  }
-  SetCurrent(cursor + 1);
-  return true;
-}
-
-bool vxSkelCollection::BackIndex() {
-  if (skeletons_.empty() || cursor == -1) return false;
-  if (cursor == 0) {
-    SetCurrent(-1);
-    return false;
-  }
-  SetCurrent(cursor == -2 ? static_cast<int>(skeletons_.size()) - 1 : cursor - 1);
-  return true;
-}
-
-void vxSkelCollection::ResetIndex() { SetCurrent(-1); }
 
 bool vxSkelCollection::ToIndex(int n) {
-  if (n < -2 || n >= static_cast<int>(skeletons_.size())) return false;
-  SetCurrent(n);
-  return true;
-}
-
-wxArrayString* vxSkelCollection::ListOf(wxString (*field)(const vxSkeletonCore*)) const {
-  if (skeletons_.empty()) return nullptr;
-  auto* list = new wxArrayString();
-  for (const auto& skeleton : skeletons_) list->Add(field(skeleton.get()));
-  return list;
-}
-
-wxArrayString* vxSkelCollection::GetNameList() const {
-  return ListOf([](const vxSkeletonCore* s) { return s->GetName(); });
-}
-
-wxArrayString* vxSkelCollection::GetDescriptionList() const {
-  return ListOf([](const vxSkeletonCore* s) { return s->GetDescription(); });
-}
-
-wxArrayString* vxSkelCollection::GetTypeList() const {
-  return ListOf([](const vxSkeletonCore* s) { return s->GetTypeID(); });
-}
-
-bool vxSkelCollection::DeleteAtIndex(unsigned n) {
-  if (n >= skeletons_.size()) return false;
-  // The cursors move as a list selection would, judged before the removal.
-  const int new_current = cursor < 0 ? cursor : CalcNewIndex(cursor);
-  const int new_saved = savedcursor < 0 ? savedcursor : CalcNewIndex(savedcursor);
-  skeletons_.erase(skeletons_.begin() + n);
-  itemcount = skeletons_.size();
-  SetCurrent(new_current);
-  savedcursor = new_saved;
-  savedentry = savedcursor >= 0 ? skeletons_[savedcursor].get() : nullptr;
+  if (n != -1 && n != -2) return vxBaseCollection::ToIndex(n);
+  SetCursor(n);
   return true;
 }
 
@@ -253,23 +192,15 @@ void vxSkelCollection::AppendBlankSkeleton(vxs_Skeltype kind, const wxString& ne
   std::unique_ptr<vxSkeletonCore> skeleton = MakeSkeleton(kind);
   wxCHECK_RET(skeleton, "unknown skeleton kind");
   skeleton->SetName(newname);
-  skeletons_.push_back(std::move(skeleton));
-  itemcount = skeletons_.size();
-}
-
-void vxSkelCollection::ClearDatalist() {
-  skeletons_.clear();
-  itemcount = 0;
-  cursor = savedcursor = -1;
-  current = savedentry = nullptr;
+  Append(std::move(skeleton));
 }
 
 unsigned vxSkelCollection::RepairSlots() {
   unsigned replaced = 0;
-  for (unsigned n = 0; n < slot_count && n < skeletons_.size(); ++n) {
-    if (skeletons_[n]->GetSkelType() == slot_table[n].kind) continue;
-    skeletons_[n] = MakeSkeleton(slot_table[n].kind);
-    skeletons_[n]->SetName(slot_table[n].name);
+  for (unsigned n = 0; n < slot_count && n < entries.size(); ++n) {
+    if (entries[n]->GetSkelType() == slot_table[n].kind) continue;
+    entries[n] = MakeSkeleton(slot_table[n].kind);
+    entries[n]->SetName(slot_table[n].name);
     ++replaced;
   }
   FillUp();
@@ -278,45 +209,34 @@ unsigned vxSkelCollection::RepairSlots() {
 }
 
 void vxSkelCollection::FillUp() {
-  while (skeletons_.size() < slot_count) {
-    const unsigned n = skeletons_.size();
+  while (entries.size() < slot_count) {
+    const unsigned n = entries.size();
     AppendBlankSkeleton(slot_table[n].kind, n == 3 ? filled_slot3_name : slot_table[n].name);
   }
 }
 
-bool vxSkelCollection::AddRestToFile(wxTextFile* file) const {
-  if (!file || !file->IsOpened()) return false;
-  for (const auto& skeleton : skeletons_) {
-    if (!skeleton->AddToFile(file)) return false;
+bool vxSkelCollection::ReadEntry(vxFileReader* reader, unsigned long) {
+  wxString type;
+  if (!reader->GetType(type, "vxSkelCollection::ReadRestFromFile")) return false;
+  std::unique_ptr<vxSkeletonCore> skeleton;
+  if (type == "SkeletonSingle") {
+    skeleton = std::make_unique<vxSkeletonSingle>();
+  } else if (type == "SkeletonMultiple") {
+    skeleton = std::make_unique<vxSkeletonMultiple>();
+  } else if (type == "SkeletonFicPart") {
+    skeleton = std::make_unique<vxSkeletonFicPart>();
+  } else {
+    return reader->BuildError("Unrecognized Type ID");
   }
+  if (!skeleton->GetFromFile(reader)) return false;
+  Append(std::move(skeleton));
   return true;
 }
 
 bool vxSkelCollection::ReadRestFromFile(vxFileReader* reader) {
-  const wxString context = "vxSkelCollection::ReadRestFromFile";
-  // The count comes from the file; it bounds the loop but sizes nothing,
-  // and the count held always matches the skeletons held.
-  const unsigned long wanted = filecount;
-  ClearDatalist();
-  for (unsigned long i = 0; i < wanted; ++i) {
-    wxString type;
-    if (!reader->GetType(type, context)) return false;
-    std::unique_ptr<vxSkeletonCore> skeleton;
-    if (type == "SkeletonSingle") {
-      skeleton = std::make_unique<vxSkeletonSingle>();
-    } else if (type == "SkeletonMultiple") {
-      skeleton = std::make_unique<vxSkeletonMultiple>();
-    } else if (type == "SkeletonFicPart") {
-      skeleton = std::make_unique<vxSkeletonFicPart>();
-    } else {
-      return reader->BuildError("Unrecognized Type ID");
-    }
-    if (!skeleton->GetFromFile(reader)) return false;
-    skeletons_.push_back(std::move(skeleton));
-    itemcount = skeletons_.size();
-  }
+  if (!vxBaseCollection::ReadRestFromFile(reader)) return false;
   // Files from older versions hold fewer slots.
-  if (wanted >= 1 && wanted < slot_count) FillUp();
+  if (filecount >= 1 && filecount < slot_count) FillUp();
   return true;
 }
 

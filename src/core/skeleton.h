@@ -92,19 +92,14 @@ class vxSkeletonFicPart : public vxSkeletonCore {
   wxString part_link_separator;
 };
 
-typedef std::vector<std::unique_ptr<vxSkeletonCore>> vxSkelVector;
-
 // The global store: six slots of fixed kinds (Google, FFN, fic, FIM
 // stories, AO3, FIM groups). It owns its skeletons.
-class vxSkelCollection : public vxBaseCollection {
+class vxSkelCollection : public vxOwningCollection<vxSkeletonCore> {
  public:
   static const unsigned slot_count = 6;
 
   // The six slots, blank, with their default names.
   vxSkelCollection();
-  ~vxSkelCollection() override;
-  vxSkelCollection(const vxSkelCollection&) = delete;
-  vxSkelCollection& operator=(const vxSkelCollection&) = delete;
 
   wxString GetTypeID() const override { return "SkeletonCollection"; }
 
@@ -114,34 +109,26 @@ class vxSkelCollection : public vxBaseCollection {
   vxSkeletonMultiple* AtIndexM(unsigned n) const;
   vxSkeletonFicPart* AtIndexF(unsigned n) const;
 
-  bool NextIndex() override;
-  bool BackIndex() override;
-  void ResetIndex() override;
+  // An empty store does not move; ToIndex also takes -1 and -2.
+  bool NextIndex() override { return !IsEmpty() && vxBaseCollection::NextIndex(); }
+  bool BackIndex() override { return !IsEmpty() && vxBaseCollection::BackIndex(); }
   bool ToIndex(int n) override;
-  wxArrayString* GetNameList() const override;
-  wxArrayString* GetDescriptionList() const override;
-  wxArrayString* GetTypeList() const override;
-  bool DeleteAtIndex(unsigned n) override;
-  bool AddMid2ToFile(wxTextFile*) const override { return true; }
-  bool ReadMid2FromFile(vxFileReader*) override { return true; }
-  bool AddRestToFile(wxTextFile* file) const override;
   bool ReadRestFromFile(vxFileReader* reader) override;
 
   void AppendBlankSkeleton(vxs_Skeltype kind, const wxString& name);
-  void ClearDatalist();
+  void ClearDatalist() { ClearEntries(); }
   // Makes slots 0 to 5 exist with their fixed kinds: missing slots are
   // appended blank and a slot of the wrong kind is replaced by a blank one.
   // Returns how many slots had the wrong kind.
   unsigned RepairSlots();
 
+ protected:
+  bool ReadEntry(vxFileReader* reader, unsigned long n) override;
+
  private:
-  void SetCurrent(int index);
   // Appends blank skeletons of the fixed kinds up to six.
   void FillUp();
-  wxArrayString* ListOf(wxString (*field)(const vxSkeletonCore*)) const;
   static std::unique_ptr<vxSkeletonCore> MakeSkeleton(vxs_Skeltype kind);
-
-  vxSkelVector skeletons_;
 };
 
 extern std::unique_ptr<vxSkelCollection> mainskelc;

@@ -35,98 +35,30 @@ vxCategories::vxCategories() : basedir(DefaultResultsDir()) {
   for (bool& r : relative) r = true;
 }
 
-vxCategories::~vxCategories() { DeleteCategories(); }
-
-void vxCategories::DeleteCategories() {
-  for (unsigned i = 0; i < MAXCATS; ++i) {
-    filters[i].reset();
-    if (i >= itemcount) continue;
+void vxCategories::ClearEntries() {
+  for (unsigned i = 0; i < filters.size(); ++i) {
     fnames[i].clear();
     relative[i] = true;
   }
-  itemcount = 0;
-  cursor = savedcursor = -1;
-  current = savedentry = nullptr;
+  filters.clear();
+  ResetCursors();
 }
 
 wxString vxCategories::GetTypeID() const { return "vxCategories"; }
 
-// ---- cursor ---------------------------------------------------------------
-
-void vxCategories::SetCursor(int n) {
-  cursor = n;
-  current = (n >= 0) ? filters[n].get() : nullptr;
-}
-
-bool vxCategories::NextIndex() {
-  if (cursor == -2) return false;
-  if (cursor + 1 >= int(itemcount)) {
-    SetCursor(-2);
-    return false;
-  }
-  SetCursor(cursor + 1);
-  return true;
-}
-
-bool vxCategories::BackIndex() {
-  if (cursor == -1) return false;
-  if (cursor == 0) {
-    SetCursor(-1);
-    return false;
-  }
-  if (cursor == -2) {
-    SetCursor(itemcount > 0 ? int(itemcount) - 1 : -1);
-    return itemcount > 0;
-  }
-  SetCursor(cursor - 1);
-  return true;
-}
-
-void vxCategories::ResetIndex() { SetCursor(-1); }
-
-bool vxCategories::ToIndex(int n) {
-  if (n < 0 || n >= int(itemcount)) return false;
-  SetCursor(n);
-  return true;
-}
-
-template <class Get>
-wxArrayString* vxCategories::ListOf(Get get) const {
-  if (itemcount == 0) return nullptr;
-  auto* list = new wxArrayString();
-  for (unsigned i = 0; i < itemcount; ++i) list->Add(get(filters[i].get()));
-  return list;
-}
-
-wxArrayString* vxCategories::GetNameList() const {
-  return ListOf([](const vxExpressionFilter* f) { return f->GetName(); });
-}
-
-wxArrayString* vxCategories::GetDescriptionList() const {
-  return ListOf([](const vxExpressionFilter* f) { return f->GetDescription(); });
-}
-
-wxArrayString* vxCategories::GetTypeList() const {
-  return ListOf([](const vxExpressionFilter* f) { return f->GetTypeID(); });
-}
+vxBaseObj* vxCategories::EntryAt(unsigned n) const { return filters[n].get(); }
 
 bool vxCategories::DeleteAtIndex(unsigned n) {
-  if (n >= itemcount) return false;
-  if (cursor == int(n)) NextIndex();
-  if (savedcursor == int(n)) {
-    savedcursor = -1;
-    savedentry = nullptr;
-  }
-  filters[n].reset();
-  for (unsigned i = n; i + 1 < itemcount; ++i) {
-    filters[i] = std::move(filters[i + 1]);
+  if (n >= filters.size()) return false;
+  StepOffEntry(n);
+  const unsigned last = static_cast<unsigned>(filters.size()) - 1;
+  for (unsigned i = n; i < last; ++i) {
     fnames[i] = fnames[i + 1];
     relative[i] = relative[i + 1];
   }
-  unsigned last = itemcount - 1;
   fnames[last].clear();
   relative[last] = true;
-  --itemcount;
+  filters.erase(filters.begin() + n);
   if (cursor > int(n) || cursor == -2) BackIndex();
   if (savedcursor > int(n)) --savedcursor;
   return true;
@@ -135,40 +67,37 @@ bool vxCategories::DeleteAtIndex(unsigned n) {
 // ---- categories -------------------------------------------------------------
 
 vxExpressionFilter* vxCategories::AddNewCategory(const wxString& catname) {
-  if (itemcount >= MAXCATS) return nullptr;
+  if (filters.size() >= MAXCATS) return nullptr;
   auto owned = std::make_unique<vxExpressionFilter>();
   vxExpressionFilter* filter = owned.get();
   filter->SetName(catname);
   filter->SetFiltermapLink(localmap);
-  filters[itemcount] = std::move(owned);
-  fnames[itemcount] = CategoryFileName(catname);
-  relative[itemcount] = true;
-  ++itemcount;
+  Append(std::move(owned), CategoryFileName(catname), true);
   return filter;
 }
 
 void vxCategories::ReplaceAtIndex(unsigned n, vxExpressionFilter* filter) {
-  wxASSERT(n < itemcount && filter);
-  if (n >= itemcount || !filter) return;
+  wxASSERT(n < filters.size() && filter);
+  if (n >= filters.size() || !filter) return;
   if (current == filters[n].get()) current = filter;
   if (savedentry == filters[n].get()) savedentry = filter;
   if (filters[n].get() != filter) filters[n].reset(filter);
 }
 
 vxExpressionFilter* vxCategories::GetAtIndex(unsigned n) const {
-  return n < MAXCATS ? filters[n].get() : nullptr;
+  return n < filters.size() ? filters[n].get() : nullptr;
 }
 
 wxString vxCategories::NameAtIndex(unsigned n) const {
-  return n < itemcount ? filters[n]->GetName() : wxString();
+  return n < filters.size() ? filters[n]->GetName() : wxString();
 }
 
 wxString vxCategories::DescAtIndex(unsigned n) const {
-  return n < itemcount ? filters[n]->GetDescription() : wxString();
+  return n < filters.size() ? filters[n]->GetDescription() : wxString();
 }
 
 bool vxCategories::IsFileSlot(unsigned n) const {
-  return n < itemcount || (n == DEFCAT && usedefault);
+  return n < filters.size() || (n == DEFCAT && usedefault);
 }
 
 wxString vxCategories::PathAtIndex(unsigned n) const {
@@ -176,8 +105,8 @@ wxString vxCategories::PathAtIndex(unsigned n) const {
 }
 
 bool vxCategories::RelativePathAtIndex(unsigned n) const {
-  wxASSERT(n < itemcount || n == DEFCAT);
-  return (n < itemcount || n == DEFCAT) ? relative[n] : true;
+  wxASSERT(n < filters.size() || n == DEFCAT);
+  return (n < filters.size() || n == DEFCAT) ? relative[n] : true;
 }
 
 void vxCategories::SetFilePath(unsigned n, const wxString& fname, bool isrelative) {
@@ -188,8 +117,8 @@ void vxCategories::SetFilePath(unsigned n, const wxString& fname, bool isrelativ
 }
 
 wxString vxCategories::GetFullPath(unsigned n) const {
-  wxASSERT(n < itemcount || n == DEFCAT);
-  if (n >= itemcount && n != DEFCAT) return wxString();
+  wxASSERT(n < filters.size() || n == DEFCAT);
+  if (n >= filters.size() && n != DEFCAT) return wxString();
   if (!relative[n]) return fnames[n];
   wxFileName path(basedir.empty() ? fnames[n]
                                   : basedir + wxFileName::GetPathSeparator() + fnames[n]);
@@ -210,22 +139,22 @@ bool vxCategories::ChangeDefaultFName(const wxString& searchname) {
   if (searchname.empty() || !usedefault) return false;
   fnames[DEFCAT] = UBReplace(searchname, UFNAME_DELIMS) + ".html";
   relative[DEFCAT] = true;
-  SetDescription(searchname + " " + (itemcount > 0 ? "Default " : "") + "Results");
+  SetDescription(searchname + " " + (!filters.empty() ? "Default " : "") + "Results");
   return true;
 }
 
 bool vxCategories::ChIndex(unsigned n) const {
-  return n < itemcount || (n == DEFCAT && usedefault);
+  return n < filters.size() || (n == DEFCAT && usedefault);
 }
 
 bool vxCategories::SetLocalMapPtr(vxFilterMap* map) {
   localmap = map;
-  for (unsigned i = 0; i < itemcount; ++i) filters[i]->SetFiltermapLink(map);
+  for (const auto& filter : filters) filter->SetFiltermapLink(map);
   return map != nullptr;
 }
 
 bool vxCategories::VerifyNames(wxString& error) {
-  for (unsigned i = 0; i < itemcount; ++i) {
+  for (unsigned i = 0; i < filters.size(); ++i) {
     vxNameVerif verifier;
     if (!filters[i]->VerifyNames(&verifier, true)) {
       error = verifier.GetError() + " in category #" + wxString::Format("%u", i);
@@ -237,15 +166,15 @@ bool vxCategories::VerifyNames(wxString& error) {
 
 bool vxCategories::CopyLoad() {
   bool all = true;
-  for (unsigned i = 0; i < itemcount; ++i) all = filters[i]->CopyLoad() && all;
+  for (const auto& filter : filters) all = filter->CopyLoad() && all;
   return all;
 }
 
 bool vxCategories::Sort(vxBasePD* item) const {
   wxASSERT(item);
-  if (itemcount == 0) return false;
+  if (filters.empty()) return false;
   bool any = false;
-  for (unsigned i = 0; i < itemcount; ++i) {
+  for (unsigned i = 0; i < filters.size(); ++i) {
     bool fits = filters[i]->Match(item);
     item->marks.SetMark(i, fits);
     any = any || fits;
@@ -295,33 +224,28 @@ bool vxCategories::ReadMid2FromFile(vxFileReader* reader) {
   return true;
 }
 
-bool vxCategories::AddRestToFile(wxTextFile* file) const {
-  if (!file || !file->IsOpened()) return false;
-  for (unsigned i = 0; i < itemcount; ++i) {
-    vxOutString line;
-    line << fnames[i] << relative[i];
-    file->AddLine(line, wxTextFileType_Unix);
-    if (!filters[i]->AddToFile(file)) return false;
-  }
+bool vxCategories::AddEntryToFile(wxTextFile* file, unsigned n) const {
+  vxOutString line;
+  line << fnames[n] << relative[n];
+  file->AddLine(line, wxTextFileType_Unix);
+  return filters[n]->AddToFile(file);
+}
+
+bool vxCategories::ReadEntry(vxFileReader* reader, unsigned long) {
+  if (!reader->ReadParseLine(2, "vxCategories::ReadRestFromFile")) return false;
+  vxLineParse& fields = reader->lineparse;
+  bool rel = true;
+  if (!fields.BoolVal(1, rel)) return reader->BuildError("This field is not a truth value!");
+  wxString fname = fields.UnEscStr(0);
+  auto filter = std::make_unique<vxExpressionFilter>();
+  filter->SetFiltermapLink(localmap);
+  if (!filter->GetFromFile(reader)) return false;
+  Append(std::move(filter), fname, rel);
   return true;
 }
 
-bool vxCategories::ReadRestFromFile(vxFileReader* reader) {
-  const wxString context = "vxCategories::ReadRestFromFile";
-  DeleteCategories();
-  for (unsigned long i = 0; i < filecount; ++i) {
-    if (!reader->ReadParseLine(2, context)) return false;
-    vxLineParse& fields = reader->lineparse;
-    bool rel = true;
-    if (!fields.BoolVal(1, rel)) return reader->BuildError("This field is not a truth value!");
-    wxString fname = fields.UnEscStr(0);
-    auto filter = std::make_unique<vxExpressionFilter>();
-    filter->SetFiltermapLink(localmap);
-    if (!filter->GetFromFile(reader)) return false;
-    filters[itemcount] = std::move(filter);
-    fnames[itemcount] = fname;
-    relative[itemcount] = rel;
-    ++itemcount;
-  }
-  return true;
+void vxCategories::Append(std::unique_ptr<vxExpressionFilter> filter, const wxString& fname, bool rel) {
+  fnames[filters.size()] = fname;
+  relative[filters.size()] = rel;
+  filters.push_back(std::move(filter));
 }

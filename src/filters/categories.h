@@ -2,6 +2,7 @@
 // A search's result categories: up to 32 expression filters, each with its
 // output file, plus the default category (index 32) for items that fit none.
 #include <memory>
+#include <vector>
 
 #include "core/basecollection.h"
 #include "filters/exprfilter.h"
@@ -14,20 +15,8 @@ class vxCategories : public vxBaseCollection {
   enum { MAXCATS = 32, DEFCAT = 32 };
 
   vxCategories();
-  ~vxCategories() override;
-  vxCategories(const vxCategories&) = delete;
-  vxCategories& operator=(const vxCategories&) = delete;
 
   wxString GetTypeID() const override;
-  bool AddRestToFile(wxTextFile* file) const override;
-  bool ReadRestFromFile(vxFileReader* reader) override;
-  bool NextIndex() override;
-  bool BackIndex() override;
-  void ResetIndex() override;
-  bool ToIndex(int n) override;
-  wxArrayString* GetNameList() const override;
-  wxArrayString* GetDescriptionList() const override;
-  wxArrayString* GetTypeList() const override;
   bool DeleteAtIndex(unsigned n) override;
   bool AddMid2ToFile(wxTextFile* file) const override;
   bool ReadMid2FromFile(vxFileReader* reader) override;
@@ -45,7 +34,7 @@ class vxCategories : public vxBaseCollection {
   bool UsesDefault() const { return usedefault; }
   void SetUseDefault(bool flag);
   bool ChangeDefaultFName(const wxString& searchname);
-  bool NotEmpty() const { return itemcount > 0 || usedefault; }
+  bool NotEmpty() const { return !filters.empty() || usedefault; }
   bool ChIndex(unsigned n) const;
   bool SetLocalMapPtr(vxFilterMap* map);
   vxFilterMap* GetLocalMapPtr() const { return localmap; }
@@ -58,18 +47,22 @@ class vxCategories : public vxBaseCollection {
   // Marks the item with every category it fits; true when it fits one.
   bool Sort(vxBasePD* item) const;
 
+ protected:
+  unsigned EntryCount() const override { return static_cast<unsigned>(filters.size()); }
+  vxBaseObj* EntryAt(unsigned n) const override;
+  void ClearEntries() override;
+  bool ReadEntry(vxFileReader* reader, unsigned long n) override;
+  // The category's file line, then its filter.
+  bool AddEntryToFile(wxTextFile* file, unsigned n) const override;
+
  private:
   // Index of the slot for file names and relative flags (n < count or 32).
   bool IsFileSlot(unsigned n) const;
-  void SetCursor(int n);
-  void DeleteCategories();
-  // The names, descriptions or type ids of the categories.
-  template <class Get>
-  wxArrayString* ListOf(Get get) const;
+  void Append(std::unique_ptr<vxExpressionFilter> filter, const wxString& fname, bool rel);
 
   vxFilterMap* localmap = nullptr;  // not owned
   wxString basedir;
-  std::unique_ptr<vxExpressionFilter> filters[MAXCATS];
+  std::vector<std::unique_ptr<vxExpressionFilter>> filters;  // at most MAXCATS
   wxString fnames[MAXCATS + 1];
   bool relative[MAXCATS + 1];
   bool usedefault = false;

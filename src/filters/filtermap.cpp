@@ -11,8 +11,6 @@
 #include "filters/exprverif.h"
 #include "filters/makefilter.h"
 
-vxFilterMap::vxFilterMap() : curpos(entries.end()), savedpos(entries.end()) {}
-
 vxFilterMap::~vxFilterMap() { DeleteAll(); }
 
 wxString vxFilterMap::GetTypeID() const { return "vxFilterMap"; }
@@ -21,135 +19,30 @@ size_t vxFilterMap::PositionOf(stl_FilterMap::const_iterator it) const {
   return static_cast<size_t>(std::distance(entries.cbegin(), it));
 }
 
-void vxFilterMap::SaveIndex() {
-  vxBaseCollection::SaveIndex();
-  savedpos = curpos;
-}
-
-bool vxFilterMap::RestoreIndex() {
-  curpos = savedpos;
-  return vxBaseCollection::RestoreIndex();
-}
-
-bool vxFilterMap::NextIndex() {
-  if (cursor == -2) return false;
-  const bool atLast = cursor >= 0 && static_cast<unsigned>(cursor) + 1 == itemcount;
-  if (atLast || (cursor == -1 && entries.empty())) {
-    cursor = -2;
-    current = nullptr;
-    curpos = entries.end();
-    return false;
-  }
-  if (cursor == -1) {
-    curpos = entries.begin();
-    cursor = 0;
-  } else {
-    ++curpos;
-    ++cursor;
-  }
-  current = curpos->second.get();
-  return true;
-}
-
-bool vxFilterMap::BackIndex() {
-  if (cursor == -1) return false;
-  if (cursor == 0 || (cursor == -2 && entries.empty())) {
-    cursor = -1;
-    current = nullptr;
-    curpos = entries.end();
-    return false;
-  }
-  if (cursor == -2) {
-    curpos = std::prev(entries.end());
-    cursor = static_cast<int>(itemcount) - 1;
-  } else {
-    --curpos;
-    --cursor;
-  }
-  current = curpos->second.get();
-  return true;
-}
-
-void vxFilterMap::ResetIndex() {
-  cursor = -1;
-  current = nullptr;
-  curpos = entries.end();
-}
-
-bool vxFilterMap::ToIndex(int n) {
-  if (n < 0 || static_cast<unsigned>(n) >= itemcount) return false;
-  curpos = std::next(entries.begin(), n);
-  cursor = n;
-  current = curpos->second.get();
-  return true;
-}
-
-namespace {
-template <class Get>
-wxArrayString* ListOf(const stl_FilterMap& entries, Get get) {
-  if (entries.empty()) return nullptr;
-  auto* list = new wxArrayString();
-  for (const auto& entry : entries) list->Add(get(*entry.second));
-  return list;
-}
-}  // namespace
-
-wxArrayString* vxFilterMap::GetNameList() const {
-  return ListOf(entries, [](const vxBaseFilter& f) { return f.GetName(); });
-}
-
-wxArrayString* vxFilterMap::GetDescriptionList() const {
-  return ListOf(entries, [](const vxBaseFilter& f) { return f.GetDescription(); });
-}
-
-wxArrayString* vxFilterMap::GetTypeList() const {
-  return ListOf(entries, [](const vxBaseFilter& f) { return f.GetTypeID(); });
-}
+vxBaseObj* vxFilterMap::EntryAt(unsigned n) const { return std::next(entries.begin(), n)->second.get(); }
 
 bool vxFilterMap::DeleteAtIndex(unsigned n) {
-  if (n >= itemcount) return false;
-  auto it = std::next(entries.begin(), n);
+  if (n >= entries.size()) return false;
+  StepOffEntry(n);
+  entries.erase(std::next(entries.begin(), n));
   const int pos = static_cast<int>(n);
-  if (cursor == pos) NextIndex();
-  if (savedcursor == pos) {
-    savedcursor = -1;
-    savedentry = nullptr;
-    savedpos = entries.end();
-  }
-  entries.erase(it);
-  --itemcount;
   if (cursor > pos) --cursor;
   if (savedcursor > pos) --savedcursor;
   return true;
 }
 
-bool vxFilterMap::AddMid2ToFile(wxTextFile*) const { return true; }
-
-bool vxFilterMap::ReadMid2FromFile(vxFileReader*) { return true; }
-
-bool vxFilterMap::AddRestToFile(wxTextFile* file) const {
-  if (file == nullptr || !file->IsOpened()) return false;
-  for (const auto& entry : entries)
-    if (!entry.second->AddToFile(file)) return false;
-  return true;
-}
-
-bool vxFilterMap::ReadRestFromFile(vxFileReader* reader) {
-  DeleteAll();
-  for (unsigned long i = 0; i < filecount; ++i) {
-    wxString type;
-    if (!reader->GetType(type, "vxFilterMap::ReadRestFromFile")) return false;
-    std::unique_ptr<vxBaseFilter> filter(MakeFilter(type, wxString::Format("%lu", i)));
-    if (filter == nullptr) return reader->BuildError("Unrecognized Filter type!");
-    if (type == EXP_FIL_TAG)
-      static_cast<vxExpressionFilter*>(filter.get())->SetFiltermapLink(mapptr ? mapptr : this);
-    if (!filter->GetFromFile(reader)) return false;
-    const wxString filtername = filter->GetName();
-    if (NameExists(filtername))
-      return reader->BuildError("The filter name (" + filtername + ") is used twice!");
-    entries[filtername] = std::move(filter);
-    ++itemcount;
-  }
+bool vxFilterMap::ReadEntry(vxFileReader* reader, unsigned long n) {
+  wxString type;
+  if (!reader->GetType(type, "vxFilterMap::ReadRestFromFile")) return false;
+  std::unique_ptr<vxBaseFilter> filter(MakeFilter(type, wxString::Format("%lu", n)));
+  if (filter == nullptr) return reader->BuildError("Unrecognized Filter type!");
+  if (type == EXP_FIL_TAG)
+    static_cast<vxExpressionFilter*>(filter.get())->SetFiltermapLink(mapptr ? mapptr : this);
+  if (!filter->GetFromFile(reader)) return false;
+  const wxString filtername = filter->GetName();
+  if (NameExists(filtername))
+    return reader->BuildError("The filter name (" + filtername + ") is used twice!");
+  entries[filtername] = std::move(filter);
   return true;
 }
 
@@ -171,7 +64,7 @@ vxBaseFilter* vxFilterMap::GetItem(const wxString& filtername) const {
 bool vxFilterMap::GetIndexByName(const wxString& filtername, size_t& position) const {
   auto it = entries.find(filtername);
   if (it == entries.end()) {
-    position = itemcount;
+    position = entries.size();
     return false;
   }
   position = PositionOf(it);
@@ -181,7 +74,6 @@ bool vxFilterMap::GetIndexByName(const wxString& filtername, size_t& position) c
 bool vxFilterMap::AddFilter(vxBaseFilter* filter, size_t& position) {
   if (filter == nullptr || NameExists(filter->GetName())) return false;
   auto it = entries.emplace(filter->GetName(), std::unique_ptr<vxBaseFilter>(filter)).first;
-  ++itemcount;
   position = PositionOf(it);
   const int pos = static_cast<int>(position);
   // The cursor stays on its entry; one standing before the first entry
@@ -197,18 +89,21 @@ bool vxFilterMap::DeleteByName(const wxString& filtername) {
   return DeleteAtIndex(static_cast<unsigned>(position));
 }
 
-void vxFilterMap::FollowEntry(vxBaseFilter* from, vxBaseFilter* to, stl_FilterMap::iterator at) {
-  if (current == from) {
-    current = to;
-    curpos = at;
+int vxFilterMap::PositionOfEntry(const vxBaseObj* entry) const {
+  int position = 0;
+  for (const auto& held : entries) {
+    if (held.second.get() == entry) return position;
+    ++position;
   }
-  if (savedentry == from) {
-    savedentry = to;
-    savedpos = at;
-  }
+  return -1;
+}
+
+void vxFilterMap::FollowEntry(vxBaseFilter* from, vxBaseFilter* to) {
+  if (current == from) current = to;
+  if (savedentry == from) savedentry = to;
   // A re-keyed entry may have moved past others; renumber both cursors.
-  if (cursor >= 0) cursor = static_cast<int>(PositionOf(curpos));
-  if (savedcursor >= 0) savedcursor = static_cast<int>(PositionOf(savedpos));
+  if (cursor >= 0) cursor = PositionOfEntry(current);
+  if (savedcursor >= 0) savedcursor = PositionOfEntry(savedentry);
 }
 
 bool vxFilterMap::ReplaceByName(const wxString& oldName, vxBaseFilter* filter, size_t& position) {
@@ -227,7 +122,7 @@ bool vxFilterMap::ReplaceByName(const wxString& oldName, vxBaseFilter* filter, s
   } else {
     it->second = std::move(held);
   }
-  FollowEntry(old, filter, it);
+  FollowEntry(old, filter);
   position = PositionOf(it);
   return true;
 }
@@ -238,17 +133,14 @@ bool vxFilterMap::ReplaceSame(vxBaseFilter* filter, size_t& position) {
   if (it == entries.end()) return AddFilter(filter, position);
   vxBaseFilter* old = it->second.get();
   if (old != filter) it->second.reset(filter);
-  FollowEntry(old, filter, it);
+  FollowEntry(old, filter);
   position = PositionOf(it);
   return true;
 }
 
 void vxFilterMap::DeleteAll() {
   entries.clear();
-  itemcount = 0;
-  cursor = savedcursor = -1;
-  current = savedentry = nullptr;
-  curpos = savedpos = entries.end();
+  ResetCursors();
 }
 
 bool vxFilterMap::MatchAll(const vxBasePD* item) const {

@@ -13,27 +13,11 @@ typedef std::map<wxString, std::unique_ptr<vxBaseFilter>> stl_FilterMap;
 
 class vxFilterMap : public vxBaseCollection {
  public:
-  vxFilterMap();
+  vxFilterMap() = default;
   ~vxFilterMap() override;
-  vxFilterMap(const vxFilterMap&) = delete;
-  vxFilterMap& operator=(const vxFilterMap&) = delete;
 
   wxString GetTypeID() const override;
-
-  void SaveIndex() override;
-  bool RestoreIndex() override;
-  bool NextIndex() override;
-  bool BackIndex() override;
-  void ResetIndex() override;
-  bool ToIndex(int n) override;
-  wxArrayString* GetNameList() const override;
-  wxArrayString* GetDescriptionList() const override;
-  wxArrayString* GetTypeList() const override;
   bool DeleteAtIndex(unsigned n) override;
-  bool AddMid2ToFile(wxTextFile* file) const override;
-  bool ReadMid2FromFile(vxFileReader* reader) override;
-  bool AddRestToFile(wxTextFile* file) const override;
-  bool ReadRestFromFile(vxFileReader* reader) override;
 
   // The map that expression filters read into this map refer to.
   bool SetMapPtr(vxFilterMap* map);
@@ -57,14 +41,20 @@ class vxFilterMap : public vxBaseCollection {
   // stops at the first failure with its error text.
   bool VerifyNames(wxString& error, bool skipOwnName);
 
+ protected:
+  unsigned EntryCount() const override { return static_cast<unsigned>(entries.size()); }
+  vxBaseObj* EntryAt(unsigned n) const override;
+  void ClearEntries() override { DeleteAll(); }
+  bool ReadEntry(vxFileReader* reader, unsigned long n) override;
+
  private:
   size_t PositionOf(stl_FilterMap::const_iterator it) const;
+  // Position of the entry that is `entry`; -1 when the map holds none.
+  int PositionOfEntry(const vxBaseObj* entry) const;
   // Keeps the entry pointers and cursor numbers of both cursors on the
   // entry they stood on after `from` was replaced by `to`.
-  void FollowEntry(vxBaseFilter* from, vxBaseFilter* to, stl_FilterMap::iterator at);
+  void FollowEntry(vxBaseFilter* from, vxBaseFilter* to);
 
   stl_FilterMap entries;
-  stl_FilterMap::iterator curpos;
-  stl_FilterMap::iterator savedpos;
   vxFilterMap* mapptr = nullptr;
 };

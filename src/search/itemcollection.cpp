@@ -81,13 +81,12 @@ void vxUrlItemCollection::NewPage() {
 
 void vxUrlItemCollection::DropPage() {
   page_results.reset();
-  pageresultcount = 0;
 }
 
 unsigned vxUrlItemCollection::FilterByList() {
   wxASSERT(page_results && sdata && sdata->Check());
   const vxFilterMap* map = sdata->GetDefaultMap();
-  if (map->IsEmpty()) return static_cast<unsigned>(pageresultcount);
+  if (map->IsEmpty()) return PageResultCount();
   unsigned passing = 0;
   for (walkindex = 0; walkindex < static_cast<int>(page_results->size()); ++walkindex) {
     vxBasePD* item = (*page_results)[walkindex].get();
@@ -118,8 +117,7 @@ unsigned vxUrlItemCollection::Condense() {
   for (std::unique_ptr<vxBasePD>& item : *page_results)
     if (item->include) kept->push_back(std::move(item));
   page_results = std::move(kept);
-  pageresultcount = page_results->size();
-  return static_cast<unsigned>(pageresultcount);
+  return PageResultCount();
 }
 
 void vxUrlItemCollection::DispatchPageResults() {
@@ -144,7 +142,7 @@ void vxUrlItemCollection::LoadCoreValues(vxSkeletonParser* parser, unsigned k) c
   parser->AddText("CAT_NAME", name);
   parser->AddText("CAT_DESC", name);
   parser->AddUInt("CAT_ID", id);
-  parser->AddUInt("ITEM_COUNT", itemcount);
+  parser->AddUInt("ITEM_COUNT", GetCount());
   parser->AddUInt("ITEM_RCOUNT", CountRCategory(k));
   parser->AddUInt("CAT_TOTALCOUNT", grandtotal);
   parser->AddUInt("CAT_PAGECOUNT", pagecount);

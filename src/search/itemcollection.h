@@ -43,8 +43,6 @@ class vxUrlItemCollection : public vxBaseCollection {
  public:
   vxUrlItemCollection();
   ~vxUrlItemCollection() override;
-  vxUrlItemCollection(const vxUrlItemCollection&) = delete;
-  vxUrlItemCollection& operator=(const vxUrlItemCollection&) = delete;
 
   bool AddMid2ToFile(wxTextFile* file) const override;
   bool ReadMid2FromFile(vxFileReader* reader) override;
@@ -91,6 +89,7 @@ class vxUrlItemCollection : public vxBaseCollection {
   bool WriteToHTML(vxHtmlParams* params, bool single) const;
 
  protected:
+  unsigned PageResultCount() const { return page_results ? static_cast<unsigned>(page_results->size()) : 0; }
   // A fresh page list for the site parser; drops an unfinished one.
   void NewPage();
   void DropPage();
@@ -101,7 +100,6 @@ class vxUrlItemCollection : public vxBaseCollection {
   unsigned long pagecount = 0, prevpagecount = 0, olderpagecount = 0;
   unsigned long grandtotal = 0, prevgrandtotal = 0, oldergrandtotal = 0;
   std::unique_ptr<vxPDVector> page_results;
-  unsigned long pageresultcount = 0;
   int walkindex = 0;
   vxSearchCore* sdata = nullptr;
   vxIDStore* idstore = nullptr;  // the run's, lent by the result collection

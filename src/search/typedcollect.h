@@ -21,58 +21,10 @@ class vxTypedCollection : public vxUrlItemCollection {
   vxTypedCollection() = default;
   ~vxTypedCollection() override { ClearContents(true); }
 
-  bool NextIndex() override {
-    if (cursor == -2) return false;
-    if (cursor + 1 == static_cast<int>(itemcount)) {
-      SetCursor(-2);
-      return false;
-    }
-    SetCursor(cursor + 1);
-    return true;
-  }
-  bool BackIndex() override {
-    if (cursor == -1) return false;
-    if (cursor == 0) {
-      SetCursor(-1);
-      return false;
-    }
-    if (cursor == -2) {
-      SetCursor(static_cast<int>(itemcount) - 1);
-      return cursor >= 0;
-    }
-    SetCursor(cursor - 1);
-    return true;
-  }
-  void ResetIndex() override { SetCursor(-1); }
-  bool ToIndex(int n) override {
-    if (n < 0 || n >= static_cast<int>(itemcount)) return false;
-    SetCursor(n);
-    return true;
-  }
-  wxArrayString* GetNameList() const override {
-    return ListOf([](const T& item) { return item.GetName(); });
-  }
-  wxArrayString* GetDescriptionList() const override {
-    return ListOf([](const T& item) { return item.GetDescription(); });
-  }
-  wxArrayString* GetTypeList() const override {
-    return ListOf([](const T& item) { return item.GetTypeID(); });
-  }
   bool DeleteAtIndex(unsigned n) override {
-    if (n >= itemcount) return false;
-    items.erase(items.begin() + n);
-    if (itemcount == 1) {
-      itemcount = 0;
-      cursor = savedcursor = -1;
-      current = savedentry = nullptr;
-      return true;
-    }
-    const int last = static_cast<int>(itemcount) - 1;
-    if (cursor == last) cursor = last - 1;
-    if (savedcursor == last) savedcursor = last - 1;
-    --itemcount;
-    if (cursor >= 0) current = items[cursor].get();
-    if (savedcursor >= 0) savedentry = items[savedcursor].get();
+    if (n >= items.size()) return false;
+    RemoveLikeSelection([this, n] { items.erase(items.begin() + n); });
+    if (items.empty()) ResetCursors();
     return true;
   }
 
@@ -88,17 +40,17 @@ class vxTypedCollection : public vxUrlItemCollection {
     return PercentOf(CountRCategory(k), grandtotal);
   }
   wxString NameAtIndex(unsigned i) const override {
-    return i < itemcount ? items[i]->GetName() : wxString();
+    return i < items.size() ? items[i]->GetName() : wxString();
   }
   wxString DescriptionAtIndex(unsigned i) const override {
-    return i < itemcount ? items[i]->GetDescription() : wxString();
+    return i < items.size() ? items[i]->GetDescription() : wxString();
   }
   wxString UrlAtIndex(unsigned i) const override {
-    return i < itemcount ? items[i]->GetUrl() : wxString();
+    return i < items.size() ? items[i]->GetUrl() : wxString();
   }
-  unsigned long IdAtIndex(unsigned i) const override { return i < itemcount ? items[i]->GetID() : 0; }
+  unsigned long IdAtIndex(unsigned i) const override { return i < items.size() ? items[i]->GetID() : 0; }
   bool SetDiscardAtIndex(unsigned i, bool flag) override {
-    wxASSERT(i < itemcount);
+    wxASSERT(i < items.size());
     items[i]->discard = flag;
     return true;
   }
@@ -122,22 +74,10 @@ class vxTypedCollection : public vxUrlItemCollection {
 
   bool AddRestToFile(wxTextFile* file) const override {
     if (!file || !file->IsOpened()) return false;
-    if (!AddDelta(file)) return false;
-    for (const auto& item : items)
-      if (!item->AddToFile(file)) return false;
-    return true;
+    return AddDelta(file) && vxUrlItemCollection::AddRestToFile(file);
   }
   bool ReadRestFromFile(vxFileReader* reader) override {
-    if (!ReadDelta(reader)) return false;
-    const unsigned long expected = filecount;
-    ClearItems();
-    for (unsigned long i = 0; i < expected; ++i) {
-      auto item = std::make_unique<T>();
-      if (!item->GetFromFile(reader)) return false;
-      items.push_back(std::move(item));
-      itemcount = static_cast<unsigned>(items.size());
-    }
-    return true;
+    return ReadDelta(reader) && vxUrlItemCollection::ReadRestFromFile(reader);
   }
 
   // The last steps of the pipeline; returns how many items were appended.
@@ -149,10 +89,8 @@ class vxTypedCollection : public vxUrlItemCollection {
       // The site parser made every page item as a T.
       for (std::unique_ptr<vxBasePD>& item : *page_results)
         items.emplace_back(static_cast<T*>(item.release()));
-      itemcount = static_cast<unsigned>(items.size());
     }
     page_results.reset();
-    pageresultcount = 0;
     return static_cast<unsigned>(n);
   }
   unsigned PostPageProcessing() {
@@ -168,42 +106,35 @@ class vxTypedCollection : public vxUrlItemCollection {
     // Someone else owns the items now.
     if (!deleteItems)
       for (std::unique_ptr<T>& item : items) static_cast<void>(item.release());
-    ClearItems();
-    pageindex = pageitemcount = pageresultcount = 0;
+    ClearEntries();
+    pageindex = pageitemcount = 0;
     pagecount = prevpagecount = olderpagecount = 0;
     grandtotal = prevgrandtotal = oldergrandtotal = 0;
     DropPage();
   }
 
-  T* ItemAt(unsigned i) const { return i < itemcount ? items[i].get() : nullptr; }
+  T* ItemAt(unsigned i) const { return i < items.size() ? items[i].get() : nullptr; }
 
  protected:
   // Site parsers append each valid item of the current page here.
-  void AppendToPage(std::unique_ptr<T> item) {
-    page_results->push_back(std::move(item));
-    pageresultcount = page_results->size();
+  void AppendToPage(std::unique_ptr<T> item) { page_results->push_back(std::move(item)); }
+
+  unsigned EntryCount() const override { return static_cast<unsigned>(items.size()); }
+  vxBaseObj* EntryAt(unsigned n) const override { return items[n].get(); }
+  void ClearEntries() override {
+    items.clear();
+    ResetCursors();
+  }
+  bool ReadEntry(vxFileReader* reader, unsigned long) override {
+    auto item = std::make_unique<T>();
+    if (!item->GetFromFile(reader)) return false;
+    items.push_back(std::move(item));
+    return true;
   }
 
  private:
   static bool InCategory(const T& item, unsigned k) {
     return k == vxCategories::DEFCAT ? !item.marks.HasMark() : item.marks.IsMarked(k);
-  }
-  void SetCursor(int n) {
-    cursor = n;
-    current = n >= 0 ? items[n].get() : nullptr;
-  }
-  void ClearItems() {
-    items.clear();
-    itemcount = 0;
-    cursor = savedcursor = -1;
-    current = savedentry = nullptr;
-  }
-  template <class Get>
-  wxArrayString* ListOf(Get get) const {
-    if (items.empty()) return nullptr;
-    auto* list = new wxArrayString();
-    for (const auto& item : items) list->Add(get(*item));
-    return list;
   }
 
   std::vector<std::unique_ptr<T>> items;

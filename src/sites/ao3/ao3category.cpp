@@ -74,7 +74,7 @@ bool vxAO3Section::ParsePage(const wxString& page) {
 
 bool vxAO3Section::HandleParsing() {
   parse_place = "vxAO3Section::HandleParsing";
-  Clear();
+  ClearEntries();
   if (!sparser->MovePast("<ol class=\"alphabet fandom index group \">")) return BuildError("Missing header list!");
   if (!sparser->ChopAfter("<!-- BEGIN footer -->", true)) return BuildError("No footer to ignore!");
   while (sparser->MovePast("<li>")) {

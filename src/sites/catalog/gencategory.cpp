@@ -38,64 +38,14 @@ vxGenSection::vxGenSection(const wxString& section_name) : vxGenSection() { SetN
 
 vxGenSection::~vxGenSection() = default;
 
-void vxGenSection::SyncCurrent() {
-  itemcount = static_cast<unsigned>(maindata.size());
-  current = cursor >= 0 ? maindata[cursor].get() : nullptr;
-  savedentry = savedcursor >= 0 ? maindata[savedcursor].get() : nullptr;
-}
-
-bool vxGenSection::NextIndex() {
-  const bool moved = StepNext(maindata.size());
-  SyncCurrent();
-  return moved;
-}
-
-bool vxGenSection::BackIndex() {
-  const bool moved = StepBack(maindata.size());
-  SyncCurrent();
-  return moved;
-}
-
-void vxGenSection::ResetIndex() {
-  cursor = -1;
-  SyncCurrent();
-}
-
 bool vxGenSection::ToIndex(int n) {
-  if (n < -2 || n >= static_cast<int>(maindata.size())) return false;
-  cursor = n;
-  SyncCurrent();
+  if (n != -1 && n != -2) return vxBaseCollection::ToIndex(n);
+  SetCursor(n);
   return true;
 }
 
 wxArrayString* vxGenSection::GetNameList() const {
-  return MakeList(maindata, [](const vxGeneralCategory& c) { return c.GetShownName(); });
-}
-
-wxArrayString* vxGenSection::GetDescriptionList() const {
-  return MakeList(maindata, [](const vxGeneralCategory& c) { return c.GetDescription(); });
-}
-
-wxArrayString* vxGenSection::GetTypeList() const {
-  return MakeList(maindata, [](const vxGeneralCategory& c) { return c.GetTypeID(); });
-}
-
-bool vxGenSection::DeleteAtIndex(unsigned n) {
-  if (n >= maindata.size()) return false;
-  const int last = static_cast<int>(maindata.size()) - 1;
-  maindata.erase(maindata.begin() + n);
-  // A cursor on the last category moves to the new last one.
-  if (cursor == last) cursor = last - 1;
-  if (savedcursor == last) savedcursor = last - 1;
-  SyncCurrent();
-  return true;
-}
-
-bool vxGenSection::AddRestToFile(wxTextFile* file) const {
-  if (file == nullptr || !file->IsOpened()) return false;
-  for (const auto& item : maindata)
-    if (!item->AddToFile(file)) return false;
-  return true;
+  return ListOf([](const vxBaseObj& c) { return static_cast<const vxGeneralCategory&>(c).GetShownName(); });
 }
 
 namespace {
@@ -122,46 +72,40 @@ std::vector<wxString> LowerNames(const std::vector<std::unique_ptr<vxGeneralCate
 }
 }  // namespace
 
+bool vxGenSection::ReadEntry(vxFileReader* reader, unsigned long) {
+  std::unique_ptr<vxGeneralCategory> item = MakeTypedCategory();
+  if (!item->GetFromFile(reader)) return false;
+  Append(std::move(item));
+  return true;
+}
+
 bool vxGenSection::ReadRestFromFile(vxFileReader* reader) {
   // The count line is only a claim: categories are made as they are read.
-  Clear();
-  for (unsigned long i = 0; i < filecount; ++i) {
-    std::unique_ptr<vxGeneralCategory> item = MakeTypedCategory();
-    if (!item->GetFromFile(reader)) return false;
-    Append(std::move(item));
-  }
-  NumberCaseTwins(maindata, LowerNames(maindata));
+  if (!vxBaseCollection::ReadRestFromFile(reader)) return false;
+  NumberCaseTwins(entries, LowerNames(entries));
   validdata = true;
   return true;
 }
 
-vxGeneralCategory* vxGenSection::ItemAtIndex(unsigned long n) const {
-  return n < maindata.size() ? maindata[n].get() : nullptr;
-}
-
-wxString vxGenSection::NameAtIndex(unsigned long n) const {
-  return n < maindata.size() ? maindata[n]->GetName() : wxString();
-}
-
 wxString vxGenSection::UrlAtIndex(unsigned long n) const {
-  return n < maindata.size() ? maindata[n]->GetUrl() : wxString();
+  return n < entries.size() ? entries[n]->GetUrl() : wxString();
 }
 
 int vxGenSection::FindByName(const wxString& category_name) const {
-  if (maindata.empty()) return -1;
-  if (maindata.size() == 1) return maindata[0]->GetName() == category_name ? 0 : -1;
+  if (entries.empty()) return -1;
+  if (entries.size() == 1) return entries[0]->GetName() == category_name ? 0 : -1;
   int low = 0;
-  int high = static_cast<int>(maindata.size()) - 1;
+  int high = static_cast<int>(entries.size()) - 1;
   while (low <= high) {
     const int middle = (low + high) / 2;
-    const int cmp = category_name.CmpNoCase(maindata[middle]->GetName());
+    const int cmp = category_name.CmpNoCase(entries[middle]->GetName());
     if (cmp == 0) {
       // Fandoms may differ only in case: the one with exactly this name.
-      if (maindata[middle]->GetName() == category_name) return middle;
-      for (int k = middle - 1; k >= 0 && category_name.CmpNoCase(maindata[k]->GetName()) == 0; --k)
-        if (maindata[k]->GetName() == category_name) return k;
-      for (size_t k = middle + 1; k < maindata.size() && category_name.CmpNoCase(maindata[k]->GetName()) == 0; ++k)
-        if (maindata[k]->GetName() == category_name) return static_cast<int>(k);
+      if (entries[middle]->GetName() == category_name) return middle;
+      for (int k = middle - 1; k >= 0 && category_name.CmpNoCase(entries[k]->GetName()) == 0; --k)
+        if (entries[k]->GetName() == category_name) return k;
+      for (size_t k = middle + 1; k < entries.size() && category_name.CmpNoCase(entries[k]->GetName()) == 0; ++k)
+        if (entries[k]->GetName() == category_name) return static_cast<int>(k);
       return middle;
     }
     if (cmp < 0)
@@ -174,8 +118,8 @@ int vxGenSection::FindByName(const wxString& category_name) const {
 
 bool vxGenSection::MarkByIndex(unsigned long n, unsigned which, bool value) {
   vxXAssertLog(which < GENCAT_SLOTS, "vxGenSection::MarkByIndex", "slot out of range");
-  if (which >= GENCAT_SLOTS || n >= maindata.size()) return false;
-  Set32& marks_of = maindata[n]->marks;
+  if (which >= GENCAT_SLOTS || n >= entries.size()) return false;
+  Set32& marks_of = entries[n]->marks;
   if (marks_of.IsMarked(which) != value) {
     marks_of.SetMark(which, value);
     if (value)
@@ -196,23 +140,23 @@ bool vxGenSection::MarkByName(const wxString& category_name, bool value, unsigne
 unsigned vxGenSection::MarkAll(unsigned which, bool value) {
   vxXAssertLog(which < GENCAT_SLOTS, "vxGenSection::MarkAll", "slot out of range");
   if (which >= GENCAT_SLOTS) return 0;
-  for (auto& item : maindata) item->marks.SetMark(which, value);
-  markcount_[which] = value ? static_cast<unsigned>(maindata.size()) : 0;
+  for (auto& item : entries) item->marks.SetMark(which, value);
+  markcount_[which] = value ? static_cast<unsigned>(entries.size()) : 0;
   return markcount_[which];
 }
 
 bool vxGenSection::GetMarkByIndex(unsigned long n, unsigned which) const {
-  vxXAssertLog(which < GENCAT_SLOTS && n < maindata.size(), "vxGenSection::GetMarkByIndex",
+  vxXAssertLog(which < GENCAT_SLOTS && n < entries.size(), "vxGenSection::GetMarkByIndex",
                "index out of range");
-  if (which >= GENCAT_SLOTS || n >= maindata.size()) return false;
-  return maindata[n]->marks.IsMarked(which);
+  if (which >= GENCAT_SLOTS || n >= entries.size()) return false;
+  return entries[n]->marks.IsMarked(which);
 }
 
 unsigned vxGenSection::MarkCount(unsigned which) const { return which < GENCAT_SLOTS ? markcount_[which] : 0; }
 
 bool vxGenSection::SortByName() {
-  std::vector<wxString> lower = LowerNames(maindata);
-  std::vector<size_t> order(maindata.size());
+  std::vector<wxString> lower = LowerNames(entries);
+  std::vector<size_t> order(entries.size());
   std::iota(order.begin(), order.end(), size_t{0});
   // Stable: names equal but for case keep their page order.
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return lower[a] < lower[b]; });
@@ -221,12 +165,12 @@ bool vxGenSection::SortByName() {
   sorted.reserve(order.size());
   sorted_lower.reserve(order.size());
   for (size_t k : order) {
-    sorted.push_back(std::move(maindata[k]));
+    sorted.push_back(std::move(entries[k]));
     sorted_lower.push_back(std::move(lower[k]));
   }
-  maindata = std::move(sorted);
-  NumberCaseTwins(maindata, sorted_lower);
-  SyncCurrent();
+  entries = std::move(sorted);
+  NumberCaseTwins(entries, sorted_lower);
+  SyncEntries();
   return true;
 }
 
@@ -235,15 +179,7 @@ bool vxGenSection::BuildError(const wxString& message) {
   return false;
 }
 
-void vxGenSection::Append(std::unique_ptr<vxGeneralCategory> category) {
-  maindata.push_back(std::move(category));
-  itemcount = static_cast<unsigned>(maindata.size());
-}
-
-void vxGenSection::Clear() {
-  maindata.clear();
-  cursor = -1;
-  savedcursor = -1;
+void vxGenSection::ClearEntries() {
+  vxOwningCollection::ClearEntries();
   std::fill(std::begin(markcount_), std::end(markcount_), 0u);
-  SyncCurrent();
 }

@@ -48,26 +48,16 @@ class vxGeneralCategory : public vxUrlBase {
   wxString shown_name_;
 };
 
-class vxGenSection : public vxBaseCollection {
+class vxGenSection : public vxOwningCollection<vxGeneralCategory> {
  public:
   vxGenSection();
   explicit vxGenSection(const wxString& section_name);
   ~vxGenSection() override;
-  vxGenSection(const vxGenSection&) = delete;
-  vxGenSection& operator=(const vxGenSection&) = delete;
 
-  bool NextIndex() override;
-  bool BackIndex() override;
-  void ResetIndex() override;
+  // ToIndex also takes -1 and -2.
   bool ToIndex(int n) override;
-  // Shown names, descriptions or type ids in list order; null when empty.
+  // Shown names in list order; null when empty.
   wxArrayString* GetNameList() const override;
-  wxArrayString* GetDescriptionList() const override;
-  wxArrayString* GetTypeList() const override;
-  bool DeleteAtIndex(unsigned n) override;
-  bool AddMid2ToFile(wxTextFile*) const override { return true; }
-  bool ReadMid2FromFile(vxFileReader*) override { return true; }
-  bool AddRestToFile(wxTextFile* file) const override;
   bool ReadRestFromFile(vxFileReader* reader) override;
 
   // The site's parts: the page parser, the category factory and the parser
@@ -76,8 +66,6 @@ class vxGenSection : public vxBaseCollection {
   virtual std::unique_ptr<vxGeneralCategory> MakeTypedCategory() const = 0;
   virtual bool HandleParsing() = 0;
 
-  vxGeneralCategory* ItemAtIndex(unsigned long n) const;
-  wxString NameAtIndex(unsigned long n) const;
   wxString UrlAtIndex(unsigned long n) const;
   // Bisection ignoring case (the list is name-sorted); among names equal
   // but for case the exact one wins. A single category must match exactly.
@@ -97,16 +85,14 @@ class vxGenSection : public vxBaseCollection {
   const wxString& GetErr() const { return parse_error; }
 
  protected:
-  void Append(std::unique_ptr<vxGeneralCategory> category);
-  void Clear();
+  // Also drops the mark counts.
+  void ClearEntries() override;
+  bool ReadEntry(vxFileReader* reader, unsigned long n) override;
 
   std::unique_ptr<vxStringParser> sparser;  // only while ParsePage runs
   wxString parse_place;
 
  private:
-  void SyncCurrent();
-
-  std::vector<std::unique_ptr<vxGeneralCategory>> maindata;
   unsigned markcount_[GENCAT_SLOTS] = {};
   wxString parse_error;
 };

@@ -18,51 +18,7 @@ const char* const kMid2Context = "vxFFNCatCollection::ReadMid2FromFile";
 
 vxFFNCatCollection::vxFFNCatCollection() { validdata = false; }
 
-vxFFNCatCollection::~vxFFNCatCollection() { EmptyCollection(); }
-
 wxString vxFFNCatCollection::GetTypeID() const { return "FFNCatCollection"; }
-
-void vxFFNCatCollection::SyncCurrent() {
-  itemcount = static_cast<unsigned>(entries.size());
-  current = cursor >= 0 ? entries[cursor].get() : nullptr;
-  savedentry = savedcursor >= 0 ? entries[savedcursor].get() : nullptr;
-}
-
-bool vxFFNCatCollection::NextIndex() {
-  const bool moved = StepNext(entries.size());
-  SyncCurrent();
-  return moved;
-}
-
-bool vxFFNCatCollection::BackIndex() {
-  const bool moved = StepBack(entries.size());
-  SyncCurrent();
-  return moved;
-}
-
-void vxFFNCatCollection::ResetIndex() {
-  cursor = -1;
-  SyncCurrent();
-}
-
-bool vxFFNCatCollection::ToIndex(int n) {
-  if (n < 0 || n >= static_cast<int>(entries.size())) return false;
-  cursor = n;
-  SyncCurrent();
-  return true;
-}
-
-wxArrayString* vxFFNCatCollection::GetNameList() const {
-  return MakeList(entries, [](const vxFFNSCategory& e) { return e.GetName(); });
-}
-
-wxArrayString* vxFFNCatCollection::GetDescriptionList() const {
-  return MakeList(entries, [](const vxFFNSCategory& e) { return e.GetDescription(); });
-}
-
-wxArrayString* vxFFNCatCollection::GetTypeList() const {
-  return MakeList(entries, [](const vxFFNSCategory& e) { return e.GetTypeID(); });
-}
 
 bool vxFFNCatCollection::DeleteAtIndex(unsigned n) {
   if (n >= entries.size()) return false;
@@ -79,16 +35,8 @@ bool vxFFNCatCollection::DeleteAtIndex(unsigned n) {
   shift(cursor);
   shift(savedcursor);
   entries.erase(entries.begin() + pos);
-  SyncCurrent();
+  SyncEntries();
   return true;
-}
-
-vxFFNSCategory* vxFFNCatCollection::ItemAtIndex(unsigned long n) const {
-  return n < entries.size() ? entries[n].get() : nullptr;
-}
-
-wxString vxFFNCatCollection::NameAtIndex(unsigned long n) const {
-  return n < entries.size() ? entries[n]->GetName() : wxString();
 }
 
 wxString vxFFNCatCollection::UrlAtIndex(unsigned long n) const {
@@ -234,7 +182,7 @@ bool vxFFNCatCollection::SortByName() {
       }
     }
   }
-  SyncCurrent();
+  SyncEntries();
   return true;
 }
 
@@ -268,13 +216,6 @@ bool vxFFNCatCollection::RejectTest(const wxString& entry) const {
   return href.Contains("//");
 }
 
-void vxFFNCatCollection::EmptyCollection() {
-  entries.clear();
-  cursor = -1;
-  savedcursor = -1;
-  SyncCurrent();
-}
-
 vxFFNCatCollection* vxFFNCatCollection::MakeFullCopy() const {
   auto copy = std::make_unique<vxFFNCatCollection>();
   copy->id = id;
@@ -285,7 +226,7 @@ vxFFNCatCollection* vxFFNCatCollection::MakeFullCopy() const {
   copy->error_text = error_text;
   copy->entries.reserve(entries.size());
   for (const auto& entry : entries) copy->entries.push_back(std::make_unique<vxFFNSCategory>(*entry));
-  copy->SyncCurrent();
+  copy->SyncEntries();
   return copy.release();
 }
 
@@ -296,11 +237,6 @@ void vxFFNCatCollection::MakeEmptyList(const vxFFNSCategory* holder) {
   name = holder->GetCatPart(true) + " Crossovers";
   error_text.clear();
   validdata = true;
-}
-
-void vxFFNCatCollection::Append(std::unique_ptr<vxFFNSCategory> entry) {
-  entries.push_back(std::move(entry));
-  itemcount = static_cast<unsigned>(entries.size());
 }
 
 bool vxFFNCatCollection::DoError(const wxString& message) {
@@ -406,27 +342,22 @@ bool vxFFNCatCollection::ReadMid2FromFile(vxFileReader* reader) {
   return true;
 }
 
-bool vxFFNCatCollection::AddRestToFile(wxTextFile* file) const {
-  if (file == nullptr || !file->IsOpened()) return false;
-  for (const auto& entry : entries)
-    if (!entry->AddToFile(file)) return false;
+bool vxFFNCatCollection::ReadEntry(vxFileReader* reader, unsigned long n) {
+  auto entry = std::make_unique<vxFFNSCategory>();
+  bool ok = entry->GetFromFile(reader);
+  if (ok && entry->GetKind() != item_kind) ok = reader->BuildError("The category kind does not match its collection!");
+  if (!ok) {
+    reader->errortext += " item " + wxString::Format("%lu", n);
+    return false;
+  }
+  Append(std::move(entry));
   return true;
 }
 
 bool vxFFNCatCollection::ReadRestFromFile(vxFileReader* reader) {
   // The count line is only a claim: entries are made one by one as their
   // records are read, never allocated ahead.
-  EmptyCollection();
-  for (unsigned long i = 0; i < filecount; ++i) {
-    auto entry = std::make_unique<vxFFNSCategory>();
-    bool ok = entry->GetFromFile(reader);
-    if (ok && entry->GetKind() != item_kind) ok = reader->BuildError("The category kind does not match its collection!");
-    if (!ok) {
-      reader->errortext += " item " + wxString::Format("%lu", i);
-      return false;
-    }
-    Append(std::move(entry));
-  }
+  if (!vxBaseCollection::ReadRestFromFile(reader)) return false;
   validdata = true;
   return true;
 }

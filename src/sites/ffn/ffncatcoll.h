@@ -12,31 +12,18 @@
 #include "sites/ffn/ffncategory.h"
 
 
-class vxFFNCatCollection : public vxBaseCollection {
+class vxFFNCatCollection : public vxOwningCollection<vxFFNSCategory> {
  public:
   vxFFNCatCollection();
-  ~vxFFNCatCollection() override;
-  vxFFNCatCollection(const vxFFNCatCollection&) = delete;
-  vxFFNCatCollection& operator=(const vxFFNCatCollection&) = delete;
 
   wxString GetTypeID() const override;
-  bool NextIndex() override;
-  bool BackIndex() override;
-  void ResetIndex() override;
-  bool ToIndex(int n) override;
-  wxArrayString* GetNameList() const override;
-  wxArrayString* GetDescriptionList() const override;
-  wxArrayString* GetTypeList() const override;
   bool DeleteAtIndex(unsigned n) override;
   bool AddMid2ToFile(wxTextFile* file) const override;
   bool ReadMid2FromFile(vxFileReader* reader) override;
-  bool AddRestToFile(wxTextFile* file) const override;
   bool ReadRestFromFile(vxFileReader* reader) override;
 
   int GetItemType() const { return item_kind; }
   wxString GetError() const { return error_text; }
-  vxFFNSCategory* ItemAtIndex(unsigned long n) const;
-  wxString NameAtIndex(unsigned long n) const;
   wxString UrlAtIndex(unsigned long n) const;
   unsigned long CurrentSCount() const;
   bool SetCurrentNoUpdate();
@@ -61,7 +48,7 @@ class vxFFNCatCollection : public vxBaseCollection {
   int NameCompareCurrent(const wxString& lower_name) const;
   long SCountFinder(const wxString& name);
   bool RejectTest(const wxString& entry) const;
-  void EmptyCollection();
+  void EmptyCollection() { ClearEntries(); }
   vxFFNCatCollection* MakeFullCopy() const;
 
   bool SetFromPage(const wxString& page);
@@ -71,6 +58,9 @@ class vxFFNCatCollection : public vxBaseCollection {
   // the site does not serve.
   void MakeEmptyList(const vxFFNSCategory* holder);
 
+ protected:
+  bool ReadEntry(vxFileReader* reader, unsigned long n) override;
+
  private:
   bool DoError(const wxString& message);
   // An entry that failed its own parse fails the page with its message.
@@ -78,13 +68,10 @@ class vxFFNCatCollection : public vxBaseCollection {
   // The page was read whole: logs the entry count and drops the parser.
   bool PageRead(const char* fn, unsigned long step);
   bool ReadName();
-  void Append(std::unique_ptr<vxFFNSCategory> entry);
-  void SyncCurrent();
   int FindByLabel(const wxString& name, bool second) const;
 
   Set32 marks;
   int item_kind = vxx_CAT;
-  std::vector<std::unique_ptr<vxFFNSCategory>> entries;
   std::unique_ptr<vxStringParser> pparser;
   wxString error_place;
   wxString error_text;

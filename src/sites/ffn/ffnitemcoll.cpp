@@ -51,7 +51,7 @@ void vxFFNItemCollectionCore::ReplaceCat(vxFFNSCategory* category, vxFFN_CatHold
   catalogue_ = std::move(catalogue);
   cat_url = category->GetUrl();
   finder = category->MakeFinder();
-  for (unsigned i = 0; i < itemcount; ++i) ItemAt(i)->SetCatLink(category);
+  for (unsigned i = 0; i < GetCount(); ++i) ItemAt(i)->SetCatLink(category);
 }
 
 vxFicExtract* vxFFNItemCollectionCore::FicExt_AtIndex(unsigned i) const {
@@ -117,7 +117,7 @@ int vxFFNItemCollectionCore::ProcessPage(const wxString& page) {
     MakeError("No stories found on the page!", place, wxString());
     return -1;
   }
-  pageitemcount = pageresultcount;
+  pageitemcount = PageResultCount();
   return static_cast<int>(PostPageProcessing());
 }
 

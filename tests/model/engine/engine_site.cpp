@@ -133,7 +133,7 @@ bool Collection::Parse(const wxString& page, unsigned long& itemCount) {
     ++rank;
     AppendToPage(std::make_unique<Item>(itemId, title, link, desc, rank));
   }
-  pageitemcount = pageresultcount;
+  pageitemcount = PageResultCount();
   itemCount = PostPageProcessing();
   return true;
 }

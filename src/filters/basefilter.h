@@ -3,6 +3,8 @@
 // has a one-line text form and makes deep copies of itself.
 #include <wx/string.h>
 
+#include <type_traits>
+
 #include "core/baseobj.h"
 
 class wxTextFile;
@@ -43,3 +45,37 @@ class vxBaseFilter : public vxBaseObj {
   // name followed by ", copy".
   void CopyOver(vxBaseFilter* target) const;
 };
+
+// A concrete filter class. Leaf states what is its own: `type_id`, a static
+// TypeDescription() (VX_FILTER_LEAF_NAMES declares both) and Test() on the
+// items of class Item it reads. Items of other classes pass: they reach a
+// filter only through global groups shared by all sites. Copies come from
+// Leaf's copy constructor.
+template <class Leaf, class Base, class Item>
+class vxFilterLeaf : public Base {
+ public:
+  using Base::Base;
+
+  wxString GetTypeID() const override { return Leaf::type_id; }
+  wxString GetTypeDescription() const override { return Leaf::TypeDescription(); }
+  vxBaseFilter* GenCopy() const override { return LeafCopy(); }
+  bool CoreMatch(const vxBasePD* item) const override {
+    const Leaf& leaf = static_cast<const Leaf&>(*this);
+    if constexpr (std::is_same_v<Item, vxBasePD>) {
+      return leaf.Test(*item);
+    } else {
+      const auto* read = dynamic_cast<const Item*>(item);
+      return read == nullptr || leaf.Test(*read);
+    }
+  }
+
+ protected:
+  Leaf* LeafCopy() const { return new Leaf(static_cast<const Leaf&>(*this)); }
+};
+
+// The type id of a filter leaf, and its description, defined in its source
+// file.
+#define VX_FILTER_LEAF_NAMES(id)               \
+ public:                                       \
+  static constexpr const char* type_id = id;   \
+  static wxString TypeDescription();

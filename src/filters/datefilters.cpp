@@ -1,8 +1,5 @@
 #include "filters/datefilters.h"
 
-#include "core/genericfanfic.h"
-#include "filters/filterlines.h"
-
 namespace {
 
 const wxString kDateFormat = "%m/%d/%Y";
@@ -27,13 +24,13 @@ wxString FormatDay(const wxDateTime& date) {
 
 }  // namespace
 
-bool vxDateRangeFilter::AddRestToFile(wxTextFile* file) const {
-  return AddTextFormLine(*this, file);
+vxDateRangeFilter::vxDateRangeFilter(const vxDateRangeFilter& src) : vxDateRangeFilter() {
+  src.CopyOver(this);
+  upper = src.upper;
+  lower = src.lower;
 }
 
-bool vxDateRangeFilter::ReadRestFromFile(vxFileReader* reader) {
-  return ReadTextFormLine(*this, reader, "The completed string is invalid!");
-}
+wxString vxDateRangeFilter::RefusedLine() const { return "The completed string is invalid!"; }
 
 bool vxDateRangeFilter::IsEmpty() const { return !upper.IsValid() && !lower.IsValid(); }
 
@@ -61,8 +58,6 @@ wxString vxDateRangeFilter::ToString() const {
   return FormatDay(GetValue(true)) + " to " + FormatDay(lower);
 }
 
-unsigned vxDateRangeFilter::ExtraLines() const { return 1; }
-
 bool vxDateRangeFilter::SetDates(const wxDateTime& newest, const wxDateTime& oldest) {
   if (newest.IsValid() && oldest.IsValid() && newest.IsEarlierThan(oldest)) return false;
   lower = DayStart(oldest);
@@ -89,27 +84,7 @@ bool vxDateRangeFilter::RealMatchCore(const wxDateTime& date) const {
   return !(lower.IsValid() && date.IsEarlierThan(lower));
 }
 
-void vxDateRangeFilter::CopyRange(vxDateRangeFilter* target) const {
-  CopyOver(target);
-  target->upper = upper;
-  target->lower = lower;
-}
-
-wxString vxUpdatedDateFilter::GetTypeID() const { return "UpdatedDateFilter"; }
-
-wxString vxUpdatedDateFilter::GetTypeDescription() const {
+wxString vxUpdatedDateFilter::TypeDescription() {
   return "Filters items depending on their updated date (If the item has never been updated, the "
          "published date is used instead). The default is to include everything.";
-}
-
-vxBaseFilter* vxUpdatedDateFilter::GenCopy() const {
-  auto* copy = new vxUpdatedDateFilter();
-  CopyRange(copy);
-  return copy;
-}
-
-// Items without an updated date (reached through global groups) pass.
-bool vxUpdatedDateFilter::CoreMatch(const vxBasePD* item) const {
-  const auto* story = dynamic_cast<const vxGenericFanfic*>(item);
-  return !story || RealMatchCore(story->GetUpdates());
 }

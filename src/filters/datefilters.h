@@ -6,19 +6,18 @@
 // midnight across daylight-saving changes.
 #include <wx/datetime.h>
 
-#include "filters/basefilter.h"
+#include "core/genericfanfic.h"
+#include "filters/filterlines.h"
 
-class vxDateRangeFilter : public vxBaseFilter {
+class vxDateRangeFilter : public vxTextFormFilter {
  public:
   vxDateRangeFilter() = default;
+  vxDateRangeFilter& operator=(const vxDateRangeFilter&) = delete;
 
-  bool AddRestToFile(wxTextFile* file) const override;
-  bool ReadRestFromFile(vxFileReader* reader) override;
   bool IsEmpty() const override;
   // "newest to oldest" in "%m/%d/%Y"; either side may be empty.
   bool FromString(const wxString& text) override;
   wxString ToString() const override;
-  unsigned ExtraLines() const override;
 
   // Refuses newest earlier than oldest (both set); unset dates leave that
   // side open.
@@ -33,17 +32,15 @@ class vxDateRangeFilter : public vxBaseFilter {
  protected:
   // Name + ", copy", description, id, valid flag and both bounds as they
   // stand (a reversed pair included).
-  void CopyRange(vxDateRangeFilter* target) const;
+  vxDateRangeFilter(const vxDateRangeFilter& src);
+  wxString RefusedLine() const override;
 
  private:
   wxDateTime upper;  // exclusive
   wxDateTime lower;
 };
 
-class vxUpdatedDateFilter : public vxDateRangeFilter {
- public:
-  wxString GetTypeID() const override;
-  wxString GetTypeDescription() const override;
-  vxBaseFilter* GenCopy() const override;
-  bool CoreMatch(const vxBasePD* item) const override;
+class vxUpdatedDateFilter : public vxFilterLeaf<vxUpdatedDateFilter, vxDateRangeFilter, vxGenericFanfic> {
+  VX_FILTER_LEAF_NAMES("UpdatedDateFilter")
+  bool Test(const vxGenericFanfic& story) const { return RealMatchCore(story.GetUpdates()); }
 };

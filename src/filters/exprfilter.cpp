@@ -12,33 +12,19 @@
 vxExpressionFilter::vxExpressionFilter() { validdata = false; }
 
 vxExpressionFilter::vxExpressionFilter(const vxExpressionFilter& src)
-    : vxBaseFilter(),
-      errtext(src.errtext),
-      source(src.source),
-      loaded(src.loaded),
-      maplink(src.maplink) {
+    : vxFilterLeaf(), maplink(src.maplink) {
   CopyBaseFields(src);
+  errtext = src.errtext;
+  source = src.source;
+  loaded = src.loaded;
   if (src.compiled) compiled.reset(src.compiled->Copy());
 }
 
 vxExpressionFilter::~vxExpressionFilter() = default;
 
-wxString vxExpressionFilter::GetTypeID() const { return EXP_FIL_TAG; }
+const wxString& vxExpressionFilter::type_id = EXP_FIL_TAG;
 
-bool vxExpressionFilter::AddRestToFile(wxTextFile* file) const {
-  if (!file || !file->IsOpened()) return false;
-  file->AddLine(EscapeNL(source, IO_DELIMS), wxTextFileType_Unix);
-  return true;
-}
-
-bool vxExpressionFilter::ReadRestFromFile(vxFileReader* reader) {
-  wxString text;
-  if (!reader->ReadUnEsc(text, "vxExpressionFilter::ReadRestFromFile")) return false;
-  if (!FromString(text)) return reader->BuildError("The expression string is invalid!");
-  return true;
-}
-
-bool vxExpressionFilter::IsEmpty() const { return !compiled || compiled->IsEmpty(); }
+wxString vxExpressionFilter::ReadContext() const { return "vxExpressionFilter::ReadRestFromFile"; }
 
 bool vxExpressionFilter::FromString(const wxString& text) {
   source = text;
@@ -51,24 +37,16 @@ bool vxExpressionFilter::FromString(const wxString& text) {
   return validdata;
 }
 
-wxString vxExpressionFilter::ToString() const { return source; }
-
-wxString vxExpressionFilter::GetTypeDescription() const {
+wxString vxExpressionFilter::TypeDescription() {
   return "The Expression Filter is rather complicated; it matches elements against a boolean "
          "expression, the elements of which are themselves to be matched. These elements are "
          "either string to match against the title or summary, or embedded filters, whcih can "
          "be references to global filters.";
 }
 
-vxBaseFilter* vxExpressionFilter::GenCopy() const { return Copy(); }
+vxExpressionFilter* vxExpressionFilter::Copy() const { return LeafCopy(); }
 
-vxExpressionFilter* vxExpressionFilter::Copy() const { return new vxExpressionFilter(*this); }
-
-bool vxExpressionFilter::CoreMatch(const vxBasePD* item) const {
-  return FullItemExprMatch(item, compiled.get());
-}
-
-unsigned vxExpressionFilter::ExtraLines() const { return 1; }
+bool vxExpressionFilter::Test(const vxBasePD& item) const { return FullItemExprMatch(&item, compiled.get()); }
 
 void vxExpressionFilter::EmptyFilter() {
   source.clear();

@@ -3,30 +3,25 @@
 // use title operands, embedded filters and references to other filters.
 #include <memory>
 
-#include "filters/basefilter.h"
+#include "filters/filterlines.h"
 
 class vxElemArray;
 class vxFilterMap;
 class vxNameVerif;
 
-class vxExpressionFilter : public vxBaseFilter {
+class vxExpressionFilter : public vxFilterLeaf<vxExpressionFilter, vxSourceFilter, vxBasePD> {
  public:
+  static const wxString& type_id;
+  static wxString TypeDescription();
+
   vxExpressionFilter();
   // Deep copy; reference elements carry no private copies.
   vxExpressionFilter(const vxExpressionFilter& src);
   vxExpressionFilter& operator=(const vxExpressionFilter&) = delete;
   ~vxExpressionFilter() override;
 
-  wxString GetTypeID() const override;
-  bool AddRestToFile(wxTextFile* file) const override;
-  bool ReadRestFromFile(vxFileReader* reader) override;
-  bool IsEmpty() const override;
   bool FromString(const wxString& text) override;
-  wxString ToString() const override;
-  wxString GetTypeDescription() const override;
-  vxBaseFilter* GenCopy() const override;
-  bool CoreMatch(const vxBasePD* item) const override;
-  unsigned ExtraLines() const override;
+  bool Test(const vxBasePD& item) const;
 
   virtual vxExpressionFilter* Copy() const;
   virtual bool VerifyNames(vxNameVerif* nameobj, bool skipown);
@@ -38,15 +33,11 @@ class vxExpressionFilter : public vxBaseFilter {
   // Gives every reference a private copy of the filter it names.
   bool CopyLoad();
   bool SetFiltermapLink(vxFilterMap* map);
-  const wxString& GetError() const { return errtext; }
-  bool IsLoaded() const { return loaded; }
+ protected:
+  wxString ReadContext() const override;
 
  private:
   bool VerifyCompiled(vxNameVerif* nameobj);
 
-  wxString errtext;
-  wxString source;
-  std::unique_ptr<vxElemArray> compiled;
-  bool loaded = false;
   vxFilterMap* maplink = nullptr;  // not owned
 };

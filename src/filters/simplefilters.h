@@ -1,28 +1,15 @@
 #pragma once
 // Filters that test one text field of an item with a simple expression:
 // the author, and (for FFN stories) the characters, category and language.
-#include <memory>
+#include "core/genericfanfic.h"
+#include "filters/filterlines.h"
 
-#include "filters/basefilter.h"
-
-class vxElemArray;
 class vxSimpleExpr;
 
-class vxSimpleExpFilterCore : public vxBaseFilter {
+class vxSimpleExpFilterCore : public vxSourceFilter {
  public:
-  vxSimpleExpFilterCore();
-  ~vxSimpleExpFilterCore() override;
-  vxSimpleExpFilterCore(const vxSimpleExpFilterCore&) = delete;
-  vxSimpleExpFilterCore& operator=(const vxSimpleExpFilterCore&) = delete;
-
   int GetFilType() const override;
-  unsigned ExtraLines() const override;
-  // No compiled expression, or an empty one.
-  bool IsEmpty() const override;
   bool FromString(const wxString& text) override;
-  wxString ToString() const override;
-  bool AddRestToFile(wxTextFile* file) const override;
-  bool ReadRestFromFile(vxFileReader* reader) override;
 
   virtual bool SetValid();
   virtual vxSimpleExpFilterCore* Copy() const = 0;
@@ -35,43 +22,41 @@ class vxSimpleExpFilterCore : public vxBaseFilter {
   // compiled expression; description and id stay as constructed.
   void CoreCopy(const vxSimpleExpFilterCore& src);
 
-  const wxString& GetError() const { return errtext; }
-  bool IsLoaded() const { return loaded; }
-
- private:
-  wxString errtext;
-  wxString source;
-  std::unique_ptr<vxElemArray> postfix;
-  bool loaded = false;
+ protected:
+  wxString ReadContext() const override;
 };
 
-// Constructors and copies shared by the leaves; each leaf names its type
-// and picks the tested text in CoreMatch.
-template <class Leaf>
-class vxSimpleExpLeaf : public vxSimpleExpFilterCore {
+// Constructors and copies shared by the leaves. A leaf names its type and
+// the text of its Item class (`text`) that it tests; its description is
+// `subject` and the words every simple-expression filter says.
+template <class Leaf, class Item, auto text>
+class vxSimpleExpLeaf : public vxFilterLeaf<Leaf, vxSimpleExpFilterCore, Item> {
  public:
   vxSimpleExpLeaf() = default;
-  explicit vxSimpleExpLeaf(vxSimpleExpr* expr) { FromExpr(expr); }
-  vxSimpleExpLeaf(const vxSimpleExpLeaf& src) : vxSimpleExpFilterCore() { CoreCopy(src); }
+  explicit vxSimpleExpLeaf(vxSimpleExpr* expr) { this->FromExpr(expr); }
+  vxSimpleExpLeaf(const vxSimpleExpLeaf& src) : vxFilterLeaf<Leaf, vxSimpleExpFilterCore, Item>() {
+    this->CoreCopy(src);
+  }
   vxSimpleExpLeaf& operator=(const vxSimpleExpLeaf&) = delete;
 
-  vxBaseFilter* GenCopy() const override { return Copy(); }
-  vxSimpleExpFilterCore* Copy() const override {
-    return new Leaf(static_cast<const Leaf&>(*this));
+  vxSimpleExpFilterCore* Copy() const override { return this->LeafCopy(); }
+  bool Test(const Item& item) const { return this->InternalMatch((item.*text)()); }
+  static wxString TypeDescription() {
+    return wxString(Leaf::subject) +
+           " against a boolean expression, the elements of which are themselves to be matched. "
+           "These elements are either strings or substrings.";
   }
 };
 
-// The leaves' CoreMatch pass items that do not carry the tested text:
-// those reach a filter only through global groups shared by all sites.
-#define VX_SIMPLE_EXP_LEAF_BODY(Leaf)                         \
- public:                                                      \
-  using vxSimpleExpLeaf<Leaf>::vxSimpleExpLeaf;               \
-  wxString GetTypeID() const override;                        \
-  wxString GetTypeDescription() const override;               \
-  bool CoreMatch(const vxBasePD* item) const override;
+// The type id of a simple-expression leaf and the subject of its description.
+#define VX_SIMPLE_EXP_LEAF_NAMES(id, subject_text)      \
+ public:                                                \
+  using vxSimpleExpLeaf::vxSimpleExpLeaf;               \
+  static constexpr const char* type_id = id;            \
+  static constexpr const char* subject = subject_text;
 
 // The author name of a story.
-class vxAuthExprFilter : public vxSimpleExpLeaf<vxAuthExprFilter> {
-  VX_SIMPLE_EXP_LEAF_BODY(vxAuthExprFilter)
+class vxAuthExprFilter : public vxSimpleExpLeaf<vxAuthExprFilter, vxGenericFanfic, &vxGenericFanfic::GetAuthor> {
+  VX_SIMPLE_EXP_LEAF_NAMES("AuthorFilter", "The Author Expression Filter  matches elements")
 };
 

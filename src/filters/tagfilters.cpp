@@ -3,10 +3,9 @@
 #include <memory>
 
 #include "core/recordio.h"
-#include "filters/filterlines.h"
 
 vxTagFilterCore::vxTagFilterCore(const vxTagFilterCore& src)
-    : vxBaseFilter(), nulltags_result(src.nulltags_result), empty_state(src.empty_state) {
+    : vxTextFormFilter(), nulltags_result(src.nulltags_result), empty_state(src.empty_state) {
   src.CopyOver(this);
   // Even an invalid source's listing is copied: the copy must test items
   // exactly as its source does.
@@ -15,13 +14,7 @@ vxTagFilterCore::vxTagFilterCore(const vxTagFilterCore& src)
 
 vxTagFilterCore::~vxTagFilterCore() = default;
 
-bool vxTagFilterCore::AddRestToFile(wxTextFile* file) const {
-  return AddTextFormLine(*this, file);
-}
-
-bool vxTagFilterCore::ReadRestFromFile(vxFileReader* reader) {
-  return ReadTextFormLine(*this, reader, "The tag string is invalid!");
-}
+wxString vxTagFilterCore::RefusedLine() const { return "The tag string is invalid!"; }
 
 bool vxTagFilterCore::IsEmpty() const { return listing && empty_state == 1; }
 
@@ -35,8 +28,6 @@ bool vxTagFilterCore::FromString(const wxString& text) {
 }
 
 wxString vxTagFilterCore::ToString() const { return listing ? listing->ToString() : wxString(); }
-
-unsigned vxTagFilterCore::ExtraLines() const { return 1; }
 
 void vxTagFilterCore::SetEmpty(size_t count, const wxString* names) {
   wxASSERT(names);

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "core/taglisting.h"
-#include "filters/basefilter.h"
+#include "filters/filterlines.h"
 
-class vxTagFilterCore : public vxBaseFilter {
+class vxTagFilterCore : public vxTextFormFilter {
  public:
   vxTagFilterCore() { validdata = false; }
   // Name + ", copy", description, id, valid flag, the listing and the
@@ -17,14 +17,11 @@ class vxTagFilterCore : public vxBaseFilter {
   vxTagFilterCore& operator=(const vxTagFilterCore&) = delete;
   ~vxTagFilterCore() override;
 
-  bool AddRestToFile(wxTextFile* file) const override;
-  bool ReadRestFromFile(vxFileReader* reader) override;
   // True when every tag is ignored; false without a listing.
   bool IsEmpty() const override;
   // A listing text; a refused text leaves the filter unchanged.
   bool FromString(const wxString& text) override;
   wxString ToString() const override;
-  unsigned ExtraLines() const override;
 
   // The leaf's all-ignore listing and its check against its table.
   virtual void SetToEmpty() = 0;
@@ -42,6 +39,8 @@ class vxTagFilterCore : public vxBaseFilter {
   bool MakeNullResult() const;
 
  protected:
+  wxString RefusedLine() const override;
+
   wxString separator;
 
  private:

@@ -29,7 +29,7 @@ wxString StripScheme(const wxString& pattern) {
 vxUrlFilter::vxUrlFilter() { validdata = true; }
 
 vxUrlFilter::vxUrlFilter(const vxUrlFilter& src)
-    : vxBaseFilter(),
+    : vxFilterLeaf(),
       includes(CopyList(src.includes)),
       exclude_only(src.exclude_only),
       excludes(CopyList(src.excludes)),
@@ -41,8 +41,6 @@ vxUrlFilter::vxUrlFilter(const vxUrlFilter& src)
 }
 
 vxUrlFilter::~vxUrlFilter() = default;
-
-wxString vxUrlFilter::GetTypeID() const { return "UrlFilter"; }
 
 bool vxUrlFilter::AddRestToFile(wxTextFile* file) const {
   if (!file || !file->IsOpened()) return false;
@@ -103,13 +101,11 @@ wxString vxUrlFilter::ToString() const {
   return text;
 }
 
-wxString vxUrlFilter::GetTypeDescription() const {
+wxString vxUrlFilter::TypeDescription() {
   return "The Url Filter matches strings using simple wilcards against the URL associated with "
          "the item. The match occurs if the main string matches, and none of the exclude "
          "strings match.";
 }
-
-vxBaseFilter* vxUrlFilter::GenCopy() const { return new vxUrlFilter(*this); }
 
 bool vxUrlFilter::MatchesAny(const wxString& url, const wxArrayString* patterns) const {
   if (!patterns) return false;
@@ -121,8 +117,8 @@ bool vxUrlFilter::MatchesAny(const wxString& url, const wxArrayString* patterns)
   return false;
 }
 
-bool vxUrlFilter::CoreMatch(const vxBasePD* item) const {
-  const wxString url = case_insensitive ? item->GetUrl().Lower() : item->GetUrl();
+bool vxUrlFilter::Test(const vxBasePD& item) const {
+  const wxString url = case_insensitive ? item.GetUrl().Lower() : item.GetUrl();
   if (!exclude_only && !MatchesAny(url, includes.get())) return false;
   return !MatchesAny(url, excludes.get());
 }

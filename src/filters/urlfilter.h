@@ -7,24 +7,22 @@
 
 #include "filters/basefilter.h"
 
-class vxUrlFilter : public vxBaseFilter {
- public:
+class vxUrlFilter : public vxFilterLeaf<vxUrlFilter, vxBaseFilter, vxBasePD> {
+  VX_FILTER_LEAF_NAMES("UrlFilter")
   vxUrlFilter();
   // Named name + ", copy"; the id is not copied.
   vxUrlFilter(const vxUrlFilter& src);
   vxUrlFilter& operator=(const vxUrlFilter&) = delete;
   ~vxUrlFilter() override;
 
-  wxString GetTypeID() const override;
+  // Three lines: the flags, the include list and the exclude list.
   bool AddRestToFile(wxTextFile* file) const override;
   bool ReadRestFromFile(vxFileReader* reader) override;
+  unsigned ExtraLines() const override;
   bool IsEmpty() const override;
   bool FromString(const wxString& text) override;
   wxString ToString() const override;
-  wxString GetTypeDescription() const override;
-  vxBaseFilter* GenCopy() const override;
-  bool CoreMatch(const vxBasePD* item) const override;
-  unsigned ExtraLines() const override;
+  bool Test(const vxBasePD& item) const;
 
   // Valid when either list exists.
   virtual bool SetValid();

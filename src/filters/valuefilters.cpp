@@ -1,9 +1,7 @@
 #include "filters/valuefilters.h"
 
-#include "core/genericfanfic.h"
 #include "core/recordio.h"
 #include "core/utils.h"
-#include "filters/filterlines.h"
 
 // ---- vxMinMaxUFilter ----
 
@@ -12,13 +10,13 @@ vxMinMaxUFilter::vxMinMaxUFilter(unsigned min, unsigned max) {
   SetValues(min, max);
 }
 
-bool vxMinMaxUFilter::AddRestToFile(wxTextFile* file) const {
-  return AddTextFormLine(*this, file);
+vxMinMaxUFilter::vxMinMaxUFilter(const vxMinMaxUFilter& src) : vxMinMaxUFilter() {
+  src.CopyOver(this);
+  minval = src.minval;
+  maxval = src.maxval;
 }
 
-bool vxMinMaxUFilter::ReadRestFromFile(vxFileReader* reader) {
-  return ReadTextFormLine(*this, reader, "The min-max string is invalid!");
-}
+wxString vxMinMaxUFilter::RefusedLine() const { return "The min-max string is invalid!"; }
 
 bool vxMinMaxUFilter::IsEmpty() const { return false; }
 
@@ -34,8 +32,6 @@ bool vxMinMaxUFilter::FromString(const wxString& text) {
 }
 
 wxString vxMinMaxUFilter::ToString() const { return UInt2Str(minval) + ";" + UInt2Str(maxval); }
-
-unsigned vxMinMaxUFilter::ExtraLines() const { return 1; }
 
 bool vxMinMaxUFilter::SetValues(unsigned min, unsigned max) {
   if (max != 0 && max < min) {
@@ -53,42 +49,20 @@ bool vxMinMaxUFilter::TestMatch(unsigned long value) const {
   return maxval == 0 || value <= maxval;
 }
 
-void vxMinMaxUFilter::CopyRange(vxMinMaxUFilter* target) const {
-  CopyOver(target);
-  target->minval = minval;
-  target->maxval = maxval;
-}
-
-wxString vxWordCountFilter::GetTypeID() const { return "WordCountFilter"; }
-
-wxString vxWordCountFilter::GetTypeDescription() const {
+wxString vxWordCountFilter::TypeDescription() {
   return "For items that have word counts, this filter passes if the word count is between min "
          "and max, inclusive.";
 }
 
-vxBaseFilter* vxWordCountFilter::GenCopy() const {
-  auto* copy = new vxWordCountFilter();
-  CopyRange(copy);
-  return copy;
-}
-
-// Items without a word count (reached through global groups) pass.
-bool vxWordCountFilter::CoreMatch(const vxBasePD* item) const {
-  const auto* story = dynamic_cast<const vxGenericFanfic2*>(item);
-  return !story || TestMatch(story->GetWordcount());
-}
-
 // ---- vxCompletedFilter ----
 
-wxString vxCompletedFilter::GetTypeID() const { return "CompletedFilter"; }
-
-bool vxCompletedFilter::AddRestToFile(wxTextFile* file) const {
-  return AddTextFormLine(*this, file);
+vxCompletedFilter::vxCompletedFilter(const vxCompletedFilter& src) : vxCompletedFilter() {
+  src.CopyOver(this);
+  in_use = src.in_use;
+  required = src.required;
 }
 
-bool vxCompletedFilter::ReadRestFromFile(vxFileReader* reader) {
-  return ReadTextFormLine(*this, reader, "The completed string is invalid!");
-}
+wxString vxCompletedFilter::RefusedLine() const { return "The completed string is invalid!"; }
 
 bool vxCompletedFilter::IsEmpty() const { return !in_use; }
 
@@ -107,26 +81,10 @@ wxString vxCompletedFilter::ToString() const {
   return Bool2Str(in_use) + ";" + Bool2Str(required);
 }
 
-wxString vxCompletedFilter::GetTypeDescription() const {
+wxString vxCompletedFilter::TypeDescription() {
   return "For items that have a completed flag, this filter passes if the filter is empty, or if "
          "the flag is either set or not (depending on the value).";
 }
-
-vxBaseFilter* vxCompletedFilter::GenCopy() const {
-  auto* copy = new vxCompletedFilter();
-  CopyOver(copy);
-  copy->in_use = in_use;
-  copy->required = required;
-  return copy;
-}
-
-// Items without a completed flag (reached through global groups) pass.
-bool vxCompletedFilter::CoreMatch(const vxBasePD* item) const {
-  const auto* story = dynamic_cast<const vxGenericFanfic2*>(item);
-  return !story || story->IsComplete() == required;
-}
-
-unsigned vxCompletedFilter::ExtraLines() const { return 1; }
 
 void vxCompletedFilter::SetValue(bool value) {
   in_use = true;

@@ -1,21 +1,20 @@
 #pragma once
 // Filters that test one value of a story against settings: a count range
 // (word count, FFN favourites), the completed flag and the FFN rating.
-#include "filters/basefilter.h"
+#include "core/genericfanfic.h"
+#include "filters/filterlines.h"
 
 // A count range; max 0 means no upper bound. Never empty.
-class vxMinMaxUFilter : public vxBaseFilter {
+class vxMinMaxUFilter : public vxTextFormFilter {
  public:
   vxMinMaxUFilter() { validdata = false; }
   vxMinMaxUFilter(unsigned min, unsigned max);
+  vxMinMaxUFilter& operator=(const vxMinMaxUFilter&) = delete;
 
-  bool AddRestToFile(wxTextFile* file) const override;
-  bool ReadRestFromFile(vxFileReader* reader) override;
   bool IsEmpty() const override;
   // "min;max"; the order of the two is not checked here.
   bool FromString(const wxString& text) override;
   wxString ToString() const override;
-  unsigned ExtraLines() const override;
 
   // Refuses max below min (max 0 aside): valid becomes false and the
   // values stay.
@@ -25,44 +24,42 @@ class vxMinMaxUFilter : public vxBaseFilter {
   bool TestMatch(unsigned long value) const;
 
  protected:
-  // Gives the copy this filter's name + ", copy", description, id, valid
-  // flag and bounds exactly as they stand.
-  void CopyRange(vxMinMaxUFilter* target) const;
+  // Name + ", copy", description, id, valid flag and bounds exactly as
+  // they stand.
+  vxMinMaxUFilter(const vxMinMaxUFilter& src);
+  wxString RefusedLine() const override;
 
  private:
   unsigned minval = 0;
   unsigned maxval = 0;
 };
 
-class vxWordCountFilter : public vxMinMaxUFilter {
- public:
-  using vxMinMaxUFilter::vxMinMaxUFilter;
-  wxString GetTypeID() const override;
-  wxString GetTypeDescription() const override;
-  vxBaseFilter* GenCopy() const override;
-  bool CoreMatch(const vxBasePD* item) const override;
+class vxWordCountFilter : public vxFilterLeaf<vxWordCountFilter, vxMinMaxUFilter, vxGenericFanfic2> {
+  VX_FILTER_LEAF_NAMES("WordCountFilter")
+  using vxFilterLeaf::vxFilterLeaf;
+  bool Test(const vxGenericFanfic2& story) const { return TestMatch(story.GetWordcount()); }
 };
 
 // Requires stories to be complete, or incomplete; empty when not in use.
-class vxCompletedFilter : public vxBaseFilter {
- public:
+class vxCompletedFilter : public vxFilterLeaf<vxCompletedFilter, vxTextFormFilter, vxGenericFanfic2> {
+  VX_FILTER_LEAF_NAMES("CompletedFilter")
   vxCompletedFilter() = default;
+  // Name + ", copy", description, id, valid flag and both settings.
+  vxCompletedFilter(const vxCompletedFilter& src);
+  vxCompletedFilter& operator=(const vxCompletedFilter&) = delete;
 
-  wxString GetTypeID() const override;
-  bool AddRestToFile(wxTextFile* file) const override;
-  bool ReadRestFromFile(vxFileReader* reader) override;
   bool IsEmpty() const override;
   // "in use;value", each "true" or "false".
   bool FromString(const wxString& text) override;
   wxString ToString() const override;
-  wxString GetTypeDescription() const override;
-  vxBaseFilter* GenCopy() const override;
-  bool CoreMatch(const vxBasePD* item) const override;
-  unsigned ExtraLines() const override;
+  bool Test(const vxGenericFanfic2& story) const { return story.IsComplete() == required; }
 
   void SetValue(bool value);
   bool GetValue() const { return required; }
   void SetEmpty() { in_use = false; }
+
+ protected:
+  wxString RefusedLine() const override;
 
  private:
   bool in_use = false;

@@ -119,7 +119,7 @@ int vxFIMItemCollection::ProcessPage(bool, const wxString& page) {
     return -1;
   }
   pagecount = std::min<unsigned long>(PagesFor(found), std::numeric_limits<uint32_t>::max());
-  pageitemcount = pageresultcount;
+  pageitemcount = PageResultCount();
   return static_cast<int>(PostPageProcessing());
 }
 

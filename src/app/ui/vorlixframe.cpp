@@ -16,9 +16,10 @@
 #include "core/tracelog.h"
 #include "core/ui/textstatusdialog.h"
 #include "core/utils.h"
+#include "mirror/ui/updatedirdialog.h"
 #include "net/threadevent.h"
-#include "net/ui/downloadframe.h"
 #include "net/ui/progresspanels.h"
+#include "net/ui/quitstopper.h"
 #include "sites/ao3/ui/ao3catdowndialog.h"
 #include "sites/ffn/ffncatmanager.h"
 #include "sites/ffn/ffnhost.h"
@@ -58,6 +59,7 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
   Bind(wxEVT_MENU, &VorlixFrame::OnQuit, this, wxID_EXIT);
   Bind(wxEVT_MENU, &VorlixFrame::OnAO3Categories, this, vxID_AO3CATEGORIES);
   Bind(wxEVT_MENU, &VorlixFrame::OnFFNCategories, this, vxID_FFNCATEGORIES);
+  Bind(wxEVT_MENU, &VorlixFrame::OnDirUpdate, this, vxID_DIRUPDATE);
   Bind(wxEVT_MENU, &VorlixFrame::OnCloseTab, this, vxID_CLOSETAB);
   Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &VorlixFrame::NotebookTabChanged, this, vxID_NOTEBOOK);
   Bind(wxEVT_CLOSE_WINDOW, &VorlixFrame::OnClose, this);
@@ -346,6 +348,14 @@ void VorlixFrame::OnFFNCategories(wxCommandEvent&) {
   ffncat_window->Show(true);
 }
 
+void VorlixFrame::OnDirUpdate(wxCommandEvent&) {
+  // A new window per use; closed while idle it deletes itself, closed
+  // during a run it goes once the run has exited.
+  (new vxUpdateDirectory_Dialog(this, wxID_ANY, "Directory Sync/Update Tool",
+                                "UpdateDirectory_Dialog"))
+      ->Show(true);
+}
+
 void VorlixFrame::OnClose(wxCloseEvent& event) {
   if (quit_done) {
     Destroy();
@@ -382,11 +392,12 @@ void VorlixFrame::StartQuit() {
       runs_to_end.insert(tab->GetId());
     }
   }
-  // A catalogue download in progress stops first; its catalogue is dropped.
+  // Runs of tool windows stop first (a catalogue download drops its
+  // catalogue).
   for (wxWindow* child : GetChildren()) {
-    auto* download = dynamic_cast<vxDownloadFrame*>(child);
-    if (download != nullptr && download->StopForQuit([this](int id) { RunEnded(id); }))
-      runs_to_end.insert(download->GetId());
+    auto* tool = dynamic_cast<vxQuitStopper*>(child);
+    if (tool != nullptr && tool->StopForQuit([this](int id) { RunEnded(id); }))
+      runs_to_end.insert(child->GetId());
   }
   if (runs_to_end.empty()) FinishQuit();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/initend.h"
+#include "app/ui/defaultdirsdialog.h"
 #include "core/globalsettings.h"
 #include "core/msgbox.h"
 #include "core/tracelog.h"
@@ -59,6 +60,7 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
   Bind(wxEVT_MENU, &VorlixFrame::OnQuit, this, wxID_EXIT);
   Bind(wxEVT_MENU, &VorlixFrame::OnAO3Categories, this, vxID_AO3CATEGORIES);
   Bind(wxEVT_MENU, &VorlixFrame::OnFFNCategories, this, vxID_FFNCATEGORIES);
+  Bind(wxEVT_MENU, &VorlixFrame::OnDefaultDirs, this, vxID_DEFAULTSETTINGS);
   Bind(wxEVT_MENU, &VorlixFrame::OnDirUpdate, this, vxID_DIRUPDATE);
   Bind(wxEVT_MENU, &VorlixFrame::OnCloseTab, this, vxID_CLOSETAB);
   Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &VorlixFrame::NotebookTabChanged, this, vxID_NOTEBOOK);
@@ -346,6 +348,11 @@ void VorlixFrame::OnFFNCategories(wxCommandEvent&) {
   if (!ffn_catorganizer::main_manager) return;
   ffncat_window = new vxFFNCatDownloadStatus(this, vxID_FFNCATDOWNLOAD, ffn_catorganizer::main_manager.get());
   ffncat_window->Show(true);
+}
+
+void VorlixFrame::OnDefaultDirs(wxCommandEvent&) {
+  // A new window per use; it deletes itself when closed.
+  (new vxDefaultDirsDialog(this, wxID_ANY, "DefaultDirsDialog"))->Show(true);
 }
 
 void VorlixFrame::OnDirUpdate(wxCommandEvent&) {

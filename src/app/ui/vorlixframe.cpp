@@ -12,8 +12,10 @@
 
 #include "app/initend.h"
 #include "app/ui/defaultdirsdialog.h"
+#include "app/ui/skeleditors.h"
 #include "core/globalsettings.h"
 #include "core/msgbox.h"
+#include "core/skeleton.h"
 #include "core/tracelog.h"
 #include "core/ui/textstatusdialog.h"
 #include "core/utils.h"
@@ -61,6 +63,7 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
   Bind(wxEVT_MENU, &VorlixFrame::OnAO3Categories, this, vxID_AO3CATEGORIES);
   Bind(wxEVT_MENU, &VorlixFrame::OnFFNCategories, this, vxID_FFNCATEGORIES);
   Bind(wxEVT_MENU, &VorlixFrame::OnDefaultDirs, this, vxID_DEFAULTSETTINGS);
+  Bind(wxEVT_MENU, &VorlixFrame::OnEditGlobalSkeletons, this, vxID_GLOBALSKELETONS);
   Bind(wxEVT_MENU, &VorlixFrame::OnDirUpdate, this, vxID_DIRUPDATE);
   Bind(wxEVT_MENU, &VorlixFrame::OnCloseTab, this, vxID_CLOSETAB);
   Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &VorlixFrame::NotebookTabChanged, this, vxID_NOTEBOOK);
@@ -353,6 +356,15 @@ void VorlixFrame::OnFFNCategories(wxCommandEvent&) {
 void VorlixFrame::OnDefaultDirs(wxCommandEvent&) {
   // A new window per use; it deletes itself when closed.
   (new vxDefaultDirsDialog(this, wxID_ANY, "DefaultDirsDialog"))->Show(true);
+}
+
+void VorlixFrame::OnEditGlobalSkeletons(wxCommandEvent&) {
+  auto* editor = new vxGlobalSkeletonEdit(notebook, wxID_ANY, mainskelc.get());
+  if (!PageLoad(editor, vxt_GLOBSKEL, "Global Skeleton Editor")) {
+    editor->Destroy();
+    return;
+  }
+  SetEnabled(vxID_GLOBALSKELETONS, false);
 }
 
 void VorlixFrame::OnDirUpdate(wxCommandEvent&) {

@@ -92,6 +92,7 @@ class VorlixFrame : public wxFrame {
   // One FFN catalogue window at a time: the command raises the open one.
   void OnFFNCategories(wxCommandEvent& event);
   void OnDefaultDirs(wxCommandEvent& event);
+  void OnEditGlobalSkeletons(wxCommandEvent& event);
   void OnDirUpdate(wxCommandEvent& event);
   void OnQuit(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);

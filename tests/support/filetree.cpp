@@ -1,5 +1,6 @@
 #include "support/filetree.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>

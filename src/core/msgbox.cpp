@@ -16,6 +16,10 @@ TextHandler& CurrentTextHandler() {
   static TextHandler handler;
   return handler;
 }
+DirHandler& CurrentDirHandler() {
+  static DirHandler handler;
+  return handler;
+}
 DialogHandler& CurrentDialogHandler() {
   static DialogHandler handler;
   return handler;
@@ -65,6 +69,17 @@ wxString AskText(const wxString& message, const wxString& caption, const wxStrin
   TextHandler handler = Current(CurrentTextHandler());
   if (handler) return handler(message, caption, proposal, parent);
   wxLogMessage("%s: %s", caption, message);
+  return wxString();
+}
+
+DirHandler SetDirHandler(DirHandler handler) {
+  return Swap(CurrentDirHandler(), std::move(handler));
+}
+
+wxString AskDirectory(const wxString& message, const wxString& start, wxWindow* parent) {
+  DirHandler handler = Current(CurrentDirHandler());
+  if (handler) return handler(message, start, parent);
+  wxLogMessage("%s: %s", message, start);
   return wxString();
 }
 

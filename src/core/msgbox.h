@@ -32,6 +32,14 @@ TextHandler SetTextHandler(TextHandler handler);
 wxString AskText(const wxString& message, const wxString& caption, const wxString& proposal,
                  wxWindow* parent);
 
+// Directory choosers: gets the prompt, the starting directory and the
+// parent window, returns the chosen directory or an empty text for Cancel.
+using DirHandler =
+    std::function<wxString(const wxString& message, const wxString& start, wxWindow* parent)>;
+DirHandler SetDirHandler(DirHandler handler);
+// Without a handler the choice counts as cancelled.
+wxString AskDirectory(const wxString& message, const wxString& start, wxWindow* parent);
+
 // The program's own modal dialogs: runs the dialog and returns its end code.
 using DialogHandler = std::function<int(wxDialog& dialog)>;
 DialogHandler SetDialogHandler(DialogHandler handler);

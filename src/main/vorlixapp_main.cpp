@@ -1,6 +1,7 @@
 // The application object: start-up in a fixed order, then the event loop.
 // The program takes nothing from the command line and ends when its main
 // frame is gone.
+#include <wx/dirdlg.h>
 #include <wx/textdlg.h>
 #include <wx/wx.h>
 
@@ -25,6 +26,10 @@ bool VorlixApp::OnInit() {
   vxmsg::SetTextHandler([](const wxString& message, const wxString& caption,
                            const wxString& proposal, wxWindow* parent) {
     return wxGetTextFromUser(message, caption, proposal, parent);
+  });
+  vxmsg::SetDirHandler([](const wxString& message, const wxString& start, wxWindow* parent) {
+    wxDirDialog chooser(parent, message, start, wxDD_DEFAULT_STYLE);
+    return chooser.ShowModal() == wxID_OK ? chooser.GetPath() : wxString();
   });
   vxmsg::SetDialogHandler([](wxDialog& dialog) { return dialog.ShowModal(); });
   wxInitAllImageHandlers();

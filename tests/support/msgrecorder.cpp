@@ -18,6 +18,13 @@ MessageRecorder::MessageRecorder(int answer) : answer_(answer) {
         texts_.pop_front();
         return reply;
       });
+  previousdir_ = vxmsg::SetDirHandler([this](const wxString& message, const wxString& start, wxWindow*) {
+    dirquestions_.push_back({start.utf8_string(), message.utf8_string(), 0});
+    if (dirs_.empty()) return wxString();
+    wxString reply = dirs_.front();
+    dirs_.pop_front();
+    return reply;
+  });
   previousdialog_ = vxmsg::SetDialogHandler([this](wxDialog& dialog) {
     dialogtitles_.push_back(dialog.GetTitle().utf8_string());
     if (dialogs_.empty()) return int(wxID_CANCEL);
@@ -30,6 +37,7 @@ MessageRecorder::MessageRecorder(int answer) : answer_(answer) {
 MessageRecorder::~MessageRecorder() {
   vxmsg::SetHandler(previous_);
   vxmsg::SetTextHandler(previoustext_);
+  vxmsg::SetDirHandler(previousdir_);
   vxmsg::SetDialogHandler(previousdialog_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Records the message boxes, text questions and modal dialogs a test causes
-// and answers them, so no test ever blocks on a modal window.
+// Records the message boxes, text questions, directory choosers and modal
+// dialogs a test causes and answers them, so no test ever blocks on a modal
+// window.
 #include <wx/defs.h>
 
 #include "core/msgbox.h"
@@ -37,6 +38,12 @@ class MessageRecorder {
   void QueueText(const wxString& answer) { texts_.push_back(answer); }
   const std::vector<RecordedMessage>& Questions() const { return questions_; }
 
+  // Directory choosers are answered from this queue in order; an empty
+  // queue answers as Cancel. Each is recorded with its prompt as text and
+  // its starting directory as caption.
+  void QueueDirectory(const wxString& answer) { dirs_.push_back(answer); }
+  const std::vector<RecordedMessage>& DirQuestions() const { return dirquestions_; }
+
   // Modal dialogs are handed to these actions in order; each returns the
   // dialog's end code. With none left a dialog ends with wxID_CANCEL. The
   // titles of the dialogs are recorded.
@@ -50,10 +57,13 @@ class MessageRecorder {
   std::vector<RecordedMessage> messages_;
   std::deque<wxString> texts_;
   std::vector<RecordedMessage> questions_;
+  std::deque<wxString> dirs_;
+  std::vector<RecordedMessage> dirquestions_;
   std::deque<DialogAction> dialogs_;
   std::vector<std::string> dialogtitles_;
   vxmsg::Handler previous_;
   vxmsg::TextHandler previoustext_;
+  vxmsg::DirHandler previousdir_;
   vxmsg::DialogHandler previousdialog_;
 };
 

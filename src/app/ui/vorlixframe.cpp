@@ -11,14 +11,18 @@
 #include <memory>
 
 #include "app/initend.h"
+#include "app/ui/defaultdirsdialog.h"
+#include "app/ui/skeleditors.h"
 #include "core/globalsettings.h"
 #include "core/msgbox.h"
+#include "core/skeleton.h"
 #include "core/tracelog.h"
 #include "core/ui/textstatusdialog.h"
 #include "core/utils.h"
+#include "mirror/ui/updatedirdialog.h"
 #include "net/threadevent.h"
-#include "net/ui/downloadframe.h"
 #include "net/ui/progresspanels.h"
+#include "net/ui/quitstopper.h"
 #include "sites/ao3/ui/ao3catdowndialog.h"
 #include "sites/ffn/ffncatmanager.h"
 #include "sites/ffn/ffnhost.h"
@@ -58,6 +62,9 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
   Bind(wxEVT_MENU, &VorlixFrame::OnQuit, this, wxID_EXIT);
   Bind(wxEVT_MENU, &VorlixFrame::OnAO3Categories, this, vxID_AO3CATEGORIES);
   Bind(wxEVT_MENU, &VorlixFrame::OnFFNCategories, this, vxID_FFNCATEGORIES);
+  Bind(wxEVT_MENU, &VorlixFrame::OnDefaultDirs, this, vxID_DEFAULTSETTINGS);
+  Bind(wxEVT_MENU, &VorlixFrame::OnEditGlobalSkeletons, this, vxID_GLOBALSKELETONS);
+  Bind(wxEVT_MENU, &VorlixFrame::OnDirUpdate, this, vxID_DIRUPDATE);
   Bind(wxEVT_MENU, &VorlixFrame::OnCloseTab, this, vxID_CLOSETAB);
   Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &VorlixFrame::NotebookTabChanged, this, vxID_NOTEBOOK);
   Bind(wxEVT_CLOSE_WINDOW, &VorlixFrame::OnClose, this);
@@ -382,6 +389,28 @@ void VorlixFrame::OnFFNCategories(wxCommandEvent&) {
   ffncat_window->Show(true);
 }
 
+void VorlixFrame::OnDefaultDirs(wxCommandEvent&) {
+  // A new window per use; it deletes itself when closed.
+  (new vxDefaultDirsDialog(this, wxID_ANY, "DefaultDirsDialog"))->Show(true);
+}
+
+void VorlixFrame::OnEditGlobalSkeletons(wxCommandEvent&) {
+  auto* editor = new vxGlobalSkeletonEdit(notebook, wxID_ANY, mainskelc.get());
+  if (!PageLoad(editor, vxt_GLOBSKEL, "Global Skeleton Editor")) {
+    editor->Destroy();
+    return;
+  }
+  SetEnabled(vxID_GLOBALSKELETONS, false);
+}
+
+void VorlixFrame::OnDirUpdate(wxCommandEvent&) {
+  // A new window per use; closed while idle it deletes itself, closed
+  // during a run it goes once the run has exited.
+  (new vxUpdateDirectory_Dialog(this, wxID_ANY, "Directory Sync/Update Tool",
+                                "UpdateDirectory_Dialog"))
+      ->Show(true);
+}
+
 void VorlixFrame::OnClose(wxCloseEvent& event) {
   if (quit_done) {
     Destroy();
@@ -418,11 +447,12 @@ void VorlixFrame::StartQuit() {
       runs_to_end.insert(tab->GetId());
     }
   }
-  // A catalogue download in progress stops first; its catalogue is dropped.
+  // Runs of tool windows stop first (a catalogue download drops its
+  // catalogue).
   for (wxWindow* child : GetChildren()) {
-    auto* download = dynamic_cast<vxDownloadFrame*>(child);
-    if (download != nullptr && download->StopForQuit([this](int id) { RunEnded(id); }))
-      runs_to_end.insert(download->GetId());
+    auto* tool = dynamic_cast<vxQuitStopper*>(child);
+    if (tool != nullptr && tool->StopForQuit([this](int id) { RunEnded(id); }))
+      runs_to_end.insert(child->GetId());
   }
   if (runs_to_end.empty()) FinishQuit();
 }

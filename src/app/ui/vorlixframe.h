@@ -104,6 +104,9 @@ class VorlixFrame : public wxFrame {
   void OnAO3Categories(wxCommandEvent& event);
   // One FFN catalogue window at a time: the command raises the open one.
   void OnFFNCategories(wxCommandEvent& event);
+  void OnDefaultDirs(wxCommandEvent& event);
+  void OnEditGlobalSkeletons(wxCommandEvent& event);
+  void OnDirUpdate(wxCommandEvent& event);
   void OnQuit(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnCloseTab(wxCommandEvent& event);

@@ -430,3 +430,8 @@ bool vxCharCheckBoxGroup::SetFromString(const wxString& text) {
   }
   return checked == text.length();
 }
+
+void ChooseDirectoryInto(wxWindow* parent, wxTextCtrl* box) {
+  const wxString chosen = vxmsg::AskDirectory("Choose a directory", box->GetValue(), parent);
+  if (!chosen.empty()) box->SetValue(chosen);
+}

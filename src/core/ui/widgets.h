@@ -196,3 +196,7 @@ class vxCharCheckBoxGroup : public wxPanel {
   wxString letters;
   wxString grouplabel;
 };
+
+// The directory chooser of a text box's "Pick..." button: it starts at the
+// box's text, and on OK the box takes the chosen path.
+void ChooseDirectoryInto(wxWindow* parent, wxTextCtrl* box);

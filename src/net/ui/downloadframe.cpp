@@ -3,7 +3,6 @@
 #include <wx/sizer.h>
 
 #include "core/tracelog.h"
-#include "net/pauser.h"
 #include "net/threads.h"
 #include "net/ui/progresspanels.h"
 
@@ -51,8 +50,8 @@ void vxDownloadFrame::RunFailed() { DropNew(); }
 bool vxDownloadFrame::StopForQuit(std::function<void(int)> on_exit) {
   if (!run_live_) return false;
   closing_ = true;
-  exit_hook_ = std::move(on_exit);
-  StopRun();
+  KeepExitHook(std::move(on_exit));
+  runpanel_->StopRun();
   return true;
 }
 
@@ -65,13 +64,7 @@ void vxDownloadFrame::OnClose(wxCloseEvent&) {
   // it was.
   closing_ = true;
   Hide();
-  StopRun();
-}
-
-void vxDownloadFrame::StopRun() {
-  // Before the thread's start notice the panel has no run to stop yet; the
-  // run's gate stops it all the same.
-  if (!runpanel_->OrderStop() && runpanel_->GetPauser() != nullptr) runpanel_->GetPauser()->Stop();
+  runpanel_->StopRun();
 }
 
 void vxDownloadFrame::OnExited(vxThreadEvent& event) {
@@ -79,11 +72,5 @@ void vxDownloadFrame::OnExited(vxThreadEvent& event) {
   run_live_ = false;
   if (!closing_) return;
   DropNew();
-  if (exit_hook_) {
-    std::function<void(int)> hook = std::move(exit_hook_);
-    exit_hook_ = nullptr;
-    hook(GetId());
-  } else {
-    Destroy();
-  }
+  if (!RunExitHook(GetId())) Destroy();
 }

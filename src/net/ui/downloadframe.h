@@ -10,20 +10,19 @@
 #include <memory>
 
 #include "net/downloadparams.h"
+#include "net/ui/quitstopper.h"
 
 class wxBoxSizer;
 class vxProgressPanelBase;
 class vxThreadEvent;
 
-class vxDownloadFrame : public wxFrame {
+class vxDownloadFrame : public wxFrame, public vxQuitStopper {
  public:
   ~vxDownloadFrame() override;
 
   // From Start until the run's thread has exited.
   bool RunActive() const { return run_live_; }
-  // Quit: stops a run in progress; `on_exit` gets the window id once the
-  // run's thread has exited. False, and nothing kept, without a run.
-  bool StopForQuit(std::function<void(int)> on_exit);
+  bool StopForQuit(std::function<void(int)> on_exit) override;
 
  protected:
   vxDownloadFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
@@ -49,11 +48,9 @@ class vxDownloadFrame : public wxFrame {
   void StartButton(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnExited(vxThreadEvent& event);
-  void StopRun();
 
   vxProgressPanelBase* runpanel_ = nullptr;
   bool run_live_ = false;
   // Closed or quitting while the run went on: what it made is dropped.
   bool closing_ = false;
-  std::function<void(int)> exit_hook_;
 };

@@ -233,6 +233,10 @@ bool vxProgressPanelBase::OrderStop() {
   return true;
 }
 
+void vxProgressPanelBase::StopRun() {
+  if (!OrderStop() && pauser) pauser->Stop();
+}
+
 bool vxProgressPanelBase::CancelStart() {
   if (status != vxp_STARTING) return false;
   SetStatus(vxp_NOTSTARTED);

@@ -94,6 +94,9 @@ class vxProgressPanelBase : public wxPanel {
   // was lent (parameters, pauser, results) must be kept until then.
   bool WorkersRunning() const { return liveworkers > 0; }
   bool OrderStop();
+  // Orders the run to stop, also before its start notice has come: its
+  // gate then stops it at its first check.
+  void StopRun();
   bool CancelStart();
   bool BaseReset();
   bool ChangeButtonHights(unsigned height, wxButton* extra);

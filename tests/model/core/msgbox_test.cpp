@@ -25,6 +25,17 @@ TEST(MessageHook, WithoutHandlerQuestionsAnswerYes) {
   EXPECT_EQ(vxmsg::Show("Body", "Caption", wxOK), wxOK);
 }
 
+TEST(MessageHook, DirectoryChoosersAreAnsweredInOrderThenCancelled) {
+  EXPECT_EQ(vxmsg::AskDirectory("Choose a directory", "/start", nullptr), "");
+  vxtest::MessageRecorder recorder;
+  recorder.QueueDirectory("/picked");
+  EXPECT_EQ(vxmsg::AskDirectory("Choose a directory", "/start", nullptr), "/picked");
+  EXPECT_EQ(vxmsg::AskDirectory("Choose a directory", "/other", nullptr), "");
+  ASSERT_EQ(recorder.DirQuestions().size(), 2u);
+  EXPECT_EQ(recorder.DirQuestions()[0].text, "Choose a directory");
+  EXPECT_EQ(recorder.DirQuestions()[1].caption, "/other");
+}
+
 class TempDirFixture : public vxtest::TempDirTest {};
 TEST_F(TempDirFixture, RunsInAnEmptyDirectory) {
   EXPECT_FALSE(vxtest::FileExists("globalvals.dat"));

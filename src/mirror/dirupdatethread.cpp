@@ -1,0 +1,94 @@
+#include "mirror/dirupdatethread.h"
+
+#include "mirror/dirupdater.h"
+#include "net/pauser.h"
+#include "net/threadevent.h"
+
+vxDirUpdate_Thread::vxDirUpdate_Thread() { threadname = "DIR UPDATE"; }
+
+vxDirUpdate_Thread::~vxDirUpdate_Thread() = default;
+
+bool vxDirUpdate_Thread::SetDirectories(const wxString& sourceDir, const wxString& targetDir,
+                                        wxEvtHandler* handler, int handlerId, vxNewPauser* gate) {
+  if (running || !handler || sourceDir.empty() || targetDir.empty()) return false;
+  sourcedir = sourceDir;
+  targetdir = targetDir;
+  pauser = gate;
+  SetTarget(handler, handlerId);
+  return true;
+}
+
+wxThread::ExitCode vxDirUpdate_Thread::Entry() {
+  running = true;
+  const bool ready = Startup();
+  Sleep(1000);
+  if (ready && DoUpdateActions()) SendEnd();
+  running = false;
+  return nullptr;
+}
+
+void vxDirUpdate_Thread::SendDone(vxDown::ResultAction action) {
+  vxThreadEvent event = MakeEvent(vx_DOWNL_PEND_EVENT);
+  event.SetResAction(action);
+  Post(event);
+}
+
+void vxDirUpdate_Thread::SendFailure(const wxString& path, const wxString& reason) {
+  vxThreadEvent event = MakeEvent(vx_DOWNL_PEND_EVENT);
+  event.SetResAction(vxDown::vxra_FAILED);
+  event.SetStrings(path, " " + reason);
+  Post(event);
+}
+
+bool vxDirUpdate_Thread::Startup() {
+  SendStart();
+  SendTotalCount(4);
+  updater = std::make_unique<vxDirectoryUpdater>();
+  SendLabels("Source directory content info", "Loading");
+  SendNewItem(-1, -1, wxEmptyString);
+  if (updater->LoadSource(sourcedir)) {
+    SendDone(vxDown::vxra_DONE);
+    SendLabels("Target directory content info", "Loading");
+    SendNewItem(-1, -1, wxEmptyString);
+    if (updater->LoadTarget(targetdir)) {
+      SendDone(vxDown::vxra_DONE);
+      Sleep(1000);
+      SendLabels("the directory contents", "Comparing");
+      SendNewItem(-1, -1, wxEmptyString);
+      if (updater->CompareSourceAndTarget()) {
+        SendDone(vxDown::vxra_DONE);
+        return true;
+      }
+    }
+  }
+  SendDone(vxDown::vxra_FAILED);
+  return false;
+}
+
+bool vxDirUpdate_Thread::Halted() {
+  if (!pauser || !pauser->PauseHaltCheck()) return false;
+  SendHalt();
+  return true;
+}
+
+bool vxDirUpdate_Thread::DoUpdateActions() {
+  const unsigned count = updater->TargetCount();
+  SendTotalCount(count + 3);
+  updater->ResetTargetIndex();
+  for (unsigned i = 1; i <= count; ++i) {
+    if (Halted() || !updater->NextTarget()) return false;
+    const wxString path = updater->CurrentTargetPath();
+    SendLabels(path, updater->GetCurrentTargetAction());
+    SendNewItem(static_cast<int>(i), static_cast<int>(count), wxEmptyString);
+    if (!updater->CurrentTargetOkay()) {
+      SendFailure(path, "The source file cannot be read.");
+      return false;
+    }
+    if (!updater->DoCurrentTargetAction()) {
+      SendFailure(path, updater->LastError());
+      return false;
+    }
+    SendDone(vxDown::vxra_DONE);
+  }
+  return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The worker of the directory mirror: lists both trees, plans the mirror
+// and carries the plan out entry by entry, reporting every step to its
+// target. Stop and Pause take effect between plan entries; the first entry
+// the file system refuses ends the run as failed, naming the entry and the
+// reason.
+#include <wx/event.h>
+#include <wx/string.h>
+
+#include <atomic>
+#include <memory>
+
+#include "net/threads.h"
+
+class vxDirectoryUpdater;
+class vxNewPauser;
+
+class vxDirUpdate_Thread : public vxCoreThread {
+ public:
+  vxDirUpdate_Thread();
+  ~vxDirUpdate_Thread() override;
+
+  // Only while the thread is not running, with a target and two non-empty
+  // paths; false (nothing changed) otherwise. The pause gate is lent.
+  bool SetDirectories(const wxString& sourceDir, const wxString& targetDir, wxEvtHandler* handler,
+                      int handlerId, vxNewPauser* gate);
+  ExitCode Entry() override;
+  void SendDone(vxDown::ResultAction action) override;
+
+ private:
+  bool Startup();
+  bool DoUpdateActions();
+  // True, with the halt reported, when the user stopped the run.
+  bool Halted();
+  void SendFailure(const wxString& path, const wxString& reason);
+
+  std::atomic<bool> running{false};
+  wxString sourcedir;
+  wxString targetdir;
+  vxNewPauser* pauser = nullptr;
+  std::unique_ptr<vxDirectoryUpdater> updater;
+};

@@ -1,0 +1,265 @@
+// The directory sync/update window: the menu command, the directory checks
+// and their messages, picking directories, a run to DONE, Stop, closing
+// during a run, and Quit waiting for a run.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/initend.h"
+#include "app/ui/vorlixframe.h"
+#include "core/globalsettings.h"
+#include "mirror/ui/updatedirdialog.h"
+#include "net/ui/progresspanels.h"
+#include "support/filetree.h"
+#include "support/guiwait.h"
+#include "support/msgrecorder.h"
+#include "support/startquit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MirrorDialogTest : public vxtest::StartQuitTest {
+ protected:
+  void SetUp() override {
+    StartQuitTest::SetUp();
+    previous_log = wxLog::SetActiveTarget(new wxLogStderr);
+    source = vxtest::MakeDir("source");
+    target = vxtest::MakeDir("target");
+    ASSERT_TRUE(globalsettings::LoadAllSettings());
+    (*globalsettings::globaldirs)[6] = wxString::FromUTF8(source);
+    (*globalsettings::globaldirs)[7] = wxString::FromUTF8(target);
+  }
+  void TearDown() override {
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+      wxWeakRef<wxWindow>& w = *it;
+      if (!w) continue;
+      if (auto* d = dynamic_cast<vxUpdateDirectory_Dialog*>(w.get()))
+        vxtest::WaitFor([&] { return !d->RunActive(); });
+      if (w) w->Destroy();
+      vxtest::WaitFor([&] { return !w; });
+    }
+    StartQuitTest::TearDown();
+    delete wxLog::SetActiveTarget(previous_log != nullptr ? previous_log : new wxLogStderr);
+  }
+
+  vxUpdateDirectory_Dialog* Open() {
+    if (!host) {
+      host = new wxFrame(nullptr, wxID_ANY, "host");
+      windows.emplace_back(host);
+    }
+    auto* dialog = new vxUpdateDirectory_Dialog(host, wxID_ANY, "Directory Sync/Update Tool",
+                                                "UpdateDirectory_Dialog");
+    dialog->Show();
+    windows.emplace_back(dialog);
+    return dialog;
+  }
+  // The window the frame's menu command opened.
+  static vxUpdateDirectory_Dialog* Opened(wxWindow* frame) {
+    vxUpdateDirectory_Dialog* found = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+      if (auto* d = dynamic_cast<vxUpdateDirectory_Dialog*>(child)) found = d;
+    return found;
+  }
+  static void SetBoxes(vxUpdateDirectory_Dialog* d, const std::string& from, const std::string& to) {
+    d->GetPickPanel()->GetBox(true)->SetValue(wxString::FromUTF8(from));
+    d->GetPickPanel()->GetBox(false)->SetValue(wxString::FromUTF8(to));
+  }
+  static void Click(vxUpdateDirectory_Dialog* d) {
+    vxtest::SendCommand(d->GetProgressPanel(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+  }
+  static bool Ended(vxUpdateDirectory_Dialog* d) {
+    return !d->RunActive() && !d->GetProgressPanel()->InProgress() &&
+           d->GetProgressPanel()->GetStatus() != vxp_STARTING;
+  }
+  static bool Working(vxUpdateDirectory_Dialog* d) {
+    return d->GetProgressPanel()->GetStatus() == vxp_WORKING;
+  }
+
+  wxLog* previous_log = nullptr;
+  wxFrame* host = nullptr;
+  std::vector<wxWeakRef<wxWindow>> windows;
+  std::string source;
+  std::string target;
+};
+
+TEST_F(MirrorDialogTest, TheMenuOpensTheWindowWithTheDefaultDirectories) {
+  vxtest::MessageRecorder messages;
+  auto* frame = new VorlixFrame(nullptr, -1);
+  windows.emplace_back(frame);
+  frame->Show();
+  vxtest::SendCommand(frame, vxID_DIRUPDATE);
+  vxUpdateDirectory_Dialog* dialog = Opened(frame);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->IsShown());
+  EXPECT_FALSE(dialog->IsModal());
+  EXPECT_EQ(dialog->GetTitle(), "Directory Sync/Update Tool");
+  EXPECT_EQ(dialog->GetName(), "UpdateDirectory_Dialog");
+  EXPECT_EQ(dialog->GetSize(), wxSize(705, 180));
+  EXPECT_EQ(dialog->GetPickPanel()->GetName(), "UpdateDirectoryPickPanel");
+  EXPECT_EQ(dialog->GetProgressPanel()->GetName(), "UpdateDirectoryProgressPanel");
+  EXPECT_EQ(dialog->GetPickPanel()->GetValue(true), wxString::FromUTF8(source));
+  EXPECT_EQ(dialog->GetPickPanel()->GetValue(false), wxString::FromUTF8(target));
+  auto* pick = dynamic_cast<wxButton*>(dialog->FindWindow(vxID_UDPP_PICKTARGET));
+  ASSERT_NE(pick, nullptr);
+  EXPECT_EQ(pick->GetLabel(), "Pick...");
+}
+
+TEST_F(MirrorDialogTest, PickingADirectoryFillsOnlyItsBox) {
+  vxtest::MessageRecorder messages;
+  vxUpdateDirectory_Dialog* dialog = Open();
+  const std::string chosen = vxtest::MakeDir("chosen");
+  messages.QueueDirectory(wxString::FromUTF8(chosen));
+  vxtest::SendCommand(dialog->GetPickPanel()->FindWindow(vxID_UDPP_PICKTARGET), vxID_UDPP_PICKTARGET,
+                      wxEVT_BUTTON);
+  ASSERT_EQ(messages.DirQuestions().size(), 1u);
+  EXPECT_EQ(messages.DirQuestions()[0].text, "Choose a directory");
+  EXPECT_EQ(messages.DirQuestions()[0].caption, target);
+  EXPECT_EQ(dialog->GetPickPanel()->GetValue(false), wxString::FromUTF8(chosen));
+  EXPECT_EQ(dialog->GetPickPanel()->GetValue(true), wxString::FromUTF8(source));
+  // Cancelled: the box keeps its text.
+  vxtest::SendCommand(dialog->GetPickPanel()->FindWindow(vxID_UDPP_PICKSOURCE), vxID_UDPP_PICKSOURCE,
+                      wxEVT_BUTTON);
+  ASSERT_EQ(messages.DirQuestions().size(), 2u);
+  EXPECT_EQ(messages.DirQuestions()[1].caption, source);
+  EXPECT_EQ(dialog->GetPickPanel()->GetValue(true), wxString::FromUTF8(source));
+  // The settings keep their directories.
+  EXPECT_EQ((*globalsettings::globaldirs)[7], wxString::FromUTF8(target));
+}
+
+TEST_F(MirrorDialogTest, EachDirectoryProblemIsShownInItsOrderAndStartWorksAgain) {
+  vxtest::MessageRecorder messages(wxCANCEL);
+  vxUpdateDirectory_Dialog* dialog = Open();
+  const std::string missing = source + "/missing";
+  const std::string locked = vxtest::MakeDir("locked");
+  const std::string readonly = vxtest::MakeDir("readonly");
+  fs::permissions(locked, fs::perms::none);
+  fs::permissions(readonly, fs::perms::owner_read | fs::perms::owner_exec);
+  const std::string overlap =
+      "The directories must not be one and the same or lie one inside the other!";
+  vxtest::MakeTree(source, {"inner/"});
+  struct Case {
+    std::string from;
+    std::string to;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {missing, missing + "2", "Source Directory does not exist!"},
+      {source, missing, "Target Directory does not exist!"},
+      {"", target, "Source Directory does not exist!"},
+      {source, source, "The directories must be different!"},
+      {source, source + "/", overlap},
+      {source, source + "/inner", overlap},
+      {source + "/inner", source, overlap},
+  };
+  // Permissions do not hold for root.
+  if (geteuid() != 0) {
+    cases.push_back({locked, target, "The Source Directory cannot be read!"});
+    cases.push_back({source, readonly, "The Target Directory cannot be written to!"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from + " | " + c.to);
+    messages.Clear();
+    SetBoxes(dialog, c.from, c.to);
+    Click(dialog);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Messages()[0].caption, "Directory Problem");
+    EXPECT_EQ(messages.Messages()[0].text, c.message);
+    EXPECT_EQ(messages.Messages()[0].style, long(wxICON_ERROR | wxCANCEL));
+    EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "NOT STARTED");
+    EXPECT_TRUE(dialog->GetProgressPanel()->StartStopButton()->IsEnabled());
+    EXPECT_FALSE(dialog->RunActive());
+  }
+  fs::permissions(locked, fs::perms::owner_all);
+  fs::permissions(readonly, fs::perms::owner_all);
+  EXPECT_TRUE(vxtest::DescribeTree(target).empty());
+
+  messages.Clear();
+  SetBoxes(dialog, source, target);
+  wxString problem;
+  EXPECT_TRUE(dialog->GetDirectories(problem));
+  EXPECT_EQ(problem, "No Problem");
+  Click(dialog);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }, 30000));
+  EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "DONE");
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+TEST_F(MirrorDialogTest, ARunShowsNPlusThreeItemsAndEndsDone) {
+  vxUpdateDirectory_Dialog* dialog = Open();
+  vxtest::MakeTree(source, {"a", "d/", "d/b", ".hidden"});
+  vxtest::MakeTree(target, {"a@5", "gone/", "gone/x"});
+  Click(dialog);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }, 30000));
+  EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "DONE");
+  // .hidden, a, d/, d/b, gone/, gone/x
+  const unsigned n = 6;
+  vxLabeledGauge* gauge = dialog->GetProgressPanel()->ItemGauge();
+  EXPECT_EQ(gauge->GetCount(), n + 3);
+  EXPECT_EQ(gauge->GetBarValue(), int(n + 3));
+  EXPECT_EQ(gauge->GetLine(), "Done with gone/x 6 of 6.");
+  EXPECT_EQ(vxtest::DescribeTree(target), vxtest::DescribeTree(source));
+}
+
+TEST_F(MirrorDialogTest, StopDuringARunEndsItHalted) {
+  vxUpdateDirectory_Dialog* dialog = Open();
+  vxtest::MakeTree(source, {"a", "b"});
+  Click(dialog);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Working(dialog); }));
+  Click(dialog);  // Stop
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }, 30000));
+  EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "HALTED");
+  EXPECT_TRUE(vxtest::DescribeTree(target).empty());
+  EXPECT_TRUE(dialog->GetProgressPanel()->StartStopButton()->IsEnabled());
+}
+
+TEST_F(MirrorDialogTest, ClosedDuringARunItHidesAndGoesOnceTheRunHasExited) {
+  vxUpdateDirectory_Dialog* idle = Open();
+  wxWeakRef<wxWindow> idleref(idle);
+  idle->Close();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !idleref; }));
+
+  vxUpdateDirectory_Dialog* dialog = Open();
+  wxWeakRef<wxWindow> ref(dialog);
+  vxtest::MakeTree(source, {"a", "d/", "d/b"});
+  Click(dialog);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Working(dialog); }));
+  dialog->Close();
+  vxtest::PumpEvents();
+  ASSERT_TRUE(ref);
+  EXPECT_FALSE(dialog->IsShown());
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !ref; }, 30000));
+  // The run went on to its end.
+  EXPECT_EQ(vxtest::DescribeTree(target), vxtest::DescribeTree(source));
+}
+
+TEST_F(MirrorDialogTest, QuitStopsARunAndWaitsForIt) {
+  vxtest::MessageRecorder messages;
+  ASSERT_TRUE(LoadAtStart());
+  (*globalsettings::globaldirs)[6] = wxString::FromUTF8(source);
+  (*globalsettings::globaldirs)[7] = wxString::FromUTF8(target);
+  vxtest::MakeTree(source, {"a", "b"});
+  wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, -1));
+  frame->Show();
+  vxtest::SendCommand(frame, vxID_DIRUPDATE);
+  vxUpdateDirectory_Dialog* dialog = Opened(frame);
+  ASSERT_NE(dialog, nullptr);
+  Click(dialog);
+  vxtest::SendCommand(frame, wxID_EXIT);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }, 30000));
+  EXPECT_TRUE(vxtest::DescribeTree(target).empty());
+  EXPECT_TRUE(vxtest::FileExists("globalvals.dat"));
+}
+
+}  // namespace

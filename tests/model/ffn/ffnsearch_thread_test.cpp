@@ -179,7 +179,7 @@ TEST_F(FFNThread, LaterPageFailureEndsTheRunCutPagesAreRetriedMissingOnesNot) {
 // only when the search, the results and the display have all let go.
 TEST_F(FFNThread, CatalogueReplacedDuringARunStaysUntilTheLastHolderLetsGo) {
   if (!Prepare()) {
-    EXPECT_TRUE(RunAgainFresh("FFNThread.CatalogueReplacedDuringARunStaysUntilTheLastHolderLetsGo"));
+    EXPECT_TRUE(vxtest::RunAgainFresh("FFNThread.CatalogueReplacedDuringARunStaysUntilTheLastHolderLetsGo", {"VORLIX_FFN_BASE"}));
     return;
   }
   vxFFN_CatManager manager;

@@ -9,6 +9,7 @@
 #include "filters/datefilters.h"
 #include "filters/exprfilter.h"
 #include "filters/mapoffiltermaps.h"
+#include "filters/pairfilters.h"
 #include "filters/simplefilters.h"
 #include "filters/tagfilters.h"
 #include "filters/urlfilter.h"
@@ -32,9 +33,9 @@ FilterType kFilterTypes[] = {
     {"AuthorFilter", &NewFilterOf<vxAuthExprFilter>},
     {"CharacterFilter", nullptr},  // vxCharExprFilter (FFN)
     {"CategoryFilter", nullptr},  // vxCategoryExprFilter (FFN)
-    {"PairFilterSingle", nullptr},       // vxPairFilterSingle
-    {"PairFilterList", nullptr},         // vxPairFilterList
-    {"PairFilterMultiple", nullptr},     // vxPairFilterMultiple
+    {"PairFilterSingle", &NewFilterOf<vxPairFilterSingle>},
+    {"PairFilterList", &NewFilterOf<vxPairFilterList>},
+    {"PairFilterMultiple", &NewFilterOf<vxPairFilterMultiple>},
     {"CompletedFilter", &NewFilterOf<vxCompletedFilter>},
     {"LanguageFilter", nullptr},  // vxLanguageExprFilter (FFN)
     {"FFNRatingFilter", nullptr},  // vxFFNRatingFilter (FFN)

@@ -19,6 +19,9 @@
 #include "core/tracelog.h"
 #include "core/ui/textstatusdialog.h"
 #include "core/utils.h"
+#include "editors/ui/globalfiltereditor.h"
+#include "filters/makefilter.h"
+#include "filters/mapoffiltermaps.h"
 #include "mirror/ui/updatedirdialog.h"
 #include "net/threadevent.h"
 #include "net/ui/progresspanels.h"
@@ -66,6 +69,7 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
   Bind(wxEVT_MENU, &VorlixFrame::OnEditGlobalSkeletons, this, vxID_GLOBALSKELETONS);
   Bind(wxEVT_MENU, &VorlixFrame::OnDirUpdate, this, vxID_DIRUPDATE);
   Bind(wxEVT_MENU, &VorlixFrame::OnCloseTab, this, vxID_CLOSETAB);
+  Bind(wxEVT_MENU, &VorlixFrame::OnGlobalFilters, this, vxID_GLOBALFILTERS);
   Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &VorlixFrame::NotebookTabChanged, this, vxID_NOTEBOOK);
   Bind(wxEVT_CLOSE_WINDOW, &VorlixFrame::OnClose, this);
   Bind(vx_MSG_SRCHNDONE_EVENT, &VorlixFrame::OnSearchStarted, this);
@@ -298,6 +302,18 @@ bool VorlixFrame::AskTabToStop(unsigned index) {
   // stop here once they exist; no other tab runs anything.
   (void)index;
   return false;
+}
+
+void VorlixFrame::OnGlobalFilters(wxCommandEvent&) {
+  if (!filterglobals::global_filters) return;
+  auto* editor =
+      new vxGlobalFilterEditor(notebook, wxID_ANY, filterglobals::global_filters.get());
+  if (!PageLoad(editor, vxt_GLOBFILTER, "Global Filters Editor")) {
+    editor->Destroy();
+    return;
+  }
+  // One editor at a time: closing its tab enables the command again.
+  SetEnabled(vxID_GLOBALFILTERS, false);
 }
 
 void VorlixFrame::OnCloseTab(wxCommandEvent&) {

@@ -110,6 +110,8 @@ class VorlixFrame : public wxFrame {
   void OnQuit(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnCloseTab(wxCommandEvent& event);
+  // Opens the global filter groups editor as a tab.
+  void OnGlobalFilters(wxCommandEvent& event);
   void NotebookTabChanged(wxBookCtrlEvent& event);
   // Reports of the tabs; the integer is the sending tab's window id.
   void OnSearchStarted(wxCommandEvent& event);

@@ -3,6 +3,7 @@
 #include "editors/ui/datecompleditors.h"
 #include "editors/ui/exprfiltereditors.h"
 #include "editors/ui/fimeditors.h"
+#include "editors/ui/paireditors.h"
 #include "editors/ui/rangetageditors.h"
 #include "filters/basefilter.h"
 #include "filters/datefilters.h"
@@ -50,9 +51,9 @@ const EditorRow kEditors[] = {
     {"CategoryFilter", &MapFirst<vxCategoryFilterEditor, vxCategoryExprFilter>},
     {"WordCountFilter", &MapFirst<vxWCFilterEditor, vxWordCountFilter>},
     {"FFNTagFilter", &MapFirst<vxFFNTagFilterEditor, vxFFNTagFilter>},
-    {"PairFilterSingle", nullptr},    // vxPairFS_Editor
-    {"PairFilterList", nullptr},      // vxPairFL_Editor
-    {"PairFilterMultiple", nullptr},  // vxPairFM_Editor
+    {"PairFilterSingle", &MapFirst<vxPairFS_Editor, vxPairFilterSingle>},
+    {"PairFilterList", &MapFirst<vxPairFL_Editor, vxPairFilterList>},
+    {"PairFilterMultiple", &MapFirst<vxPairFM_Editor, vxPairFilterMultiple>},
     {"CompletedFilter", &FilterFirst<vxCompletedFilterEditor, vxCompletedFilter>},
     {"LanguageFilter", &MapFirst<vxLanguageFilterEditor, vxLanguageExprFilter>},
     {"FFNRatingFilter", &FilterFirst<vxFFN_RatingFilterEditor, vxFFNRatingFilter>},

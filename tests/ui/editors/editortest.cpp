@@ -18,8 +18,9 @@ const std::vector<const char*> kBuiltTypes = {
     "CategoryFilter", "WordCountFilter", "FFNTagFilter",      "CompletedFilter",
     "LanguageFilter", "FFNRatingFilter", "UpdatedDateFilter", "PublishedDateFilter",
     "FimThumbsFilter", "FIMGenreFilter", "FIMCharacterFilter", "FimRatingFilter",
-    "FFNFavsFilter", "FimThumbPercentFilter", "FIMShortDescFilter", "FIMDualDescFilter"};
-const char* const kUnbuiltType = "PairFilterSingle";
+    "FFNFavsFilter", "FimThumbPercentFilter", "FIMShortDescFilter", "FIMDualDescFilter",
+    "PairFilterSingle", "PairFilterList", "PairFilterMultiple"};
+const char* const kUnbuiltType = "AO3PairFilter";
 
 void EditorTest::SetUp() {
   TempDirTest::SetUp();

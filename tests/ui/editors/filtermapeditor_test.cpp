@@ -18,10 +18,12 @@
 #include "editors/ui/filtermapeditor.h"
 #include "editors/ui/fimeditors.h"
 #include "editors/ui/filterpickers.h"
+#include "editors/ui/paireditors.h"
 #include "editors/ui/rangetageditors.h"
 #include "editortest.h"
 #include "filters/datefilters.h"
 #include "filters/exprfilter.h"
+#include "filters/pairfilters.h"
 #include "filters/simpleexpr.h"
 #include "filters/simplefilters.h"
 #include "filters/urlfilter.h"
@@ -251,6 +253,53 @@ std::vector<TypeCase> TypeCases() {
        }},
       simple("FIMShortDescFilter", "dragon* & ~human"),
       simple("FIMDualDescFilter", "tea | cake"),
+      {"PairFilterSingle",
+       [](vxBaseFilterEditor* e) {
+         vxPairFilEditPanelSingle* p = As<vxPairFS_Editor>(e)->GetLeafPanel();
+         Type(p->GetKeywordsBox(), " Spuffy ");
+         Type(p->GetSeparatorsBox(), "  //&  ");
+         Tick(p->GetOptionBox(2), false);
+         Type(p->GetFirstBox(), " Buffy;Buff ");
+         Type(p->GetSecondBox(), "Spike");
+       },
+       [] {
+         auto* f = new vxPairFilterSingle();
+         f->AddSpecials("Spuffy");
+         f->SetSeparators("/&");
+         f->GetFlagsRef().nofriend = false;
+         f->AddNameset("Buffy;Buff");
+         f->AddNameset("Spike");
+         return f;
+       }},
+      {"PairFilterList",
+       [](vxBaseFilterEditor* e) {
+         vxPairFilEditPanelList* p = As<vxPairFL_Editor>(e)->GetLeafPanel();
+         Tick(p->GetOptionBox(0), true);
+         Type(p->GetFirstBox(), "Harry");
+         Type(p->GetOthersBox(), "\n Ginny \n\n  \nHermione;Mione\n");
+       },
+       [] {
+         auto* f = new vxPairFilterList();
+         f->GetFlagsRef().usetokens = true;
+         f->AddNameset("Harry");
+         f->AddNameset("Ginny");
+         f->AddNameset("Hermione;Mione");
+         return f;
+       }},
+      {"PairFilterMultiple",
+       [](vxBaseFilterEditor* e) {
+         vxPairFilEditPanelMulti* p = As<vxPairFM_Editor>(e)->GetLeafPanel();
+         Tick(p->GetOptionBox(3), false);
+         Type(p->GetPeopleBox(), "Ann\n\nBob\n  Cy  ");
+       },
+       [] {
+         auto* f = new vxPairFilterMultiple();
+         f->GetFlagsRef().nosep = false;
+         f->AddNameset("Ann");
+         f->AddNameset("Bob");
+         f->AddNameset("Cy");
+         return f;
+       }},
   };
   return cases;
 }

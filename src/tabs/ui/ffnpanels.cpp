@@ -21,7 +21,7 @@
 #include "sites/ffn/ffnfilters.h"
 #include "sites/ffn/ffnhost.h"
 #include "sites/ffn/ffnsearch.h"
-#include "tabs/ui/ffncatpicker_pending.h"
+#include "sites/ffn/ui/ffncatpicker.h"
 
 // ---------------------------------------------------------------- options
 

@@ -21,7 +21,7 @@
 #include "editors/ui/categoryeditors.h"
 #include "editors/ui/exprpanels.h"
 #include "editors/ui/rangetageditors.h"
-#include "model/ffn/ffncat_testpages.h"
+#include "support/ffncatpages.h"
 #include "ffnupdate/ffnbundle.h"
 #include "filters/filtermap.h"
 #include "filters/makefilter.h"

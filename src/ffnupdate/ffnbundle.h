@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "core/baseobj.h"
+#include "sites/ffn/ffncatref.h"
 
-class vxFFN_CatHolder;
 class vxFFNResColl;
 class vxFFNSearch;
 
@@ -32,7 +32,7 @@ class vxFFN_UpdateBundle : public vxBaseObj {
   // For a write: the tab's search, results and run date, borrowed.
   void Borrow(vxFFNSearch* search, vxFFNResColl* results, const wxDateTime& date);
   // For a read: the catalogue, never owned.
-  void SetCatalogue(vxFFN_CatHolder* catalogue) { chlink = catalogue; }
+  void SetCatalogue(vxFFN_CatHolderPtr catalogue) { chlink = std::move(catalogue); }
 
   bool CheckSourceNNull() const { return search && result_data; }
   vxFFNSearch* GetSearch() const { return search; }
@@ -47,7 +47,7 @@ class vxFFN_UpdateBundle : public vxBaseObj {
   vxFFNSearch* search = nullptr;         // ownsearch or borrowed
   vxFFNResColl* result_data = nullptr;   // ownresults or borrowed
   wxDateTime searchdate;
-  vxFFN_CatHolder* chlink = nullptr;     // not owned
+  vxFFN_CatHolderPtr chlink;
 };
 
 // Writes the bundle to path (the whole file replaced); false with the

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "core/msgbox.h"
 #include "core/taglisting.h"
 #include "core/ui/tagcategorizer.h"
 #include "editors/ui/datecompleditors.h"
@@ -115,7 +116,7 @@ vxFFN_SearchPanel::vxFFN_SearchPanel(wxWindow* parent, vxFFNSearch* search, wxWi
                                      const wxString& name)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name) {
   wxASSERT_MSG(search, "the FFN panel needs its search");
-  picker = new vx_FFN_CatPicker(this, wxID_ANY, search->GetHolder(), search->GetSelector(), 7,
+  picker = new vx_FFN_CatPicker(this, wxID_ANY, search->GetHolder().get(), search->GetSelector(), 7,
                                 "vx_FFN_CatPicker");
   options = new vxFFN_ESearchOptions(this, search, true, false);
   sizer = new wxBoxSizer(wxVERTICAL);
@@ -292,8 +293,10 @@ bool vxFFN_Panel1::LoadToObj() {
   // never goes on with an older one the user has replaced.
   if (!filtereditor->SaveFilters()) return false;
   if (!searchpanel->StoreTo(FFN())) return false;
-  FFN()->ApplySelection();
-  return true;
+  wxString error;
+  if (FFN()->ApplySelection(error)) return true;
+  vxmsg::Show(error, "Category Problem", wxOK | wxICON_ERROR);
+  return false;
 }
 
 bool vxFFN_Panel1::ChangeObj(vxSearchCore* newSearch) {

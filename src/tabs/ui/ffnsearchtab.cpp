@@ -35,7 +35,7 @@ vxFFNSearchGrp::vxFFNSearchGrp(wxWindow* parent, wxWindowID id, std::unique_ptr<
   // Never bound to a slot that is not its own or to an incomplete catalogue;
   // such a search cannot start.
   if (slot >= 0 && holder && holder->CrossIsComplete())
-    FFN()->SetData(holder.get(), static_cast<unsigned>(slot));
+    FFN()->SetData(holder, static_cast<unsigned>(slot));
   firstpanel = MakeFirstPanel(-1);
   custinit = true;
   FinishConstruction();

@@ -304,7 +304,7 @@ TEST_F(FFNTabTest, UpdatableResultsNeedAResultAndReadBackAsABundle) {
 
   vxFFN_UpdateBundle bundle;
   vxFFN_CatHolderPtr holder = ffn_catorganizer::main_manager->GetHolder();
-  bundle.SetCatalogue(holder.get());
+  bundle.SetCatalogue(holder);
   vxFileReader reader(wxString::FromUTF8(path));
   ASSERT_TRUE(reader.OpenFile());
   ASSERT_TRUE(bundle.GetFromFile(&reader)) << reader.errortext;
@@ -334,7 +334,7 @@ TEST_F(FFNTabTest, BundleDateLineIsCheckedOnReading) {
   ASSERT_TRUE(WriteFileBytes(path, "###vxFFN_UpdateBundle;0;true\n;\n13-45-2020\n###\n"));
   vxFFN_UpdateBundle bundle;
   vxFFN_CatHolderPtr holder = ffn_catorganizer::main_manager->GetHolder();
-  bundle.SetCatalogue(holder.get());
+  bundle.SetCatalogue(holder);
   vxFileReader reader(wxString::FromUTF8(path));
   ASSERT_TRUE(reader.OpenFile());
   EXPECT_FALSE(bundle.GetFromFile(&reader));

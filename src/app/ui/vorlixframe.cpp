@@ -30,6 +30,9 @@
 #include "sites/ffn/ffncatmanager.h"
 #include "sites/ffn/ffnhost.h"
 #include "sites/ffn/ui/ffncatdownload.h"
+#include "search/searchcore.h"
+#include "tabs/ui/ffnsearchtab.h"
+#include "tabs/ui/searchtab.h"
 
 const long VorlixFrame::idMenuAbout = wxNewId();
 const long VorlixFrame::ID_STATUSBAR1 = wxNewId();
@@ -70,6 +73,14 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
   Bind(wxEVT_MENU, &VorlixFrame::OnDirUpdate, this, vxID_DIRUPDATE);
   Bind(wxEVT_MENU, &VorlixFrame::OnCloseTab, this, vxID_CLOSETAB);
   Bind(wxEVT_MENU, &VorlixFrame::OnGlobalFilters, this, vxID_GLOBALFILTERS);
+  Bind(wxEVT_MENU, &VorlixFrame::OnNewFFNSearch, this, vxID_NEWFFN);
+  Bind(wxEVT_MENU, &VorlixFrame::OnOpenFile, this, vxID_OPEN);
+  Bind(wxEVT_MENU, &VorlixFrame::OnSaveFile, this, vxID_SAVESEARCH);
+  Bind(wxEVT_MENU, &VorlixFrame::OnSaveAsFile, this, vxID_SAVESEARCHAS);
+  Bind(wxEVT_MENU, &VorlixFrame::OnHtmlOutAll, this, vxID_WRITEALL);
+  Bind(wxEVT_MENU, &VorlixFrame::OnHtmlOutCurr, this, vxID_WRITECURRENT);
+  Bind(wxEVT_MENU, &VorlixFrame::OnSaveResults, this, vxID_SAVERESULTS);
+  Bind(wxEVT_SIZE, &VorlixFrame::onResize, this);
   Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &VorlixFrame::NotebookTabChanged, this, vxID_NOTEBOOK);
   Bind(wxEVT_CLOSE_WINDOW, &VorlixFrame::OnClose, this);
   Bind(vx_MSG_SRCHNDONE_EVENT, &VorlixFrame::OnSearchStarted, this);
@@ -85,7 +96,7 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
                             "notebook");
   sizer->Add(notebook, 1, wxEXPAND, 0);
   SetSizer(sizer);
-  pending_close = false;
+  pending_closes.clear();
 
   uint64_t total;
   {
@@ -195,9 +206,42 @@ bool VorlixFrame::PageLoad(wxWindow* tab, vx_tlPageType kind, const wxString& ti
   if (!tab || title.IsEmpty()) return false;
   if (!tracker.AddPage(tab->GetId(), kind)) return false;
   notebook->AddPage(tab, title, true);
+  CallResize();
   // The notebook does not report a change of page for its first page.
   MenuEnabler();
   return true;
+}
+
+DisplayPanelCore* VorlixFrame::CurrentDisplayTab() const {
+  int current = CurrentIndex();
+  if (current < 0) return nullptr;
+  return dynamic_cast<DisplayPanelCore*>(notebook->GetPage(static_cast<size_t>(current)));
+}
+
+vxMainSearchGroup* VorlixFrame::CurrentSearchTab() const {
+  return dynamic_cast<vxMainSearchGroup*>(CurrentDisplayTab());
+}
+
+bool VorlixFrame::AddSearchTab(vxMainSearchGroup* tab, vx_tlPageType kind, const wxString& title) {
+  if (PageLoad(tab, kind, title)) return true;
+  tab->Destroy();
+  return false;
+}
+
+void VorlixFrame::ResizeCore(const wxSize& size) {
+  for (unsigned i = 0; i < tracker.GetCount() && i < notebook->GetPageCount(); ++i) {
+    if (tracker.NotHtml(i)) continue;
+    if (auto* tab = dynamic_cast<DisplayPanelCore*>(notebook->GetPage(i)))
+      tab->WindowResized(static_cast<unsigned long>(size.GetWidth()),
+                         static_cast<unsigned long>(size.GetHeight()));
+  }
+}
+
+void VorlixFrame::CallResize() { ResizeCore(GetSize()); }
+
+void VorlixFrame::onResize(wxSizeEvent& event) {
+  ResizeCore(event.GetSize());
+  event.Skip();
 }
 
 int VorlixFrame::CurrentIndex() const {
@@ -224,10 +268,11 @@ void VorlixFrame::MenuEnabler() {
     SetEnabled(vxID_SAVESEARCHAS, false);
     HtmlREnable(tracker.IsHtmlReady(index));
   } else {
-    SetEnabled(vxID_SAVESEARCHAS, true);
-    // Save Search follows the search tab's saved state once search tabs
-    // report it.
-    SetEnabled(vxID_SAVESEARCH, false);
+    // A running search is not saved: its definition is in use.
+    vxMainSearchGroup* tab = CurrentSearchTab();
+    const bool idle = !tab || !tab->RunActive();
+    SetEnabled(vxID_SAVESEARCHAS, idle);
+    SetEnabled(vxID_SAVESEARCH, idle && tab && tab->HasBeenSaved());
     HtmlREnable(tracker.IsHtmlReady(index));
   }
 }
@@ -257,16 +302,20 @@ bool VorlixFrame::IsCurrentTab(int window_id) const {
 
 void VorlixFrame::OnSearchStarted(wxCommandEvent& event) {
   tracker.SetHtmlReady(event.GetInt(), false);
-  if (IsCurrentTab(event.GetInt())) HtmlREnable(false);
+  if (IsCurrentTab(event.GetInt())) MenuEnabler();
+}
+
+void VorlixFrame::ClosePending(int window_id) {
+  if (pending_closes.erase(window_id) == 0) return;
+  int index = tracker.GetWindowIndex(window_id);
+  if (index >= 0) CloseTabAt(static_cast<unsigned>(index));
+  wxEndBusyCursor();
 }
 
 void VorlixFrame::RunDone(int window_id) {
   tracker.SetHtmlReady(window_id, true);
-  if (IsCurrentTab(window_id)) HtmlREnable(true);
-  if (pending_close) {
-    CloseSearch();
-    wxEndBusyCursor();
-  }
+  if (IsCurrentTab(window_id)) MenuEnabler();
+  ClosePending(window_id);
   RunEnded(window_id);
 }
 
@@ -284,10 +333,10 @@ void VorlixFrame::HandleSearchFail(wxCommandEvent& event) {
   // Search tabs pass their window id as the integer, the FFN updater as the
   // event's id.
   int sender = tracker.GetWindowIndex(event.GetInt()) >= 0 ? event.GetInt() : event.GetId();
-  if (pending_close) {
-    CloseSearch();
-    wxEndBusyCursor();
-  }
+  // Whatever the tab offered before is gone with the failed run.
+  tracker.SetHtmlReady(sender, false);
+  if (IsCurrentTab(sender)) MenuEnabler();
+  ClosePending(sender);
   RunEnded(sender);
 }
 
@@ -298,10 +347,11 @@ void VorlixFrame::HandleDownloadTotal(wxCommandEvent& event) {
 }
 
 bool VorlixFrame::AskTabToStop(unsigned index) {
-  // Search tabs, the FFN updater and the fic updater order their runs to
-  // stop here once they exist; no other tab runs anything.
-  (void)index;
-  return false;
+  // The FFN updater and the fic updater order their runs to stop here once
+  // they exist; no other tab runs anything.
+  if (!tracker.FromMSG(index)) return false;
+  auto* tab = dynamic_cast<vxMainSearchGroup*>(notebook->GetPage(index));
+  return tab && tab->CStop();
 }
 
 void VorlixFrame::OnGlobalFilters(wxCommandEvent&) {
@@ -323,9 +373,16 @@ void VorlixFrame::OnCloseTab(wxCommandEvent&) {
   wxBeginBusyCursor();
   bool filter_editor = tracker.IsGlobEdit(index);
   bool skeleton_editor = tracker.IsGlobSkel(index);
-  pending_close = AskTabToStop(index);
-  // The tab closes when its run reports done or failed.
-  if (pending_close) return;
+  const int window_id = notebook->GetPage(index)->GetId();
+  if (pending_closes.count(window_id)) {
+    wxEndBusyCursor();  // already asked; its close is on the way
+    return;
+  }
+  // This same tab closes when its run reports that it ended.
+  if (AskTabToStop(index)) {
+    pending_closes.insert(window_id);
+    return;
+  }
   if (filter_editor) SetEnabled(vxID_GLOBALFILTERS, true);
   if (skeleton_editor) SetEnabled(vxID_GLOBALSKELETONS, true);
   CloseSearch();
@@ -334,12 +391,74 @@ void VorlixFrame::OnCloseTab(wxCommandEvent&) {
 
 void VorlixFrame::CloseSearch() {
   int current = CurrentIndex();
-  if (current >= 0) {
-    tracker.RemovePage(static_cast<unsigned>(current));
-    notebook->DeletePage(static_cast<size_t>(current));
-  }
-  pending_close = false;
+  if (current >= 0) CloseTabAt(static_cast<unsigned>(current));
   MenuEnabler();
+}
+
+void VorlixFrame::CloseTabAt(unsigned index) {
+  // An FFN tab gives its catalogue slot back as it goes.
+  tracker.RemovePage(index);
+  notebook->DeletePage(index);
+  MenuEnabler();
+}
+
+void VorlixFrame::OnNewFFNSearch(wxCommandEvent&) {
+  wxString why, caption;
+  if (!vxFFNMain::CanOpen(why, caption)) {
+    vxmsg::Show(why, caption, wxOK | wxICON_ERROR);
+    return;
+  }
+  const wxString title = wxString::Format("FFN Search %u", static_cast<unsigned>(notebook->GetPageCount()));
+  AddSearchTab(new vxFFNMain(notebook, wxID_ANY, nullptr, true), vxt_FFN, title);
+}
+
+void VorlixFrame::OnOpenFile(wxCommandEvent&) {
+  wxString path;
+  if (!GetFileNameVSS(path, false)) return;
+  wxString error;
+  std::unique_ptr<vxSearchCore> search(MakeSearchFromFile(path, error));
+  if (!search) {
+    vxmsg::Show("File Open failed!", error, wxICON_ERROR | wxCANCEL);
+    return;
+  }
+  if (search->GetTypeID() == "FFNSearch") {
+    wxString why, caption;
+    if (!vxFFNMain::CanOpen(why, caption)) {
+      vxmsg::Show(why, caption, wxOK | wxICON_ERROR);
+      return;
+    }
+    auto* tab = new vxFFNMain(notebook, wxID_ANY, std::move(search), true);
+    AddSearchTab(tab, vxt_FFN, ffnsite::FFN_SITENAME + " Search: " + tab->GetSearchName());
+  }
+}
+
+void VorlixFrame::OnSaveFile(wxCommandEvent&) {
+  if (vxMainSearchGroup* tab = CurrentSearchTab()) tab->SaveToFile();
+}
+
+void VorlixFrame::OnSaveAsFile(wxCommandEvent&) {
+  vxMainSearchGroup* tab = CurrentSearchTab();
+  if (!tab) return;
+  wxString path;
+  if (!GetFileNameVSS(path, true, tab->GetDisplayName())) return;
+  tab->SaveToFile(path);
+  MenuEnabler();
+}
+
+void VorlixFrame::OnHtmlOutAll(wxCommandEvent&) {
+  if (DisplayPanelCore* tab = CurrentDisplayTab()) tab->WriteAll2Html();
+}
+
+void VorlixFrame::OnHtmlOutCurr(wxCommandEvent&) {
+  if (DisplayPanelCore* tab = CurrentDisplayTab()) tab->WriteCurrent2Html();
+}
+
+void VorlixFrame::OnSaveResults(wxCommandEvent&) {
+  auto* tab = dynamic_cast<vxFFNMain*>(CurrentSearchTab());
+  if (!tab) return;
+  wxString path;
+  if (!GetFileNameVSR(path, true, tab->GetDisplayName())) return;
+  tab->WriteFFNBundle(path);
 }
 
 wxFileDialog* VorlixFrame::MakeFileDialogVSS(bool save, const wxString& name) {
@@ -363,14 +482,27 @@ wxFileDialog* VorlixFrame::MakeFileDialogVSR(bool save, const wxString& name) {
 }
 
 namespace {
+VorlixFrame::PathAsker& Asker() {
+  static VorlixFrame::PathAsker asker = [](wxFileDialog& dialog, wxString& path) {
+    if (vxmsg::ShowDialog(dialog) != wxID_OK) return false;
+    path = dialog.GetPath();
+    return true;
+  };
+  return asker;
+}
+
 bool AskPath(wxFileDialog* made, wxString& path) {
   std::unique_ptr<wxFileDialog> dialog(made);
   path.Clear();
-  if (dialog->ShowModal() != wxID_OK) return false;
-  path = dialog->GetPath();
-  return true;
+  return Asker()(*dialog, path) && !path.empty();
 }
 }  // namespace
+
+VorlixFrame::PathAsker VorlixFrame::SetPathAsker(PathAsker asker) {
+  PathAsker previous = Asker();
+  Asker() = std::move(asker);
+  return previous;
+}
 
 bool VorlixFrame::GetFileNameVSS(wxString& path, bool save, const wxString& name) {
   return AskPath(MakeFileDialogVSS(save, name), path);

@@ -6,6 +6,7 @@
 #include <wx/weakref.h>
 
 #include <map>
+#include <functional>
 #include <set>
 
 #include "app/pagetracker.h"
@@ -17,6 +18,8 @@ class wxNotebook;
 class wxBookCtrlEvent;
 class vxTextStatusDialog;
 class vxFFNCatDownloadStatus;
+class vxMainSearchGroup;
+class DisplayPanelCore;
 
 // Command and window ids of the frame.
 enum {
@@ -64,6 +67,9 @@ class VorlixFrame : public wxFrame {
   void EnableMenus(bool flag);
   // Removes the current tab.
   void CloseSearch();
+  // Passes the frame's size on to every tab that writes HTML.
+  void ResizeCore(const wxSize& size);
+  void CallResize();
   void MaximizeTest();
   // The frame is centred when it fits inside the usable display area in
   // both directions, otherwise maximised.
@@ -74,6 +80,10 @@ class VorlixFrame : public wxFrame {
   // with the chosen path, when the user confirms.
   bool GetFileNameVSS(wxString& path, bool save, const wxString& name = wxEmptyString);
   bool GetFileNameVSR(wxString& path, bool save, const wxString& name = wxEmptyString);
+  // How a file dialog is shown and its path taken; tests answer instead, as
+  // a real dialog waits for the user. Returns the previous one.
+  using PathAsker = std::function<bool(wxFileDialog& dialog, wxString& path)>;
+  static PathAsker SetPathAsker(PathAsker asker);
   // The dialogs above, built but not shown.
   wxFileDialog* MakeFileDialogVSS(bool save, const wxString& name);
   wxFileDialog* MakeFileDialogVSR(bool save, const wxString& name);
@@ -100,6 +110,24 @@ class VorlixFrame : public wxFrame {
   // tab reports done or failed later.
   bool AskTabToStop(unsigned index);
 
+  // The current tab as a tab that writes HTML, or as a search tab; null
+  // when it is not one.
+  DisplayPanelCore* CurrentDisplayTab() const;
+  vxMainSearchGroup* CurrentSearchTab() const;
+  // Adds a search tab; false (the tab destroyed) when the frame refuses it.
+  bool AddSearchTab(vxMainSearchGroup* tab, vx_tlPageType kind, const wxString& title);
+  void CloseTabAt(unsigned index);
+  // A tab whose close waited for its run: closed now that the run ended.
+  void ClosePending(int window_id);
+
+  void OnNewFFNSearch(wxCommandEvent& event);
+  void OnOpenFile(wxCommandEvent& event);
+  void OnSaveFile(wxCommandEvent& event);
+  void OnSaveAsFile(wxCommandEvent& event);
+  void OnHtmlOutAll(wxCommandEvent& event);
+  void OnHtmlOutCurr(wxCommandEvent& event);
+  void OnSaveResults(wxCommandEvent& event);
+  void onResize(wxSizeEvent& event);
   void OnAbout(wxCommandEvent& event);
   void OnAO3Categories(wxCommandEvent& event);
   // One FFN catalogue window at a time: the command raises the open one.
@@ -136,7 +164,8 @@ class VorlixFrame : public wxFrame {
   wxStatusBar* statusbar = nullptr;
   wxNotebook* notebook = nullptr;
   wxBoxSizer* sizer = nullptr;
-  bool pending_close = false;
+  // Window ids of tabs to close once their runs have ended.
+  std::set<int> pending_closes;
 
   bool quitting = false;
   bool quit_done = false;

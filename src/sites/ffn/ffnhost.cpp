@@ -17,3 +17,12 @@ wxString FFNAuthorUrl(unsigned long author_id) {
 }
 
 }  // namespace ffnsite
+
+// Made from the site's name in the same file, so they are set after it.
+const wxString DEF_genretag_name = "Default " + ffnsite::FFN_SITENAME + " Genres Filter";
+const wxString DEF_ffnauthor_name = "Default " + ffnsite::FFN_SITENAME + " Author Filter";
+const wxString DEF_ffnchars_name = "Default " + ffnsite::FFN_SITENAME + " Characters Filter";
+const wxString DEF_ffnwc_name = "Default " + ffnsite::FFN_SITENAME + " Word Count Filter";
+const wxString DEF_ffncom_name = "Default " + ffnsite::FFN_SITENAME + " Completed Filter";
+const wxString DEF_ffnlang_name = "Default " + ffnsite::FFN_SITENAME + " Language Filter";
+const wxString DEF_ffnfavs_name = "Default " + ffnsite::FFN_SITENAME + " Favs Count Filter";

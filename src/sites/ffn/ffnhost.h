@@ -19,3 +19,13 @@ const wxString& FFNBase();
 wxString FFNAuthorUrl(unsigned long author_id);
 
 }  // namespace ffnsite
+
+// Names of the seven default filters of an FFN search ("Default " + the
+// site's name + the filter's kind), kept in its default filter map.
+extern const wxString DEF_genretag_name;
+extern const wxString DEF_ffnauthor_name;
+extern const wxString DEF_ffnchars_name;
+extern const wxString DEF_ffnwc_name;
+extern const wxString DEF_ffncom_name;
+extern const wxString DEF_ffnlang_name;
+extern const wxString DEF_ffnfavs_name;

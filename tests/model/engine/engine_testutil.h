@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/resultunit.h"
-#include "engine_site.h"
+#include "support/engine_site.h"
 #include "filters/categories.h"
 #include "filters/exprfilter.h"
 #include "filters/filtermap.h"

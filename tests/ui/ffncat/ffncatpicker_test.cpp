@@ -250,12 +250,12 @@ TEST_F(FFNCatPicker, PicksTheCatalogueLacksStayListedWithoutChecks) {
   std::vector<bool> want(Categories()->GetCount(), false);
   want[RowOf(Categories(), "Cowboy Bebop")] = true;
   EXPECT_EQ(Checks(Categories()), want);
-  // A line whose name holds ';' names no pick: it stays.
+  // A pick whose name holds ';' is removed by its line like any other.
   Delete("anime ; Semi;colon");
-  EXPECT_EQ(Picks()->GetCount(), 3u);
-  EXPECT_EQ(selection.GetCount(), 3u);
+  EXPECT_EQ(Picks()->GetCount(), 2u);
+  EXPECT_EQ(selection.GetCount(), 2u);
   Delete("anime ; Gone Fandom");
-  EXPECT_EQ(Rows(Picks()), (std::vector<wxString>{"anime ; Cowboy Bebop", "anime ; Semi;colon"}));
+  EXPECT_EQ(Rows(Picks()), (std::vector<wxString>{"anime ; Cowboy Bebop"}));
 }
 
 TEST_F(FFNCatPicker, SaveFiltersTakesValidExpressionsOnly) {

@@ -1,4 +1,4 @@
-#include "engine_site.h"
+#include "support/engine_site.h"
 
 #include <memory>
 

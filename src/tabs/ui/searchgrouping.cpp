@@ -1,0 +1,221 @@
+#include "tabs/ui/searchgrouping.h"
+
+#include <wx/filepicker.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "core/msgbox.h"
+#include "core/tracelog.h"
+#include "core/ui/widgets.h"
+#include "editors/ui/categoryeditors.h"
+#include "editors/ui/exprpanels.h"
+#include "editors/ui/filtermapeditor.h"
+#include "filters/categories.h"
+#include "filters/exprfilter.h"
+#include "filters/filtermap.h"
+#include "search/searchcore.h"
+
+void vxShowInvalidExpression(const wxString& label, const wxString& message) {
+  vxmsg::Show(label + " " + message, "Expression Not Valid", wxOK | wxICON_ERROR);
+}
+
+// ---------------------------------------------------------------- grouping core
+
+vxSearchGroupingCore::vxSearchGroupingCore(wxWindow* parent, wxWindowID id, const wxString& name)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name) {}
+
+vxSearchGroupingCore::~vxSearchGroupingCore() { DestroyChildren(); }
+
+void vxSearchGroupingCore::SetSearch(std::unique_ptr<vxSearchCore> given) {
+  search = given ? std::move(given) : std::unique_ptr<vxSearchCore>(MakeTypedSearch());
+  // The panels edit the maps and categories: a search read without some of
+  // them gets empty ones.
+  if (!search->GetLocalMap() || !search->GetDefaultMap() || !search->GetCategories())
+    search->MakeEmpty();
+}
+
+bool vxSearchGroupingCore::ReloadPanel1() {
+  wxCHECK_MSG(firstpanel, false, "no first panel");
+  return firstpanel->ReloadObj();
+}
+
+void vxSearchGroupingCore::SetRunning(bool running) { Enable(!running); }
+
+// ---------------------------------------------------------------- grouping
+
+vxSearchGrouping::vxSearchGrouping(wxWindow* parent, wxWindowID id,
+                                   const wxArrayString* filterTypes, const wxString& name)
+    : vxSearchGroupingCore(parent, id, name), filtertypes(filterTypes) {
+  wxASSERT_MSG(filterTypes, "no filter type list");
+  notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+  Bind(wxEVT_TEXT, &vxSearchGrouping::NameChangeEvent, this, vxID_SEARCHNAME);
+  Bind(wxEVT_DIRPICKER_CHANGED, &vxSearchGrouping::HandleNewDirectory, this);
+}
+
+void vxSearchGrouping::FinishConstruction() {
+  const wxString fname = "vxSearchGrouping::FinishConstruction";
+  wxASSERT_MSG(custinit, "the site's set-up comes first");
+  wxASSERT_MSG(search && firstpanel, "no search or first panel");
+  vxXLogMessage(fname, 1);
+  constructing = true;
+  mapeditor = new vxFilterMapEditor(notebook, wxID_ANY, search->GetLocalMap(), false, filtertypes);
+  cateditor = new vxMainCategoriesEditor(notebook, search->GetCategories(), wxID_ANY, GetName());
+  nameeditor = new vxNameDescEditor(this, wxID_ANY, false, false, vxID_SEARCHNAME, "default name",
+                                    "", GetName());
+  dirpicker = new vxDirPicker(this, wxID_ANY, false, search->GetCategories()->GetBaseDir(),
+                              GetName());
+  vxXLogMessage(fname, 3);
+  notebook->AddPage(firstpanel, "Main", true);
+  notebook->AddPage(mapeditor, "Filters", false);
+  notebook->AddPage(cateditor, "Categories", false);
+  sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(nameeditor, 0, wxEXPAND | wxALL, 3);
+  sizer->Add(dirpicker, 0, wxEXPAND | wxALL, 3);
+  sizer->Add(notebook, 1, wxEXPAND | wxALL, 3);
+  SetSizer(sizer);
+  constructing = false;
+  vxXLogMessage(fname, 4);
+  nameeditor->SetFromObj(search.get());
+  Layout();
+  vxXLogMessage(fname, 5);
+}
+
+bool vxSearchGrouping::UpdateSearchData() {
+  if (!nameeditor->ChangeObj(search.get())) return false;
+  if (!firstpanel->LoadToObj()) return false;
+  mapeditor->CoreSave(false);
+  search->GetCategories()->SetBaseDir(dirpicker->GetPath());
+  return cateditor->SaveCategories();
+}
+
+void vxSearchGrouping::WindowResized(unsigned long width, unsigned long height) {
+  if (height > 699)
+    cateditor->ChangeToVertical();
+  else
+    cateditor->ChangeToHorizontal();
+  MoreResized(width, height);
+}
+
+void vxSearchGrouping::SetRunning(bool running) {
+  // The name box and the output folder may be read while the run goes on;
+  // the pages that change what the run uses may not.
+  notebook->Enable(!running);
+  nameeditor->Enable(!running);
+  dirpicker->Enable(!running);
+}
+
+wxString vxSearchGrouping::GetDisplayName() { return nameeditor->TryGetName(); }
+
+void vxSearchGrouping::NameChangeEvent(wxCommandEvent& event) {
+  event.Skip();
+  if (constructing || !nameeditor || !cateditor) return;
+  if (nameeditor->IsNameEmpty()) return;
+  cateditor->ChangeSearchName(nameeditor->GetNameBox()->GetValue());
+}
+
+void vxSearchGrouping::HandleNewDirectory(wxFileDirPickerEvent& event) {
+  event.Skip();
+  if (!dirpicker || !search) return;
+  search->GetCategories()->SetBaseDir(dirpicker->GetPath());
+}
+
+// ---------------------------------------------------------------- parameter panel
+
+vxSearchPanelBase::vxSearchPanelBase(wxWindow* parent, vxSearchCore* searchIn, wxWindowID id,
+                                     bool notebookMode, bool vertical, unsigned long p,
+                                     const wxString& name)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name),
+      search(searchIn),
+      usenotebook(notebookMode),
+      proportion(p) {
+  wxASSERT_MSG(searchIn, "a parameter panel needs a search");
+  wxASSERT_MSG(p <= 10, "the share is out of 10");
+  if (usenotebook) {
+    notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNB_LEFT,
+                              "notebook");
+  } else {
+    parambox = new wxStaticBoxSizer(wxVERTICAL, this, "Search Parameters");
+    filterbox = new wxStaticBoxSizer(wxVERTICAL, this, "Included Filters");
+  }
+  topsizer = new wxBoxSizer(vertical ? wxVERTICAL : wxHORIZONTAL);
+}
+
+bool vxSearchPanelBase::ReloadObj() {
+  const bool ok = ChangeObj(search);
+  wxASSERT_MSG(ok, "the panel could not reload its search");
+  return ok;
+}
+
+bool vxSearchPanelBase::ArrangePanels() {
+  if (!parampanel || !filtereditor) return false;
+  if (usenotebook) {
+    notebook->AddPage(parampanel, "Search Parameters", false);
+    notebook->AddPage(filtereditor, "Included Filters", false);
+    notebook->ChangeSelection(0);
+    topsizer->Add(notebook, 1, wxEXPAND | wxALL, 1);
+  } else {
+    filterbox->Add(filtereditor, 1, wxEXPAND | wxALL, 2);
+    parambox->Add(parampanel, 0, wxEXPAND | wxALL, 3);
+    topsizer->Add(parambox, static_cast<int>(proportion), wxEXPAND | wxALL, 2);
+    topsizer->Add(filterbox, static_cast<int>(10 - proportion), wxEXPAND | wxALL, 2);
+  }
+  SetSizer(topsizer);
+  return true;
+}
+
+// ---------------------------------------------------------------- default-filter editor
+
+vxDefaultFilterEditorBase::vxDefaultFilterEditorBase(wxWindow* parent, wxWindowID id,
+                                                     vxSearchCore* searchIn, unsigned long p1,
+                                                     unsigned long p2)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
+              "panel"),
+      search(searchIn) {
+  wxASSERT_MSG(parent && searchIn, "a default-filter editor needs a parent and a search");
+  mainlabel = new wxStaticText(this, wxID_ANY, "Main Filter :");
+  mainexpr = new vxExpressionEditor(this, wxID_ANY, searchIn->GetLocalMap(), true, true, false);
+  filtercolumn = new wxBoxSizer(wxVERTICAL);
+  filtercolumn->Add(mainlabel, 0, wxALL, 1);
+  filtercolumn->Add(mainexpr, 2, wxEXPAND | wxALL, 2);
+  toprow = new wxBoxSizer(wxHORIZONTAL);
+  toprow->Add(filtercolumn, static_cast<int>(p1), wxEXPAND | wxALL, 2);
+  outercolumn = new wxBoxSizer(wxVERTICAL);
+  outercolumn->Add(toprow, static_cast<int>(p2), wxEXPAND | wxALL, 1);
+  SetSizer(outercolumn);
+}
+
+bool vxDefaultFilterEditorBase::SaveFilters() {
+  wxCHECK_MSG(defaultmap, false, "no default filter map bound");
+  wxString message;
+  std::unique_ptr<vxExpressionFilter> filter(mainexpr->CheckFilter(message));
+  if (!filter) {
+    vxShowInvalidExpression(mainlabel->GetLabelText(), message);
+    return false;
+  }
+  filter->SetName(defexprname);
+  size_t position = 0;
+  if (!defaultmap->ReplaceSame(filter.get(), position)) return false;
+  filter.release();  // the map owns it now
+  return SaveFiltersExtended();
+}
+
+bool vxDefaultFilterEditorBase::ChangeSearch(vxSearchCore* newSearch) {
+  const wxString fname = "vxDefaultFilterEditorBase::ChangeSearch";
+  if (!newSearch) return false;
+  vxXLogMessage(fname, 1);
+  search = newSearch;
+  defaultmap = newSearch->GetDefaultMap();
+  auto* main = dynamic_cast<vxExpressionFilter*>(defaultmap ? defaultmap->GetItem(defexprname)
+                                                             : nullptr);
+  if (main) {
+    vxXLogMessage(fname, 2);
+    main->SetFiltermapLink(newSearch->GetLocalMap());
+    wxString message;
+    if (!mainexpr->SetData(main->ToString(), message)) return false;
+  }
+  vxXLogMessage(fname, 3);
+  return ChangeSearchExtended(newSearch);
+}

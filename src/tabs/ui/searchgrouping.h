@@ -1,0 +1,157 @@
+#pragma once
+// The search-definition panel a search tab shows first: name and
+// description, the output directory and the pages "Main" (the site's
+// parameter panel), "Filters" (the search's local filter map) and
+// "Categories" (its result categories). Also the bases of the site's
+// parameter panel and of its default-filter editor ("Main Filter :").
+#include <wx/panel.h>
+
+#include <memory>
+
+class wxArrayString;
+class wxBoxSizer;
+class wxFileDirPickerEvent;
+class wxNotebook;
+class wxStaticBoxSizer;
+class wxStaticText;
+class vxDefaultFilterEditorBase;
+class vxDirPicker;
+class vxExpressionEditor;
+class vxFilterMap;
+class vxFilterMapEditor;
+class vxMainCategoriesEditor;
+class vxNameDescEditor;
+class vxResultCollection;
+class vxSearchCore;
+class vxSearchPanelBase;
+class vxSingleSearchThreadBase;
+
+enum { vxID_SEARCHNAME = 6259 };
+
+// Shows why an expression typed into the definition cannot be used; every
+// panel of the definition names its expressions through this.
+void vxShowInvalidExpression(const wxString& label, const wxString& message);
+
+class vxSearchGroupingCore : public wxPanel {
+ public:
+  vxSearchGroupingCore(wxWindow* parent, wxWindowID id, const wxString& name);
+  // The panels borrow the search: they go first.
+  ~vxSearchGroupingCore() override;
+  vxSearchGroupingCore(const vxSearchGroupingCore&) = delete;
+  vxSearchGroupingCore& operator=(const vxSearchGroupingCore&) = delete;
+
+  virtual vxSearchPanelBase* MakeFirstPanel(int id) = 0;
+  virtual vxSearchCore* MakeTypedSearch() const = 0;
+  virtual vxResultCollection* MakeTypedCollection() const = 0;
+  virtual vxSingleSearchThreadBase* MakeTypedThread() const = 0;
+  // Copies the controls into the search; false when one is invalid (the
+  // editor concerned has said why).
+  virtual bool UpdateSearchData() = 0;
+  virtual void WindowResized(unsigned long width, unsigned long height) = 0;
+  virtual void FinishConstruction() = 0;
+  // Read-only while a run uses the search.
+  virtual void SetRunning(bool running);
+
+  vxSearchCore* GetSearchObj() const { return search.get(); }
+  bool ReloadPanel1();
+  vxSearchPanelBase* GetFirstPanel() const { return firstpanel; }
+
+ protected:
+  // The given search, or a new one of the site when none is given.
+  void SetSearch(std::unique_ptr<vxSearchCore> given);
+
+  vxSearchPanelBase* firstpanel = nullptr;
+  std::unique_ptr<vxSearchCore> search;
+};
+
+class vxSearchGrouping : public vxSearchGroupingCore {
+ public:
+  vxSearchGrouping(wxWindow* parent, wxWindowID id, const wxArrayString* filterTypes,
+                   const wxString& name);
+
+  bool UpdateSearchData() override;
+  void WindowResized(unsigned long width, unsigned long height) override;
+  void FinishConstruction() override;
+  void SetRunning(bool running) override;
+  virtual void MoreResized(unsigned long width, unsigned long height) = 0;
+
+  // The name in the name box; a blank one is refused with the editor's
+  // message and the last good name comes back.
+  wxString GetDisplayName();
+  void NameChangeEvent(wxCommandEvent& event);
+  void HandleNewDirectory(wxFileDirPickerEvent& event);
+
+  wxNotebook* GetNotebook() const { return notebook; }
+  vxFilterMapEditor* GetFilterMapEditor() const { return mapeditor; }
+  vxMainCategoriesEditor* GetCategoriesEditor() const { return cateditor; }
+  vxNameDescEditor* GetNameEditor() const { return nameeditor; }
+  vxDirPicker* GetDirPicker() const { return dirpicker; }
+
+ protected:
+  bool custinit = false;
+
+ private:
+  vxFilterMapEditor* mapeditor = nullptr;
+  vxMainCategoriesEditor* cateditor = nullptr;
+  wxNotebook* notebook;
+  vxNameDescEditor* nameeditor = nullptr;
+  vxDirPicker* dirpicker = nullptr;
+  wxBoxSizer* sizer = nullptr;
+  bool constructing = false;
+  const wxArrayString* filtertypes;  // not owned
+};
+
+class vxSearchPanelBase : public wxPanel {
+ public:
+  // p: share of the parameter box in the side-by-side layout (of 10).
+  vxSearchPanelBase(wxWindow* parent, vxSearchCore* search, wxWindowID id, bool notebookMode,
+                    bool vertical, unsigned long p, const wxString& name);
+
+  // Copies the controls into the search; false stops a Start or a save.
+  virtual bool LoadToObj() = 0;
+  virtual bool ChangeObj(vxSearchCore* search) = 0;
+  virtual vxDefaultFilterEditorBase* MakeTypedFilEdit() = 0;
+
+  bool ReloadObj();
+  bool ArrangePanels();
+
+  vxDefaultFilterEditorBase* GetFilterEditor() const { return filtereditor; }
+  wxWindow* GetParamPanel() const { return parampanel; }
+  wxNotebook* GetNotebook() const { return notebook; }
+
+ protected:
+  vxSearchCore* search;  // not owned
+  vxDefaultFilterEditorBase* filtereditor = nullptr;
+  wxWindow* parampanel = nullptr;
+  wxNotebook* notebook = nullptr;
+  bool usenotebook;
+  unsigned long proportion;
+  wxStaticBoxSizer* parambox = nullptr;
+  wxStaticBoxSizer* filterbox = nullptr;
+  wxBoxSizer* topsizer;
+};
+
+class vxDefaultFilterEditorBase : public wxPanel {
+ public:
+  vxDefaultFilterEditorBase(wxWindow* parent, wxWindowID id, vxSearchCore* search,
+                            unsigned long p1, unsigned long p2);
+
+  // The site's own default filters into the default filter map.
+  virtual bool SaveFiltersExtended() = 0;
+  virtual bool ChangeSearchExtended(vxSearchCore* search) = 0;
+
+  // False, storing nothing, when the main expression does not parse.
+  bool SaveFilters();
+  bool ChangeSearch(vxSearchCore* search);
+
+  vxExpressionEditor* GetMainEditor() const { return mainexpr; }
+
+ protected:
+  vxFilterMap* defaultmap = nullptr;  // not owned
+  vxSearchCore* search;              // not owned
+  wxStaticText* mainlabel;
+  vxExpressionEditor* mainexpr;
+  wxBoxSizer* filtercolumn;
+  wxBoxSizer* toprow;
+  wxBoxSizer* outercolumn;
+};

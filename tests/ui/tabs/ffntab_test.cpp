@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ui/vorlixframe.h"
+#include "core/ficmark.h"
+#include "core/globalsettings.h"
+#include "core/recordio.h"
+#include "core/utils.h"
+#include "editors/ui/categoryeditors.h"
+#include "editors/ui/exprpanels.h"
+#include "editors/ui/rangetageditors.h"
+#include "support/ffncatpages.h"
+#include "ffnupdate/ffnbundle.h"
+#include "filters/filtermap.h"
+#include "filters/makefilter.h"
+#include "filters/simplefilters.h"
+#include "filters/valuefilters.h"
+#include "net/ui/progresspanels.h"
+#include "sites/ffn/ffncatholder.h"
+#include "sites/ffn/ffncatmanager.h"
+#include "sites/ffn/ffnfilters.h"
+#include "sites/ffn/ffnhost.h"
+#include "sites/ffn/ffnrescoll.h"
+#include "sites/ffn/ffnsearch.h"
+#include "support/guiwait.h"
+#include "support/msgrecorder.h"
+#include "support/tempdir.h"
+#include "tabs/ui/ffnpanels.h"
+#include "tabs/ui/ffnsearchtab.h"
+
+namespace gs = globalsettings;
+
+namespace vxtest {
+namespace {
+
+class FFNTabTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    gs::catobtained = false;
+    gs::LoadAllSettings();
+    RegisterFFNFilterKinds();
+    filterglobals::LoadStrings();
+    RegisterFFNSearchKind();
+    ficm::data = std::make_unique<vxFicMarkGroupStore>();
+    ffn_catorganizer::main_manager = std::make_unique<vxFFN_CatManager>();
+  }
+  void TearDown() override {
+    if (frame) {
+      frame->Destroy();
+      WaitFor([&] { return !frame; });
+    }
+    ffn_catorganizer::main_manager.reset();
+    VorlixFrame::SetPathAsker(previous_asker);
+    ficm::data.reset();
+    gs::globaldirs.reset();
+    TempDirTest::TearDown();
+  }
+
+  void LoadCatalogue() {
+    vxFFN_CatHolderPtr fresh = ffn_catorganizer::main_manager->GetNewHolder();
+    ASSERT_TRUE(ffncattest::Download(*fresh, ffncattest::CatalogueSite())) << fresh->GetError();
+    ASSERT_TRUE(ffn_catorganizer::main_manager->NewDone());
+    gs::catobtained = true;
+  }
+  VorlixFrame* MakeFrame() {
+    frame = new VorlixFrame(nullptr, -1);
+    frame->Show();
+    WaitFor([&] { return frame->IsShown(); });
+    return frame.get();
+  }
+  vxFFNMain* CurrentTab() {
+    int at = frame->GetNotebook()->GetSelection();
+    return at < 0 ? nullptr : dynamic_cast<vxFFNMain*>(frame->GetNotebook()->GetPage(at));
+  }
+  vxFFNMain* NewTab() {
+    const size_t before = frame->GetNotebook()->GetPageCount();
+    SendCommand(frame, vxID_NEWFFN);
+    PumpEvents();
+    if (frame->GetNotebook()->GetPageCount() != before + 1) return nullptr;
+    return CurrentTab();
+  }
+  void CloseCurrent() {
+    SendCommand(frame, vxID_CLOSETAB);
+    PumpEvents();
+  }
+  // The next file dialog answers with this path.
+  void AnswerFileDialog(const std::string& path) { answers.push_back(path); }
+  bool Enabled(int id) { return frame->GetMenuBar()->IsEnabled(id); }
+
+  MessageRecorder rec{wxOK};
+  wxWeakRef<VorlixFrame> frame;
+  std::vector<std::string> answers;
+  VorlixFrame::PathAsker previous_asker = VorlixFrame::SetPathAsker(
+      [this](wxFileDialog&, wxString& path) {
+        if (answers.empty()) return false;
+        path = wxString::FromUTF8(answers.front());
+        answers.erase(answers.begin());
+        return true;
+      });
+};
+
+TEST_F(FFNTabTest, ANewTabShowsItsPanelsWithTheDefaults) {
+  LoadCatalogue();
+  MakeFrame();
+  vxFFNMain* tab = NewTab();
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(frame->GetNotebook()->GetPageText(0), "FFN Search 0");
+  EXPECT_EQ(tab->GetSCatIndex(), 0);
+  EXPECT_NE(wxWindow::FindWindowByName("vxFFNSearchGrp", tab), nullptr);
+  EXPECT_NE(wxWindow::FindWindowByName("vxFFN_Panel1", tab), nullptr);
+  EXPECT_NE(wxWindow::FindWindowByName("vxFFN_SearchPanel", tab), nullptr);
+  EXPECT_NE(wxWindow::FindWindowByName("vx_FFN_CatPicker", tab), nullptr);
+  EXPECT_NE(wxWindow::FindWindowByName("FFN_ESearchOptions", tab), nullptr);
+  EXPECT_NE(wxWindow::FindWindowByName("vxTagCategorizer", tab), nullptr);
+  EXPECT_NE(wxWindow::FindWindowByName("FFN Progress Panel", tab), nullptr);
+  vxFFN_Panel1* panel = tab->Grouping()->GetPanel1();
+  wxNotebook* inner = panel->GetNotebook();
+  ASSERT_EQ(inner->GetPageCount(), 2u);
+  EXPECT_EQ(inner->GetPageText(0), "Search Parameters");
+  EXPECT_EQ(inner->GetPageText(1), "Included Filters");
+
+  // "Any" everywhere and the box undetermined; stored as 10, 0, 0, 0, 0.
+  vxFFN_ESearchOptions* options = panel->GetSearchPanel()->GetOptions();
+  for (wxChoice* choice : {options->GetRating(), options->GetGenre(), options->GetLength(),
+                           options->GetLanguage()})
+    EXPECT_EQ(choice->GetStringSelection(), "Any");
+  EXPECT_EQ(options->GetCompleted()->Get3StateValue(), wxCHK_UNDETERMINED);
+  vxFFNSearch* search = tab->Grouping()->FFN();
+  ASSERT_TRUE(options->SaveToSearch(search));
+  EXPECT_EQ(search->GetIndexUrl(1), "");  // no category yet; the option part below
+  EXPECT_EQ(search->GetSearchValue(0), 0);
+  for (unsigned which = 1; which < 5; ++which) EXPECT_EQ(search->GetSearchValue(which), 0);
+
+  // The completed box: ticked 2, unticked 1, undetermined 0, and back.
+  const std::pair<wxCheckBoxState, int> states[] = {
+      {wxCHK_CHECKED, 2}, {wxCHK_UNCHECKED, 1}, {wxCHK_UNDETERMINED, 0}};
+  for (const auto& [state, stored] : states) {
+    options->GetCompleted()->Set3StateValue(state);
+    ASSERT_TRUE(options->SaveToSearch(search));
+    EXPECT_EQ(search->GetSearchValue(4), stored);
+    options->GetCompleted()->Set3StateValue(state == wxCHK_CHECKED ? wxCHK_UNCHECKED : wxCHK_CHECKED);
+    ASSERT_TRUE(options->LoadFromSearch(search));
+    EXPECT_EQ(options->GetCompleted()->Get3StateValue(), state);
+  }
+  // Heights 699 and 700 choose the category layouts through the frame.
+  frame->SetSize(1000, 699);
+  EXPECT_FALSE(tab->Grouping()->GetCategoriesEditor()->IsVertical());
+  frame->SetSize(1000, 750);
+  PumpEvents();
+  tab->WindowResized(1000, 700);
+  EXPECT_TRUE(tab->Grouping()->GetCategoriesEditor()->IsVertical());
+}
+
+TEST_F(FFNTabTest, SavedDefaultFiltersAndOptionsComeBackWhenOpened) {
+  LoadCatalogue();
+  MakeFrame();
+  vxFFNMain* tab = NewTab();
+  ASSERT_NE(tab, nullptr);
+  vxFFN_Panel1* panel = tab->Grouping()->GetPanel1();
+  vxFFN_ESearchOptions* options = panel->GetSearchPanel()->GetOptions();
+  options->GetRating()->SetSelection(6);
+  options->GetGenre()->SetSelection(16);
+  options->GetCompleted()->Set3StateValue(wxCHK_CHECKED);
+  vxFFN_DFE* dfe = panel->GetDFE();
+  dfe->GetAuthor()->GetTextBox()->SetValue("smith");
+  dfe->GetLanguage()->GetTextBox()->SetValue("english");
+  dfe->GetWordCount()->GetMinCtrl()->SetValue(1000);
+  dfe->GetWordCount()->GetMaxCtrl()->SetValue(5000);
+  dfe->GetMainEditor()->GetTextBox()->SetValue("love");
+
+  const std::string path = TempPath() + "/x.vss";
+  AnswerFileDialog(path);
+  SendCommand(frame, vxID_SAVESEARCHAS);
+  PumpEvents();
+  ASSERT_TRUE(FileExists(path));
+  EXPECT_TRUE(tab->HasBeenSaved());
+  EXPECT_TRUE(Enabled(vxID_SAVESEARCH));
+  vxFilterMap* defaults = tab->GetSearchPointer()->GetDefaultMap();
+  for (const wxString& name : {DEF_genretag_name, DEF_ffnauthor_name, DEF_ffnchars_name,
+                               DEF_ffnwc_name, DEF_ffncom_name, DEF_ffnlang_name,
+                               DEF_ffnfavs_name, defexprname})
+    EXPECT_NE(defaults->GetItem(name), nullptr) << name;
+  EXPECT_EQ(DEF_ffnwc_name, "Default FanFiction.Net Word Count Filter");
+
+  CloseCurrent();
+  EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 0u);
+  EXPECT_EQ(ffn_catorganizer::main_manager->GetRegisteredCount(), 0u);
+
+  AnswerFileDialog(path);
+  SendCommand(frame, vxID_OPEN);
+  PumpEvents();
+  vxFFNMain* opened = CurrentTab();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(frame->GetNotebook()->GetPageText(0), "FanFiction.Net Search: " + opened->GetSearchName());
+  vxFFN_Panel1* again = opened->Grouping()->GetPanel1();
+  vxFFN_ESearchOptions* back = again->GetSearchPanel()->GetOptions();
+  EXPECT_EQ(back->GetRating()->GetSelection(), 6);
+  EXPECT_EQ(back->GetGenre()->GetSelection(), 16);
+  EXPECT_EQ(back->GetCompleted()->Get3StateValue(), wxCHK_CHECKED);
+  EXPECT_EQ(again->GetDFE()->GetAuthor()->GetTextBox()->GetValue(), "smith");
+  EXPECT_EQ(again->GetDFE()->GetLanguage()->GetTextBox()->GetValue(), "english");
+  EXPECT_EQ(again->GetDFE()->GetWordCount()->GetMinCtrl()->GetValue(), 1000);
+  EXPECT_EQ(again->GetDFE()->GetWordCount()->GetMaxCtrl()->GetValue(), 5000);
+  EXPECT_EQ(again->GetDFE()->GetMainEditor()->GetTextBox()->GetValue(), "love");
+  EXPECT_EQ(opened->GetSearchPointer()->GetDefaultMap()->GetCount(), 8u);
+}
+
+TEST_F(FFNTabTest, AnInvalidAuthorExpressionStopsTheStartAndIsNotStored) {
+  LoadCatalogue();
+  MakeFrame();
+  vxFFNMain* tab = NewTab();
+  ASSERT_NE(tab, nullptr);
+  vxFFN_DFE* dfe = tab->Grouping()->GetPanel1()->GetDFE();
+  dfe->GetAuthor()->GetTextBox()->SetValue("(smith");
+  vxProgressPanelBase* panel = tab->GetResultArea()->GetProgressPanel();
+  SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+  PumpEvents();
+  ASSERT_GE(rec.Count(), 1u);
+  EXPECT_EQ(rec.Messages()[0].caption, "Expression Not Valid");
+  EXPECT_NE(rec.Messages()[0].text.find("Author Filter"), std::string::npos);
+  EXPECT_EQ(panel->GetStatus(), vxp_NOTSTARTED);
+  EXPECT_FALSE(tab->RunActive());
+  EXPECT_EQ(tab->GetSearchPointer()->GetDefaultMap()->GetItem(DEF_ffnauthor_name), nullptr);
+}
+
+TEST_F(FFNTabTest, SlotsAreGivenBackAndTheThirtyThirdTabIsRefused) {
+  LoadCatalogue();
+  MakeFrame();
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_NE(NewTab(), nullptr) << i;
+    CloseCurrent();
+  }
+  EXPECT_EQ(ffn_catorganizer::main_manager->GetRegisteredCount(), 0u);
+  for (int i = 0; i < 32; ++i) ASSERT_NE(NewTab(), nullptr) << i;
+  rec.Clear();
+  EXPECT_EQ(NewTab(), nullptr);
+  ASSERT_EQ(rec.Count(), 1u);
+  EXPECT_EQ(rec.Messages()[0].caption, "Too Many Searches!");
+  EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 32u);
+}
+
+TEST_F(FFNTabTest, OpeningWithoutCatalogueExplainsAndAddsNoTab) {
+  LoadCatalogue();
+  vxFFNSearch search;
+  search.MakeEmpty();
+  search.SetName("Saved");
+  const std::string path = TempPath() + "/x.vss";
+  ASSERT_TRUE(vxSaveTextFile(wxString::FromUTF8(path),
+                             [&](wxTextFile* file) { return search.AddToFile(file); }));
+  ffn_catorganizer::main_manager = std::make_unique<vxFFN_CatManager>();  // nothing loaded
+  MakeFrame();
+  AnswerFileDialog(path);
+  SendCommand(frame, vxID_OPEN);
+  PumpEvents();
+  EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 0u);
+  ASSERT_EQ(rec.Count(), 1u);
+  EXPECT_EQ(rec.Messages()[0].caption, "No Category Data!");
+  EXPECT_NE(rec.Messages()[0].text.find("must be downloaded first"), std::string::npos);
+}
+
+TEST_F(FFNTabTest, UpdatableResultsNeedAResultAndReadBackAsABundle) {
+  LoadCatalogue();
+  MakeFrame();
+  vxFFNMain* tab = NewTab();
+  ASSERT_NE(tab, nullptr);
+  // No run yet: nothing to write, and nothing is.
+  const std::string path = TempPath() + "/y.vsr";
+  EXPECT_FALSE(tab->WriteFFNBundle(wxString::FromUTF8(path)));
+  ASSERT_EQ(rec.Count(), 1u);
+  EXPECT_EQ(rec.Messages()[0].caption, "No Results!");
+  EXPECT_FALSE(FileExists(path));
+
+  // The bundle of a search and its (here empty) results, borrowed for the
+  // write and read back against the catalogue.
+  vxFFNSearch* search = tab->Grouping()->FFN();
+  search->SetName("Saved");
+  vxFFNResColl results(search);
+  const wxDateTime ran(23, wxDateTime::Feb, 2026, 23, 59);
+  {
+    vxFFN_UpdateBundle bundle;
+    bundle.Borrow(search, &results, ran);
+    ASSERT_TRUE(WriteFileBytes(path, "old\n"));
+    wxString error;
+    ASSERT_TRUE(vxWriteBundle(bundle, wxString::FromUTF8(path), error)) << error;
+  }  // the borrowed search and results stay the tab's
+  EXPECT_EQ(tab->Grouping()->FFN()->GetName(), "Saved");
+  std::string bytes = ReadFileBytes(path);
+  ASSERT_EQ(bytes.rfind("###vxFFN_UpdateBundle;0;true\n", 0), 0u) << bytes;
+  EXPECT_NE(bytes.find("\n02-23-2026\n###FFNSearch;"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("old"), std::string::npos);
+
+  vxFFN_UpdateBundle bundle;
+  vxFFN_CatHolderPtr holder = ffn_catorganizer::main_manager->GetHolder();
+  bundle.SetCatalogue(holder);
+  vxFileReader reader(wxString::FromUTF8(path));
+  ASSERT_TRUE(reader.OpenFile());
+  ASSERT_TRUE(bundle.GetFromFile(&reader)) << reader.errortext;
+  ASSERT_TRUE(bundle.CheckSourceNNull());
+  EXPECT_EQ(bundle.GetSearch()->GetName(), "Saved");
+  EXPECT_EQ(bundle.GetSearchDate(), wxDateTime(23, wxDateTime::Feb, 2026));
+  EXPECT_EQ(bundle.GetResults()->NumSCats(), 0u);
+
+  // Without a catalogue the read fails with an error, never an assertion.
+  vxFFN_UpdateBundle orphan;
+  vxFileReader again(wxString::FromUTF8(path));
+  ASSERT_TRUE(again.OpenFile());
+  EXPECT_FALSE(orphan.GetFromFile(&again));
+  EXPECT_FALSE(again.errortext.empty());
+
+  // A folder that is gone: the write fails and says why.
+  vxFFN_UpdateBundle lent;
+  lent.Borrow(search, &results, ran);
+  wxString error;
+  EXPECT_FALSE(vxWriteBundle(lent, wxString::FromUTF8(TempPath() + "/gone/y.vsr"), error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(FFNTabTest, BundleDateLineIsCheckedOnReading) {
+  LoadCatalogue();
+  const std::string path = TempPath() + "/bad.vsr";
+  ASSERT_TRUE(WriteFileBytes(path, "###vxFFN_UpdateBundle;0;true\n;\n13-45-2020\n###\n"));
+  vxFFN_UpdateBundle bundle;
+  vxFFN_CatHolderPtr holder = ffn_catorganizer::main_manager->GetHolder();
+  bundle.SetCatalogue(holder);
+  vxFileReader reader(wxString::FromUTF8(path));
+  ASSERT_TRUE(reader.OpenFile());
+  EXPECT_FALSE(bundle.GetFromFile(&reader));
+  EXPECT_NE(reader.errortext.Find("Unable to convert the search date!"), wxNOT_FOUND);
+}
+
+}  // namespace
+}  // namespace vxtest

@@ -1,5 +1,7 @@
 #include "app/ui/vorlixframe.h"
 
+#include <utility>
+
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -64,22 +66,30 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
   statusbar->SetStatusStyles(4, styles);
   SetStatusBar(statusbar);
 
-  Bind(wxEVT_MENU, &VorlixFrame::OnAbout, this, idMenuAbout);
-  Bind(wxEVT_MENU, &VorlixFrame::OnQuit, this, wxID_EXIT);
-  Bind(wxEVT_MENU, &VorlixFrame::OnAO3Categories, this, vxID_AO3CATEGORIES);
-  Bind(wxEVT_MENU, &VorlixFrame::OnFFNCategories, this, vxID_FFNCATEGORIES);
-  Bind(wxEVT_MENU, &VorlixFrame::OnDefaultDirs, this, vxID_DEFAULTSETTINGS);
-  Bind(wxEVT_MENU, &VorlixFrame::OnEditGlobalSkeletons, this, vxID_GLOBALSKELETONS);
-  Bind(wxEVT_MENU, &VorlixFrame::OnDirUpdate, this, vxID_DIRUPDATE);
-  Bind(wxEVT_MENU, &VorlixFrame::OnCloseTab, this, vxID_CLOSETAB);
-  Bind(wxEVT_MENU, &VorlixFrame::OnGlobalFilters, this, vxID_GLOBALFILTERS);
-  Bind(wxEVT_MENU, &VorlixFrame::OnNewFFNSearch, this, vxID_NEWFFN);
-  Bind(wxEVT_MENU, &VorlixFrame::OnOpenFile, this, vxID_OPEN);
-  Bind(wxEVT_MENU, &VorlixFrame::OnSaveFile, this, vxID_SAVESEARCH);
-  Bind(wxEVT_MENU, &VorlixFrame::OnSaveAsFile, this, vxID_SAVESEARCHAS);
-  Bind(wxEVT_MENU, &VorlixFrame::OnHtmlOutAll, this, vxID_WRITEALL);
-  Bind(wxEVT_MENU, &VorlixFrame::OnHtmlOutCurr, this, vxID_WRITECURRENT);
-  Bind(wxEVT_MENU, &VorlixFrame::OnSaveResults, this, vxID_SAVERESULTS);
+  // The commands this frame serves; the rest stay greyed until their windows exist.
+  using Handler = void (VorlixFrame::*)(wxCommandEvent&);
+  const std::pair<int, Handler> commands[] = {
+      {idMenuAbout, &VorlixFrame::OnAbout},
+      {wxID_EXIT, &VorlixFrame::OnQuit},
+      {vxID_AO3CATEGORIES, &VorlixFrame::OnAO3Categories},
+      {vxID_FFNCATEGORIES, &VorlixFrame::OnFFNCategories},
+      {vxID_DEFAULTSETTINGS, &VorlixFrame::OnDefaultDirs},
+      {vxID_GLOBALSKELETONS, &VorlixFrame::OnEditGlobalSkeletons},
+      {vxID_DIRUPDATE, &VorlixFrame::OnDirUpdate},
+      {vxID_CLOSETAB, &VorlixFrame::OnCloseTab},
+      {vxID_GLOBALFILTERS, &VorlixFrame::OnGlobalFilters},
+      {vxID_NEWFFN, &VorlixFrame::OnNewFFNSearch},
+      {vxID_OPEN, &VorlixFrame::OnOpenFile},
+      {vxID_SAVESEARCH, &VorlixFrame::OnSaveFile},
+      {vxID_SAVESEARCHAS, &VorlixFrame::OnSaveAsFile},
+      {vxID_WRITEALL, &VorlixFrame::OnHtmlOutAll},
+      {vxID_WRITECURRENT, &VorlixFrame::OnHtmlOutCurr},
+      {vxID_SAVERESULTS, &VorlixFrame::OnSaveResults},
+  };
+  for (const auto& [command, handler] : commands) {
+    Bind(wxEVT_MENU, handler, this, command);
+    menu_handled_.insert(command);
+  }
   Bind(wxEVT_SIZE, &VorlixFrame::onResize, this);
   Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &VorlixFrame::NotebookTabChanged, this, vxID_NOTEBOOK);
   Bind(wxEVT_CLOSE_WINDOW, &VorlixFrame::OnClose, this);
@@ -169,16 +179,7 @@ bool VorlixFrame::MenuWanted(int id) const {
   return found == menu_wanted.end() || found->second;
 }
 
-bool VorlixFrame::HasMenuHandler(int id) const {
-  // The frame's dynamic event table: the Bind calls made on it.
-  if (!m_dynamicEvents) return false;
-  for (const wxDynamicEventTableEntry* entry : *m_dynamicEvents) {
-    if (!entry || entry->m_eventType != wxEVT_MENU) continue;  // null: unbound
-    if (entry->m_id == wxID_ANY || entry->m_id == id) return true;
-    if (entry->m_lastId != wxID_ANY && entry->m_id <= id && id <= entry->m_lastId) return true;
-  }
-  return false;
-}
+bool VorlixFrame::HasMenuHandler(int id) const { return menu_handled_.count(id) > 0; }
 
 void VorlixFrame::ApplyMenuStates() {
   for (size_t m = 0; m < menubar->GetMenuCount(); ++m) {

@@ -171,6 +171,7 @@ class VorlixFrame : public wxFrame {
   bool quit_done = false;
   std::set<int> runs_to_end;  // window ids of tabs whose stop Quit awaits
   std::map<int, bool> menu_wanted;  // commands not listed are wanted
+  std::set<int> menu_handled_;      // commands bound to a handler
   vxTextStatusDialog* quit_notice = nullptr;
   wxWeakRef<vxFFNCatDownloadStatus> ffncat_window;
 };

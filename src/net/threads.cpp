@@ -7,12 +7,25 @@
 #include "core/tracelog.h"
 #include "core/utils.h"
 #include "net/pauser.h"
+#include "net/runrelay.h"
 
 wxDEFINE_EVENT(vx_DOWNL_EXITED_EVENT, vxThreadEvent);
 
 // ---- vxCoreThread ----
 
 vxCoreThread::vxCoreThread() : wxThread(wxTHREAD_DETACHED) {}
+
+vxCoreThread::~vxCoreThread() {
+  if (relay_ && !exitposted_) relay_->Release();
+}
+
+void vxCoreThread::SetTarget(wxEvtHandler* handler, int id) {
+  if (relay_) relay_->Release();
+  relay_ = dynamic_cast<vxRunRelay*>(handler);
+  if (relay_) relay_->Hold();
+  target = handler;
+  targetid = id;
+}
 
 vxThreadEvent vxCoreThread::MakeEvent(wxEventType type) const {
   return vxThreadEvent(type, targetid, option);
@@ -22,7 +35,10 @@ void vxCoreThread::Post(const vxThreadEvent& event) const {
   if (target) wxQueueEvent(target, event.Clone());
 }
 
-void vxCoreThread::OnExit() { Post(MakeEvent(vx_DOWNL_EXITED_EVENT)); }
+void vxCoreThread::OnExit() {
+  exitposted_ = true;
+  Post(MakeEvent(vx_DOWNL_EXITED_EVENT));
+}
 
 void vxCoreThread::SendStart() { Post(MakeEvent(vx_DOWNL_START_EVENT)); }
 void vxCoreThread::SendEnd() { Post(MakeEvent(vx_DOWNL_END_EVENT)); }

@@ -23,9 +23,13 @@
 // The worker's exit notice; option flag as sent by the thread.
 wxDECLARE_EVENT(vx_DOWNL_EXITED_EVENT, vxThreadEvent);
 
+class vxRunRelay;
+
 class vxCoreThread : public wxThread {
  public:
   vxCoreThread();
+  // A thread that never ran lets go of its relay here.
+  ~vxCoreThread() override;
 
   void SendStart();
   void SendEnd();
@@ -47,10 +51,8 @@ class vxCoreThread : public wxThread {
   void TAssertLog(bool condition, const wxString& function, const wxString& message) const;
 
   // `id` is the window id the events carry: the target window's own id.
-  void SetTarget(wxEvtHandler* handler, int id = wxID_ANY) {
-    target = handler;
-    targetid = id;
-  }
+  // A relay target is held until the exit notice.
+  void SetTarget(wxEvtHandler* handler, int id = wxID_ANY);
   const wxString& GetThreadName() const { return threadname; }
 
  protected:
@@ -65,6 +67,10 @@ class vxCoreThread : public wxThread {
   bool option = false;
   bool haltsent = false;
   wxString threadname;
+
+ private:
+  vxRunRelay* relay_ = nullptr;
+  bool exitposted_ = false;
 };
 
 class vxThreadWithDownload : public vxCoreThread {

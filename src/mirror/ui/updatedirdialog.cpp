@@ -110,7 +110,7 @@ void vxUpdateDirectory_Dialog::EvStartButton(wxCommandEvent&) {
     return;
   }
   auto thread = std::make_unique<vxDirUpdate_Thread>();
-  thread->SetDirectories(sourcedir, targetdir, progress, progress->GetId(), progress->GetPauser());
+  thread->SetDirectories(sourcedir, targetdir, progress->RunTarget(), progress->GetId(), progress->GetPauser());
   if (thread->Run() != wxTHREAD_NO_ERROR) {
     progress->CancelStart();
     return;

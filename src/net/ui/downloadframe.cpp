@@ -21,7 +21,7 @@ vxDownloadFrame::~vxDownloadFrame() = default;
 void vxDownloadFrame::PlacePanel(vxProgressPanelBase* panel) {
   runpanel_ = panel;
   sizer->Add(panel, 1, wxEXPAND | wxALL, 2);
-  params->target = panel;
+  params->target = panel->RunTarget();
   SetSizer(sizer);
   SetClientSize(750, sizer->ComputeFittingClientSize(this).GetHeight());
   Layout();

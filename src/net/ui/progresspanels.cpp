@@ -162,7 +162,8 @@ void vxLabeledGauge::RevertSizes() {
 // ---- vxProgressPanelBase ----
 
 vxProgressPanelBase::vxProgressPanelBase(wxWindow* parent, const wxString& name)
-    : wxPanel(parent, vxID_PROGRESSPANEL, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name) {
+    : wxPanel(parent, vxID_PROGRESSPANEL, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name),
+      relay_(new vxRunRelay(this)) {
   itemgauge = new vxLabeledGauge(this, 10, 0, "Item Gauge");
   startstop = new wxButton(this, vxID_PP_STARTSTOP, "Start");
   pausebutton = new wxButton(this, vxID_PP_PAUSE, "Pause");
@@ -191,9 +192,16 @@ vxProgressPanelBase::vxProgressPanelBase(wxWindow* parent, const wxString& name)
   Bind(vx_DOWNL_EXITED_EVENT, &vxProgressPanelBase::OnExited, this);
 }
 
-// The owner waits for its run's exit notice before it destroys the panel;
-// a pauser still holding its gate releases it as it goes.
-vxProgressPanelBase::~vxProgressPanelBase() = default;
+// Owners wait for their run's exit notice before they destroy the panel. A
+// panel that goes sooner stops the run; the gates the workers may still hold
+// stay with the relay until their exit notices.
+vxProgressPanelBase::~vxProgressPanelBase() {
+  if (relay_->Held() && pauser) pauser->Stop();
+  if (pauser) relay_->Keep(std::move(pauser));
+  for (auto& old : retired) relay_->Keep(std::move(old));
+  retired.clear();
+  relay_.reset();
+}
 
 void vxProgressPanelBase::SetStatus(vx_PPS value) {
   status = value;
@@ -317,7 +325,7 @@ void vxProgressPanelBase::OnStartStop(wxCommandEvent& event) {
   if (status != vxp_NOTSTARTED) Reset();
   if (pauser) retired.push_back(std::move(pauser));
   FreeRetired();
-  pauser = std::make_unique<vxNewPauser>(this, GetId());
+  pauser = std::make_unique<vxNewPauser>(relay_.get(), GetId());
   startstop->Disable();
   SetStatus(vxp_STARTING);
   event.Skip();  // the parent starts the thread

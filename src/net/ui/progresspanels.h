@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "net/runrelay.h"
 #include "net/threadevent.h"
 
 class vxNewPauser;
@@ -89,6 +90,9 @@ class vxProgressPanelBase : public wxPanel {
   ~vxProgressPanelBase() override;
 
   vxNewPauser* GetPauser() const { return pauser.get(); }
+  // Where a run's workers, fetches and gate post their notices: the panel
+  // gets them through it while it lives.
+  wxEvtHandler* RunTarget() const { return relay_.get(); }
   bool InProgress() const { return inprogress; }
   // True from a worker's start event until its exit notice: what the run
   // was lent (parameters, pauser, results) must be kept until then.
@@ -136,6 +140,7 @@ class vxProgressPanelBase : public wxPanel {
   wxButton* startstop;
   wxButton* pausebutton;
   wxStaticText* statustext;
+  vxRunRelayPtr relay_;  // before the pauser, which posts to it
   std::unique_ptr<vxNewPauser> pauser;
   bool inprogress = false;
   bool autopause = false;

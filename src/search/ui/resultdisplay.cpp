@@ -28,6 +28,8 @@ wxDEFINE_EVENT(vx_HTML_RIGHTCLICK_EVENT, wxCommandEvent);
 wxBEGIN_EVENT_TABLE(vxHtmlResultViewer, wxHtmlListBox)
   EVT_RIGHT_UP(vxHtmlResultViewer::OnRightUp)
   EVT_MOUSEWHEEL(vxHtmlResultViewer::OnMouseWheel)
+  EVT_SET_FOCUS(vxHtmlResultViewer::OnFocus)
+  EVT_KILL_FOCUS(vxHtmlResultViewer::OnFocus)
 wxEND_EVENT_TABLE()
 
 vxHtmlResultViewer::vxHtmlResultViewer(unsigned long category, wxWindow* parent, int id)
@@ -39,7 +41,14 @@ vxHtmlResultViewer::vxHtmlResultViewer(unsigned long category, wxWindow* parent,
 }
 
 wxString vxHtmlResultViewer::OnGetItem(size_t n) const {
-  return owner->IsSetup() ? owner->GetHTML(rcat, n) : wxString();
+  return owner->IsSetup() && n < GetItemCount() ? owner->GetHTML(rcat, n) : wxString();
+}
+
+// The list box redraws its selected rows on a focus change by walking rows
+// it has not got while it is empty, without end; an empty page has nothing
+// to redraw.
+void vxHtmlResultViewer::OnFocus(wxFocusEvent& event) {
+  if (GetItemCount() > 0) event.Skip();
 }
 
 void vxHtmlResultViewer::OnRightUp(wxMouseEvent& event) {

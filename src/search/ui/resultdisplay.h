@@ -32,6 +32,7 @@ class vxHtmlResultViewer : public wxHtmlListBox {
  protected:
   wxString OnGetItem(size_t n) const override;
   void OnRightUp(wxMouseEvent& event);
+  void OnFocus(wxFocusEvent& event);
   void OnMouseWheel(wxMouseEvent& event);
 
  private:

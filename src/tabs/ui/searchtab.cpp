@@ -253,7 +253,7 @@ bool vxMainSearchGroup::MakeThreadCollection() {
   vxProgressPanelBase* panel = resultarea->GetProgressPanel();
   std::unique_ptr<vxSingleSearchThreadBase> thread(searchgroup->MakeTypedThread());
   params = std::make_unique<vxDownloadParams>();
-  params->target = panel;
+  params->target = panel->RunTarget();
   params->targetid = panel->GetId();
   params->pauser = resultarea->GetPauser();
   thread->SetParams(params.get());

@@ -21,6 +21,7 @@
 #include "sites/ffn/ffnsearch.h"
 #include "sites/ffn/ui/ffnresultdisplay.h"
 #include "support/guiwait.h"
+#include "support/resultclicks.h"
 #include "support/msgrecorder.h"
 
 namespace {
@@ -125,20 +126,8 @@ class DisplayTest : public ::testing::Test {
 
   // Right-clicks row n of page rcat and waits for the menu.
   void RightClick(unsigned long rcat, unsigned long row) {
-    vxHtmlResultViewer* page = display_->GetViewer(rcat);
-    ASSERT_NE(page, nullptr);
-    wxNotebook* book = Notebook();
-    book->SetSelection(book->FindPage(page));
-    vxtest::PumpEvents();
-    page->ScrollToRow(row);
-    vxtest::PumpEvents();
-    wxRect rect = page->GetItemRect(row);
-    ASSERT_FALSE(rect.IsEmpty()) << "row " << row << " is not visible";
-    wxMouseEvent click(wxEVT_RIGHT_UP);
-    click.SetPosition(rect.GetPosition() + wxPoint(5, rect.height / 2));
-    click.SetEventObject(page);
     size_t before = shown_.size();
-    page->GetEventHandler()->ProcessEvent(click);
+    ASSERT_TRUE(vxtest::RightClickRow(display_, rcat, row)) << "row " << row << " is not visible";
     ASSERT_TRUE(vxtest::WaitFor([&] { return shown_.size() > before; }));
   }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include <memory>
 #include <string>
 
 #include "net/pauser.h"
+#include "net/runrelay.h"
 #include "net/threads.h"
 #include "net/ui/progresspanels.h"
 #include "support/guiwait.h"
@@ -65,7 +67,7 @@ class PanelRun : public ::testing::Test {
       if (e.GetId() != vxID_PP_STARTSTOP) return;
       params.reset(new vxDownloadParams());
       params->pauser = panel->GetPauser();
-      params->target = panel;
+      params->target = panel->RunTarget();
       params->targetid = panel->GetId();
       auto* thread = new PageWalk(server.BaseUrl());
       thread->SetParams(params.get());
@@ -83,14 +85,14 @@ class PanelRun : public ::testing::Test {
     server.ServeBody("/Humor/1", "<p>pages=1</p>");
   }
   void TearDown() override {
-    vxtest::WaitFor([&] { return exits > 0 || !panel->InProgress(); });
+    vxtest::WaitFor([&] { return exits > 0 || !panel || !panel->InProgress(); });
     frame->Destroy();
     vxtest::PumpEvents();
   }
 
   vxtest::LoopbackServer server;
   wxFrame* frame = nullptr;
-  vxProgressPanelFFNStyle* panel = nullptr;
+  wxWeakRef<vxProgressPanelFFNStyle> panel;
   std::unique_ptr<vxDownloadParams> params;
   std::vector<int> reports;
   int exits = 0;
@@ -128,6 +130,46 @@ TEST_F(PanelRun, PauseResumeAndStopAfterThroughTheButtons) {
   EXPECT_EQ(server.RequestCount("/Romance/2"), 1u);
   EXPECT_EQ(server.RequestCount("/Humor/1"), 0u);
   EXPECT_EQ(reports, std::vector<int>{1});  // ended by Stop After: finished
+}
+
+TEST_F(PanelRun, APanelGoneDuringARunStopsItAndKeepsWhatTheRunHoldsUntilItsExit) {
+  server.Script("/Romance/1", vxtest::LoopbackResponse::Delayed(1500, "<p>pages=2</p>"));
+  vxtest::SendCommand(panel, vxID_PP_STARTSTOP, wxEVT_BUTTON);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_WORKING; }));
+  // Paused: the worker waits in the gate the panel made.
+  vxtest::SendCommand(panel, vxID_PP_PAUSE, wxEVT_BUTTON);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatusText() == "PAUSED"; }));
+  auto* relay = dynamic_cast<vxRunRelay*>(panel->RunTarget());
+  ASSERT_NE(relay, nullptr);
+  ASSERT_TRUE(relay->Held());
+  auto probe = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = probe;
+  relay->Keep(std::move(probe));
+
+  panel->Destroy();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !panel; }));
+  // The run stops, its exit notice frees what was kept, and the relay goes.
+  ASSERT_TRUE(vxtest::WaitFor([&] { return watch.expired(); }));
+  EXPECT_EQ(server.RequestCount("/Romance/2"), 0u);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST(RunRelay, AThreadThatNeverRanLetsGoAndADetachedRelayWithoutWorkersGoesAtOnce) {
+  auto* sink = new wxEvtHandler;
+  vxRunRelayPtr relay(new vxRunRelay(sink));
+  {
+    auto* thread = new PageWalk("http://127.0.0.1:1");
+    thread->SetTarget(relay.get());
+    EXPECT_TRUE(relay->Held());
+    delete thread;  // never ran: no exit notice will come
+  }
+  EXPECT_FALSE(relay->Held());
+  auto probe = std::make_shared<int>(0);
+  std::weak_ptr<int> watch = probe;
+  relay->Keep(std::move(probe));
+  relay.reset();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return watch.expired(); }));
+  delete sink;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -23,18 +24,26 @@
 #include "editors/ui/rangetageditors.h"
 #include "support/ffncatpages.h"
 #include "ffnupdate/ffnbundle.h"
+#include "filters/categories.h"
 #include "filters/filtermap.h"
 #include "filters/makefilter.h"
 #include "filters/simplefilters.h"
 #include "filters/valuefilters.h"
 #include "net/ui/progresspanels.h"
+#include "search/ui/popupmenus.h"
+#include "search/ui/resultdisplay.h"
+#include "sites/ffn/ui/ffncatpicker.h"
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffncatmanager.h"
 #include "sites/ffn/ffnfilters.h"
 #include "sites/ffn/ffnhost.h"
 #include "sites/ffn/ffnrescoll.h"
 #include "sites/ffn/ffnsearch.h"
+#include "support/freshprocess.h"
 #include "support/guiwait.h"
+#include "support/loopback_server.h"
+#include "support/quicktimings.h"
+#include "support/resultclicks.h"
 #include "support/msgrecorder.h"
 #include "support/tempdir.h"
 #include "tabs/ui/ffnpanels.h"
@@ -339,6 +348,138 @@ TEST_F(FFNTabTest, BundleDateLineIsCheckedOnReading) {
   ASSERT_TRUE(reader.OpenFile());
   EXPECT_FALSE(bundle.GetFromFile(&reader));
   EXPECT_NE(reader.errortext.Find("Unable to convert the search date!"), wxNOT_FOUND);
+}
+
+
+// Runs of the FFN tab against the loopback FFN site: the listing requests,
+// the pages filled by result category, and marks.
+class FFNRunTest : public FFNTabTest {
+ protected:
+  const std::string kQuery = "?&srt=2&r=10&g1=0&len=0&lan=0&s=0&p=1";
+
+  void SetUp() override {
+    FFNTabTest::SetUp();
+    previous_shower = vxHtmlResultCollection::SetPopupShower(
+        [this](wxWindow*, wxMenu* menu) { shown.push_back(menu); });
+  }
+  void TearDown() override {
+    FFNTabTest::TearDown();
+    vxHtmlResultCollection::SetPopupShower(previous_shower);
+  }
+  // False when the FFN base was read before in this process: the test must
+  // run again in a fresh one.
+  bool UseSite() {
+    site = &ffncattest::FFNSite();
+    site->ClearRequests();
+    return ffnsite::FFNBase() == wxString(site->BaseUrl());
+  }
+  // A listing fixture as one page (no count header) served under `path`.
+  void ServeListing(const std::string& path, const std::string& fixture) {
+    wxString page = ffncattest::FixtureW(fixture);
+    const wxString open = "<center style='margin-top:5px;margin-bottom:5px;'>";
+    for (size_t at = page.find(open); at != wxString::npos; at = page.find(open, at))
+      page.erase(at, page.find("</center>", at) + 9 - at);
+    site->ServeBody(path, page.ToStdString(wxConvUTF8));
+  }
+  vxFFNMain* TabWithPicks(const std::vector<wxString>& categories) {
+    LoadCatalogue();
+    MakeFrame();
+    vxFFNMain* tab = NewTab();
+    if (!tab) return nullptr;
+    wxCheckListBox* list =
+        tab->Grouping()->GetPanel1()->GetSearchPanel()->GetPicker()->SectionPicker()->CategoryList();
+    for (const wxString& name : categories) {
+      const int row = list->FindString(name, true);
+      EXPECT_NE(row, wxNOT_FOUND) << name << " among " << list->GetCount() << ": " << wxJoin(list->GetStrings(), '|');
+      if (row != wxNOT_FOUND) ToggleCheck(list, static_cast<unsigned>(row));
+    }
+    return tab;
+  }
+  void AddCategory(vxFFNMain* tab, const wxString& name, const wxString& expression) {
+    vxMainCategoriesEditor* editor = tab->Grouping()->GetCategoriesEditor();
+    rec.QueueText(name);
+    SendCommand(editor->GetAddButton(), vxID_CAT_ADD, wxEVT_BUTTON);
+    const unsigned long n = tab->GetSearchPointer()->GetCategories()->GetCount();
+    ASSERT_GT(n, 0u);
+    editor->GetNotebookEditor()->GetEditor(n - 1)->GetExprEditor()->GetTextBox()->SetValue(expression);
+  }
+  bool RunToTheEnd(vxFFNMain* tab) {
+    vxProgressPanelBase* panel = tab->GetResultArea()->GetProgressPanel();
+    SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+    return WaitFor([&] { return !tab->RunActive() && panel->GetStatus() == vxp_DONE; });
+  }
+  std::vector<std::string> Targets() const {
+    std::vector<std::string> out;
+    for (const auto& r : site->Requests()) out.push_back(r.target);
+    return out;
+  }
+  // The story ids shown on a page, header rows left out.
+  static std::vector<unsigned long> Shown(vxHtmlResultCollection* pages, unsigned long rcat) {
+    std::vector<unsigned long> out;
+    vxHtmlResultViewer* viewer = pages->GetViewer(rcat);
+    for (size_t row = 0; viewer && row < viewer->GetItemCount(); ++row) {
+      unsigned long id = 0;
+      const wxString url = pages->GetURL(rcat, row);
+      const size_t at = url.find("/s/");
+      if (at != wxString::npos && url.Mid(at + 3).BeforeFirst('/').ToULong(&id)) out.push_back(id);
+    }
+    return out;
+  }
+
+  vxtest::LoopbackServer* site = nullptr;
+  QuickFetchTimings quick;
+  std::vector<wxMenu*> shown;
+  vxHtmlResultCollection::PopupShower previous_shower;
+};
+
+TEST_F(FFNRunTest, ARunFetchesEachPickedCategoryAndFillsThePagesByCategory) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("FFNRunTest.ARunFetchesEachPickedCategoryAndFillsThePagesByCategory",
+                              {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeListing("/anime/Naruto/" + kQuery, "listing_naruto_p1.html");
+  ServeListing("/anime/Bleach/" + kQuery, "listing_bleach.html");
+  vxFFNMain* tab = TabWithPicks({"Naruto [1]", "Bleach"});
+  ASSERT_NE(tab, nullptr);
+  AddCategory(tab, "Lab", "experiments");
+  ASSERT_TRUE(RunToTheEnd(tab));
+  EXPECT_EQ(rec.Count(), 0u);
+  // The picks in catalogue order, each with the tab's default options.
+  EXPECT_EQ(Targets(), (std::vector<std::string>{"/anime/Bleach/" + kQuery, "/anime/Naruto/" + kQuery}));
+
+  vxHtmlResultCollection* pages = tab->GetResultArea()->GetResultNotebook();
+  ASSERT_NE(pages->GetViewer(0), nullptr);
+  EXPECT_EQ(Shown(pages, 0), (std::vector<unsigned long>{1004}));
+  EXPECT_EQ(Shown(pages, vxDI_DEFAULT), (std::vector<unsigned long>{1003, 1001, 1002, 1003, 1006}));
+  // Rows of the "Lab" page: Naruto's header, then its story.
+  EXPECT_NE(pages->GetHTML(0, 0).Find("Naruto"), wxNOT_FOUND);
+
+  // Marking the story from its row recolours it and stores the mark.
+  ASSERT_TRUE(RightClickRow(pages, 0, 1));
+  ASSERT_TRUE(WaitFor([&] { return !shown.empty(); }));
+  ASSERT_EQ(shown.back(), tab->GetPopupMenu());
+  shown.back()->SendEvent(vxID_PM_MARKREAD);
+  EXPECT_NE(pages->GetHTML(0, 1).Find("bgcolor=\"#E0FFE0"), wxNOT_FOUND);
+  EXPECT_TRUE(WaitFor([&] { return ficm::data->GetStore(0)->GetValue(1004) == vxfm_READ; }));
+}
+
+TEST_F(FFNRunTest, ASearchWithOnlyTheDefaultCategoryShowsItsResults) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("FFNRunTest.ASearchWithOnlyTheDefaultCategoryShowsItsResults",
+                              {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeListing("/anime/Naruto/" + kQuery, "listing_naruto_p1.html");
+  vxFFNMain* tab = TabWithPicks({"Naruto [1]"});
+  ASSERT_NE(tab, nullptr);
+  // The only page is empty when it is made and shown: it must not hang.
+  ASSERT_TRUE(RunToTheEnd(tab));
+  vxHtmlResultCollection* pages = tab->GetResultArea()->GetResultNotebook();
+  ASSERT_NE(pages->GetViewer(vxDI_DEFAULT), nullptr);
+  EXPECT_EQ(pages->GetViewer(0), nullptr);
+  EXPECT_EQ(Shown(pages, vxDI_DEFAULT), (std::vector<unsigned long>{1001, 1002, 1003, 1004, 1006}));
+  EXPECT_EQ(rec.Count(), 0u);
 }
 
 }  // namespace

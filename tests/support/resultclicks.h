@@ -1,0 +1,12 @@
+#pragma once
+// Driving result pages as a user does: a right click on a row opens the
+// popup menu through the display's popup shower.
+class vxHtmlResultCollection;
+
+namespace vxtest {
+
+// Shows page rcat, scrolls row `row` into view and right-clicks it. False
+// when the row cannot be shown.
+bool RightClickRow(vxHtmlResultCollection* display, unsigned long rcat, unsigned long row);
+
+}  // namespace vxtest

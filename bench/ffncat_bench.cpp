@@ -1,6 +1,6 @@
 // The FFN catalogue at full size: reading and writing an "ffnscat.dat" of
-// 20,000 categories and 50,000 crossover pairs, and parsing one large
-// section page.
+// 20,000 categories and 50,000 crossover pairs, parsing one large section
+// page, applying a search's picks to it and the updatable results of a run.
 #include <benchmark/benchmark.h>
 
 #include <wx/filename.h>
@@ -13,6 +13,15 @@
 #include "core/utils.h"
 #include "sites/ffn/ffncatcoll.h"
 #include "sites/ffn/ffncatholder.h"
+#include "sites/ffn/ffncatselect.h"
+#include "sites/ffn/ffnfilters.h"
+#include "sites/ffn/ffnrescoll.h"
+#include "sites/ffn/ffnsearch.h"
+#include "ffnupdate/ffnbundle.h"
+#include "filters/simpleexpr.h"
+#include "markerscan.h"
+#include "search/itemcollection.h"
+#include "pagesink.h"
 
 namespace {
 
@@ -151,5 +160,79 @@ void BM_SortSectionPage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SortSectionPage)->Unit(benchmark::kMillisecond);
+
+// A search's category picks applied to the full catalogue: two whole
+// sections, 500 single categories and a name filter every category passes.
+void BM_ApplyPicks(benchmark::State& state) {
+  wxInitializer init;
+  auto holder = std::make_shared<vxFFN_CatHolder>();
+  if (!vxWriteFileSafely(BenchPath(), CatalogueText()) || !ReadCatalogue(*holder)) state.SkipWithError("setup failed");
+  vxFFNSearch search(holder, 0);
+  search.GetSelector()->AddSection("book", true);
+  search.GetSelector()->AddSection("tv", true);
+  for (int c = 0; c < 1000; c += 2)
+    search.GetSelector()->AddCategory("anime", "Category " + Padded(c) + " of anime", true);
+  search.GetSelector()->SetAndFilter(new vxSimpleExpr("c;Category"));
+  long picked = 0;
+  for (auto _ : state) {
+    wxString error;
+    if (!search.ApplySelection(error)) state.SkipWithError(error.utf8_str());
+    picked = search.GetNumCats();
+  }
+  state.counters["categories"] = static_cast<double>(picked);
+  wxRemoveFile(BenchPath());
+}
+BENCHMARK(BM_ApplyPicks)->Unit(benchmark::kMillisecond);
+
+// Updatable results of a run over 1,000 categories with 5 stories each:
+// written as a *.vsr (0) and read back against the catalogue (1).
+void BM_UpdatableResults(benchmark::State& state) {
+  wxInitializer init;
+  RegisterFFNFilterKinds();
+  RegisterFFNSearchKind();
+  auto holder = std::make_shared<vxFFN_CatHolder>();
+  if (!vxWriteFileSafely(BenchPath(), CatalogueText()) || !ReadCatalogue(*holder)) state.SkipWithError("setup failed");
+  PageSink sink;
+  vxFFNSearch search(holder, 0);
+  PrepareBenchSearch(search, sink, {}, {});
+  search.GetSelector()->AddSection("book", true);
+  wxString error;
+  if (!search.ApplySelection(error)) state.SkipWithError(error.utf8_str());
+  const wxString fixture = wxString::FromUTF8(ReadBenchFixture("ffn/listing_naruto_p1.html"));
+  vxFFNResColl results(&search);
+  search.ResetIndex();
+  for (int c = 0; c < 1000 && search.NextIndex(); ++c) {
+    wxString page = fixture;
+    page.Replace("</span>Naruto<div", "</span>" + search.GetCurrCat()->GetName() + "<div");
+    page.Replace("/s/100", wxString::Format("/s/%d", 10 + c));
+    if (!results.CreateItemCollection(page, search.GetCurrCat(), error)) state.SkipWithError(error.utf8_str());
+    sink.ProcessPendingEvents();
+  }
+  const wxString path = BenchPath() + ".vsr";
+  const wxDateTime ran(23, wxDateTime::Feb, 2026);
+  {
+    vxFFN_UpdateBundle bundle;
+    bundle.Borrow(&search, &results, ran);
+    if (!vxWriteBundle(bundle, path, error)) state.SkipWithError(error.utf8_str());
+  }
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      vxFFN_UpdateBundle bundle;
+      bundle.Borrow(&search, &results, ran);
+      if (!vxWriteBundle(bundle, path, error)) state.SkipWithError(error.utf8_str());
+    } else {
+      vxFFN_UpdateBundle bundle;
+      bundle.SetCatalogue(holder);
+      vxFileReader reader(path);
+      if (!reader.OpenFile() || !bundle.GetFromFile(&reader)) state.SkipWithError(reader.errortext.utf8_str());
+    }
+  }
+  unsigned long stories = 0;
+  for (unsigned n = 0; n < results.NumSCats(); ++n) stories += results.CollectionAt(n)->GetCount();
+  state.counters["stories"] = static_cast<double>(stories);
+  wxRemoveFile(path);
+  wxRemoveFile(BenchPath());
+}
+BENCHMARK(BM_UpdatableResults)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "net/runrelay.h"
 
-#include <wx/app.h>
-
 #include "net/threads.h"
 
 vxRunRelay::vxRunRelay(wxEvtHandler* shown) : shown_(shown) {}
@@ -21,11 +19,9 @@ void vxRunRelay::Detach() {
 void vxRunRelay::GoWhenFree() {
   if (shown_ || holders_ > 0 || going_) return;
   going_ = true;
-  // Not inside its own event processing: the app deletes it when idle.
-  if (wxTheApp)
-    wxTheApp->ScheduleForDestruction(this);
-  else
-    delete this;
+  // Also from inside the exit notice: the event loop touches a handler no
+  // more once the handler has processed a queued event.
+  delete this;
 }
 
 bool vxRunRelay::ProcessEvent(wxEvent& event) {
@@ -36,6 +32,7 @@ bool vxRunRelay::ProcessEvent(wxEvent& event) {
     // The window may detach while it handles the notice.
     handled = shown->ProcessEvent(event);
   }
+  // Last: the relay may be gone after it.
   if (exited) Release();
   return handled;
 }

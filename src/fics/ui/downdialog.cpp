@@ -291,13 +291,13 @@ void vxDown_Dialog2::EvStartButton(wxCommandEvent&) {
     return;
   }
   wxBusyCursor busy;
-  progress->Reset();
   const wxString base = filename->GetValue();
   std::unique_ptr<vxFicDownParams> ficparams = MakeFicParams(base);
   if (!ficparams) {
     progress->CancelStart();
     return;
   }
+  progress->Reset();
   ficparams->fic_type = parsedtype;
   ficparams->first_url = parsedurl;
   // The default base names the files after the fic's title.

@@ -141,6 +141,26 @@ TEST_F(FicDownload, AO3HeaderCheckAndRedirects) {
   EXPECT_EQ(Lines(ao3), (V{"HEAD /works/77?view_adult=true"}));
   EXPECT_EQ(Words().back(), "exit");
   EXPECT_EQ(Words()[Words().size() - 2], "failed");
+
+  // A redirect with a query of its own gets the flag joined with '&', once;
+  // a relative Location is taken against the page's URL.
+  Servers().ClearRequests();
+  ao3.Script("/works/5502", vxtest::LoopbackResponse::Redirect("/works/5501/moved?style=1", 301));
+  Run(vxft_AO3, ao3con::AO3Base() + "/works/5502?view_adult=true");
+  EXPECT_TRUE(Ended());
+  EXPECT_EQ(Lines(ao3), (V{"HEAD /works/5502?view_adult=true", "GET /works/5501/moved?style=1&view_adult=true"}));
+  Servers().ClearRequests();
+  ao3.Script("/works/5503", vxtest::LoopbackResponse::Redirect("/works/5501/moved?view_adult=true", 301));
+  Run(vxft_AO3, ao3con::AO3Base() + "/works/5503?view_adult=true");
+  EXPECT_EQ(Lines(ao3), (V{"HEAD /works/5503?view_adult=true", "GET /works/5501/moved?view_adult=true"}));
+
+  // A redirect off the site is not followed.
+  Servers().ClearRequests();
+  ao3.Script("/works/5504", vxtest::LoopbackResponse::Redirect(Servers().ffn.Url("/s/1/1/"), 302));
+  Run(vxft_AO3, ao3con::AO3Base() + "/works/5504?view_adult=true");
+  EXPECT_FALSE(Ended());
+  EXPECT_EQ(Lines(ao3), (V{"HEAD /works/5504?view_adult=true"}));
+  EXPECT_TRUE(Servers().ffn.Requests().empty());
 }
 
 TEST_F(FicDownload, FIMCookieAndMissingStory) {

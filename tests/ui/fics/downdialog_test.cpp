@@ -242,3 +242,38 @@ TEST_F(FicDialogTest, ResultDialogKeepsItsFicForEveryRunAndRunsOnWhenClosed) {
   ASSERT_TRUE(vxtest::WaitFor([&] { return !alive; }));
   EXPECT_TRUE(vxtest::FileExists(downloads + "/Late_Night.html"));
 }
+
+TEST_F(FicDialogTest, QuitStopsARunningDownloadAndWaitsForIt) {
+  vxtest::MessageRecorder messages;
+  ffnserver->Script("/s/1400/1/", vxtest::LoopbackResponse::Delayed(1500, FFNPage(1400, "Slow Night")));
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  const wxString host = ffnsite::FFNBase().AfterFirst('/').AfterFirst('/');
+  dialog->GetUrlBox()->SetValue(host + "/s/1400");
+  Start(dialog);
+  ASSERT_TRUE(dialog->RunActive());
+  wxWeakRef<wxWindow> main(frame);
+  wxWeakRef<wxWindow> alive(dialog);
+  vxtest::SendCommand(frame, wxID_EXIT);
+  // The frame stays until the run's thread has exited (the page arrives
+  // late), then goes with the dialog.
+  EXPECT_TRUE(main);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !main; }, 30000));
+  EXPECT_FALSE(alive);
+  EXPECT_EQ(ffnserver->RequestCount("/s/1400/1/"), 1u);
+}
+
+TEST_F(FicDialogTest, NoFicSkeletonStartsNothing) {
+  vxtest::MessageRecorder messages;
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  mainskelc.reset();
+  const wxString host = ffnsite::FFNBase().AfterFirst('/').AfterFirst('/');
+  dialog->GetUrlBox()->SetValue(host + "/s/1204");
+  Start(dialog);
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.Messages()[0].caption, "Error!");
+  EXPECT_FALSE(dialog->RunActive());
+  EXPECT_TRUE(Idle(dialog));
+  EXPECT_TRUE(ffnserver->Requests().empty());
+}

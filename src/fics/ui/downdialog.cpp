@@ -159,10 +159,9 @@ bool vxDown_DialogCore::Launch(vxDownThreadCore* thread, std::unique_ptr<vxFicDo
   std::unique_ptr<vxDownThreadCore> owned(thread);
   auto run = std::make_unique<Run>();
   vxNewPauser* pauser = progress->GetPauser();
-  if (pauser) pauser->SetTarget(progress);
   run->params = std::make_unique<vxDownloadParams>();
   run->params->pauser = pauser;
-  run->params->target = progress;
+  run->params->target = progress->RunTarget();
   run->params->targetid = progress->GetId();
   run->ficparams = std::move(ficparams);
   if (!owned->SetParams(run->params.get())) return false;

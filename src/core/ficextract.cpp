@@ -2,10 +2,13 @@
 
 #include <wx/arrstr.h>
 
+#include <climits>
+#include <cstdint>
 #include <memory>
 
 #include "core/recordio.h"
 #include "core/skelparser.h"
+#include "core/utils.h"
 
 const wxString STARTINFO_HEADER = "$##@ FANFIC STARTINFO $##@";
 
@@ -27,6 +30,29 @@ bool ParseBlockDate(const wxString& text, wxDateTime& out) {
     return false;
   }
   out = date.ResetTime();
+  return true;
+}
+
+// Reading unescapes '>' too: the writer escapes the '>' of every "-->".
+// (Built on use: IO_DELIMS lives in another file.)
+wxString ReadDelims() { return IO_DELIMS + ">"; }
+
+const char* const block_tags[] = {"FICTYPE",      "FIC_TITLE",  "AUTHOR_NAME", "AUTH_ID",
+                                  "FIC_ID",       "FIC_PARTCOUNT", "UPDATED_DATE", "FNAMECORE",
+                                  "COMPLETE",     "WORDCOUNT",  "CHAPTER_IDS", "URLCNAMEPART"};
+
+bool IsBlockTag(const wxString& field) {
+  for (const char* tag : block_tags)
+    if (field == tag) return true;
+  return false;
+}
+
+// The line alternates tag and value: an even number of fields with a tag
+// word at every even position.
+bool ReadsByPosition(const vxLineParse& parser) {
+  if (parser.Num() == 0 || parser.Num() % 2 != 0) return false;
+  for (size_t i = 0; i < parser.Num(); i += 2)
+    if (!IsBlockTag(parser.Get(i))) return false;
   return true;
 }
 
@@ -63,13 +89,13 @@ wxString vxFicExtract::UpdatedText() const {
 wxString vxFicExtract::MakeTextForm() const {
   wxString text = "<!--\n" + STARTINFO_HEADER + "\n";
   text << "FICTYPE;" << Fictype2String(GetFicType());
-  text << ";FIC_TITLE;" << fic_title;
-  text << ";AUTHOR_NAME;" << author_name;
+  text << ";FIC_TITLE;" << BlockValue(fic_title);
+  text << ";AUTHOR_NAME;" << BlockValue(author_name);
   text << ";AUTH_ID;" << author_id;
   text << ";FIC_ID;" << fic_id;
   text << ";FIC_PARTCOUNT;" << part_count;
   text << ";UPDATED_DATE;" << UpdatedText();
-  text << ";FNAMECORE;" << fname_core;
+  text << ";FNAMECORE;" << BlockValue(fname_core);
   text << ";COMPLETE;" << (completed ? "true" : "false");
   text << MoreTextForm();
   text << "\n -->\n";
@@ -91,15 +117,38 @@ void vxFicExtract::LoadCoreValues(vxSkeletonParser* parser) const {
   LoadMoreValues(parser);
 }
 
+wxString vxFicExtract::BlockValue(const wxString& text) {
+  wxString value = EscapeNL(text, IO_DELIMS);
+  value.Replace("-->", "--\\>");
+  return value;
+}
+
+bool vxFicExtract::BlockTag(vxLineParse* parser, const wxString& tag, wxString& value) {
+  wxCHECK_MSG(parser, false, "BlockTag needs a parser");
+  if (!ReadsByPosition(*parser)) return parser->ReturnByTag(tag, value);
+  for (size_t i = 0; i + 1 < parser->Num(); i += 2) {
+    if (parser->Get(i) != tag) continue;
+    value = parser->Get(i + 1);
+    UnEscapeNL(value, ReadDelims());
+    return true;
+  }
+  return false;
+}
+
+bool vxFicExtract::BlockTagS(vxLineParse* parser, const wxString& tag, unsigned long& value) {
+  wxString text;
+  return BlockTag(parser, tag, text) && Str2ULong(text, value, false);
+}
+
 bool vxFicExtract::GetFromParse(vxLineParse* parser) {
   wxCHECK_MSG(parser, false, "GetFromParse needs a parser");
-  if (!parser->ReturnByTag("FIC_TITLE", fic_title)) return false;
-  if (!parser->ReturnByTag("AUTHOR_NAME", author_name)) return false;
-  if (!parser->ReturnByTagS("AUTH_ID", author_id)) return false;
-  if (!parser->ReturnByTagS("FIC_ID", fic_id)) return false;
-  if (!parser->ReturnByTagS("FIC_PARTCOUNT", part_count)) return false;
+  if (!BlockTag(parser, "FIC_TITLE", fic_title)) return false;
+  if (!BlockTag(parser, "AUTHOR_NAME", author_name)) return false;
+  if (!BlockTagS(parser, "AUTH_ID", author_id)) return false;
+  if (!BlockTagS(parser, "FIC_ID", fic_id)) return false;
+  if (!BlockTagS(parser, "FIC_PARTCOUNT", part_count)) return false;
   wxString date_text;
-  if (!parser->ReturnByTag("UPDATED_DATE", date_text)) return false;
+  if (!BlockTag(parser, "UPDATED_DATE", date_text)) return false;
   // An undated story writes an empty date and reads back undated.
   if (date_text.empty()) {
     updated_date = wxInvalidDateTime;
@@ -107,16 +156,56 @@ bool vxFicExtract::GetFromParse(vxLineParse* parser) {
     return false;
   }
   wxString base;
-  if (!parser->ReturnByTag("FNAMECORE", base) || !SafeFileBase(base)) return false;
+  if (!BlockTag(parser, "FNAMECORE", base) || !SafeFileBase(base)) return false;
   fname_core = base;
-  if (!parser->ReturnByTagB("COMPLETE", completed)) completed = false;
+  wxString complete_text;
+  if (!BlockTag(parser, "COMPLETE", complete_text) || !BoolFromStr(complete_text, completed))
+    completed = false;
   return MoreFromText(parser);
+}
+
+// ---- chapter-id records ----
+
+wxString vxFicExtract_cids::JoinedIds() const {
+  wxString joined;
+  for (size_t i = 0; i < chapterids.size(); ++i) {
+    if (i > 0) joined << ",";
+    joined << static_cast<unsigned long>(chapterids[i]);
+  }
+  return joined;
+}
+
+void vxFicExtract_cids::LoadMoreValues(vxSkeletonParser* parser) const {
+  wxCHECK_RET(parser, "LoadMoreValues needs a parser");
+  parser->AddText("CHAPTER_IDS", JoinedIds());
+  LoadEvenMoreValues(parser);
+}
+
+wxString vxFicExtract_cids::MoreTextForm() const {
+  return ";CHAPTER_IDS;" + JoinedIds() + EvenMoreTextForm();
+}
+
+bool vxFicExtract_cids::MoreFromText(vxLineParse* parser) {
+  wxCHECK_MSG(parser, false, "MoreFromText needs a parser");
+  wxString joined;
+  if (!BlockTag(parser, "CHAPTER_IDS", joined)) return false;
+  std::vector<uint32_t> ids;
+  std::unique_ptr<wxArrayString> items(ListToStrArr(joined, ",", true));
+  if (items) {
+    for (const wxString& item : *items) {
+      unsigned long id = 0;
+      if (!Str2ULong(item, id, false) || id > UINT32_MAX) return false;
+      ids.push_back(static_cast<uint32_t>(id));
+    }
+  }
+  chapterids = std::move(ids);
+  return EvenMoreFromText(parser);
 }
 
 vxLineParse* ParseExtractSource(const wxString& text, vx_FICTYPE& type) {
   auto parser = std::make_unique<vxLineParse>(text);
   wxString word;
-  if (!parser->ReturnByTag("FICTYPE", word)) {
+  if (!vxFicExtract::BlockTag(parser.get(), "FICTYPE", word)) {
     type = vxft_FFN;
     return parser.release();
   }

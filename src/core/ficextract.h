@@ -5,6 +5,10 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 class wxArrayString;
 class vxLineParse;
 class vxSkeletonParser;
@@ -28,6 +32,8 @@ class vxFicExtract : public wxObject {
  public:
   vxFicExtract();
   ~vxFicExtract() override;
+  // A copy for another owner (a download run); the copy holds no source files.
+  virtual std::unique_ptr<vxFicExtract> Clone() const = 0;
 
   virtual wxString MakeUrl(unsigned long n) const = 0;
   virtual wxString FirstUrl() const = 0;
@@ -42,6 +48,16 @@ class vxFicExtract : public wxObject {
   // Fills the extract from a split information line; false at the first
   // mandatory tag that is missing or unreadable.
   bool GetFromParse(vxLineParse* parser);
+
+  // A value as the information block writes it: record-escaped, with '>'
+  // escaped too so that no value can close the comment early.
+  static wxString BlockValue(const wxString& text);
+  // The value that follows a tag. The block's fields alternate tag, value;
+  // a line that reads so is read by tag position and unescaped, so no value
+  // can pose as a tag. Any other line (an older block whose title held ';')
+  // is read by the first field equal to the tag, as it stands.
+  static bool BlockTag(vxLineParse* parser, const wxString& tag, wxString& value);
+  static bool BlockTagS(vxLineParse* parser, const wxString& tag, unsigned long& value);
 
   unsigned long fic_id = 0;
   unsigned long part_count = 0;
@@ -58,6 +74,36 @@ class vxFicExtract : public wxObject {
   wxString UpdatedText() const;
 };
 
+// The copy a record's Clone gives: every field, but no source files.
+template <class T>
+std::unique_ptr<vxFicExtract> vxCloneExtract(const T& extract) {
+  auto copy = std::make_unique<T>(extract);
+  copy->source_files = nullptr;
+  return copy;
+}
+
 // Splits an information line; the caller owns the parser. Null when the
 // FICTYPE tag names no known site (no tag at all means FFN).
+// The record of a site whose part URLs need the site's chapter ids (HPF,
+// MMO, AO3).
+class vxFicExtract_cids : public vxFicExtract {
+ public:
+  void LoadMoreValues(vxSkeletonParser* parser) const override;
+  // ";CHAPTER_IDS;" + the ids joined by ",", then the site's own tail.
+  wxString MoreTextForm() const override;
+  // CHAPTER_IDS is mandatory; an empty value is an empty list.
+  bool MoreFromText(vxLineParse* parser) override;
+
+  virtual void LoadEvenMoreValues(vxSkeletonParser* parser) const = 0;
+  virtual wxString EvenMoreTextForm() const = 0;
+  virtual bool EvenMoreFromText(vxLineParse* parser) = 0;
+
+  // True when n is a chapter of the list (1-based).
+  bool HasChapter(unsigned long n) const { return n >= 1 && n <= chapterids.size(); }
+  wxString JoinedIds() const;
+
+  // The site's chapter ids in part order.
+  std::vector<uint32_t> chapterids;
+};
+
 vxLineParse* ParseExtractSource(const wxString& text, vx_FICTYPE& type);

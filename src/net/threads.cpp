@@ -168,7 +168,12 @@ bool vxDownloadThread::LoopGet() {
 bool vxDownloadThread::HandlePage() {
   PreFetch1();
   SetUrl();
+  refusepage = false;
   PreFetch2();
+  if (refusepage) {
+    SendDone(vxDown::vxra_FAILED);
+    return false;
+  }
   if (skippage) {
     SendDone(vxDown::vxra_SKIPPED);
     return true;

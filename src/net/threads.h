@@ -116,6 +116,9 @@ class vxDownloadThread : public vxThreadWithDownload {
   unsigned long pageindex = 0;
   bool stoploop = false;
   bool skippage = false;
+  // Set by a hook before the fetch (with fetchresult and errortext): the
+  // page fails without being fetched.
+  bool refusepage = false;
 };
 
 template <class T>

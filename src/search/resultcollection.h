@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/baseobj.h"
+#include "core/ficextract.h"
 
 class vxSearchCore;
 class vxUrlItemCollection;
@@ -32,6 +33,9 @@ class vxResultCollection : public vxBaseObj {
   virtual bool WriteToHTML(unsigned k) = 0;
   virtual bool WriteHtmlHeader(vxHtmlParams* params) = 0;
   virtual vxUrlItemCollection* MakeEmptyCollection() = 0;
+  // A new fic record of item i of collection n for the download dialog;
+  // null for results that are no fics or a row without an item.
+  virtual std::unique_ptr<vxFicExtract> MakeFicExtract(unsigned /*n*/, unsigned /*i*/) { return nullptr; }
 
   bool AddItem(vxUrlItemCollection* collection);
   bool InsertItem(vxUrlItemCollection* collection);

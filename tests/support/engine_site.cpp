@@ -7,6 +7,7 @@
 #include "core/skelparser.h"
 #include "core/stringparser.h"
 #include "filters/categories.h"
+#include "sites/ffn/ffnficextract.h"
 
 namespace engtest {
 
@@ -164,6 +165,15 @@ bool ResColl::WriteHtmlHeader(vxHtmlParams* params) {
   const vxSkeletonMultiple* skeleton = params->Multiple();
   if (!skeleton || !vxAddFilledLine(params, skeleton->main_header)) return false;
   return vxAddFilledLine(params, skeleton->header_below_links);
+}
+
+std::unique_ptr<vxFicExtract> ResColl::MakeFicExtract(unsigned n, unsigned i) {
+  if (!CheckIndex(n) || i >= CollectionAt(n)->GetCount()) return nullptr;
+  auto extract = std::make_unique<vxFicExtract_FFN>();
+  extract->fic_id = CollectionAt(n)->IdAtIndex(i);
+  extract->fic_title = CollectionAt(n)->NameAtIndex(i);
+  extract->part_count = 1;
+  return extract;
 }
 
 Collection* ResColl::CreateItemCollection(const wxString& catname) {

@@ -77,6 +77,8 @@ class ResColl : public vxResultCollection {
   bool WriteToHTML(unsigned k) override;
   bool WriteHtmlHeader(vxHtmlParams* params) override;
   vxUrlItemCollection* MakeEmptyCollection() override { return new Collection(); }
+  // The row's story as an FFN fic record (id and title), null for no row.
+  std::unique_ptr<vxFicExtract> MakeFicExtract(unsigned n, unsigned i) override;
   Collection* CreateItemCollection(const wxString& name);
 };
 

@@ -23,6 +23,7 @@
 #include "core/utils.h"
 #include "editors/ui/globalfiltereditor.h"
 #include "filters/makefilter.h"
+#include "fics/ui/downdialog.h"
 #include "filters/mapoffiltermaps.h"
 #include "mirror/ui/updatedirdialog.h"
 #include "net/threadevent.h"
@@ -76,6 +77,7 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
       {vxID_DEFAULTSETTINGS, &VorlixFrame::OnDefaultDirs},
       {vxID_GLOBALSKELETONS, &VorlixFrame::OnEditGlobalSkeletons},
       {vxID_DIRUPDATE, &VorlixFrame::OnDirUpdate},
+      {vxID_FICDOWNLOAD, &VorlixFrame::OnFicDownload},
       {vxID_CLOSETAB, &VorlixFrame::OnCloseTab},
       {vxID_GLOBALFILTERS, &VorlixFrame::OnGlobalFilters},
       {vxID_NEWFFN, &VorlixFrame::OnNewFFNSearch},
@@ -558,6 +560,10 @@ void VorlixFrame::OnDirUpdate(wxCommandEvent&) {
   (new vxUpdateDirectory_Dialog(this, wxID_ANY, "Directory Sync/Update Tool",
                                 "UpdateDirectory_Dialog"))
       ->Show(true);
+}
+
+void VorlixFrame::OnFicDownload(wxCommandEvent&) {
+  (new vxDown_Dialog2(this, vxID_FICDOWN_DIALOG2, "Download a Fic"))->Show(true);
 }
 
 void VorlixFrame::OnClose(wxCloseEvent& event) {

@@ -135,6 +135,7 @@ class VorlixFrame : public wxFrame {
   void OnDefaultDirs(wxCommandEvent& event);
   void OnEditGlobalSkeletons(wxCommandEvent& event);
   void OnDirUpdate(wxCommandEvent& event);
+  void OnFicDownload(wxCommandEvent& event);
   void OnQuit(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnCloseTab(wxCommandEvent& event);

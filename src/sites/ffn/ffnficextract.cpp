@@ -14,3 +14,5 @@ wxString vxFicExtract_FFN::FirstUrl() const { return MakeUrl(1); }
 wxString vxFicExtract_FFN::MakeAuthlink() const {
   return ffnsite::FFNAuthorUrl(author_id);
 }
+
+std::unique_ptr<vxFicExtract> vxFicExtract_FFN::Clone() const { return vxCloneExtract(*this); }

@@ -5,6 +5,7 @@
 class vxFicExtract_FFN : public vxFicExtract {
  public:
   vxFicExtract_FFN() = default;
+  std::unique_ptr<vxFicExtract> Clone() const override;
   wxString MakeUrl(unsigned long n) const override;
   wxString FirstUrl() const override;
   wxString MakeAuthlink() const override;

@@ -79,6 +79,11 @@ vxFicExtract* vxFFNResColl::GetFicExtract(unsigned n, unsigned i) {
   });
 }
 
+std::unique_ptr<vxFicExtract> vxFFNResColl::MakeFicExtract(unsigned n, unsigned i) {
+  if (!CheckIndex(n)) return nullptr;
+  return std::unique_ptr<vxFicExtract>(GetFicExtract(n, i));
+}
+
 unsigned long vxFFNResColl::GetLimit(unsigned n) const {
   wxASSERT_MSG(CheckIndex(n), "result list index out of range");
   return ListAt(n)->GetHighID();

@@ -32,6 +32,7 @@ class vxFFNResColl : public vxResultCollection {
 
   // A new extract the caller owns, or null when i is out of range.
   vxFicExtract* GetFicExtract(unsigned n, unsigned i);
+  std::unique_ptr<vxFicExtract> MakeFicExtract(unsigned n, unsigned i) override;
   unsigned long GetLimit(unsigned n) const;
   vxFFNSCategory* GetCat(unsigned n) const;
 

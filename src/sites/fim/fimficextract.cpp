@@ -26,6 +26,8 @@ wxString vxFicExtract_FIM::MoreTextForm() const { return wxString::Format(";WORD
 
 bool vxFicExtract_FIM::MoreFromText(vxLineParse* parser) {
   wxCHECK_MSG(parser, false, "MoreFromText needs a parser");
-  if (!parser->ReturnByTagS("WORDCOUNT", word_count)) word_count = 0;
+  if (!BlockTagS(parser, "WORDCOUNT", word_count)) word_count = 0;
   return true;
 }
+
+std::unique_ptr<vxFicExtract> vxFicExtract_FIM::Clone() const { return vxCloneExtract(*this); }

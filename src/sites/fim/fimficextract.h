@@ -6,6 +6,7 @@
 class vxFicExtract_FIM : public vxFicExtract {
  public:
   vxFicExtract_FIM() = default;
+  std::unique_ptr<vxFicExtract> Clone() const override;
   // FirstUrl() + n + "/".
   wxString MakeUrl(unsigned long n) const override;
   // The FIM base + "/story/" + fic id + "/".

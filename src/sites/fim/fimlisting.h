@@ -75,6 +75,7 @@ class vxFIMResColl : public vxResultCollection {
   // A new extract of story i, read under the list's mutex; null when the
   // run has no such story.
   std::unique_ptr<vxFicExtract> GetExtract(unsigned i);
+  std::unique_ptr<vxFicExtract> MakeFicExtract(unsigned, unsigned i) override { return GetExtract(i); }
 
  private:
   vxFIMSearch* fim_search;  // not owned

@@ -4,12 +4,15 @@
 #include <wx/sizer.h>
 #include <wx/textfile.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include <vector>
 
 #include "core/msgbox.h"
 #include "core/tracelog.h"
 #include "core/utils.h"
+#include "core/ficextract.h"
+#include "fics/ui/downdialog.h"
 #include "filters/categories.h"
 #include "filters/exprfilter.h"
 #include "filters/exprverif.h"
@@ -118,6 +121,7 @@ vxMainSearchGroup::vxMainSearchGroup(wxWindow* parent, wxWindowID id, rtype_enum
   Bind(vx_PP_SRCHDONE_EVENT, &vxMainSearchGroup::PPSearchDoneSignal, this);
   Bind(vx_PP_SRCHFAIL_EVENT, &vxMainSearchGroup::PPSearchFailSignal, this);
   Bind(vx_RMENU_APPTXTFIL_EVENT, &vxMainSearchGroup::OnRMenuAppendText, this);
+  Bind(vx_RMENU_DOWNLFIC_EVENT, &vxMainSearchGroup::OnRMenuDownloadFic, this);
   Bind(vx_FICDISCARD_EVENT, &vxMainSearchGroup::OnMarkDiscard, this);
 }
 
@@ -441,6 +445,15 @@ bool vxMainSearchGroup::SetFicMark(unsigned long site, vx_FicMark mark, unsigned
   const unsigned long id =
       resultcoll->GetItemID(static_cast<unsigned>(block), static_cast<unsigned>(item));
   return store->SetMark(id, mark);
+}
+
+void vxMainSearchGroup::OnRMenuDownloadFic(vxItemEvent& event) {
+  if (!resultcoll) return;
+  const vxItemRef& ref = event.Payload();
+  std::unique_ptr<vxFicExtract> extract =
+      resultcoll->MakeFicExtract(static_cast<unsigned>(ref.first), static_cast<unsigned>(ref.second));
+  if (!extract) return;
+  (new vxDown_Dialog(wxGetTopLevelParent(this), wxID_ANY, "", std::move(extract)))->Show(true);
 }
 
 void vxMainSearchGroup::OnRMenuAppendText(vxItemEvent& event) {

@@ -104,6 +104,9 @@ class vxMainSearchGroup : public DisplayPanelCore {
 
   bool SetFicMark(unsigned long site, vx_FicMark mark, unsigned long block, unsigned long item);
   void OnRMenuAppendText(vxItemEvent& event);
+  // "Download the fic...": a download dialog on the row's story, child of
+  // the main frame so that closing the tab leaves a running download alone.
+  void OnRMenuDownloadFic(vxItemEvent& event);
   void OnMarkDiscard(vxItemEvent& event);
 
   // From the Start click until the worker's exit notice.

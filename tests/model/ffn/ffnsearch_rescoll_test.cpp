@@ -103,6 +103,12 @@ TEST_F(FFNResColl, ListsOnlyForCategoriesWhoseFirstPageParsed) {
   ASSERT_TRUE(extract);
   EXPECT_EQ(extract->fic_id, 1002u);
   EXPECT_EQ(results.GetFicExtract(1, 0), nullptr);
+  // The download dialog's way in: through the base class, any row.
+  vxResultCollection& any = results;
+  std::unique_ptr<vxFicExtract> picked = any.MakeFicExtract(0, 1);
+  ASSERT_TRUE(picked);
+  EXPECT_EQ(picked->fic_id, 1002u);
+  EXPECT_FALSE(any.MakeFicExtract(9, 0));
 
   EXPECT_TRUE(results.GoToFirst());
   EXPECT_TRUE(results.NextCategory());

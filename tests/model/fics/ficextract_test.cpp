@@ -122,8 +122,15 @@ TEST(FicExtract, ReadingKeepsTheFormatsLimits) {
   bool ok = false;
   auto read = ReadBack(BlockSource(written.MakeTextForm()), &ok);
   ASSERT_TRUE(ok);
-  EXPECT_EQ(read->fic_title, "A");
+  // The block escapes its values, so the title comes back whole.
+  EXPECT_EQ(read->fic_title, "A; B");
   EXPECT_FALSE(read->completed);
+  // An older block wrote the title as it stood: it reads as before, cut at ';'.
+  auto old = ReadBack("FICTYPE;FFN;FIC_TITLE;A; B;AUTHOR_NAME;kestrel;AUTH_ID;77;FIC_ID;1204;"
+                      "FIC_PARTCOUNT;3;UPDATED_DATE;05-17-2009;FNAMECORE;N;COMPLETE;true", &ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(old->fic_title, "A");
+  EXPECT_EQ(old->fic_id, 1204u);
 }
 
 TEST(FicExtract, SiteWords) {

@@ -128,6 +128,12 @@ TEST_F(FIMNormalPage, TenCardsAndTheStoryCount) {
   ASSERT_TRUE(extract);
   EXPECT_EQ(extract->fic_id, 1010u);
   EXPECT_FALSE(results.GetExtract(20));
+  // The same record reaches the download dialog through the base class.
+  vxResultCollection& any = results;
+  std::unique_ptr<vxFicExtract> picked = any.MakeFicExtract(0, 19);
+  ASSERT_TRUE(picked);
+  EXPECT_EQ(picked->fic_id, 1010u);
+  EXPECT_FALSE(any.MakeFicExtract(0, 20));
   auto* typed = static_cast<const vxFIMItemCollection*>(list);
   EXPECT_EQ(typed->FicExt_AtIndex(20), nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
@@ -12,6 +13,7 @@
 #include "core/ficmark.h"
 #include "core/skeleton.h"
 #include "editors/ui/categoryeditors.h"
+#include "fics/ui/downdialog.h"
 #include "editors/ui/exprpanels.h"
 #include "filters/categories.h"
 #include "filters/exprfilter.h"
@@ -364,6 +366,36 @@ TEST_F(SearchTabTest, AppendTextToTheMainFilter) {
   ASSERT_NE(filter, nullptr);
   EXPECT_EQ(filter->ToString(), "love| plain");
   EXPECT_EQ(MainEditor()->GetTextBox()->GetValue(), "love| plain");
+}
+
+TEST_F(SearchTabTest, DownloadTheFicOpensTheDialogOnThatStory) {
+  server.ServeBody("/a/1.html", Listing(1, {{1, "love"}, {2, ""}}));
+  TestTab* tab = Open(MakeSearch({"a"}));
+  ClickStart();
+  ASSERT_TRUE(WaitForNotice("done tab"));
+  const auto dialogs = [&] {
+    std::vector<vxDown_Dialog*> found;
+    for (wxWindow* child : host->GetChildren())
+      if (auto* d = dynamic_cast<vxDown_Dialog*>(child)) found.push_back(d);
+    return found;
+  };
+  // A row without a story opens nothing.
+  vxItemEvent none(vx_RMENU_DOWNLFIC_EVENT, -1, vxItemRef{7, 0});
+  tab->GetEventHandler()->ProcessEvent(none);
+  EXPECT_TRUE(dialogs().empty());
+
+  vxResultCollection* results = tab->GetResults();
+  ASSERT_NE(results, nullptr);
+  vxItemEvent second(vx_RMENU_DOWNLFIC_EVENT, -1, vxItemRef{0, 1});
+  tab->GetEventHandler()->ProcessEvent(second);
+  ASSERT_EQ(dialogs().size(), 1u);
+  vxDown_Dialog* dialog = dialogs()[0];
+  // A child of the frame, not of the tab: closing the tab leaves it alone.
+  EXPECT_EQ(dialog->GetParent(), host.get());
+  EXPECT_TRUE(dialog->IsShown());
+  EXPECT_EQ(dialog->GetTitleLabel()->GetLabel(), results->CollectionAt(0)->NameAtIndex(1));
+  EXPECT_EQ(dialog->GetIdLabel()->GetLabel(), wxString::Format("Fic ID : %lu", results->CollectionAt(0)->IdAtIndex(1)));
+  dialog->Destroy();
 }
 
 }  // namespace

@@ -1,0 +1,265 @@
+#include "fics/downthread.h"
+
+#include <wx/debug.h>
+#include <wx/uri.h>
+
+#include <memory>
+
+#include "core/skeleton.h"
+#include "fics/fanfic.h"
+#include "fics/ficdownparams.h"
+#include "fics/fichosts.h"
+#include "sites/ao3/ao3con.h"
+#include "sites/fim/fimhost.h"
+
+vxFicDownParams::vxFicDownParams(const wxString& base, unsigned long guide, const vxSkeletonFicPart& skeleton)
+    : fname_base(base), sizeguide(guide), fic_skeleton(std::make_unique<vxSkeletonFicPart>()) {
+  fic_skeleton->CopyOver(&skeleton);
+  fic_skeleton->group_link = skeleton.group_link;
+  fic_skeleton->group_link_separator = skeleton.group_link_separator;
+  fic_skeleton->part_link = skeleton.part_link;
+  fic_skeleton->part_link_separator = skeleton.part_link_separator;
+}
+
+vxFicDownParams::~vxFicDownParams() = default;
+
+// ---------------------------------------------------------------- page tests
+
+bool FFN_FicMissing(const wxString& page) {
+  return page.Contains("Story Not Found<hr size=1 noshade>Unable to locate story.");
+}
+bool FFN_FicTruncated(const wxString& page) {
+  return !page.Contains(
+      "The author would like to thank you for your continued support. Your review has been posted.");
+}
+bool AO3_FicTruncated(const wxString& page) {
+  return !page.Contains("<!-- BEGIN comment section -->") && !page.Contains("<!-- END work -->");
+}
+bool MMO_FicTruncated(const wxString& page) { return !page.Contains("<footer>"); }
+bool FIM_FicMissing(const wxString& page) {
+  return page.Contains("<form method=\"post\" action=\"\" id=\"password_form\">") ||
+         page.Contains("<img src='//" + fimsite::FIMStaticHost() + "/images/missing_story.png' />");
+}
+bool FIM_FicTruncated(const wxString& page) {
+  return !page.Contains("<div id=\"story_comments\" class=\"comment_content_box\"");
+}
+bool HPF_FicMissing(const wxString& page) { return page.Contains("ERROR locating story meta for psid"); }
+bool HPF_FicTruncated(const wxString& page) {
+  return !page.Contains(
+      "<hr style='width:90%'/><p id='newstitle'><span id='latestnews'>Other Similar Stories</span>");
+}
+
+// ---------------------------------------------------------------- core
+
+void vxDownThreadCore::SetFicData(vxFicDownParams* newparams) {
+  wxCHECK_RET(newparams, "a download needs its fic parameters");
+  ficparams = newparams;
+  MakeFanficObject();
+  fanfic = ficparams->fanfic.get();
+  fanfic->SetSkeleton(ficparams->fic_skeleton.get());
+  fanfic->SetTitleBase(ficparams->titlebase);
+  fanfic->SetFileBase(ficparams->fname_base, ficparams->indir, ficparams->sizeguide);
+}
+
+void vxDownThreadCore::TypeSetup() {
+  params->missingcheck = nullptr;
+  params->badcheck = nullptr;
+  params->cookie.clear();
+  indexpage = false;
+  switch (ficparams->fic_type) {
+    case vxft_FFN:
+      params->missingcheck = FFN_FicMissing;
+      params->badcheck = FFN_FicTruncated;
+      break;
+    case vxft_AO3:
+      params->badcheck = AO3_FicTruncated;
+      break;
+    case vxft_MMO:
+      params->badcheck = MMO_FicTruncated;
+      indexpage = true;
+      break;
+    case vxft_FIM:
+      params->missingcheck = FIM_FicMissing;
+      params->badcheck = FIM_FicTruncated;
+      params->cookie = "view_mature=true";
+      indexpage = true;
+      break;
+    case vxft_HPF:
+      params->missingcheck = HPF_FicMissing;
+      params->badcheck = HPF_FicTruncated;
+      indexpage = true;
+      break;
+    default:
+      wxFAIL_MSG("unknown fic type");
+  }
+}
+
+void vxDownThreadCore::SendDone(vxDown::ResultAction action) {
+  vxThreadEvent event = MakeEvent(vx_DOWNL_PEND_EVENT);
+  event.SetResAction(action);
+  if (action != vxDown::vxra_DONE) {
+    event.SetError(fetchresult);
+    if (!errortext.empty()) event.SetString2(errortext);
+  }
+  Post(event);
+}
+
+unsigned long vxDownThreadCore::SitePageCount() const {
+  const vxFicExtract* extract = ficparams->extract_data;
+  const unsigned long parts = extract ? extract->part_count : 0;
+  return parts + (indexpage ? 1 : 0);
+}
+
+void vxDownThreadCore::PreFetch1() {
+  if (pageindex == 1)
+    SendLabels(indexpage ? "Index Page" : "Part", "Fetching");
+  else if (pageindex == 2 && indexpage)
+    SendLabels("Part", "Fetching");
+}
+
+void vxDownThreadCore::SetUrl() {
+  if (pageindex == 1) {
+    currenturl = ficparams->first_url;
+    return;
+  }
+  const unsigned long part = indexpage ? pageindex - 1 : pageindex;
+  currenturl = ficparams->extract_data ? ficparams->extract_data->MakeUrl(part) : wxString();
+}
+
+void vxDownThreadCore::PreFetch2() {
+  if (ficparams->fic_type == vxft_AO3 && !AO3_RCheck()) refusepage = true;
+  if (pageindex == 1) {
+    SendNewItem(indexpage ? -1 : 1, -1, wxString());
+  } else {
+    const unsigned long part = indexpage ? pageindex - 1 : pageindex;
+    const vxFicExtract* extract = ficparams->extract_data;
+    SendNewItem(static_cast<int>(part), extract ? static_cast<int>(extract->part_count) : -1, wxString());
+  }
+}
+
+bool vxDownThreadCore::AO3_RCheck() {
+  const wxString kept = currenturl;
+  if (!RedirectCheck()) return true;
+  const wxString front = ao3con::AO3Base() + "/";
+  wxURI uri(currenturl);
+  const wxString scheme = uri.GetScheme().Lower();
+  wxString host = uri.GetServer();
+  if (uri.HasPort()) host << ":" << uri.GetPort();
+  const bool onsite = (scheme == "http" || scheme == "https") &&
+                      host.Lower() == ficsite::HostOf(ao3con::AO3Base()).Lower();
+  if (currenturl == front || !onsite) {
+    errortext = currenturl == front ? wxString("The work is gone or hidden: it leads to the site's front page.")
+                                    : "The work leads off the site: " + currenturl;
+    currenturl = kept;
+    fetchresult = vxDown::vxfr_REDIRECT;
+    return false;
+  }
+  if (!currenturl.Contains("view_adult=true"))
+    currenturl << (currenturl.Contains("?") ? "&" : "?") << "view_adult=true";
+  return true;
+}
+
+bool vxDownThreadCore::ProcessPage() {
+  if (pageindex == 1) {
+    vxFicExtract* made = indexpage ? fanfic->DoIndexPage(*pagetext) : fanfic->DoPageOne(*pagetext);
+    if (made) ficparams->extract_data = made;
+    errortext = fanfic->LastPageError();
+    return made != nullptr;
+  }
+  const bool ok = fanfic->AddPage(*pagetext);
+  errortext = ok ? wxString() : fanfic->LastPageError();
+  return ok;
+}
+
+bool vxDownThreadCore::ProcessAndWrite() {
+  const wxString place = "vxDownThreadCore::ProcessAndWrite";
+  SendTotalCount(3);
+  SendLabels("the Fanfic Split", "Calculating");
+  SendNewItem(-1, -1, wxString());
+  if (!fanfic->StartResult()) {
+    errortext = fanfic->GetError();
+    return false;
+  }
+  const unsigned long files = fanfic->GetFilecount();
+  TLogS(place, 3, files);
+  pagecount = files + 2;
+  SendTotalCount(pagecount);
+  SendDone(vxDown::vxra_DONE);
+  SendLabels("File", "Writing");
+  for (unsigned long f = 1; f <= files; ++f) {
+    SendNewItem(static_cast<int>(f), static_cast<int>(files), wxString());
+    if (!fanfic->WriteFile(f)) {
+      errortext = fanfic->GetError();
+      fanfic->FinishAfter();
+      return false;
+    }
+    SendDone(vxDown::vxra_DONE);
+  }
+  SendLabels("Cleanup", "Doing");
+  SendNewItem(-1, -1, wxString());
+  fanfic->FinishAfter();
+  SendDone(vxDown::vxra_DONE);
+  return true;
+}
+
+bool vxDownThreadCore::HandleCore() {
+  TypeSetup();
+  SendStart();
+  if (!GetPages()) return false;
+  SendReset();
+  if (ProcessAndWrite()) {
+    SendEnd();
+    return true;
+  }
+  fetchresult = vxDown::vxfr_OTHER;
+  SendDone(vxDown::vxra_FAILED);
+  return false;
+}
+
+// ---------------------------------------------------------------- leaves
+
+wxThread::ExitCode vxDownThread::Entry() {
+  threadname = "FIC DOWN";
+  if (ficparams->extract_data) ficparams->first_url = ficparams->extract_data->FirstUrl();
+  HandleCore();
+  return nullptr;
+}
+
+bool vxDownThread::GetPages() {
+  pagecount = SitePageCount();
+  SendTotalCount(pagecount);
+  return LoopGet();
+}
+
+void vxDownThread::MakeFanficObject() {
+  wxCHECK_RET(ficparams->start_extract, "a download from a result needs its extract");
+  ficparams->fanfic = std::make_unique<vxFanfic>(std::move(ficparams->start_extract));
+  ficparams->extract_data = ficparams->fanfic->GetExtract();
+}
+
+wxThread::ExitCode vxDownThread2::Entry() {
+  threadname = "FIC DOWN 2";
+  HandleCore();
+  return nullptr;
+}
+
+bool vxDownThread2::GetPages() {
+  pagecount = 2;
+  SendTotalCount(pagecount);
+  return LoopGet();
+}
+
+void vxDownThread2::MakeFanficObject() {
+  ficparams->fanfic = std::make_unique<vxFanfic>(ficparams->fic_type);
+}
+
+void vxDownThread2::PostPageAction() {
+  if (pageindex == 1) SendInfoSignal();
+}
+
+void vxDownThread2::SendInfoSignal() {
+  if (!target) return;
+  wxCommandEvent event(vx_FICDOWN_FICINFO, targetid);
+  event.SetInt(1);
+  wxQueueEvent(target, event.Clone());
+}

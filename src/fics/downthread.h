@@ -1,0 +1,71 @@
+#pragma once
+// The fic download thread: fetches every page of one fic, hands them to the
+// run's fic object and writes the fic's files at the end. vxDownThread
+// starts from a search result's record, vxDownThread2 from a typed URL and
+// reports the fic's information after page 1 (vx_FICDOWN_FICINFO).
+#include <wx/string.h>
+
+#include "net/threads.h"
+
+class vxFanfic;
+class vxFicDownParams;
+
+// The page tests of the fic sites: true when the page says the story is
+// missing, or when it is cut short.
+bool FFN_FicMissing(const wxString& page);
+bool FFN_FicTruncated(const wxString& page);
+bool AO3_FicTruncated(const wxString& page);
+bool MMO_FicTruncated(const wxString& page);
+bool FIM_FicMissing(const wxString& page);
+bool FIM_FicTruncated(const wxString& page);
+bool HPF_FicMissing(const wxString& page);
+bool HPF_FicTruncated(const wxString& page);
+
+class vxDownThreadCore : public vxDownloadThread {
+ public:
+  // After SetParams, before Create: the run's fic parameters (kept by the
+  // window until the exit notice).
+  void SetFicData(vxFicDownParams* params);
+
+  void SendDone(vxDown::ResultAction action) override;
+  void PreFetch1() override;
+  void PreFetch2() override;
+  void SetUrl() override;
+  bool ProcessPage() override;
+  virtual bool GetPages() = 0;
+  virtual void MakeFanficObject() = 0;
+
+ protected:
+  bool HandleCore();
+  // The site's page tests and cookie, set afresh for this fic.
+  void TypeSetup();
+  // A header-only request before an AO3 page: follows a redirect on the
+  // AO3 host; false when the work is gone (redirect to the front page) or
+  // the redirect leaves the site.
+  bool AO3_RCheck();
+  bool ProcessAndWrite();
+  unsigned long SitePageCount() const;
+
+  bool indexpage = false;
+  vxFanfic* fanfic = nullptr;  // owned by ficparams
+  vxFicDownParams* ficparams = nullptr;
+};
+
+class vxDownThread : public vxDownThreadCore {
+ public:
+  ExitCode Entry() override;
+  bool GetPages() override;
+  void MakeFanficObject() override;
+  unsigned long NewPagecount() const override { return SitePageCount(); }
+  void PostPageAction() override {}
+};
+
+class vxDownThread2 : public vxDownThreadCore {
+ public:
+  ExitCode Entry() override;
+  bool GetPages() override;
+  void MakeFanficObject() override;
+  unsigned long NewPagecount() const override { return SitePageCount(); }
+  void PostPageAction() override;
+  void SendInfoSignal();
+};

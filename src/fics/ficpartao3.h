@@ -1,0 +1,38 @@
+#pragma once
+// AO3 chapter pages: the work's first page makes the work's record and part
+// 1, every further chapter page one part. A page that fails is kept in
+// "mainfile.html" (first page) or "errstring.html" (chapter page) in the
+// working folder, to see what the site sent.
+#include <memory>
+
+#include "fics/ficpart.h"
+
+class vxFicExtract_AO3;
+
+class vxFicPart_AO3 : public vxFicPart {
+ public:
+  vxFicPart_AO3() = default;
+  explicit vxFicPart_AO3(const wxString& page);
+  ~vxFicPart_AO3() override;
+
+  // The work's record from its first page, or null with the reason as
+  // error text.
+  std::unique_ptr<vxFicExtract_AO3> FirstFromString(const wxString& page);
+  // The notes inside a notes block (its userstuff blockquote), trimmed.
+  wxString CheckNotes(const wxString& text) const;
+
+ protected:
+  bool SetFromStringCore() override;
+
+ private:
+  std::nullptr_t FParseError(const wxString& msg, const wxString& detail);
+  bool HandleChapters(const wxString& navigation);
+  // The preface notes (inside the module block when one is named), looked
+  // for only before the body marker, so end notes never swallow the body.
+  wxString NotesBefore(const wxString& module);
+  void PartProcessing(const wxString& body);
+
+  std::unique_ptr<vxFicExtract_AO3> extract;
+  wxString notesbefore;
+  wxString notesafter;
+};

@@ -1,0 +1,148 @@
+#pragma once
+// The two fic download dialogs. vxDown_Dialog downloads a fic picked from a
+// search result (it keeps the result's record and gives every run its own
+// copy); vxDown_Dialog2 downloads a fic whose URL the user types. Both are
+// modeless children of the main frame: a dialog closed during a run is
+// hidden and goes once the run's thread has exited, and Quit stops its run
+// and waits for that.
+#include <wx/dialog.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/ficextract.h"
+#include "fics/ficurlparser.h"
+#include "net/ui/quitstopper.h"
+
+class wxBoxSizer;
+class wxButton;
+class wxChoice;
+class wxStaticBoxSizer;
+class wxStaticText;
+class vxDownThreadCore;
+class vxDownloadParams;
+class vxFicDownParams;
+class vxFilesizeHintWidget;
+class vxLabeledEdit;
+class vxProgressPanelSingle;
+class vxThreadEvent;
+
+enum {
+  vxID_FICDOWN_DIALOG2 = 6230,
+  vxID_FICDOWN_DIRECTORY = 6249,
+  vxID_FICDOWN_COPYNAME = 6250,
+};
+
+class vxDown_DialogCore : public wxDialog, public vxQuitStopper {
+ public:
+  vxDown_DialogCore(wxWindow* parent, wxWindowID id, const wxString& title, const wxString& name);
+  ~vxDown_DialogCore() override;
+
+  bool StopForQuit(std::function<void(int)> on_exit) override;
+  // From Start until the last run's thread has exited.
+  bool RunActive() const { return !runs_.empty(); }
+
+  // The download directory's visible subdirectories, after an empty entry;
+  // false (choice untouched) when the directory cannot be listed.
+  bool LoadSubdirs();
+  // The run's folder: the download directory or the chosen subdirectory.
+  wxString GetFullDir() const;
+  const wxString& GetDownloadDir() const { return downdir; }
+  void LoadFromExtract(bool setbase);
+
+  vxProgressPanelSingle* GetProgressPanel() const { return progress; }
+  vxLabeledEdit* GetFilenameBox() const { return filename; }
+  vxFilesizeHintWidget* GetSizeGuide() const { return sizeguide; }
+  wxChoice* GetSubdirChoice() const { return subdirs; }
+  wxStaticText* GetTitleLabel() const { return titlelabel; }
+  wxStaticText* GetPartsLabel() const { return partslabel; }
+  wxStaticText* GetIdLabel() const { return idlabel; }
+
+ protected:
+  virtual void EvEndSignal(wxCommandEvent& event) = 0;
+  virtual void EvStartButton(wxCommandEvent& event) = 0;
+  void EvFailSignal(wxCommandEvent& event);
+  void EventLaunchDirPicker(wxCommandEvent& event);
+  void EndCore(bool done);
+  void FinishSizers(bool withColumn);
+  // The run's fic parameters from the widgets; null, with a message, when
+  // there is no fic skeleton to write with.
+  std::unique_ptr<vxFicDownParams> MakeFicParams(const wxString& base);
+  // Sets up and runs the thread; false when it could not start.
+  bool Launch(vxDownThreadCore* thread, std::unique_ptr<vxFicDownParams> ficparams);
+  // The fic parameters of the newest run.
+  vxFicDownParams* CurrentRun() const;
+
+  wxStaticText* titlelabel;
+  wxStaticText* bylabel;
+  wxStaticText* authorlabel;
+  wxBoxSizer* inforow1;
+  wxStaticText* partslabel;
+  wxStaticText* idlabel;
+  wxBoxSizer* inforow2;
+  wxButton* dirbutton;
+  vxLabeledEdit* filename;
+  vxFilesizeHintWidget* sizeguide;
+  wxBoxSizer* filerow;
+  wxStaticText* subdirlabel;
+  wxChoice* subdirs;
+  wxBoxSizer* subdircolumn;
+  wxBoxSizer* infocolumn = nullptr;
+  wxBoxSizer* inforow = nullptr;
+  vxProgressPanelSingle* progress;
+  wxStaticBoxSizer* infobox;
+  wxBoxSizer* mainsizer;
+  const vxFicExtract* xmain_data = nullptr;  // the fic the box shows
+  wxString downdir;
+
+ private:
+  struct Run;
+  void BuildLabels();
+  void BuildWidgets();
+  void OnClose(wxCloseEvent& event);
+  void OnExited(vxThreadEvent& event);
+
+  // Runs whose thread has not exited yet, oldest first; each is freed with
+  // its exit notice.
+  std::vector<std::unique_ptr<Run>> runs_;
+  bool closing_ = false;
+};
+
+class vxDown_Dialog : public vxDown_DialogCore {
+ public:
+  vxDown_Dialog(wxWindow* parent, wxWindowID id, const wxString& title, std::unique_ptr<vxFicExtract> extract);
+  ~vxDown_Dialog() override;
+
+ protected:
+  void EvEndSignal(wxCommandEvent& event) override;
+  void EvStartButton(wxCommandEvent& event) override;
+
+ private:
+  std::unique_ptr<vxFicExtract> extract_;
+};
+
+class vxDown_Dialog2 : public vxDown_DialogCore {
+ public:
+  vxDown_Dialog2(wxWindow* parent, wxWindowID id, const wxString& title);
+  ~vxDown_Dialog2() override;
+
+  bool TestUrlEntry();
+  vxLabeledEdit* GetUrlBox() const { return urlbox; }
+  const vxFicExtract* GetShownExtract() const { return xmain_data; }
+
+ protected:
+  void EvEndSignal(wxCommandEvent& event) override;
+  void EvStartButton(wxCommandEvent& event) override;
+
+ private:
+  void EvHandleLoadInfo(wxCommandEvent& event);
+  void EvCopyName(wxCommandEvent& event);
+
+  vxLabeledEdit* urlbox;
+  wxButton* copyname;
+  wxBoxSizer* urlrow;
+  vx_FICTYPE parsedtype = vxft_FFN;
+  wxString parsedurl;
+  vxFicURLParser urlparser;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The fic extract of an AO3 work: the work's chapter ids give its part URLs.
+#include "core/ficextract.h"
+
+class vxFicExtract_AO3 : public vxFicExtract_cids {
+ public:
+  vxFicExtract_AO3() = default;
+  std::unique_ptr<vxFicExtract> Clone() const override;
+  // The AO3 base + "/works/" + fic id + "?view_adult=true".
+  wxString FirstUrl() const override;
+  // The work itself for a one-part work, else its chapter n.
+  wxString MakeUrl(unsigned long n) const override;
+  // The AO3 base + "/users/" + author name + "/".
+  wxString MakeAuthlink() const override;
+  vx_FICTYPE GetFicType() const override { return vxft_AO3; }
+  void LoadEvenMoreValues(vxSkeletonParser*) const override {}
+  wxString EvenMoreTextForm() const override { return wxString(); }
+  bool EvenMoreFromText(vxLineParse*) override { return true; }
+};

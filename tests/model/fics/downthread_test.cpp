@@ -1,0 +1,215 @@
+// The fic download threads against one loopback server per site: the
+// requests they send, the progress they report and the files they write.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/skeleton.h"
+#include "fics/downthread.h"
+#include "fics/fanfic.h"
+#include "fics/ficdownparams.h"
+#include "fics/ficextracts.h"
+#include "fics_testsupport.h"
+#include "net/pauser.h"
+#include "sites/ao3/ao3con.h"
+#include "sites/ffn/ffnhost.h"
+#include "sites/fim/fimhost.h"
+#include "support/eventrecorder.h"
+#include "support/progresswords.h"
+#include "support/quicktimings.h"
+#include "support/tempdir.h"
+
+using namespace fictest;
+
+namespace {
+using V = std::vector<std::string>;
+
+vxSkeletonFicPart Skeleton() {
+  vxSkeletonFicPart s;
+  s.main_header = "<html><<#TEXT_FORM#>>";
+  s.item = "<h2><<#FICPART_LABEL#>></h2><<#FICPART_TEXT#>>";
+  s.main_footer = "</html>";
+  return s;
+}
+
+V Lines(const vxtest::LoopbackServer& server) {
+  V out;
+  for (const auto& r : server.Requests()) out.push_back(r.method + " " + r.target);
+  return out;
+}
+
+class FicDownload : public vxtest::TempDirTest {
+ protected:
+  void SetUp() override {
+    vxtest::TempDirTest::SetUp();
+    Servers().ClearRequests();
+    for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PSTART_EVENT, vx_DOWNL_PEND_EVENT,
+                             vx_DOWNL_PCOUNT_EVENT, vx_DOWNL_RESET_EVENT, vx_DOWNL_EXITED_EVENT})
+      progress.Record(type);
+    progress.Record(vx_FICDOWN_FICINFO);
+    params.pauser = &pauser;
+    params.target = &progress;
+    params.noautopause = true;
+  }
+  // A run from a typed URL (extract null) or from a result's record.
+  void Run(vx_FICTYPE type, const wxString& url, std::unique_ptr<vxFicExtract> extract = nullptr,
+           const wxString& folder = wxString()) {
+    ficparams = std::make_unique<vxFicDownParams>("night", 500, skeleton);
+    ficparams->indir = folder.empty() ? wxString(TempPath()) : folder;
+    ficparams->fic_type = type;
+    ficparams->first_url = url;
+    vxDownThreadCore* thread = nullptr;
+    if (extract) {
+      ficparams->start_extract = std::move(extract);
+      thread = new vxDownThread();
+    } else {
+      thread = new vxDownThread2();
+    }
+    ASSERT_TRUE(thread->SetParams(&params));
+    thread->SetFicData(ficparams.get());
+    ASSERT_EQ(thread->Create(), wxTHREAD_NO_ERROR);
+    ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+    const size_t exits = progress.Count(vx_DOWNL_EXITED_EVENT);
+    endsbefore = progress.Count(vx_DOWNL_END_EVENT);
+    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, exits + 1));
+  }
+  V Words() const { return vxtest::ProgressWords(progress); }
+  // The last run posted its end event.
+  bool Ended() const { return progress.Count(vx_DOWNL_END_EVENT) > endsbefore; }
+  std::string File(const std::string& name) const { return vxtest::ReadFileBytes(TempPath() + "/" + name); }
+
+  vxtest::QuickFetchTimings quick;
+  vxtest::EventRecorder progress;
+  vxNewPauser pauser{&progress};
+  vxDownloadParams params;
+  const vxSkeletonFicPart skeleton = Skeleton();
+  std::unique_ptr<vxFicDownParams> ficparams;
+  size_t endsbefore = 0;
+};
+}  // namespace
+
+TEST_F(FicDownload, OnePartFFNFicByUrl) {
+  vxtest::LoopbackServer& ffn = Servers().ffn;
+  ffn.ServeBody("/s/1204/1/", Bytes(FFNChapter(1, 1)));
+  Run(vxft_FFN, ffnsite::FFNBase() + "/s/1204/1/");
+  EXPECT_EQ(Lines(ffn), (V{"GET /s/1204/1/"}));
+  EXPECT_EQ(Words(), (V{"start", "count 2", "page 1/-1", "done", "count 1", "reset", "count 3", "page -1/-1",
+                        "count 3", "done", "page 1/1", "done", "page -1/-1", "done", "end", "exit"}));
+  EXPECT_EQ(progress.Count(vx_FICDOWN_FICINFO), 1u);
+  ASSERT_TRUE(ficparams->extract_data);
+  EXPECT_EQ(ficparams->extract_data->fic_id, 1204u);
+  const std::string file = File("night.html");
+  EXPECT_NE(file.find("<h2>Part1</h2><p>Text of chapter 1"), std::string::npos);
+  EXPECT_NE(file.find("FICTYPE;FFN;FIC_TITLE;Night Watch &amp\\; Co"), std::string::npos);
+}
+
+TEST_F(FicDownload, IndexSiteFromAResultGetsEveryCurrentPart) {
+  vxtest::LoopbackServer& hpf = Servers().hpf;
+  hpf.ServeBody("/viewstory.php?psid=1204", Bytes(HPFIndex(3)));
+  for (unsigned i = 1; i <= 3; ++i)
+    hpf.ServeBody("/viewstory.php?chapterid=" + std::to_string(50 + i), Bytes(HPFChapter(i, 3)));
+  // The search result knew two parts; the site has three now.
+  auto known = std::make_unique<vxFicExtract_HPF>();
+  known->fic_id = 1204;
+  known->part_count = 2;
+  known->fic_title = "Night Watch";
+  Run(vxft_HPF, wxString(), std::move(known));
+  EXPECT_EQ(Lines(hpf), (V{"GET /viewstory.php?psid=1204", "GET /viewstory.php?chapterid=51",
+                           "GET /viewstory.php?chapterid=52", "GET /viewstory.php?chapterid=53"}));
+  EXPECT_EQ(Words(), (V{"start", "count 3", "page -1/-1", "done", "count 4", "page 1/3", "done", "page 2/3", "done",
+                        "page 3/3", "done", "reset", "count 3", "page -1/-1", "count 3", "done", "page 1/1", "done",
+                        "page -1/-1", "done", "end", "exit"}));
+  EXPECT_NE(File("night.html").find("<h2>Part3</h2>"), std::string::npos);
+}
+
+TEST_F(FicDownload, AO3HeaderCheckAndRedirects) {
+  vxtest::LoopbackServer& ao3 = Servers().ao3;
+  ao3.Script("/works/5501", vxtest::LoopbackResponse::Redirect(ao3.Url("/works/5501/moved"), 301));
+  ao3.ServeBody("/works/5501/moved", Bytes(AO3Work(1)));
+  Run(vxft_AO3, ao3con::AO3Base() + "/works/5501?view_adult=true");
+  EXPECT_TRUE(Ended());
+  EXPECT_EQ(Lines(ao3), (V{"HEAD /works/5501?view_adult=true", "GET /works/5501/moved?view_adult=true"}))
+      << "a HEAD before the page; the redirect followed with the adult flag";
+
+  // A work redirected to the front page fails without a GET.
+  Servers().ClearRequests();
+  ao3.Script("/works/77", vxtest::LoopbackResponse::Redirect(ao3.Url("/"), 302));
+  Run(vxft_AO3, ao3con::AO3Base() + "/works/77?view_adult=true");
+  EXPECT_FALSE(Ended());
+  EXPECT_EQ(Lines(ao3), (V{"HEAD /works/77?view_adult=true"}));
+  EXPECT_EQ(Words().back(), "exit");
+  EXPECT_EQ(Words()[Words().size() - 2], "failed");
+
+  // A redirect with a query of its own gets the flag joined with '&', once;
+  // a relative Location is taken against the page's URL.
+  Servers().ClearRequests();
+  ao3.Script("/works/5502", vxtest::LoopbackResponse::Redirect("/works/5501/moved?style=1", 301));
+  Run(vxft_AO3, ao3con::AO3Base() + "/works/5502?view_adult=true");
+  EXPECT_TRUE(Ended());
+  EXPECT_EQ(Lines(ao3), (V{"HEAD /works/5502?view_adult=true", "GET /works/5501/moved?style=1&view_adult=true"}));
+  Servers().ClearRequests();
+  ao3.Script("/works/5503", vxtest::LoopbackResponse::Redirect("/works/5501/moved?view_adult=true", 301));
+  Run(vxft_AO3, ao3con::AO3Base() + "/works/5503?view_adult=true");
+  EXPECT_EQ(Lines(ao3), (V{"HEAD /works/5503?view_adult=true", "GET /works/5501/moved?view_adult=true"}));
+
+  // A redirect off the site is not followed.
+  Servers().ClearRequests();
+  ao3.Script("/works/5504", vxtest::LoopbackResponse::Redirect(Servers().ffn.Url("/s/1/1/"), 302));
+  Run(vxft_AO3, ao3con::AO3Base() + "/works/5504?view_adult=true");
+  EXPECT_FALSE(Ended());
+  EXPECT_EQ(Lines(ao3), (V{"HEAD /works/5504?view_adult=true"}));
+  EXPECT_TRUE(Servers().ffn.Requests().empty());
+}
+
+TEST_F(FicDownload, FIMCookieAndMissingStory) {
+  vxtest::LoopbackServer& fim = Servers().fim;
+  fim.ServeBody("/story/1042/", Bytes(FIMIndex()));
+  for (unsigned i = 1; i <= 2; ++i) fim.ServeBody("/story/1042/" + std::to_string(i) + "/", Bytes(FIMChapter(i, 2)));
+  Run(vxft_FIM, fimsite::FIMBase() + "/story/1042/");
+  EXPECT_TRUE(Ended());
+  ASSERT_EQ(fim.Requests().size(), 3u);
+  for (const auto& r : fim.Requests()) EXPECT_EQ(r.Header("Cookie"), "view_mature=true");
+
+  // A password-protected story is missing at once: one request, no retry.
+  Servers().ClearRequests();
+  fim.ServeBody("/story/66/", "<html><body><form method=\"post\" action=\"\" id=\"password_form\"></form></body></html>");
+  Run(vxft_FIM, fimsite::FIMBase() + "/story/66/");
+  EXPECT_FALSE(Ended());
+  EXPECT_EQ(Lines(fim), (V{"GET /story/66/"}));
+
+  // The next fic of another site sends no cookie: the set-up is made afresh.
+  vxtest::LoopbackServer& ffn = Servers().ffn;
+  ffn.ServeBody("/s/1204/1/", Bytes(FFNChapter(1, 1)));
+  Run(vxft_FFN, ffnsite::FFNBase() + "/s/1204/1/");
+  ASSERT_EQ(ffn.Requests().size(), 1u);
+  EXPECT_EQ(ffn.Requests()[0].Header("Cookie"), "");
+}
+
+TEST_F(FicDownload, TruncatedPageIsFetchedAgain) {
+  vxtest::LoopbackServer& ffn = Servers().ffn;
+  wxString cut = FFNChapter(1, 1);
+  cut.Truncate(cut.Find("<div id=review>"));
+  ffn.Queue("/s/1300/1/", vxtest::LoopbackResponse::Page(Bytes(cut)));
+  ffn.ServeBody("/s/1300/1/", Bytes(FFNChapter(1, 1)));
+  Run(vxft_FFN, ffnsite::FFNBase() + "/s/1300/1/");
+  EXPECT_TRUE(Ended());
+  EXPECT_EQ(Lines(ffn), (V{"GET /s/1300/1/", "GET /s/1300/1/"}));
+}
+
+TEST_F(FicDownload, UnwritableFolderFailsWithoutAFile) {
+  vxtest::LoopbackServer& ffn = Servers().ffn;
+  ffn.ServeBody("/s/1204/1/", Bytes(FFNChapter(1, 1)));
+  // A folder under a plain file cannot be written, not even by root.
+  ASSERT_TRUE(vxtest::WriteFileBytes(TempPath() + "/plain", "x"));
+  Run(vxft_FFN, ffnsite::FFNBase() + "/s/1204/1/", nullptr, TempPath() + "/plain/sub");
+  EXPECT_FALSE(Ended());
+  EXPECT_EQ(Words()[Words().size() - 2], "failed");
+  EXPECT_FALSE(vxtest::FileExists(TempPath() + "/plain/sub/night.html"));
+  // The reason travels with the failure.
+  const auto& events = progress.Events();
+  const auto* failed = dynamic_cast<const vxThreadEvent*>(events[events.size() - 2].get());
+  ASSERT_TRUE(failed);
+  EXPECT_TRUE(failed->GetString2().Contains("plain")) << failed->GetString2();
+}

@@ -1,0 +1,310 @@
+// The chapter, first-page and index-page parsers of the five fic sites, on
+// whole pages as the sites serve them.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/utils.h"
+#include "fics/ficextracts.h"
+#include "fics/ficpartao3.h"
+#include "fics/ficpartsites.h"
+#include "fics_testsupport.h"
+#include "sites/ao3/ao3ficextract.h"
+#include "sites/ffn/ffnficextract.h"
+#include "sites/fim/fimficextract.h"
+#include "support/tempdir.h"
+
+using namespace fictest;
+
+namespace {
+wxString Cut(const wxString& page, const wxString& from, const wxString& to, bool all = false) {
+  wxString out(page);
+  EXPECT_TRUE(out.Replace(from, to, all)) << from;
+  return out;
+}
+const wxString other_page = "<html><head><title>Just a moment...</title></head><body>Checking your browser</body></html>";
+}  // namespace
+
+TEST(FFNParser, FirstPage) {
+  vxFicPart_FFN part;
+  std::unique_ptr<vxFicExtract_FFN> extract = part.FirstFromString(FFNChapter(1, 3));
+  ASSERT_TRUE(extract) << part.GetErr();
+  EXPECT_EQ(extract->fic_title, "Night Watch &amp; Co");
+  EXPECT_EQ(extract->author_id, 77u);
+  EXPECT_EQ(extract->author_name, "kestrel");
+  EXPECT_EQ(extract->fic_id, 1204u);
+  EXPECT_EQ(extract->part_count, 3u);
+  EXPECT_TRUE(extract->completed);
+  EXPECT_TRUE(extract->updated_date.IsSameDate(wxDateTime(static_cast<time_t>(1242518400)).ResetTime()));
+  EXPECT_TRUE(part.IsValid());
+  EXPECT_EQ(part.GetName(), " Chapter 1");
+  EXPECT_EQ(part.GetText(), "<p>Text of chapter 1 &amp; more.</p>\n");
+
+  // Never updated: the publication date; no "Status: Complete": incomplete.
+  wxString fresh = Cut(FFNChapter(1, 1, false), "Updated: <span data-xutime='1242518400'>May 17, 2009</span> - ", "");
+  vxFicPart_FFN one;
+  extract = one.FirstFromString(fresh);
+  ASSERT_TRUE(extract) << one.GetErr();
+  EXPECT_EQ(extract->part_count, 1u);
+  EXPECT_FALSE(extract->completed);
+  EXPECT_EQ(one.GetName(), "");
+  EXPECT_TRUE(extract->updated_date.IsSameDate(wxDateTime(static_cast<time_t>(1230768000)).ResetTime()));
+
+  // A first page that is chapter 2 is refused.
+  vxFicPart_FFN second;
+  EXPECT_FALSE(second.FirstFromString(FFNChapter(2, 3)));
+  EXPECT_FALSE(second.IsValid());
+  EXPECT_EQ(second.GetErr(), "The first page is not chapter 1!");
+}
+
+TEST(FFNParser, ChapterPages) {
+  const wxString good = FFNChapter(2, 3);
+  const wxString sel = "<SELECT id=chap_select title=\"Chapter Navigation\"";
+  struct Case {
+    const char* what;
+    wxString page;
+    const char* error;  // nullptr: parses
+  };
+  const Case cases[] = {
+      {"chapter 2 of 3", good, nullptr},
+      {"markers in other letter cases",
+       Cut(Cut(good, sel, "<select ID=chap_select TITLE=\"Chapter Navigation\""), "<FORM name=myselect",
+           "<form NAME=myselect"),
+       nullptr},
+      {"no selected option", Cut(good, " selected>", ">"), "Selected Chapter off."},
+      {"two selected options", Cut(good, "value=1>", "value=1 selected>"), "Selected Chapter off."},
+      {"no options", Cut(good, "<option  value=", "<x value=", true), "Chapter selector ugly."},
+      {"no story text", Cut(good, "id='storytextp'", "id='other'"), "Missing Start Tag"},
+      {"no chapter index", Cut(good, "var chapter = 2;", "var chap = 2;"), "Cannot find chapter index"},
+      {"chapter index not a number", Cut(good, "var chapter = 2;", "var chapter = two;"),
+       "Chapter index is not a number"},
+      {"another kind of page", other_page, "Missing Start Tag"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxFicPart_FFN part(c.page);
+    EXPECT_EQ(part.IsValid(), c.error == nullptr) << part.GetErr();
+    if (c.error) {
+      EXPECT_EQ(part.GetErr(), c.error);
+      continue;
+    }
+    EXPECT_EQ(part.GetIndex(), 2u);
+    EXPECT_EQ(part.GetPartCount(), 3u);
+    EXPECT_EQ(part.GetName(), " Chapter 2");
+  }
+  // A one-chapter story: no selector, index from the script.
+  vxFicPart_FFN single(FFNChapter(1, 1));
+  ASSERT_TRUE(single.IsValid()) << single.GetErr();
+  EXPECT_EQ(single.GetPartCount(), 1u);
+  EXPECT_EQ(single.GetIndex(), 1u);
+  EXPECT_EQ(single.GetStoryId(), 1204u);
+}
+
+TEST(AO3Parser, FirstPages) {
+  // One chapter: id from the share link, text from "Work Text:".
+  vxFicPart_AO3 one;
+  std::unique_ptr<vxFicExtract_AO3> work = one.FirstFromString(AO3Work(1));
+  ASSERT_TRUE(work) << one.GetErr();
+  EXPECT_EQ(work->fic_id, 5501u);
+  EXPECT_EQ(work->part_count, 1u);
+  EXPECT_TRUE(work->chapterids.empty());
+  EXPECT_EQ(work->fic_title, "Night Watch");
+  EXPECT_EQ(work->author_name, "kestrel");
+  EXPECT_EQ(work->author_id, 1u);
+  EXPECT_FALSE(work->completed);
+  EXPECT_EQ(one.GetText(), "<p>The only chapter.</p>");
+
+  // Several chapters: ids in page order, text from "Chapter Text".
+  vxFicPart_AO3 many;
+  work = many.FirstFromString(AO3Work(3));
+  ASSERT_TRUE(work) << many.GetErr();
+  EXPECT_EQ(work->chapterids, (std::vector<uint32_t>{51, 52, 53}));
+  EXPECT_EQ(work->part_count, 3u);
+  EXPECT_EQ(work->fic_id, 5501u);
+  EXPECT_EQ(many.GetName(), "Chapter 1");
+  EXPECT_EQ(many.GetText(), "<p>Text of chapter 1.</p>");
+
+  // Only "Published:": complete.
+  vxFicPart_AO3 published;
+  work = published.FirstFromString(
+      Cut(AO3Work(1), "<dt class=\"status\">Updated:</dt><dd class=\"status\">2019-04-01</dd>", ""));
+  ASSERT_TRUE(work);
+  EXPECT_TRUE(work->completed);
+
+  // An option without a number ends the list without error.
+  vxFicPart_AO3 cut;
+  work = cut.FirstFromString(Cut(AO3Work(3), "<option value=\"53\">", "<option value=\"\">"));
+  ASSERT_TRUE(work) << cut.GetErr();
+  EXPECT_EQ(work->part_count, 2u);
+}
+
+TEST(AO3Parser, Notes) {
+  const wxString pre = "<div class=\"notes module\"><h3 class=\"heading\">Notes:</h3>"
+                       "<blockquote class=\"userstuff\"><p>Hello.</p></blockquote></div>";
+  const wxString plain = "<div class=\"notes module\"><h3 class=\"heading\">Notes:</h3><p>No quote.</p></div>";
+  const wxString end = "<div id=\"work_endnotes\" class=\"end notes module\"><h3 class=\"heading\">Notes:</h3>"
+                       "<blockquote class=\"userstuff\"><p>Bye.</p></blockquote></div>";
+  struct Case {
+    const char* what;
+    wxString preface, endnotes, text;
+  };
+  const Case cases[] = {
+      {"both notes", pre, end,
+       "<div style=\"font-style:italic\"><p>Hello.</p></div>\n<hr>\n<p>The only chapter.</p>\n<hr>\n"
+       "<div style=\"font-style:italic\"><p>Bye.</p></div>\n"},
+      {"notes without a blockquote", plain, "", "<p>The only chapter.</p>"},
+      {"end notes only", "", end,
+       "<p>The only chapter.</p>\n<hr>\n<div style=\"font-style:italic\"><p>Bye.</p></div>\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxFicPart_AO3 part;
+    ASSERT_TRUE(part.FirstFromString(AO3Work(1, c.preface, c.endnotes))) << part.GetErr();
+    EXPECT_EQ(part.GetText(), c.text);
+  }
+}
+
+class AO3Dumps : public vxtest::TempDirTest {};
+
+TEST_F(AO3Dumps, ChapterPagesAndFailures) {
+  vxFicPart_AO3 second(AO3Chapter(2, 3));
+  ASSERT_TRUE(second.IsValid()) << second.GetErr();
+  EXPECT_EQ(second.GetIndex(), 2u);
+  EXPECT_EQ(second.GetPartCount(), 3u);
+  EXPECT_EQ(second.GetName(), "Chapter 2");
+  EXPECT_EQ(second.GetText(), "<p>Text of chapter 2.</p>");
+  EXPECT_FALSE(vxtest::FileExists("errstring.html"));
+
+  vxFicPart_AO3 bad(other_page);
+  EXPECT_FALSE(bad.IsValid());
+  EXPECT_EQ(bad.GetErr(), "Missing Chapter Data!");
+  EXPECT_TRUE(vxtest::FileExists("errstring.html"));
+
+  vxFicPart_AO3 first;
+  EXPECT_FALSE(first.FirstFromString(Cut(AO3Work(1), "<dt class=\"stats\">", "<dt>")));
+  EXPECT_EQ(first.GetErr(), "Cannot find stats line!");
+  EXPECT_NE(vxtest::ReadFileBytes("mainfile.html").find("Night Watch"), std::string::npos);
+}
+
+TEST(MMOParser, IndexPages) {
+  std::unique_ptr<vxFicExtract_MMO> story = ExtractFromIndex_MMO(MMOIndex(3));
+  ASSERT_TRUE(story);
+  EXPECT_EQ(story->url_name_part, "drama/night-watch");
+  EXPECT_EQ(story->fic_id, 1204u);
+  EXPECT_EQ(story->fic_title, "Night Watch");
+  EXPECT_EQ(story->author_id, 77u);
+  EXPECT_EQ(story->author_name, "kestrel");
+  EXPECT_TRUE(story->updated_date.IsSameDate(wxDateTime(17, wxDateTime::May, 2009)));
+  EXPECT_EQ(story->chapterids, (std::vector<uint32_t>{51, 52, 53}));
+  EXPECT_EQ(story->part_count, 3u);
+
+  story = ExtractFromIndex_MMO(MMOIndex(0));
+  ASSERT_TRUE(story);
+  EXPECT_EQ(story->part_count, 0u);
+  EXPECT_FALSE(ExtractFromIndex_MMO(other_page));
+  EXPECT_FALSE(ExtractFromIndex_MMO(Cut(MMOIndex(2), "<b>Uploaded On: </b>05.17.2009", "<b>Uploaded On: </b>May")));
+}
+
+TEST(MMOParser, ChapterPages) {
+  struct Case {
+    const char* what;
+    wxString page;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"chapter 2 of 3", MMOChapter(2, 3), nullptr},
+      {"no chapter form", MMOChapter(1, 1), nullptr},
+      {"own id not listed", Cut(MMOChapter(2, 3), "<option value=\"52\"", "<option value=\"57\""),
+       "Current chapter id is not in the list!"},
+      {"option without a number", Cut(MMOChapter(2, 3), "<option value=\"53\"", "<option value=\"x\""),
+       "Could not get chapter id in chapter list! : "},
+      {"another page", other_page, "Missing LINK in head!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxFicPart_MMO part(c.page);
+    EXPECT_EQ(part.IsValid(), c.error == nullptr) << part.GetErr();
+    if (c.error) {
+      EXPECT_TRUE(part.GetErr().StartsWith(c.error)) << part.GetErr();
+      continue;
+    }
+    EXPECT_EQ(part.GetName(), "Lanterns");
+    EXPECT_EQ(part.GetText(), "<p>The lanterns were lit.</p>\n<p>Second paragraph &amp; more.</p>");
+  }
+  // The option list ends with its form: the select after it does not count.
+  vxFicPart_MMO second(MMOChapter(2, 3));
+  EXPECT_EQ(second.GetPartCount(), 3u);
+  EXPECT_EQ(second.GetIndex(), 2u);
+  EXPECT_EQ(second.GetChapterId(), 52u);
+}
+
+TEST(HPFParser, IndexPages) {
+  std::unique_ptr<vxFicExtract_HPF> story = ExtractFromIndex_HPF(HPFIndex(3));
+  ASSERT_TRUE(story);
+  EXPECT_EQ(story->fic_id, 1204u);
+  EXPECT_EQ(story->fic_title, "Night Watch");
+  EXPECT_EQ(story->author_id, 77u);
+  EXPECT_EQ(story->chapterids, (std::vector<uint32_t>{51, 52, 53}));
+  EXPECT_TRUE(story->completed);
+  EXPECT_TRUE(story->updated_date.IsSameDate(wxDateTime(17, wxDateTime::May, 2009)));
+
+  story = ExtractFromIndex_HPF(HPFIndex(2, true));
+  ASSERT_TRUE(story);
+  EXPECT_EQ(story->chapterids, (std::vector<uint32_t>{51, 52}));
+
+  for (const char* status : {"In Progress", "Completed soon"}) {
+    story = ExtractFromIndex_HPF(Cut(HPFIndex(1), "<b>Status:</b> Completed", wxString("<b>Status:</b> ") + status));
+    ASSERT_TRUE(story);
+    EXPECT_FALSE(story->completed) << status;
+  }
+  EXPECT_FALSE(ExtractFromIndex_HPF(Cut(HPFIndex(3), "<b>Chapters:</b> 3", "<b>Chapters:</b> 4")));
+  EXPECT_FALSE(ExtractFromIndex_HPF(other_page));
+}
+
+TEST(HPFParser, ChapterPages) {
+  vxFicPart_HPF second(HPFChapter(2, 3));
+  ASSERT_TRUE(second.IsValid()) << second.GetErr();
+  EXPECT_EQ(second.GetIndex(), 2u);
+  EXPECT_EQ(second.GetPartCount(), 3u);
+  EXPECT_EQ(second.GetName(), "Lanterns");
+  vxFicPart_HPF single(HPFChapter(1, 1));
+  ASSERT_TRUE(single.IsValid());
+  EXPECT_EQ(single.GetPartCount(), 1u);
+  vxFicPart_HPF bad(Cut(HPFChapter(2, 3), "\" selected>", "\">"));
+  EXPECT_TRUE(bad.IsValid());  // no selected option leaves the index 0
+  EXPECT_EQ(bad.GetIndex(), 0u);
+  vxFicPart_HPF none(other_page);
+  EXPECT_FALSE(none.IsValid());
+
+  EXPECT_EQ(vxFicPart_HPF::PartProcessing("a<br />\n<br />\n<br />\n<br />\n<br />\nb"), "a<br />\n<br />\nb");
+  EXPECT_EQ(vxFicPart_HPF::PartProcessing(wxString(L"\u0093q\u0094 it\u0092s\u0085")), "&ldquo;q&rdquo; it's...");
+}
+
+TEST(FIMParser, ChapterPagesAndIndex) {
+  vxFicPart_FIM third(FIMChapter(3, 4));
+  ASSERT_TRUE(third.IsValid()) << third.GetErr();
+  EXPECT_EQ(third.GetIndex(), 3u);
+  EXPECT_EQ(third.GetPartCount(), 4u);
+  EXPECT_EQ(third.GetName(), "Lanterns");
+  EXPECT_EQ(third.GetText(),
+            "<p class=\"double\">It was late.</p>\n<p>The lanterns &amp; the night.</p></p>\n<p>End.</div></div></p>"
+            "\n<hr>Thanks for reading!");
+  // The part count is the last link's chapter number, not the entry count.
+  vxFicPart_FIM gap(Cut(FIMChapter(1, 3), "/story/1042/3/", "/story/1042/7/"));
+  ASSERT_TRUE(gap.IsValid());
+  EXPECT_EQ(gap.GetPartCount(), 7u);
+  vxFicPart_FIM single(FIMChapter(1, 1));
+  ASSERT_TRUE(single.IsValid());
+  EXPECT_EQ(single.GetPartCount(), 1u);
+  vxFicPart_FIM broken(Cut(FIMChapter(2, 3), "<a href=\"/story/1042/3/", "<a href=\"/other/"));
+  EXPECT_FALSE(broken.IsValid());
+  EXPECT_EQ(broken.GetErr(), "Chapter Processing failed");
+  EXPECT_FALSE(vxFicPart_FIM(other_page).IsValid());
+  EXPECT_EQ(vxFicPart_FIM::PartProcessing("<p>x</p></div><script>junk()</script>"), "<p>x</p></div></p>");
+
+  std::unique_ptr<vxFicExtract_FIM> story = ExtractFromIndex_FIM(FIMIndex());
+  ASSERT_TRUE(story);
+  EXPECT_EQ(story->fic_id, 1042u);
+  EXPECT_EQ(story->part_count, 2u);
+  EXPECT_FALSE(ExtractFromIndex_FIM(other_page));
+}

@@ -1,0 +1,279 @@
+// The fic download dialogs: the frame's Fic Download command, the URL box
+// and its check, the copy-name button, the subdirectory choice, a run
+// against the loopback FFN server that fills the information box, and a
+// dialog closed during its run.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/stattext.h>
+#include <wx/weakref.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ui/vorlixframe.h"
+#include "core/globalsettings.h"
+#include "core/skeleton.h"
+#include "core/ui/widgets.h"
+#include "fics/ui/downdialog.h"
+#include "net/ui/progresspanels.h"
+#include "sites/ffn/ffnficextract.h"
+#include "sites/ffn/ffnhost.h"
+#include "support/filetree.h"
+#include "support/guiwait.h"
+#include "support/loopback_server.h"
+#include "support/msgrecorder.h"
+#include "support/quicktimings.h"
+#include "support/startquit.h"
+#include "support/tempdir.h"
+
+namespace {
+
+vxtest::LoopbackServer* ffnserver = nullptr;
+
+// The FFN base must point at this process's server before anything reads it.
+class FFNSiteEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    ffnserver = new vxtest::LoopbackServer;
+    setenv("VORLIX_FFN_BASE", ffnserver->BaseUrl().c_str(), 1);
+    EXPECT_EQ(ffnsite::FFNBase(), wxString(ffnserver->BaseUrl()));
+  }
+  void TearDown() override {
+    delete ffnserver;
+    ffnserver = nullptr;
+  }
+};
+const ::testing::Environment* const registered = ::testing::AddGlobalTestEnvironment(new FFNSiteEnvironment);
+
+// One FFN chapter page of a one-part fic, built from the site's markers.
+std::string FFNPage(unsigned id, const std::string& title, unsigned delay_marker = 0) {
+  (void)delay_marker;
+  return "<html><head><script>var x = '<b>';</script></head><body><div id=pre_story_links>x</div>"
+         "<b class='xcontrast_txt'>" + title + "</b> <a class='xcontrast_txt' href='/u/77/k'>kestrel</a>"
+         "Updated: <span data-xutime='1242518400'>May 17</span> - Status: Complete - id: " + std::to_string(id) +
+         " <div role='main' aria-label='story content' class='storytextp' id='storytextp'>"
+         "<div class='storytext' id='storytext'><p>Only chapter.</p></div></div>"
+         "<FORM name=myselect></FORM><script>var storyid = " + std::to_string(id) + "; var chapter = 1;</script>"
+         "The author would like to thank you for your continued support. Your review has been posted."
+         "</body></html>";
+}
+
+class FicDialogTest : public vxtest::StartQuitTest {
+ protected:
+  void SetUp() override {
+    StartQuitTest::SetUp();
+    (void)registered;
+    previous_log = wxLog::SetActiveTarget(new wxLogStderr);
+    ASSERT_TRUE(globalsettings::LoadAllSettings());
+    downloads = vxtest::MakeDir("downloads");
+    (*globalsettings::globaldirs)[4] = wxString::FromUTF8(downloads);
+    LoadSkeletons();
+    vxSkeletonFicPart* fic = mainskelc->AtIndexF(2);
+    ASSERT_NE(fic, nullptr);
+    fic->main_header = "<html><<#TEXT_FORM#>>";
+    fic->item = "<h2><<#FICPART_LABEL#>></h2><<#FICPART_TEXT#>>";
+    fic->main_footer = "</html>";
+    ffnserver->ClearRequests();
+    frame = new VorlixFrame(nullptr, -1);
+    windows.emplace_back(frame);
+    frame->Show();
+  }
+  void TearDown() override {
+    for (wxWeakRef<wxWindow>& w : windows)
+      if (auto* d = dynamic_cast<vxDown_DialogCore*>(w.get())) vxtest::WaitFor([&] { return !d->RunActive(); });
+    vxtest::CloseAll(windows);
+    StartQuitTest::TearDown();
+    delete wxLog::SetActiveTarget(previous_log != nullptr ? previous_log : new wxLogStderr);
+  }
+  vxDown_Dialog2* OpenByMenu() {
+    vxtest::SendCommand(frame, 6109);
+    vxDown_Dialog2* found = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+      if (auto* d = dynamic_cast<vxDown_Dialog2*>(child)) found = d;
+    if (found) windows.emplace_back(found);
+    return found;
+  }
+  static void Start(vxDown_DialogCore* d) {
+    vxtest::SendCommand(d->GetProgressPanel()->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+  }
+  static bool Idle(vxDown_DialogCore* d) {
+    return !d->RunActive() && d->GetProgressPanel()->StartStopButton()->IsEnabled();
+  }
+
+  vxtest::QuickFetchTimings quick;
+  wxLog* previous_log = nullptr;
+  std::string downloads;
+  VorlixFrame* frame = nullptr;
+  std::vector<wxWeakRef<wxWindow>> windows;
+};
+
+}  // namespace
+
+TEST_F(FicDialogTest, MenuOpensTheUrlDialog) {
+  vxtest::MessageRecorder messages;
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->IsShown());
+  EXPECT_FALSE(dialog->IsModal());
+  EXPECT_EQ(dialog->GetId(), 6230);
+  EXPECT_EQ(dialog->GetTitle(), "Download a Fic");
+  EXPECT_EQ(dialog->GetName(), "vxDown_Dialog2");
+  EXPECT_EQ(dialog->GetSize(), wxSize(760, 305));
+  EXPECT_EQ(dialog->GetFilenameBox()->GetValue(), "GenericFileName");
+  EXPECT_EQ(dialog->GetProgressPanel()->GetName(), "Fanfic Download Progress Panel");
+  EXPECT_EQ(dialog->GetPartsLabel()->GetLabel(), "Unknown partcount");
+  auto* copy = dynamic_cast<wxButton*>(dialog->FindWindow(vxID_FICDOWN_COPYNAME));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetLabel(), "c");
+  auto* dir = dynamic_cast<wxButton*>(dialog->FindWindow(vxID_FICDOWN_DIRECTORY));
+  ASSERT_NE(dir, nullptr);
+  EXPECT_EQ(dir->GetLabel(), "Directory...");
+}
+
+TEST_F(FicDialogTest, RefusedUrlShowsItsBoxAndStartWorksAgain) {
+  vxtest::MessageRecorder messages;
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  dialog->GetUrlBox()->SetValue("not a story address");
+  Start(dialog);
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.Messages()[0].caption, "Error!");
+  EXPECT_EQ(messages.Messages()[0].text, "The URL is not a valid URL!");
+  EXPECT_TRUE(Idle(dialog));
+  EXPECT_EQ(dialog->GetProgressPanel()->GetStatus(), vxp_NOTSTARTED);
+  EXPECT_TRUE(ffnserver->Requests().empty());
+}
+
+TEST_F(FicDialogTest, CopyNameOnlyForAnAcceptedUrl) {
+  vxtest::MessageRecorder messages;
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  const wxString host = ffnsite::FFNBase().AfterFirst('/').AfterFirst('/');
+  for (const wxString& refused : {wxString(""), wxString("nonsense/s/1/2/Title"), host + "/s/x/2/Title"}) {
+    dialog->GetUrlBox()->SetValue(refused);
+    vxtest::SendCommand(dialog, vxID_FICDOWN_COPYNAME, wxEVT_BUTTON);
+    EXPECT_EQ(dialog->GetFilenameBox()->GetValue(), "GenericFileName") << refused;
+  }
+  dialog->GetUrlBox()->SetValue(" " + host + "/s/1204/2/Night-Watch ");
+  vxtest::SendCommand(dialog, vxID_FICDOWN_COPYNAME, wxEVT_BUTTON);
+  EXPECT_EQ(dialog->GetFilenameBox()->GetValue(), "Night-Watch");
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+TEST_F(FicDialogTest, SubdirectoriesAreTheVisibleFolders) {
+  vxtest::MessageRecorder messages;
+  vxtest::MakeDir("downloads/alpha");
+  vxtest::MakeDir("downloads/.hidden");
+  ASSERT_TRUE(vxtest::WriteFileBytes(downloads + "/file.txt", "x"));
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  wxChoice* choice = dialog->GetSubdirChoice();
+  ASSERT_EQ(choice->GetCount(), 2u);
+  EXPECT_EQ(choice->GetString(0), "");
+  EXPECT_EQ(choice->GetString(1), "alpha");
+  EXPECT_EQ(choice->GetSelection(), 0);
+  EXPECT_EQ(dialog->GetFullDir(), wxString::FromUTF8(downloads));
+  choice->SetSelection(1);
+  EXPECT_EQ(dialog->GetFullDir(), wxString::FromUTF8(downloads + "/alpha"));
+  // Another directory refills the list.
+  const std::string other = vxtest::MakeDir("other");
+  vxtest::MakeDir("other/beta");
+  vxtest::MakeDir("other/gamma");
+  messages.QueueDirectory(wxString::FromUTF8(other));
+  vxtest::SendCommand(dialog, vxID_FICDOWN_DIRECTORY, wxEVT_BUTTON);
+  ASSERT_EQ(messages.DirQuestions().size(), 1u);
+  EXPECT_EQ(messages.DirQuestions()[0].text, "Select a directory");
+  EXPECT_EQ(choice->GetCount(), 3u);
+  EXPECT_EQ(choice->GetSelection(), 0);
+  EXPECT_EQ(dialog->GetFullDir(), wxString::FromUTF8(other));
+}
+
+TEST_F(FicDialogTest, TypedUrlRunFillsTheBoxAndNamesTheFileAfterTheTitle) {
+  vxtest::MessageRecorder messages;
+  ffnserver->ServeBody("/s/1204/1/Night-Watch", FFNPage(1204, "Night Watch"));
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  const wxString host = ffnsite::FFNBase().AfterFirst('/').AfterFirst('/');
+  dialog->GetUrlBox()->SetValue("  http://" + host + "/s/1204/3/Night-Watch  ");
+  Start(dialog);
+  EXPECT_EQ(dialog->GetUrlBox()->GetValue(), "http://" + host + "/s/1204/1/Night-Watch");
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }));
+  EXPECT_EQ(dialog->GetProgressPanel()->GetStatus(), vxp_DONE) << dialog->GetProgressPanel()->GetStatusText();
+  EXPECT_EQ(dialog->GetTitleLabel()->GetLabel(), "Night Watch");
+  EXPECT_EQ(dialog->GetPartsLabel()->GetLabel(), "1 Part");
+  EXPECT_EQ(dialog->GetIdLabel()->GetLabel(), "Fic ID : 1204");
+  EXPECT_EQ(dialog->GetShownExtract(), nullptr);
+  EXPECT_TRUE(vxtest::FileExists(downloads + "/Night_Watch.html"));
+  EXPECT_TRUE(dialog->GetFilenameBox()->IsEnabled());
+  // A second start in the same dialog works too.
+  Start(dialog);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }));
+  EXPECT_EQ(dialog->GetProgressPanel()->GetStatus(), vxp_DONE);
+  EXPECT_EQ(ffnserver->RequestCount("/s/1204/1/Night-Watch"), 2u);
+}
+
+TEST_F(FicDialogTest, ResultDialogKeepsItsFicForEveryRunAndRunsOnWhenClosed) {
+  vxtest::MessageRecorder messages;
+  ffnserver->Script("/s/1300/1/", vxtest::LoopbackResponse::Delayed(300, FFNPage(1300, "Late Night")));
+  auto extract = std::make_unique<vxFicExtract_FFN>();
+  extract->fic_id = 1300;
+  extract->part_count = 1;
+  extract->fic_title = "Late Night";
+  extract->author_name = "kestrel";
+  auto* dialog = new vxDown_Dialog(frame, wxID_ANY, "", std::move(extract));
+  dialog->Show();
+  wxWeakRef<wxWindow> alive(dialog);
+  windows.emplace_back(dialog);
+  EXPECT_EQ(dialog->GetName(), "vxDown_Dialog");
+  EXPECT_EQ(dialog->GetSize(), wxSize(705, 245));
+  EXPECT_EQ(dialog->GetFilenameBox()->GetValue(), "Late_Night");
+  EXPECT_EQ(dialog->GetTitleLabel()->GetLabel(), "Late Night");
+  Start(dialog);
+  ASSERT_TRUE(dialog->RunActive());
+  // Closing during the run hides the dialog; the run goes on to its file.
+  dialog->Close();
+  EXPECT_FALSE(dialog->IsShown());
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !alive; }));
+  EXPECT_TRUE(vxtest::FileExists(downloads + "/Late_Night.html"));
+}
+
+TEST_F(FicDialogTest, QuitStopsARunningDownloadAndWaitsForIt) {
+  vxtest::MessageRecorder messages;
+  ffnserver->Script("/s/1400/1/", vxtest::LoopbackResponse::Delayed(1500, FFNPage(1400, "Slow Night")));
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  const wxString host = ffnsite::FFNBase().AfterFirst('/').AfterFirst('/');
+  dialog->GetUrlBox()->SetValue(host + "/s/1400");
+  Start(dialog);
+  ASSERT_TRUE(dialog->RunActive());
+  wxWeakRef<wxWindow> main(frame);
+  wxWeakRef<wxWindow> alive(dialog);
+  vxtest::SendCommand(frame, wxID_EXIT);
+  // The frame stays until the run's thread has exited (the page arrives
+  // late), then goes with the dialog.
+  EXPECT_TRUE(main);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !main; }, 30000));
+  EXPECT_FALSE(alive);
+  EXPECT_EQ(ffnserver->RequestCount("/s/1400/1/"), 1u);
+}
+
+TEST_F(FicDialogTest, NoFicSkeletonStartsNothing) {
+  vxtest::MessageRecorder messages;
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  mainskelc.reset();
+  const wxString host = ffnsite::FFNBase().AfterFirst('/').AfterFirst('/');
+  dialog->GetUrlBox()->SetValue(host + "/s/1204");
+  Start(dialog);
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.Messages()[0].caption, "Error!");
+  EXPECT_FALSE(dialog->RunActive());
+  EXPECT_TRUE(Idle(dialog));
+  EXPECT_TRUE(ffnserver->Requests().empty());
+}

@@ -33,8 +33,10 @@
 #include "sites/ffn/ffncatmanager.h"
 #include "sites/ffn/ffnhost.h"
 #include "sites/ffn/ui/ffncatdownload.h"
+#include "sites/fim/fimhost.h"
 #include "search/searchcore.h"
 #include "tabs/ui/ffnsearchtab.h"
+#include "tabs/ui/fimsearchtab.h"
 #include "tabs/ui/searchtab.h"
 
 const long VorlixFrame::idMenuAbout = wxNewId();
@@ -81,6 +83,7 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
       {vxID_CLOSETAB, &VorlixFrame::OnCloseTab},
       {vxID_GLOBALFILTERS, &VorlixFrame::OnGlobalFilters},
       {vxID_NEWFFN, &VorlixFrame::OnNewFFNSearch},
+      {vxID_NEWFIM, &VorlixFrame::OnNewFIMSearch},
       {vxID_OPEN, &VorlixFrame::OnOpenFile},
       {vxID_SAVESEARCH, &VorlixFrame::OnSaveFile},
       {vxID_SAVESEARCHAS, &VorlixFrame::OnSaveAsFile},
@@ -415,6 +418,11 @@ void VorlixFrame::OnNewFFNSearch(wxCommandEvent&) {
   AddSearchTab(new vxFFNMain(notebook, wxID_ANY, nullptr, true), vxt_FFN, title);
 }
 
+void VorlixFrame::OnNewFIMSearch(wxCommandEvent&) {
+  const wxString title = wxString::Format("FIM Search %u", static_cast<unsigned>(notebook->GetPageCount()));
+  AddSearchTab(new vxFIMMain(notebook, wxID_ANY, nullptr, true), vxt_FIM, title);
+}
+
 void VorlixFrame::OnOpenFile(wxCommandEvent&) {
   wxString path;
   if (!GetFileNameVSS(path, false)) return;
@@ -432,6 +440,9 @@ void VorlixFrame::OnOpenFile(wxCommandEvent&) {
     }
     auto* tab = new vxFFNMain(notebook, wxID_ANY, std::move(search), true);
     AddSearchTab(tab, vxt_FFN, ffnsite::FFN_SITENAME + " Search: " + tab->GetSearchName());
+  } else if (search->GetTypeID() == "FIMSearch") {
+    auto* tab = new vxFIMMain(notebook, wxID_ANY, std::move(search), true);
+    AddSearchTab(tab, vxt_FIM, fimsite::FIM_SITENAME + " Search: " + tab->GetSearchName());
   }
 }
 

@@ -121,6 +121,7 @@ class VorlixFrame : public wxFrame {
   void ClosePending(int window_id);
 
   void OnNewFFNSearch(wxCommandEvent& event);
+  void OnNewFIMSearch(wxCommandEvent& event);
   void OnOpenFile(wxCommandEvent& event);
   void OnSaveFile(wxCommandEvent& event);
   void OnSaveAsFile(wxCommandEvent& event);

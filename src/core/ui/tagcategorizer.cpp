@@ -139,7 +139,8 @@ vxTagCategorizer::vxTagCategorizer(wxWindow* parent, wxWindowID id, bool withAlt
                                    vxTagListing* source, const wxString& name)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name),
       alternates(withAlternates),
-      listing(source ? source : new vxTagListing) {
+      owned_(source ? source : new vxTagListing),
+      listing(owned_.get()) {
   mainlabel = new wxStaticText(this, wxID_ANY, "Main Tag List");
   mainlist =
       new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, list_style);
@@ -181,8 +182,20 @@ void vxTagCategorizer::EnableInto(bool on) {
 
 bool vxTagCategorizer::SetFromSource(vxTagListing* source) {
   if (!source) return false;
-  vxTagListing* old = listing;
-  listing = source;
+  Show(source);
+  if (owned_.get() != source) owned_.reset(source);
+  return true;
+}
+
+bool vxTagCategorizer::EditInPlace(vxTagListing* borrowed) {
+  if (!borrowed) return false;
+  Show(borrowed);
+  if (owned_.get() != borrowed) owned_.reset();
+  return true;
+}
+
+void vxTagCategorizer::Show(vxTagListing* shown) {
+  listing = shown;
   LoadMainList();
   for (vxTagCategoryEdit* edit : statuslists) {
     if (!edit) continue;
@@ -190,8 +203,6 @@ bool vxTagCategorizer::SetFromSource(vxTagListing* source) {
     edit->LoadTags();
   }
   EnableInto(false);
-  if (old != source) delete old;
-  return true;
 }
 
 void vxTagCategorizer::OnSelected(wxCommandEvent&) { EnableInto(true); }

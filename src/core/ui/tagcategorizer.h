@@ -6,6 +6,8 @@
 #include <wx/arrstr.h>
 #include <wx/panel.h>
 
+#include <memory>
+
 #include "core/taglisting.h"
 #include "net/threadevent.h"
 
@@ -61,12 +63,18 @@ class vxTagCategoryEdit : public wxPanel {
 
 class vxTagCategorizer : public wxPanel {
  public:
-  // Without a listing an empty one is made; GetList() hands it out.
+  // Takes the listing; without one an empty one is made. GetList() lends
+  // out the listing being edited.
   vxTagCategorizer(wxWindow* parent, wxWindowID id, bool withAlternates, vxTagListing* listing,
                    const wxString& name);
 
   vxTagListing* GetList() const { return listing; }
+  // Takes the listing and edits it; the one held before is freed when it
+  // was the categorizer's own.
   bool SetFromSource(vxTagListing* source);
+  // Edits a listing the caller keeps (a search's own), which must outlive
+  // its use here; the categorizer never frees it.
+  bool EditInPlace(vxTagListing* borrowed);
 
   wxListBox* GetMainList() const { return mainlist; }
   // The list of state 1 to 3; null for the "one" list without alternates.
@@ -80,8 +88,12 @@ class vxTagCategorizer : public wxPanel {
   void OnSelected(wxCommandEvent& event);
   void HandleResize(wxSizeEvent& event);
 
+  // Shows the listing's tags and edits it from now on.
+  void Show(vxTagListing* shown);
+
   bool alternates;
-  vxTagListing* listing;
+  std::unique_ptr<vxTagListing> owned_;  // null while a borrowed listing is edited
+  vxTagListing* listing;                 // the one edited: owned_ or borrowed
   wxStaticText* mainlabel;
   wxListBox* mainlist;
   vxTagCategoryEdit* statuslists[3];

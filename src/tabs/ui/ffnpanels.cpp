@@ -142,26 +142,6 @@ bool vxFFN_SearchPanel::StoreTo(vxFFNSearch* search) {
 
 namespace {
 
-// A simple-expression filter of the editor's text, or null (and the user
-// told) when the text does not parse.
-template <class Filter>
-std::unique_ptr<Filter> ExprFilterOf(vxSimpleExprEdit* editor, const wxString& label) {
-  wxString message;
-  std::unique_ptr<vxSimpleExpr> expr(editor->CheckFilter(message));
-  if (!expr) {
-    vxShowInvalidExpression(label, message);
-    return nullptr;
-  }
-  return std::make_unique<Filter>(expr.get());
-}
-
-// Replaces the map's filter of that name; the map takes the filter.
-void Store(vxFilterMap* map, std::unique_ptr<vxBaseFilter> filter, const wxString& name) {
-  filter->SetName(name);
-  size_t position = 0;
-  if (map->ReplaceSame(filter.get(), position)) filter.release();
-}
-
 // Shows a simple-expression filter's text when the map holds one.
 template <class Filter>
 void LoadExpr(const vxFilterMap* map, const wxString& name, vxSimpleExprEdit* editor) {
@@ -217,28 +197,28 @@ vxFFN_DFE::vxFFN_DFE(wxWindow* parent, wxWindowID id, vxSearchCore* searchIn)
 
 bool vxFFN_DFE::SaveFiltersExtended() {
   // Every expression is checked before anything is stored.
-  auto authorfilter = ExprFilterOf<vxAuthExprFilter>(author, authlabel->GetLabelText().Strip(wxString::both));
+  auto authorfilter = vxDefaultExprFilter<vxAuthExprFilter>(author, authlabel->GetLabelText().Strip(wxString::both));
   if (!authorfilter) return false;
-  auto charfilter = ExprFilterOf<vxCharExprFilter>(characters, charlabel->GetLabelText());
+  auto charfilter = vxDefaultExprFilter<vxCharExprFilter>(characters, charlabel->GetLabelText());
   if (!charfilter) return false;
-  auto langfilter = ExprFilterOf<vxLanguageExprFilter>(language, langlabel->GetLabelText());
+  auto langfilter = vxDefaultExprFilter<vxLanguageExprFilter>(language, langlabel->GetLabelText());
   if (!langfilter) return false;
 
   auto genres = std::make_unique<vxFFNTagFilter>();
   genres->SetTags(categorizer->GetList());
-  Store(defaultmap, std::move(genres), DEF_genretag_name);
-  Store(defaultmap, std::move(authorfilter), DEF_ffnauthor_name);
-  Store(defaultmap, std::move(charfilter), DEF_ffnchars_name);
+  vxStoreDefaultFilter(defaultmap, std::move(genres), DEF_genretag_name);
+  vxStoreDefaultFilter(defaultmap, std::move(authorfilter), DEF_ffnauthor_name);
+  vxStoreDefaultFilter(defaultmap, std::move(charfilter), DEF_ffnchars_name);
   // A pair the panel refuses (with its message) leaves the new filter in
   // its first, not valid, state; it is stored all the same.
   auto words = std::make_unique<vxWordCountFilter>();
   wordcount->LoadToObj(words.get());
-  Store(defaultmap, std::move(words), DEF_ffnwc_name);
+  vxStoreDefaultFilter(defaultmap, std::move(words), DEF_ffnwc_name);
   auto favcount = std::make_unique<vxFFNFavsFilter>();
   favs->LoadToObj(favcount.get());
-  Store(defaultmap, std::move(favcount), DEF_ffnfavs_name);
-  Store(defaultmap, std::unique_ptr<vxBaseFilter>(completed->GetValue()), DEF_ffncom_name);
-  Store(defaultmap, std::move(langfilter), DEF_ffnlang_name);
+  vxStoreDefaultFilter(defaultmap, std::move(favcount), DEF_ffnfavs_name);
+  vxStoreDefaultFilter(defaultmap, std::unique_ptr<vxBaseFilter>(completed->GetValue()), DEF_ffncom_name);
+  vxStoreDefaultFilter(defaultmap, std::move(langfilter), DEF_ffnlang_name);
   return true;
 }
 

@@ -3,10 +3,8 @@
 #include <wx/notebook.h>
 #include <wx/utils.h>
 
-#include "core/globalsettings.h"
 #include "sites/ffn/ffnhost.h"
 #include "ffnupdate/ffnbundle.h"
-#include "filters/categories.h"
 #include "filters/makefilter.h"
 #include "sites/ffn/ffnrescoll.h"
 #include "sites/ffn/ffnsearch.h"
@@ -57,12 +55,7 @@ vxSearchPanelBase* vxFFNSearchGrp::MakeFirstPanel(int id) {
 }
 
 vxSearchCore* vxFFNSearchGrp::MakeTypedSearch() const {
-  auto* made = new vxFFNSearch();
-  made->MakeEmpty();
-  made->GetCategories()->SetUseDefault(true);
-  if (globalsettings::globaldirs && globalsettings::globaldirs->size() > kSearchResultsDir)
-    made->GetCategories()->SetBaseDir((*globalsettings::globaldirs)[kSearchResultsDir]);
-  return made;
+  return ReadyNewSearch(new vxFFNSearch(), kSearchResultsDir);
 }
 
 vxResultCollection* vxFFNSearchGrp::MakeTypedCollection() const {

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "core/globalsettings.h"
 #include "core/msgbox.h"
 #include "core/tracelog.h"
 #include "core/ui/widgets.h"
@@ -16,10 +17,26 @@
 #include "filters/categories.h"
 #include "filters/exprfilter.h"
 #include "filters/filtermap.h"
+#include "filters/simpleexpr.h"
+#include "filters/ui/exprbox.h"
 #include "search/searchcore.h"
 
 void vxShowInvalidExpression(const wxString& label, const wxString& message) {
   vxmsg::Show(label + " " + message, "Expression Not Valid", wxOK | wxICON_ERROR);
+}
+
+std::unique_ptr<vxSimpleExpr> vxParseDefaultExpr(vxSimpleExprEdit* editor, const wxString& label) {
+  wxString message;
+  std::unique_ptr<vxSimpleExpr> expr(editor->CheckFilter(message));
+  if (!expr) vxShowInvalidExpression(label, message);
+  return expr;
+}
+
+void vxStoreDefaultFilter(vxFilterMap* map, std::unique_ptr<vxBaseFilter> filter,
+                          const wxString& name) {
+  filter->SetName(name);
+  size_t position = 0;
+  if (map->ReplaceSame(filter.get(), position)) filter.release();
 }
 
 // ---------------------------------------------------------------- grouping core
@@ -53,6 +70,14 @@ vxSearchGrouping::vxSearchGrouping(wxWindow* parent, wxWindowID id,
   notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
   Bind(wxEVT_TEXT, &vxSearchGrouping::NameChangeEvent, this, vxID_SEARCHNAME);
   Bind(wxEVT_DIRPICKER_CHANGED, &vxSearchGrouping::HandleNewDirectory, this);
+}
+
+vxSearchCore* vxSearchGrouping::ReadyNewSearch(vxSearchCore* made, unsigned dir) {
+  made->MakeEmpty();
+  made->GetCategories()->SetUseDefault(true);
+  if (globalsettings::globaldirs && globalsettings::globaldirs->size() > dir)
+    made->GetCategories()->SetBaseDir((*globalsettings::globaldirs)[dir]);
+  return made;
 }
 
 void vxSearchGrouping::FinishConstruction() {
@@ -195,11 +220,14 @@ bool vxDefaultFilterEditorBase::SaveFilters() {
     vxShowInvalidExpression(mainlabel->GetLabelText(), message);
     return false;
   }
+  // The site's filters are checked (and stored) first, so a refused one
+  // leaves the main expression as it was too.
+  if (!SaveFiltersExtended()) return false;
   filter->SetName(defexprname);
   size_t position = 0;
   if (!defaultmap->ReplaceSame(filter.get(), position)) return false;
   filter.release();  // the map owns it now
-  return SaveFiltersExtended();
+  return true;
 }
 
 bool vxDefaultFilterEditorBase::ChangeSearch(vxSearchCore* newSearch) {

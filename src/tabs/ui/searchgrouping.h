@@ -23,7 +23,10 @@ class vxMainCategoriesEditor;
 class vxNameDescEditor;
 class vxResultCollection;
 class vxSearchCore;
+class vxBaseFilter;
 class vxSearchPanelBase;
+class vxSimpleExpr;
+class vxSimpleExprEdit;
 class vxSingleSearchThreadBase;
 
 enum { vxID_SEARCHNAME = 6259 };
@@ -31,6 +34,19 @@ enum { vxID_SEARCHNAME = 6259 };
 // Shows why an expression typed into the definition cannot be used; every
 // panel of the definition names its expressions through this.
 void vxShowInvalidExpression(const wxString& label, const wxString& message);
+
+// The parsed text of a default filter's expression box, or null after the
+// user was told why it does not parse.
+std::unique_ptr<vxSimpleExpr> vxParseDefaultExpr(vxSimpleExprEdit* editor, const wxString& label);
+// A simple-expression filter of the box's text, or null as above.
+template <class Filter>
+std::unique_ptr<Filter> vxDefaultExprFilter(vxSimpleExprEdit* editor, const wxString& label) {
+  std::unique_ptr<vxSimpleExpr> expr = vxParseDefaultExpr(editor, label);
+  return expr ? std::make_unique<Filter>(expr.get()) : nullptr;
+}
+// Replaces the map's filter of that name, or adds it; the map takes it.
+void vxStoreDefaultFilter(vxFilterMap* map, std::unique_ptr<vxBaseFilter> filter,
+                          const wxString& name);
 
 class vxSearchGroupingCore : public wxPanel {
  public:
@@ -88,6 +104,10 @@ class vxSearchGrouping : public vxSearchGroupingCore {
   vxDirPicker* GetDirPicker() const { return dirpicker; }
 
  protected:
+  // A new search of the site made ready to edit: empty filters, the default
+  // result category on, result files under default directory `dir`.
+  static vxSearchCore* ReadyNewSearch(vxSearchCore* made, unsigned dir);
+
   bool custinit = false;
 
  private:
@@ -140,7 +160,9 @@ class vxDefaultFilterEditorBase : public wxPanel {
   virtual bool SaveFiltersExtended() = 0;
   virtual bool ChangeSearchExtended(vxSearchCore* search) = 0;
 
-  // False, storing nothing, when the main expression does not parse.
+  // False, storing nothing, when the main expression does not parse or the
+  // site's own filters are refused: a run never goes on with filters the
+  // user has replaced.
   bool SaveFilters();
   bool ChangeSearch(vxSearchCore* search);
 

@@ -33,10 +33,13 @@ class TagCategorizerTest : public ::testing::Test {
       frame_->Destroy();
       vxtest::WaitFor([&] { return !frame_; });
     }
-    delete listing_;
+    if (!handed_) delete listing_;
   }
+  // The categorizer takes the listing; a later one takes a copy.
   vxTagCategorizer* Make(bool alternates) {
-    auto* tags = new vxTagCategorizer(frame_, wxID_ANY, alternates, listing_, "tagcategorizer");
+    vxTagListing* given = handed_ ? new vxTagListing(*listing_) : listing_;
+    handed_ = true;
+    auto* tags = new vxTagCategorizer(frame_, wxID_ANY, alternates, given, "tagcategorizer");
     frame_->Show();
     return tags;
   }
@@ -56,6 +59,7 @@ class TagCategorizerTest : public ::testing::Test {
 
   wxWeakRef<wxFrame> frame_;
   vxTagListing* listing_ = new vxTagListing;
+  bool handed_ = false;
   wxLogNull quiet_;  // step lines of the resize handler
 };
 
@@ -154,7 +158,26 @@ TEST_F(TagCategorizerTest, SetFromSourceReloadsEveryList) {
   Select(tags->GetMainList(), {"Parody"});
   Press(tags->GetStatusList(vxts_ALTERNATE)->GetIntoButton());
   EXPECT_EQ((*fresh)["Parody"], vxts_ALTERNATE);
-  listing_ = fresh;
+}
+
+TEST_F(TagCategorizerTest, ABorrowedListingIsEditedInPlaceAndNeverFreed) {
+  vxTagCategorizer* tags = Make(false);
+  vxTagListing kept;  // a search's own listing, outliving the categorizer's use
+  for (const char* genre : {"Horror", "Angst"}) kept[genre] = vxts_NONE;
+  ASSERT_TRUE(tags->EditInPlace(&kept));
+  listing_ = nullptr;  // the categorizer's own one is freed now
+  EXPECT_EQ(tags->GetList(), &kept);
+  Select(tags->GetMainList(), {"Angst"});
+  Press(tags->GetStatusList(vxts_EXCLUDED)->GetIntoButton());
+  EXPECT_EQ(kept["Angst"], vxts_EXCLUDED);
+  // Handed the same listing again (a panel reloading its search), and then
+  // a listing of its own: the borrowed one stays whole.
+  ASSERT_TRUE(tags->EditInPlace(&kept));
+  EXPECT_EQ(Items(tags->GetStatusList(vxts_EXCLUDED)->GetListBox()), (std::vector<std::string>{"Angst"}));
+  ASSERT_TRUE(tags->SetFromSource(new vxTagListing(kept)));
+  EXPECT_NE(tags->GetList(), &kept);
+  EXPECT_EQ(kept.size(), 2u);
+  EXPECT_FALSE(tags->EditInPlace(nullptr));
 }
 
 }  // namespace

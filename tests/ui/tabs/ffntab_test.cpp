@@ -46,6 +46,7 @@
 #include "support/resultclicks.h"
 #include "support/msgrecorder.h"
 #include "support/tempdir.h"
+#include "frametabtest.h"
 #include "tabs/ui/ffnpanels.h"
 #include "tabs/ui/ffnsearchtab.h"
 
@@ -54,10 +55,10 @@ namespace gs = globalsettings;
 namespace vxtest {
 namespace {
 
-class FFNTabTest : public TempDirTest {
+class FFNTabTest : public FrameTabTest {
  protected:
   void SetUp() override {
-    TempDirTest::SetUp();
+    FrameTabTest::SetUp();
     gs::catobtained = false;
     gs::LoadAllSettings();
     RegisterFFNFilterKinds();
@@ -67,15 +68,11 @@ class FFNTabTest : public TempDirTest {
     ffn_catorganizer::main_manager = std::make_unique<vxFFN_CatManager>();
   }
   void TearDown() override {
-    if (frame) {
-      frame->Destroy();
-      WaitFor([&] { return !frame; });
-    }
+    DestroyFrame();
     ffn_catorganizer::main_manager.reset();
-    VorlixFrame::SetPathAsker(previous_asker);
     ficm::data.reset();
     gs::globaldirs.reset();
-    TempDirTest::TearDown();
+    FrameTabTest::TearDown();
   }
 
   void LoadCatalogue() {
@@ -84,41 +81,13 @@ class FFNTabTest : public TempDirTest {
     ASSERT_TRUE(ffn_catorganizer::main_manager->NewDone());
     gs::catobtained = true;
   }
-  VorlixFrame* MakeFrame() {
-    frame = new VorlixFrame(nullptr, -1);
-    frame->Show();
-    WaitFor([&] { return frame->IsShown(); });
-    return frame.get();
-  }
-  vxFFNMain* CurrentTab() {
-    int at = frame->GetNotebook()->GetSelection();
-    return at < 0 ? nullptr : dynamic_cast<vxFFNMain*>(frame->GetNotebook()->GetPage(at));
-  }
-  vxFFNMain* NewTab() {
-    const size_t before = frame->GetNotebook()->GetPageCount();
-    SendCommand(frame, vxID_NEWFFN);
-    PumpEvents();
-    if (frame->GetNotebook()->GetPageCount() != before + 1) return nullptr;
-    return CurrentTab();
-  }
+  vxFFNMain* CurrentTab() { return FrameTabTest::CurrentTab<vxFFNMain>(); }
+  vxFFNMain* NewTab() { return NewTabBy<vxFFNMain>(vxID_NEWFFN); }
   void CloseCurrent() {
     SendCommand(frame, vxID_CLOSETAB);
     PumpEvents();
   }
-  // The next file dialog answers with this path.
-  void AnswerFileDialog(const std::string& path) { answers.push_back(path); }
   bool Enabled(int id) { return frame->GetMenuBar()->IsEnabled(id); }
-
-  MessageRecorder rec{wxOK};
-  wxWeakRef<VorlixFrame> frame;
-  std::vector<std::string> answers;
-  VorlixFrame::PathAsker previous_asker = VorlixFrame::SetPathAsker(
-      [this](wxFileDialog&, wxString& path) {
-        if (answers.empty()) return false;
-        path = wxString::FromUTF8(answers.front());
-        answers.erase(answers.begin());
-        return true;
-      });
 };
 
 TEST_F(FFNTabTest, ANewTabShowsItsPanelsWithTheDefaults) {

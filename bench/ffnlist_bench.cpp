@@ -68,7 +68,7 @@ void BM_FFNListingPage(benchmark::State& state) {
     vxFFNItemCollection list(&search, &category);
     unsigned long kept = 0;
     if (!list.AddFirstPage(page, kept) || kept != kStories) state.SkipWithError(list.GetError().utf8_str());
-    sink.ProcessPendingEvents();
+    sink.Drain();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }

@@ -130,12 +130,17 @@ void BM_ReadCatalogueScale(benchmark::State& state) {
   const Shape shape = ShapeOf(static_cast<int>(state.range(0)));
   const std::string text = CatalogueText(shape);
   if (!vxWriteFileSafely(BenchPath(), text)) state.SkipWithError("setup failed");
-  double peak = 0, kept = 0;
   for (auto _ : state) {
-    PeakHeap heap;
     vxFFN_CatHolder holder;
     if (!ReadCatalogue(holder)) state.SkipWithError("read failed");
-    peak = std::max(peak, static_cast<double>(heap.Peak()));
+  }
+  // The heap is watched on one more read, outside the timing.
+  double peak = 0, kept = 0;
+  {
+    PeakHeap heap;
+    vxFFN_CatHolder holder;
+    ReadCatalogue(holder);
+    peak = static_cast<double>(heap.Peak());
     kept = static_cast<double>(heap.Now());
   }
   state.counters["entries"] = shape.Entries();

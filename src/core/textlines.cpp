@@ -8,35 +8,10 @@
 #include <cstring>
 #include <utility>
 
+#include "core/utf8text.h"
 #include "core/utils.h"
 
 namespace {
-
-bool IsAscii(const char* p, size_t n) {
-  unsigned char any = 0;
-  for (size_t i = 0; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
-  return any < 0x80;
-}
-
-// Whether the bytes are UTF-8 to the strict decoder. UTF-8 sequences are
-// made of bytes from 0x80 up only, so each run of such bytes between ASCII
-// is checked on its own and ASCII costs a glance.
-bool ValidUTF8(const std::string& text, size_t from) {
-  const char* p = text.data();
-  const size_t n = text.size();
-  size_t i = from;
-  while (i < n) {
-    if (static_cast<unsigned char>(p[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t end = i;
-    while (end < n && static_cast<unsigned char>(p[end]) >= 0x80) ++end;
-    if (wxConvUTF8.ToWChar(nullptr, 0, p + i, end - i) == wxCONV_FAILED) return false;
-    i = end;
-  }
-  return true;
-}
 
 // The text of a file's bytes; false when a byte-order mark names an
 // encoding the rest does not fit.
@@ -58,23 +33,6 @@ bool DecodeWide(const std::string& bytes, wxString& text) {
 }
 
 }  // namespace
-
-wxString vxFromValidUTF8(const char* bytes, size_t length) {
-  if (length == 0) return wxString();
-  if (!IsAscii(bytes, length)) {
-    wxString text(bytes, wxConvUTF8, length);
-    ReplaceUnencodable(text);
-    return text;
-  }
-  wxString text;
-  {
-    wxStringBufferLength buffer(text, length);
-    wxChar* out = buffer;
-    for (size_t i = 0; i < length; ++i) out[i] = static_cast<wxChar>(static_cast<unsigned char>(bytes[i]));
-    buffer.SetLength(length);
-  }
-  return text;
-}
 
 bool vxTextLines::Load(const wxString& path, bool* undecodable) {
   if (undecodable) *undecodable = false;
@@ -99,7 +57,7 @@ bool vxTextLines::SetBytes(std::string bytes) {
   // The usual case, UTF-8, is kept as it is. The marks of UTF-16 and UTF-32
   // are no UTF-8, so those texts go on to be decoded.
   const size_t skip = m_text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  if (ValidUTF8(m_text, skip)) {
+  if (vxIsUTF8(m_text.data() + skip, m_text.size() - skip)) {
     IndexLines(skip);
     return true;
   }
@@ -141,9 +99,9 @@ size_t vxTextLines::LineEnd(size_t n) const {
 }
 
 wxString vxTextLines::Line(size_t n) const {
-  if (n >= Count()) return wxString();
-  const size_t begin = m_starts[n];
-  return vxFromValidUTF8(m_text.data() + begin, LineEnd(n) - begin);
+  wxString line;
+  if (n < Count()) vxDecodeUTF8(m_text.data() + m_starts[n], LineEnd(n) - m_starts[n], line);
+  return line;
 }
 
 wxTextFileType vxTextLines::Ending(size_t n) const {

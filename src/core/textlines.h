@@ -31,6 +31,3 @@ class vxTextLines {
   std::string m_text;               // UTF-8
   std::vector<size_t> m_starts;     // each line's first byte, then the text's end
 };
-
-// Text from UTF-8 that is known to be valid, ASCII copied straight over.
-wxString vxFromValidUTF8(const char* bytes, size_t length);

@@ -55,6 +55,12 @@ size_t ReplaceUnencodable(wxString& text) {
     const auto u = static_cast<unsigned long>(c.GetValue());
     return (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF;
   };
+  // Most texts hold none: a plain pass over the characters tells.
+  const wchar_t* chars = text.wc_str();
+  const size_t length = text.length();
+  size_t first = 0;
+  while (first < length && !bad(chars[first])) ++first;
+  if (first == length) return 0;
   size_t count = 0;
   for (wxString::iterator it = text.begin(); it != text.end(); ++it) {
     if (!bad(*it)) continue;

@@ -56,8 +56,8 @@ int UnEscapeCore(wxString& text, const wxString& chars, bool breaks) {
 // escaped when escaped(text, pos) says so, and then its escaping backslash
 // is dropped and the separator kept inside the piece.
 template <typename IsEscaped>
-wxArrayString SplitPieces(const wxString& text, const wxString& seps, IsEscaped escaped) {
-  wxArrayString pieces;
+void SplitPieces(const wxString& text, const wxString& seps, IsEscaped escaped, wxArrayString& pieces) {
+  pieces.Empty();
   wxString piece;
   size_t from = 0;
   while (true) {
@@ -75,6 +75,12 @@ wxArrayString SplitPieces(const wxString& text, const wxString& seps, IsEscaped 
   }
   piece.append(text, from, wxString::npos);
   pieces.Add(piece);
+}
+
+template <typename IsEscaped>
+wxArrayString SplitPieces(const wxString& text, const wxString& seps, IsEscaped escaped) {
+  wxArrayString pieces;
+  SplitPieces(text, seps, escaped, pieces);
   return pieces;
 }
 
@@ -251,7 +257,8 @@ size_t vxLineParse::SetString(const wxString& line) {
   wxString all(line);
   Dtrim(all);
   if (all.empty()) return 0;
-  m_fields = SplitPieces(all, L";", OddRun);
+  static const wxString kSeparator = L";";
+  SplitPieces(all, kSeparator, OddRun, m_fields);
   for (wxString& field : m_fields) Dtrim(field);
   return m_fields.GetCount();
 }

@@ -109,7 +109,7 @@ void BM_PagePipeline(benchmark::State& state) {
     collection.SetSearch(&search);
     unsigned long kept = 0;
     for (unsigned first = 0; first < total; first += perpage) kept += collection.Feed(first, perpage);
-    display.ProcessPendingEvents();
+    display.Drain();
     benchmark::DoNotOptimize(kept);
   }
   state.SetItemsProcessed(state.iterations() * total);

@@ -6,11 +6,17 @@
 #include <wx/filename.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/recordio.h"
 #include "core/utils.h"
+#include "memcount.h"
+#include "percounter.h"
 #include "sites/ffn/ffncatcoll.h"
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffncatselect.h"
@@ -25,9 +31,19 @@
 
 namespace {
 
-constexpr int kSectionCats = 2000;   // per section: 18,000 categories
-constexpr int kHoldersPerSection = 222;  // ~2,000 crossover holders
-constexpr int kPairsPerList = 25;     // ~50,000 pairs
+constexpr int kPairsPerList = 25;
+
+// The catalogue's shape: categories per section (9 sections) and crossover
+// holders per crossover section, each with kPairsPerList pairs.
+struct Shape {
+  int section_cats;
+  int holders;
+  int Entries() const { return 9 * section_cats + 9 * holders * (1 + kPairsPerList); }
+};
+constexpr Shape kFull{2000, 222};  // 18,000 categories, ~2,000 holders, ~50,000 pairs
+
+// About n entries, a third of them in the sections.
+Shape ShapeOf(int n) { return Shape{n / 27 + 1, 2 * n / (27 * (1 + kPairsPerList)) + 1}; }
 
 void AddCategory(std::string& out, unsigned long id, const std::string& name, const std::string& url, int kind,
                  const std::string& section, const std::string& label2 = "", unsigned long id2 = 0) {
@@ -45,13 +61,13 @@ std::string Padded(int n) {
 }
 
 // The text of a complete catalogue file, names already in sorted order.
-std::string CatalogueText() {
+std::string CatalogueText(Shape shape = kFull) {
   std::string out = "###FFN_CatHolder;0;true\nBaseObj Default Name;\n";
   const char* const words[] = {"anime", "book", "cartoon", "comic", "game", "misc", "movie", "play", "tv"};
   for (int s = 0; s < 9; ++s) {
-    out += std::string("###FFNCatCollection;0;true\nSection ") + words[s] + ";\n" + std::to_string(kSectionCats) +
+    out += std::string("###FFNCatCollection;0;true\nSection ") + words[s] + ";\n" + std::to_string(shape.section_cats) +
            "\n0\n";
-    for (int c = 0; c < kSectionCats; ++c) {
+    for (int c = 0; c < shape.section_cats; ++c) {
       const std::string name = "Category " + Padded(c) + " of " + words[s];
       AddCategory(out, 0, name, "https://www.fanfiction.net/" + std::string(words[s]) + "/C" + Padded(c) + "/", 0,
                   std::string("Section ") + words[s]);
@@ -60,16 +76,16 @@ std::string CatalogueText() {
   }
   for (int s = 0; s < 9; ++s) {
     out += std::string("###FFNCatCollection;0;true\nCrossovers ") + words[s] + ";\n" +
-           std::to_string(kHoldersPerSection) + "\n1\n";
-    for (int h = 0; h < kHoldersPerSection; ++h)
+           std::to_string(shape.holders) + "\n1\n";
+    for (int h = 0; h < shape.holders; ++h)
       AddCategory(out, 10000 + s * 1000 + h, "Holder " + Padded(h),
                   "https://www.fanfiction.net/crossovers/H" + Padded(h) + "/" + std::to_string(10000 + s * 1000 + h) + "/",
                   1, std::string("Crossovers ") + words[s]);
     out += "###\n";
   }
   for (int s = 0; s < 9; ++s) {
-    out += std::to_string(kHoldersPerSection) + "\n";
-    for (int h = 0; h < kHoldersPerSection; ++h) {
+    out += std::to_string(shape.holders) + "\n";
+    for (int h = 0; h < shape.holders; ++h) {
       const unsigned long id = 10000 + s * 1000 + h;
       out += "###FFNCatCollection;0;true\nHolder " + Padded(h) + " Crossovers;\n" + std::to_string(kPairsPerList) +
              "\n2\n";
@@ -103,9 +119,39 @@ void BM_ReadCatalogue(benchmark::State& state) {
     vxFFN_CatHolder holder;
     if (!ReadCatalogue(holder)) state.SkipWithError("read failed");
   }
-  state.SetItemsProcessed(state.iterations() * (9 * kSectionCats + 9 * kHoldersPerSection * (1 + kPairsPerList)));
+  state.SetItemsProcessed(state.iterations() * kFull.Entries());
 }
 BENCHMARK(BM_ReadCatalogue)->Unit(benchmark::kMillisecond);
+
+// Reading catalogues of about 2,000 to 60,000 entries: time per entry and
+// the heap's peak while reading against the file's size.
+void BM_ReadCatalogueScale(benchmark::State& state) {
+  wxInitializer init;
+  const Shape shape = ShapeOf(static_cast<int>(state.range(0)));
+  const std::string text = CatalogueText(shape);
+  if (!vxWriteFileSafely(BenchPath(), text)) state.SkipWithError("setup failed");
+  for (auto _ : state) {
+    vxFFN_CatHolder holder;
+    if (!ReadCatalogue(holder)) state.SkipWithError("read failed");
+  }
+  // The heap is watched on one more read, outside the timing.
+  double peak = 0, kept = 0;
+  {
+    PeakHeap heap;
+    vxFFN_CatHolder holder;
+    ReadCatalogue(holder);
+    peak = static_cast<double>(heap.Peak());
+    kept = static_cast<double>(heap.Now());
+  }
+  state.counters["entries"] = shape.Entries();
+  state.counters["per_entry"] = TimePerItem(state, shape.Entries());
+  state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
+  // The catalogue read is kept; the rest of the peak is the reading's own.
+  state.counters["peak_per_file"] = peak / static_cast<double>(text.size());
+  state.counters["reading_per_file"] = (peak - kept) / static_cast<double>(text.size());
+  wxRemoveFile(BenchPath());
+}
+BENCHMARK(BM_ReadCatalogueScale)->Arg(2000)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 void BM_WriteCatalogue(benchmark::State& state) {
   wxInitializer init;
@@ -116,22 +162,33 @@ void BM_WriteCatalogue(benchmark::State& state) {
     if (!file || !holder.AddToFile(file.get()) || !file->Write(wxTextFileType_Unix, wxConvUTF8))
       state.SkipWithError("write failed");
   }
-  state.SetItemsProcessed(state.iterations() * (9 * kSectionCats + 9 * kHoldersPerSection * (1 + kPairsPerList)));
+  state.SetItemsProcessed(state.iterations() * kFull.Entries());
   wxRemoveFile(BenchPath());
 }
 BENCHMARK(BM_WriteCatalogue)->Unit(benchmark::kMillisecond);
 
-// A section page of about 130 KB in the site's layout.
-wxString SectionPage() {
+std::string SectionEntry(int c) {
+  return "<div><a href=\"/book/Book-Title-" + Padded(c) + "/\" title=\"Book Title " + Padded(c) + "\">Book Title " +
+         Padded(c) + "</a> <span class='gray'>(" + std::to_string(c % 7) + "." + std::to_string(c % 10) +
+         "K)</span></div>\n";
+}
+
+// A section page in the site's layout: about 130 KB of titles in order, or
+// the given number of titles in a fixed shuffled order.
+wxString SectionPage(int titles = 0) {
   std::string page =
       "<html><head><title>Books | FanFiction</title><script>var a = '<span class=\\'gray\\'>';</script></head>"
       "<body><div style='width:100%;' class=xcontrast_outer id=content_parent>"
       "<table><tr><td><img src='/static/fcon/script.png' width=16 height=16> Books <hr size=1 noshade>"
       "<TABLE WIDTH='100%'><TR><TD VALIGN=TOP style='line-height:150%;'>\n";
-  for (int c = 0; page.size() < 130 * 1024; ++c)
-    page += "<div><a href=\"/book/Book-Title-" + Padded(c) + "/\" title=\"Book Title " + Padded(c) +
-            "\">Book Title " + Padded(c) + "</a> <span class='gray'>(" + std::to_string(c % 7) + "." +
-            std::to_string(c % 10) + "K)</span></div>\n";
+  if (titles == 0) {
+    for (int c = 0; page.size() < 130 * 1024; ++c) page += SectionEntry(c);
+  } else {
+    std::vector<int> order(static_cast<size_t>(titles));
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), std::mt19937(12345));
+    for (int c : order) page += SectionEntry(c);
+  }
   page += "</TD></TR></TABLE><div id=p_footer class=maxwidth>Help</div></body></html>";
   return wxString::FromUTF8(page);
 }
@@ -160,6 +217,24 @@ void BM_SortSectionPage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SortSectionPage)->Unit(benchmark::kMillisecond);
+
+// The catalogue download's sort at growing sizes, titles shuffled.
+void BM_SortByNameShuffled(benchmark::State& state) {
+  wxInitializer init;
+  vxFFNCatCollection parsed;
+  if (!parsed.SetFromPage(SectionPage(static_cast<int>(state.range(0))))) state.SkipWithError("parse failed");
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<vxFFNCatCollection> coll(parsed.MakeFullCopy());
+    state.ResumeTiming();
+    coll->SortByName();
+    state.PauseTiming();
+    coll.reset();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SortByNameShuffled)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // A search's category picks applied to the full catalogue: two whole
 // sections, 500 single categories and a name filter every category passes.
@@ -206,7 +281,7 @@ void BM_UpdatableResults(benchmark::State& state) {
     page.Replace("</span>Naruto<div", "</span>" + search.GetCurrCat()->GetName() + "<div");
     page.Replace("/s/100", wxString::Format("/s/%d", 10 + c));
     if (!results.CreateItemCollection(page, search.GetCurrCat(), error)) state.SkipWithError(error.utf8_str());
-    sink.ProcessPendingEvents();
+    sink.Drain();
   }
   const wxString path = BenchPath() + ".vsr";
   const wxDateTime ran(23, wxDateTime::Feb, 2026);

@@ -6,10 +6,14 @@
 
 #include <wx/init.h>
 
+#include <chrono>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "core/utf8text.h"
+#include "core/utils.h"
 #include "markerscan.h"
 #include "pagesink.h"
 #include "sites/ffn/ffncategory.h"
@@ -68,11 +72,70 @@ void BM_FFNListingPage(benchmark::State& state) {
     vxFFNItemCollection list(&search, &category);
     unsigned long kept = 0;
     if (!list.AddFirstPage(page, kept) || kept != kStories) state.SkipWithError(list.GetError().utf8_str());
-    sink.ProcessPendingEvents();
+    sink.Drain();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_FFNListingPage)->Unit(benchmark::kMicrosecond);
+
+// The page's bytes to text: the strict converter over the whole page (0)
+// against ASCII copied straight and only the other runs converted (1).
+void BM_DecodeListingPage(benchmark::State& state) {
+  const std::string bytes = ListingPage();
+  for (auto _ : state) {
+    wxString page;
+    if (state.range(0) == 0) {
+      page = wxString(bytes.data(), wxConvUTF8, bytes.size());
+      ReplaceUnencodable(page);
+    } else {
+      vxDecodeUTF8(bytes.data(), bytes.size(), page);
+    }
+    benchmark::DoNotOptimize(page.length());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_DecodeListingPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// From the page's bytes to categorised items (decode, parse, a few filters,
+// 4 result categories), against one memmem pass over the same bytes for the
+// story-row marker, timed in turn within the same iterations.
+void BM_FFNListingFromBytes(benchmark::State& state) {
+  wxInitializer init;
+  RegisterFFNFilterKinds();
+  const std::string bytes = ListingPage();
+  const std::string row_marker = "<div class='z-list zhover zpointer";
+  vxFFNSCategory category("anime", "<a href=\"/anime/Naruto/\" title=\"Naruto\">Naruto</a> <span class='gray'>(1,234)</span>");
+  PageSink sink;
+  vxFFNSearch search;
+  PrepareBenchSearch(search, sink, {"tale", "make & so", "experiments | wrong", "~tale & ~so"},
+                     {{"WordCountFilter", "1;0"}, {"LanguageFilter", "English | Spanish"}, {"FFNRatingFilter", "MTK+"}});
+  using Clock = std::chrono::steady_clock;
+  Clock::duration parse{}, scan{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    wxString page;
+    if (!vxDecodeUTF8(bytes.data(), bytes.size(), page)) state.SkipWithError("not UTF-8");
+    vxFFNItemCollection list(&search, &category);
+    unsigned long kept = 0;
+    if (!list.AddFirstPage(page, kept) || kept != kStories) state.SkipWithError(list.GetError().utf8_str());
+    sink.Drain();
+    const Clock::time_point parsed = Clock::now();
+    size_t rows = 0;
+    for (const char* at = bytes.data(); (at = static_cast<const char*>(memmem(
+                                            at, bytes.data() + bytes.size() - at, row_marker.data(), row_marker.size())));
+         ++at)
+      ++rows;
+    benchmark::DoNotOptimize(rows);
+    scan += Clock::now() - parsed;
+    parse += parsed - start;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["parse_us"] = std::chrono::duration<double, std::micro>(parse).count() / n;
+  state.counters["scan_us"] = std::chrono::duration<double, std::micro>(scan).count() / n;
+  state.counters["ratio"] = static_cast<double>(parse.count()) / static_cast<double>(scan.count());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_FFNListingFromBytes)->Unit(benchmark::kMicrosecond);
 
 // The floor: one memmem pass over the page per marker the parse seeks.
 void BM_FFNListingMarkerScan(benchmark::State& state) {

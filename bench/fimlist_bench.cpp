@@ -44,7 +44,7 @@ void BM_FIMListingPage(benchmark::State& state) {
     vxFIMItemCollection list(&search);
     unsigned long kept = 0;
     if (!list.AddFirstPage(page, kept) || kept != 10) state.SkipWithError(list.GetError().utf8_str());
-    sink.ProcessPendingEvents();
+    sink.Drain();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Stands in for the result display in benchmarks of the page pipeline:
-// ignores the page events, whose results are freed with them.
+// ignores the page events, whose results are freed with them. Drain() after
+// each iteration, so no events pile up across the run.
 #include <wx/event.h>
+#include <wx/thread.h>
 
 #include <initializer_list>
 #include <utility>
@@ -20,6 +22,16 @@ class PageSink : public wxEvtHandler {
     Bind(vx_RESORG_PAGEDONE_EVENT, [](wxCommandEvent&) {});
     Bind(vx_RESLISTBOX_NEWCAT_EVENT, [](wxCommandEvent&) {});
     Bind(vx_PARSER_ITEMSDONE_EVENT, [](wxCommandEvent&) {});
+  }
+  // ProcessPendingEvents() handles one event per call.
+  void Drain() {
+    for (;;) {
+      {
+        wxCriticalSectionLocker hold(m_pendingEventsLock);
+        if (!m_pendingEvents || m_pendingEvents->IsEmpty()) return;
+      }
+      ProcessPendingEvents();
+    }
   }
 };
 

@@ -1,5 +1,9 @@
 #include "core/recordio.h"
 
+#include <memory>
+#include <utility>
+
+#include "core/textlines.h"
 #include "core/utils.h"
 
 const wxString IO_DELIMS = ";#{}";
@@ -52,8 +56,8 @@ int UnEscapeCore(wxString& text, const wxString& chars, bool breaks) {
 // escaped when escaped(text, pos) says so, and then its escaping backslash
 // is dropped and the separator kept inside the piece.
 template <typename IsEscaped>
-wxArrayString SplitPieces(const wxString& text, const wxString& seps, IsEscaped escaped) {
-  wxArrayString pieces;
+void SplitPieces(const wxString& text, const wxString& seps, IsEscaped escaped, wxArrayString& pieces) {
+  pieces.Empty();
   wxString piece;
   size_t from = 0;
   while (true) {
@@ -71,6 +75,12 @@ wxArrayString SplitPieces(const wxString& text, const wxString& seps, IsEscaped 
   }
   piece.append(text, from, wxString::npos);
   pieces.Add(piece);
+}
+
+template <typename IsEscaped>
+wxArrayString SplitPieces(const wxString& text, const wxString& seps, IsEscaped escaped) {
+  wxArrayString pieces;
+  SplitPieces(text, seps, escaped, pieces);
   return pieces;
 }
 
@@ -247,7 +257,8 @@ size_t vxLineParse::SetString(const wxString& line) {
   wxString all(line);
   Dtrim(all);
   if (all.empty()) return 0;
-  m_fields = SplitPieces(all, L";", OddRun);
+  static const wxString kSeparator = L";";
+  SplitPieces(all, kSeparator, OddRun, m_fields);
   for (wxString& field : m_fields) Dtrim(field);
   return m_fields.GetCount();
 }
@@ -395,19 +406,19 @@ vxFileReader::~vxFileReader() { CloseFile(); }
 bool vxFileReader::OpenFile() {
   CloseFile();
   m_index = -1;
-  m_file.reset(GetOpenFile(m_path, false, &m_undecodable));
-  if (!m_file) {
+  auto lines = std::make_unique<vxTextLines>();
+  if (!lines->Load(m_path, &m_undecodable) || lines->Count() == 0) {
     errortext = m_undecodable ? "The text of the file cannot be decoded! FILE: " + m_path : "Could not open file!";
     return false;
   }
-  m_file->GoToLine(0);
+  m_lines = std::move(lines);
+  m_cur = 0;
   return true;
 }
 
 bool vxFileReader::CloseFile() {
-  if (!m_file) return false;
-  m_file->Close();
-  m_file.reset();
+  if (!m_lines) return false;
+  m_lines.reset();
   return true;
 }
 
@@ -425,15 +436,17 @@ bool vxFileReader::BuildError(const wxString& message) {
 }
 
 bool vxFileReader::StartRead(wxString& line) {
-  if (!m_file || m_file->GetLineCount() == 0) return BuildError("The file is empty!");
+  if (!m_lines || m_lines->Count() == 0) return BuildError("The file is empty!");
   if (m_index == -1) {
-    line = m_file->GetFirstLine();
+    m_cur = 0;
+    line = m_lines->Line(0);
     m_index = 0;
     return true;
   }
-  if (m_file->Eof()) return BuildError("Unexpected end of file!");
+  if (m_cur == m_lines->Count()) return BuildError("Unexpected end of file!");
   ++m_index;
-  line = m_file->GetNextLine();
+  // One step past the last line reads as an empty line; the next fails.
+  line = m_lines->Line(++m_cur);
   return true;
 }
 
@@ -511,24 +524,24 @@ bool vxFileReader::Backup(const wxString& context) {
   SetContext(context);
   if (m_index == -1) return BuildError("Cannot backup anymore!");
   const long old = m_index--;
-  if (old > 0 && m_file) m_file->GoToLine(size_t(m_index));
+  if (old > 0 && m_lines) m_cur = size_t(m_index);
   return true;
 }
 
 bool vxFileReader::SkipLine(const wxString& context) {
   SetContext(context);
-  if (!m_file || m_file->GetLineCount() == 0) return BuildError("No Lines to skip!");
-  if (m_file->Eof()) return BuildError("Cannot skip to a line after the last!");
+  if (!m_lines || m_lines->Count() == 0) return BuildError("No Lines to skip!");
+  if (m_cur == m_lines->Count()) return BuildError("Cannot skip to a line after the last!");
   if (m_index == -1) {
     m_index = 0;  // the first line counts as read; the position stays on it
     return true;
   }
   ++m_index;
-  m_file->GoToLine(m_file->GetCurrentLine() + 1);
+  ++m_cur;
   return true;
 }
 
 bool vxFileReader::BeforeEnd(size_t n) const {
-  if (!m_file || m_file->GetLineCount() == 0) return false;
-  return m_index < static_cast<long>(m_file->GetLineCount()) - static_cast<long>(n);
+  if (!m_lines || m_lines->Count() == 0) return false;
+  return m_index < static_cast<long>(m_lines->Count()) - static_cast<long>(n);
 }

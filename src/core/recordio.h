@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+class vxTextLines;
+
 extern const wxString IO_DELIMS;    // ";#{}"
 extern const wxString EXPR_DELIMS;  // "&|~%();@#"
 
@@ -129,7 +131,8 @@ class vxFileReader : public wxObject {
   void SetContext(const wxString& context);
   bool StartRead(wxString& line);
 
-  std::unique_ptr<wxTextFile> m_file;
+  std::unique_ptr<vxTextLines> m_lines;
+  size_t m_cur = 0;  // the line the next read steps on from
   wxString m_path;
   wxString m_context;
   long m_index = -1;

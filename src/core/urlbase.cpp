@@ -1,5 +1,6 @@
 #include "core/urlbase.h"
 
+#include <wx/debug.h>
 #include <wx/textfile.h>
 
 #include <memory>
@@ -75,6 +76,11 @@ vxBasePD::~vxBasePD() { ClearTok(); }
 void vxBasePD::ClearTok() {
   DropTitleTokens();
   tok_desc.reset();
+}
+
+void vxBasePD::ReleaseTok() {
+  wxCHECK_RET(tok_holds > 0, "word caches released more often than held");
+  if (--tok_holds == 0) ClearTok();
 }
 
 wxArrayString* vxBasePD::GetTokSummary() const {

@@ -58,6 +58,12 @@ class vxBasePD : public vxUrlBase {
 
   unsigned long GetRank() const { return rank; }
   void ClearTok();
+  // While held (vxTokHold), evaluations keep the word caches, so a run of
+  // them over one item (its result categories) splits its text once; the
+  // last release clears them.
+  void HoldTok() { ++tok_holds; }
+  void ReleaseTok();
+  bool TokHeld() const { return tok_holds > 0; }
   // The description split into word tokens, made on first use.
   wxArrayString* GetTokSummary() const;
   // CopyTo, then rank, include flag and marks (not discard, URL, caches).
@@ -87,4 +93,17 @@ class vxBasePD : public vxUrlBase {
  protected:
   unsigned long rank = 0;
   mutable std::unique_ptr<wxArrayString> tok_desc;
+  unsigned tok_holds = 0;
+};
+
+// Holds an item's word caches for a scope.
+class vxTokHold {
+ public:
+  explicit vxTokHold(vxBasePD* item) : item_(item) { item_->HoldTok(); }
+  ~vxTokHold() { item_->ReleaseTok(); }
+  vxTokHold(const vxTokHold&) = delete;
+  vxTokHold& operator=(const vxTokHold&) = delete;
+
+ private:
+  vxBasePD* const item_;
 };

@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <wctype.h>
 
+#include "core/textlines.h"
 #include "core/tracelog.h"
 
 const wxString UFNAME_DELIMS = " :;.,'\\/\"?!@#$%^&";
@@ -54,6 +55,12 @@ size_t ReplaceUnencodable(wxString& text) {
     const auto u = static_cast<unsigned long>(c.GetValue());
     return (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF;
   };
+  // Most texts hold none: a plain pass over the characters tells.
+  const wchar_t* chars = text.wc_str();
+  const size_t length = text.length();
+  size_t first = 0;
+  while (first < length && !bad(chars[first])) ++first;
+  if (first == length) return 0;
   size_t count = 0;
   for (wxString::iterator it = text.begin(); it != text.end(); ++it) {
     if (!bad(*it)) continue;
@@ -352,58 +359,12 @@ bool vxSafeTextFile::OnOpen(const wxString& name, wxTextBufferOpenMode mode) {
   return !folder.empty() && wxDirExists(folder) && wxFileName::IsDirWritable(folder);
 }
 
-namespace {
-
-// The text of a file's bytes; false when a byte-order mark names an
-// encoding the rest does not fit.
-bool DecodeFileBytes(const std::string& bytes, wxString& text) {
-  auto starts = [&](const char* mark, size_t n) { return bytes.size() >= n && bytes.compare(0, n, mark, n) == 0; };
-  auto decode = [&](const wxMBConv& conv, size_t skip) {
-    const size_t len = conv.ToWChar(nullptr, 0, bytes.data() + skip, bytes.size() - skip);
-    if (len == wxCONV_FAILED) return false;
-    std::wstring wide(len, L'\0');
-    if (len > 0) conv.ToWChar(&wide[0], len, bytes.data() + skip, bytes.size() - skip);
-    text = wxString(wide);
-    return true;
-  };
-  if (starts("\xEF\xBB\xBF", 3)) return decode(wxConvUTF8, 3);
-  if (starts("\xFF\xFE\0\0", 4)) return decode(wxMBConvUTF32LE(), 4);
-  if (starts("\0\0\xFE\xFF", 4)) return decode(wxMBConvUTF32BE(), 4);
-  if (starts("\xFF\xFE", 2)) return decode(wxMBConvUTF16LE(), 2);
-  if (starts("\xFE\xFF", 2)) return decode(wxMBConvUTF16BE(), 2);
-  return decode(wxConvUTF8, 0) || decode(wxConvISO8859_1, 0);
-}
-
-}  // namespace
-
 bool vxSafeTextFile::OnRead(const wxMBConv&) {
   m_undecodable = false;
   if (m_empty) return true;
-  wxFile in;
-  if (!in.Open(GetName())) return false;
-  const wxFileOffset size = in.Length();
-  if (size < 0) return false;
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (size > 0 && in.Read(&bytes[0], bytes.size()) != static_cast<ssize_t>(bytes.size())) return false;
-  wxString text;
-  if (!DecodeFileBytes(bytes, text)) {
-    m_undecodable = true;
-    return false;
-  }
-  std::string().swap(bytes);
-  ReplaceUnencodable(text);
-  // Lines end at LF, CR LF or a lone CR, as wxTextFile splits them.
-  const wxString::const_iterator end = text.end();
-  wxString::const_iterator start = text.begin();
-  for (wxString::const_iterator p = start; p != end; ++p) {
-    if (*p != '\r' && *p != '\n') continue;
-    wxTextFileType type = wxTextFileType_Unix;
-    if (*p == '\r') type = (p + 1 != end && *(p + 1) == '\n') ? wxTextFileType_Dos : wxTextFileType_Mac;
-    AddLine(wxString(start, p), type);
-    if (type == wxTextFileType_Dos) ++p;
-    start = p + 1;
-  }
-  if (start != end) AddLine(wxString(start, end), wxTextFileType_None);
+  vxTextLines lines;
+  if (!lines.Load(GetName(), &m_undecodable)) return false;
+  for (size_t n = 0; n < lines.Count(); ++n) AddLine(lines.Line(n), lines.Ending(n));
   return true;
 }
 

@@ -173,6 +173,7 @@ bool vxCategories::CopyLoad() {
 bool vxCategories::Sort(vxBasePD* item) const {
   wxASSERT(item);
   if (filters.empty()) return false;
+  const vxTokHold words(item);  // split once for every category
   bool any = false;
   for (unsigned i = 0; i < filters.size(); ++i) {
     bool fits = filters[i]->Match(item);

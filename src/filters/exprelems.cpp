@@ -434,7 +434,7 @@ bool FullItemExprMatch(const vxBasePD* item, const vxElemArray* postfix) {
         if (!ApplyOperator(truth, code)) wxFAIL_MSG("FullItemExprMatch: unknown element");
     }
   }
-  pd->ClearTok();
+  if (!pd->TokHeld()) pd->ClearTok();
   wxASSERT(truth.One());
   return truth.One() && truth.Top();
 }

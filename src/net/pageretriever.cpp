@@ -13,6 +13,7 @@
 
 #include "core/globalsettings.h"
 #include "core/tracelog.h"
+#include "core/utf8text.h"
 #include "core/utils.h"
 #include "net/downloadparams.h"
 #include "net/pauser.h"
@@ -136,7 +137,11 @@ wxString CharsetFromContentType(const wxString& contentType) {
 wxString Decode(const std::string& bytes, const wxString& charset) {
   wxString name = charset.Lower();
   // The common charsets go through wx's own converters, much faster than iconv.
-  if (name == "utf-8" || name == "utf8") return wxString(bytes.data(), wxConvUTF8, bytes.size());
+  if (name == "utf-8" || name == "utf8") {
+    wxString text;
+    vxDecodeUTF8(bytes.data(), bytes.size(), text);
+    return text;
+  }
   if (name == "iso-8859-1" || name == "iso8859-1" || name == "latin1")
     return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
   wxCSConv conv(charset);

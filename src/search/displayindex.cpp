@@ -13,8 +13,6 @@
 
 vxCategoryResultIndexes::vxCategoryResultIndexes(const wxString& blockname, const wxString& prefix)
     : name(blockname), header(prefix) {
-  std::fill(counts, counts + vxDI_SLOTS, 0UL);
-  std::fill(lastcounts, lastcounts + vxDI_SLOTS, 0UL);
   MakeEmptyCatHeaders();
 }
 
@@ -26,22 +24,28 @@ void vxCategoryResultIndexes::ClearMaindata(vxResultUnitVector* data) {
   delete data;
 }
 
+vxCategoryResultIndexes::Slots& vxCategoryResultIndexes::SlotsLocked() {
+  if (!slots) slots = std::make_unique<Slots>();
+  return *slots;
+}
+
 void vxCategoryResultIndexes::ClearIndexes() {
-  for (auto& list : positions) list.clear();
+  if (!slots) return;
+  for (auto& list : slots->positions) list.clear();
 }
 
 void vxCategoryResultIndexes::MakeEmptyCatHeaders() {
-  for (wxString& line : headers) line = header + "0 items out of 0 (0.00%) found";
+  if (slots) std::fill(slots->shown, slots->shown + vxDI_SLOTS, 0UL);
+  showntotal = 0;
 }
 
 wxString vxCategoryResultIndexes::PercLocked(unsigned long rcat) const {
-  return PercentOf(counts[rcat], itemtotal);
+  return PercentOf(CountLocked(rcat), itemtotal);
 }
 
 void vxCategoryResultIndexes::RebuildCatHeaders() {
-  for (unsigned long r = 0; r < vxDI_SLOTS; ++r)
-    headers[r] = header + SInt2Str(counts[r]) + " items out of " + SInt2Str(itemtotal) + " (" +
-                 PercLocked(r) + ") found";
+  if (slots) std::copy(slots->counts, slots->counts + vxDI_SLOTS, slots->shown);
+  showntotal = itemtotal;
 }
 
 unsigned long vxCategoryResultIndexes::AppendNewRes(vxResultUnitVector* results) {
@@ -56,12 +60,13 @@ unsigned long vxCategoryResultIndexes::AppendNewRes(vxResultUnitVector* results)
 }
 
 void vxCategoryResultIndexes::IndexingLoopAppend(unsigned long from) {
-  std::fill(lastcounts, lastcounts + vxDI_SLOTS, 0UL);
+  Slots& s = SlotsLocked();
+  std::fill(s.lastcounts, s.lastcounts + vxDI_SLOTS, 0UL);
   for (unsigned long p = from; p < maindata->size(); ++p)
     ForEachCategory((*maindata)[p], [&](unsigned r) {
-      ++lastcounts[r];
-      ++counts[r];
-      positions[r].push_back(p);
+      ++s.lastcounts[r];
+      ++s.counts[r];
+      s.positions[r].push_back(p);
     });
 }
 
@@ -89,8 +94,8 @@ bool vxCategoryResultIndexes::NoResultsPage(unsigned long itemTotal) {
 
 bool vxCategoryResultIndexes::PosLocked(unsigned long rcat, unsigned long j,
                                         unsigned long& pos) const {
-  wxCHECK_MSG(rcat < vxDI_SLOTS && j < positions[rcat].size(), false, "Index out of range");
-  pos = positions[rcat][j];
+  wxCHECK_MSG(rcat < vxDI_SLOTS && slots && j < slots->positions[rcat].size(), false, "Index out of range");
+  pos = slots->positions[rcat][j];
   return true;
 }
 
@@ -118,17 +123,19 @@ unsigned long vxCategoryResultIndexes::GetProxy(unsigned long rcat, unsigned lon
 wxString vxCategoryResultIndexes::GetCatHTML(unsigned long rcat) const {
   wxMutexLocker hold(lock);
   wxCHECK_MSG(rcat < vxDI_SLOTS, wxString(), "Index out of range");
-  return headers[rcat];
+  const unsigned long count = slots ? slots->shown[rcat] : 0;
+  return header + SInt2Str(count) + " items out of " + SInt2Str(showntotal) + " (" +
+         PercentOf(count, showntotal) + ") found";
 }
 
 unsigned long vxCategoryResultIndexes::CatResCount(unsigned long rcat) const {
   wxMutexLocker hold(lock);
-  return rcat < vxDI_SLOTS ? counts[rcat] : 0;
+  return rcat < vxDI_SLOTS ? CountLocked(rcat) : 0;
 }
 
 unsigned long vxCategoryResultIndexes::CatCurrCount(unsigned long rcat) const {
   wxMutexLocker hold(lock);
-  return rcat < vxDI_SLOTS ? lastcounts[rcat] : 0;
+  return rcat < vxDI_SLOTS && slots ? slots->lastcounts[rcat] : 0;
 }
 
 unsigned long vxCategoryResultIndexes::ResultCount() const {
@@ -184,6 +191,7 @@ void vxDisplayIndexGroup::ClearContents() {
   for (const auto& page : pointers)
     if (page) page->rows.clear();
   categories.clear();
+  listcount = 0;
   cindex = -1;
   std::fill(newcount, newcount + vxDI_SLOTS, 0UL);
 }
@@ -210,13 +218,19 @@ bool vxDisplayIndexGroup::AppendCatCore(std::unique_ptr<vxCategoryResultIndexes>
 void vxDisplayIndexGroup::GiveList(unsigned long pos) {
   vxIndexPack* entry = categories[pos].get();
   if (entry->haslist) return;
-  unsigned long index = 0;
-  for (unsigned long i = 0; i < pos; ++i)
-    if (categories[i]->haslist) ++index;
-  for (unsigned long i = pos + 1; i < categories.size(); ++i)
-    if (categories[i]->haslist) ++categories[i]->blockindex;
+  // The last entry (every append) follows all lists there are; only an
+  // entry inserted ahead of others needs the walk.
+  unsigned long index = listcount;
+  if (pos + 1 < categories.size()) {
+    index = 0;
+    for (unsigned long i = 0; i < pos; ++i)
+      if (categories[i]->haslist) ++index;
+    for (unsigned long i = pos + 1; i < categories.size(); ++i)
+      if (categories[i]->haslist) ++categories[i]->blockindex;
+  }
   entry->blockindex = index;
   entry->haslist = true;
+  ++listcount;
 }
 
 bool vxDisplayIndexGroup::AppendResults(vxResultUnitVectorPtr results, unsigned long itemTotal) {

@@ -64,14 +64,25 @@ class vxCategoryResultIndexes : public wxObject {
   // The result's position list entry j of rcat, checked.
   bool PosLocked(unsigned long rcat, unsigned long j, unsigned long& pos) const;
 
+  // Per result category: counts, the counts the header lines show (those
+  // of the last rebuild; lines are made when asked for) and the positions
+  // of the block's results. Made with the first result, so a block without
+  // any costs little more than its names.
+  struct Slots {
+    unsigned long counts[vxDI_SLOTS] = {};
+    unsigned long lastcounts[vxDI_SLOTS] = {};
+    unsigned long shown[vxDI_SLOTS] = {};
+    std::vector<unsigned long> positions[vxDI_SLOTS];
+  };
+  Slots& SlotsLocked();
+  unsigned long CountLocked(unsigned long rcat) const { return slots ? slots->counts[rcat] : 0; }
+
   wxString name;
   wxString header;
-  wxString headers[vxDI_SLOTS];
+  std::unique_ptr<Slots> slots;
+  unsigned long showntotal = 0;
   vxResultUnitVector* maindata = nullptr;
   unsigned long itemtotal = 0;
-  unsigned long counts[vxDI_SLOTS];
-  unsigned long lastcounts[vxDI_SLOTS];
-  std::vector<unsigned long> positions[vxDI_SLOTS];
   mutable wxMutex lock;
 };
 
@@ -133,6 +144,7 @@ class vxDisplayIndexGroup : public wxObject {
               const vxIndexPack*& entry, long& k) const;
 
   std::vector<std::unique_ptr<vxIndexPack>> categories;
+  unsigned long listcount = 0;  // entries with haslist
   int cindex = -1;
   std::unique_ptr<vxCatPVector> pointers[vxDI_SLOTS];  // null: no such result category
   bool use_default;

@@ -1,6 +1,9 @@
 #include "sites/ffn/ffncatcoll.h"
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 #include "core/recordio.h"
 #include "core/stringparser.h"
@@ -162,25 +165,30 @@ int vxFFNCatCollection::NameCompare(unsigned long i, unsigned long j) const {
 }
 
 bool vxFFNCatCollection::SortByName() {
-  // A selection sort, because which of two equal names gets " [1]" depends
-  // on the order the swaps leave; the lower-cased names are kept alongside
-  // so they are made once per change.
+  // A stable sort on the lower-cased names, made once; the entries move
+  // by pointer. Names equal but for case stay in page order and are told
+  // apart by a suffix: two become " [1]" and " [2]"; of more, the first
+  // keeps its name and the others count on from " [1]".
   const size_t n = entries.size();
   std::vector<wxString> lower(n);
   for (size_t i = 0; i < n; ++i) lower[i] = entries[i]->GetName().Lower();
-  for (size_t i = 0; i + 1 < n; ++i) {
-    for (size_t j = i + 1; j < n; ++j) {
-      const int cmp = lower[j].compare(lower[i]);
-      if (cmp < 0) {
-        std::swap(entries[i], entries[j]);
-        std::swap(lower[i], lower[j]);
-      } else if (cmp == 0) {
-        entries[i]->SetName(entries[i]->GetName() + " [1]");
-        entries[j]->SetName(entries[j]->GetName() + " [2]");
-        lower[i] = entries[i]->GetName().Lower();
-        lower[j] = entries[j]->GetName().Lower();
-      }
+  std::vector<size_t> order(n);
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return lower[a].compare(lower[b]) < 0; });
+  std::vector<std::unique_ptr<vxFFNSCategory>> sorted;
+  sorted.reserve(n);
+  for (size_t k : order) sorted.push_back(std::move(entries[k]));
+  entries = std::move(sorted);
+  for (size_t i = 0; i < n;) {
+    size_t j = i + 1;
+    while (j < n && lower[order[j]] == lower[order[i]]) ++j;
+    if (j - i == 2) {
+      entries[i]->SetName(entries[i]->GetName() + " [1]");
+      entries[i + 1]->SetName(entries[i + 1]->GetName() + " [2]");
+    } else {
+      for (size_t k = i + 1; k < j; ++k) entries[k]->SetName(entries[k]->GetName() + wxString::Format(" [%zu]", k - i));
     }
+    i = j;
   }
   SyncEntries();
   return true;

@@ -23,8 +23,10 @@ const SubLink sublinks[] = {
     {"/tv/Law-Order-Division-of-Field-Investigation-", "/tv/Law-Order-Division-of-Field-Investigation/"},
 };
 
-const char* const kMidContext = "vxFFNSCategory::ReadMiddleFromFile";
-const char* const kRestContext = "vxFFNSCategory::ReadRestFromFile";
+// Texts used for every category read: made once, not per call.
+const wxString kMidContext = L"vxFFNSCategory::ReadMiddleFromFile";
+const wxString kRestContext = L"vxFFNSCategory::ReadRestFromFile";
+const wxString kTypeID = L"FFNSCategory";
 
 }  // namespace
 
@@ -69,7 +71,7 @@ vxFFNSCategory::vxFFNSCategory(const vxFFNSCategory& source)
   CopyFrom(&source);
 }
 
-wxString vxFFNSCategory::GetTypeID() const { return "FFNSCategory"; }
+wxString vxFFNSCategory::GetTypeID() const { return kTypeID; }
 
 bool vxFFNSCategory::PError(const wxString& message) {
   perror_msg = message;

@@ -37,15 +37,16 @@ unsigned long vxCatFFNResultIndexes::InsertNewRes(vxResultUnitVector* results) {
 }
 
 void vxCatFFNResultIndexes::IndexingLoopInsert(unsigned long first, unsigned long qlen) {
-  std::fill(lastcounts, lastcounts + vxDI_SLOTS, 0UL);
+  Slots& s = SlotsLocked();
+  std::fill(s.lastcounts, s.lastcounts + vxDI_SLOTS, 0UL);
   ClearIndexes();
   for (unsigned long p = 0; p < maindata->size(); ++p) {
     bool fresh = p >= first && p < first + qlen;
     ForEachCategory((*maindata)[p], [&](unsigned r) {
-      positions[r].push_back(p);
+      s.positions[r].push_back(p);
       if (fresh) {
-        ++lastcounts[r];
-        ++counts[r];
+        ++s.lastcounts[r];
+        ++s.counts[r];
       }
     });
   }

@@ -204,6 +204,32 @@ TEST_F(Categories, VerifyNamesNamesTheFailingCategory) {
   EXPECT_EQ(item.marks.GetNum(), 0x2u);
 }
 
+// The item's words are split once for all its categories, also through a
+// category that refers to another expression, and are not kept past the
+// sort: a later sort of the changed item sees its new words.
+TEST_F(Categories, SortSplitsWordsOnceAndForgetsThemAfter) {
+  size_t pos = 0;
+  auto* pairing = new vxExpressionFilter();
+  pairing->SetName("Pairing");
+  pairing->SetFiltermapLink(&local);
+  ASSERT_TRUE(pairing->FromString("m;harry draco | m;draco harry"));
+  ASSERT_TRUE(local.AddFilter(pairing, pos));
+  Add("Drarry", "@Pairing@ & m;war");
+  Add("Sequence", "m;harry draco");
+  Add("Owl", "m;owl");
+  wxString error;
+  ASSERT_TRUE(cats.VerifyNames(error)) << error;
+  ASSERT_TRUE(cats.CopyLoad());
+
+  vxtest::TestItem item("Title", "Harry Draco and the war");
+  EXPECT_TRUE(cats.Sort(&item));
+  EXPECT_EQ(item.marks.GetNum(), 0x3u);
+  EXPECT_FALSE(item.TokHeld());
+  item.SetDescription("an owl at war");
+  EXPECT_TRUE(cats.Sort(&item));
+  EXPECT_EQ(item.marks.GetNum(), 0x4u);
+}
+
 TEST_F(Categories, RecordRoundTrip) {
   cats.SetName("Rest");
   cats.SetUseDefault(true);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/recordio.h"
 #include "core/utils.h"
@@ -335,6 +337,44 @@ TEST_F(RecordIO, ReaderReadsCrLfAndUtf16Files) {
   ASSERT_TRUE(r2.ReadParseLine(2, "ctx")) << r2.errortext;
   EXPECT_EQ(r2.lineparse.UnEscStr(0), wxString(L"\u00e9"));
   EXPECT_TRUE(r2.ReadLast("ctx"));
+}
+
+// The reader and the text file see the same lines, however they end: LF,
+// CR LF, a lone CR, none after the last, blank ones, a mark before them,
+// text beyond ASCII on either side of the line ends.
+TEST_F(RecordIO, LinesEndAtEveryLineEndAndTheLastNeedsNone) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::wstring> lines;
+    std::vector<wxTextFileType> endings;
+  } cases[] = {
+      {"lf", "a\nb\n", {L"a", L"b"}, {wxTextFileType_Unix, wxTextFileType_Unix}},
+      {"crlf, last without end", "a\r\nb", {L"a", L"b"}, {wxTextFileType_Dos, wxTextFileType_None}},
+      {"lone cr, blank lines", "a\r\r\n\nb\r", {L"a", L"", L"", L"b"},
+       {wxTextFileType_Mac, wxTextFileType_Dos, wxTextFileType_Unix, wxTextFileType_Mac}},
+      {"mark, utf-8", "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9\r\n\xE2\x82\xAC", {L"\u00e9t\u00e9", L"\u20ac"},
+       {wxTextFileType_Dos, wxTextFileType_None}},
+      {"latin-1 throughout", "\xE9\r\nx\xFF\n", {L"\u00e9", L"x\u00ff"}, {wxTextFileType_Dos, wxTextFileType_Unix}},
+      {"only a line end", "\n", {L""}, {wxTextFileType_Unix}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(vxtest::WriteFileBytes("lines.dat", c.bytes));
+    vxFileReader reader("lines.dat");
+    ASSERT_TRUE(reader.OpenFile());
+    std::unique_ptr<wxTextFile> file(GetOpenFile("lines.dat", false));
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->GetLineCount(), c.lines.size());
+    for (size_t n = 0; n < c.lines.size(); ++n) {
+      wxString line;
+      ASSERT_TRUE(reader.ReadLine(line, "ctx"));
+      EXPECT_EQ(line, wxString(c.lines[n])) << n;
+      EXPECT_EQ(file->GetLine(n), wxString(c.lines[n])) << n;
+      EXPECT_EQ(file->GetLineType(n), c.endings[n]) << n;
+    }
+    EXPECT_FALSE(reader.BeforeEnd(1));
+  }
 }
 
 // Whatever loads can be saved: code points UTF-8 cannot hold read as

@@ -68,6 +68,23 @@ TEST(DisplayIndex, HeaderModeRowsAreGroupedPerBlockInOrder) {
   EXPECT_EQ(index.GetNewcount(2), 0u);
 }
 
+TEST(DisplayIndex, AlwaysModeShowsEveryBlockOnEveryPage) {
+  vxDisplayIndex_Basic index(true, 2, he_ALWAYS);
+  ASSERT_TRUE(index.AppendCategory("A", "A: "));
+  // Before any page the header counts nothing.
+  EXPECT_EQ(Rows(index, 1), (std::vector<std::string>{"H:A: 0 items out of 0 (0.00%) found"}));
+  ASSERT_TRUE(index.ItemsProcessed(10));
+  ASSERT_TRUE(index.AppendCategory("B", "B: "));
+  ASSERT_TRUE(index.AppendResults(Page({{1, C0}, {2, 0}}), 4));
+  const std::vector<std::string> a_and_b_headers{"H:A: 0 items out of 10 (0.00%) found",
+                                                 "H:B: 0 items out of 4 (0.00%) found"};
+  EXPECT_EQ(Rows(index, 1), a_and_b_headers);
+  EXPECT_EQ(Rows(index, 0), (std::vector<std::string>{"H:A: 0 items out of 10 (0.00%) found",
+                                                      "H:B: 1 items out of 4 (25.00%) found", "1"}));
+  EXPECT_EQ(Rows(index, 32), (std::vector<std::string>{"H:A: 0 items out of 10 (0.00%) found",
+                                                       "H:B: 1 items out of 4 (25.00%) found", "2"}));
+}
+
 TEST(DisplayIndex, NoHeaderModeShowsOnlyResults) {
   vxDisplayIndex_Basic index(false, 1, he_NONE);
   index.AppendCategory("only", "");
@@ -249,6 +266,39 @@ TEST_F(FFNIndexTest, InsertModePutsNewResultsAheadAndShiftsLaterBlocks) {
   index.ReverseLookup(0, 4, block, item);
   EXPECT_EQ(block, 0u);
   EXPECT_EQ(item, 3);
+}
+
+TEST_F(FFNIndexTest, BlocksAppendedAfterAnInsertCountItsList) {
+  vxDisplayIndex_FFN index(false, 1);
+  vxFFNSCategory cat_d, cat_e;
+  index.AppendCategory(MakeCategoryRef(nullptr, &cat_a), "A ");
+  index.AppendResults(Page({{1, C0}}), 5);
+  index.AppendCategory(MakeCategoryRef(nullptr, &cat_c), "C ");
+  index.AppendResults(Page({{3, C0}}), 5);
+  index.SetInsertMode(true);
+  ASSERT_TRUE(index.InsertCategory(MakeCategoryRef(nullptr, &cat_a), "A "));
+  ASSERT_TRUE(index.InsertCategory(MakeCategoryRef(nullptr, &cat_b), "B "));
+  ASSERT_TRUE(index.InsertResults(Page({{2, C0}}), 5));
+  index.SetInsertMode(false);
+  // D has a counted page only, E results: lists 3 and 4.
+  index.AppendCategory(MakeCategoryRef(nullptr, &cat_d), "D ");
+  ASSERT_TRUE(index.ItemsProcessed(5));
+  index.AppendCategory(MakeCategoryRef(nullptr, &cat_e), "E ");
+  ASSERT_TRUE(index.AppendResults(Page({{5, C0}}), 5));
+  EXPECT_EQ(Rows(index, 0), (std::vector<std::string>{"H:A 1 items out of 5 (20.00%) found", "1",
+                                                      "H:B 1 items out of 5 (20.00%) found", "2",
+                                                      "H:C 1 items out of 5 (20.00%) found", "3",
+                                                      "H:E 1 items out of 5 (20.00%) found", "5"}));
+  struct Case {
+    unsigned long row, block;
+  } cases[] = {{1, 0}, {3, 1}, {5, 2}, {7, 4}};
+  for (const Case& c : cases) {
+    unsigned long block = 99;
+    int item = 99;
+    ASSERT_TRUE(index.ReverseLookup(0, c.row, block, item));
+    EXPECT_EQ(block, c.block) << "row " << c.row;
+    EXPECT_EQ(item, 0) << "row " << c.row;
+  }
 }
 
 TEST_F(FFNIndexTest, NewBlockTakesLaterPagesAheadOfItsFirst) {

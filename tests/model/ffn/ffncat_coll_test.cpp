@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ffncatpages.h"
@@ -51,6 +52,73 @@ TEST(FFNCatColl, SortByNameLowerCasesAndSuffixesEqualNames) {
   EXPECT_EQ(coll->FindByName("Naruto"), -1);
   // The site's label stays as the page gave it.
   EXPECT_EQ(coll->ItemByName("naruto [2]")->GetCatPart(true), "naruto");
+}
+
+// The order the sort has always given: a selection sort over the page order
+// that swaps when a later name is less and suffixes names equal but for case.
+std::vector<std::pair<std::string, std::string>> SelectionSorted(const vxFFNCatCollection& coll) {
+  std::vector<std::pair<wxString, wxString>> entries;
+  for (unsigned i = 0; i < coll.GetCount(); ++i) entries.emplace_back(coll.NameAtIndex(i), coll.UrlAtIndex(i));
+  for (size_t i = 0; i + 1 < entries.size(); ++i)
+    for (size_t j = i + 1; j < entries.size(); ++j) {
+      const int cmp = entries[j].first.Lower().compare(entries[i].first.Lower());
+      if (cmp < 0) {
+        std::swap(entries[i], entries[j]);
+      } else if (cmp == 0) {
+        entries[i].first += " [1]";
+        entries[j].first += " [2]";
+      }
+    }
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& e : entries) out.emplace_back(e.first.utf8_string(), e.second.utf8_string());
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> NamesAndUrls(const vxFFNCatCollection& coll) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (unsigned i = 0; i < coll.GetCount(); ++i)
+    out.emplace_back(coll.NameAtIndex(i).utf8_string(), coll.UrlAtIndex(i).utf8_string());
+  return out;
+}
+
+TEST(FFNCatColl, SortByNameKeepsTheOrderOfTheCataloguePages) {
+  std::vector<ffncattest::PageEntry> shuffled;
+  for (int i = 0; i < 300; ++i) {
+    const int k = i * 97 % 300;
+    const std::string title = (k % 3 ? "Title " : "title ") + std::to_string(k / 2) + (k % 5 ? "" : " Ä");
+    shuffled.push_back({"/book/" + std::to_string(k) + "/", title, "1"});
+  }
+  const wxString shuffled_page = wxString::FromUTF8(ffncattest::SectionPage("Books", false, shuffled));
+  struct Case {
+    const char* what;
+    wxString page;
+    bool crosslist;
+  } cases[] = {
+      {"section_anime", ffncattest::FixtureW("section_anime.html"), false},
+      {"section_movie", ffncattest::FixtureW("section_movie.html"), false},
+      {"crosssection_anime", ffncattest::FixtureW("crosssection_anime.html"), false},
+      {"crosslist_naruto", ffncattest::FixtureW("crosslist_naruto.html"), true},
+      {"shuffled, with case twins", shuffled_page, false},
+  };
+  vxFFNCatCollection holders;
+  ASSERT_TRUE(holders.SetFromPage(ffncattest::FixtureW("crosssection_anime.html")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxFFNCatCollection coll;
+    ASSERT_TRUE(c.crosslist ? coll.SetFromPage(holders.ItemAtIndex(1), c.page) : coll.SetFromPage(c.page));
+    ASSERT_GT(coll.GetCount(), 1u);
+    const auto expected = SelectionSorted(coll);
+    ASSERT_TRUE(coll.SortByName());
+    EXPECT_EQ(NamesAndUrls(coll), expected);
+  }
+}
+
+// Where the swaps gave two entries the same name, every name stays one of a kind.
+TEST(FFNCatColl, SortByNameNumbersManyCaseTwinsApart) {
+  auto coll = Section({"x", "B", "X", "x", "a", "X"});
+  ASSERT_TRUE(coll->SortByName());
+  EXPECT_EQ(Names(*coll), (std::vector<std::string>{"a", "B", "x", "X [1]", "x [2]", "X [3]"}));
+  EXPECT_EQ(coll->FindByName("x [2]"), 4);
 }
 
 TEST(FFNCatColl, FindByNameSmallCollections) {

@@ -1,0 +1,13 @@
+#pragma once
+// UTF-8 bytes to text, fast on what pages and record files mostly are:
+// ASCII is copied straight over, and only the runs of other bytes go
+// through the strict UTF-8 converter.
+#include <wx/string.h>
+
+#include <cstddef>
+
+// Whether the bytes are UTF-8 to the strict converter.
+bool vxIsUTF8(const char* bytes, size_t length);
+// The text of UTF-8 bytes; false (out untouched) when they are no UTF-8.
+// Code points UTF-8 cannot hold (surrogates, past U+10FFFF) become U+FFFD.
+bool vxDecodeUTF8(const char* bytes, size_t length, wxString& out);

@@ -34,6 +34,8 @@
 #include "sites/ffn/ui/ffncatdownload.h"
 #include "search/searchcore.h"
 #include "tabs/ui/ffnsearchtab.h"
+#include "tabs/ui/fimgrouptab.h"
+#include "tabs/ui/googletab.h"
 #include "tabs/ui/searchtab.h"
 
 const long VorlixFrame::idMenuAbout = wxNewId();
@@ -79,6 +81,8 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
       {vxID_CLOSETAB, &VorlixFrame::OnCloseTab},
       {vxID_GLOBALFILTERS, &VorlixFrame::OnGlobalFilters},
       {vxID_NEWFFN, &VorlixFrame::OnNewFFNSearch},
+      {vxID_NEWGOOGLE, &VorlixFrame::OnNewGoogleSearch},
+      {vxID_FIMGROUPS, &VorlixFrame::OnSearchFIMGroups},
       {vxID_OPEN, &VorlixFrame::OnOpenFile},
       {vxID_SAVESEARCH, &VorlixFrame::OnSaveFile},
       {vxID_SAVESEARCHAS, &VorlixFrame::OnSaveAsFile},
@@ -413,6 +417,16 @@ void VorlixFrame::OnNewFFNSearch(wxCommandEvent&) {
   AddSearchTab(new vxFFNMain(notebook, wxID_ANY, nullptr, true), vxt_FFN, title);
 }
 
+void VorlixFrame::OnNewGoogleSearch(wxCommandEvent&) {
+  const wxString title = wxString::Format("Google Search %u", static_cast<unsigned>(notebook->GetPageCount()));
+  AddSearchTab(new vxGoogleMain(notebook, wxID_ANY, nullptr, true), vxt_GOOGLE, title);
+}
+
+void VorlixFrame::OnSearchFIMGroups(wxCommandEvent&) {
+  const wxString title = wxString::Format("FIM Group Search %u", static_cast<unsigned>(notebook->GetPageCount()));
+  AddSearchTab(new vxFIMGroupMain(notebook, wxID_ANY, nullptr, true), vxt_FIMGROUP, title);
+}
+
 void VorlixFrame::OnOpenFile(wxCommandEvent&) {
   wxString path;
   if (!GetFileNameVSS(path, false)) return;
@@ -430,6 +444,12 @@ void VorlixFrame::OnOpenFile(wxCommandEvent&) {
     }
     auto* tab = new vxFFNMain(notebook, wxID_ANY, std::move(search), true);
     AddSearchTab(tab, vxt_FFN, ffnsite::FFN_SITENAME + " Search: " + tab->GetSearchName());
+  } else if (search->GetTypeID() == "GoogleSearch") {
+    auto* tab = new vxGoogleMain(notebook, wxID_ANY, std::move(search), true);
+    AddSearchTab(tab, vxt_GOOGLE, "Google Search: " + tab->GetSearchName());
+  } else if (search->GetTypeID() == "FIMGroupSearch") {
+    auto* tab = new vxFIMGroupMain(notebook, wxID_ANY, std::move(search), true);
+    AddSearchTab(tab, vxt_FIMGROUP, kFIMSiteName + " Group Search: " + tab->GetSearchName());
   }
 }
 

@@ -121,6 +121,8 @@ class VorlixFrame : public wxFrame {
   void ClosePending(int window_id);
 
   void OnNewFFNSearch(wxCommandEvent& event);
+  void OnNewGoogleSearch(wxCommandEvent& event);
+  void OnSearchFIMGroups(wxCommandEvent& event);
   void OnOpenFile(wxCommandEvent& event);
   void OnSaveFile(wxCommandEvent& event);
   void OnSaveAsFile(wxCommandEvent& event);

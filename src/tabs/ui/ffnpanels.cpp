@@ -155,13 +155,6 @@ std::unique_ptr<Filter> ExprFilterOf(vxSimpleExprEdit* editor, const wxString& l
   return std::make_unique<Filter>(expr.get());
 }
 
-// Replaces the map's filter of that name; the map takes the filter.
-void Store(vxFilterMap* map, std::unique_ptr<vxBaseFilter> filter, const wxString& name) {
-  filter->SetName(name);
-  size_t position = 0;
-  if (map->ReplaceSame(filter.get(), position)) filter.release();
-}
-
 // Shows a simple-expression filter's text when the map holds one.
 template <class Filter>
 void LoadExpr(const vxFilterMap* map, const wxString& name, vxSimpleExprEdit* editor) {
@@ -226,19 +219,19 @@ bool vxFFN_DFE::SaveFiltersExtended() {
 
   auto genres = std::make_unique<vxFFNTagFilter>();
   genres->SetTags(categorizer->GetList());
-  Store(defaultmap, std::move(genres), DEF_genretag_name);
-  Store(defaultmap, std::move(authorfilter), DEF_ffnauthor_name);
-  Store(defaultmap, std::move(charfilter), DEF_ffnchars_name);
+  StoreFilter(std::move(genres), DEF_genretag_name);
+  StoreFilter(std::move(authorfilter), DEF_ffnauthor_name);
+  StoreFilter(std::move(charfilter), DEF_ffnchars_name);
   // A pair the panel refuses (with its message) leaves the new filter in
   // its first, not valid, state; it is stored all the same.
   auto words = std::make_unique<vxWordCountFilter>();
   wordcount->LoadToObj(words.get());
-  Store(defaultmap, std::move(words), DEF_ffnwc_name);
+  StoreFilter(std::move(words), DEF_ffnwc_name);
   auto favcount = std::make_unique<vxFFNFavsFilter>();
   favs->LoadToObj(favcount.get());
-  Store(defaultmap, std::move(favcount), DEF_ffnfavs_name);
-  Store(defaultmap, std::unique_ptr<vxBaseFilter>(completed->GetValue()), DEF_ffncom_name);
-  Store(defaultmap, std::move(langfilter), DEF_ffnlang_name);
+  StoreFilter(std::move(favcount), DEF_ffnfavs_name);
+  StoreFilter(std::unique_ptr<vxBaseFilter>(completed->GetValue()), DEF_ffncom_name);
+  StoreFilter(std::move(langfilter), DEF_ffnlang_name);
   return true;
 }
 

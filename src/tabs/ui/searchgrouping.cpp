@@ -13,6 +13,7 @@
 #include "editors/ui/categoryeditors.h"
 #include "editors/ui/exprpanels.h"
 #include "editors/ui/filtermapeditor.h"
+#include "filters/basefilter.h"
 #include "filters/categories.h"
 #include "filters/exprfilter.h"
 #include "filters/filtermap.h"
@@ -200,6 +201,13 @@ bool vxDefaultFilterEditorBase::SaveFilters() {
   if (!defaultmap->ReplaceSame(filter.get(), position)) return false;
   filter.release();  // the map owns it now
   return SaveFiltersExtended();
+}
+
+void vxDefaultFilterEditorBase::StoreFilter(std::unique_ptr<vxBaseFilter> filter, const wxString& name) {
+  wxCHECK_RET(defaultmap && filter, "no default filter map bound");
+  filter->SetName(name);
+  size_t position = 0;
+  if (defaultmap->ReplaceSame(filter.get(), position)) filter.release();
 }
 
 bool vxDefaultFilterEditorBase::ChangeSearch(vxSearchCore* newSearch) {

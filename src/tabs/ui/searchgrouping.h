@@ -14,6 +14,7 @@ class wxFileDirPickerEvent;
 class wxNotebook;
 class wxStaticBoxSizer;
 class wxStaticText;
+class vxBaseFilter;
 class vxDefaultFilterEditorBase;
 class vxDirPicker;
 class vxExpressionEditor;
@@ -147,6 +148,9 @@ class vxDefaultFilterEditorBase : public wxPanel {
   vxExpressionEditor* GetMainEditor() const { return mainexpr; }
 
  protected:
+  // The filter, named `name`, replaces the map's filter of that name.
+  void StoreFilter(std::unique_ptr<vxBaseFilter> filter, const wxString& name);
+
   vxFilterMap* defaultmap = nullptr;  // not owned
   vxSearchCore* search;              // not owned
   wxStaticText* mainlabel;

@@ -121,6 +121,47 @@ TEST_F(FIMGroupTabTest, RangeChecksCorrectWithOneMessage) {
   EXPECT_TRUE(search->NoSecond());
 }
 
+TEST_F(FIMGroupTabTest, RunAndMarkALaterGroupAsIgnored) {
+  if (!UseServer()) {
+    EXPECT_TRUE(RunAgainFresh("FIMGroupTabTest.RunAndMarkALaterGroupAsIgnored", {"VORLIX_FIM_BASE"}));
+    return;
+  }
+  // Group 3 does not parse; the others do.
+  server.ServeBody("/group/3/", "<html><!--Content--><p>gone</p><!--Footer--></html>");
+  for (unsigned long id : {4, 5, 10, 11}) server.ServeBody("/group/" + std::to_string(id) + "/", fimgrouptest::GroupPage(id).utf8_string());
+  MakeFrame();
+  vxFIMGroupMain* tab = NewTab<vxFIMGroupMain>(vxID_FIMGROUPS);
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(tab->Grouping()->Groups()->SetLimits(true, 3, 5));
+  ASSERT_TRUE(tab->Grouping()->Groups()->SetLimits(false, 10, 11));
+  ASSERT_TRUE(tab->Grouping()->ReloadPanel1());
+  ASSERT_TRUE(RunTab(tab));
+  EXPECT_EQ(tab->GetResultArea()->GetProgressPanel()->GetStatus(), vxp_DONE);
+  EXPECT_EQ(Targets(), (std::vector<std::string>{"/group/3/", "/group/4/", "/group/5/", "/group/10/", "/group/11/"}));
+  ASSERT_TRUE(WaitFor([&] { return Rows(tab) == 4; })) << Rows(tab);
+
+  const wxString url = fimsite::FIMBase() + "/group/10/best-stories";
+  const long row = RowOf(tab, url);
+  ASSERT_GE(row, 0);
+  ASSERT_TRUE(RightClick(tab, row));
+  tab->GetPopupMenu()->SendEvent(vxID_PM_MARKIGNORE);
+  PumpEvents();
+  EXPECT_TRUE(RowColour(tab, row, "FFE0E0"));
+  auto* list = static_cast<vxFIMGroupCollection*>(tab->GetResults()->CollectionAt(0));
+  ASSERT_NE(list, nullptr);
+  for (unsigned i = 0; i < list->GetCount(); ++i)
+    EXPECT_EQ(list->ItemAt(i)->discard, list->ItemAt(i)->GetID() == 10) << list->ItemAt(i)->GetID();
+
+  ASSERT_TRUE(RightClick(tab, row));
+  tab->GetPopupMenu()->SendEvent(vxID_PM_UNMARK);
+  PumpEvents();
+  EXPECT_TRUE(RowColour(tab, row, "FFFFFF"));
+  for (unsigned i = 0; i < list->GetCount(); ++i) EXPECT_FALSE(list->ItemAt(i)->discard);
+
+  SendMenu(vxID_WRITEALL);
+  EXPECT_FALSE(ReadFileBytes(tab->GetSearchPointer()->GetCategories()->GetFullPath(32).utf8_string()).empty());
+}
+
 TEST_F(FIMGroupTabTest, SaveAndOpenGiveTheSameRangesAndFilters) {
   MakeFrame();
   vxFIMGroupMain* tab = NewTab<vxFIMGroupMain>(vxID_FIMGROUPS);

@@ -87,6 +87,105 @@ TEST_F(GoogleTabTest, ANewTabShowsItsDefaults) {
   EXPECT_EQ(frame->GetNotebook()->GetPageText(1), "Google Search 1");
 }
 
+TEST_F(GoogleTabTest, RunExcludeAUrlAndRunAgain) {
+  if (!UseServer()) {
+    EXPECT_TRUE(RunAgainFresh("GoogleTabTest.RunExcludeAUrlAndRunAgain", {"VORLIX_GOOGLE_BASE"}));
+    return;
+  }
+  ServeRun("a+b");
+  MakeFrame();
+  vxGoogleMain* tab = NewTab<vxGoogleMain>(vxID_NEWGOOGLE);
+  ASSERT_NE(tab, nullptr);
+  vxGooglePanel1* panel = Panel(tab);
+  panel->GetIncludes()->SetValue("a b");
+  ASSERT_TRUE(RunTab(tab));
+  EXPECT_EQ(Progress(tab)->GetStatus(), vxp_DONE);
+  EXPECT_EQ(Targets(), (std::vector<std::string>{Target("a+b", 1), Target("a+b", 2), Target("a+b", 3)}));
+  ASSERT_TRUE(WaitFor([&] { return Rows(tab) == 250; })) << Rows(tab);
+  const wxString url = googletest::EntryUrl(7);
+  const long row = RowOf(tab, url);
+  ASSERT_GE(row, 0);
+
+  // Cancel adds nothing; an unsaved edit of the panel stays either way.
+  panel->GetAlternates()->SetValue("zzz");
+  vxPopupMenu* menu = tab->GetPopupMenu();
+  ASSERT_TRUE(RightClick(tab, row));
+  menu->SendEvent(vxID_PM_EXCLUDEURL);
+  PumpEvents();
+  ASSERT_EQ(rec.Questions().size(), 1u);
+  EXPECT_EQ(rec.Questions()[0].caption, "Add to the URL exclude list");
+  EXPECT_EQ(rec.Questions()[0].text, "Edit the url to what you want.");
+  auto* filter = dynamic_cast<vxUrlFilter*>(tab->GetSearchPointer()->GetDefaultMap()->GetItem(goourlfilter));
+  ASSERT_NE(filter, nullptr);
+  std::unique_ptr<wxArrayString> excludes(filter->GetExcludes());
+  EXPECT_TRUE(!excludes || excludes->empty());
+  wxTextCtrl* excludebox = panel->GetDFE()->GetUrlEditor()->GetExcludeBox();
+  EXPECT_TRUE(excludebox->GetValue().empty());
+
+  rec.QueueText(url);
+  ASSERT_TRUE(RightClick(tab, row));
+  menu->SendEvent(vxID_PM_EXCLUDEURL);
+  PumpEvents();
+  ASSERT_EQ(rec.Questions().size(), 2u);
+  excludes.reset(filter->GetExcludes());
+  ASSERT_TRUE(excludes);
+  EXPECT_EQ(*excludes, wxArrayString(1, &url));
+  EXPECT_EQ(excludebox->GetValue(), url + "\n");
+  EXPECT_EQ(panel->GetAlternates()->GetValue(), "zzz");
+
+  // The next run leaves the result out.
+  panel->GetAlternates()->SetValue("");
+  server.ClearRequests();
+  ASSERT_TRUE(RunTab(tab));
+  EXPECT_EQ(Targets().size(), 3u);
+  ASSERT_TRUE(WaitFor([&] { return Rows(tab) == 249; })) << Rows(tab);
+  EXPECT_EQ(RowOf(tab, url), -1);
+  EXPECT_GE(RowOf(tab, googletest::EntryUrl(8)), 0);
+
+  // Write results: the default category's file lists the run's results.
+  SendMenu(vxID_WRITEALL);
+  const std::string written =
+      ReadFileBytes(tab->GetSearchPointer()->GetCategories()->GetFullPath(vxCategories::DEFCAT).utf8_string());
+  EXPECT_FALSE(written.empty());
+
+  // While a run is going on, the URL filter is not changed.
+  server.Script(Target("a+b", 1), LoopbackResponse::Delayed(1500, googletest::ResultPage("About 5 results", 0, 5).utf8_string()));
+  SendCommand(Progress(tab)->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+  ASSERT_TRUE(tab->RunActive());
+  rec.QueueText("http://other.example.org/");
+  wxQueueEvent(tab, new vxItemEvent(vx_RMENU_EXLUDEURL_EVENT, -1, vxItemRef(0, 0)));
+  PumpEvents();
+  EXPECT_EQ(rec.Questions().size(), 2u);
+  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 30000));
+  // Each Start stores the editor's URL filter anew.
+  filter = dynamic_cast<vxUrlFilter*>(tab->GetSearchPointer()->GetDefaultMap()->GetItem(goourlfilter));
+  ASSERT_NE(filter, nullptr);
+  excludes.reset(filter->GetExcludes());
+  ASSERT_TRUE(excludes);
+  EXPECT_EQ(*excludes, wxArrayString(1, &url));
+}
+
+TEST_F(GoogleTabTest, AConsentPageEndsTheRunFailed) {
+  if (!UseServer()) {
+    EXPECT_TRUE(RunAgainFresh("GoogleTabTest.AConsentPageEndsTheRunFailed", {"VORLIX_GOOGLE_BASE"}));
+    return;
+  }
+  server.ServeBody(Target("", 1), googletest::Fixture("consent.html").utf8_string());
+  MakeFrame();
+  vxGoogleMain* tab = NewTab<vxGoogleMain>(vxID_NEWGOOGLE);
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(RunTab(tab));
+  EXPECT_EQ(Targets(), std::vector<std::string>{Target("", 1)});
+  EXPECT_EQ(Progress(tab)->GetStatus(), vxp_FAILED);
+  EXPECT_NE(Progress(tab)->ItemGauge()->GetLine().Find("not a result page"), wxNOT_FOUND)
+      << Progress(tab)->ItemGauge()->GetLine();
+  EXPECT_EQ(Rows(tab), 0u);
+  // Nothing to look up, and a file that lists nothing.
+  EXPECT_TRUE(tab->GetResults()->GetItemUrl(0, 0).empty());
+  EXPECT_EQ(tab->GetResults()->GetItemID(0, 0), 0u);
+  EXPECT_TRUE(tab->WriteAll2Html());
+}
+
 TEST_F(GoogleTabTest, SaveAndOpenGiveTheSameOptionsAndFilters) {
   MakeFrame();
   vxGoogleMain* tab = NewTab<vxGoogleMain>(vxID_NEWGOOGLE);

@@ -17,7 +17,11 @@
 #include "sites/ffn/ffnsearch.h"
 #include "sites/fim/fimdescstore.h"
 #include "sites/fim/fimfilters.h"
+#include "sites/fim/fimgroupfilters.h"
+#include "sites/fim/fimgroupsearch.h"
 #include "sites/fim/fimsearch.h"
+#include "sites/google/googleinfo.h"
+#include "sites/google/googlesearch.h"
 
 bool LoadAtStart() {
   {
@@ -31,15 +35,18 @@ bool LoadAtStart() {
   htmlparse::LoadEntities();  // optional: without it every entity decodes to "?"
   LoadSkeletons();
   ffn_catorganizer::main_manager = std::make_unique<vxFFN_CatManager>();
-  // - the Google language table;
+  m_google_info = std::make_unique<GoogleInfo>();
   RegisterFFNFilterKinds();  // before the global groups, which may hold FFN filters
   RegisterFIMFilterKinds();  // ... and FIM filters
+  RegisterFIMGroupFilterKinds();
   filterglobals::LoadStrings();
   globalsettings::catobtained = ffn_catorganizer::main_manager->ReadFromFile();
   ao3_catdata::Initialize();  // result ignored: without the file AO3 searches have no catalogue
   ffn_consts::SetupLists();
   RegisterFFNSearchKind();  // saved FFN searches can be opened from here on
   RegisterFIMSearchKind();
+  RegisterGoogleSearchKind();
+  RegisterFIMGroupSearchKind();
   ao3con::SetupLists();
   ficm::Initialize();
   return true;
@@ -50,7 +57,7 @@ bool WriteAtFinish() {
   // Then, in this order:
   WriteSkeletons();
   mainskelc.reset();
-  // - delete the Google language table;
+  m_google_info.reset();
   FIMDescStoreFree();
   if (ffn_catorganizer::main_manager != nullptr) {
     ffn_catorganizer::main_manager->WriteToFile();  // only when a download replaced it

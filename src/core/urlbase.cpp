@@ -101,8 +101,9 @@ std::unique_ptr<vxResultUnit> vxBasePD::GetResultUnit() const {
 }
 
 wxString vxBasePD::GetDescExtract(unsigned long maxlines, unsigned long maxchars) const {
-  if (maxlines == 0 || maxchars == 0 || description.empty()) return wxString();
-  const wxString lower = description.Lower();
+  const wxString source = HtmlDescription();
+  if (maxlines == 0 || maxchars == 0 || source.empty()) return wxString();
+  const wxString lower = source.Lower();
   const wxString brk = "<br />";
   wxString extract;
   bool shortened = false;
@@ -111,7 +112,7 @@ wxString vxBasePD::GetDescExtract(unsigned long maxlines, unsigned long maxchars
   size_t start = 0;
   while (start != wxString::npos) {
     size_t at = lower.find(brk, start);
-    wxString piece = description.substr(start, at == wxString::npos ? wxString::npos : at - start);
+    wxString piece = source.substr(start, at == wxString::npos ? wxString::npos : at - start);
     start = at == wxString::npos ? wxString::npos : at + brk.length();
     if (++counted > maxlines) {
       shortened = true;
@@ -142,7 +143,7 @@ wxString vxBasePD::GetDescExtract(unsigned long maxlines, unsigned long maxchars
 void vxBasePD::LoadCoreValues(vxSkeletonParser* parser) const {
   wxCHECK_RET(parser, "LoadCoreValues needs a filler");
   parser->AddText("ITEM_NAME", HtmlName());
-  parser->AddText("ITEM_DESCRIPTION", description);
+  parser->AddText("ITEM_DESCRIPTION", HtmlDescription());
   parser->AddText("ITEM_URL", url);
   parser->AddUInt("ITEM_ID", id);
   parser->AddUInt("ITEM_RANK", rank);

@@ -69,8 +69,8 @@ class vxBasePD : public vxUrlBase {
   // CopyTo, then rank, include flag and marks (not discard, URL, caches).
   void CopyOver(vxBasePD* target) const;
   std::unique_ptr<vxResultUnit> GetResultUnit() const;
-  // A short HTML extract: at most maxlines "<br />" lines in about
-  // maxchars characters, " ..." when shortened.
+  // A short HTML extract of HtmlDescription(): at most maxlines "<br />"
+  // lines in about maxchars characters, " ..." when shortened.
   wxString GetDescExtract(unsigned long maxlines, unsigned long maxchars) const;
   // ITEM_NAME, ITEM_DESCRIPTION, ITEM_URL, ITEM_ID, ITEM_RANK.
   void LoadCoreValues(vxSkeletonParser* parser) const;
@@ -82,6 +82,8 @@ class vxBasePD : public vxUrlBase {
   // The name as it goes into HTML (display rows, result files): as it
   // stands, except where the site's parser made it plain text.
   virtual wxString HtmlName() const { return name; }
+  // The same for the description.
+  virtual wxString HtmlDescription() const { return description; }
   virtual wxString ToText() const = 0;
   virtual wxString ToDisplayHTML() const = 0;
   virtual bool LoadValues(vxSkeletonParser* parser) const = 0;

@@ -4,6 +4,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/strconv.h>
+#include <wx/uri.h>
 
 #include <atomic>
 #include <cerrno>
@@ -542,4 +543,11 @@ wxString ExtractCharset(const char* bytes, size_t length) {
     }
     pos = close + 1;
   }
+}
+
+bool vxIsWebUrl(const wxString& url) {
+  wxURI uri(url);
+  const wxString scheme = uri.GetScheme().Lower();
+  return (scheme == "http" || scheme == "https") && uri.HasServer() &&
+         url.Lower().StartsWith(scheme + "://");
 }

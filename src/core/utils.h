@@ -120,6 +120,10 @@ bool ToFile(const wxString& text, const wxString& path);
 bool FromFile(wxString& text, const wxString& path);
 
 // ---- wildcard masks ----
+// An http or https address with a host: the only addresses the program
+// fetches or opens in the browser.
+bool vxIsWebUrl(const wxString& url);
+
 // Whether the whole text fits the mask ('*' any run of characters, '?' one
 // character). Without casesens the mask must be lowered already; the text
 // is lowered character by character, so matching allocates nothing.

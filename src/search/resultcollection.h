@@ -71,10 +71,12 @@ class vxResultCollection : public vxBaseObj {
   bool OutputFailed(const wxString& error);
   // Runs `read` on list n while holding the list lock and n's own mutex,
   // so a main-thread read never races a worker appending a list or a page.
+  // A list that does not exist (a run whose first page never parsed) has
+  // nothing to read: the result is then the type's empty value.
   template <typename Read>
-  auto ReadLocked(unsigned n, Read read) {
+  auto ReadLocked(unsigned n, Read read) -> decltype(read(static_cast<vxUrlItemCollection*>(nullptr))) {
     wxMutexLocker list(listmutex);
-    wxASSERT(CheckIndex(n));
+    if (!CheckIndex(n)) return {};
     wxMutexLocker lock(*mutexes[n]);
     return read(collections[n].get());
   }

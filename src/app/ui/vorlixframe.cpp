@@ -37,6 +37,8 @@
 #include "search/searchcore.h"
 #include "tabs/ui/ffnsearchtab.h"
 #include "tabs/ui/fimsearchtab.h"
+#include "tabs/ui/fimgrouptab.h"
+#include "tabs/ui/googletab.h"
 #include "tabs/ui/searchtab.h"
 
 const long VorlixFrame::idMenuAbout = wxNewId();
@@ -44,7 +46,6 @@ const long VorlixFrame::ID_STATUSBAR1 = wxNewId();
 
 namespace {
 // How the other archives name themselves in menu help texts.
-const wxString kFIMSiteName = "Fimfiction";
 const wxString kAO3SiteName = "Archive Of Our Own";
 
 const wxString kVSSWildcard = "Vorlix Saved Search Files (*.vss)|*.vss";
@@ -84,6 +85,8 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
       {vxID_GLOBALFILTERS, &VorlixFrame::OnGlobalFilters},
       {vxID_NEWFFN, &VorlixFrame::OnNewFFNSearch},
       {vxID_NEWFIM, &VorlixFrame::OnNewFIMSearch},
+      {vxID_NEWGOOGLE, &VorlixFrame::OnNewGoogleSearch},
+      {vxID_FIMGROUPS, &VorlixFrame::OnSearchFIMGroups},
       {vxID_OPEN, &VorlixFrame::OnOpenFile},
       {vxID_SAVESEARCH, &VorlixFrame::OnSaveFile},
       {vxID_SAVESEARCHAS, &VorlixFrame::OnSaveAsFile},
@@ -134,7 +137,7 @@ void VorlixFrame::SetUpFileMenu(wxMenuBar* bar) {
   auto* file = new wxMenu();
   file->Append(vxID_NEWGOOGLE, "New Google Search...", "Create a Google Search");
   file->Append(vxID_NEWFFN, "New FFN Search...", "Create a " + ffn + " Search");
-  file->Append(vxID_NEWFIM, "New FIM Search...", "Create a " + kFIMSiteName + " Search");
+  file->Append(vxID_NEWFIM, "New FIM Search...", "Create a " + fimsite::FIM_SITENAME + " Search");
   file->Append(vxID_NEWAO3, "New AO3 Search...", "Create a " + kAO3SiteName + " Search");
   file->Append(vxID_CLOSETAB, "Close current tab", "Closes the current toplevel tab.");
   file->Append(vxID_SAVESEARCH, "Save Search", "Save the search to a file");
@@ -169,7 +172,7 @@ void VorlixFrame::SetUpToolsMenu(wxMenuBar* bar) {
                 "Update Archive Of Our Own category data.");
   tools->Append(vxID_FICDOWNLOAD, "Fic Download...", "Download a fanfic.");
   tools->Append(vxID_UPDATEFICS, "Update Fics...", "Update downloaded fanfics.");
-  tools->Append(vxID_FIMGROUPS, "Search FIM Groups...", "Search the " + kFIMSiteName + " Groups");
+  tools->Append(vxID_FIMGROUPS, "Search FIM Groups...", "Search the " + fimsite::FIM_SITENAME + " Groups");
   tools->Append(vxID_DIRUPDATE, "Update Directory...", "Update or sync a directory from another.");
   bar->Append(tools, "&Tools and Settings");
 }
@@ -423,6 +426,16 @@ void VorlixFrame::OnNewFIMSearch(wxCommandEvent&) {
   AddSearchTab(new vxFIMMain(notebook, wxID_ANY, nullptr, true), vxt_FIM, title);
 }
 
+void VorlixFrame::OnNewGoogleSearch(wxCommandEvent&) {
+  const wxString title = wxString::Format("Google Search %u", static_cast<unsigned>(notebook->GetPageCount()));
+  AddSearchTab(new vxGoogleMain(notebook, wxID_ANY, nullptr, true), vxt_GOOGLE, title);
+}
+
+void VorlixFrame::OnSearchFIMGroups(wxCommandEvent&) {
+  const wxString title = wxString::Format("FIM Group Search %u", static_cast<unsigned>(notebook->GetPageCount()));
+  AddSearchTab(new vxFIMGroupMain(notebook, wxID_ANY, nullptr, true), vxt_FIMGROUP, title);
+}
+
 void VorlixFrame::OnOpenFile(wxCommandEvent&) {
   wxString path;
   if (!GetFileNameVSS(path, false)) return;
@@ -443,6 +456,12 @@ void VorlixFrame::OnOpenFile(wxCommandEvent&) {
   } else if (search->GetTypeID() == "FIMSearch") {
     auto* tab = new vxFIMMain(notebook, wxID_ANY, std::move(search), true);
     AddSearchTab(tab, vxt_FIM, fimsite::FIM_SITENAME + " Search: " + tab->GetSearchName());
+  } else if (search->GetTypeID() == "GoogleSearch") {
+    auto* tab = new vxGoogleMain(notebook, wxID_ANY, std::move(search), true);
+    AddSearchTab(tab, vxt_GOOGLE, "Google Search: " + tab->GetSearchName());
+  } else if (search->GetTypeID() == "FIMGroupSearch") {
+    auto* tab = new vxFIMGroupMain(notebook, wxID_ANY, std::move(search), true);
+    AddSearchTab(tab, vxt_FIMGROUP, fimsite::FIM_SITENAME + " Group Search: " + tab->GetSearchName());
   }
 }
 

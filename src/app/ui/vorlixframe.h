@@ -122,6 +122,8 @@ class VorlixFrame : public wxFrame {
 
   void OnNewFFNSearch(wxCommandEvent& event);
   void OnNewFIMSearch(wxCommandEvent& event);
+  void OnNewGoogleSearch(wxCommandEvent& event);
+  void OnSearchFIMGroups(wxCommandEvent& event);
   void OnOpenFile(wxCommandEvent& event);
   void OnSaveFile(wxCommandEvent& event);
   void OnSaveAsFile(wxCommandEvent& event);

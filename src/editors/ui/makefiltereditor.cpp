@@ -14,6 +14,7 @@
 #include "filters/valuefilters.h"
 #include "sites/ffn/ffnfilters.h"
 #include "sites/fim/fimfilters.h"
+#include "sites/fim/fimgroupfilters.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ const EditorRow kEditors[] = {
     {"AO3PairFilter", nullptr},          // vxAO3_PairingFilterEditor
     {"AO3WarnFilter", nullptr},          // vxAO3_WarnFilterEditor
     {"FFNFavsFilter", &MapFirst<vxFFNFavsFilterEditor, vxFFNFavsFilter>},
-    {"FIMGroupSCFilter", nullptr},       // vxFIMGroupSCFilterEditor
-    {"FIMGroupMCFilter", nullptr},       // vxFIMGroupMCFilterEditor
+    {"FIMGroupSCFilter", &MapFirst<vxFIMGroupSCFilterEditor, vxFIMGroupSCFilter>},
+    {"FIMGroupMCFilter", &MapFirst<vxFIMGroupMCFilterEditor, vxFIMGroupMCFilter>},
     {"FimThumbPercentFilter", &FilterFirst<vxFimThumbPercentFilterEditor, vxFimThumbPercentFilter>},
     {"AO3KudoCountFilter", nullptr},     // vxAO3KudoFilterEditor
     {"FIMShortDescFilter", &MapFirst<vxFIMShortDesc_FilterEditor, vxFIM_ShortDesc_ExprFilter>},

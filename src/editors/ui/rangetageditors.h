@@ -75,8 +75,12 @@ class vxMinMaxLeafEditor : public vxMinMaxFilterEditor {
 
 class vxWordCountFilter;
 class vxFFNFavsFilter;
+class vxFIMGroupSCFilter;
+class vxFIMGroupMCFilter;
 using vxWCFilterEditor = vxMinMaxLeafEditor<vxWordCountFilter, true>;
 using vxFFNFavsFilterEditor = vxMinMaxLeafEditor<vxFFNFavsFilter, false>;
+using vxFIMGroupSCFilterEditor = vxMinMaxLeafEditor<vxFIMGroupSCFilter, false>;
+using vxFIMGroupMCFilterEditor = vxMinMaxLeafEditor<vxFIMGroupMCFilter, false>;
 
 class vxTagFilterEditor : public vxBaseFilterEditor {
  public:

@@ -1,10 +1,10 @@
 #include "search/ui/popupmenus.h"
 
-#include <wx/uri.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
 #include "core/msgbox.h"
+#include "core/utils.h"
 #include "search/ui/resultdisplay.h"
 
 wxDEFINE_EVENT(vx_RMENU_APPTXTFIL_EVENT, vxItemEvent);
@@ -22,13 +22,6 @@ vxBrowserLauncher& Launcher() {
   return launcher;
 }
 
-bool IsWebUrl(const wxString& url) {
-  wxURI uri(url);
-  wxString scheme = uri.GetScheme().Lower();
-  return (scheme == "http" || scheme == "https") && uri.HasServer() &&
-         url.Lower().StartsWith(scheme + "://");
-}
-
 }  // namespace
 
 vxBrowserLauncher vxSetBrowserLauncher(vxBrowserLauncher launcher) {
@@ -38,7 +31,7 @@ vxBrowserLauncher vxSetBrowserLauncher(vxBrowserLauncher launcher) {
 }
 
 bool vxOpenWebUrl(const wxString& url) {
-  if (!IsWebUrl(url)) {
+  if (!vxIsWebUrl(url)) {
     vxmsg::Show("Only web addresses (http or https) are opened in the browser:\n" + url, "Error!",
                 wxOK | wxICON_ERROR);
     return false;

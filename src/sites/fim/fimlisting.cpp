@@ -135,48 +135,16 @@ vxFicExtract* vxFIMItemCollection::FicExt_AtIndex(unsigned i) const {
 
 // ---- vxFIMResColl ----
 
-vxFIMResColl::vxFIMResColl(vxFIMSearch* owner) : vxResultCollection(owner, false), fim_search(owner) {}
-
-vxUrlItemCollection* vxFIMResColl::MakeEmptyCollection() { return new vxFIMItemCollection(fim_search); }
+vxFIMResColl::vxFIMResColl(vxFIMSearch* owner) : vxSingleListResColl(owner, kFIMSkeletonSlot) {}
 
 bool vxFIMResColl::CreateItemCollection(const wxString& page, unsigned long pagecount, wxString& error) {
-  wxCHECK_MSG(count == 0, false, "the FIM run has its item collection already");
-  auto list = std::make_unique<vxFIMItemCollection>(fim_search);
-  list->SetName(fim_search->GetCatName());
+  auto list = std::make_unique<vxFIMItemCollection>(site_search);
   list->SetPagecount(pagecount);
-  unsigned long kept = 0;
-  if (!list->AddFirstPage(page, kept)) {
-    error = list->GetError();
-    return false;
-  }
-  currindex = 0;
-  return AddItem(list.release());
-}
-
-bool vxFIMResColl::AddPage(const wxString& page, wxString& error) {
-  if (!CheckIndex(0)) return false;
-  auto* list = static_cast<vxFIMItemCollection*>(CollectionAt(0));
-  unsigned long kept = 0;
-  if (list->AddPage(page, kept)) return true;
-  error = list->GetError();
-  return false;
+  return AddFirstList(std::move(list), page, error);
 }
 
 std::unique_ptr<vxFicExtract> vxFIMResColl::GetExtract(unsigned i) {
   if (!CheckIndex(0)) return nullptr;
   return std::unique_ptr<vxFicExtract>(ReadLocked(
       0, [i](vxUrlItemCollection* c) { return static_cast<vxFIMItemCollection*>(c)->FicExt_AtIndex(i); }));
-}
-
-bool vxFIMResColl::WriteToHTML(unsigned k) {
-  wxASSERT_MSG(k <= vxCategories::DEFCAT, "result category out of range");
-  return OutputPass(k, kFIMSkeletonSlot, true);
-}
-
-bool vxFIMResColl::WriteHtmlHeader(vxHtmlParams* params) {
-  if (!params || !params->CheckOk() || !params->Single()) {
-    wxFAIL_MSG("bad output pass for the FIM result file header");
-    return false;
-  }
-  return vxAddFilledLine(params, params->Single()->main_header);
 }

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/stringparser.h"
-#include "search/resultcollection.h"
+#include "search/singlelistresults.h"
 #include "search/typedcollect.h"
 #include "sites/fim/fimitem.h"
 
@@ -56,27 +56,15 @@ class vxFIMItemCollection : public vxTypedCollection<vxFIM_Fanfic> {
   vxFIMSearch* fim_search;  // not owned
 };
 
-class vxFIMResColl : public vxResultCollection {
+class vxFIMResColl : public vxSingleListResColl<vxFIMItemCollection, vxFIMSearch> {
  public:
   explicit vxFIMResColl(vxFIMSearch* search);
 
   wxString GetTypeID() const override { return "FIMResColl"; }
-  bool AddRestToFile(wxTextFile*) const override { return true; }
-  bool ReadRestFromFile(vxFileReader*) override { return true; }
-  bool AddPage(const wxString& page, wxString& error) override;
-  // The file of result category k; a run without results writes a file
-  // that lists no story.
-  bool WriteToHTML(unsigned k) override;
-  bool WriteHtmlHeader(vxHtmlParams* params) override;
-  vxUrlItemCollection* MakeEmptyCollection() override;
-
   // The first normal page of the run makes the one item collection.
   bool CreateItemCollection(const wxString& page, unsigned long pagecount, wxString& error);
   // A new extract of story i, read under the list's mutex; null when the
   // run has no such story.
   std::unique_ptr<vxFicExtract> GetExtract(unsigned i);
   std::unique_ptr<vxFicExtract> MakeFicExtract(unsigned, unsigned i) override { return GetExtract(i); }
-
- private:
-  vxFIMSearch* fim_search;  // not owned
 };

@@ -14,6 +14,7 @@
 #include "editors/ui/categoryeditors.h"
 #include "editors/ui/exprpanels.h"
 #include "editors/ui/filtermapeditor.h"
+#include "filters/basefilter.h"
 #include "filters/categories.h"
 #include "filters/exprfilter.h"
 #include "filters/filtermap.h"

@@ -14,6 +14,7 @@ class wxFileDirPickerEvent;
 class wxNotebook;
 class wxStaticBoxSizer;
 class wxStaticText;
+class vxBaseFilter;
 class vxDefaultFilterEditorBase;
 class vxDirPicker;
 class vxExpressionEditor;

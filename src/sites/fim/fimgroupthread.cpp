@@ -1,0 +1,64 @@
+#include "sites/fim/fimgroupthread.h"
+
+#include "net/downloadparams.h"
+#include "sites/fim/fimgrouplist.h"
+#include "sites/fim/fimgroupsearch.h"
+#include "sites/fim/fimhost.h"
+
+bool FIMGroup_MissingCheck(const wxString* page) {
+  wxCHECK_MSG(page, false, "no page to check");
+  return page->Contains("<div class=\"message\">This group is not visible to you.</div>");
+}
+
+void vxFIMGroupThread::SetRanges(const vxFIMGroupSearch& source) {
+  min1 = source.GetMinGroup(true);
+  max1 = source.GetMaxGroup(true);
+  min2 = source.GetMinGroup(false);
+  max2 = source.GetMaxGroup(false);
+  // A saved search is not checked for the order of its second range.
+  size1 = max1 >= min1 ? max1 - min1 + 1 : 0;
+  size2 = !source.NoSecond() && max2 >= min2 ? max2 - min2 + 1 : 0;
+  pagecount = size1 + size2;
+}
+
+unsigned long vxFIMGroupThread::GroupId(unsigned long page) const {
+  return page <= size1 ? min1 + page - 1 : min2 + (page - size1) - 1;
+}
+
+unsigned long vxFIMGroupThread::RangeMax(unsigned long page) const { return page <= size1 ? max1 : max2; }
+
+wxThread::ExitCode vxFIMGroupThread::Entry() {
+  threadname = fimsite::FIM_SITENAME.Upper() + " GROUP";
+  TLog("vxFIMGroupThread::Entry", 1);
+  SendStart();
+  groupresults = static_cast<vxFIMGroupResColl*>(resultstore);
+  groupsearch = static_cast<vxFIMGroupSearch*>(search);
+  params->skiponfail = true;
+  params->cookie = "view_mature=true";
+  params->missingcheck = [](const wxString& page) { return FIMGroup_MissingCheck(&page); };
+  SetRanges(*groupsearch);
+  SendTotalCount(static_cast<unsigned>(pagecount));
+  SendLabels("FIM Group", "Fetching");
+  if (LoopGet()) SendEnd();
+  return 0;
+}
+
+void vxFIMGroupThread::PreFetch1() {
+  SendNewItem(static_cast<int>(GroupId(pageindex)), static_cast<int>(RangeMax(pageindex)), wxString());
+}
+
+void vxFIMGroupThread::SetUrl() { currenturl = groupsearch->GetIndexUrl(GroupId(pageindex)); }
+
+bool vxFIMGroupThread::ProcessPage() {
+  wxCHECK_MSG(pagetext, false, "no page to process");
+  wxString error;
+  bool ok;
+  if (!collectionmade) {
+    ok = groupresults->CreateItemCollection(*pagetext, pagecount, error);
+    collectionmade = ok;
+  } else {
+    ok = groupresults->AddPage(*pagetext, error);
+  }
+  if (!ok) errortext = error;
+  return ok;
+}

@@ -1,0 +1,137 @@
+#include "sites/google/googlecollection.h"
+
+#include <memory>
+#include <utility>
+
+#include "core/skeleton.h"
+#include "core/skelparser.h"
+#include "core/tracelog.h"
+#include "core/utils.h"
+#include "filters/categories.h"
+#include "sites/google/googlesearch.h"
+
+namespace {
+const char* const kPagePlace = "vxGoogleCollection::ProcessPage";
+const char* const kStatsBlock = "<div id=\"resultStats\">";
+const char* const kEntryStart = "<h3 class=\"r\">";
+constexpr unsigned long kResultsPerPage = 100;
+// The single-list Google skeleton of the global store.
+constexpr unsigned kGoogleSkeletonSlot = 0;
+
+bool IsImageBlock(const wxString& entry) {
+  const wxString lower = entry.Lower();
+  return lower.Contains("<a href=\"/images") || lower.Contains("<img ");
+}
+}  // namespace
+
+// ---- vxGoogleCollection ----
+
+vxGoogleCollection::vxGoogleCollection(vxGoogleSearch* search) : google_search(search) {
+  vxXAssertLog(search != nullptr, "vxGoogleCollection::vxGoogleCollection", "The input search is NULL!");
+  SetSearch(search);
+  RegisterCategory();
+}
+
+bool vxGoogleCollection::AddFirstPage(const wxString& page, unsigned long& count) {
+  pageindex = 0;
+  return AddPage(page, count);
+}
+
+bool vxGoogleCollection::AddPage(const wxString& page, unsigned long& count) {
+  count = 0;
+  const int kept = ProcessPage(page);
+  if (kept < 0) {
+    UndoPage();
+    return false;
+  }
+  count = static_cast<unsigned long>(kept);
+  return true;
+}
+
+bool vxGoogleCollection::PageAndItemCount(vxStringParser& scan, unsigned long& expected) {
+  SaveOld();
+  if (!scan.MovePast(kStatsBlock)) return false;
+  wxString text;
+  if (scan.StartsWithAtIndex("About")) {
+    if (!scan.GetDelimited("About", "results</div>", text)) return false;
+  } else if (scan.StartsWithAtIndex("Page")) {
+    wxString number;
+    if (!scan.GetDelimitedEndPair("Page", "of about", "of", number)) return false;
+    unsigned long shown = 0;
+    if (!Str2ULong(Dtrim(number), shown) || shown != pageindex) return false;
+    if (!scan.GetMovePast("results</div>", text)) return false;
+  } else if (!scan.GetMovePast("results</div>", text)) {
+    return false;
+  }
+  unsigned long count = 0;
+  if (!Str2ULongC(Dtrim(text), count)) return false;
+  if (pageindex * kResultsPerPage < count) {
+    pagecount = count / kResultsPerPage + (count % kResultsPerPage != 0 ? 1 : 0);
+    expected = kResultsPerPage;
+  } else {
+    pagecount = pageindex;
+    const unsigned long before = (pageindex - 1) * kResultsPerPage;
+    expected = count > before ? count - before : 0;
+  }
+  return true;
+}
+
+int vxGoogleCollection::ProcessPage(const wxString& page) {
+  vxStringParser scan(page, false);
+  ++pageindex;
+  unsigned long expected = 0;
+  if (!PageAndItemCount(scan, expected)) {
+    vxXLogMessage(kPagePlace, 1);
+    // A consent, challenge or error page has neither a count nor a result:
+    // it is no result page, not an empty one.
+    vxStringParser probe(page, false);
+    if (!probe.MovePast(kStatsBlock) && !probe.MovePast(kEntryStart)) {
+      MakeError("The page holds neither a result count nor any result; it is not a result page.",
+                kPagePlace, wxString());
+      return -1;
+    }
+    return 0;
+  }
+  NewPage();
+  pageitemcount = 0;
+  long rankcounter = static_cast<long>((pageindex - 1) * kResultsPerPage) - 1;
+  unsigned long entries = 0;
+  wxString entry;
+  while (scan.GetDelimitedEndPair(kEntryStart, "<li class=\"g\"", "</ol>", entry)) {
+    ++rankcounter;
+    ++entries;
+    if (IsImageBlock(entry)) continue;
+    auto item = std::make_unique<vxGoogleItem>(entry, static_cast<unsigned long>(rankcounter));
+    if (item->IsValid()) {
+      item->ClearParse();
+      AppendToPage(std::move(item));
+      ++pageitemcount;
+    } else {
+      vxXLogMessage(kPagePlace, 2, item->GetParseError());
+      vxXLogMessage(kPagePlace, 3, entry);
+    }
+    ++grandtotal;
+  }
+  vxXLogMessageU(kPagePlace, 4, entries);
+  if (entries < kResultsPerPage) pagecount = pageindex;
+  vxXLogMessageU(kPagePlace, 9, expected);
+  FilterByList();
+  CategorySort();
+  Condense();
+  DispatchPageResults();
+  return static_cast<int>(AppendPageResults());
+}
+
+bool vxGoogleCollection::LoadValues(vxSkeletonParser* parser, unsigned k) const {
+  LoadCoreValues(parser, k);
+  return true;
+}
+
+// ---- vxGoogleResColl ----
+
+vxGoogleResColl::vxGoogleResColl(vxGoogleSearch* owner)
+    : vxSingleListResColl(owner, kGoogleSkeletonSlot) {}
+
+bool vxGoogleResColl::CreateItemCollection(const wxString& page, wxString& error) {
+  return AddFirstList(std::make_unique<vxGoogleCollection>(site_search), page, error);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The worker thread of one Google run: result pages until the page count
+// the pages themselves report. A page that cannot be fetched or is no
+// result page ends the run.
+#include "search/searchthreads.h"
+
+class vxGoogleResColl;
+
+class vxGoogleThread : public vxSingleSearchThreadBase {
+ public:
+  vxGoogleThread() = default;
+
+  ExitCode Entry() override;
+  void PreFetch1() override;
+  void PreFetch2() override {}
+  void SetUrl() override;
+  bool ProcessPage() override;
+  unsigned long NewPagecount() const override;
+  void PostPageAction() override {}
+
+ private:
+  vxGoogleResColl* googleresults = nullptr;  // not owned
+};

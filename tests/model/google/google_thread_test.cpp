@@ -1,0 +1,129 @@
+// The Google thread against the loopback server: pages until the count the
+// pages report, and a page that is no result page ends the run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/pauser.h"
+#include "net/threads.h"
+#include "sites/google/googlecollection.h"
+#include "sites/google/googlehost.h"
+#include "sites/google/googlesearch.h"
+#include "sites/google/googlethread.h"
+#include "support/freshprocess.h"
+#include "support/googlepages.h"
+#include "support/loopback_server.h"
+#include "support/progresswords.h"
+#include "support/quicktimings.h"
+#include "support/resultdisplay.h"
+#include "support/tempdir.h"
+
+namespace {
+
+using V = std::vector<std::string>;
+
+std::string Target(int page) {
+  std::string target =
+      "/search?hl=en&as_q=a+b&as_epq=&as_oq=&as_eq=&num=100&lr=&as_filetype=&ft=i&as_sitesearch=&as_qdr=all"
+      "&as_rights=&as_occt=any&cr=&as_nlo=&as_nhi=&safe=images";
+  if (page > 1) target += "&start=" + std::to_string((page - 1) * 100);
+  return target;
+}
+
+class GoogleThread : public vxtest::TempDirTest {
+ protected:
+  bool Prepare() {
+    setenv("VORLIX_GOOGLE_BASE", server.BaseUrl().c_str(), 1);
+    if (googlesite::GoogleBase() != wxString(server.BaseUrl())) return false;
+    search.SetSearchStrings("a b", "", "");
+    vxtest::PrepareSearchForRun(search, display);
+    results = std::make_unique<vxGoogleResColl>(&search);
+    for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PSTART_EVENT, vx_DOWNL_PEND_EVENT,
+                             vx_DOWNL_PCOUNT_EVENT, vx_DOWNL_LABELS_EVENT, vx_DOWNL_PHALT_EVENT,
+                             vx_DOWNL_EXITED_EVENT})
+      progress.Record(type);
+    params.pauser = &pauser;
+    params.target = &progress;
+    params.noautopause = true;
+    return true;
+  }
+  void Serve(int page, const wxString& body) { server.ServeBody(Target(page), body.ToStdString(wxConvUTF8)); }
+  void RunThread() {
+    auto* thread = new vxGoogleThread();
+    ASSERT_TRUE(thread->SetParams(&params));
+    ASSERT_TRUE(thread->SetResultsStore(results.get()));
+    ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
+    display.Pump();
+  }
+  V Targets() const {
+    V out;
+    for (const auto& r : server.Requests()) out.push_back(r.target);
+    return out;
+  }
+  std::string PageError() const {
+    for (const auto& e : progress.Events())
+      if (e->GetEventType() == vx_DOWNL_PEND_EVENT) {
+        const auto* te = static_cast<const vxThreadEvent*>(e.get());
+        if (te->GetResultAction() == vxDown::vxra_FAILED) return te->GetString2().ToStdString();
+      }
+    return std::string();
+  }
+
+  vxtest::QuickFetchTimings quick;
+  vxtest::LoopbackServer server;
+  vxtest::EventRecorder progress;
+  vxtest::ResultDisplay display;
+  vxNewPauser pauser{&progress};
+  vxDownloadParams params;
+  vxGoogleSearch search;
+  std::unique_ptr<vxGoogleResColl> results;
+};
+
+TEST_F(GoogleThread, TwoHundredFiftyResultsAreThreePages) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("GoogleThread.TwoHundredFiftyResultsAreThreePages", {"VORLIX_GOOGLE_BASE"}));
+    return;
+  }
+  Serve(1, googletest::ResultPage("About 250 results", 0, 100));
+  Serve(2, googletest::ResultPage("Page 2 of about 250 results", 100, 100));
+  Serve(3, googletest::ResultPage("Page 3 of about 250 results", 200, 50));
+  RunThread();
+  EXPECT_EQ(Targets(), (V{Target(1), Target(2), Target(3)}));
+  EXPECT_EQ(vxtest::ProgressWords(progress),
+            (V{"start", "labels Result Page", "count 10", "page 1/10", "done", "count 3", "page 2/3", "done",
+               "page 3/3", "done", "end", "exit"}));
+  ASSERT_EQ(results->GetCount(), 1u);
+  EXPECT_EQ(results->CollectionAt(0)->GetCount(), 250u);
+  EXPECT_EQ(display.PageHtml().size(), 250u);
+  EXPECT_EQ(display.Headers().size(), 1u);
+}
+
+TEST_F(GoogleThread, AConsentPageFailsTheRun) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("GoogleThread.AConsentPageFailsTheRun", {"VORLIX_GOOGLE_BASE"}));
+    return;
+  }
+  Serve(1, googletest::Fixture("consent.html"));
+  RunThread();
+  EXPECT_EQ(Targets(), V{Target(1)});
+  EXPECT_EQ(vxtest::ProgressWords(progress), (V{"start", "labels Result Page", "count 10", "page 1/10", "failed", "exit"}));
+  EXPECT_NE(PageError().find("it is not a result page"), std::string::npos) << PageError();
+  EXPECT_EQ(results->GetCount(), 0u);
+
+  // A later page that is no result page ends the run too.
+  progress.Clear();
+  server.ClearRequests();
+  results = std::make_unique<vxGoogleResColl>(&search);
+  Serve(1, googletest::ResultPage("About 250 results", 0, 100));
+  Serve(2, googletest::Fixture("consent.html"));
+  RunThread();
+  EXPECT_EQ(Targets(), (V{Target(1), Target(2)}));
+  EXPECT_EQ(results->CollectionAt(0)->GetCount(), 100u);
+  EXPECT_FALSE(PageError().empty());
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "filters/makefilter.h"
 #include "sites/ao3/ao3catdata.h"
 #include "sites/ao3/ao3con.h"
+#include "sites/ao3/ao3filters.h"
 #include "sites/ffn/ffncatmanager.h"
 #include "sites/ffn/ffnfilters.h"
 #include "sites/ffn/ffnsearch.h"
@@ -39,6 +40,7 @@ bool LoadAtStart() {
   RegisterFFNFilterKinds();  // before the global groups, which may hold FFN filters
   RegisterFIMFilterKinds();  // ... and FIM filters
   RegisterFIMGroupFilterKinds();
+  RegisterAO3FilterKinds();  // ... and AO3 filters
   filterglobals::LoadStrings();
   globalsettings::catobtained = ffn_catorganizer::main_manager->ReadFromFile();
   ao3_catdata::Initialize();  // result ignored: without the file AO3 searches have no catalogue

@@ -1,5 +1,6 @@
 #include "core/utils.h"
 
+#include <wx/arrstr.h>
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -550,4 +551,31 @@ bool vxIsWebUrl(const wxString& url) {
   const wxString scheme = uri.GetScheme().Lower();
   return (scheme == "http" || scheme == "https") && uri.HasServer() &&
          url.Lower().StartsWith(scheme + "://");
+}
+
+int EnglishMonth(const wxString& abbreviation) {
+  static const char* const months[12] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                         "jul", "aug", "sep", "oct", "nov", "dec"};
+  const wxString lower = FoldCase(abbreviation);
+  for (int m = 0; m < 12; ++m)
+    if (lower == months[m]) return m;
+  return -1;
+}
+
+bool ParseDayMonYear(const wxString& text, wxDateTime& date) {
+  wxArrayString parts;
+  for (const wxString& piece : wxSplit(text, ' ', '\0'))
+    if (!piece.empty()) parts.Add(piece);
+  if (parts.GetCount() != 3 || parts[0].empty() || parts[2].length() != 4) return false;
+  for (const wxString& number : {parts[0], parts[2]})
+    for (wxUniChar ch : number)
+      if (ch < '0' || ch > '9') return false;
+  unsigned long day = 0, year = 0;
+  if (!parts[0].ToULong(&day) || !parts[2].ToULong(&year)) return false;
+  const int month = EnglishMonth(parts[1]);
+  if (month < 0) return false;
+  const auto wxmonth = static_cast<wxDateTime::Month>(month);
+  if (day < 1 || day > wxDateTime::GetNumberOfDays(wxmonth, static_cast<int>(year))) return false;
+  date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxmonth, static_cast<int>(year));
+  return date.IsValid();
 }

@@ -2,6 +2,7 @@
 // Small stateless helpers: trimming, number parsing and formatting, sizes,
 // file-name-safe text, query encoding, whole-file reads and writes, record
 // file opening, 8-bit conversion and charset sniffing. Thread-safe.
+#include <wx/datetime.h>
 #include <wx/string.h>
 #include <wx/textfile.h>
 #include <cstdint>
@@ -38,6 +39,12 @@ bool Str2ULongC(const wxString& text, unsigned long& value);
 // "32.3K" is exactly 32300). Sets value to 0 first.
 bool Count2ULong(const wxString& text, unsigned long& value);
 bool BoolFromStr(const wxString& text, bool& value);
+// 0-11 for an English month abbreviation ("Jan".."Dec", any case), -1
+// otherwise: site dates are English whatever the process locale is.
+int EnglishMonth(const wxString& abbreviation);
+// "3 Mar 2016" (day, English month abbreviation, four-digit year) into date
+// at 00:00; false for any other form.
+bool ParseDayMonYear(const wxString& text, wxDateTime& date);
 // Strict decimal readers used by the record layer: the whole text, no
 // blanks, no sign unless stated, range checked.
 bool Str2UInt(const wxString& text, unsigned int& value);

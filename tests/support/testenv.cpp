@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include "sites/ao3/ao3filters.h"
 #include "sites/ffn/ffnfilters.h"
 #include "sites/fim/fimfilters.h"
 #include "support/testlog.h"
@@ -32,6 +33,7 @@ void PrepareTestProcess() {
   // Site filter kinds, as start-up registers them.
   RegisterFFNFilterKinds();
   RegisterFIMFilterKinds();
+  RegisterAO3FilterKinds();
 }
 
 }  // namespace vxtest

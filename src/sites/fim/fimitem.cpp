@@ -49,31 +49,15 @@ void ReplaceAll(wxString& text, const wxString& from, const wxString& to) { text
 }  // namespace
 
 bool ParseFIMDate(const wxString& input, wxDateTime& date) {
-  // Month names are English whatever the process locale says.
-  static const char* const months[12] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                         "jul", "aug", "sep", "oct", "nov", "dec"};
   wxString text = input;
   Dtrim(text);
+  // The day carries a two-letter suffix ("12th").
   const size_t space = text.find(' ');
   if (space == wxString::npos || space < 3) return false;
   const wxString day_text = text.Left(space - 2);
-  wxString rest = text.Mid(space + 1);
-  Dtrim(rest);
-  const size_t second = rest.find(' ');
-  if (second == wxString::npos) return false;
-  const wxString month_text = rest.Left(second).Lower();
-  wxString year_text = rest.Mid(second + 1);
-  Dtrim(year_text);
-  unsigned long day = 0, year = 0;
-  if (!Digits(day_text, day) || !Digits(year_text, year) || year_text.length() != 4) return false;
-  int month = -1;
-  for (int m = 0; m < 12; ++m)
-    if (month_text == months[m]) month = m;
-  if (month < 0) return false;
-  const auto wxmonth = static_cast<wxDateTime::Month>(month);
-  if (day < 1 || day > wxDateTime::GetNumberOfDays(wxmonth, static_cast<int>(year))) return false;
-  date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxmonth, static_cast<int>(year));
-  return date.IsValid();
+  unsigned long day = 0;
+  if (!Digits(day_text, day)) return false;
+  return ParseDayMonYear(day_text + text.Mid(space), date);
 }
 
 // ---- card parser ----

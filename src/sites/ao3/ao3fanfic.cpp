@@ -1,0 +1,497 @@
+#include "sites/ao3/ao3fanfic.h"
+
+#include <wx/textfile.h>
+
+#include "core/htmlparse.h"
+#include "core/recordio.h"
+#include "core/skelparser.h"
+#include "core/stringparser.h"
+#include "core/tracelog.h"
+#include "core/utils.h"
+#include "sites/ao3/ao3catdata.h"
+#include "sites/ao3/ao3category.h"
+#include "sites/ao3/ao3con.h"
+#include "sites/ao3/ao3ficextract.h"
+
+namespace {
+
+const char* const kDisplayDate = "%m-%d-%Y";
+const char* const kRestContext = "vxAO3Fanfic::ReadRestFromFile";
+const char* const kExtraContext = "vxAO3Fanfic::ReadExtraStuff";
+
+struct ClassWord {
+  const char* page_class;
+  wchar_t letter;
+};
+
+const ClassWord rating_classes[] = {{"general-audience rating", 'G'},
+                                    {"teen rating", 'T'},
+                                    {"mature rating", 'M'},
+                                    {"explicit rating", 'E'},
+                                    {"notrated rating", '_'}};
+const ClassWord orient_classes[] = {{"femslash category", 'F'}, {"gen category", 'G'},   {"het category", 'H'},
+                                    {"multi category", 'M'},    {"other category", 'O'}, {"slash category", 'S'},
+                                    {"none category", '_'}};
+const ClassWord warn_classes[] = {{"yes warnings", 'W'}, {"no warnings", '_'}, {"choosenotto warnings", 'N'}};
+
+// Warning tags on the page, their letters and words, in the order the
+// warning word names them.
+struct WarnTag {
+  const char* page_text;
+  wchar_t letter;
+  const char* word;
+};
+const WarnTag warn_tags[] = {{"Graphic Depictions Of Violence", 'V', "Violence"},
+                             {"Major Character Death", 'D', "Character Death"},
+                             {"Rape/Non-Con", 'R', "Rape"},
+                             {"Underage", 'P', "Underage Sex"}};
+
+template <size_t N>
+bool LetterOf(const ClassWord (&table)[N], const wxString& word, wchar_t& letter) {
+  for (const ClassWord& entry : table)
+    if (word == entry.page_class) {
+      letter = entry.letter;
+      return true;
+    }
+  return false;
+}
+
+wxString DisplayDate(const wxDateTime& date) { return date.IsValid() ? date.Format(kDisplayDate) : wxString(); }
+
+void AppendTag(wxString& list, const wxString& tag) {
+  if (!list.empty()) list += ", ";
+  list += tag;
+}
+
+vxGen_CatHolderPtr Catalogue() {
+  return ao3_catdata::ao3_catmanager ? ao3_catdata::ao3_catmanager->GetData() : vxGen_CatHolderPtr();
+}
+
+// Finder keys joined by ","; a comma inside a key gets a backslash. The
+// keys' own escapes are backslash pairs and pass through both ways.
+wxString JoinKeys(const std::vector<const vxAO3_Category*>& fandoms) {
+  wxString out;
+  for (const vxAO3_Category* fandom : fandoms) {
+    wxString key = fandom->GetCombo();
+    key.Replace(",", "\\,");
+    if (!out.empty()) out += ",";
+    out += key;
+  }
+  return out;
+}
+
+wxArrayString SplitKeys(const wxString& text) {
+  wxArrayString keys;
+  wxString key;
+  for (size_t i = 0; i < text.length(); ++i) {
+    const wxUniChar ch = text[i];
+    if (ch == '\\' && i + 1 < text.length()) {
+      if (text[i + 1] != ',') key += ch;
+      key += text[++i];
+    } else if (ch == ',') {
+      keys.Add(Dtrim(key));
+      key.clear();
+    } else {
+      key += ch;
+    }
+  }
+  keys.Add(Dtrim(key));
+  return keys;
+}
+
+}  // namespace
+
+// ---- blurb parser ----
+
+bool vxAO3Fanfic::PError(const wxString& message) {
+  perror_msg = message;
+  return false;
+}
+
+bool vxAO3Fanfic::SetFromString(const wxString& blurb, const vxAO3_Category* listing_fandom) {
+  wxCHECK_MSG(listing_fandom, false, "an AO3 work needs its listing fandom");
+  validdata = false;
+  perror_msg.clear();
+  fandoms.assign(1, listing_fandom);
+  warntags.clear();
+  relationships.clear();
+  characters.clear();
+  extratags.clear();
+  SetParserString(blurb);
+  const bool ok = ParseStart() && ParseMiddle() && ParseTags() && ParseEnd();
+  if (ok) {
+    ClearParse();
+  } else {
+    vxXLogMessage("vxAO3Fanfic::SetFromString", 1, perror_msg);
+  }
+  validdata = ok;
+  return ok;
+}
+
+bool vxAO3Fanfic::ParseStart() {
+  perror_place = "vxAO3Fanfic::ParseStart";
+  const wxString& base = ao3con::AO3Base();
+  wxString error;
+  unsigned long number = 0;
+  if (!sparser->GetDelimitedULong("<a href=\"/works/", "\">", number, error))
+    return PError("Error in getting fic id : " + error);
+  id = number;
+  url = base + wxString::Format("/works/%lu?view_adult=true", number);
+  if (!sparser->GetMovePast("</a>", name)) return PError("Could not extract title!");
+
+  int which = 0;
+  size_t where = 0;
+  if (!sparser->Find1stPair("<a rel=\"author\"", "<!-- caching -->", which, where))
+    return PError("Could not get author!");
+  if (which == 1) {
+    wxString path;
+    if (!sparser->GetDelimited("/users/", "\"", path)) return PError("Error in getting author link!");
+    author_url = base + "/users/" + path;
+    if (!sparser->GetDelimited(">", "</a>", author_name)) return PError("Error in getting author name!");
+  } else {
+    author_name = "Anonymous";
+    author_url.clear();
+  }
+
+  wxString block;
+  if (!sparser->GetDelimited("<h5 ", "</h5>", block)) return PError("Cannot find fandoms!");
+  ParseFandoms(block);
+  return true;
+}
+
+void vxAO3Fanfic::ParseFandoms(const wxString& block) {
+  const vxGen_CatHolderPtr catalogue = Catalogue();
+  vxStringParser scan(block, false);
+  wxString link;
+  while (scan.MovePast("<a ") && scan.GetDelimited("href=\"", "\">", link)) {
+    // The catalogue keeps fandom URLs with plain apostrophes.
+    link.Replace("&#x27;", "'");
+    link = ao3con::AO3Base() + link;
+    if (link == fandoms.front()->GetUrl() || !catalogue) continue;
+    const auto* fandom = dynamic_cast<const vxAO3_Category*>(catalogue->FindByUrl(link));
+    if (fandom) fandoms.push_back(fandom);
+  }
+}
+
+bool vxAO3Fanfic::ParseMiddle() {
+  perror_place = "vxAO3Fanfic::ParseMiddle";
+  wxString word;
+  if (!sparser->GetDelimited("<span class=\"rating-", "\"", word)) return PError("Cannot find rating!");
+  if (!LetterOf(rating_classes, word, rating)) return PError("Rating unrecognized!");
+  if (!sparser->GetDelimited("<span class=\"warning-", "\"", word)) return PError("Cannot find warning flag!");
+  if (!LetterOf(warn_classes, word, warnflag)) return PError("Warning flag unrecognized!");
+  if (!sparser->GetDelimited("<span class=\"category-", "\"", word)) return PError("Cannot find orientation!");
+  if (!LetterOf(orient_classes, word, orientation)) return PError("Orientation unrecognized!");
+  if (!sparser->GetDelimited("<span class=\"complete-", "\"", word)) return PError("Cannot find completion status!");
+  completed = word == "yes iswip";
+  if (!sparser->GetDelimited("<p class=\"datetime\">", "</p>", word)) return PError("Cannot find date!");
+  if (!ParseDayMonYear(word, updated)) return PError("Date Conversion failed!");
+  return true;
+}
+
+bool vxAO3Fanfic::ParseTags() {
+  perror_place = "vxAO3Fanfic::ParseTags";
+  wxString type, text;
+  while (sparser->GetDelimited("<li class='", "'>", type)) {
+    if (!sparser->MovePast("<a class=\"tag\"")) {
+      sparser->GoBack();
+      break;
+    }
+    if (!sparser->GetDelimited(">", "</a>", text)) return PError("Cannot find second part of tag!");
+    if (type == "warnings") {
+      if (text == "Creator Chose Not To Use Archive Warnings" || text == "No Archive Warnings Apply") continue;
+      bool known = false;
+      for (const WarnTag& tag : warn_tags)
+        if (text == tag.page_text) {
+          warntags += tag.letter;
+          known = true;
+        }
+      if (!known) return PError("Unrecognized Warning! (" + text + ")");
+    } else if (type == "characters") {
+      AppendTag(characters, text);
+    } else if (type == "relationships") {
+      AppendTag(relationships, text);
+    } else if (type == "freeforms") {
+      AppendTag(extratags, text);
+    } else {
+      return PError("Unrecognized Tag Type! (" + type + ")");
+    }
+  }
+  Dtrim(characters);
+  Dtrim(relationships);
+  Dtrim(extratags);
+  return true;
+}
+
+bool vxAO3Fanfic::ParseEnd() {
+  perror_place = "vxAO3Fanfic::ParseEnd";
+  wxString error, text;
+  if (!sparser->GetDelimited("<blockquote class=\"userstuff summary\">", "</blockquote>", description))
+    description.clear();
+
+  series_index = 0;
+  series_name.clear();
+  series_url.clear();
+  if (sparser->MovePast("<h6 class=\"landmark heading\">Series</h6>")) {
+    if (!sparser->GetDelimitedULong("Part <strong>", "</strong>", series_index, error))
+      return PError("Series index is wrong! " + error);
+    if (!sparser->GetDelimited("<a href=\"", "\">", text)) return PError("Problems getting series url!");
+    series_url = ao3con::AO3Base() + text;
+    if (!sparser->GetMovePast("</a>", series_name)) return PError("Problems getting series name!");
+  }
+
+  if (!sparser->MovePast("<dt class=\"words\">Words:</dt>")) return PError("Cannot find wordcount!");
+  if (!sparser->GetDelimitedULong("<dd class=\"words\">", "</dd>", word_count, error))
+    return PError("Cannot extract wordcount! " + error);
+
+  if (!sparser->MovePast("<dt class=\"chapters\">Chapters:</dt>")) return PError("Cannot find part count!");
+  if (!sparser->GetDelimitedULong("<dd class=\"chapters\">", "/", part_count, error))
+    return PError("Cannot extract part count! " + error);
+  if (!sparser->GetMovePast("</dd>", text)) return PError("Cannot find estimated part count!");
+  Dtrim(text);
+  unsigned long estimate = 0;
+  if (text == "?") {
+    est_partcount = -1;
+  } else if (!text.empty() && text.find_first_not_of("0123456789") == wxString::npos && Str2ULong(text, estimate) &&
+             estimate <= 0x7fffffffUL) {
+    est_partcount = static_cast<int>(estimate);
+  } else {
+    return PError("Estimated part count is not a number!");
+  }
+
+  kudos = 0;
+  if (!sparser->MovePast("<dt class=\"kudos\">") || !sparser->MovePast("<dd class=\"kudos\">")) return true;
+  if (!sparser->GetDelimitedULong("\">", "</a>", kudos, error)) return PError("Kudos is not a number!");
+  return true;
+}
+
+// ---- words and forms ----
+
+wxString vxAO3Fanfic::GetFandom(size_t index) const {
+  return index < fandoms.size() ? fandoms[index]->GetName() : wxString();
+}
+
+wxString vxAO3Fanfic::GetFandoms() const {
+  wxString out;
+  for (const vxAO3_Category* fandom : fandoms) AppendTag(out, fandom->GetName());
+  return out;
+}
+
+wxString vxAO3Fanfic::HtmlFandoms() const {
+  wxString out;
+  for (const vxAO3_Category* fandom : fandoms) AppendTag(out, htmlparse::EscapeText(fandom->GetName()));
+  return out;
+}
+
+wxString vxAO3Fanfic::RatingToString() const {
+  switch (rating) {
+    case 'G': return "General";
+    case 'T': return "Teen";
+    case 'M': return "Mature";
+    case 'E': return "Explicit";
+    default: return "Unspecified";
+  }
+}
+
+wxString vxAO3Fanfic::OrientToString() const {
+  switch (orientation) {
+    case 'F': return "FSlash";
+    case 'G': return "Gen";
+    case 'H': return "Het";
+    case 'M': return "Multi";
+    case 'O': return "Other";
+    case 'S': return "Slash";
+    default: return "Unspecified";
+  }
+}
+
+wxString vxAO3Fanfic::WarnToString() const {
+  switch (warnflag) {
+    case 'W': {
+      wxString words;
+      for (const WarnTag& tag : warn_tags)
+        if (TestWarntag(tag.letter)) AppendTag(words, tag.word);
+      return words;
+    }
+    case 'N': return "Creator Chose Not To Use Archive Warnings";
+    case 'E': return "External Site";
+    default: return "No Archive Warnings Apply";
+  }
+}
+
+wxString vxAO3Fanfic::InfoLine(bool kudos_always) const {
+  wxString text;
+  text << "Updated: " << DisplayDate(updated) << " - Rating: " << RatingToString()
+       << " - Orientation: " << OrientToString() << " - Parts: " << part_count << " - Words: " << word_count;
+  if (kudos_always || kudos != 0) text << " - Kudos: " << kudos;
+  return text;
+}
+
+wxString vxAO3Fanfic::ToText() const {
+  wxString text;
+  text << name << " by " << author_name << "\n" << url << "\n" << description << "\n";
+  if (series_index != 0) text << "Part " << series_index << " of the " << series_name << " Series.\n";
+  text << InfoLine(false) << "\n";
+  text << "Warnings: " << WarnToString();
+  if (!characters.empty()) text << " - Characters: " << characters << "\n";
+  if (!relationships.empty()) text << "Pairings: " << relationships;
+  if (!extratags.empty()) text << " - Tags: " << extratags;
+  if (completed) text << " - Complete";
+  text << "\n";
+  return text;
+}
+
+wxString vxAO3Fanfic::ToDisplayHTML() const {
+  wxString html = DisplayHTMLHeader(1);
+  html << "<br>\n<font color=\"green\">" << HtmlFandoms() << "</font>";
+  html << "</td></tr>\n"
+       << "<tr><td>"
+       << "<font color=\"green\">" << url << "</font><br>\n";
+  html << description << "<br>\n";
+  if (series_index != 0)
+    html << "<font color=cyan>Part " << series_index << " of the " << series_name << " Series.</font><br>\n";
+  html << "<font color=gray>" << InfoLine(true);
+  if (completed) html << " - Complete";
+  html << "</font>";
+  wxString notes;
+  const auto note = [&notes](const wxString& label, const wxString& text) {
+    if (text.empty()) return;
+    if (!notes.empty()) notes << " &nbsp;&mdash;&nbsp; ";
+    notes << label << text;
+  };
+  note("Warnings: ", WarnToString());
+  note("Characters: ", characters);
+  note("Pairings: ", relationships);
+  if (!notes.empty()) html << "<br>\n<font color=olive size=2>" << notes << "</font>";
+  if (!extratags.empty()) html << "<br>\n<font color=teal size=2>Tags : " << extratags << "</font>";
+  vxXLogMessage("vxAO3Fanfic::ToDisplayHTML", 10);
+  html << "</td></tr>\n</table>";
+  return html;
+}
+
+bool vxAO3Fanfic::LoadValues(vxSkeletonParser* parser) const {
+  if (!parser) return false;
+  LoadCoreValues(parser);
+  LoadMoreValues1(parser);
+  LoadMoreValues2(parser);
+  parser->AddText("ITEMF_RATING", RatingToString());
+  parser->AddText("ITEMF_ORIENT", OrientToString());
+  parser->AddText("ITEMF_WARNING", WarnToString());
+  parser->AddUInt("ITEMF_KUDOS", kudos);
+  parser->AddText("ITEMF_CHARACTERS", characters);
+  parser->AddText("ITEMF_RELATIONSHIPS", relationships);
+  parser->AddText("ITEMF_EXTRATAGS", extratags);
+  parser->AddText("ITEMF_FANDOMS", HtmlFandoms());
+  parser->AddBool("ITEMF_INSERIES", series_index != 0);
+  parser->AddUInt("ITEMF_SERIESINDEX", series_index);
+  parser->AddText("ITEMF_SERIESNAME", series_name);
+  parser->AddText("ITEMF_SERIESURL", series_url);
+  return true;
+}
+
+void vxAO3Fanfic::ProcessDescription() {
+  if (description.empty()) return;
+  Dtrim(description);
+  // Drops the enclosing "<p>" and "</p>"; a shorter text has none to drop.
+  if (description.length() >= 7) description = description.Mid(3, description.length() - 7);
+  ClearTok();
+}
+
+vxFicExtract* vxAO3Fanfic::MakeExtract() const {
+  auto* extract = new vxFicExtract_AO3();
+  LoadIntoExtract(extract);
+  return extract;
+}
+
+bool vxAO3Fanfic::LoadIntoExtract(vxFicExtract* extract) const {
+  wxCHECK_MSG(extract, false, "LoadIntoExtract needs an extract");
+  LoadIntoExtractCore(extract);
+  extract->completed = completed;
+  return true;
+}
+
+// ---- record lines ----
+
+bool vxAO3Fanfic::AddRestToFile(wxTextFile* file) const {
+  if (!file || !file->IsOpened()) return false;
+  vxOutString line;
+  line << author_name << author_url;
+  file->AddLine(line, wxTextFileType_Unix);
+  line.Clear();
+  line << part_count << updated << word_count << completed;
+  file->AddLine(line, wxTextFileType_Unix);
+  line.Clear();
+  line << series_index << series_name << series_url;
+  file->AddLine(line, wxTextFileType_Unix);
+  line.Clear();
+  line << JoinKeys(fandoms);
+  file->AddLine(line, wxTextFileType_Unix);
+  return AddExtraStuff(file);
+}
+
+bool vxAO3Fanfic::ReadRestFromFile(vxFileReader* reader) {
+  wxCHECK_MSG(reader, false, "ReadRestFromFile needs a reader");
+  const vxLineParse& fields = reader->lineparse;
+  if (!reader->ReadParseLine(2, kRestContext)) return false;
+  author_name = fields.UnEscStr(0);
+  author_url = fields.UnEscStr(1);
+  // Anonymous works have no author link: noted, not fatal.
+  if (author_url.empty()) reader->BuildError("The author link is empty!");
+
+  if (!reader->ReadParseLine(4, kRestContext)) return false;
+  if (!fields.SIntVal(0, part_count)) return reader->BuildError("The part count is invalid!");
+  if (!fields.DateVal(1, updated)) return reader->BuildError("Unable to convert the Updated Date field properly!");
+  if (!fields.SIntVal(2, word_count)) return reader->BuildError("The word count is not valid!");
+  if (!fields.BoolVal(3, completed)) return reader->BuildError("The completed flag is not a boolean!");
+
+  if (!reader->ReadParseLine(3, kRestContext)) return false;
+  if (!fields.SIntVal(0, series_index)) return reader->BuildError("The series index is wrong!");
+  series_name = fields.UnEscStr(1);
+  series_url = fields.UnEscStr(2);
+
+  wxString list;
+  if (!reader->ReadUnEsc(list, kRestContext)) return reader->BuildError("Category list not found!");
+  const vxGen_CatHolderPtr catalogue = Catalogue();
+  if (!catalogue) return reader->BuildError("No AO3 category data to resolve the fandoms!");
+  fandoms.clear();
+  for (const wxString& key : SplitKeys(list)) {
+    if (key.empty()) continue;
+    const auto* fandom = dynamic_cast<const vxAO3_Category*>(catalogue->FindCatFromFinder(key));
+    if (!fandom) return reader->BuildError("Unknown category!");
+    fandoms.push_back(fandom);
+  }
+  if (fandoms.empty()) return reader->BuildError("The categories are empty!");
+  return ReadExtraStuff(reader);
+}
+
+bool vxAO3Fanfic::AddExtraStuff(wxTextFile* file) const {
+  if (!file || !file->IsOpened()) return false;
+  vxOutString line;
+  line << wxString(wxUniChar(rating)) << wxString(wxUniChar(orientation)) << wxString(wxUniChar(warnflag)) << warntags
+       << est_partcount << kudos;
+  file->AddLine(line, wxTextFileType_Unix);
+  for (const wxString* text : {&characters, &relationships, &extratags}) {
+    line.Clear();
+    line << *text;
+    file->AddLine(line, wxTextFileType_Unix);
+  }
+  return true;
+}
+
+bool vxAO3Fanfic::ReadExtraStuff(vxFileReader* reader) {
+  wxCHECK_MSG(reader, false, "ReadExtraStuff needs a reader");
+  const vxLineParse& fields = reader->lineparse;
+  if (!reader->ReadParseLine(6, kExtraContext)) return false;
+  if (!fields.CharVal(0, rating, ao3con::rating_ac)) return reader->BuildError("Rating is invalid!");
+  if (!fields.CharVal(1, orientation, ao3con::orient_ac)) return reader->BuildError("Orientation is invalid!");
+  if (!fields.CharVal(2, warnflag, ao3con::warn1_ac)) return reader->BuildError("Warn Flag is invalid!");
+  warntags = fields.UnEscStr(3);
+  for (wxUniChar letter : warntags)
+    if (ao3con::warn2_ac.Find(letter) == wxNOT_FOUND) return reader->BuildError("Warning tags not correct!");
+  if (!fields.IIntVal(4, est_partcount)) return reader->BuildError("Estimated chaper count is not a number!");
+  if (!fields.SIntVal(5, kudos)) return reader->BuildError("The amount of kudos is invalid!");
+  if (!reader->ReadUnEsc(characters, kExtraContext)) return reader->BuildError("Could not get characters!");
+  if (!reader->ReadUnEsc(relationships, kExtraContext)) return reader->BuildError("Could not get pairings!");
+  if (!reader->ReadUnEsc(extratags, kExtraContext)) return reader->BuildError("Could not get tags!");
+  return true;
+}

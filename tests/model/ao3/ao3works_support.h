@@ -1,0 +1,38 @@
+#pragma once
+// Shared pieces of the AO3 works tests: a small fandom catalogue installed
+// as the program's AO3 catalogue, the works-listing fixture and its blurbs.
+#include <wx/string.h>
+
+#include <memory>
+#include <vector>
+
+#include "sites/ao3/ao3category.h"
+#include "sites/catalog/gencatmanager.h"
+
+namespace ao3worktest {
+
+// Installs a catalogue of "Anime & Manga" (Naruto, Bleach, Kuroko's Basket,
+// "Foo & Bar, Baz; Qux") and "Books & Literature" (Harry Potter - J. K. Rowling)
+// as ao3_catdata::ao3_catmanager's current data, and removes it again.
+class ScopedCatalogue {
+ public:
+  ScopedCatalogue();
+  ~ScopedCatalogue();
+  ScopedCatalogue(const ScopedCatalogue&) = delete;
+  ScopedCatalogue& operator=(const ScopedCatalogue&) = delete;
+
+  const vxGen_CatHolderPtr& Holder() const { return holder_; }
+  // The fandom of that name; the test fails when it is missing.
+  const vxAO3_Category* Fandom(const wxString& name) const;
+
+ private:
+  vxGen_CatHolderPtr holder_;
+};
+
+wxString Fixture(const char* name);
+// The blurbs of a listing page, cut as the listing parser cuts them.
+std::vector<wxString> Blurbs(const wxString& page);
+// Replaces the first occurrence; the test fails when from is absent.
+wxString ReplaceOnce(wxString text, const wxString& from, const wxString& to);
+
+}  // namespace ao3worktest

@@ -41,6 +41,8 @@ class vxFFNResColl : public vxResultCollection {
   vxFFNSCategory* GetCat(unsigned n) const;
 
   bool GoToFirst();
+  // The cursor to list n (past the last list for n >= the count).
+  void SetCursor(unsigned n) { currindex = n < count ? n : count; }
   bool NextCategory();
   unsigned NumSCats() const { return count; }
   unsigned SCatIndex() const { return currindex; }

@@ -4,6 +4,8 @@
 
 #include "core/recordio.h"
 #include "core/utils.h"
+#include "ffnupdate/authorpages.h"
+#include "ffnupdate/ffnnewres.h"
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffnrescoll.h"
 #include "sites/ffn/ffnsearch.h"
@@ -16,9 +18,22 @@ vxFFN_UpdateBundle::vxFFN_UpdateBundle() = default;
 
 vxFFN_UpdateBundle::~vxFFN_UpdateBundle() {
   // The results refer to the search.
+  new_data.reset();
   ownresults.reset();
   ownsearch.reset();
 }
+
+void vxFFN_UpdateBundle::SetNewData(std::unique_ptr<vxFFN_NewResCollection> data) { new_data = std::move(data); }
+void vxFFN_UpdateBundle::SetAuthors(std::unique_ptr<vxAuthorCollection> data) { authors = std::move(data); }
+
+int vxFFN_UpdateBundle::FindSaved(const vxFFNSCategory* category) const {
+  if (!result_data || !category) return -1;
+  for (unsigned n = 0; n < result_data->NumSCats(); ++n)
+    if (result_data->GetCat(n) == category) return static_cast<int>(n);
+  return -1;
+}
+
+unsigned long vxFFN_UpdateBundle::GetIDLimit(unsigned n) const { return result_data->GetLimit(n); }
 
 void vxFFN_UpdateBundle::Borrow(vxFFNSearch* borrowedSearch, vxFFNResColl* results,
                                 const wxDateTime& date) {

@@ -9,8 +9,11 @@
 #include "core/baseobj.h"
 #include "sites/ffn/ffncatref.h"
 
+class vxAuthorCollection;
 class vxFFNResColl;
+class vxFFNSCategory;
 class vxFFNSearch;
+class vxFFN_NewResCollection;
 
 class vxFFN_UpdateBundle : public vxBaseObj {
  public:
@@ -39,6 +42,16 @@ class vxFFN_UpdateBundle : public vxBaseObj {
   vxFFNResColl* GetResults() const { return result_data; }
   const wxDateTime& GetSearchDate() const { return searchdate; }
 
+  // Set by the update threads at their start, replacing an earlier run's.
+  void SetNewData(std::unique_ptr<vxFFN_NewResCollection> data);
+  void SetAuthors(std::unique_ptr<vxAuthorCollection> data);
+  vxFFN_NewResCollection* GetNewData() const { return new_data.get(); }
+  vxAuthorCollection* GetAuthors() const { return authors.get(); }
+  // The saved list of this catalogue category, or -1. Categories are
+  // matched by identity, never by position.
+  int FindSaved(const vxFFNSCategory* category) const;
+  unsigned long GetIDLimit(unsigned n) const;
+
  private:
   unsigned long catslot = 0;
   // Declared before the results, which refer to it, so it goes last.
@@ -47,6 +60,8 @@ class vxFFN_UpdateBundle : public vxBaseObj {
   vxFFNSearch* search = nullptr;         // ownsearch or borrowed
   vxFFNResColl* result_data = nullptr;   // ownresults or borrowed
   wxDateTime searchdate;
+  std::unique_ptr<vxFFN_NewResCollection> new_data;
+  std::unique_ptr<vxAuthorCollection> authors;
   vxFFN_CatHolderPtr chlink;
 };
 

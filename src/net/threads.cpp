@@ -145,7 +145,7 @@ void vxThreadWithDownload::SendDatacount() {
 
 // ---- vxDownloadThread ----
 
-void vxDownloadThread::SendDone(vxDown::ResultAction action) {
+void vxThreadWithDownload::SendDone(vxDown::ResultAction action) {
   vxThreadEvent event = MakeEvent(vx_DOWNL_PEND_EVENT);
   event.SetResAction(action);
   if (action != vxDown::vxra_DONE) {

@@ -78,6 +78,9 @@ class vxThreadWithDownload : public vxCoreThread {
   ~vxThreadWithDownload() override;
 
   bool SetParams(vxDownloadParams* params);
+  // The item's end: the result, and on failure the fetch result with the
+  // parse or redirect text.
+  void SendDone(vxDown::ResultAction action) override;
   // One fetch of the URL; on success the thread holds the page text.
   bool GetUrl(const wxString& url);
   void SendDatacount();
@@ -94,7 +97,6 @@ class vxThreadWithDownload : public vxCoreThread {
 
 class vxDownloadThread : public vxThreadWithDownload {
  public:
-  void SendDone(vxDown::ResultAction action) override;
 
   virtual void PreFetch1() = 0;
   virtual void PreFetch2() = 0;

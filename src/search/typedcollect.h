@@ -4,6 +4,7 @@
 // per-page pipeline.
 #include <wx/thread.h>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -116,6 +117,12 @@ class vxTypedCollection : public vxUrlItemCollection {
   T* ItemAt(unsigned i) const { return i < items.size() ? items[i].get() : nullptr; }
 
  protected:
+  // Moves every item of `newer` in front of this collection's items.
+  void TakeFront(vxTypedCollection& newer) {
+    newer.items.insert(newer.items.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    items.swap(newer.items);
+    newer.ClearEntries();
+  }
   // Site parsers append each valid item of the current page here.
   void AppendToPage(std::unique_ptr<T> item) { page_results->push_back(std::move(item)); }
 

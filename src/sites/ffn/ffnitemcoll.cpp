@@ -2,6 +2,7 @@
 
 #include <wx/textfile.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -52,6 +53,20 @@ void vxFFNItemCollectionCore::ReplaceCat(vxFFNSCategory* category, vxFFN_CatHold
   cat_url = category->GetUrl();
   finder = category->MakeFinder();
   for (unsigned i = 0; i < GetCount(); ++i) ItemAt(i)->SetCatLink(category);
+}
+
+void vxFFNItemCollectionCore::TakeNewer(vxFFNItemCollectionCore& newer) {
+  TakeFront(newer);
+  pagecount = newer.pagecount;
+  page_item_total = newer.page_item_total;
+  grandtotal += newer.grandtotal;
+  high_id = std::max(high_id, newer.high_id);
+}
+
+vxFFNItemCollection::vxFFNItemCollection(vxFFNItemCollectionCore& newer) : vxFFNItemCollectionCore(newer.GetFFNSearch()) {
+  ReplaceCat(newer.GetCat(), newer.GetCatalogue());
+  SetName(newer.GetName());
+  TakeNewer(newer);
 }
 
 vxFicExtract* vxFFNItemCollectionCore::FicExt_AtIndex(unsigned i) const {

@@ -32,6 +32,8 @@ class vxFFNItemCollectionCore : public vxTypedCollection<vxFFNItem> {
 
   unsigned long GetHighID() const { return high_id; }
   vxFFNSCategory* GetCat() const { return cat_link; }
+  const vxFFN_CatHolderPtr& GetCatalogue() const { return catalogue_; }
+  vxFFNSearch* GetFFNSearch() const { return sdata_typed; }
   const wxString& GetFinder() const { return finder; }
   wxString GetCatName() const;
   unsigned long GetPageItemTotal() const { return page_item_total; }
@@ -39,6 +41,10 @@ class vxFFNItemCollectionCore : public vxTypedCollection<vxFFNItem> {
   void ReplaceCat(vxFFNSCategory* category, vxFFN_CatHolderPtr catalogue);
   // A new extract of story i the caller owns; null out of range.
   vxFicExtract* FicExt_AtIndex(unsigned i) const;
+  // The stories of a newer list of the same category go in front of this
+  // list's (the newer list is left empty), with its page counts; the high
+  // id is the larger of the two and so never drops to 0.
+  void TakeNewer(vxFFNItemCollectionCore& newer);
 
  protected:
   // The stories kept, or -1 with the error text set.
@@ -64,5 +70,8 @@ class vxFFNItemCollectionCore : public vxTypedCollection<vxFFNItem> {
 class vxFFNItemCollection : public vxFFNItemCollectionCore {
  public:
   using vxFFNItemCollectionCore::vxFFNItemCollectionCore;
+  // A saved list made from an updater's list of new stories, which it
+  // empties; the category is not announced to the display again.
+  explicit vxFFNItemCollection(vxFFNItemCollectionCore& newer);
   bool ExitCheck(const vxFFNItem*) const override { return false; }
 };

@@ -20,8 +20,8 @@ constexpr unsigned kFFNSkeletonSlot = 1;
 vxFFNResColl::vxFFNResColl(vxFFNSearch* ffnsearch)
     : vxResultCollection(ffnsearch, false), ffn_search(ffnsearch) {}
 
-vxFFNItemCollection* vxFFNResColl::ListAt(unsigned n) const {
-  return static_cast<vxFFNItemCollection*>(CollectionAt(n));
+vxFFNItemCollectionCore* vxFFNResColl::ListAt(unsigned n) const {
+  return static_cast<vxFFNItemCollectionCore*>(CollectionAt(n));
 }
 
 bool vxFFNResColl::AddRestToFile(wxTextFile*) const { return true; }
@@ -33,7 +33,7 @@ bool vxFFNResColl::ReadRestFromFile(vxFileReader* reader) {
     return reader->BuildError("No FFN category catalogue is loaded to link the results to!");
   unsigned n = 0;
   while (n < count) {
-    vxFFNItemCollection* list = ListAt(n);
+    vxFFNItemCollectionCore* list = ListAt(n);
     vxFFNSCategory* category = cat_links->FindCatFromFinder(list->GetFinder());
     if (category) {
       list->ReplaceCat(category, cat_links);
@@ -52,22 +52,43 @@ bool vxFFNResColl::CreateItemCollection(const wxString&, wxString&) { return fal
 
 bool vxFFNResColl::CreateItemCollection(const wxString& page, vxFFNSCategory* category, wxString& error) {
   if (!category) return false;
-  auto list = std::make_unique<vxFFNItemCollection>(ffn_search, category);
+  return AdoptFirstPage(std::make_unique<vxFFNItemCollection>(ffn_search, category), page, error);
+}
+
+bool vxFFNResColl::AdoptFirstPage(std::unique_ptr<vxFFNItemCollectionCore> list, const wxString& page,
+                                  wxString& error) {
   unsigned long kept = 0;
   if (!list->AddFirstPage(page, kept)) {
     error = list->GetError();
     return false;
   }
-  list->SetName(category->GetName());
+  list->SetName(list->GetCatName());
   AddItem(list.release());
   currindex = count - 1;
   return true;
 }
 
+void vxFFNResColl::InsertFromNewCollection(vxFFNItemCollectionCore& newer) {
+  wxASSERT(CheckIndex(currindex));
+  ChangeLocked(currindex, [&newer](vxFFNItemCollectionCore* saved) { saved->TakeNewer(newer); });
+  ++currindex;
+}
+
+void vxFFNResColl::ChangeLocked(unsigned n, const std::function<void(vxFFNItemCollectionCore*)>& change) {
+  ReadLocked(n, [&change](vxUrlItemCollection* c) {
+    change(static_cast<vxFFNItemCollectionCore*>(c));
+    return true;
+  });
+}
+
+void vxFFNResColl::InsertNewCollection(vxFFNItemCollectionCore& newer) {
+  InsertItem(new vxFFNItemCollection(newer));
+}
+
 bool vxFFNResColl::AddPage(const wxString& page, wxString& error) {
   wxASSERT_MSG(CheckIndex(currindex), "no current FFN result list");
   unsigned long kept = 0;
-  vxFFNItemCollection* list = ListAt(currindex);
+  vxFFNItemCollectionCore* list = ListAt(currindex);
   if (list->AddPage(page, kept)) return true;
   error = list->GetError();
   return false;
@@ -75,7 +96,7 @@ bool vxFFNResColl::AddPage(const wxString& page, wxString& error) {
 
 vxFicExtract* vxFFNResColl::GetFicExtract(unsigned n, unsigned i) {
   return ReadLocked(n, [i](vxUrlItemCollection* c) {
-    return static_cast<vxFFNItemCollection*>(c)->FicExt_AtIndex(i);
+    return static_cast<vxFFNItemCollectionCore*>(c)->FicExt_AtIndex(i);
   });
 }
 
@@ -128,7 +149,7 @@ bool vxFFNResColl::WriteHtmlHeader(vxHtmlParams* params) {
   if (!vxAddFilledLine(params, skeleton->main_header)) return false;
   bool first = true;
   for (unsigned n = 0; n < count; ++n) {
-    const vxFFNItemCollection* list = ListAt(n);
+    const vxFFNItemCollectionCore* list = ListAt(n);
     if (!list->LoadValues(params->parse, k)) return false;
     if (list->CountRCategory(k) == 0) continue;
     wxString line;

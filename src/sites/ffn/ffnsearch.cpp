@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/resultunit.h"
 #include "core/recordio.h"
 #include "core/skeleton.h"
 #include "core/tracelog.h"
@@ -236,6 +237,19 @@ void vxFFNSearch::SendInsertSignal() {
   if (!cat_results) return;
   wxCommandEvent event(vx_UPDATE_INSERT_SIG, kResultEventId);
   event.SetInt(1);
+  wxQueueEvent(cat_results, event.Clone());
+}
+
+void vxFFNSearch::SendNextCat(const vxFFNSCategory* category) {
+  if (!cat_results) return;
+  vxFFNCategoryEvent event(vx_UPDATE_NEXTCAT_SIG, kResultEventId, CategoryRef(category));
+  wxQueueEvent(cat_results, event.Clone());
+}
+
+void vxFFNSearch::SendUpdatedFic(std::unique_ptr<vxResultUnit> unit, int outcome) {
+  if (!cat_results || !unit) return;
+  vxUpdatedFicEvent event(vx_UPDATE_UPDATE_FIC, kResultEventId, std::move(unit));
+  event.SetInt(outcome);
   wxQueueEvent(cat_results, event.Clone());
 }
 

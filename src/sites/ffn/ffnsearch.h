@@ -114,6 +114,10 @@ class vxFFNSearch : public vxSearchCore {
   // none.
   bool SendBulkECat(vxBulk_EmptyCatInfo* batch);
   void SendInsertSignal();
+  // The updater's author check: the display's update position moves to the
+  // category; a story's row is replaced (outcome 0 to 3).
+  void SendNextCat(const vxFFNSCategory* category);
+  void SendUpdatedFic(std::unique_ptr<vxResultUnit> unit, int outcome);
 
  private:
   unsigned slot_index = 0;

@@ -65,6 +65,16 @@ void vxUrlItemCollection::SaveOld() {
   prevgrandtotal = grandtotal;
 }
 
+bool vxUrlItemCollection::TakePage(int kept, unsigned long& count) {
+  count = 0;
+  if (kept < 0) {
+    UndoPage();
+    return false;
+  }
+  count = static_cast<unsigned long>(kept);
+  return true;
+}
+
 void vxUrlItemCollection::UndoPage() {
   if (pageindex > 0) --pageindex;
   DropPage();

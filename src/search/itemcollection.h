@@ -74,6 +74,9 @@ class vxUrlItemCollection : public vxBaseCollection {
   const wxString& GetError() const { return errortext; }
   void SaveOld();
   void UndoPage();
+  // The outcome of parsing a page: `kept` stories, or -1 for a failed page,
+  // which is undone. Sets `count` and says whether the page was taken.
+  bool TakePage(int kept, unsigned long& count);
 
   // Pipeline steps, in the order PostPageProcessing runs them.
   unsigned FilterByList();

@@ -80,15 +80,11 @@ bool vxFFNItemCollectionCore::AddFirstPage(const wxString& page, unsigned long& 
 }
 
 bool vxFFNItemCollectionCore::AddPage(const wxString& page, unsigned long& count) {
-  count = 0;
-  const int kept = ProcessPage(page);
-  if (kept < 0) {
+  if (!TakePage(ProcessPage(page), count)) {
     // Back to the list as it was before this page, high id included.
-    UndoPage();
     high_id = page_start_high_id;
     return false;
   }
-  count = static_cast<unsigned long>(kept);
   return true;
 }
 

@@ -29,14 +29,7 @@ bool vxFIMGroupCollection::AddFirstPage(const wxString& page, unsigned long& cou
 }
 
 bool vxFIMGroupCollection::AddPage(const wxString& page, unsigned long& count) {
-  count = 0;
-  const int kept = ProcessPage(pageindex == 0, page);
-  if (kept < 0) {
-    UndoPage();
-    return false;
-  }
-  count = static_cast<unsigned long>(kept);
-  return true;
+  return TakePage(ProcessPage(pageindex == 0, page), count);
 }
 
 int vxFIMGroupCollection::ProcessPage(bool, const wxString& page) {

@@ -74,14 +74,7 @@ bool vxFIMItemCollection::AddFirstPage(const wxString& page, unsigned long& coun
 }
 
 bool vxFIMItemCollection::AddPage(const wxString& page, unsigned long& count) {
-  count = 0;
-  const int kept = ProcessPage(pageindex == 0, page);
-  if (kept < 0) {
-    UndoPage();
-    return false;
-  }
-  count = static_cast<unsigned long>(kept);
-  return true;
+  return TakePage(ProcessPage(pageindex == 0, page), count);
 }
 
 int vxFIMItemCollection::ProcessPage(bool, const wxString& page) {

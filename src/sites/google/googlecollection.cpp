@@ -38,14 +38,7 @@ bool vxGoogleCollection::AddFirstPage(const wxString& page, unsigned long& count
 }
 
 bool vxGoogleCollection::AddPage(const wxString& page, unsigned long& count) {
-  count = 0;
-  const int kept = ProcessPage(page);
-  if (kept < 0) {
-    UndoPage();
-    return false;
-  }
-  count = static_cast<unsigned long>(kept);
-  return true;
+  return TakePage(ProcessPage(page), count);
 }
 
 bool vxGoogleCollection::PageAndItemCount(vxStringParser& scan, unsigned long& expected) {

@@ -25,6 +25,8 @@
 #include "filters/makefilter.h"
 #include "fics/ui/downdialog.h"
 #include "filters/mapoffiltermaps.h"
+#include "ffnupdate/ffnbundle.h"
+#include "ffnupdate/ui/updatetab.h"
 #include "mirror/ui/updatedirdialog.h"
 #include "net/threadevent.h"
 #include "net/ui/progresspanels.h"
@@ -88,6 +90,7 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
       {vxID_NEWGOOGLE, &VorlixFrame::OnNewGoogleSearch},
       {vxID_FIMGROUPS, &VorlixFrame::OnSearchFIMGroups},
       {vxID_OPEN, &VorlixFrame::OnOpenFile},
+      {vxID_OPENRESULTS, &VorlixFrame::OnOpenSavedResults},
       {vxID_SAVESEARCH, &VorlixFrame::OnSaveFile},
       {vxID_SAVESEARCHAS, &VorlixFrame::OnSaveAsFile},
       {vxID_WRITEALL, &VorlixFrame::OnHtmlOutAll},
@@ -356,8 +359,12 @@ void VorlixFrame::HandleDownloadTotal(wxCommandEvent& event) {
 }
 
 bool VorlixFrame::AskTabToStop(unsigned index) {
-  // The FFN updater and the fic updater order their runs to stop here once
-  // they exist; no other tab runs anything.
+  if (tracker.IsUpdater(index)) {
+    auto* update = dynamic_cast<vxUpdateTopLevel*>(notebook->GetPage(index));
+    return update && update->OrderStop();
+  }
+  // The fic updater orders its run to stop here once it exists; no other
+  // tab runs anything.
   if (!tracker.FromMSG(index)) return false;
   auto* tab = dynamic_cast<vxMainSearchGroup*>(notebook->GetPage(index));
   return tab && tab->CStop();
@@ -465,6 +472,36 @@ void VorlixFrame::OnOpenFile(wxCommandEvent&) {
   }
 }
 
+void VorlixFrame::OnOpenSavedResults(wxCommandEvent&) {
+  const wxString fname = "VorlixFrame::OnOpenSavedResults";
+  vxXLogMessage(fname, 1);
+  wxString path;
+  if (!GetFileNameVSR(path, false)) return;
+  vxXLogMessage(fname, 2, path);
+  wxBusyCursor busy;
+  wxString error, failure, caption;
+  vxFFN_CatManager* manager = ffn_catorganizer::main_manager.get();
+  std::unique_ptr<vxFFN_UpdateBundle> bundle =
+      vxReadBundle(path, manager ? manager->GetHolder() : nullptr, failure, error);
+  if (!bundle) {
+    vxmsg::Show(failure, error, wxICON_ERROR | wxCANCEL);
+    return;
+  }
+  vxXLogMessage(fname, 3);
+  // The tab needs a search slot of its own.
+  if (!vxFFNMain::CanOpen(error, caption)) {
+    vxmsg::Show(error, caption, wxOK | wxICON_ERROR);
+    return;
+  }
+  auto* tab = new vxUpdateTopLevel(notebook, std::move(bundle), wxID_ANY, "vxUpdateDisplay");
+  if (!PageLoad(tab, vxt_FFNUPDATE, tab->GetSearchName())) {
+    tab->Destroy();
+    return;
+  }
+  vxXLogMessage(fname, 13);
+  tab->LoadOld();
+}
+
 void VorlixFrame::OnSaveFile(wxCommandEvent&) {
   if (vxMainSearchGroup* tab = CurrentSearchTab()) tab->SaveToFile();
 }
@@ -487,6 +524,13 @@ void VorlixFrame::OnHtmlOutCurr(wxCommandEvent&) {
 }
 
 void VorlixFrame::OnSaveResults(wxCommandEvent&) {
+  const int current = CurrentIndex();
+  if (current >= 0 && tracker.IsUpdater(static_cast<unsigned>(current))) {
+    auto* update = dynamic_cast<vxUpdateTopLevel*>(notebook->GetPage(current));
+    wxString path;
+    if (update && GetFileNameVSR(path, true, update->GetSearchName())) update->WriteFFNBundle(path);
+    return;
+  }
   auto* tab = dynamic_cast<vxFFNMain*>(CurrentSearchTab());
   if (!tab) return;
   wxString path;

@@ -125,6 +125,8 @@ class VorlixFrame : public wxFrame {
   void OnNewGoogleSearch(wxCommandEvent& event);
   void OnSearchFIMGroups(wxCommandEvent& event);
   void OnOpenFile(wxCommandEvent& event);
+  // A *.vsr file in an update tab, whose first phase starts at once.
+  void OnOpenSavedResults(wxCommandEvent& event);
   void OnSaveFile(wxCommandEvent& event);
   void OnSaveAsFile(wxCommandEvent& event);
   void OnHtmlOutAll(wxCommandEvent& event);

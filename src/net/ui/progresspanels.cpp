@@ -22,6 +22,8 @@ constexpr int reduced_bar_height = 10;
 constexpr int reduced_font_size = 8;
 }  // namespace
 
+wxString vxStatusWord(vx_PPS value) { return status_words[value]; }
+
 // ---- vxLabeledGauge ----
 
 vxLabeledGauge::vxLabeledGauge(wxWindow* parent, int barHeight, long style, const wxString& name)
@@ -205,7 +207,7 @@ vxProgressPanelBase::~vxProgressPanelBase() {
 
 void vxProgressPanelBase::SetStatus(vx_PPS value) {
   status = value;
-  statustext->SetLabelText(status_words[value]);
+  statustext->SetLabelText(vxStatusWord(value));
 }
 
 bool vxProgressPanelBase::IsStatusActive(const vx_PPS& value, bool stoppingInactive) {

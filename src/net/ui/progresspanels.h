@@ -30,6 +30,9 @@ enum vx_PPS {
 
 typedef int vx_MPP_Config;
 
+// The word a status shows ("WORKING" for vxp_WORKING).
+wxString vxStatusWord(vx_PPS value);
+
 // A run's end, queued by a panel on its parent (id = the panel's id):
 // done with int 0, or 1 from the FFN-style panel when a halt followed Stop
 // After; failed with int 1 when the user halted, 0 on failure.

@@ -1,0 +1,652 @@
+#include "ffnupdate/ui/updatepanel.h"
+
+#include <wx/button.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include <initializer_list>
+#include <utility>
+
+#include "core/msgbox.h"
+#include "ffnupdate/ffnbundle.h"
+#include "ffnupdate/updaterun.h"
+#include "net/pauser.h"
+#include "net/threadevent.h"
+#include "net/threads.h"
+#include "sites/ffn/ffnsearch.h"
+
+namespace {
+// The phases' threads notify with thread events or plain command events.
+int EventInt(const wxEvent& event) {
+  if (auto* thread = dynamic_cast<const vxThreadEvent*>(&event)) return thread->GetInt1();
+  if (auto* command = dynamic_cast<const wxCommandEvent*>(&event)) return command->GetInt();
+  return 0;
+}
+
+wxString EventString(const wxEvent& event) {
+  if (auto* thread = dynamic_cast<const vxThreadEvent*>(&event)) return thread->GetString1();
+  if (auto* command = dynamic_cast<const wxCommandEvent*>(&event)) return command->GetString();
+  return wxString();
+}
+
+vxUpDMainpanel::PhaseStarter& Starter() {
+  static vxUpDMainpanel::PhaseStarter starter;
+  return starter;
+}
+}  // namespace
+
+// ---- vxDualProgressBars ----
+
+vxDualProgressBars::vxDualProgressBars(wxWindow* parent, const wxString& label, int barHeight,
+                                       wxWindowID id, const wxString& name)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name), labeltext(label) {
+  const int height = barHeight < 10 ? 10 : barHeight;
+  catgauge = new vxLabeledGauge(this, height, 0, "Category Gauge");
+  itemgauge = new vxLabeledGauge(this, height, 0, "Item Gauge");
+  box = new wxStaticBoxSizer(wxVERTICAL, this, label);
+  box->Add(catgauge, 0, wxEXPAND | wxALL, 2);
+  box->Add(itemgauge, 0, wxEXPAND | wxALL, 2);
+  plain = new wxBoxSizer(wxVERTICAL);
+  auto* outer = new wxBoxSizer(wxVERTICAL);
+  outer->Add(box, 1, wxEXPAND);
+  outer->Add(plain, 1, wxEXPAND);
+  outer->Show(plain, false);
+  SetSizer(outer);
+}
+
+void vxDualProgressBars::ChangeSizes(int barHeight, int fontSize) {
+  catgauge->ChangeSizes(barHeight, fontSize);
+  itemgauge->ChangeSizes(barHeight, fontSize);
+  Layout();
+}
+
+bool vxDualProgressBars::ChangeMode(bool toBoxed) {
+  if (toBoxed == boxed) return false;
+  wxSizer* from = toBoxed ? static_cast<wxSizer*>(plain) : box;
+  wxSizer* to = toBoxed ? static_cast<wxSizer*>(box) : plain;
+  for (wxWindow* gauge : {static_cast<wxWindow*>(catgauge), static_cast<wxWindow*>(itemgauge)}) {
+    from->Detach(gauge);
+    to->Add(gauge, 0, wxEXPAND | wxALL, 2);
+  }
+  GetSizer()->Show(box, toBoxed, true);
+  GetSizer()->Show(plain, !toBoxed, true);
+  boxed = toBoxed;
+  Layout();
+  return true;
+}
+
+void vxDualProgressBars::SetCatLabels(const wxString& type, const wxString& action) {
+  catgauge->ChangeTypestring(type, action);
+}
+
+void vxDualProgressBars::SetPageLabels(const wxString& type, const wxString& action) {
+  itemgauge->ChangeTypestring(type, action);
+}
+
+void vxDualProgressBars::SetCatTotal(unsigned total) {
+  cattotal = total;
+  catgauge->SetCount(total);
+}
+
+bool vxDualProgressBars::NewCat(int index, int total, const wxString& name) {
+  ++catstarted;
+  if (catstarted > cattotal) return false;
+  catgauge->SetNew(index, total, name);
+  itemgauge->SetToZero(0);
+  return true;
+}
+
+void vxDualProgressBars::CatDone(const wxString& action) { catgauge->SetDone(action); }
+void vxDualProgressBars::PageDone(const wxString& action) { itemgauge->SetDone(action); }
+
+void vxDualProgressBars::SetNew(int index, int total, const wxString& name) {
+  itemgauge->SetNew(index, total, name);
+}
+
+void vxDualProgressBars::ChangeAction(const wxString& action) { itemgauge->ChangeAction(action); }
+
+void vxDualProgressBars::Reset() {
+  cattotal = catstarted = 0;
+  catgauge->SetToZero(0);
+  itemgauge->SetToZero(0);
+}
+
+// ---- vxLoadOldDialog ----
+
+vxLoadOldDialog::vxLoadOldDialog(wxWindow* parent, bool loadMode, wxWindowID id, const wxPoint& pos,
+                                 const wxSize& size, const wxString& name)
+    : wxDialog(parent, id,
+               loadMode ? "Loading old results to the display..." : "Merging old and new results...",
+               pos, size, wxCAPTION | wxRESIZE_BORDER | wxMINIMIZE_BOX, name),
+      load(loadMode) {
+  wxASSERT_MSG(parent, "the dialog reports to its panel");
+  gauge = new vxLabeledGauge(this, 24, 0, "Load Gauge");
+  gauge->ChangeTypestring("Category", load ? "Loading" : "Merging");
+  sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(gauge, 1, wxEXPAND | wxALL, 3);
+  SetSizer(sizer);
+  SetClientSize(400, 70);
+  Bind(vx_DOWNL_START_EVENT, &vxLoadOldDialog::OnStart, this);
+  Bind(vx_DOWNL_CATSTART_EVENT, &vxLoadOldDialog::OnCatStart, this);
+  Bind(vx_DOWNL_CATEND_EVENT, &vxLoadOldDialog::OnCatEnd, this);
+  Bind(vx_OLDLOAD_BULKECATS_EVENT, &vxLoadOldDialog::OnBulk, this);
+  Bind(vx_UPDATE_AUXTHREAD_DONE, &vxLoadOldDialog::OnDone, this);
+}
+
+void vxLoadOldDialog::OnStart(wxEvent& event) {
+  const int count = EventInt(event);
+  total = count > 0 ? static_cast<unsigned>(count) : 0;
+  gauge->SetToZero(total);
+}
+
+void vxLoadOldDialog::OnCatStart(wxEvent& event) {
+  gauge->SetNew(EventInt(event), static_cast<int>(total), EventString(event));
+}
+
+void vxLoadOldDialog::OnCatEnd(wxEvent&) { gauge->SetDone("Done with"); }
+
+void vxLoadOldDialog::OnBulk(wxCommandEvent& event) {
+  if (event.GetInt() <= 0) return;
+  const unsigned k = static_cast<unsigned>(event.GetInt());
+  // A batch never runs past the announced total; if it did the line stays.
+  if (gauge->GetCount() > 0) gauge->SkipToDone(k, "done with", event.GetString());
+}
+
+void vxLoadOldDialog::OnDone(wxCommandEvent&) {
+  // Let the last rows show before the panel moves on.
+  wxMilliSleep(400);
+  wxWindow* parent = GetParent();
+  wxCommandEvent done(vx_UPDATE_OLDUPLOADED_EVENT, parent->GetId());
+  wxQueueEvent(parent, done.Clone());
+  Destroy();
+}
+
+// ---- vxUpDMainpanel ----
+
+vxUpDMainpanel::PhaseStarter vxUpDMainpanel::SetPhaseStarter(PhaseStarter starter) {
+  PhaseStarter previous = Starter();
+  Starter() = std::move(starter);
+  return previous;
+}
+
+vxUpDMainpanel::vxUpDMainpanel(wxWindow* parent, std::shared_ptr<vxFFN_UpdateBundle> given,
+                               wxWindowID id, const wxString& name)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name),
+      bundle(std::move(given)) {
+  wxASSERT_MSG(bundle, "the panel updates a bundle");
+  run_ = std::make_unique<vxUpdateRun>(bundle, this, GetId());
+  newbars = new vxDualProgressBars(this, "Looking for New Fics", 20, wxID_ANY, "New Fics Bars");
+  authbars = new vxDualProgressBars(this, "Updating Old Fics", 20, wxID_ANY, "Old Fics Bars");
+  statustext = new wxStaticText(this, wxID_ANY, vxStatusWord(vxp_NOTSTARTED));
+  startstop = new wxButton(this, vxID_PP_STARTSTOP, "Start");
+  pausebutton = new wxButton(this, vxID_PP_PAUSE, "Pause");
+  stopafterbutton = new wxButton(this, vxID_PP_STOPAFTER, "Stop After");
+  for (wxButton* button : {startstop, pausebutton, stopafterbutton}) button->Disable();
+  Reset(true);
+  LayoutNormal();
+  SetStatus(vxp_NOTSTARTED);
+
+  Bind(vx_UPDATE_OLDUPLOADED_EVENT, &vxUpDMainpanel::OnPhaseDone, this);
+  Bind(wxEVT_BUTTON, &vxUpDMainpanel::OnStartStop, this, vxID_PP_STARTSTOP);
+  Bind(wxEVT_BUTTON, &vxUpDMainpanel::OnPause, this, vxID_PP_PAUSE);
+  Bind(wxEVT_BUTTON, &vxUpDMainpanel::OnStopAfter, this, vxID_PP_STOPAFTER);
+  Bind(vx_DOWNL_RPAUSE_EVENT, &vxUpDMainpanel::OnAutoPause, this);
+  Bind(vx_DOWNL_PAUSE_EVENT, &vxUpDMainpanel::OnPaused, this);
+  Bind(vx_DOWNL_RESUME_EVENT, &vxUpDMainpanel::OnResumed, this);
+  Bind(vx_DOWNL_START_EVENT, &vxUpDMainpanel::OnThreadStart, this);
+  Bind(vx_DOWNL_END_EVENT, &vxUpDMainpanel::OnThreadEnd, this);
+  Bind(vx_DOWNL_PHALT_EVENT, &vxUpDMainpanel::OnThreadHalt, this);
+  Bind(vx_DOWNL_PEND_EVENT, &vxUpDMainpanel::OnItemEnd, this);
+  Bind(vx_DOWNL_CATEND_EVENT, &vxUpDMainpanel::OnCatEnd, this);
+  Bind(vx_DOWNL_CATCOUNT_EVENT, &vxUpDMainpanel::OnCatCount, this);
+  Bind(vx_DOWNL_EXITED_EVENT, &vxUpDMainpanel::OnExited, this);
+  Bind(vx_DOWNL_PCOUNT_EVENT, [this](vxThreadEvent& e) {
+    BarsOf(e)->ItemGauge()->SetCount(e.GetInt1() > 0 ? static_cast<unsigned>(e.GetInt1()) : 0);
+  });
+  Bind(vx_DOWNL_LABELS_EVENT,
+       [this](vxThreadEvent& e) { BarsOf(e)->SetPageLabels(e.GetString1(), e.GetString2()); });
+  Bind(vx_DOWNL_PSTART_EVENT,
+       [this](vxThreadEvent& e) { BarsOf(e)->SetNew(e.GetInt1(), e.GetInt2(), e.GetString1()); });
+  Bind(vx_DOWNL_PPROC_EVENT, [this](vxThreadEvent& e) { BarsOf(e)->ChangeAction(e.GetString1()); });
+  Bind(vx_DOWNL_CATSTART_EVENT,
+       [this](vxThreadEvent& e) { BarsOf(e)->NewCat(e.GetInt1(), e.GetInt2(), e.GetString1()); });
+  Bind(vx_DOWNL_CATLABELS_EVENT,
+       [this](vxThreadEvent& e) { BarsOf(e)->SetCatLabels(e.GetString1(), e.GetString2()); });
+}
+
+vxUpDMainpanel::~vxUpDMainpanel() {
+  // The run stops what still runs and leaves the bundle with its threads.
+  run_.reset();
+  if (DialogShown()) dialog->Destroy();
+}
+
+bool vxUpDMainpanel::StartThreads(unsigned forPhase) {
+  if (Starter()) return Starter()(*this, forPhase);
+  switch (forPhase) {
+    case 1:
+      return dialog && run_->StartPhase1(dialog, dialog->GetId());
+    case 2:
+      return run_->StartPhase2();
+    case 3:
+      return dialog && run_->StartPhase3(dialog, dialog->GetId());
+    default:
+      return false;
+  }
+}
+
+bool vxUpDMainpanel::WorkLive() const {
+  return run_->LiveThreads() > 0 || running || DialogShown() || phase3due || donedue;
+}
+
+bool vxUpDMainpanel::DialogShown() const { return dialog && !dialog->IsBeingDeleted(); }
+
+vxNewPauser* vxUpDMainpanel::PauserOf(bool author) const { return run_->GetPauser(author); }
+
+vxDualProgressBars* vxUpDMainpanel::BarsOf(const vxThreadEvent& event) const {
+  return event.GetOption() ? authbars : newbars;
+}
+
+wxString vxUpDMainpanel::GetStatusText() const { return statustext->GetLabelText(); }
+
+void vxUpDMainpanel::SetStatus(vx_PPS value) {
+  total_status = value;
+  statustext->SetLabelText(vxStatusWord(value));
+  Layout();
+}
+
+bool vxUpDMainpanel::Reset(bool initial) {
+  if (running) return false;
+  phase = initial ? 0 : 1;
+  autopause = stopafter = false;
+  newstatus = authstatus = vxp_NOTSTARTED;
+  if (!initial) {
+    SetStatus(vxp_NOTSTARTED);
+    newbars->Reset();
+    authbars->Reset();
+  }
+  return true;
+}
+
+void vxUpDMainpanel::ShowDialog(bool load) {
+  dialog = new vxLoadOldDialog(this, load, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               load ? "Loading Dialog" : "Merging Dialog");
+  dialog->Show();
+}
+
+bool vxUpDMainpanel::LaunchPhase1() {
+  phase = 1;
+  ShowDialog(true);
+  statustext->SetLabelText("LOADING OLD RESULTS");
+  Layout();
+  if (!StartThreads(1)) {
+    // Nothing to show the saved results with: the update cannot go on.
+    dialog->Destroy();
+    SetStatus(vxp_FAILED);
+    SendDoneSignal(false);
+    FinishWhenExited();
+  }
+  return true;
+}
+
+void vxUpDMainpanel::OnPhaseDone(wxCommandEvent&) {
+  if (!closing) {
+    statustext->SetLabelText(phase == 1 ? "READY TO START" : "ALL DONE");
+    Layout();
+    if (phase == 3) {
+      startstop->SetLabel("Start");
+      SendDoneSignal(true);
+    }
+    // A new run once the phase's thread has exited.
+    startdue = phase == 1 || phase == 3;
+  }
+  FinishWhenExited();
+}
+
+void vxUpDMainpanel::OnStartStop(wxCommandEvent&) {
+  if (running) {
+    OrderStop();
+    return;
+  }
+  // Loading and merging are not interrupted by a new run.
+  if (!startstop->IsEnabled() || phase == 0 || DialogShown()) return;
+  if (total_status != vxp_NOTSTARTED) Reset(false);
+  startstop->Disable();
+  SetStatus(vxp_STARTING);
+  vxFFNSearch* search = bundle->GetSearch();
+  wxString message;
+  if (!search->VerifyNames(message)) {
+    vxmsg::Show(message, "Name Verification Failed!", wxOK | wxICON_ERROR);
+    startstop->Enable();
+    SetStatus(vxp_NOTSTARTED);
+    return;
+  }
+  search->CopyLoad();
+  newstatus = authstatus = vxp_STARTING;
+  DoPhase2();
+}
+
+void vxUpDMainpanel::DoPhase2() {
+  wxBusyCursor busy;
+  statustext->SetLabelText("PREPARING FOR UPDATES");
+  phase = 2;
+  stopordered = false;
+  donedue = phase3due = false;
+  // The frame takes the results as not ready until the update ends.
+  if (wxWindow* parent = GetParent(); parent && parent->GetParent()) {
+    wxCommandEvent started(vx_MSG_SRCHNDONE_EVENT, GetId());
+    wxQueueEvent(parent->GetParent(), started.Clone());
+  }
+  // Running from here on: Stop and Pause act at once, also on a thread that
+  // has not reported its start yet.
+  running = true;
+  startstop->SetLabel("Stop");
+  for (wxButton* button : {startstop, pausebutton, stopafterbutton}) button->Enable();
+  if (!StartThreads(2)) {
+    newstatus = authstatus = vxp_FAILED;
+    EndActions();
+  }
+}
+
+void vxUpDMainpanel::OnThreadStart(vxThreadEvent& event) {
+  vx_PPS& mine = StatusOf(event.GetOption());
+  if (mine == vxp_STARTING) mine = vxp_WORKING;
+  if (total_status == vxp_STARTING && authstatus == vxp_WORKING && newstatus == vxp_WORKING)
+    SetStatus(vxp_WORKING);
+}
+
+void vxUpDMainpanel::PauseActive(bool automatic) {
+  pausebutton->Disable();
+  SetStatus(vxp_PAUSING);
+  for (bool author : {true, false}) {
+    vx_PPS& mine = StatusOf(author);
+    if (!vxProgressPanelBase::IsStatusActive(mine, true)) continue;
+    mine = vxp_PAUSING;
+    if (vxNewPauser* pauser = PauserOf(author)) pauser->Pause();
+  }
+  autopause = automatic;
+}
+
+void vxUpDMainpanel::OnPause(wxCommandEvent&) {
+  if (!running || !pausebutton->IsEnabled()) return;
+  if (total_status == vxp_WORKING || total_status == vxp_STARTING) {
+    PauseActive(false);
+  } else if (total_status == vxp_PAUSED) {
+    pausebutton->SetLabel("Pause");
+    pausebutton->Disable();
+    for (bool author : {true, false}) {
+      if (!vxProgressPanelBase::IsStatusActive(StatusOf(author), true)) continue;
+      if (vxNewPauser* pauser = PauserOf(author)) pauser->Resume();
+    }
+  }
+}
+
+void vxUpDMainpanel::OnAutoPause(wxCommandEvent&) {
+  if (running && total_status == vxp_WORKING) PauseActive(true);
+}
+
+void vxUpDMainpanel::OnPaused(wxCommandEvent& event) {
+  if (total_status != vxp_PAUSING) return;
+  const bool author = event.GetInt() != 0;
+  StatusOf(author) = vxp_PAUSED;
+  const vx_PPS other = StatusOf(!author);
+  if (vxProgressPanelBase::IsStatusActive(other, false) && other != vxp_PAUSED) return;
+  pausebutton->SetLabel("Resume");
+  SetStatus(vxp_PAUSED);
+  if (autopause) statustext->SetLabelText("AUTO PAUSED");
+  pausebutton->Enable();
+  autopause = false;
+}
+
+void vxUpDMainpanel::OnResumed(wxCommandEvent& event) {
+  if (!running || total_status == vxp_STOPPING) return;
+  const bool author = event.GetInt() != 0;
+  StatusOf(author) = vxp_WORKING;
+  const vx_PPS other = StatusOf(!author);
+  if (vxProgressPanelBase::IsStatusActive(other, false) && other != vxp_WORKING) return;
+  pausebutton->Enable();
+  SetStatus(vxp_WORKING);
+}
+
+void vxUpDMainpanel::OnStopAfter(wxCommandEvent&) {
+  if (!running || !stopafterbutton->IsEnabled()) return;
+  for (bool author : {true, false})
+    if (vxNewPauser* pauser = PauserOf(author)) pauser->SpecialStop();
+  stopafter = true;
+  stopafterbutton->Disable();
+}
+
+bool vxUpDMainpanel::OrderStop() {
+  if (!running || total_status == vxp_STOPPING) return false;
+  if (total_status != vxp_PAUSING) pausebutton->Disable();
+  if (total_status == vxp_PAUSED) pausebutton->SetLabel("Pause");
+  SetStatus(vxp_STOPPING);
+  startstop->Disable();
+  stopafterbutton->Disable();
+  stopafter = false;
+  stopordered = true;
+  for (bool author : {true, false}) {
+    vx_PPS& mine = StatusOf(author);
+    if (!vxProgressPanelBase::IsStatusActive(mine, true)) continue;
+    if (vxNewPauser* pauser = PauserOf(author)) pauser->Stop();
+    mine = vxp_STOPPING;
+  }
+  return true;
+}
+
+bool vxUpDMainpanel::StopForClose() {
+  if (!WorkLive()) return false;
+  closing = true;
+  OrderStop();
+  run_->StopAll();
+  FinishWhenExited();
+  return true;
+}
+
+void vxUpDMainpanel::OnThreadEnd(vxThreadEvent& event) {
+  StatusOf(event.GetOption()) = vxp_DONE;
+  EndActions();
+}
+
+void vxUpDMainpanel::OnThreadHalt(vxThreadEvent& event) {
+  vx_PPS& mine = StatusOf(event.GetOption());
+  if (mine != vxp_FAILED) mine = vxp_HALTED;
+  EndActions();
+}
+
+void vxUpDMainpanel::OnItemEnd(vxThreadEvent& event) {
+  switch (event.GetResultAction()) {
+    case vxDown::vxra_DONE:
+      BarsOf(event)->PageDone("Done with");
+      break;
+    case vxDown::vxra_SKIPPED:
+      BarsOf(event)->PageDone("Skipped");
+      break;
+    default:
+      break;
+  }
+}
+
+void vxUpDMainpanel::OnCatEnd(vxThreadEvent& event) {
+  switch (event.GetResultAction()) {
+    case vxDown::vxra_DONE:
+      BarsOf(event)->CatDone("Done with");
+      return;
+    case vxDown::vxra_SKIPPED:
+      BarsOf(event)->CatDone("Skipped");
+      return;
+    case vxDown::vxra_HALTED:
+      StatusOf(event.GetOption()) = vxp_HALTED;
+      break;
+    case vxDown::vxra_FAILED:
+      StatusOf(event.GetOption()) = vxp_FAILED;
+      break;
+  }
+  if (!EndActions() && vxProgressPanelBase::IsStatusActive(StatusOf(!event.GetOption()), false))
+    OrderStop();
+}
+
+void vxUpDMainpanel::OnCatCount(vxThreadEvent& event) {
+  if (phase == 2 && event.GetInt1() > 0) BarsOf(event)->SetCatTotal(static_cast<unsigned>(event.GetInt1()));
+}
+
+bool vxUpDMainpanel::EndActions() {
+  if (!running) return false;
+  if (vxProgressPanelBase::IsStatusActive(authstatus, false) ||
+      vxProgressPanelBase::IsStatusActive(newstatus, false))
+    return false;
+  pausebutton->Disable();
+  pausebutton->SetLabel("Pause");
+  startstop->SetLabel("Start");
+  // Enabled again once the threads have exited, unless a stop was ordered.
+  startstop->Disable();
+  stopafterbutton->Disable();
+  running = false;
+  if (authstatus == vxp_FAILED || newstatus == vxp_FAILED) {
+    SetStatus(vxp_FAILED);
+    SendDoneSignal(false);
+  } else if (authstatus == vxp_DONE && newstatus == vxp_DONE) {
+    SetStatus(vxp_DONE);
+    phase3due = true;
+  } else {
+    SetStatus(vxp_HALTED);
+    if (stopafter)
+      phase3due = true;
+    else
+      SendDoneSignal(false);
+  }
+  FinishWhenExited();
+  return true;
+}
+
+void vxUpDMainpanel::OnExited(vxThreadEvent& event) {
+  // A phase-2 thread that ends without its end or halt notice failed.
+  if (phase == 2 && running && vxProgressPanelBase::IsStatusActive(StatusOf(event.GetOption()), false)) {
+    StatusOf(event.GetOption()) = vxp_FAILED;
+    if (!EndActions() && vxProgressPanelBase::IsStatusActive(StatusOf(!event.GetOption()), false))
+      OrderStop();
+  }
+  FinishWhenExited();
+}
+
+void vxUpDMainpanel::SendDoneSignal(bool flag) {
+  donedue = true;
+  doneflag = flag;
+}
+
+void vxUpDMainpanel::FinishWhenExited() {
+  if (run_->LiveThreads() > 0) return;
+  wxWindow* parent = GetParent();
+  wxWindow* target = parent ? parent->GetParent() : nullptr;
+  auto post = [target](bool flag) {
+    if (!target) return;
+    wxCommandEvent done(vx_UPDATE_ALLDONE_EVENT, wxID_ANY);
+    done.SetInt(flag ? 1 : 0);
+    wxQueueEvent(target, done.Clone());
+  };
+  if (closing) {
+    // The tab closes on this one signal; a halted phase 1 or 3 left its
+    // dialog waiting.
+    if (running) return;
+    if (DialogShown()) dialog->Destroy();
+    if (!closesignalled) {
+      closesignalled = true;
+      post(donedue && doneflag);
+    }
+    phase3due = donedue = startdue = false;
+    return;
+  }
+  if (phase3due) {
+    phase3due = false;
+    DoPhase3();
+    return;
+  }
+  if (donedue) {
+    donedue = false;
+    post(doneflag);
+  }
+  if (startdue || (phase == 2 && !running && !stopordered)) startstop->Enable();
+  startdue = false;
+}
+
+void vxUpDMainpanel::DoPhase3() {
+  phase = 3;
+  ShowDialog(false);
+  statustext->SetLabelText("MERGING OLD AND NEW RESULTS");
+  Layout();
+  if (!StartThreads(3)) {
+    dialog->Destroy();
+    SetStatus(vxp_FAILED);
+    SendDoneSignal(false);
+    FinishWhenExited();
+  }
+}
+
+bool vxUpDMainpanel::ChangeBHeight(int height) {
+  if (height < 10) return false;
+  newbars->ChangeSizes(height, 0);
+  authbars->ChangeSizes(height, 0);
+  Layout();
+  return true;
+}
+
+namespace {
+// The status text and the three buttons, in a row or a column.
+wxBoxSizer* MakeButtons(wxWindow* text, std::initializer_list<wxButton*> buttons, int orient) {
+  auto* sizer = new wxBoxSizer(orient);
+  const bool row = orient == wxHORIZONTAL;
+  sizer->Add(text, row ? 1 : 0, (row ? wxALIGN_CENTER_VERTICAL : wxALIGN_CENTER_HORIZONTAL) | wxALL, 3);
+  sizer->Add(6, 6);
+  for (wxButton* button : buttons) sizer->Add(button, 0, wxALL, 3);
+  return sizer;
+}
+}  // namespace
+
+void vxUpDMainpanel::LayoutNormal() {
+  auto* main = new wxBoxSizer(wxVERTICAL);
+  main->Add(newbars, 0, wxEXPAND | wxALL, 2);
+  main->Add(authbars, 0, wxEXPAND | wxALL, 2);
+  main->Add(MakeButtons(statustext, {startstop, pausebutton, stopafterbutton}, wxHORIZONTAL), 0,
+            wxEXPAND | wxALL, 2);
+  SetSizer(main, true);
+  Layout();
+}
+
+void vxUpDMainpanel::LayoutCompact() {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(MakeButtons(statustext, {startstop, pausebutton, stopafterbutton}, wxVERTICAL), 0,
+           wxALL, 2);
+  row->Add(notebook, 1, wxEXPAND | wxALL, 2);
+  SetSizer(row, true);
+  Layout();
+}
+
+bool vxUpDMainpanel::ChangeMode(bool compact) {
+  if (compact == ssize_config) return false;
+  if (compact) {
+    if (!notebook)
+      notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+    SetSizer(nullptr);  // the bars move into the notebook
+    for (vxDualProgressBars* bars : {newbars, authbars}) {
+      bars->Reparent(notebook);
+      bars->ChangeMode(false);
+      notebook->AddPage(bars, bars->GetLabelText(), false);
+    }
+    notebook->Show();
+    LayoutCompact();
+  } else {
+    SetSizer(nullptr);
+    while (notebook->GetPageCount() > 0) notebook->RemovePage(0);
+    notebook->Hide();
+    for (vxDualProgressBars* bars : {newbars, authbars}) {
+      bars->Reparent(this);
+      bars->ChangeMode(true);
+      bars->Show();
+    }
+    LayoutNormal();
+  }
+  ssize_config = compact;
+  return true;
+}

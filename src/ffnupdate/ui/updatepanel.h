@@ -1,0 +1,203 @@
+#pragma once
+// The control panel under the update tab's results: it runs the three
+// phases of an update over the tab's bundle. Phase 1 (the saved results
+// into the display) and phase 3 (the merge) show their progress in a small
+// dialog; phase 2 runs the author check and the new-story search at once,
+// each on its own pair of gauges, with one status per thread and one for
+// the whole run. A progress event's option flag names its thread: true the
+// author thread, false the new-story thread.
+//
+// Lifetimes: the threads of every phase borrow the bundle until their exit
+// notices. The panel starts phase 3 and reports a run's end only once no
+// thread is left, so the tab that receives the report may close at once.
+#include <wx/dialog.h>
+#include <wx/panel.h>
+#include <wx/weakref.h>
+
+#include <functional>
+#include <memory>
+
+#include "net/ui/progresspanels.h"
+
+class wxBoxSizer;
+class wxButton;
+class wxNotebook;
+class wxStaticBoxSizer;
+class wxStaticText;
+class vxFFN_UpdateBundle;
+class vxNewPauser;
+class vxThreadEvent;
+class vxUpdateRun;
+
+// The gauges of one phase-2 thread: categories above items, boxed under
+// the thread's label, or bare (the compact layout shows them on a tab).
+class vxDualProgressBars : public wxPanel {
+ public:
+  vxDualProgressBars(wxWindow* parent, const wxString& label, int barHeight, wxWindowID id,
+                     const wxString& name);
+
+  void ChangeSizes(int barHeight, int fontSize);
+  // False when already in that layout.
+  bool ChangeMode(bool boxed);
+  void SetCatLabels(const wxString& type, const wxString& action);
+  void SetPageLabels(const wxString& type, const wxString& action);
+  void SetCatTotal(unsigned total);
+  // False, showing nothing, once more categories started than announced.
+  bool NewCat(int index, int total, const wxString& name);
+  void CatDone(const wxString& action);
+  void PageDone(const wxString& action);
+  void SetNew(int index, int total, const wxString& name);
+  void ChangeAction(const wxString& action);
+  // Back to nothing started, for a new run.
+  void Reset();
+
+  bool IsBoxed() const { return boxed; }
+  const wxString& GetLabelText() const { return labeltext; }
+  vxLabeledGauge* CategoryGauge() const { return catgauge; }
+  vxLabeledGauge* ItemGauge() const { return itemgauge; }
+
+ private:
+  vxLabeledGauge* catgauge;
+  vxLabeledGauge* itemgauge;
+  wxStaticBoxSizer* box;
+  wxBoxSizer* plain;
+  bool boxed = true;
+  wxString labeltext;
+  unsigned cattotal = 0;
+  unsigned catstarted = 0;
+};
+
+// Progress of phase 1 ("Loading") or phase 3 ("Merging"). When the phase's
+// thread says it is done the dialog tells its parent and goes.
+class vxLoadOldDialog : public wxDialog {
+ public:
+  vxLoadOldDialog(wxWindow* parent, bool load, wxWindowID id = wxID_ANY,
+                  const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                  const wxString& name = "vxLoadOldDialog");
+
+  bool IsLoad() const { return load; }
+  vxLabeledGauge* GetGauge() const { return gauge; }
+
+ private:
+  void OnStart(wxEvent& event);
+  void OnCatStart(wxEvent& event);
+  void OnCatEnd(wxEvent& event);
+  void OnBulk(wxCommandEvent& event);
+  void OnDone(wxCommandEvent& event);
+
+  vxLabeledGauge* gauge;
+  wxBoxSizer* sizer;
+  bool load;
+  unsigned total = 0;
+};
+
+class vxUpDMainpanel : public wxPanel {
+ public:
+  vxUpDMainpanel(wxWindow* parent, std::shared_ptr<vxFFN_UpdateBundle> bundle, wxWindowID id,
+                 const wxString& name);
+  // A panel never goes while threads run (the tab waits for their end); if
+  // it must, they are stopped and keep what they borrowed.
+  ~vxUpDMainpanel() override;
+  vxUpDMainpanel(const vxUpDMainpanel&) = delete;
+  vxUpDMainpanel& operator=(const vxUpDMainpanel&) = delete;
+
+  // Starts the threads of a phase (1 to 3); false when they could not be
+  // started. Tests start none and play the threads' notices instead.
+  // Returns the previous starter; an empty one restores the update's own.
+  using PhaseStarter = std::function<bool(vxUpDMainpanel& panel, unsigned phase)>;
+  static PhaseStarter SetPhaseStarter(PhaseStarter starter);
+
+  bool LaunchPhase1();
+  // Stops a running phase 2; true when it ordered a stop.
+  bool OrderStop();
+  // Orders whatever runs to stop; true when the panel will still send its
+  // done signal (the tab closes on it).
+  bool StopForClose();
+  // Threads of any phase are still at work, or the end of a run waits for
+  // their exit notices.
+  bool WorkLive() const;
+  bool ChangeMode(bool compact);
+  bool ChangeBHeight(int height);
+  void SetStatus(vx_PPS value);
+  bool Reset(bool initial);
+
+  unsigned GetPhase() const { return phase; }
+  vx_PPS GetTotalStatus() const { return total_status; }
+  // Status of a thread: true the author thread, false the new-story thread.
+  vx_PPS GetThreadStatus(bool author) const { return author ? authstatus : newstatus; }
+  bool IsRunning() const { return running; }
+  bool IsCompact() const { return ssize_config; }
+  vxFFN_UpdateBundle* GetBundle() const { return bundle.get(); }
+  // The dialog of phase 1 or 3 while it is shown.
+  vxLoadOldDialog* GetDialog() const { return dialog; }
+  wxString GetStatusText() const;
+  vxDualProgressBars* GetBars(bool author) const { return author ? authbars : newbars; }
+  wxButton* StartStopButton() const { return startstop; }
+  wxButton* PauseButton() const { return pausebutton; }
+  wxButton* StopAfterButton() const { return stopafterbutton; }
+  wxNotebook* GetCompactNotebook() const { return notebook; }
+
+ private:
+  bool StartThreads(unsigned forPhase);
+  void DoPhase2();
+  void DoPhase3();
+  // After each thread's end; false while the other thread is still active.
+  bool EndActions();
+  void SendDoneSignal(bool flag);
+  // What a run's end left to do, once no phase-2 thread is left.
+  void FinishWhenExited();
+  void LayoutNormal();
+  void LayoutCompact();
+  vx_PPS& StatusOf(bool author) { return author ? authstatus : newstatus; }
+  vxNewPauser* PauserOf(bool author) const;
+  vxDualProgressBars* BarsOf(const vxThreadEvent& event) const;
+  // The pause branch of a click or of a fetcher's request.
+  void PauseActive(bool automatic);
+  // A phase 1 or 3 dialog, shown; its thread reports to it.
+  void ShowDialog(bool load);
+  // The dialog is there and not on its way out.
+  bool DialogShown() const;
+
+  void OnPhaseDone(wxCommandEvent& event);
+  void OnStartStop(wxCommandEvent& event);
+  void OnPause(wxCommandEvent& event);
+  void OnStopAfter(wxCommandEvent& event);
+  void OnAutoPause(wxCommandEvent& event);
+  void OnPaused(wxCommandEvent& event);
+  void OnResumed(wxCommandEvent& event);
+  void OnThreadStart(vxThreadEvent& event);
+  void OnThreadEnd(vxThreadEvent& event);
+  void OnThreadHalt(vxThreadEvent& event);
+  void OnItemEnd(vxThreadEvent& event);
+  void OnCatEnd(vxThreadEvent& event);
+  void OnCatCount(vxThreadEvent& event);
+  void OnExited(vxThreadEvent& event);
+
+  std::shared_ptr<vxFFN_UpdateBundle> bundle;  // the tab's, lent to the threads
+  vx_PPS newstatus = vxp_NOTSTARTED;
+  vx_PPS authstatus = vxp_NOTSTARTED;
+  vx_PPS total_status = vxp_NOTSTARTED;
+  unsigned phase = 0;
+  bool autopause = false;
+  bool running = false;
+  bool stopafter = false;
+  // The threads of every phase, their gates and parameters.
+  std::unique_ptr<vxUpdateRun> run_;
+  vxDualProgressBars* newbars;
+  vxDualProgressBars* authbars;
+  wxStaticText* statustext;
+  wxButton* startstop;
+  wxButton* pausebutton;
+  wxButton* stopafterbutton;
+  bool ssize_config = false;
+  wxNotebook* notebook = nullptr;
+  wxWeakRef<vxLoadOldDialog> dialog;
+
+  bool stopordered = false;  // Start stays off until a new run
+  bool closing = false;      // the tab waits for the end to close
+  bool closesignalled = false;
+  bool phase3due = false;    // after the exit notices
+  bool donedue = false;      // after the exit notices, with doneflag
+  bool startdue = false;     // Start on after the exit notices
+  bool doneflag = false;
+};

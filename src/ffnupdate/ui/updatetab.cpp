@@ -1,0 +1,265 @@
+#include "ffnupdate/ui/updatetab.h"
+
+#include <wx/filepicker.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+#include <vector>
+
+#include "core/ficextract.h"
+#include "core/ficmark.h"
+#include "core/msgbox.h"
+#include "core/tracelog.h"
+#include "core/ui/widgets.h"
+#include "editors/ui/categoryeditors.h"
+#include "editors/ui/filtermapeditor.h"
+#include "ffnupdate/ffnbundle.h"
+#include "ffnupdate/ui/updatepanel.h"
+#include "fics/ui/downdialog.h"
+#include "filters/categories.h"
+#include "filters/filtermap.h"
+#include "filters/makefilter.h"
+#include "net/threadevent.h"
+#include "net/ui/progresspanels.h"
+#include "sites/ffn/ffncatmanager.h"
+#include "sites/ffn/ffnrescoll.h"
+#include "sites/ffn/ffnsearch.h"
+#include "sites/ffn/ui/ffncatpicker.h"
+#include "sites/ffn/ui/ffnresultdisplay.h"
+#include "tabs/ui/ffnpanels.h"
+
+namespace {
+constexpr unsigned kFFNMarkStore = 0;
+// The FFN filter types, for the read-only filter list.
+constexpr unsigned kFFNFilterTypes = 5;
+
+vxFFN_CatManager* Manager() { return ffn_catorganizer::main_manager.get(); }
+}  // namespace
+
+// ---------------------------------------------------------------- results page
+
+vxUpdateDisplay::vxUpdateDisplay(wxWindow* parent, std::shared_ptr<vxFFN_UpdateBundle> given,
+                                 wxWindowID id, const wxString& name)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name),
+      bundle(std::move(given)) {
+  wxASSERT_MSG(bundle && bundle->GetSearch(), "the display shows a bundle's search");
+  vxFFNSearch* search = bundle->GetSearch();
+  results = new vxHtmlResultCollection_FFN(this, wxID_ANY);
+  vxCategories* categories = search->GetCategories();
+  if (categories && results->SetupViewers(categories))
+    search->SetResultHandler(results, categories->UsesDefault(), categories->GetCount());
+  panel = new vxUpDMainpanel(this, bundle, wxID_ANY, "vxUpDMainpanel");
+  sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(results, 1, wxEXPAND | wxALL, 3);
+  sizer->Add(panel, 0, wxEXPAND | wxALL, 3);
+  SetSizer(sizer);
+}
+
+bool vxUpdateDisplay::ChangeBHeight(int height) {
+  const bool changed = panel->ChangeBHeight(height);
+  Layout();
+  return changed;
+}
+
+bool vxUpdateDisplay::ChangeMode(bool compact) {
+  const bool changed = panel->ChangeMode(compact);
+  Layout();
+  return changed;
+}
+
+// ---------------------------------------------------------------- search data page
+
+vxFFNUpd_Panel2::vxFFNUpd_Panel2(wxWindow* parent, vxFFNSearch* shown, wxWindowID id,
+                                 const wxString& name)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name), search(shown) {
+  wxASSERT_MSG(parent && shown, "the page shows a search");
+  nameeditor = new vxNameDescEditor(this, wxID_ANY, false, false, wxID_ANY, "default name", "",
+                                    "vxNameDescEditor");
+  nameeditor->SetFromObj(search);
+  dirpicker = new vxDirPicker(this, wxID_ANY, false, search->GetCategories()->GetBaseDir(), "vxDirPicker");
+  category_display = new vxCPickerDispl(this, wxID_ANY, search->GetSelector(), "vxCPickerDispl");
+  options = new vxFFN_ESearchOptions(this, search, true, false);
+  options->LoadFromSearch(search);
+  filter_display = new vxFFN_DFE(this, wxID_ANY, search);
+  rowsizer = new wxBoxSizer(wxHORIZONTAL);
+  rowsizer->Add(category_display, 1, wxEXPAND | wxALL, 2);
+  rowsizer->Add(filter_display, 3, wxEXPAND | wxALL, 2);
+  mainsizer = new wxBoxSizer(wxVERTICAL);
+  mainsizer->Add(nameeditor, 0, wxEXPAND | wxALL, 3);
+  mainsizer->Add(dirpicker, 0, wxEXPAND | wxALL, 3);
+  mainsizer->Add(rowsizer, 1, wxEXPAND | wxALL, 3);
+  mainsizer->Add(options, 0, wxEXPAND | wxALL, 3);
+  SetSizer(mainsizer);
+  category_display->Disable(true);
+  filter_display->Disable(true);
+  options->Disable(true);
+  Bind(wxEVT_DIRPICKER_CHANGED, &vxFFNUpd_Panel2::OnDirPicked, this);
+}
+
+void vxFFNUpd_Panel2::OnDirPicked(wxFileDirPickerEvent& event) {
+  event.Skip();
+  search->GetCategories()->SetBaseDir(dirpicker->GetPath());
+}
+
+// ---------------------------------------------------------------- tab
+
+vxUpdateTopLevel::vxUpdateTopLevel(wxWindow* parent, std::unique_ptr<vxFFN_UpdateBundle> given,
+                                   wxWindowID id, const wxString& name)
+    : DisplayPanelCore(parent, id, name), bundle(std::move(given)) {
+  wxASSERT_MSG(bundle && bundle->CheckSourceNNull(), "the tab updates a bundle read from a file");
+  vxFFNSearch* search = bundle->GetSearch();
+  // The search marks its categories in a slot of its own.
+  if (Manager()) slot = Manager()->RegisterSearch(this);
+  if (slot >= 0) search->SetData(search->GetHolder(), static_cast<unsigned>(slot));
+
+  notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+  display = new vxUpdateDisplay(notebook, bundle, wxID_ANY, "vxUpdateDisplay");
+  searchpage = new vxFFNUpd_Panel2(notebook, search, wxID_ANY, "vxFFNUpd_Panel2");
+  if (search->GetLocalMap() && search->GetLocalMap()->GetCount() > 0) {
+    filterpage = new vxFilterMapEditor(notebook, wxID_ANY, search->GetLocalMap(), false,
+                                       filterglobals::fclist[kFFNFilterTypes].get());
+    filterpage->DisableContents(true);
+  }
+  if (search->GetCategories() && search->GetCategories()->GetCount() > 0) {
+    categorypage = new vxMainCategoriesEditor(notebook, search->GetCategories(), wxID_ANY,
+                                              "vxMainCategoriesEditor");
+    categorypage->SetUnEditable(true);
+  }
+  sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(notebook, 1, wxEXPAND | wxALL, 1);
+  SetSizer(sizer);
+  const wxString title = search->GetName();
+  notebook->AddPage(display, title + " Results", false);
+  notebook->AddPage(searchpage, title + " Search Data", false);
+  if (filterpage) notebook->AddPage(filterpage, title + " Custom Filters", false);
+  if (categorypage) notebook->AddPage(categorypage, title + " Categories", false);
+  popup = std::make_unique<vxFFNPopupMenu>(this);
+  display->GetResultNotebook()->SetPopupMenu(popup.get());
+
+  Bind(vx_UPDATE_ALLDONE_EVENT, &vxUpdateTopLevel::OnAllDone, this);
+  Bind(vx_MSG_SRCHNDONE_EVENT, &vxUpdateTopLevel::OnStarted, this);
+  Bind(vx_RMENU_DOWNLFIC_EVENT, &vxUpdateTopLevel::OnDownloadFic, this);
+  Bind(vx_FICMARK_EVENT, &vxUpdateTopLevel::OnFicMark, this);
+}
+
+vxUpdateTopLevel::~vxUpdateTopLevel() {
+  // The pages borrow the search and the popup menu; the threads, stopped
+  // by the panel as it goes, keep the bundle until they exit.
+  bundle->GetSearch()->SetResultHandler(nullptr, false, 0);
+  DestroyChildren();
+  if (slot >= 0 && Manager()) Manager()->RemoveSearch(static_cast<unsigned>(slot));
+}
+
+wxString vxUpdateTopLevel::GetSearchName() const {
+  return bundle && bundle->GetSearch() ? bundle->GetSearch()->GetName() : wxString();
+}
+
+bool vxUpdateTopLevel::LoadOld() { return display->GetControlPanel()->LaunchPhase1(); }
+
+bool vxUpdateTopLevel::OrderStop() { return display->GetControlPanel()->StopForClose(); }
+
+bool vxUpdateTopLevel::Idle() const {
+  if (!display->GetControlPanel()->WorkLive()) return true;
+  vxmsg::Show("The update is still running.", "No Results!", wxOK | wxICON_INFORMATION);
+  return false;
+}
+
+bool vxUpdateTopLevel::WriteFFNBundle(const wxString& path) {
+  if (!Idle()) return false;
+  wxBusyCursor busy;
+  wxString error;
+  if (!vxWriteBundle(*bundle, path, error)) {
+    vxmsg::Show(error.empty() ? "The results could not be written to " + path : error, "File Error!",
+                wxOK | wxICON_ERROR);
+    return false;
+  }
+  return true;
+}
+
+bool vxUpdateTopLevel::WriteAll2Html() {
+  if (!Idle()) return false;
+  wxBusyCursor busy;
+  const vxCategories* categories = bundle->GetSearch()->GetCategories();
+  std::vector<unsigned> order;
+  if (categories->UsesDefault()) order.push_back(vxCategories::DEFCAT);
+  for (unsigned k = 0; k < categories->GetCount(); ++k) order.push_back(k);
+  for (unsigned k : order) {
+    if (!bundle->GetResults()->WriteToHTML(k)) {
+      vxmsg::Show(bundle->GetResults()->GetOutputError(), "File Error!", wxOK | wxICON_ERROR);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool vxUpdateTopLevel::WriteCurrent2Html() {
+  if (!Idle()) return false;
+  wxBusyCursor busy;
+  const auto k = static_cast<unsigned>(display->GetResultNotebook()->SelectedIndex());
+  if (!bundle->GetResults()->WriteToHTML(k)) {
+    vxmsg::Show(bundle->GetResults()->GetOutputError(), "File Error!", wxOK | wxICON_ERROR);
+    return false;
+  }
+  return true;
+}
+
+void vxUpdateTopLevel::WindowResized(unsigned long, unsigned long height) {
+  if (categorypage) {
+    if (height > 999) {
+      categorypage->ChangeToVertical();
+      display->ChangeBHeight(20);
+    } else {
+      categorypage->ChangeToHorizontal();
+      display->ChangeBHeight(10);
+    }
+  }
+  display->ChangeMode(height < 950);
+}
+
+void vxUpdateTopLevel::Notify(wxCommandEvent& event) {
+  wxWindow* parent = GetParent();
+  wxWindow* gparent = parent ? parent->GetParent() : nullptr;
+  if (gparent) wxQueueEvent(gparent, event.Clone());
+}
+
+void vxUpdateTopLevel::OnAllDone(wxCommandEvent& event) {
+  // Read before the integer becomes the tab's id.
+  const bool ended_well = event.GetInt() != 0;
+  if (ended_well) {
+    wxCommandEvent done(vx_UPDATE_ALLDONE_EVENT, GetId());
+    done.SetInt(GetId());
+    Notify(done);
+  } else {
+    wxCommandEvent failed(vx_PP_SRCHFAIL_EVENT, GetId());
+    failed.SetInt(0);
+    Notify(failed);
+  }
+}
+
+void vxUpdateTopLevel::OnStarted(wxCommandEvent&) {
+  wxCommandEvent started(vx_MSG_SRCHNDONE_EVENT, GetId());
+  started.SetInt(GetId());
+  Notify(started);
+}
+
+void vxUpdateTopLevel::OnDownloadFic(vxItemEvent& event) {
+  const vxItemRef& ref = event.Payload();
+  vxFFNResColl* results = bundle->GetResults();
+  if (ref.first >= results->GetCount()) return;
+  std::unique_ptr<vxFicExtract> extract(
+      results->GetFicExtract(static_cast<unsigned>(ref.first), static_cast<unsigned>(ref.second)));
+  if (!extract) return;
+  // A child of the main frame: closing the tab leaves a running download alone.
+  (new vxDown_Dialog(wxGetTopLevelParent(this), wxID_ANY, "", std::move(extract)))->Show(true);
+}
+
+void vxUpdateTopLevel::OnFicMark(vxItemEvent& event) {
+  const vxItemRef& ref = event.Payload();
+  vxFFNResColl* results = bundle->GetResults();
+  if (!ficm::data || ref.first >= results->GetCount()) return;
+  vxFicMarkStore* store = ficm::data->GetStore(kFFNMarkStore);
+  if (!store) return;
+  store->SetMark(results->GetItemID(static_cast<unsigned>(ref.first), static_cast<unsigned>(ref.second)),
+                 static_cast<vx_FicMark>(event.GetInt()));
+}

@@ -1,0 +1,360 @@
+// The update control panel's phases and statuses, driven by the notices its
+// threads would send: no thread runs here.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/weakref.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ffnupdate/ffnbundle.h"
+#include "ffnupdate/ui/updatepanel.h"
+#include "filters/categories.h"
+#include "net/threadevent.h"
+#include "net/threads.h"
+#include "net/ui/progresspanels.h"
+#include "sites/ffn/ffnrescoll.h"
+#include "sites/ffn/ffnsearch.h"
+#include "support/guiwait.h"
+#include "support/msgrecorder.h"
+#include "support/tempdir.h"
+
+namespace vxtest {
+namespace {
+
+constexpr bool kAuthor = true;
+constexpr bool kNew = false;
+
+class UpdatePanelTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    previous = vxUpDMainpanel::SetPhaseStarter([this](vxUpDMainpanel&, unsigned phase) {
+      started.push_back(phase);
+      return true;
+    });
+    search.MakeEmpty();
+    search.GetCategories()->SetUseDefault(true);
+    auto bundle = std::make_shared<vxFFN_UpdateBundle>();
+    bundle->Borrow(&search, &results, wxDateTime::Today());
+    frame = new wxFrame(nullptr, wxID_ANY, "host");
+    auto* display = new wxPanel(frame);
+    panel = new vxUpDMainpanel(display, bundle, wxID_ANY, "vxUpDMainpanel");
+    frame->Bind(vx_UPDATE_ALLDONE_EVENT, [this](wxCommandEvent& e) { done.push_back(e.GetInt()); });
+    frame->Bind(vx_MSG_SRCHNDONE_EVENT, [this](wxCommandEvent&) { ++runs_started; });
+    frame->Show();
+  }
+  void TearDown() override {
+    std::vector<wxWeakRef<wxWindow>> windows{wxWeakRef<wxWindow>(frame.get())};
+    CloseAll(windows);
+    vxUpDMainpanel::SetPhaseStarter(previous);
+    TempDirTest::TearDown();
+  }
+
+  // Phase 1 up to "READY TO START".
+  void Loaded() {
+    ASSERT_TRUE(panel->LaunchPhase1());
+    EXPECT_EQ(panel->GetStatusText(), "LOADING OLD RESULTS");
+    ASSERT_NE(panel->GetDialog(), nullptr);
+    EXPECT_EQ(panel->GetDialog()->GetTitle(), "Loading old results to the display...");
+    FinishDialog();
+    ASSERT_TRUE(WaitFor([this] { return panel->GetStatusText() == "READY TO START"; }));
+    EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
+  }
+  void FinishDialog() {
+    wxCommandEvent over(vx_UPDATE_AUXTHREAD_DONE, panel->GetDialog()->GetId());
+    panel->GetDialog()->GetEventHandler()->ProcessEvent(over);
+  }
+  void Click(wxButton* button) {
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    panel->GetEventHandler()->ProcessEvent(click);
+  }
+  // Start, both threads reporting their start.
+  void Running() {
+    Click(panel->StartStopButton());
+    EXPECT_EQ(panel->GetTotalStatus(), vxp_STARTING);
+    Thread(vx_DOWNL_START_EVENT, kAuthor);
+    Thread(vx_DOWNL_START_EVENT, kNew);
+    ASSERT_EQ(panel->GetTotalStatus(), vxp_WORKING);
+  }
+  void Thread(wxEventType type, bool author, vxDown::ResultAction action = vxDown::vxra_DONE) {
+    vxThreadEvent event(type, panel->GetId(), author);
+    event.SetResAction(action);
+    panel->GetEventHandler()->ProcessEvent(event);
+  }
+  // A pause gate's notice: int = the thread's option flag.
+  void Gate(wxEventType type, bool author) {
+    wxCommandEvent event(type, panel->GetId());
+    event.SetInt(author ? 1 : 0);
+    panel->GetEventHandler()->ProcessEvent(event);
+  }
+  std::vector<int> Done() {
+    PumpEvents();
+    return done;
+  }
+
+  MessageRecorder rec{wxOK};
+  vxUpDMainpanel::PhaseStarter previous;
+  std::vector<unsigned> started;
+  std::vector<int> done;
+  int runs_started = 0;
+  vxFFNSearch search;
+  vxFFNResColl results{&search};
+  wxWeakRef<wxFrame> frame;
+  vxUpDMainpanel* panel = nullptr;
+};
+
+TEST_F(UpdatePanelTest, AGoodRunMergesAndEndsAllDoneAndCanStartAgain) {
+  EXPECT_EQ(panel->GetStatusText(), "NOT STARTED");
+  for (wxButton* b : {panel->StartStopButton(), panel->PauseButton(), panel->StopAfterButton()})
+    EXPECT_FALSE(b->IsEnabled());
+  Loaded();
+  Click(panel->StartStopButton());
+  EXPECT_EQ(panel->GetStatusText(), "PREPARING FOR UPDATES");
+  EXPECT_TRUE(panel->IsRunning());
+  EXPECT_EQ(runs_started, 0);
+  PumpEvents();
+  EXPECT_EQ(runs_started, 1);
+  Thread(vx_DOWNL_START_EVENT, kAuthor);
+  EXPECT_EQ(panel->GetTotalStatus(), vxp_STARTING);
+  Thread(vx_DOWNL_START_EVENT, kNew);
+  EXPECT_EQ(panel->GetStatusText(), "WORKING");
+  EXPECT_EQ(panel->StartStopButton()->GetLabel(), "Stop");
+  for (wxButton* b : {panel->StartStopButton(), panel->PauseButton(), panel->StopAfterButton()})
+    EXPECT_TRUE(b->IsEnabled());
+
+  Thread(vx_DOWNL_END_EVENT, kNew);
+  EXPECT_EQ(panel->GetTotalStatus(), vxp_WORKING);
+  Thread(vx_DOWNL_END_EVENT, kAuthor);
+  EXPECT_EQ(panel->GetStatusText(), "MERGING OLD AND NEW RESULTS");
+  EXPECT_FALSE(panel->IsRunning());
+  EXPECT_EQ(panel->GetPhase(), 3u);
+  ASSERT_NE(panel->GetDialog(), nullptr);
+  EXPECT_EQ(panel->GetDialog()->GetTitle(), "Merging old and new results...");
+  // A Start click while merging does nothing.
+  Click(panel->StartStopButton());
+  EXPECT_EQ(started, (std::vector<unsigned>{1, 2, 3}));
+  FinishDialog();
+  ASSERT_TRUE(WaitFor([this] { return panel->GetStatusText() == "ALL DONE"; }));
+  EXPECT_EQ(Done(), (std::vector<int>{1}));
+  EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
+  EXPECT_EQ(panel->StartStopButton()->GetLabel(), "Start");
+
+  // Start again: a new run on the same bundle.
+  Click(panel->StartStopButton());
+  EXPECT_EQ(started, (std::vector<unsigned>{1, 2, 3, 2}));
+  EXPECT_EQ(panel->GetTotalStatus(), vxp_STARTING);
+  EXPECT_EQ(panel->GetThreadStatus(kAuthor), vxp_STARTING);
+  EXPECT_TRUE(panel->IsRunning());
+}
+
+TEST_F(UpdatePanelTest, PauseWithOneThreadEndedWaitsOnlyForTheOther) {
+  Loaded();
+  Running();
+  Thread(vx_DOWNL_END_EVENT, kNew);
+  Click(panel->PauseButton());
+  EXPECT_EQ(panel->GetStatusText(), "PAUSING");
+  EXPECT_FALSE(panel->PauseButton()->IsEnabled());
+  EXPECT_EQ(panel->GetThreadStatus(kNew), vxp_DONE);
+  Gate(vx_DOWNL_PAUSE_EVENT, kAuthor);
+  EXPECT_EQ(panel->GetStatusText(), "PAUSED");
+  EXPECT_EQ(panel->PauseButton()->GetLabel(), "Resume");
+  EXPECT_TRUE(panel->PauseButton()->IsEnabled());
+  Click(panel->PauseButton());
+  EXPECT_EQ(panel->PauseButton()->GetLabel(), "Pause");
+  EXPECT_FALSE(panel->PauseButton()->IsEnabled());
+  Gate(vx_DOWNL_RESUME_EVENT, kAuthor);
+  EXPECT_EQ(panel->GetStatusText(), "WORKING");
+  EXPECT_TRUE(panel->PauseButton()->IsEnabled());
+}
+
+TEST_F(UpdatePanelTest, BothThreadsPausedOnAFetchersRequestShowAutoPaused) {
+  Loaded();
+  Running();
+  Gate(vx_DOWNL_RPAUSE_EVENT, kNew);
+  EXPECT_EQ(panel->GetTotalStatus(), vxp_PAUSING);
+  Gate(vx_DOWNL_PAUSE_EVENT, kNew);
+  EXPECT_EQ(panel->GetStatusText(), "PAUSING");  // the author thread is still active
+  Gate(vx_DOWNL_PAUSE_EVENT, kAuthor);
+  EXPECT_EQ(panel->GetTotalStatus(), vxp_PAUSED);
+  EXPECT_EQ(panel->GetStatusText(), "AUTO PAUSED");
+}
+
+TEST_F(UpdatePanelTest, StopWhilePausingEndsHaltedAndNoNewRunCanStart) {
+  Loaded();
+  Running();
+  Click(panel->PauseButton());
+  ASSERT_EQ(panel->GetTotalStatus(), vxp_PAUSING);
+  Click(panel->StartStopButton());
+  EXPECT_EQ(panel->GetStatusText(), "STOPPING");
+  EXPECT_FALSE(panel->PauseButton()->IsEnabled());
+  EXPECT_FALSE(panel->StartStopButton()->IsEnabled());
+  // A late pause notice changes nothing.
+  Gate(vx_DOWNL_PAUSE_EVENT, kAuthor);
+  EXPECT_EQ(panel->GetStatusText(), "STOPPING");
+  EXPECT_FALSE(panel->PauseButton()->IsEnabled());
+  Thread(vx_DOWNL_PHALT_EVENT, kAuthor);
+  EXPECT_TRUE(panel->IsRunning());
+  Thread(vx_DOWNL_PHALT_EVENT, kNew);
+  EXPECT_EQ(panel->GetStatusText(), "HALTED");
+  EXPECT_FALSE(panel->IsRunning());
+  EXPECT_EQ(Done(), (std::vector<int>{0}));
+  EXPECT_FALSE(panel->StartStopButton()->IsEnabled());
+  EXPECT_EQ(started, (std::vector<unsigned>{1, 2}));
+}
+
+TEST_F(UpdatePanelTest, OneThreadFailingStopsTheOtherAndTheRunFails) {
+  Loaded();
+  Running();
+  Thread(vx_DOWNL_CATEND_EVENT, kAuthor, vxDown::vxra_FAILED);
+  EXPECT_EQ(panel->GetThreadStatus(kAuthor), vxp_FAILED);
+  EXPECT_EQ(panel->GetThreadStatus(kNew), vxp_STOPPING);
+  EXPECT_EQ(panel->GetStatusText(), "STOPPING");
+  EXPECT_TRUE(Done().empty());
+  Thread(vx_DOWNL_CATEND_EVENT, kNew, vxDown::vxra_HALTED);
+  Thread(vx_DOWNL_PHALT_EVENT, kNew);
+  EXPECT_EQ(panel->GetStatusText(), "FAILED");
+  EXPECT_EQ(Done(), (std::vector<int>{0}));
+  EXPECT_EQ(started, (std::vector<unsigned>{1, 2}));
+}
+
+TEST_F(UpdatePanelTest, AThreadThatExitsWithoutItsEndCountsAsFailed) {
+  Loaded();
+  Running();
+  Thread(vx_DOWNL_END_EVENT, kAuthor);
+  Thread(vx_DOWNL_EXITED_EVENT, kNew);
+  EXPECT_EQ(panel->GetStatusText(), "FAILED");
+  EXPECT_EQ(Done(), (std::vector<int>{0}));
+}
+
+TEST_F(UpdatePanelTest, StopAfterEndsHaltedButStillMerges) {
+  Loaded();
+  Running();
+  Click(panel->StopAfterButton());
+  EXPECT_FALSE(panel->StopAfterButton()->IsEnabled());
+  Thread(vx_DOWNL_PHALT_EVENT, kNew);
+  Thread(vx_DOWNL_PHALT_EVENT, kAuthor);
+  EXPECT_EQ(panel->GetPhase(), 3u);
+  FinishDialog();
+  ASSERT_TRUE(WaitFor([this] { return panel->GetStatusText() == "ALL DONE"; }));
+  EXPECT_EQ(Done(), (std::vector<int>{1}));
+}
+
+TEST_F(UpdatePanelTest, StopAndPauseActBeforeTheThreadsReportTheirStart) {
+  Loaded();
+  Click(panel->StartStopButton());
+  ASSERT_EQ(panel->GetTotalStatus(), vxp_STARTING);
+  EXPECT_TRUE(panel->PauseButton()->IsEnabled());
+  Click(panel->PauseButton());
+  EXPECT_EQ(panel->GetTotalStatus(), vxp_PAUSING);
+  Thread(vx_DOWNL_START_EVENT, kAuthor);
+  EXPECT_EQ(panel->GetThreadStatus(kAuthor), vxp_PAUSING);
+  Gate(vx_DOWNL_PAUSE_EVENT, kAuthor);
+  Gate(vx_DOWNL_PAUSE_EVENT, kNew);
+  EXPECT_EQ(panel->GetTotalStatus(), vxp_PAUSED);
+  // Closing the tab now stops the run, and the tab hears of its end.
+  EXPECT_TRUE(panel->StopForClose());
+  EXPECT_EQ(panel->GetStatusText(), "STOPPING");
+  Thread(vx_DOWNL_PHALT_EVENT, kAuthor);
+  Thread(vx_DOWNL_PHALT_EVENT, kNew);
+  EXPECT_EQ(Done(), (std::vector<int>{0}));
+}
+
+TEST_F(UpdatePanelTest, ClosingWhileLoadingReportsOneEndAndNoReadiness) {
+  ASSERT_TRUE(panel->LaunchPhase1());
+  // No thread lives here, so the end is reported at once.
+  EXPECT_TRUE(panel->StopForClose());
+  EXPECT_EQ(Done(), (std::vector<int>{0}));
+  EXPECT_TRUE(WaitFor([this] { return panel->GetDialog() == nullptr; }));
+  EXPECT_NE(panel->GetStatusText(), "READY TO START");
+  EXPECT_FALSE(panel->StopForClose());
+  EXPECT_EQ(Done(), (std::vector<int>{0}));
+}
+
+TEST_F(UpdatePanelTest, CompactLayoutAndBackLeavesBothBarPanelsBoxed) {
+  Loaded();
+  vxDualProgressBars* bars[] = {panel->GetBars(kNew), panel->GetBars(kAuthor)};
+  EXPECT_FALSE(panel->ChangeMode(false));
+  ASSERT_TRUE(panel->ChangeMode(true));
+  EXPECT_TRUE(panel->IsCompact());
+  wxNotebook* book = panel->GetCompactNotebook();
+  ASSERT_NE(book, nullptr);
+  ASSERT_EQ(book->GetPageCount(), 2u);
+  EXPECT_EQ(book->GetPageText(0), "Looking for New Fics");
+  EXPECT_EQ(book->GetPageText(1), "Updating Old Fics");
+  for (vxDualProgressBars* b : bars) EXPECT_FALSE(b->IsBoxed());
+  EXPECT_FALSE(panel->ChangeMode(true));
+  ASSERT_TRUE(panel->ChangeMode(false));
+  EXPECT_EQ(book->GetPageCount(), 0u);
+  EXPECT_FALSE(book->IsShown());
+  for (vxDualProgressBars* b : bars) {
+    EXPECT_TRUE(b->IsBoxed());
+    EXPECT_EQ(b->GetParent(), panel);
+    EXPECT_TRUE(b->IsShown());
+  }
+  // The bars keep working in either layout.
+  Running();
+  vxThreadEvent count(vx_DOWNL_CATCOUNT_EVENT, panel->GetId(), kAuthor);
+  count.SetInt1(2);
+  panel->GetEventHandler()->ProcessEvent(count);
+  vxThreadEvent cat(vx_DOWNL_CATSTART_EVENT, panel->GetId(), kAuthor);
+  cat.SetInts(1, 2);
+  cat.SetString1("Naruto");
+  panel->GetEventHandler()->ProcessEvent(cat);
+  EXPECT_NE(bars[1]->CategoryGauge()->GetLine().find("Naruto"), wxString::npos);
+  EXPECT_FALSE(panel->ChangeBHeight(9));
+  EXPECT_TRUE(panel->ChangeBHeight(10));
+}
+
+TEST_F(UpdatePanelTest, ASecondRunStartsItsCategoryGaugesAfresh) {
+  Loaded();
+  for (int run = 0; run < 2; ++run) {
+    Running();
+    vxThreadEvent count(vx_DOWNL_CATCOUNT_EVENT, panel->GetId(), kNew);
+    count.SetInt1(1);
+    panel->GetEventHandler()->ProcessEvent(count);
+    vxThreadEvent cat(vx_DOWNL_CATSTART_EVENT, panel->GetId(), kNew);
+    cat.SetInts(1, 1);
+    cat.SetString1(run == 0 ? "First" : "Second");
+    panel->GetEventHandler()->ProcessEvent(cat);
+    EXPECT_NE(panel->GetBars(kNew)->CategoryGauge()->GetLine().find(run == 0 ? "First" : "Second"),
+              wxString::npos)
+        << run;
+    Thread(vx_DOWNL_END_EVENT, kNew);
+    Thread(vx_DOWNL_END_EVENT, kAuthor);
+    FinishDialog();
+    ASSERT_TRUE(WaitFor([this] { return panel->GetStatusText() == "ALL DONE"; }));
+  }
+}
+
+TEST_F(UpdatePanelTest, TheLoadDialogCountsListsAndBatches) {
+  ASSERT_TRUE(panel->LaunchPhase1());
+  vxLoadOldDialog* dialog = panel->GetDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetClientSize(), wxSize(400, 70));
+  vxThreadEvent start(vx_DOWNL_START_EVENT, dialog->GetId());
+  start.SetInt1(12);
+  dialog->GetEventHandler()->ProcessEvent(start);
+  vxThreadEvent cat(vx_DOWNL_CATSTART_EVENT, dialog->GetId());
+  cat.SetInt1(1);
+  cat.SetString1("Naruto");
+  dialog->GetEventHandler()->ProcessEvent(cat);
+  EXPECT_EQ(dialog->GetGauge()->GetLine(), "Loading Category 1 of 12 : Naruto.");
+  vxThreadEvent end(vx_DOWNL_CATEND_EVENT, dialog->GetId());
+  dialog->GetEventHandler()->ProcessEvent(end);
+  EXPECT_EQ(dialog->GetGauge()->GetLine(), "Done with Category 1 of 12 : Naruto.");
+  wxCommandEvent bulk(vx_OLDLOAD_BULKECATS_EVENT, dialog->GetId());
+  bulk.SetInt(10);
+  bulk.SetString("Bleach");
+  dialog->GetEventHandler()->ProcessEvent(bulk);
+  EXPECT_EQ(dialog->GetGauge()->GetBarValue(), 11);
+  EXPECT_NE(dialog->GetGauge()->GetLine().find("Bleach"), wxString::npos);
+}
+
+}  // namespace
+}  // namespace vxtest

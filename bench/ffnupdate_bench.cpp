@@ -33,7 +33,7 @@ std::string AuthorRow(unsigned long id) {
          "\" data-title=\"Story\" data-wordcount=\"12345\" data-datesubmit=\"1388664000\" "
          "data-dateupdate=\"1420200000\" data-ratingtimes=\"5\" data-chapters=\"3\" data-statusid=\"1\">"
          "<a class=stitle href=\"/s/" + sid + "/1/Story-" + sid +
-         "\"><img class='lazy cimage ' style='clear:left;float:left;margin-right:3px;padding:2px;' "
+         "\"><img class='lazy cimage' style='clear:left;float:left;margin-right:3px;padding:2px;' "
          "src='/static/images/d_60_90.jpg' data-original='/image/" + sid + "/75/' width=50 height=66>Story " + sid +
          " &amp; more</a> <a href='/s/" + sid + "/3/Story'><span class='icon-chevron-right xicon-section-arrow'>"
          "</span></a> <a class=reviews href='/r/" + sid + "/'>reviews</a><div class='z-indent z-padtop'>A "
@@ -92,24 +92,29 @@ void BM_FFNMergeNewStories(benchmark::State& state) {
   PrepareBenchSearch(search, sink, {}, {});
   vxFicLimit limit(wxDateTime(1, wxDateTime::Jan, 2000), 0);
   limit.ChangeLimit(0, true);
+  // Made and freed outside the timed part: only the merge counts.
+  std::unique_ptr<vxFFN_UpdateBundle> bundle;
+  std::unique_ptr<vxFFNResColl> saved;
   for (auto _ : state) {
     state.PauseTiming();
-    vxFFNResColl saved(&search);
+    bundle.reset();
+    saved = std::make_unique<vxFFNResColl>(&search);
     auto found = std::make_unique<vxFFN_NewResCollection>(&search);
     wxString error;
-    if (!saved.CreateItemCollection(savedpage, &category, error) ||
+    if (!saved->CreateItemCollection(savedpage, &category, error) ||
         !found->MakeItemCollection(newpage, &category, &limit, error))
       state.SkipWithError(error.utf8_str());
     vxFFN_NewItemCollection* list = found->GetCurrPointerT();
-    vxFFN_UpdateBundle bundle;
-    bundle.Borrow(&search, &saved, wxDateTime(1, wxDateTime::Jan, 2000));
-    bundle.SetNewData(std::move(found));
+    bundle = std::make_unique<vxFFN_UpdateBundle>();
+    bundle->Borrow(&search, saved.get(), wxDateTime(1, wxDateTime::Jan, 2000));
+    bundle->SetNewData(std::move(found));
     sink.Drain();
     state.ResumeTiming();
 
-    vxMergeNewList(bundle, *list, 0);
-    if (saved.CollectionAt(0)->GetCount() != 25000) state.SkipWithError("the merge lost stories");
+    vxMergeNewList(*bundle, *list, 0);
+    if (saved->CollectionAt(0)->GetCount() != 25000) state.SkipWithError("the merge lost stories");
   }
+  bundle.reset();
   state.SetItemsProcessed(state.iterations() * 5000);
 }
 BENCHMARK(BM_FFNMergeNewStories)->Unit(benchmark::kMicrosecond)->Iterations(5);

@@ -57,10 +57,7 @@ vxUpdateRun::~vxUpdateRun() {
     relay2_->Keep(authparams_);
     relay2_->Keep(newparams_);
   }
-  if (relay13_ && relay13_->Held()) {
-    relay13_->Keep(bundle_);
-    relay13_->Keep(halt13_);
-  }
+  if (relay13_ && relay13_->Held()) relay13_->Keep(bundle_);
   relay13_.reset();
   relay2_.reset();
 }

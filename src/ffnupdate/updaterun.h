@@ -8,9 +8,11 @@
 // never after their vx_UPDATE_AUXTHREAD_DONE (the dialog may go then).
 // Phase 2's progress and its gates' notices go to the panel, the author
 // thread's with the option flag true, the new-story thread's false. Every
-// thread's exit notice (vx_DOWNL_EXITED_EVENT) goes to the panel, and when
-// the panel's handler sees it, LiveThreads() already counts it: the panel
-// closes or releases nothing while LiveThreads() is above 0.
+// thread's exit notice (vx_DOWNL_EXITED_EVENT, with the id of the window
+// the thread reported to) goes to the panel, and when the panel's handler
+// sees it, LiveThreads() already counts it: the panel closes or releases
+// nothing while LiveThreads() is above 0. Closing in any phase: StopAll();
+// when it answers true, close once an exit notice finds LiveThreads() at 0.
 #include <wx/event.h>
 
 #include <atomic>

@@ -2,6 +2,7 @@
 // site, and the merge of their results into the saved results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -127,6 +128,8 @@ class UpdateThreads : public vxtest::TempDirTest {
     dialog.Record(vx_UPDATE_AUXTHREAD_DONE);
     for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PHALT_EVENT, vx_DOWNL_EXITED_EVENT})
       panel.Record(type);
+    panel.Record(vx_DOWNL_PAUSE_EVENT);
+    panel.Record(vx_DOWNL_RESUME_EVENT);
     params.pauser = &pauser;
     params.target = &progress;
     params.noautopause = true;
@@ -175,6 +178,14 @@ class UpdateThreads : public vxtest::TempDirTest {
         << error;
     results->SetCursor(at);
     results->InsertNewCollection(*found.GetCurrPointerT());
+  }
+  // The first author page and the first listing page answer late, so a
+  // pause or stop ordered right after the start finds both threads at work.
+  void SlowFirstPages() {
+    server.Script("/u/501/Writer_One",
+                  vxtest::LoopbackResponse::Delayed(300, AuthorPage(501, "Writer One", AuthorRow(2105, 1800000000))));
+    server.Script("/book/A-New/" + kQuery + "1",
+                  vxtest::LoopbackResponse::Delayed(300, ListingPage("A New", 1105, "30 | Page 1")));
   }
   bool WaitForNoThread(const vxUpdateRun& run) {
     return panel.WaitUntil([&] { return run.LiveThreads() == 0; });
@@ -423,11 +434,7 @@ TEST_F(UpdateThreads, StopAfterStillMerges) {
     return;
   }
   ServeSite();
-  // Both threads are still at their first category when Stop After comes.
-  server.Script("/u/501/Writer_One",
-                vxtest::LoopbackResponse::Delayed(300, AuthorPage(501, "Writer One", AuthorRow(2105, 1800000000))));
-  server.Script("/book/A-New/" + kQuery + "1",
-                vxtest::LoopbackResponse::Delayed(300, ListingPage("A New", 1105, "30 | Page 1")));
+  SlowFirstPages();
   vxUpdateRun run(bundle, &panel, 7);
   ASSERT_TRUE(run.StartPhase2());
   run.GetPauser(true)->SpecialStop();
@@ -465,10 +472,7 @@ TEST_F(UpdateThreads, StopAllEndsEveryPhase) {
   EXPECT_EQ(panel.Count(vx_DOWNL_EXITED_EVENT), 1u);
 
   // Stopped before either thread reported its start.
-  server.Script("/u/501/Writer_One",
-                vxtest::LoopbackResponse::Delayed(300, AuthorPage(501, "Writer One", AuthorRow(2105, 1800000000))));
-  server.Script("/book/A-New/" + kQuery + "1",
-                vxtest::LoopbackResponse::Delayed(300, ListingPage("A New", 1105, "30 | Page 1")));
+  SlowFirstPages();
   ASSERT_TRUE(run.StartPhase2());
   EXPECT_TRUE(run.StopAll());
   ASSERT_TRUE(WaitForNoThread(run));
@@ -523,6 +527,50 @@ TEST_F(UpdateThreads, ReadBundleReportsTheReadersError) {
   EXPECT_TRUE(error.Contains("catalogue")) << error;
   EXPECT_TRUE(error.Contains("saved.vsr")) << error;
   EXPECT_TRUE(vxReadBundle(path, holder, caption, error)) << error;
+}
+
+// Pause and resume reach both phase-2 threads through their own gates, and
+// their notices carry the thread's flag (author true).
+TEST_F(UpdateThreads, BothThreadsPauseAndResumeThroughTheirGates) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.BothThreadsPauseAndResumeThroughTheirGates", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeSite();
+  SlowFirstPages();
+  vxUpdateRun run(bundle, &panel, 7);
+  ASSERT_TRUE(run.StartPhase2());
+  ASSERT_TRUE(run.GetPauser(true)->Pause());
+  ASSERT_TRUE(run.GetPauser(false)->Pause());
+  ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_PAUSE_EVENT, 2));
+  std::vector<int> flags = panel.Ints(vx_DOWNL_PAUSE_EVENT);
+  std::sort(flags.begin(), flags.end());
+  EXPECT_EQ(flags, (std::vector<int>{0, 1}));
+  EXPECT_EQ(run.LiveThreads(), 2u);
+  EXPECT_TRUE(run.GetPauser(true)->Resume());
+  EXPECT_TRUE(run.GetPauser(false)->Resume());
+  ASSERT_TRUE(WaitForNoThread(run));
+  EXPECT_EQ(panel.Count(vx_DOWNL_END_EVENT), 2u);
+}
+
+// The merge changes a saved list only while no one else holds it: the
+// display reads under the same lock.
+TEST_F(UpdateThreads, TheMergeWaitsForAReadOfTheSavedList) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.TheMergeWaitsForAReadOfTheSavedList", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeSite();
+  Run(new vxFFNUpdateNewThread());
+  vxUpdateRun run(bundle, &panel, 7);
+  results->ChangeLocked(0, [&](vxFFNItemCollectionCore* list) {
+    ASSERT_TRUE(run.StartPhase3(&dialog, 8));
+    // Long enough for the merge to reach this list, were it not held.
+    wxMilliSleep(300);
+    EXPECT_EQ(list->GetCount(), 5u);
+  });
+  ASSERT_TRUE(WaitForNoThread(run));
+  EXPECT_EQ(Ids(*results, 1).size(), 7u);
 }
 
 }  // namespace

@@ -5,11 +5,16 @@
 
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
+#include <wx/dir.h>
 #include <wx/choice.h>
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,11 +23,13 @@
 #include "core/ficmark.h"
 #include "core/globalsettings.h"
 #include "core/recordio.h"
+#include "core/skeleton.h"
 #include "core/ui/widgets.h"
 #include "editors/ui/datecompleditors.h"
 #include "editors/ui/exprpanels.h"
 #include "editors/ui/rangetageditors.h"
 #include "filters/basefilter.h"
+#include "filters/categories.h"
 #include "filters/filtermap.h"
 #include "filters/makefilter.h"
 #include "filters/simpleexpr.h"
@@ -37,8 +44,16 @@
 #include "sites/ao3/ao3search.h"
 #include "sites/catalog/genpickdata.h"
 #include "sites/catalog/ui/gencatpicker.h"
+#include "fics/ui/downdialog.h"
+#include "search/displayindex.h"
+#include "search/ui/popupmenus.h"
+#include "search/ui/resultdisplay.h"
 #include "support/ao3catpages.h"
+#include "support/freshprocess.h"
 #include "support/guiwait.h"
+#include "support/loopback_server.h"
+#include "support/quicktimings.h"
+#include "support/resultclicks.h"
 #include "support/tempdir.h"
 #include "tabs/ui/ao3panels.h"
 #include "tabs/ui/ao3searchtab.h"
@@ -367,6 +382,160 @@ TEST_F(AO3TabTest, StoredDefaultFiltersTheControlsRefuseLeaveThemAtTheirDefaults
   EXPECT_EQ(dfe->GetRatings()->GetStringValue(), "GTME_");
   EXPECT_EQ(dfe->GetKudos()->GetMinCtrl()->GetValue(), 0);
   EXPECT_EQ(rec.Count(), 0u);
+}
+
+// Runs of the tab against the loopback AO3 site.
+class AO3RunTest : public AO3TabTest {
+ protected:
+  const std::string kStart = "/works?utf8=%E2%9C%93&commit=Sort+and+Filter";
+
+  static LoopbackServer& Site() {
+    static LoopbackServer* server = [] {
+      auto* made = new LoopbackServer();
+      ::setenv("VORLIX_AO3_BASE", made->BaseUrl().c_str(), 1);
+      return made;
+    }();
+    return *server;
+  }
+  void SetUp() override {
+    AO3TabTest::SetUp();
+    ao3cattest::LoadEntities();
+    previous_skeletons = std::move(mainskelc);
+    mainskelc = std::make_unique<vxSkelCollection>();
+    vxSkeletonMultiple* multi = mainskelc->AtIndexM(4);
+    multi->main_header = "[ao3]";
+    multi->category_header = "<<#CAT_NAME#>>";
+    multi->item = "<<#ITEM_NAME#>>";
+    multi->item_separator = "|";
+    multi->category_footer = "";
+    multi->main_footer = "[end]";
+    previous_shower = vxHtmlResultCollection::SetPopupShower(
+        [this](wxWindow*, wxMenu* menu) { shown.push_back(menu); });
+  }
+  void TearDown() override {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (dynamic_cast<vxDown_Dialog*>(w)) w->Destroy();
+    AO3TabTest::TearDown();
+    vxHtmlResultCollection::SetPopupShower(previous_shower);
+    mainskelc = std::move(previous_skeletons);
+  }
+  // False when the AO3 base was read before in this process.
+  bool UseSite() {
+    Site().ClearRequests();
+    return ao3con::AO3Base() == wxString(Site().BaseUrl());
+  }
+  // The 20-work listing fixture as one page, its work ids moved to start
+  // at `first` (1001 as it stands).
+  static std::string Listing(unsigned long first) {
+    std::string page;
+    std::ifstream in(FixturePath("ao3/works_p1.html"), std::ios::binary);
+    page.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string heading = "21 - 40 of 1,234 Works in";
+    page.replace(page.find(heading), heading.size(), "1 - 20 of 20 Works in");
+    if (first != 1001) {
+      const std::string from = "/works/10", to = "/works/" + std::to_string(first / 100);
+      for (size_t at = page.find(from); at != std::string::npos; at = page.find(from, at + to.size()))
+        page.replace(at, from.size(), to);
+    }
+    return page;
+  }
+  std::vector<std::string> Targets() const {
+    std::vector<std::string> out;
+    for (const auto& r : Site().Requests()) out.push_back(r.target);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  static unsigned long RowId(vxHtmlResultCollection* pages, unsigned long rcat, size_t row) {
+    const wxString url = pages->GetURL(rcat, row);
+    const size_t at = url.find("/works/");
+    unsigned long id = 0;
+    if (at != wxString::npos) url.Mid(at + 7).BeforeFirst('?').ToULong(&id);
+    return id;
+  }
+
+  QuickFetchTimings quick;
+  std::unique_ptr<vxSkelCollection> previous_skeletons;
+  std::vector<wxMenu*> shown;
+  vxHtmlResultCollection::PopupShower previous_shower;
+};
+
+TEST_F(AO3RunTest, ARunFetchesThePickedFandomsWithTheOptionsAndFillsTheResults) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("AO3RunTest.ARunFetchesThePickedFandomsWithTheOptionsAndFillsTheResults",
+                              {"VORLIX_AO3_BASE"}));
+    return;
+  }
+  const std::string options =
+      "&work_search[sort_column]=word_count&work_search[rating_ids][]=11&work_search[complete]=1";
+  const std::string naruto = kStart + options + "&tag_id=Naruto";
+  const std::string bleach = kStart + options + "&tag_id=Bleach";
+  Site().Script(naruto, LoopbackResponse::Delayed(600, Listing(1001)));
+  Site().ServeBody(bleach, Listing(2001));
+  LoadCatalogue();
+  MakeFrame();
+  vxAO3Main* tab = NewTab();
+  ASSERT_NE(tab, nullptr);
+  PickFandom(tab, 0, 0);  // Naruto
+  PickFandom(tab, 0, 1);  // Bleach
+  vxAO3_ESearchOptions* opts = Options(tab);
+  opts->GetRating()->SetSelection(2);
+  opts->GetOrder()->SetSelection(4);
+  opts->GetCompleted()->SetValue(true);
+  Start(tab);
+
+  // While the run goes on its definition is read-only and not saved.
+  ASSERT_TRUE(WaitFor([&] { return tab->RunActive(); }));
+  EXPECT_FALSE(tab->Grouping()->GetNotebook()->IsEnabled());
+  EXPECT_FALSE(Enabled(vxID_SAVESEARCHAS));
+  EXPECT_FALSE(Enabled(vxID_SAVESEARCH));
+  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && Progress(tab)->GetStatus() == vxp_DONE; }));
+  EXPECT_TRUE(tab->Grouping()->GetNotebook()->IsEnabled());
+  EXPECT_TRUE(Enabled(vxID_SAVESEARCHAS));
+  EXPECT_EQ(rec.Count(), 0u);
+  std::vector<std::string> want = {bleach, naruto};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(Targets(), want);
+
+  // Both fandoms' works under the default category, each after its header.
+  vxHtmlResultCollection* pages = tab->GetResultArea()->GetResultNotebook();
+  ASSERT_NE(pages->GetViewer(vxDI_DEFAULT), nullptr);
+  std::vector<unsigned long> ids;
+  for (size_t row = 0; row < pages->GetViewer(vxDI_DEFAULT)->GetItemCount(); ++row)
+    if (unsigned long id = RowId(pages, vxDI_DEFAULT, row)) ids.push_back(id);
+  EXPECT_GT(std::count_if(ids.begin(), ids.end(), [](unsigned long id) { return id > 2000; }), 0);
+  EXPECT_GT(std::count_if(ids.begin(), ids.end(), [](unsigned long id) { return id < 2000; }), 0);
+  EXPECT_NE(pages->GetHTML(vxDI_DEFAULT, 0).Find("Category"), wxNOT_FOUND);
+
+  // A mark from a work's row recolours it and goes to the AO3 store.
+  size_t row = 0;
+  while (row < ids.size() + 2 && RowId(pages, vxDI_DEFAULT, row) == 0) ++row;
+  const unsigned long work = RowId(pages, vxDI_DEFAULT, row);
+  ASSERT_NE(work, 0u);
+  ASSERT_TRUE(RightClickRow(pages, vxDI_DEFAULT, row));
+  ASSERT_TRUE(WaitFor([&] { return !shown.empty(); }));
+  ASSERT_EQ(shown.back(), tab->GetPopupMenu());
+  shown.back()->SendEvent(vxID_PM_MARKREAD);
+  EXPECT_NE(pages->GetHTML(vxDI_DEFAULT, row).Find("bgcolor=\"#E0FFE0"), wxNOT_FOUND);
+  EXPECT_TRUE(WaitFor([&] { return ficm::data->GetStore(1)->GetValue(work) == vxfm_READ; }));
+
+  // "Download the fic..." opens the download dialog on that work.
+  ASSERT_TRUE(RightClickRow(pages, vxDI_DEFAULT, row));
+  shown.back()->SendEvent(vxID_PM_DOWNLOAD);
+  vxDown_Dialog* dialog = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<vxDown_Dialog*>(w)) dialog = d;
+    return dialog != nullptr;
+  }));
+  EXPECT_EQ(dialog->GetIdLabel()->GetLabel(), wxString::Format("Fic ID : %lu", work));
+
+  // Write results writes the category files.
+  SendCommand(frame, vxID_WRITEALL);
+  PumpEvents();
+  EXPECT_EQ(rec.Count(), 0u) << rec.Messages()[0].caption << ": " << rec.Messages()[0].text;
+  wxArrayString written;
+  wxDir::GetAllFiles(tab->GetSearchPointer()->GetCategories()->GetBaseDir(), &written, "*.htm*");
+  EXPECT_FALSE(written.IsEmpty());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "core/utf8text.h"
 #include "core/utils.h"
+#include "ffnlisting.h"
 #include "markerscan.h"
 #include "pagesink.h"
 #include "sites/ffn/ffncategory.h"
@@ -29,24 +30,15 @@ constexpr int kStories = 25;
 // The fixture page grown to 25 stories (its five readable ones with new
 // ids) and padded with script to the size of a real listing page.
 std::string ListingPage() {
-  const std::string fixture = ReadBenchFixture("ffn/listing_naruto_p1.html");
-  const std::string start = "<div class='z-list zhover zpointer";
-  const std::string end = "</div></div></div>\n";
-  std::vector<std::string> rows;
-  for (size_t at = fixture.find(start); at != std::string::npos; at = fixture.find(start, at + 1)) {
-    const std::string row = fixture.substr(at, fixture.find(end, at) + end.size() - at);
-    if (row.find("/u/") != std::string::npos) rows.push_back(row);
-  }
+  const FFNListingParts parts = CutFFNListing();
   std::string stories;
-  for (int i = 0; i < kStories && !rows.empty(); ++i) {
-    std::string row = rows[i % rows.size()];
+  for (int i = 0; i < kStories && !parts.rows.empty(); ++i) {
+    std::string row = parts.rows[i % parts.rows.size()];
     for (size_t p = row.find("/s/100"); p != std::string::npos; p = row.find("/s/100", p + 1))
       row.replace(p, 6, "/s/" + std::to_string(20 + i) + "0");
     stories += row;
   }
-  const size_t first = fixture.find(start);
-  const size_t last = fixture.rfind(end) + end.size();
-  std::string page = fixture.substr(0, first) + stories + fixture.substr(last);
+  std::string page = parts.head + stories + parts.tail;
   std::string padding = "<script>\n";
   while (page.size() + padding.size() < kPageBytes)
     padding += "var xtoggle = function(a) { return a < 3 && a > 1 ? '<div class=zlist>' : \"</div>\"; };\n";

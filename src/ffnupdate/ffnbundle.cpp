@@ -89,3 +89,21 @@ bool vxWriteBundle(const vxFFN_UpdateBundle& bundle, const wxString& path, wxStr
   return vxSaveTextFile(path, [&bundle](wxTextFile* file) { return bundle.AddToFile(file); },
                         &error);
 }
+
+std::unique_ptr<vxFFN_UpdateBundle> vxReadBundle(const wxString& path, vxFFN_CatHolderPtr catalogue,
+                                                 wxString& caption, wxString& error) {
+  vxFileReader reader(path);
+  if (!reader.OpenFile()) {
+    caption = "File Error!";
+    error = reader.errortext;
+    return nullptr;
+  }
+  auto bundle = std::make_unique<vxFFN_UpdateBundle>();
+  bundle->SetCatalogue(std::move(catalogue));
+  if (!bundle->GetFromFile(&reader)) {
+    caption = "Reading from file failed!";
+    error = reader.errortext;
+    return nullptr;
+  }
+  return bundle;
+}

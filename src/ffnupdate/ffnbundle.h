@@ -3,6 +3,7 @@
 // its run and the date it ran. A bundle read from a file owns its search
 // and results; one made to write a search tab's run only borrows them.
 #include <wx/datetime.h>
+#include <wx/string.h>
 
 #include <memory>
 
@@ -68,3 +69,10 @@ class vxFFN_UpdateBundle : public vxBaseObj {
 // Writes the bundle to path (the whole file replaced); false with the
 // reason in error when it could not be written.
 bool vxWriteBundle(const vxFFN_UpdateBundle& bundle, const wxString& path, wxString& error);
+
+// Opens a *.vsr file against the catalogue. Null on failure, with the
+// caption of the message to show ("File Error!" when the file cannot be
+// opened, "Reading from file failed!" when it does not read, also for want
+// of a usable catalogue) and the reader's error text.
+std::unique_ptr<vxFFN_UpdateBundle> vxReadBundle(const wxString& path, vxFFN_CatHolderPtr catalogue,
+                                                 wxString& caption, wxString& error);

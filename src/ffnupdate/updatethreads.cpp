@@ -62,6 +62,12 @@ bool vxAuthThread::HandleList(unsigned n, unsigned total) {
 }
 
 bool vxAuthThread::HandleStory(unsigned n, unsigned i) {
+  // Pause and stop act between stories too: an author whose page is at
+  // hand needs no fetch, and a fetch checks the gate only when it retries.
+  if (params->pauser && params->pauser->PauseHaltCheck()) {
+    fetchresult = vxDown::vxfr_USERSTOP;
+    return false;
+  }
   unsigned long author_id = 0;
   unsigned long story_id = 0;
   wxString author, title;
@@ -211,26 +217,4 @@ unsigned long vxFFNUpdateNewThread::NewPagecount() const { return bundle_->GetNe
 void vxFFNUpdateNewThread::PostPageAction() {
   vxFFN_NewResCollection* found = bundle_->GetNewData();
   stoploop = found->LimitReached(found->SCatIndex());
-}
-
-// ---- phase 3 ----
-
-void vxMergeNewResults(vxFFN_UpdateBundle& bundle) {
-  vxFFN_NewResCollection* found = bundle.GetNewData();
-  vxFFNResColl* saved = bundle.GetResults();
-  if (!found || !saved || !found->GoToFirst()) return;
-  // The saved list after the last merged one: where an absent category goes.
-  unsigned next = 0;
-  do {
-    vxFFN_NewItemCollection* list = found->GetCurrPointerT();
-    const int at = bundle.FindSaved(list->GetCat());
-    if (at >= 0) {
-      saved->SetCursor(static_cast<unsigned>(at));
-      saved->InsertFromNewCollection(*list);
-    } else {
-      saved->SetCursor(next);
-      saved->InsertNewCollection(*list);
-    }
-    next = saved->SCatIndex();
-  } while (found->NextCategory());
 }

@@ -61,8 +61,3 @@ class vxFFNUpdateNewThread : public vxMultiDownloadThread {
   vxFFNSearch* search_ = nullptr;
   bool samecat_ = false;
 };
-
-// Phase 3: every new-story list goes in front of the saved list of its
-// category, or, for a category the saved results lack, in as a new saved
-// list before the saved list that follows the last merged one.
-void vxMergeNewResults(vxFFN_UpdateBundle& bundle);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/htmlparse.h"
+#include "core/resultunit.h"
 #include "core/stringparser.h"
 #include "core/tracelog.h"
 #include "sites/ffn/ffncategory.h"
@@ -55,7 +56,7 @@ void vxFFNItemCollectionCore::ReplaceCat(vxFFNSCategory* category, vxFFN_CatHold
   for (unsigned i = 0; i < GetCount(); ++i) ItemAt(i)->SetCatLink(category);
 }
 
-void vxFFNItemCollectionCore::TakeNewer(vxFFNItemCollectionCore& newer) {
+void vxFFNItemCollectionCore::InsertNewResults(vxFFNItemCollectionCore& newer) {
   TakeFront(newer);
   pagecount = newer.pagecount;
   page_item_total = newer.page_item_total;
@@ -66,7 +67,30 @@ void vxFFNItemCollectionCore::TakeNewer(vxFFNItemCollectionCore& newer) {
 vxFFNItemCollection::vxFFNItemCollection(vxFFNItemCollectionCore& newer) : vxFFNItemCollectionCore(newer.GetFFNSearch()) {
   ReplaceCat(newer.GetCat(), newer.GetCatalogue());
   SetName(newer.GetName());
-  TakeNewer(newer);
+  InsertNewResults(newer);
+}
+
+void vxFFNItemCollectionCore::SendCore() {
+  wxASSERT_MSG(sdata_typed && cat_link, "a list replayed to the display needs its search and category");
+  if (!sdata_typed || !cat_link) return;
+  sdata_typed->SetCurrCat(cat_link);
+  sdata_typed->DispatchCategory();
+  const unsigned n = GetCount();
+  // The display's count covers at least the rows it is sent.
+  const unsigned long total = std::max<unsigned long>(grandtotal, n);
+  if (n == 0) {
+    sdata_typed->DispatchCount(total);
+    return;
+  }
+  auto* units = new vxResultUnitVector();
+  units->reserve(n);
+  for (unsigned i = 0; i < n; ++i) units->push_back(ItemAt(i)->GetResultUnit().release());
+  sdata_typed->DispatchResults(total, units);
+}
+
+bool vxFFNItemCollectionCore::LoadIntoBCat(vxBulk_EmptyCatInfo* batch) const {
+  if (!batch || batch->IsFull() || !sdata_typed) return false;
+  return batch->AddCat(sdata_typed->CategoryRef(cat_link), sdata_typed->GenerateHeader(cat_link), grandtotal);
 }
 
 vxFicExtract* vxFFNItemCollectionCore::FicExt_AtIndex(unsigned i) const {

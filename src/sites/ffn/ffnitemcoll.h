@@ -8,6 +8,7 @@
 #include "sites/ffn/ffncatref.h"
 #include "sites/ffn/ffnitem.h"
 
+class vxBulk_EmptyCatInfo;
 class vxFFNSCategory;
 class vxFFNSearch;
 class vxFicExtract;
@@ -44,7 +45,14 @@ class vxFFNItemCollectionCore : public vxTypedCollection<vxFFNItem> {
   // The stories of a newer list of the same category go in front of this
   // list's (the newer list is left empty), with its page counts; the high
   // id is the larger of the two and so never drops to 0.
-  void TakeNewer(vxFFNItemCollectionCore& newer);
+  void InsertNewResults(vxFFNItemCollectionCore& newer);
+  // Replays a loaded list to the display: its category, then its stories
+  // (or only its count when it has none). Makes the list's category the
+  // search's current one.
+  void SendCore();
+  // Adds the category, its header and the list's total to the batch of
+  // empty categories; false when the batch is null or full.
+  bool LoadIntoBCat(vxBulk_EmptyCatInfo* batch) const;
 
  protected:
   // The stories kept, or -1 with the error text set.

@@ -70,7 +70,7 @@ bool vxFFNResColl::AdoptFirstPage(std::unique_ptr<vxFFNItemCollectionCore> list,
 
 void vxFFNResColl::InsertFromNewCollection(vxFFNItemCollectionCore& newer) {
   wxASSERT(CheckIndex(currindex));
-  ChangeLocked(currindex, [&newer](vxFFNItemCollectionCore* saved) { saved->TakeNewer(newer); });
+  ChangeLocked(currindex, [&newer](vxFFNItemCollectionCore* saved) { saved->InsertNewResults(newer); });
   ++currindex;
 }
 

@@ -2,6 +2,7 @@
 // site, and the merge of their results into the saved results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "ffnupdate/authorpages.h"
 #include "ffnupdate/ffnbundle.h"
 #include "ffnupdate/ffnnewres.h"
+#include "ffnupdate/phasethreads.h"
+#include "ffnupdate/updaterun.h"
 #include "ffnupdate/updatethreads.h"
 #include "net/pauser.h"
 #include "net/threads.h"
@@ -63,6 +66,25 @@ std::string AuthorPage(unsigned long id, const std::string& name, const std::str
          "</div><div id=p_footer class=maxwidth></div></body></html>";
 }
 
+// The events of a phase-1 or phase-3 dialog as short words.
+V DialogWords(const vxtest::EventRecorder& dialog) {
+  V words;
+  for (const auto& e : dialog.Events()) {
+    const wxEventType type = e->GetEventType();
+    if (auto* t = dynamic_cast<const vxThreadEvent*>(e.get())) {
+      if (type == vx_DOWNL_START_EVENT) words.push_back("start " + std::to_string(t->GetInt1()));
+      if (type == vx_DOWNL_CATSTART_EVENT)
+        words.push_back("cat " + std::to_string(t->GetInt1()) + " " + t->GetString1().ToStdString());
+      if (type == vx_DOWNL_CATEND_EVENT) words.push_back("catend " + std::to_string(t->GetInt1()));
+    } else if (auto* c = dynamic_cast<const wxCommandEvent*>(e.get())) {
+      if (type == vx_OLDLOAD_BULKECATS_EVENT)
+        words.push_back("bulk " + std::to_string(c->GetInt()) + " " + c->GetString().ToStdString());
+      if (type == vx_UPDATE_AUXTHREAD_DONE) words.push_back("done");
+    }
+  }
+  return words;
+}
+
 class UpdateThreads : public vxtest::TempDirTest {
  protected:
   bool Prepare() {
@@ -77,6 +99,8 @@ class UpdateThreads : public vxtest::TempDirTest {
     ffnitemtest::PrepareSearch(*search, display);
     display.Record(vx_UPDATE_UPDATE_FIC);
     display.Record(vx_UPDATE_NEXTCAT_SIG);
+    display.Record(vx_UPDATE_INSERT_SIG);
+    display.Record(vx_RESLISTBOX_BULKECAT_EVENT);
     EXPECT_TRUE(search->SetSearchValues(5, 15, 0, 1, 0));
     for (const char* name : {"A New", "B Three", "C Grows"}) search->GetSelector()->AddCategory("book", name, true);
     wxString error;
@@ -93,12 +117,19 @@ class UpdateThreads : public vxtest::TempDirTest {
     }
     display.Pump();
     display.Clear();
-    bundle.Borrow(search.get(), results.get(), wxDateTime(1, wxDateTime::Jan, 2000));
+    bundle->Borrow(search.get(), results.get(), wxDateTime(1, wxDateTime::Jan, 2000));
 
     for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PSTART_EVENT, vx_DOWNL_PEND_EVENT,
                              vx_DOWNL_PCOUNT_EVENT, vx_DOWNL_CATSTART_EVENT, vx_DOWNL_CATEND_EVENT,
                              vx_DOWNL_CATCOUNT_EVENT, vx_DOWNL_PHALT_EVENT, vx_DOWNL_EXITED_EVENT})
       progress.Record(type);
+    for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_CATSTART_EVENT, vx_DOWNL_CATEND_EVENT}) dialog.Record(type);
+    dialog.Record(vx_OLDLOAD_BULKECATS_EVENT);
+    dialog.Record(vx_UPDATE_AUXTHREAD_DONE);
+    for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PHALT_EVENT, vx_DOWNL_EXITED_EVENT})
+      panel.Record(type);
+    panel.Record(vx_DOWNL_PAUSE_EVENT);
+    panel.Record(vx_DOWNL_RESUME_EVENT);
     params.pauser = &pauser;
     params.target = &progress;
     params.noautopause = true;
@@ -107,10 +138,57 @@ class UpdateThreads : public vxtest::TempDirTest {
   template <class Thread>
   void Run(Thread* thread) {
     ASSERT_TRUE(thread->SetParams(&params));
-    ASSERT_TRUE(thread->SetBundle(&bundle));
+    ASSERT_TRUE(thread->SetBundle(bundle.get()));
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
     ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
     display.Pump();
+  }
+  // Phase 3 as the update tab runs it.
+  void Merge() {
+    vxUpdateRun run(bundle, &panel, 7);
+    ASSERT_TRUE(run.StartPhase3(&dialog, 8));
+    ASSERT_TRUE(panel.WaitUntil([&] { return run.LiveThreads() == 0; }));
+  }
+  // Every author page of the saved stories, and the listing pages of a
+  // second run: A New is new, B Three has two new stories, C Grows none.
+  void ServeSite() {
+    server.ServeBody("/u/501/Writer_One", AuthorPage(501, "Writer One", AuthorRow(2105, 1800000000)));
+    server.ServeBody("/u/502/Autor", AuthorPage(502, "Autor Nuevo", AuthorRow(2104, 0) + AuthorRow(3104, 0)));
+    server.ServeBody("/u/503/Trek_Fan", "<html><hr size=1 noshade>User is no longer an active member.</html>");
+    server.ServeBody("/u/504/Science_Writer", AuthorPage(504, "Science Writer", AuthorRow(2102, 0) + AuthorRow(3102, 0)));
+    server.ServeBody("/u/506/Ninja_Writer", AuthorPage(506, "Ninja Writer", AuthorRow(2101, 0) + AuthorRow(3101, 0)));
+    server.ServeBody("/book/A-New/" + kQuery + "1", ListingPage("A New", 1105, "30 | Page 1"));
+    server.ServeBody("/book/A-New/" + kQuery + "2", ListingPage("A New", 1205, "30 | Page 2"));
+    server.ServeBody("/book/B-Three/" + kQuery + "1", ListingPage("B Three", 2107, "60 | Page 1"));
+    server.ServeBody("/book/C-Grows/" + kQuery + "1", ListingPage("C Grows", 3105, "60 | Page 1"));
+  }
+  vxFFNSCategory* Category(const wxString& name) {
+    search->ResetIndex();
+    while (search->NextIndex())
+      if (search->GetCurrCat()->GetName() == name) return search->GetCurrCat();
+    return nullptr;
+  }
+  // A saved list of A New without stories (its new-story list stopped at
+  // once, merged) inserted as list `at`.
+  void AddEmptySaved(unsigned at) {
+    vxFFN_NewResCollection found(search.get());
+    vxFicLimit limit(wxDateTime(1, wxDateTime::Jan, 2000), 999999);
+    wxString error;
+    ASSERT_TRUE(found.MakeItemCollection(ListingPage("A New", 1105, "30 | Page 1"), Category("A New"), &limit, error))
+        << error;
+    results->SetCursor(at);
+    results->InsertNewCollection(*found.GetCurrPointerT());
+  }
+  // The first author page and the first listing page answer late, so a
+  // pause or stop ordered right after the start finds both threads at work.
+  void SlowFirstPages() {
+    server.Script("/u/501/Writer_One",
+                  vxtest::LoopbackResponse::Delayed(300, AuthorPage(501, "Writer One", AuthorRow(2105, 1800000000))));
+    server.Script("/book/A-New/" + kQuery + "1",
+                  vxtest::LoopbackResponse::Delayed(300, ListingPage("A New", 1105, "30 | Page 1")));
+  }
+  bool WaitForNoThread(const vxUpdateRun& run) {
+    return panel.WaitUntil([&] { return run.LiveThreads() == 0; });
   }
   std::map<std::string, int> Fetches() const {
     std::map<std::string, int> out;
@@ -128,6 +206,8 @@ class UpdateThreads : public vxtest::TempDirTest {
   }
 
   vxtest::QuickFetchTimings quick;
+  vxtest::EventRecorder panel;
+  vxtest::EventRecorder dialog;
   vxtest::LoopbackServer server;
   vxtest::EventRecorder progress;
   ffnitemtest::Display display;
@@ -137,7 +217,7 @@ class UpdateThreads : public vxtest::TempDirTest {
   vxFFN_CatHolderPtr holder;
   std::unique_ptr<vxFFNSearch> search;
   std::unique_ptr<vxFFNResColl> results;
-  vxFFN_UpdateBundle bundle;
+  std::shared_ptr<vxFFN_UpdateBundle> bundle = std::make_shared<vxFFN_UpdateBundle>();
 };
 
 TEST_F(UpdateThreads, AuthorCheckOutcomesOneFetchPerAuthor) {
@@ -168,8 +248,8 @@ TEST_F(UpdateThreads, AuthorCheckOutcomesOneFetchPerAuthor) {
   EXPECT_EQ(Saved(0, 3)->GetUpdateStatus(), vxus_NONE);
   EXPECT_EQ(Saved(0, 4)->GetUpdateStatus(), vxus_NONE);
   EXPECT_EQ(Saved(1, 0)->GetUpdateStatus(), vxus_MISSING);
-  EXPECT_FALSE(bundle.GetAuthors()->MissingAuthor(504));
-  EXPECT_TRUE(bundle.GetAuthors()->MissingAuthor(503));
+  EXPECT_FALSE(bundle->GetAuthors()->MissingAuthor(504));
+  EXPECT_TRUE(bundle->GetAuthors()->MissingAuthor(503));
   const V words = vxtest::ProgressWords(progress);
   ASSERT_GE(words.size(), 4u) << testing::PrintToString(words);
   EXPECT_EQ(words[0], "start");
@@ -208,14 +288,14 @@ TEST_F(UpdateThreads, NewStoriesStopAtTheSavedLimitAndMergeByCategory) {
   const auto fetches = Fetches();
   EXPECT_EQ(fetches.size(), 4u);
   EXPECT_EQ(fetches.count("/book/B-Three/" + kQuery + "2"), 0u);
-  vxFFN_NewResCollection* found = bundle.GetNewData();
+  vxFFN_NewResCollection* found = bundle->GetNewData();
   ASSERT_TRUE(found);
   ASSERT_EQ(found->NumSCats(), 3u);
   EXPECT_EQ(Ids(*found, 0).size(), 10u);
   EXPECT_EQ(Ids(*found, 1), (std::vector<unsigned long>{2107, 2106}));
   EXPECT_TRUE(Ids(*found, 2).empty());
 
-  vxMergeNewResults(bundle);
+  Merge();
   ASSERT_EQ(results->NumSCats(), 3u);
   EXPECT_EQ(results->GetCat(0)->GetName(), "A New");
   EXPECT_EQ(Ids(*results, 0).size(), 10u);
@@ -229,10 +309,268 @@ TEST_F(UpdateThreads, NewStoriesStopAtTheSavedLimitAndMergeByCategory) {
   progress.Clear();
   server.ServeBody("/book/A-New/" + kQuery + "1", ListingPage("A New", 1105, "30 | Page 1"));
   Run(new vxFFNUpdateNewThread());
-  vxMergeNewResults(bundle);
+  Merge();
   EXPECT_EQ(Ids(*results, 0).size(), 10u);
   EXPECT_EQ(Ids(*results, 1).size(), 7u);
   EXPECT_EQ(Ids(*results, 2).size(), 5u);
+}
+
+// Phase 1: lists with stories go to the display one by one, empty ones in
+// batches of at most ten; then the display switches to inserting.
+TEST_F(UpdateThreads, ReplayBatchesEmptyListsAroundTheFullOnes) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.ReplayBatchesEmptyListsAroundTheFullOnes", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  // Saved: two empty lists, B Three, C Grows, eleven empty lists.
+  for (int i = 0; i < 11; ++i) AddEmptySaved(results->NumSCats());
+  for (int i = 0; i < 2; ++i) AddEmptySaved(0);
+  ASSERT_EQ(results->NumSCats(), 15u);
+  display.Pump();
+  display.Clear();
+
+  vxUpdateRun run(bundle, &panel, 7);
+  ASSERT_TRUE(run.StartPhase1(&dialog, 8));
+  EXPECT_FALSE(run.StartPhase1(&dialog, 8)) << "one thread at a time";
+  EXPECT_EQ(run.LiveThreads(), 1u);
+  ASSERT_TRUE(WaitForNoThread(run));
+  EXPECT_EQ(DialogWords(dialog),
+            (V{"start 15", "bulk 2 A New", "cat 3 B Three", "catend 3", "cat 4 C Grows", "catend 4",
+               "bulk 10 A New", "bulk 1 A New", "done"}));
+  EXPECT_EQ(panel.Count(vx_DOWNL_EXITED_EVENT), 1u);
+  EXPECT_EQ(display.PageIds(), (std::vector<std::vector<unsigned long>>{{2105, 2104, 2103, 2102, 2101},
+                                                                       {3105, 3104, 3103, 3102, 3101}}));
+  EXPECT_EQ(display.Count(vx_RESLISTBOX_BULKECAT_EVENT), 3u);
+  EXPECT_EQ(display.Types().back(), vx_UPDATE_INSERT_SIG);
+}
+
+// The update as its tab runs it, over a bundle read back from its file:
+// the replay, the author check and new-story search, the merge; then the
+// merged results saved and reopened, and a second update that finds the
+// pages unchanged and adds nothing.
+TEST_F(UpdateThreads, ThreePhasesOverABundleReadFromItsFile) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.ThreePhasesOverABundleReadFromItsFile", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeSite();
+  const wxString path = wxString::FromUTF8(TempPath() + "/saved.vsr");
+  wxString caption, error;
+  ASSERT_TRUE(vxWriteBundle(*bundle, path, error)) << error;
+  std::shared_ptr<vxFFN_UpdateBundle> opened = vxReadBundle(path, holder, caption, error);
+  ASSERT_TRUE(opened) << caption << ": " << error;
+  vxFFNSearch* reread = opened->GetSearch();
+  reread->SetResultHandler(&display, true, 0);
+  ASSERT_TRUE(reread->Check());
+  vxFFNResColl* saved = opened->GetResults();
+  auto status = [&](unsigned n, unsigned i) {
+    return static_cast<const vxFFNItemCollectionCore*>(saved->CollectionAt(n))->ItemAt(i)->GetUpdateStatus();
+  };
+
+  vxUpdateRun run(opened, &panel, 7);
+  ASSERT_TRUE(run.StartPhase1(&dialog, 8));
+  ASSERT_TRUE(WaitForNoThread(run));
+  EXPECT_EQ(DialogWords(dialog), (V{"start 2", "cat 1 B Three", "catend 1", "cat 2 C Grows", "catend 2", "done"}));
+  display.Clear();
+  dialog.Clear();
+
+  ASSERT_TRUE(run.StartPhase2());
+  ASSERT_TRUE(run.GetPauser(true) && run.GetPauser(false));
+  ASSERT_TRUE(WaitForNoThread(run));
+  EXPECT_EQ(panel.Count(vx_DOWNL_END_EVENT), 2u);
+  EXPECT_EQ(panel.Count(vx_DOWNL_PHALT_EVENT), 0u);
+  // One fetch per author; the vanished one is not tried again.
+  for (const char* author : {"/u/501/Writer_One", "/u/502/Autor", "/u/503/Trek_Fan", "/u/504/Science_Writer",
+                             "/u/506/Ninja_Writer"})
+    EXPECT_EQ(Fetches()[author], 1) << author;
+  // 2105 updated, 2104 renamed, 2103 missing (author gone), 2102 and 2101
+  // unchanged; 3105 missing (not on its author's page), 3104 renamed, ...
+  EXPECT_EQ(display.Ints(vx_UPDATE_UPDATE_FIC), (std::vector<int>{0, 1, 2, 3, 3, 2, 1, 2, 3, 3}));
+  EXPECT_EQ(status(0, 0), vxus_UPDATED);
+  EXPECT_EQ(status(0, 1), vxus_AUTHORCHANGE);
+  EXPECT_EQ(status(0, 2), vxus_MISSING);
+  EXPECT_EQ(status(0, 3), vxus_NONE);
+
+  ASSERT_TRUE(run.StartPhase3(&dialog, 8));
+  ASSERT_TRUE(WaitForNoThread(run));
+  EXPECT_EQ(DialogWords(dialog),
+            (V{"start 3", "cat 1 A New", "catend 1", "cat 2 B Three", "catend 2", "cat 3 C Grows", "catend 3", "done"}));
+  // A New, which the saved results lacked, goes in before B Three; B Three's
+  // new stories go first and are marked new.
+  ASSERT_EQ(saved->NumSCats(), 3u);
+  EXPECT_EQ(saved->GetCat(0)->GetName(), "A New");
+  EXPECT_EQ(Ids(*saved, 0).size(), 10u);
+  EXPECT_EQ(Ids(*saved, 1), (std::vector<unsigned long>{2107, 2106, 2105, 2104, 2103, 2102, 2101}));
+  EXPECT_EQ(status(1, 0), vxus_NEW);
+  EXPECT_EQ(Ids(*saved, 2).size(), 5u);
+  EXPECT_EQ(saved->GetLimit(1), 2107u);
+
+  // Saved and reopened: the merged stories, and the date of the first run.
+  ASSERT_TRUE(vxWriteBundle(*opened, path, error)) << error;
+  std::shared_ptr<vxFFN_UpdateBundle> again = vxReadBundle(path, holder, caption, error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->GetSearchDate(), wxDateTime(1, wxDateTime::Jan, 2000));
+  ASSERT_EQ(again->GetResults()->NumSCats(), 3u);
+  EXPECT_EQ(Ids(*again->GetResults(), 1).size(), 7u);
+  EXPECT_EQ(again->GetResults()->GetLimit(1), 2107u);
+
+  // A second update of the reopened bundle over unchanged pages adds nothing.
+  again->GetSearch()->SetResultHandler(&display, true, 0);
+  vxUpdateRun second(again, &panel, 7);
+  ASSERT_TRUE(second.StartPhase2());
+  ASSERT_TRUE(WaitForNoThread(second));
+  ASSERT_TRUE(second.StartPhase3(&dialog, 8));
+  ASSERT_TRUE(WaitForNoThread(second));
+  EXPECT_EQ(Ids(*again->GetResults(), 0).size(), 10u);
+  EXPECT_EQ(Ids(*again->GetResults(), 1).size(), 7u);
+  EXPECT_EQ(Ids(*again->GetResults(), 2).size(), 5u);
+}
+
+// Stop After: each phase-2 thread ends after its first category, and the
+// merge still takes what was found.
+TEST_F(UpdateThreads, StopAfterStillMerges) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.StopAfterStillMerges", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeSite();
+  SlowFirstPages();
+  vxUpdateRun run(bundle, &panel, 7);
+  ASSERT_TRUE(run.StartPhase2());
+  run.GetPauser(true)->SpecialStop();
+  run.GetPauser(false)->SpecialStop();
+  ASSERT_TRUE(WaitForNoThread(run));
+  display.Pump();
+  EXPECT_EQ(panel.Count(vx_DOWNL_PHALT_EVENT), 2u);
+  // The author check did B Three only; the search A New only.
+  EXPECT_EQ(display.Ints(vx_UPDATE_UPDATE_FIC).size(), 5u);
+  EXPECT_EQ(Saved(1, 0)->GetUpdateStatus(), vxus_NONE);
+  ASSERT_TRUE(run.StartPhase3(&dialog, 8));
+  ASSERT_TRUE(WaitForNoThread(run));
+  ASSERT_EQ(results->NumSCats(), 3u);
+  EXPECT_EQ(results->GetCat(0)->GetName(), "A New");
+  EXPECT_EQ(Ids(*results, 1).size(), 5u);
+  EXPECT_EQ(results->GetLimit(1), 2105u);
+}
+
+// Closing the tab in any phase: every thread stops at its next check and
+// its exit notice still comes; a halted replay or merge sends no end.
+TEST_F(UpdateThreads, StopAllEndsEveryPhase) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.StopAllEndsEveryPhase", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeSite();
+  vxUpdateRun run(bundle, &panel, 7);
+  EXPECT_FALSE(run.StopAll()) << "nothing runs";
+  EXPECT_FALSE(run.StartPhase3(&dialog, 8)) << "no new stories yet";
+
+  ASSERT_TRUE(run.StartPhase1(&dialog, 8));
+  EXPECT_TRUE(run.StopAll());
+  ASSERT_TRUE(WaitForNoThread(run));
+  EXPECT_EQ(dialog.Count(vx_UPDATE_AUXTHREAD_DONE), 0u);
+  EXPECT_EQ(panel.Count(vx_DOWNL_EXITED_EVENT), 1u);
+
+  // Stopped before either thread reported its start.
+  SlowFirstPages();
+  ASSERT_TRUE(run.StartPhase2());
+  EXPECT_TRUE(run.StopAll());
+  ASSERT_TRUE(WaitForNoThread(run));
+  EXPECT_EQ(panel.Count(vx_DOWNL_EXITED_EVENT), 3u);
+  EXPECT_EQ(panel.Count(vx_DOWNL_END_EVENT), 0u);
+  EXPECT_EQ(panel.Count(vx_DOWNL_PHALT_EVENT), 2u);
+  EXPECT_LE(server.Requests().size(), 2u) << testing::PrintToString(Fetches());
+
+  ASSERT_TRUE(run.StartPhase3(&dialog, 8));
+  EXPECT_TRUE(run.StopAll());
+  ASSERT_TRUE(WaitForNoThread(run));
+  EXPECT_EQ(dialog.Count(vx_UPDATE_AUXTHREAD_DONE), 0u);
+  EXPECT_EQ(panel.Count(vx_DOWNL_EXITED_EVENT), 4u);
+}
+
+// A run torn down while its thread works stops it; the bundle stays with
+// the thread until its exit notice.
+TEST_F(UpdateThreads, ARunGoneWhileItsThreadWorksKeepsTheBundleToTheEnd) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.ARunGoneWhileItsThreadWorksKeepsTheBundleToTheEnd",
+                                      {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  std::weak_ptr<vxFFN_UpdateBundle> watch = bundle;
+  {
+    auto run = std::make_unique<vxUpdateRun>(bundle, &panel, 7);
+    ASSERT_TRUE(run->StartPhase1(&dialog, 8));
+    bundle.reset();
+  }
+  EXPECT_FALSE(watch.expired());
+  EXPECT_TRUE(panel.WaitUntil([&] { return watch.expired(); }));
+  // Gone with the run: nothing reaches the panel or the dialog after it.
+  EXPECT_EQ(panel.Count(vx_DOWNL_EXITED_EVENT), 0u);
+  EXPECT_EQ(dialog.Count(vx_UPDATE_AUXTHREAD_DONE), 0u);
+}
+
+// A saved-results file that cannot be used: the opener gets the caption and
+// the reader's error, and no bundle.
+TEST_F(UpdateThreads, ReadBundleReportsTheReadersError) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.ReadBundleReportsTheReadersError", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  const wxString path = wxString::FromUTF8(TempPath() + "/saved.vsr");
+  wxString caption, error;
+  ASSERT_TRUE(vxWriteBundle(*bundle, path, error)) << error;
+  EXPECT_FALSE(vxReadBundle(wxString::FromUTF8(TempPath() + "/none.vsr"), holder, caption, error));
+  EXPECT_EQ(caption, "File Error!");
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(vxReadBundle(path, nullptr, caption, error));
+  EXPECT_EQ(caption, "Reading from file failed!");
+  EXPECT_TRUE(error.Contains("catalogue")) << error;
+  EXPECT_TRUE(error.Contains("saved.vsr")) << error;
+  EXPECT_TRUE(vxReadBundle(path, holder, caption, error)) << error;
+}
+
+// Pause and resume reach both phase-2 threads through their own gates, and
+// their notices carry the thread's flag (author true).
+TEST_F(UpdateThreads, BothThreadsPauseAndResumeThroughTheirGates) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.BothThreadsPauseAndResumeThroughTheirGates", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeSite();
+  SlowFirstPages();
+  vxUpdateRun run(bundle, &panel, 7);
+  ASSERT_TRUE(run.StartPhase2());
+  ASSERT_TRUE(run.GetPauser(true)->Pause());
+  ASSERT_TRUE(run.GetPauser(false)->Pause());
+  ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_PAUSE_EVENT, 2));
+  std::vector<int> flags = panel.Ints(vx_DOWNL_PAUSE_EVENT);
+  std::sort(flags.begin(), flags.end());
+  EXPECT_EQ(flags, (std::vector<int>{0, 1}));
+  EXPECT_EQ(run.LiveThreads(), 2u);
+  EXPECT_TRUE(run.GetPauser(true)->Resume());
+  EXPECT_TRUE(run.GetPauser(false)->Resume());
+  ASSERT_TRUE(WaitForNoThread(run));
+  EXPECT_EQ(panel.Count(vx_DOWNL_END_EVENT), 2u);
+}
+
+// The merge changes a saved list only while no one else holds it: the
+// display reads under the same lock.
+TEST_F(UpdateThreads, TheMergeWaitsForAReadOfTheSavedList) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.TheMergeWaitsForAReadOfTheSavedList", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeSite();
+  Run(new vxFFNUpdateNewThread());
+  vxUpdateRun run(bundle, &panel, 7);
+  results->ChangeLocked(0, [&](vxFFNItemCollectionCore* list) {
+    ASSERT_TRUE(run.StartPhase3(&dialog, 8));
+    // Long enough for the merge to reach this list, were it not held.
+    wxMilliSleep(300);
+    EXPECT_EQ(list->GetCount(), 5u);
+  });
+  ASSERT_TRUE(WaitForNoThread(run));
+  EXPECT_EQ(Ids(*results, 1).size(), 7u);
 }
 
 }  // namespace

@@ -39,6 +39,8 @@
 #include "search/searchcore.h"
 #include "tabs/ui/ffnsearchtab.h"
 #include "tabs/ui/fimsearchtab.h"
+#include "tabs/ui/ao3panels.h"
+#include "tabs/ui/ao3searchtab.h"
 #include "tabs/ui/fimgrouptab.h"
 #include "tabs/ui/googletab.h"
 #include "tabs/ui/searchtab.h"
@@ -47,9 +49,6 @@ const long VorlixFrame::idMenuAbout = wxNewId();
 const long VorlixFrame::ID_STATUSBAR1 = wxNewId();
 
 namespace {
-// How the other archives name themselves in menu help texts.
-const wxString kAO3SiteName = "Archive Of Our Own";
-
 const wxString kVSSWildcard = "Vorlix Saved Search Files (*.vss)|*.vss";
 const wxString kVSRWildcard = "Vorlix Saved Result Files (*.vsr)|*.vsr";
 }  // namespace
@@ -87,6 +86,7 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
       {vxID_GLOBALFILTERS, &VorlixFrame::OnGlobalFilters},
       {vxID_NEWFFN, &VorlixFrame::OnNewFFNSearch},
       {vxID_NEWFIM, &VorlixFrame::OnNewFIMSearch},
+      {vxID_NEWAO3, &VorlixFrame::OnNewAO3Search},
       {vxID_NEWGOOGLE, &VorlixFrame::OnNewGoogleSearch},
       {vxID_FIMGROUPS, &VorlixFrame::OnSearchFIMGroups},
       {vxID_OPEN, &VorlixFrame::OnOpenFile},
@@ -141,7 +141,7 @@ void VorlixFrame::SetUpFileMenu(wxMenuBar* bar) {
   file->Append(vxID_NEWGOOGLE, "New Google Search...", "Create a Google Search");
   file->Append(vxID_NEWFFN, "New FFN Search...", "Create a " + ffn + " Search");
   file->Append(vxID_NEWFIM, "New FIM Search...", "Create a " + fimsite::FIM_SITENAME + " Search");
-  file->Append(vxID_NEWAO3, "New AO3 Search...", "Create a " + kAO3SiteName + " Search");
+  file->Append(vxID_NEWAO3, "New AO3 Search...", "Create a " + AO3_SITENAME + " Search");
   file->Append(vxID_CLOSETAB, "Close current tab", "Closes the current toplevel tab.");
   file->Append(vxID_SAVESEARCH, "Save Search", "Save the search to a file");
   file->Append(vxID_SAVESEARCHAS, "Save Search As...", "Save the search to a file");
@@ -433,6 +433,16 @@ void VorlixFrame::OnNewFIMSearch(wxCommandEvent&) {
   AddSearchTab(new vxFIMMain(notebook, wxID_ANY, nullptr, true), vxt_FIM, title);
 }
 
+void VorlixFrame::OnNewAO3Search(wxCommandEvent&) {
+  wxString why, caption;
+  if (!vxAO3Main::CanOpen(why, caption)) {
+    vxmsg::Show(why, caption, wxOK | wxICON_ERROR);
+    return;
+  }
+  const wxString title = wxString::Format("AO3 Search %u", static_cast<unsigned>(notebook->GetPageCount()));
+  AddSearchTab(new vxAO3Main(notebook, wxID_ANY, nullptr, true), vxt_AO3, title);
+}
+
 void VorlixFrame::OnNewGoogleSearch(wxCommandEvent&) {
   const wxString title = wxString::Format("Google Search %u", static_cast<unsigned>(notebook->GetPageCount()));
   AddSearchTab(new vxGoogleMain(notebook, wxID_ANY, nullptr, true), vxt_GOOGLE, title);
@@ -463,6 +473,14 @@ void VorlixFrame::OnOpenFile(wxCommandEvent&) {
   } else if (search->GetTypeID() == "FIMSearch") {
     auto* tab = new vxFIMMain(notebook, wxID_ANY, std::move(search), true);
     AddSearchTab(tab, vxt_FIM, fimsite::FIM_SITENAME + " Search: " + tab->GetSearchName());
+  } else if (search->GetTypeID() == "AO3Search") {
+    wxString why, caption;
+    if (!vxAO3Main::CanOpen(why, caption)) {
+      vxmsg::Show(why, caption, wxOK | wxICON_ERROR);
+      return;
+    }
+    auto* tab = new vxAO3Main(notebook, wxID_ANY, std::move(search), true);
+    AddSearchTab(tab, vxt_AO3, AO3_SITENAME + " Search: " + tab->GetSearchName());
   } else if (search->GetTypeID() == "GoogleSearch") {
     auto* tab = new vxGoogleMain(notebook, wxID_ANY, std::move(search), true);
     AddSearchTab(tab, vxt_GOOGLE, "Google Search: " + tab->GetSearchName());

@@ -122,6 +122,7 @@ class VorlixFrame : public wxFrame {
 
   void OnNewFFNSearch(wxCommandEvent& event);
   void OnNewFIMSearch(wxCommandEvent& event);
+  void OnNewAO3Search(wxCommandEvent& event);
   void OnNewGoogleSearch(wxCommandEvent& event);
   void OnSearchFIMGroups(wxCommandEvent& event);
   void OnOpenFile(wxCommandEvent& event);

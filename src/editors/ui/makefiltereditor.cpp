@@ -1,5 +1,6 @@
 #include "editors/ui/makefiltereditor.h"
 
+#include "editors/ui/ao3editors.h"
 #include "editors/ui/datecompleditors.h"
 #include "editors/ui/exprfiltereditors.h"
 #include "editors/ui/fimeditors.h"
@@ -12,6 +13,7 @@
 #include "filters/simplefilters.h"
 #include "filters/urlfilter.h"
 #include "filters/valuefilters.h"
+#include "sites/ao3/ao3filters.h"
 #include "sites/ffn/ffnfilters.h"
 #include "sites/fim/fimfilters.h"
 #include "sites/fim/fimgroupfilters.h"
@@ -40,7 +42,7 @@ vxBaseFilterEditor* ExprEditor(wxWindow* parent, vxFilterMap* map, vxBaseFilter*
 
 struct EditorRow {
   const char* id;
-  EditorMaker make;  // null until the editor is built
+  EditorMaker make;
 };
 
 // Every filter type id, in the factory's order.
@@ -64,17 +66,17 @@ const EditorRow kEditors[] = {
     {"FIMGenreFilter", &MapFirst<vxFimGenreFilterEditor, vxFIMGenreFilter>},
     {"FIMCharacterFilter", &MapFirst<vxFimCharacterFilterEditor, vxFIMCharacterFilter>},
     {"FimRatingFilter", &FilterFirst<vxFIM_RatingFilterEditor, vxFimRatingFilter>},
-    {"ExtraTagFilter", nullptr},         // vxExtraTagFilterEditor
-    {"AO3FandomFilter", nullptr},        // vxAO3FandomFilterEditor
-    {"AO3RatingFilter", nullptr},        // vxAO3_RatingFilterEditor
-    {"AO3OrientationFilter", nullptr},   // vxAO3_OrientFilterEditor
-    {"AO3PairFilter", nullptr},          // vxAO3_PairingFilterEditor
-    {"AO3WarnFilter", nullptr},          // vxAO3_WarnFilterEditor
+    {"ExtraTagFilter", &MapFirst<vxExtraTagFilterEditor, vxExtraTagFilter>},
+    {"AO3FandomFilter", &MapFirst<vxAO3FandomFilterEditor, vxAO3FandomFilter>},
+    {"AO3RatingFilter", &FilterFirst<vxAO3_RatingFilterEditor, vxAO3RatingFilter>},
+    {"AO3OrientationFilter", &FilterFirst<vxAO3_OrientFilterEditor, vxAO3OrientationFilter>},
+    {"AO3PairFilter", &FilterFirst<vxAO3_PairingFilterEditor, vxAO3PairFilter>},
+    {"AO3WarnFilter", &FilterFirst<vxAO3_WarnFilterEditor, vxAO3WarnFilter>},
     {"FFNFavsFilter", &MapFirst<vxFFNFavsFilterEditor, vxFFNFavsFilter>},
     {"FIMGroupSCFilter", &MapFirst<vxFIMGroupSCFilterEditor, vxFIMGroupSCFilter>},
     {"FIMGroupMCFilter", &MapFirst<vxFIMGroupMCFilterEditor, vxFIMGroupMCFilter>},
     {"FimThumbPercentFilter", &FilterFirst<vxFimThumbPercentFilterEditor, vxFimThumbPercentFilter>},
-    {"AO3KudoCountFilter", nullptr},     // vxAO3KudoFilterEditor
+    {"AO3KudoCountFilter", &MapFirst<vxAO3KudoFilterEditor, vxAO3KudoFilter>},
     {"FIMShortDescFilter", &MapFirst<vxFIMShortDesc_FilterEditor, vxFIM_ShortDesc_ExprFilter>},
     {"FIMDualDescFilter", &MapFirst<vxFIMDualDesc_FilterEditor, vxFIM_DualDesc_ExprFilter>},
 };
@@ -83,7 +85,7 @@ const EditorRow kEditors[] = {
 
 bool HasFilterEditor(const wxString& typeId) {
   for (const EditorRow& row : kEditors)
-    if (typeId == row.id) return row.make != nullptr;
+    if (typeId == row.id) return true;
   return false;
 }
 
@@ -94,7 +96,7 @@ vxBaseFilterEditor* MakeFilterEditor(const wxString& typeId, wxWindow* parent,
   if (!parent || !containingMap || !inputFilter) return nullptr;
   for (const EditorRow& row : kEditors) {
     if (typeId != row.id) continue;
-    return row.make ? row.make(parent, containingMap, inputFilter, global) : nullptr;
+    return row.make(parent, containingMap, inputFilter, global);
   }
   wxFAIL_MSG("no editor row for the type id " + typeId);
   return nullptr;

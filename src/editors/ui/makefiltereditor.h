@@ -7,8 +7,8 @@ class vxBaseFilter;
 class vxBaseFilterEditor;
 class vxFilterMap;
 
-// A new editor (a child of parent) for the filter. Null for a type id
-// whose editor is not built yet. `global` reaches the expression filter
+// A new editor (a child of parent) for the filter. Null for an unknown
+// type id. `global` reaches the expression filter
 // editor only: its "Pick Filter" then offers global filters only.
 vxBaseFilterEditor* MakeFilterEditor(const wxString& typeId, wxWindow* parent,
                                      vxFilterMap* containingMap, vxBaseFilter* inputFilter,

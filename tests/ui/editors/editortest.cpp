@@ -19,8 +19,10 @@ const std::vector<const char*> kBuiltTypes = {
     "LanguageFilter", "FFNRatingFilter", "UpdatedDateFilter", "PublishedDateFilter",
     "FimThumbsFilter", "FIMGenreFilter", "FIMCharacterFilter", "FimRatingFilter",
     "FFNFavsFilter", "FimThumbPercentFilter", "FIMShortDescFilter", "FIMDualDescFilter",
-    "PairFilterSingle", "PairFilterList", "PairFilterMultiple"};
-const char* const kUnbuiltType = "AO3PairFilter";
+    "PairFilterSingle", "PairFilterList", "PairFilterMultiple", "AO3RatingFilter",
+    "AO3OrientationFilter", "AO3WarnFilter", "AO3FandomFilter", "AO3PairFilter", "ExtraTagFilter",
+    "AO3KudoCountFilter"};
+const char* const kUnbuiltType = "NoSuchFilter";
 
 void EditorTest::SetUp() {
   TempDirTest::SetUp();

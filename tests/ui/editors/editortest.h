@@ -20,7 +20,7 @@ class vxBaseFilterEditor;
 
 namespace vxtest {
 
-// Every type id whose editor exists, and one whose editor does not.
+// Every type id whose editor exists, and one no filter has.
 extern const std::vector<const char*> kBuiltTypes;
 extern const char* const kUnbuiltType;
 

@@ -12,6 +12,7 @@
 #include "core/taglisting.h"
 #include "core/ui/tagcategorizer.h"
 #include "core/ui/widgets.h"
+#include "editors/ui/ao3editors.h"
 #include "editors/ui/datecompleditors.h"
 #include "editors/ui/exprfiltereditors.h"
 #include "editors/ui/exprpanels.h"
@@ -28,6 +29,7 @@
 #include "filters/simplefilters.h"
 #include "filters/urlfilter.h"
 #include "filters/valuefilters.h"
+#include "sites/ao3/ao3filters.h"
 #include "sites/ffn/ffnfilters.h"
 #include "sites/fim/fimfilters.h"
 #include "support/guiwait.h"
@@ -63,6 +65,7 @@ vxBaseFilter* SimpleOf(const wxString& type, const wxString& text) {
   if (type == "AuthorFilter") return new vxAuthExprFilter(&expr);
   if (type == "CharacterFilter") return new vxCharExprFilter(&expr);
   if (type == "CategoryFilter") return new vxCategoryExprFilter(&expr);
+  if (type == "ExtraTagFilter") return new vxExtraTagFilter(&expr);
   return new vxLanguageExprFilter(&expr);
 }
 
@@ -298,6 +301,50 @@ std::vector<TypeCase> TypeCases() {
          f->AddNameset("Ann");
          f->AddNameset("Bob");
          f->AddNameset("Cy");
+         return f;
+       }},
+      {"AO3RatingFilter",
+       [](vxBaseFilterEditor* e) {
+         vxCharCheckBoxGroup* g = As<vxAO3_RatingFilterEditor>(e)->GetGroup();
+         Tick(g->GetBox(1), true);
+         Tick(g->GetBox(4), true);
+       },
+       [] { return new vxAO3RatingFilter("T_"); }},
+      {"AO3OrientationFilter",
+       [](vxBaseFilterEditor* e) {
+         vxCharCheckBoxGroup* g = As<vxAO3_OrientFilterEditor>(e)->GetGroup();
+         Tick(g->GetBox(0), true);
+         Tick(g->GetBox(5), true);
+       },
+       [] { return new vxAO3OrientationFilter("FS"); }},
+      {"AO3WarnFilter",
+       [](vxBaseFilterEditor* e) { Tick(As<vxAO3_WarnFilterEditor>(e)->GetGroup()->GetBox(2), true); },
+       [] { return new vxAO3WarnFilter("R"); }},
+      {"AO3FandomFilter",
+       [](vxBaseFilterEditor* e) {
+         auto* f = As<vxAO3FandomFilterEditor>(e);
+         Type(f->GetGeneralEditor()->GetTextBox(), "star* | trek");
+       },
+       [] {
+         auto* f = new vxAO3FandomFilter();
+         f->FromString("star* | trek");
+         return f;
+       }},
+      {"AO3PairFilter",
+       [](vxBaseFilterEditor* e) {
+         As<vxAO3_PairingFilterEditor>(e)->GetPanel()->GetPairsEdit()->SetValue("Kirk/Spock");
+       },
+       [] {
+         auto* f = new vxAO3PairFilter();
+         f->SetNamesData("kirk/spock");
+         return f;
+       }},
+      simple("ExtraTagFilter", "fluff & ~angst"),
+      {"AO3KudoCountFilter",
+       [](vxBaseFilterEditor* e) { SetSpins(As<vxAO3KudoFilterEditor>(e)->GetPanel(), 100, 0); },
+       [] {
+         auto* f = new vxAO3KudoFilter();
+         f->SetValues(100, 0);
          return f;
        }},
   };

@@ -189,7 +189,7 @@ TEST_F(PickerTest, FactoryGivesTheGlobalFlagToTheExpressionEditorOnly) {
   EXPECT_FALSE(panel->SetData("@grp;u@", message));  // no such group yet
   Fill(Group("grp"), {"u"});
   EXPECT_TRUE(panel->SetData("@grp;u@", message)) << message.utf8_string();
-  EXPECT_FALSE(MakeFilterEditor("AO3PairFilter", frame_, &map, expr, false));
+  EXPECT_TRUE(HasFilterEditor("AO3PairFilter"));
   EXPECT_FALSE(HasFilterEditor("urlfilter"));
   EXPECT_TRUE(HasFilterEditor("UrlFilter"));
 }

@@ -24,6 +24,7 @@
 #include "editors/ui/globalfiltereditor.h"
 #include "filters/makefilter.h"
 #include "fics/ui/downdialog.h"
+#include "fics/ui/ficupdatetab.h"
 #include "filters/mapoffiltermaps.h"
 #include "mirror/ui/updatedirdialog.h"
 #include "net/threadevent.h"
@@ -81,6 +82,7 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
       {vxID_GLOBALSKELETONS, &VorlixFrame::OnEditGlobalSkeletons},
       {vxID_DIRUPDATE, &VorlixFrame::OnDirUpdate},
       {vxID_FICDOWNLOAD, &VorlixFrame::OnFicDownload},
+      {vxID_UPDATEFICS, &VorlixFrame::OnUpdateFFNFic},
       {vxID_CLOSETAB, &VorlixFrame::OnCloseTab},
       {vxID_GLOBALFILTERS, &VorlixFrame::OnGlobalFilters},
       {vxID_NEWFFN, &VorlixFrame::OnNewFFNSearch},
@@ -356,8 +358,12 @@ void VorlixFrame::HandleDownloadTotal(wxCommandEvent& event) {
 }
 
 bool VorlixFrame::AskTabToStop(unsigned index) {
-  // The FFN updater and the fic updater order their runs to stop here once
-  // they exist; no other tab runs anything.
+  // The FFN updater orders its run to stop here once it exists; no other
+  // tab runs anything.
+  if (tracker.IsFicUpdate(index)) {
+    auto* updater = dynamic_cast<vxFic_UpdateDisplay*>(notebook->GetPage(index));
+    return updater && updater->StopUpdate();
+  }
   if (!tracker.FromMSG(index)) return false;
   auto* tab = dynamic_cast<vxMainSearchGroup*>(notebook->GetPage(index));
   return tab && tab->CStop();
@@ -594,6 +600,11 @@ void VorlixFrame::OnDirUpdate(wxCommandEvent&) {
 
 void VorlixFrame::OnFicDownload(wxCommandEvent&) {
   (new vxDown_Dialog2(this, vxID_FICDOWN_DIALOG2, "Download a Fic"))->Show(true);
+}
+
+void VorlixFrame::OnUpdateFFNFic(wxCommandEvent&) {
+  auto* tab = new vxFic_UpdateDisplay(notebook, wxID_ANY, "Fic_UpdateDisplay");
+  if (!PageLoad(tab, vxt_FICUPDATE, "Fanfics Updater")) tab->Destroy();
 }
 
 void VorlixFrame::OnClose(wxCloseEvent& event) {

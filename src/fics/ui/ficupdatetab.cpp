@@ -15,6 +15,7 @@
 #include "fics/updatefic.h"
 #include "net/downloadparams.h"
 #include "net/pauser.h"
+#include "net/runrelay.h"
 #include "net/threads.h"
 
 struct vxFic_UpdateDisplay::Run {
@@ -61,8 +62,15 @@ vxFic_UpdateDisplay::vxFic_UpdateDisplay(wxWindow* parent, wxWindowID id, const 
   progress->Bind(vx_DOWNL_EXITED_EVENT, &vxFic_UpdateDisplay::OnRunExited, this);
 }
 
-// The frame closes the tab only after the run's exit notice.
-vxFic_UpdateDisplay::~vxFic_UpdateDisplay() { wxASSERT_MSG(!run_, "the updater tab goes while its run goes on"); }
+// The frame closes the tab only after the run's exit notice; a tab that
+// goes sooner (a close that cannot wait) stops the run and leaves what the
+// thread borrowed with the run's relay until the thread has exited.
+vxFic_UpdateDisplay::~vxFic_UpdateDisplay() {
+  if (!run_) return;
+  if (vxNewPauser* pauser = progress->GetPauser()) pauser->Stop();
+  if (auto* relay = dynamic_cast<vxRunRelay*>(progress->RunTarget()))
+    relay->Keep(std::shared_ptr<Run>(run_.release()));
+}
 
 void vxFic_UpdateDisplay::StartLaunched(wxCommandEvent&) {
   // The previous run's thread is still finishing: what it holds stays.

@@ -54,11 +54,15 @@ bool HPF_FicTruncated(const wxString& page) {
 void vxDownThreadCore::SetFicData(vxFicDownParams* newparams) {
   wxCHECK_RET(newparams, "a download needs its fic parameters");
   ficparams = newparams;
+  PrepareFanfic(ficparams->fname_base, ficparams->indir);
+}
+
+void vxDownThreadCore::PrepareFanfic(const wxString& base, const wxString& folder) {
   MakeFanficObject();
   fanfic = ficparams->fanfic.get();
   fanfic->SetSkeleton(ficparams->fic_skeleton.get());
   fanfic->SetTitleBase(ficparams->titlebase);
-  fanfic->SetFileBase(ficparams->fname_base, ficparams->indir, ficparams->sizeguide);
+  fanfic->SetFileBase(base, folder, ficparams->sizeguide);
 }
 
 void vxDownThreadCore::TypeSetup() {
@@ -197,6 +201,7 @@ bool vxDownThreadCore::ProcessAndWrite() {
   }
   SendLabels("Cleanup", "Doing");
   SendNewItem(-1, -1, wxString());
+  BeforeFinish();
   fanfic->FinishAfter();
   SendDone(vxDown::vxra_DONE);
   return true;
@@ -207,10 +212,13 @@ bool vxDownThreadCore::HandleCore() {
   SendStart();
   if (!GetPages()) return false;
   SendReset();
-  if (ProcessAndWrite()) {
-    SendEnd();
-    return true;
-  }
+  if (!WriteOrReport()) return false;
+  SendEnd();
+  return true;
+}
+
+bool vxDownThreadCore::WriteOrReport() {
+  if (ProcessAndWrite()) return true;
   fetchresult = vxDown::vxfr_OTHER;
   SendDone(vxDown::vxra_FAILED);
   return false;

@@ -25,7 +25,7 @@ class vxDownThreadCore : public vxDownloadThread {
  public:
   // After SetParams, before Create: the run's fic parameters (kept by the
   // window until the exit notice).
-  void SetFicData(vxFicDownParams* params);
+  virtual void SetFicData(vxFicDownParams* params);
 
   void SendDone(vxDown::ResultAction action) override;
   void PreFetch1() override;
@@ -43,7 +43,16 @@ class vxDownThreadCore : public vxDownloadThread {
   // AO3 host; false when the work is gone (redirect to the front page) or
   // the redirect leaves the site.
   bool AO3_RCheck();
+  // The fic object of the run's fic (MakeFanficObject), set up to write
+  // under base into folder.
+  void PrepareFanfic(const wxString& base, const wxString& folder);
   bool ProcessAndWrite();
+  // ProcessAndWrite; a refusal or a failed write is reported as the item's
+  // failure, with the reason.
+  bool WriteOrReport();
+  // Between the clean-up item and dropping the output: every file is
+  // written and the fic object still knows their paths.
+  virtual void BeforeFinish() {}
   unsigned long SitePageCount() const;
 
   bool indexpage = false;

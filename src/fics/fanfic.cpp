@@ -7,6 +7,7 @@
 #include "core/skeleton.h"
 #include "core/skelparser.h"
 #include "core/utils.h"
+#include "fics/ficblock.h"
 #include "fics/ficextracts.h"
 #include "fics/ficoutput.h"
 #include "fics/ficpartao3.h"
@@ -193,14 +194,10 @@ bool vxFanfic::StartResult() {
 bool vxFanfic::CheckExisting(unsigned long n) {
   const wxString path = output_manager->GetPath(n);
   if (!wxFileName::FileExists(path)) return true;
-  wxString text;
-  if (!FromFile(text, path)) return true;
-  const int start = text.Find(STARTINFO_HEADER);
-  if (start == wxNOT_FOUND) return true;
-  const wxString rest = text.Mid(start + STARTINFO_HEADER.length());
-  const int end = rest.Find("-->");
+  wxString text, block;
+  if (!FromFile(text, path) || !vxFindInfoBlock(text, block)) return true;
   vx_FICTYPE type = vxft_FFN;
-  std::unique_ptr<vxLineParse> parser(ParseExtractSource(end == wxNOT_FOUND ? rest : rest.Left(end), type));
+  std::unique_ptr<vxLineParse> parser(ParseExtractSource(block, type));
   unsigned long id = 0;
   const bool same = parser && type == extract->GetFicType() && vxFicExtract::BlockTagS(parser.get(), "FIC_ID", id) &&
                     id == extract->fic_id;
@@ -209,6 +206,10 @@ bool vxFanfic::CheckExisting(unsigned long n) {
 }
 
 unsigned long vxFanfic::GetFilecount() const { return output_started ? filecount : 0; }
+
+wxString vxFanfic::GetFilePath(unsigned long n) const {
+  return output_started && output_manager ? output_manager->GetPath(n) : wxString();
+}
 
 wxString vxFanfic::PLabelMaker(unsigned long n) const {
   if (!split_manager) return wxString();

@@ -48,6 +48,8 @@ class vxFanfic : public wxObject {
   // be written.
   bool StartResult();
   unsigned long GetFilecount() const;
+  // Where output file n goes (folder and name); empty outside the output.
+  wxString GetFilePath(unsigned long n) const;
   // False with GetError() when the file could not be written.
   bool WriteFile(unsigned long n);
   void FinishAfter();

@@ -24,6 +24,7 @@
 #include "editors/ui/globalfiltereditor.h"
 #include "filters/makefilter.h"
 #include "fics/ui/downdialog.h"
+#include "fics/ui/ficupdatetab.h"
 #include "filters/mapoffiltermaps.h"
 #include "ffnupdate/ffnbundle.h"
 #include "ffnupdate/ui/updatetab.h"
@@ -82,6 +83,7 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
       {vxID_GLOBALSKELETONS, &VorlixFrame::OnEditGlobalSkeletons},
       {vxID_DIRUPDATE, &VorlixFrame::OnDirUpdate},
       {vxID_FICDOWNLOAD, &VorlixFrame::OnFicDownload},
+      {vxID_UPDATEFICS, &VorlixFrame::OnUpdateFFNFic},
       {vxID_CLOSETAB, &VorlixFrame::OnCloseTab},
       {vxID_GLOBALFILTERS, &VorlixFrame::OnGlobalFilters},
       {vxID_NEWFFN, &VorlixFrame::OnNewFFNSearch},
@@ -363,8 +365,11 @@ bool VorlixFrame::AskTabToStop(unsigned index) {
     auto* update = dynamic_cast<vxUpdateTopLevel*>(notebook->GetPage(index));
     return update && update->OrderStop();
   }
-  // The fic updater orders its run to stop here once it exists; no other
-  // tab runs anything.
+  if (tracker.IsFicUpdate(index)) {
+    auto* updater = dynamic_cast<vxFic_UpdateDisplay*>(notebook->GetPage(index));
+    return updater && updater->StopUpdate();
+  }
+  // No other tab runs anything.
   if (!tracker.FromMSG(index)) return false;
   auto* tab = dynamic_cast<vxMainSearchGroup*>(notebook->GetPage(index));
   return tab && tab->CStop();
@@ -656,6 +661,11 @@ void VorlixFrame::OnDirUpdate(wxCommandEvent&) {
 
 void VorlixFrame::OnFicDownload(wxCommandEvent&) {
   (new vxDown_Dialog2(this, vxID_FICDOWN_DIALOG2, "Download a Fic"))->Show(true);
+}
+
+void VorlixFrame::OnUpdateFFNFic(wxCommandEvent&) {
+  auto* tab = new vxFic_UpdateDisplay(notebook, wxID_ANY, "Fic_UpdateDisplay");
+  if (!PageLoad(tab, vxt_FICUPDATE, "Fanfics Updater")) tab->Destroy();
 }
 
 void VorlixFrame::OnClose(wxCloseEvent& event) {

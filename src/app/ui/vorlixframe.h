@@ -142,6 +142,8 @@ class VorlixFrame : public wxFrame {
   void OnEditGlobalSkeletons(wxCommandEvent& event);
   void OnDirUpdate(wxCommandEvent& event);
   void OnFicDownload(wxCommandEvent& event);
+  // Opens a fic updater tab.
+  void OnUpdateFFNFic(wxCommandEvent& event);
   void OnQuit(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnCloseTab(wxCommandEvent& event);

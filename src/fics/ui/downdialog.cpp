@@ -25,16 +25,14 @@ struct vxDown_DialogCore::Run {
   std::unique_ptr<vxFicDownParams> ficparams;
 };
 
-namespace {
-wxString DownloadDirectory() {
+wxString vxFicDownloadDir() {
   using globalsettings::globaldirs;
   return globaldirs && globaldirs->GetCount() > 4 ? (*globaldirs)[4] : globalsettings::DocumentsDir();
 }
-}  // namespace
 
 vxDown_DialogCore::vxDown_DialogCore(wxWindow* parent, wxWindowID id, const wxString& title, const wxString& name)
     : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, name),
-      downdir(DownloadDirectory()) {
+      downdir(vxFicDownloadDir()) {
   mainsizer = new wxBoxSizer(wxVERTICAL);
   infobox = new wxStaticBoxSizer(wxVERTICAL, this, "Fanfic Information");
   BuildLabels();

@@ -28,6 +28,9 @@ class vxLabeledEdit;
 class vxProgressPanelSingle;
 class vxThreadEvent;
 
+// The default folder of downloaded fics (default directory 4).
+wxString vxFicDownloadDir();
+
 enum {
   vxID_FICDOWN_DIALOG2 = 6230,
   vxID_FICDOWN_DIRECTORY = 6249,

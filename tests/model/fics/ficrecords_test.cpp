@@ -7,6 +7,7 @@
 
 #include "core/recordio.h"
 #include "core/skelparser.h"
+#include "fics/ficblock.h"
 #include "fics/fichosts.h"
 #include "fics/ficextracts.h"
 #include "fics/ficurlparser.h"
@@ -20,17 +21,6 @@
 
 namespace {
 
-std::unique_ptr<vxFicExtract> MakeOfType(vx_FICTYPE type) {
-  switch (type) {
-    case vxft_FFN: return std::make_unique<vxFicExtract_FFN>();
-    case vxft_AO3: return std::make_unique<vxFicExtract_AO3>();
-    case vxft_MMO: return std::make_unique<vxFicExtract_MMO>();
-    case vxft_FIM: return std::make_unique<vxFicExtract_FIM>();
-    case vxft_HPF: return std::make_unique<vxFicExtract_HPF>();
-  }
-  return nullptr;
-}
-
 // The text the updater hands over: after the marker, up to the first "-->".
 wxString Source(const wxString& block) {
   const wxString rest = block.AfterFirst('\n').AfterFirst('\n');
@@ -41,7 +31,7 @@ std::unique_ptr<vxFicExtract> ReadBlock(const wxString& source) {
   vx_FICTYPE type = vxft_FFN;
   std::unique_ptr<vxLineParse> parser(ParseExtractSource(source, type));
   if (!parser) return nullptr;
-  std::unique_ptr<vxFicExtract> extract = MakeOfType(type);
+  std::unique_ptr<vxFicExtract> extract = vxMakeEmptyExtract(type);
   if (!extract->GetFromParse(parser.get())) return nullptr;
   return extract;
 }
@@ -65,7 +55,7 @@ TEST(FicRecords, BlocksOfEveryTypeReadBackEqual) {
   for (vx_FICTYPE type : {vxft_FFN, vxft_AO3, vxft_MMO, vxft_FIM, vxft_HPF}) {
     for (const wxString& title : titles) {
       SCOPED_TRACE(Fictype2String(type) + " / " + title);
-      std::unique_ptr<vxFicExtract> written = MakeOfType(type);
+      std::unique_ptr<vxFicExtract> written = vxMakeEmptyExtract(type);
       Fill(*written, title);
       if (auto* cids = dynamic_cast<vxFicExtract_cids*>(written.get())) cids->chapterids = {51, 52, 58};
       if (auto* mmo = dynamic_cast<vxFicExtract_MMO*>(written.get())) mmo->url_name_part = "drama/night;watch";

@@ -21,6 +21,7 @@
 #include "core/skeleton.h"
 #include "core/ui/widgets.h"
 #include "fics/ui/downdialog.h"
+#include "ficwindowtest.h"
 #include "net/ui/progresspanels.h"
 #include "sites/ffn/ffnficextract.h"
 #include "sites/ffn/ffnhost.h"
@@ -64,32 +65,17 @@ std::string FFNPage(unsigned id, const std::string& title, unsigned delay_marker
          "</body></html>";
 }
 
-class FicDialogTest : public vxtest::StartQuitTest {
+class FicDialogTest : public fictest::FicWindowTest {
  protected:
   void SetUp() override {
-    StartQuitTest::SetUp();
     (void)registered;
-    previous_log = wxLog::SetActiveTarget(new wxLogStderr);
-    ASSERT_TRUE(globalsettings::LoadAllSettings());
-    downloads = vxtest::MakeDir("downloads");
-    (*globalsettings::globaldirs)[4] = wxString::FromUTF8(downloads);
-    LoadSkeletons();
-    vxSkeletonFicPart* fic = mainskelc->AtIndexF(2);
-    ASSERT_NE(fic, nullptr);
-    fic->main_header = "<html><<#TEXT_FORM#>>";
-    fic->item = "<h2><<#FICPART_LABEL#>></h2><<#FICPART_TEXT#>>";
-    fic->main_footer = "</html>";
+    FicWindowTest::SetUp();
     ffnserver->ClearRequests();
-    frame = new VorlixFrame(nullptr, -1);
-    windows.emplace_back(frame);
-    frame->Show();
   }
   void TearDown() override {
     for (wxWeakRef<wxWindow>& w : windows)
       if (auto* d = dynamic_cast<vxDown_DialogCore*>(w.get())) vxtest::WaitFor([&] { return !d->RunActive(); });
-    vxtest::CloseAll(windows);
-    StartQuitTest::TearDown();
-    delete wxLog::SetActiveTarget(previous_log != nullptr ? previous_log : new wxLogStderr);
+    FicWindowTest::TearDown();
   }
   vxDown_Dialog2* OpenByMenu() {
     vxtest::SendCommand(frame, 6109);
@@ -106,11 +92,6 @@ class FicDialogTest : public vxtest::StartQuitTest {
     return !d->RunActive() && d->GetProgressPanel()->StartStopButton()->IsEnabled();
   }
 
-  vxtest::QuickFetchTimings quick;
-  wxLog* previous_log = nullptr;
-  std::string downloads;
-  VorlixFrame* frame = nullptr;
-  std::vector<wxWeakRef<wxWindow>> windows;
 };
 
 }  // namespace

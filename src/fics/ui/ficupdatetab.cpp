@@ -1,0 +1,185 @@
+#include "fics/ui/ficupdatetab.h"
+
+#include <wx/checkbox.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "core/msgbox.h"
+#include "core/skeleton.h"
+#include "core/ui/widgets.h"
+#include "fics/ficdownparams.h"
+#include "fics/ui/downdialog.h"
+#include "fics/updatefic.h"
+#include "net/downloadparams.h"
+#include "net/pauser.h"
+#include "net/runrelay.h"
+#include "net/threads.h"
+
+struct vxFic_UpdateDisplay::Run {
+  std::unique_ptr<vxDownloadParams> params;
+  std::unique_ptr<vxFicDownParams> ficparams;
+};
+
+namespace {
+// The result line's ending by result code; code 0 shows no line.
+const char* const code_endings[] = {" has not been updated.", " has been updated!", " is missing!",
+                                    " has failed due to a parse error!", " has failed!"};
+}  // namespace
+
+vxFic_UpdateDisplay::vxFic_UpdateDisplay(wxWindow* parent, wxWindowID id, const wxString& name)
+    : wxPanel(parent, id, wxDefaultPosition, wxSize(760, 420), wxTAB_TRAVERSAL, name) {
+  dirpicker = new vxDirPicker(this, wxID_ANY, false, vxFicDownloadDir(), "vxDirPicker");
+  dirpicker->ChangeLabel("Pick the Directory to search for fanfics to update : ");
+  sizeguide = new vxFilesizeHintWidget(this, wxID_ANY);
+  checkcompleted = new wxCheckBox(this, wxID_ANY, "Check Completed Stories");
+  progress = new vxFic_UpdatePanel(this, 0, "FFNFic_UpdatePanel");
+  auto* infobox = new wxStaticBoxSizer(wxVERTICAL, this, "Result Information");
+  statuslabel = new wxStaticText(infobox->GetStaticBox(), wxID_ANY, "Nothing Done Yet");
+  results = new wxTextCtrl(infobox->GetStaticBox(), wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
+                           wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
+  infobox->Add(statuslabel, 0, wxEXPAND | wxALL, 3);
+  infobox->Add(results, 1, wxEXPAND | wxALL, 3);
+  auto* toprow = new wxBoxSizer(wxHORIZONTAL);
+  toprow->Add(dirpicker, 1, wxALIGN_CENTER_VERTICAL);
+  toprow->AddSpacer(6);
+  toprow->Add(sizeguide, 0, wxALIGN_CENTER_VERTICAL);
+  auto* mainsizer = new wxBoxSizer(wxVERTICAL);
+  mainsizer->Add(toprow, 0, wxEXPAND | wxALL, 3);
+  mainsizer->Add(checkcompleted, 0, wxALL, 3);
+  mainsizer->Add(progress, 0, wxEXPAND | wxALL, 3);
+  mainsizer->Add(infobox, 1, wxEXPAND | wxALL, 3);
+  SetSizer(mainsizer);
+  Centre(wxBOTH);
+
+  Bind(vx_FICDOWNUP_NOFILES, &vxFic_UpdateDisplay::HandleNoFilesEvent, this);
+  Bind(vx_FICDOWNUP_UPDATE, &vxFic_UpdateDisplay::HandleUpdateAnswerEvent, this);
+  Bind(vx_PP_SRCHDONE_EVENT, &vxFic_UpdateDisplay::HandleFinished, this);
+  Bind(vx_PP_SRCHFAIL_EVENT, &vxFic_UpdateDisplay::HandleHalted, this);
+  Bind(wxEVT_BUTTON, &vxFic_UpdateDisplay::StartLaunched, this, vxID_PP_STARTSTOP);
+  progress->Bind(vx_DOWNL_EXITED_EVENT, &vxFic_UpdateDisplay::OnRunExited, this);
+}
+
+// The frame closes the tab only after the run's exit notice; a tab that
+// goes sooner (a close that cannot wait) stops the run and leaves what the
+// thread borrowed with the run's relay until the thread has exited.
+vxFic_UpdateDisplay::~vxFic_UpdateDisplay() {
+  if (!run_) return;
+  if (vxNewPauser* pauser = progress->GetPauser()) pauser->Stop();
+  if (auto* relay = dynamic_cast<vxRunRelay*>(progress->RunTarget()))
+    relay->Keep(std::shared_ptr<Run>(run_.release()));
+}
+
+void vxFic_UpdateDisplay::StartLaunched(wxCommandEvent&) {
+  // The previous run's thread is still finishing: what it holds stays.
+  if (run_) {
+    progress->CancelStart();
+    return;
+  }
+  wxBusyCursor busy;
+  const vxSkeletonFicPart* skeleton = mainskelc ? mainskelc->AtIndexF(2) : nullptr;
+  if (!skeleton) {
+    vxmsg::Show("There is no fic skeleton to rewrite the fics with (the skeleton file may be damaged).", "Error!",
+                wxOK | wxICON_ERROR);
+    progress->CancelStart();
+    return;
+  }
+  if (runmade) Reset();
+  runmade = true;
+  auto run = std::make_unique<Run>();
+  run->params = std::make_unique<vxDownloadParams>();
+  run->params->target = progress->RunTarget();
+  run->params->targetid = progress->GetId();
+  run->params->pauser = progress->GetPauser();
+  run->params->noautopause = true;
+  // The skeleton and the widgets' values are copied now: the run does not
+  // follow later edits.
+  run->ficparams = std::make_unique<vxFicDownParams>("dummy", sizeguide->GetValue(), *skeleton);
+  run->ficparams->indir = dirpicker->GetPath();
+  run->ficparams->check_completed = checkcompleted->GetValue();
+  if (!Launch(std::move(run))) progress->CancelStart();
+}
+
+bool vxFic_UpdateDisplay::Launch(std::unique_ptr<Run> run) {
+  auto thread = std::make_unique<vxUpdateFicThread>();
+  if (!thread->SetParams(run->params.get())) return false;
+  thread->SetFicData(run->ficparams.get());
+  if (thread->Create() != wxTHREAD_NO_ERROR) return false;
+  // Only a thread that runs sends an exit notice.
+  run_ = std::move(run);
+  if (thread->Run() != wxTHREAD_NO_ERROR) {
+    run_.reset();
+    return false;
+  }
+  thread.release();  // detached: it deletes itself after its exit notice
+  return true;
+}
+
+void vxFic_UpdateDisplay::Reset() {
+  // A panel that is starting has reset itself already.
+  if (progress->GetStatus() != vxp_STARTING) progress->Reset();
+  checkedcount = 0;
+  updatedcount = 0;
+  statuslabel->SetLabel("Nothing Done Yet");
+  results->Clear();
+  runmade = false;
+}
+
+bool vxFic_UpdateDisplay::StopUpdate() {
+  if (!run_) return false;
+  // Before its start notice the panel has no run to stop: the gate stops
+  // the thread at its first check.
+  if (!progress->OrderStop()) {
+    if (vxNewPauser* pauser = progress->GetPauser()) pauser->Stop();
+  }
+  return true;
+}
+
+void vxFic_UpdateDisplay::HandleNoFilesEvent(wxCommandEvent&) {
+  statuslabel->SetLabel("No properly formatted fanfics found.");
+}
+
+void vxFic_UpdateDisplay::HandleUpdateAnswerEvent(wxCommandEvent& event) {
+  const int code = event.GetInt();
+  wxCHECK_RET(code >= 0 && code <= 4, "no such result code");
+  ++checkedcount;
+  if (code == 0) return;
+  if (code == 1) ++updatedcount;
+  results->AppendText("The Fic " + event.GetString() + code_endings[code] + "\n");
+}
+
+void vxFic_UpdateDisplay::HandleFinished(wxCommandEvent&) {
+  if (checkedcount != 0) {
+    wxString status = wxString::Format("Check Done. %lu Fic%s checked. ", checkedcount, checkedcount > 1 ? "s" : "");
+    status << (updatedcount == 0 ? wxString("None") : wxString::Format("%lu", updatedcount)) << " updated.";
+    statuslabel->SetLabel(status);
+  }
+  ReportEnd();
+}
+
+void vxFic_UpdateDisplay::HandleHalted(wxCommandEvent&) { ReportEnd(); }
+
+void vxFic_UpdateDisplay::ReportEnd() {
+  if (run_) {
+    endpending_ = true;
+    return;
+  }
+  wxWindow* parent = GetParent();
+  if (!parent) return;
+  wxCommandEvent ended(vx_PP_SRCHFAIL_EVENT, GetId());
+  ended.SetInt(GetId());
+  wxQueueEvent(parent, ended.Clone());
+}
+
+void vxFic_UpdateDisplay::OnRunExited(vxThreadEvent& event) {
+  event.Skip();  // the panel counts its workers too
+  if (!run_) return;
+  run_.reset();
+  // A thread that ended without telling the panel leaves the run failed.
+  if (endpending_ || progress->InProgress()) {
+    endpending_ = false;
+    ReportEnd();
+  }
+}

@@ -1,0 +1,241 @@
+#include "fics/updatefic.h"
+
+#include <wx/debug.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "core/utils.h"
+#include "fics/fanfic.h"
+#include "fics/ficblock.h"
+#include "fics/ficdownparams.h"
+#include "fics/ficextractarray.h"
+
+namespace {
+// The check phase reads one file at a time, with a breath between files.
+const unsigned long check_pause_ms = 100;
+
+int CategoryTotal(unsigned long n) { return static_cast<int>(std::min<unsigned long>(n + 2, INT_MAX)); }
+}  // namespace
+
+vxUpdateFicThread::vxUpdateFicThread() { option = true; }
+
+vxUpdateFicThread::~vxUpdateFicThread() = default;
+
+void vxUpdateFicThread::SetFicData(vxFicDownParams* newparams) {
+  wxCHECK_RET(newparams, "the updater needs its fic parameters");
+  wxASSERT_MSG(newparams->sizeguide > 0, "the size guide is at least 1");
+  ficparams = newparams;
+}
+
+void vxUpdateFicThread::MakeFanficObject() {
+  ficparams->fanfic = std::make_unique<vxFanfic>(ficparams->fic_type);
+}
+
+wxThread::ExitCode vxUpdateFicThread::Entry() {
+  threadname = "FIC UPDATE";
+  SendStart();
+  cattotal = 3;
+  SendCatCount();
+  GetFileList();
+  if (filecount == 0) {
+    SendNoFiles();
+    SendEnd();
+    return nullptr;
+  }
+  // A stopped scan ends the run; its halt has been posted.
+  if (!CheckAllFiles()) return nullptr;
+  if (ficcount == 0)
+    SendNoFiles();
+  else
+    ProcessingFanfics();
+  ficlist.reset();
+  folders.clear();
+  SendEnd();
+  return nullptr;
+}
+
+void vxUpdateFicThread::GetFileList() {
+  SendCatLabels("Section", "Handling");
+  StartCategory("Getting list of HTML files", 1, -1);
+  pagecount = 1;
+  SendTotalCount(1);
+  SendLabels("Action", "Doing");
+  SendNewItem(-1, -1, wxString());
+  filelist = vxListHtmlFiles(ficparams->indir);
+  filecount = filelist.GetCount();
+  SendDone(vxDown::vxra_DONE);
+  cattotal = CategoryTotal(filecount);
+  SendCatCount();
+  SendCatEnd(vxDown::vxra_DONE);
+}
+
+bool vxUpdateFicThread::CheckAllFiles() {
+  StartCategory("Checking all the HTML files", 2, -1);
+  pagecount = filecount;
+  SendTotalCount(filecount);
+  SendLabels("File", "Loading");
+  ficlist = std::make_unique<vxFicExtractArray>();
+  folders.clear();
+  ficcount = 0;
+  for (size_t i = 1; i <= filecount; ++i) {
+    CheckHtmlFile(i);
+    if (PauseHaltCheck()) {
+      filelist.Clear();
+      ficlist.reset();
+      return false;
+    }
+  }
+  filelist.Clear();
+  cattotal = CategoryTotal(ficcount);
+  SendCatCount();
+  SendCatEnd(vxDown::vxra_DONE);
+  return true;
+}
+
+void vxUpdateFicThread::CheckHtmlFile(size_t i) {
+  const wxString path = filelist[i - 1];
+  SendNewItem(static_cast<int>(i), static_cast<int>(filecount), path);
+  wxMilliSleep(check_pause_ms);
+  wxString text;
+  if (!FromFile(text, path)) {
+    fetchresult = vxDown::vxfr_OTHER;
+    errortext = "The file could not be read.";
+    SendDone(vxDown::vxra_SKIPPED);
+    return;
+  }
+  SendAction("Checking");
+  wxString block;
+  if (!vxFindInfoBlock(text, block)) {
+    fetchresult = vxDown::vxfr_PARSE;
+    errortext = "The file is not a Vorlix fanfic file.";
+    SendDone(vxDown::vxra_SKIPPED);
+    return;
+  }
+  vxBlockRead how = vxBlockRead::vxbr_UNREADABLE;
+  std::unique_ptr<vxFicExtract> extract = vxReadInfoBlock(block, how);
+  if (!extract) {
+    fetchresult = vxDown::vxfr_PARSE;
+    errortext = "The extract could not be parsed, program bug";
+    SendDone(vxDown::vxra_FAILED);
+    return;
+  }
+  const bool refused = how == vxBlockRead::vxbr_UNSAFENAME;
+  if (vxFicExtract* known = ficlist->GetByID(extract->fic_id, extract->GetFicType(), refused)) {
+    known->source_files->Add(path);
+  } else {
+    ficlist->Add(std::move(extract), path, refused);
+    folders.push_back(wxFileName(path).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR));
+    ++ficcount;
+  }
+  SendDone(vxDown::vxra_DONE);
+}
+
+void vxUpdateFicThread::ProcessingFanfics() {
+  wxCHECK_RET(ficcount > 0, "no fic to update");
+  for (size_t i = 0; i < ficcount; ++i) {
+    current = i;
+    const vxFicExtract& stored = *ficlist->Get(i);
+    if (!ficlist->IsRefused(i) && stored.completed && !ficparams->check_completed) {
+      StartCategory(stored.fic_title, static_cast<int>(i + 1), static_cast<int>(ficcount));
+      SendCatEnd(vxDown::vxra_SKIPPED);
+    } else if (!HandleFanfic(i)) {
+      return;
+    }
+    if (PauseHaltCheck()) return;
+  }
+}
+
+void vxUpdateFicThread::RefuseFanfic(size_t i) {
+  const vxFicExtract& stored = *ficlist->Get(i);
+  fetchresult = vxDown::vxfr_PARSE;
+  errortext = "The fic's information block names an unsafe file name: " + stored.fname_core;
+  SendDone(vxDown::vxra_FAILED);
+  SendUpdateR(vxfu_PARSEERROR);
+  ficlist->ClearSourceFiles(i);
+  SendCatEnd(vxDown::vxra_SKIPPED);
+}
+
+bool vxUpdateFicThread::HandleFanfic(size_t i) {
+  wxCHECK_MSG(i < ficcount, false, "no such fic");
+  const vxFicExtract& stored = *ficlist->Get(i);
+  StartCategory(stored.fic_title, static_cast<int>(i + 1), static_cast<int>(ficcount));
+  if (ficlist->IsRefused(i)) {
+    RefuseFanfic(i);
+    return true;
+  }
+  updated = false;
+  stoploop = false;
+  ficparams->fic_type = stored.GetFicType();
+  // Every fic gets its own site's page tests and cookie.
+  TypeSetup();
+  ficparams->first_url = stored.FirstUrl();
+  ficparams->extract_data = nullptr;
+  PrepareFanfic(stored.fname_core, folders[i]);
+  bool ok = GetPages();
+  vx_FICUPDATECODE code = vxfu_NOTUPDATED;
+  if (!ok) {
+    // Nothing is written for a fic whose pages did not all come.
+    code = fetchresult == vxDown::vxfr_MISSING ? vxfu_MISSING
+           : fetchresult == vxDown::vxfr_PARSE ? vxfu_PARSEERROR
+                                               : vxfu_FAILED;
+  } else if (updated) {
+    SendReset();
+    ok = WriteOrReport();
+    code = ok ? vxfu_UPDATED : vxfu_FAILED;
+  }
+  SendUpdateR(code);
+  ficlist->ClearSourceFiles(i);
+  PostCatSend(ok, true);
+  return ok || fetchresult != vxDown::vxfr_USERSTOP;
+}
+
+bool vxUpdateFicThread::GetPages() {
+  const vxFicExtract* stored = ficlist->Get(current);
+  const unsigned long parts = stored ? stored->part_count : 0;
+  pagecount = std::max(1ul, parts + (indexpage ? 1 : 0));
+  SendTotalCount(pagecount);
+  return LoopGet();
+}
+
+void vxUpdateFicThread::PostPageAction() {
+  updated = UpdateCheck(current);
+  stoploop = !updated;
+}
+
+bool vxUpdateFicThread::UpdateCheck(size_t index) const {
+  const vxFicExtract* old = ficlist ? ficlist->Get(index) : nullptr;
+  const vxFicExtract* now = ficparams ? ficparams->extract_data : nullptr;
+  if (!old || !now) return false;
+  const wxDateTime& was = old->updated_date;
+  const wxDateTime& is = now->updated_date;
+  if (is.IsValid() && (!was.IsValid() || is.IsLaterThan(was))) return true;
+  if (!old->completed && now->completed) return true;
+  return old->part_count != now->part_count;
+}
+
+void vxUpdateFicThread::BeforeFinish() {
+  const unsigned long files = fanfic->GetFilecount();
+  if (files <= 1) return;
+  wxArrayString made;
+  for (unsigned long n = 1; n <= files; ++n) made.Add(fanfic->GetFilePath(n));
+  ficlist->DeleteOnlySource(current, folders[current], made);
+}
+
+void vxUpdateFicThread::PostCommand(wxEventType type, int value, const wxString& text) {
+  if (!target) return;
+  wxCommandEvent event(type, targetid);
+  event.SetInt(value);
+  event.SetString(text);
+  wxQueueEvent(target, event.Clone());
+}
+
+void vxUpdateFicThread::SendUpdateR(vx_FICUPDATECODE code) {
+  wxCHECK_RET(code <= vxfu_FAILED, "no such result code");
+  const vxFicExtract* stored = ficlist ? ficlist->Get(current) : nullptr;
+  wxCHECK_RET(stored, "no fic to report");
+  PostCommand(vx_FICDOWNUP_UPDATE, code, stored->fic_title + " ( by " + stored->author_name + " )");
+}
+
+void vxUpdateFicThread::SendNoFiles() { PostCommand(vx_FICDOWNUP_NOFILES, 0, wxString()); }

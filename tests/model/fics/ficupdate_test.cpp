@@ -1,0 +1,435 @@
+// The downloaded-fic updater against one loopback server per fic site, on
+// trees of fic files written by the program's own fic writer: the result
+// code of each fic, the requests it costs, the files it rewrites or leaves
+// alone, and the information blocks it accepts.
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/skeleton.h"
+#include "fics/fanfic.h"
+#include "fics/ficblock.h"
+#include "fics/ficdownparams.h"
+#include "fics/updatefic.h"
+#include "fics_testsupport.h"
+#include "net/pauser.h"
+#include "sites/ffn/ffnficextract.h"
+#include "support/eventrecorder.h"
+#include "support/filetree.h"
+#include "support/progresswords.h"
+#include "support/quicktimings.h"
+#include "support/tempdir.h"
+
+using namespace fictest;
+
+namespace {
+using V = std::vector<std::string>;
+
+// May 17, 2009 and June 1, 2009, as the FFN pages give them.
+const char* const may17 = "1242518400";
+const char* const june1 = "1243814400";
+
+// FFN page `chapter` of fic `id` with `count` parts, updated at `stamp`.
+std::string FFNPage(unsigned id, unsigned chapter, unsigned count, const char* stamp = may17, bool complete = false) {
+  wxString page = FFNChapter(chapter, count, complete);
+  page.Replace("1204", wxString::Format("%u", id));
+  page.Replace(may17, stamp);
+  return Bytes(page);
+}
+
+std::string FFNPath(unsigned id, unsigned chapter) { return "/s/" + std::to_string(id) + "/" + std::to_string(chapter) + "/"; }
+
+// Serves every part of an FFN fic.
+void ServeFFN(unsigned id, unsigned count, const char* stamp = may17, bool complete = false) {
+  for (unsigned c = 1; c <= count; ++c) Servers().ffn.ServeBody(FFNPath(id, c), FFNPage(id, c, count, stamp, complete));
+}
+
+V Lines(const vxtest::LoopbackServer& server) {
+  V out;
+  for (const auto& r : server.Requests()) out.push_back(r.method + " " + r.target);
+  return out;
+}
+
+class FicUpdate : public vxtest::TempDirTest {
+ protected:
+  void SetUp() override {
+    vxtest::TempDirTest::SetUp();
+    Servers().ClearRequests();
+    skeleton.main_header = "<html><<#TEXT_FORM#>>";
+    skeleton.item = "<h2><<#FICPART_LABEL#>></h2><<#FICPART_TEXT#>>";
+    skeleton.main_footer = "</html>";
+    for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PEND_EVENT, vx_DOWNL_PHALT_EVENT,
+                             vx_DOWNL_CATSTART_EVENT, vx_DOWNL_CATEND_EVENT, vx_DOWNL_EXITED_EVENT})
+      progress.Record(type);
+    progress.Record(vx_FICDOWNUP_UPDATE);
+    progress.Record(vx_FICDOWNUP_NOFILES);
+    params.pauser = &pauser;
+    params.target = &progress;
+    params.noautopause = true;
+  }
+
+  std::string Folder(const std::string& name) { return vxtest::MakeDir(name); }
+
+  // Writes a fic as a download does: page 1 (an index page on index sites),
+  // then every further page, through the fic skeleton. The paths written.
+  V WriteFic(vx_FICTYPE type, const std::vector<std::string>& pages, const std::string& folder,
+             const wxString& base = "night", unsigned long guide = 500) {
+    wxFileName::Mkdir(wxString::FromUTF8(folder), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    vxFanfic fic(type);
+    fic.SetSkeleton(&skeleton);
+    fic.SetFileBase(base, wxString::FromUTF8(folder), guide);
+    const bool index = type == vxft_MMO || type == vxft_FIM || type == vxft_HPF;
+    const wxString first = wxString::FromUTF8(pages.at(0));
+    EXPECT_TRUE(index ? fic.DoIndexPage(first) != nullptr : fic.DoPageOne(first) != nullptr);
+    for (size_t p = 1; p < pages.size(); ++p) EXPECT_TRUE(fic.AddPage(wxString::FromUTF8(pages[p])));
+    V paths;
+    EXPECT_TRUE(fic.StartResult()) << fic.GetError();
+    for (unsigned long n = 1; n <= fic.GetFilecount(); ++n) {
+      EXPECT_TRUE(fic.WriteFile(n)) << fic.GetError();
+      paths.push_back(fic.GetFilePath(n).ToStdString(wxConvUTF8));
+    }
+    fic.FinishAfter();
+    return paths;
+  }
+  V WriteFFN(unsigned id, unsigned count, const std::string& folder, unsigned long guide = 500,
+             const char* stamp = may17, bool complete = false) {
+    std::vector<std::string> pages;
+    for (unsigned c = 1; c <= count; ++c) pages.push_back(FFNPage(id, c, count, stamp, complete));
+    return WriteFic(vxft_FFN, pages, folder, "night", guide);
+  }
+
+  // One updater run over folder; waits for the thread's exit notice.
+  void Update(const std::string& folder, unsigned long guide = 500, bool checkCompleted = false) {
+    Servers().ClearRequests();
+    progress.Clear();
+    ficparams = std::make_unique<vxFicDownParams>("dummy", guide, skeleton);
+    ficparams->indir = wxString::FromUTF8(folder);
+    ficparams->check_completed = checkCompleted;
+    auto* thread = new vxUpdateFicThread();
+    ASSERT_TRUE(thread->SetParams(&params));
+    thread->SetFicData(ficparams.get());
+    ASSERT_EQ(thread->Create(), wxTHREAD_NO_ERROR);
+    ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 60000));
+  }
+  // The fics reported, in order: "<code> <title ( by author )>".
+  V Reports() const {
+    V out;
+    for (const auto& e : progress.Events()) {
+      if (e->GetEventType() != vx_FICDOWNUP_UPDATE) continue;
+      const auto* c = dynamic_cast<const wxCommandEvent*>(e.get());
+      out.push_back(std::to_string(c->GetInt()) + " " + c->GetString().ToStdString(wxConvUTF8));
+    }
+    return out;
+  }
+  // The text of the last failed page-end event.
+  wxString LastFailure() const {
+    wxString text;
+    for (const auto& e : progress.Events()) {
+      const auto* t = dynamic_cast<const vxThreadEvent*>(e.get());
+      if (t && e->GetEventType() == vx_DOWNL_PEND_EVENT && t->GetResultAction() == vxDown::vxra_FAILED)
+        text = t->GetString1() + " :" + t->GetString2();
+    }
+    return text;
+  }
+  V Words() const { return vxtest::ProgressWords(progress); }
+
+  vxtest::QuickFetchTimings quick;
+  vxtest::EventRecorder progress;
+  vxNewPauser pauser{&progress};
+  vxDownloadParams params;
+  vxSkeletonFicPart skeleton;
+  std::unique_ptr<vxFicDownParams> ficparams;
+};
+
+const std::string kNight = "Night Watch &amp; Co ( by kestrel )";
+}  // namespace
+
+TEST_F(FicUpdate, UnchangedFicCostsOneGetAndStaysAsItWas) {
+  const std::string tree = Folder("tree");
+  const V written = WriteFFN(2001, 3, tree);
+  ASSERT_EQ(written.size(), 1u);
+  const std::string before = vxtest::ReadFileBytes(written[0]);
+  ServeFFN(2001, 3);
+  Update(tree);
+  EXPECT_EQ(Reports(), (V{"0 " + kNight}));
+  EXPECT_EQ(Lines(Servers().ffn), (V{"GET /s/2001/1/"}));
+  EXPECT_EQ(vxtest::ReadFileBytes(written[0]), before);
+  EXPECT_EQ(Words(), (V{"start",   "cat Getting list of HTML files", "done",  "catend done",
+                        "cat Checking all the HTML files",           "done",  "catend done",
+                        "cat Night Watch &amp; Co",                  "done",  "catend done",
+                        "end",     "exit"}));
+}
+
+TEST_F(FicUpdate, EachChangeAloneRewritesTheFic) {
+  struct Case {
+    const char* name;
+    unsigned count;
+    const char* stamp;
+    bool complete;
+    int code;
+    const char* block;  // what the rewritten block says
+  };
+  // Stored: 2 parts, May 17, in progress.
+  const Case cases[] = {
+      {"later date", 2, june1, false, 1, "UPDATED_DATE;06-01-2009"},
+      {"now complete", 2, may17, true, 1, "COMPLETE;true"},
+      {"a new part", 3, may17, false, 1, "FIC_PARTCOUNT;3"},
+      {"a part less", 1, may17, false, 1, "FIC_PARTCOUNT;1"},
+      {"an earlier date", 2, "1230768000", false, 0, "UPDATED_DATE;05-17-2009"},
+  };
+  unsigned id = 2100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++id;
+    const std::string tree = Folder("tree" + std::to_string(id));
+    const V written = WriteFFN(id, 2, tree);
+    ServeFFN(id, c.count, c.stamp, c.complete);
+    Update(tree);
+    EXPECT_EQ(Reports(), (V{std::to_string(c.code) + " " + kNight}));
+    EXPECT_EQ(Servers().ffn.Requests().size(), c.code == 1 ? c.count : 1u);
+    const std::string file = vxtest::ReadFileBytes(written[0]);
+    EXPECT_NE(file.find(c.block), std::string::npos) << file.substr(0, 400);
+    if (c.code == 1) {
+      EXPECT_NE(file.find("<h2>Part" + std::to_string(c.count) + "</h2>"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(FicUpdate, SiteFailuresGiveTheirCodesAndWriteNothing) {
+  struct Case {
+    const char* name;
+    vxtest::LoopbackResponse answer;
+    int code;
+    unsigned requests;
+  };
+  const Case cases[] = {
+      {"missing", vxtest::LoopbackResponse::Page("<html>Story Not Found<hr size=1 noshade>Unable to locate story.</html>"),
+       2, 1},
+      {"unparsable", vxtest::LoopbackResponse::Page(
+                         "<html><div id=pre_story_links>x</div>The author would like to thank you for your continued "
+                         "support. Your review has been posted.</html>"),
+       3, 1},
+      {"server error", vxtest::LoopbackResponse::Status(500, "oops"), 4, 5},
+  };
+  unsigned id = 2200;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++id;
+    const std::string tree = Folder("tree" + std::to_string(id));
+    const V written = WriteFFN(id, 1, tree);
+    const std::string before = vxtest::ReadFileBytes(written[0]);
+    Servers().ffn.Script(FFNPath(id, 1), c.answer);
+    Update(tree);
+    EXPECT_EQ(Reports(), (V{std::to_string(c.code) + " " + kNight}));
+    EXPECT_EQ(Servers().ffn.Requests().size(), c.requests);
+    EXPECT_EQ(vxtest::ReadFileBytes(written[0]), before);
+    EXPECT_EQ(vxtest::DescribeTree(tree).size(), 1u);
+    // The fic's category is skipped; the run ends well.
+    const V words = Words();
+    EXPECT_EQ(V(words.end() - 4, words.end()), (V{"failed", "catend skipped", "end", "exit"}));
+  }
+}
+
+TEST_F(FicUpdate, SplitFicCountsOnceAndOnlyLowerCaseExtensionsAreRead) {
+  const std::string tree = Folder("tree");
+  // Three parts with a guide of 1 KB: three files.
+  const V split = WriteFFN(2301, 3, tree, 1);
+  ASSERT_EQ(split.size(), 3u);
+  const V htm = WriteFFN(2302, 1, tree + "/htm");
+  ASSERT_TRUE(wxRenameFile(wxString::FromUTF8(htm[0]), wxString::FromUTF8(tree + "/htm/night.htm")));
+  const V caps = WriteFFN(2303, 1, tree + "/caps");
+  ASSERT_TRUE(wxRenameFile(wxString::FromUTF8(caps[0]), wxString::FromUTF8(tree + "/caps/night.HTML")));
+  ServeFFN(2301, 3);
+  ServeFFN(2302, 1);
+  ServeFFN(2303, 1);
+  Update(tree);
+  EXPECT_EQ(Reports(), (V{"0 " + kNight, "0 " + kNight}));
+  EXPECT_EQ(Servers().ffn.RequestCount("/s/2301/1/"), 1u);
+  EXPECT_EQ(Servers().ffn.RequestCount("/s/2302/1/"), 1u);
+  EXPECT_EQ(Servers().ffn.RequestCount("/s/2303/1/"), 0u);
+}
+
+TEST_F(FicUpdate, UnsplitFicRewrittenSplitRemovesOnlyItsOldFile) {
+  struct Case {
+    const char* name;
+    const char* oldname;  // the single file, renamed from night.html
+    bool oldgoes;
+  };
+  const Case cases[] = {
+      {"the old file by its stored name", "night.html", true},
+      {"a file renamed by the user", "renamed.html", false},
+  };
+  unsigned id = 2400;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++id;
+    const std::string tree = Folder("tree" + std::to_string(id));
+    const V written = WriteFFN(id, 2, tree);
+    ASSERT_EQ(written.size(), 1u);
+    const std::string old = tree + "/" + c.oldname;
+    if (written[0] != old) {
+      ASSERT_TRUE(wxRenameFile(wxString::FromUTF8(written[0]), wxString::FromUTF8(old)));
+    }
+    ASSERT_TRUE(vxtest::WriteFileBytes(tree + "/keep.html", "<html>not a fic</html>"));
+    ServeFFN(id, 3);
+    Update(tree, 1);
+    EXPECT_EQ(Reports(), (V{"1 " + kNight}));
+    for (const char* name : {"night_1.html", "night_2.html", "night_3.html", "keep.html"})
+      EXPECT_TRUE(vxtest::FileExists(tree + "/" + name)) << name;
+    EXPECT_EQ(vxtest::FileExists(old), !c.oldgoes);
+    EXPECT_EQ(vxtest::DescribeTree(tree).size(), c.oldgoes ? 4u : 5u);
+  }
+}
+
+TEST_F(FicUpdate, FailedWriteIsCodeFourAndKeepsTheOldFile) {
+  const std::string tree = Folder("tree");
+  const V written = WriteFFN(2501, 2, tree);
+  ASSERT_EQ(written.size(), 1u);
+  // A folder where the second new file should go: that write fails.
+  vxtest::MakeDir("tree/night_2.html");
+  ServeFFN(2501, 3);
+  Update(tree, 1);
+  EXPECT_EQ(Reports(), (V{"4 " + kNight}));
+  EXPECT_TRUE(vxtest::FileExists(written[0])) << "the old file stays when a new one failed";
+  EXPECT_TRUE(LastFailure().Contains("night_2.html")) << LastFailure();
+}
+
+TEST_F(FicUpdate, PlantedBlockWithAnUnsafeNameIsRefusedAndWritesNothing) {
+  const std::string tree = Folder("tree");
+  ServeFFN(2601, 2, june1);
+  for (const char* core : {"../evil", "..", "sub/evil", ".hidden", ""}) {
+    SCOPED_TRACE(core);
+    const std::string block = std::string("<html><!--\n") + Bytes(STARTINFO_HEADER) +
+                              "\nFICTYPE;FFN;FIC_TITLE;Evil;AUTHOR_NAME;x;AUTH_ID;1;FIC_ID;2601;FIC_PARTCOUNT;1;"
+                              "UPDATED_DATE;01-01-2001;FNAMECORE;" + core + ";COMPLETE;false\n -->\n</html>";
+    ASSERT_TRUE(vxtest::WriteFileBytes(tree + "/planted.html", block));
+    Update(tree);
+    EXPECT_EQ(Reports(), (V{"3 Evil ( by x )"}));
+    EXPECT_TRUE(Servers().ffn.Requests().empty());
+    EXPECT_EQ(vxtest::DescribeTree(TempPath()).size(), 2u) << "only tree/ and its planted file";
+    EXPECT_TRUE(LastFailure().Contains("unsafe file name")) << LastFailure();
+  }
+}
+
+TEST_F(FicUpdate, OnlyTheWritersCommentIsABlock) {
+  const std::string tree = Folder("tree");
+  ServeFFN(2701, 1);
+  const std::string line = "FICTYPE;FFN;FIC_TITLE;Quoted;AUTHOR_NAME;x;AUTH_ID;1;FIC_ID;2701;FIC_PARTCOUNT;1;"
+                           "UPDATED_DATE;05-17-2009;FNAMECORE;quoted;COMPLETE;false\n -->";
+  const std::string marker = Bytes(STARTINFO_HEADER);
+  ASSERT_TRUE(vxtest::WriteFileBytes(tree + "/quoted.html", "<p>The story quotes " + marker + "\n" + line + "</p>"));
+  ASSERT_TRUE(vxtest::WriteFileBytes(tree + "/spaced.html", "<!-- " + marker + "\n" + line));
+  // A real block that does not read (a two-digit year).
+  ASSERT_TRUE(vxtest::WriteFileBytes(tree + "/baddate.html", "<!--\n" + marker + "\n" +
+                                                               "FICTYPE;FFN;FIC_TITLE;T;AUTHOR_NAME;x;AUTH_ID;1;"
+                                                               "FIC_ID;2702;FIC_PARTCOUNT;1;UPDATED_DATE;05-17-09;"
+                                                               "FNAMECORE;t\n -->"));
+  Update(tree);
+  EXPECT_TRUE(Reports().empty());
+  EXPECT_EQ(progress.Count(vx_FICDOWNUP_NOFILES), 1u);
+  EXPECT_TRUE(Servers().ffn.Requests().empty());
+  EXPECT_TRUE(LastFailure().Contains("The extract could not be parsed, program bug")) << LastFailure();
+
+  // No HTML file at all, and a folder that is gone, report the same.
+  for (const std::string& empty : {Folder("empty"), TempPath() + "/gone"}) {
+    Update(empty);
+    EXPECT_EQ(progress.Count(vx_FICDOWNUP_NOFILES), 1u);
+    EXPECT_EQ(Words().back(), "exit");
+    EXPECT_EQ(Words()[Words().size() - 2], "end");
+  }
+}
+
+TEST_F(FicUpdate, StoredPartCountZeroIsCheckedOnTheSite) {
+  const std::string tree = Folder("tree");
+  vxFicExtract_FFN stored;
+  stored.fic_id = 2801;
+  stored.part_count = 0;
+  stored.fic_title = "Zero";
+  stored.author_name = "kestrel";
+  stored.updated_date = wxDateTime(17, wxDateTime::May, 2009);
+  stored.fname_core = "zero";
+  ASSERT_TRUE(vxtest::WriteFileBytes(tree + "/zero.html", "<html>" + Bytes(stored.MakeTextForm()) + "</html>"));
+  ServeFFN(2801, 1);
+  Update(tree);
+  EXPECT_EQ(Reports(), (V{"1 Zero ( by kestrel )"}));
+  EXPECT_EQ(Lines(Servers().ffn), (V{"GET /s/2801/1/"}));
+  EXPECT_NE(vxtest::ReadFileBytes(tree + "/zero.html").find("FIC_PARTCOUNT;1"), std::string::npos);
+}
+
+TEST_F(FicUpdate, EachFicGetsItsOwnSiteTestsAndCookie) {
+  const std::string tree = Folder("tree");
+  // Sub-folders are listed first: the FIM fic comes before the FFN fic.
+  WriteFic(vxft_FIM, {Bytes(FIMIndex()), Bytes(FIMChapter(1, 2)), Bytes(FIMChapter(2, 2))}, tree + "/a", "lanterns");
+  WriteFFN(2901, 1, tree);
+  Servers().fim.ServeBody("/story/1042/", Bytes(FIMIndex()));
+  ServeFFN(2901, 1);
+  Update(tree, 500, true);  // the FIM story is complete
+  ASSERT_EQ(Reports().size(), 2u);
+  EXPECT_EQ(Reports()[0].substr(0, 2), "0 ");
+  EXPECT_EQ(Reports()[1], "0 " + kNight);
+  ASSERT_EQ(Servers().fim.Requests().size(), 1u);
+  EXPECT_EQ(Servers().fim.Requests()[0].Header("Cookie"), "view_mature=true");
+  ASSERT_EQ(Servers().ffn.Requests().size(), 1u);
+  EXPECT_EQ(Servers().ffn.Requests()[0].Header("Cookie"), "");
+}
+
+TEST_F(FicUpdate, CompleteFicsAreCheckedOnlyWhenAsked) {
+  const std::string tree = Folder("tree");
+  WriteFFN(3001, 1, tree, 500, may17, true);
+  ServeFFN(3001, 1, may17, true);
+  Update(tree);
+  EXPECT_TRUE(Reports().empty());
+  EXPECT_TRUE(Servers().ffn.Requests().empty());
+  EXPECT_EQ(progress.Count(vx_FICDOWNUP_NOFILES), 0u);
+  Update(tree, 500, true);
+  EXPECT_EQ(Reports(), (V{"0 " + kNight}));
+  EXPECT_EQ(Servers().ffn.Requests().size(), 1u);
+}
+
+TEST_F(FicUpdate, StopDuringAFicEndsTheRunWithCodeFour) {
+  const std::string tree = Folder("tree");
+  const V first = WriteFFN(3101, 2, tree + "/a");
+  const std::string before = vxtest::ReadFileBytes(first[0]);
+  WriteFFN(3102, 1, tree);
+  // The first fic changed; the stop comes while its page 1 is on the way.
+  ServeFFN(3101, 2, june1);
+  Servers().ffn.Script(FFNPath(3101, 1), vxtest::LoopbackResponse::Delayed(400, FFNPage(3101, 1, 2, june1)));
+  ServeFFN(3102, 1, june1);
+  Servers().ClearRequests();
+  progress.Clear();
+  ficparams = std::make_unique<vxFicDownParams>("dummy", 500, skeleton);
+  ficparams->indir = wxString::FromUTF8(tree);
+  auto* thread = new vxUpdateFicThread();
+  ASSERT_TRUE(thread->SetParams(&params));
+  thread->SetFicData(ficparams.get());
+  ASSERT_EQ(thread->Create(), wxTHREAD_NO_ERROR);
+  ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+  ASSERT_TRUE(Servers().ffn.WaitForRequests(1, 15000));
+  pauser.Stop();
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 30000));
+  EXPECT_EQ(Reports(), (V{"4 " + kNight}));
+  EXPECT_EQ(Lines(Servers().ffn), (V{"GET /s/3101/1/"})) << "no page and no fic after the stop";
+  EXPECT_EQ(vxtest::ReadFileBytes(first[0]), before);
+  const V words = Words();
+  EXPECT_NE(std::find(words.begin(), words.end(), "halt"), words.end());
+  EXPECT_EQ(V(words.end() - 2, words.end()), (V{"end", "exit"}));
+}
+
+TEST(FicBlock, ListingKeepsLowerCaseHtmlExtensionsOnly) {
+  vxtest::ScopedTempDir dir;
+  vxtest::MakeTree(dir.Path(), {"a.html", "b.htm", "c.HTML", "d.Htm", "e.html.bak", "f", "sub/.hidden/g.html",
+                                ".h.html"});
+  wxArrayString found = vxListHtmlFiles(wxString::FromUTF8(dir.Path()));
+  found.Sort();
+  V names;
+  for (const wxString& path : found) names.push_back(path.Mid(dir.Path().size() + 1).ToStdString());
+  EXPECT_EQ(names, (V{".h.html", "a.html", "b.htm", "sub/.hidden/g.html"}));
+}

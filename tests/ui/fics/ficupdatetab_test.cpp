@@ -1,0 +1,261 @@
+// The fic updater tab: Tools > Update Fics opens it, a run over a folder of
+// fics written by the fic writer shows one line per changed or failed fic
+// and the summary, a second run clears them, and closing the tab or Quit
+// during a run waits for the run's thread. The HPF site is a loopback
+// server of this process.
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/filefn.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tokenzr.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/ui/vorlixframe.h"
+#include "core/globalsettings.h"
+#include "core/skeleton.h"
+#include "core/ui/widgets.h"
+#include "fics/fanfic.h"
+#include "fics/fichosts.h"
+#include "fics/ui/ficupdatetab.h"
+#include "ficwindowtest.h"
+#include "support/guiwait.h"
+#include "support/loopback_server.h"
+#include "support/msgrecorder.h"
+#include "support/quicktimings.h"
+#include "support/startquit.h"
+#include "support/tempdir.h"
+
+namespace {
+
+vxtest::LoopbackServer* hpfserver = nullptr;
+
+class HPFSiteEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    hpfserver = new vxtest::LoopbackServer;
+    setenv("VORLIX_HPF_BASE", hpfserver->BaseUrl().c_str(), 1);
+    EXPECT_EQ(ficsite::HPFBase(), wxString(hpfserver->BaseUrl()));
+  }
+  void TearDown() override {
+    delete hpfserver;
+    hpfserver = nullptr;
+  }
+};
+const ::testing::Environment* const registered = ::testing::AddGlobalTestEnvironment(new HPFSiteEnvironment);
+
+// An HPF fixture page with its blanks filled.
+wxString Filled(const std::string& fixture, const std::map<std::string, wxString>& blanks) {
+  wxString page = wxString::FromUTF8(vxtest::ReadFileBytes(vxtest::FixturePath("fics/" + fixture)));
+  for (const auto& [key, value] : blanks) page.Replace("@" + key + "@", value);
+  return page;
+}
+
+// The index page of HPF story `id` with `parts` chapters (ids 51, 52, ...).
+wxString IndexPage(unsigned id, unsigned parts) {
+  wxString links;
+  for (unsigned i = 1; i <= parts; ++i) links << wxString::Format("<a href=\"?chapterid=%u\">Part %u</a><br>", 50 + i, i);
+  wxString page = Filled("hpf_index.html", {{"COUNT", wxString::Format("%u", parts)}, {"STATUS", "In Progress"},
+                                            {"LINKS", links}});
+  page.Replace("?psid=1204", wxString::Format("?psid=%u", id));
+  return page;
+}
+
+wxString ChapterPage(unsigned part) {
+  return Filled("hpf_chapter.html", {{"FORM", ""}, {"TEXT", wxString::Format("Text of part %u.", part)}});
+}
+
+std::string Utf8(const wxString& text) { return text.ToStdString(wxConvUTF8); }
+
+class FicUpdateTabTest : public fictest::FicWindowTest {
+ protected:
+  void SetUp() override {
+    (void)registered;
+    FicWindowTest::SetUp();
+    hpfserver->ClearRequests();
+  }
+  void TearDown() override {
+    if (tab) vxtest::WaitFor([&] { return !tab || !tab->RunActive(); });
+    FicWindowTest::TearDown();
+  }
+
+  // A one-part HPF fic written into the downloads folder as a download
+  // writes it; the path.
+  std::string WriteFic(unsigned id, const wxString& base) {
+    vxFanfic fanfic(vxft_HPF);
+    fanfic.SetSkeleton(mainskelc->AtIndexF(2));
+    fanfic.SetFileBase(base, wxString::FromUTF8(downloads), 500);
+    EXPECT_NE(fanfic.DoIndexPage(IndexPage(id, 1)), nullptr);
+    EXPECT_TRUE(fanfic.AddPage(ChapterPage(1)));
+    EXPECT_TRUE(fanfic.StartResult()) << fanfic.GetError();
+    EXPECT_EQ(fanfic.GetFilecount(), 1u);
+    EXPECT_TRUE(fanfic.WriteFile(1));
+    const std::string path = Utf8(fanfic.GetFilePath(1));
+    fanfic.FinishAfter();
+    return path;
+  }
+  void ServeFic(unsigned id, unsigned parts) {
+    hpfserver->ServeBody("/viewstory.php?psid=" + std::to_string(id), Utf8(IndexPage(id, parts)));
+    for (unsigned i = 1; i <= parts; ++i)
+      hpfserver->ServeBody("/viewstory.php?chapterid=" + std::to_string(50 + i), Utf8(ChapterPage(i)));
+  }
+
+  vxFic_UpdateDisplay* OpenByMenu() {
+    vxtest::SendCommand(frame, vxID_UPDATEFICS);
+    wxNotebook* book = frame->GetNotebook();
+    if (book->GetPageCount() == 0) return nullptr;
+    tab = dynamic_cast<vxFic_UpdateDisplay*>(book->GetPage(book->GetPageCount() - 1));
+    return tab;
+  }
+  void Start() {
+    vxtest::SendCommand(tab->GetProgressPanel()->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+  }
+  bool Idle() const {
+    return !tab->RunActive() && !tab->GetProgressPanel()->InProgress() &&
+           tab->GetProgressPanel()->StartStopButton()->IsEnabled();
+  }
+  // The lines of the results box, sorted (fics come in listing order).
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    wxStringTokenizer words(tab->GetResultsBox()->GetValue(), "\n");
+    while (words.HasMoreTokens()) lines.push_back(Utf8(words.GetNextToken()));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+  std::string Status() const { return Utf8(tab->GetStatusLabel()->GetLabel()); }
+
+  wxWeakRef<vxFic_UpdateDisplay> tab;
+};
+
+}  // namespace
+
+TEST_F(FicUpdateTabTest, MenuOpensTheUpdaterTab) {
+  vxtest::MessageRecorder messages;
+  ASSERT_NE(OpenByMenu(), nullptr);
+  wxNotebook* book = frame->GetNotebook();
+  EXPECT_EQ(book->GetPageText(0), "Fanfics Updater");
+  EXPECT_EQ(book->GetSelection(), 0);
+  EXPECT_EQ(frame->Tracker().GetType(0), vxt_FICUPDATE);
+  EXPECT_EQ(tab->GetName(), "Fic_UpdateDisplay");
+  EXPECT_EQ(tab->GetDirPicker()->GetName(), "vxDirPicker");
+  EXPECT_EQ(tab->GetDirPicker()->GetPath(), wxString::FromUTF8(downloads));
+  EXPECT_EQ(tab->GetProgressPanel()->GetName(), "FFNFic_UpdatePanel");
+  EXPECT_EQ(tab->GetCheckCompleted()->GetLabel(), "Check Completed Stories");
+  EXPECT_FALSE(tab->GetCheckCompleted()->GetValue());
+  EXPECT_EQ(Status(), "Nothing Done Yet");
+  EXPECT_TRUE(tab->GetResultsBox()->IsEmpty());
+  EXPECT_FALSE(tab->GetResultsBox()->IsEditable());
+  EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(vxID_CLOSETAB));
+  // Closing an idle tab closes it at once.
+  vxtest::SendCommand(frame, vxID_CLOSETAB);
+  EXPECT_FALSE(tab);
+  EXPECT_EQ(book->GetPageCount(), 0u);
+}
+
+TEST_F(FicUpdateTabTest, ResultLinesThenASecondRunWithNothingNew) {
+  vxtest::MessageRecorder messages;
+  WriteFic(1204, "night");
+  const std::string gone = WriteFic(1300, "gone");
+  ServeFic(1204, 2);  // a new part since the download
+  hpfserver->ServeBody("/viewstory.php?psid=1300", "<html>ERROR locating story meta for psid 1300</html>");
+  ASSERT_NE(OpenByMenu(), nullptr);
+  Start();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+  EXPECT_EQ(tab->GetProgressPanel()->GetStatus(), vxp_DONE) << Utf8(tab->GetProgressPanel()->GetStatusText());
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"The Fic Night Watch ( by kestrel ) has been updated!",
+                                               "The Fic Night Watch ( by kestrel ) is missing!"}));
+  EXPECT_EQ(Status(), "Check Done. 2 Fics checked. 1 updated.");
+  EXPECT_NE(vxtest::ReadFileBytes(downloads + "/night.html").find("Text of part 2."), std::string::npos);
+
+  // The second run starts afresh: the fic is now as the site has it.
+  ASSERT_TRUE(wxRemoveFile(wxString::FromUTF8(gone)));
+  hpfserver->ClearRequests();
+  Start();
+  EXPECT_TRUE(tab->GetResultsBox()->IsEmpty());
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+  EXPECT_TRUE(tab->GetResultsBox()->IsEmpty());
+  EXPECT_EQ(Status(), "Check Done. 1 Fic checked. None updated.");
+  EXPECT_EQ(hpfserver->RequestCount("/viewstory.php"), 1u);
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+TEST_F(FicUpdateTabTest, AFolderWithoutFicsSaysSo) {
+  vxtest::MessageRecorder messages;
+  ASSERT_TRUE(vxtest::WriteFileBytes(downloads + "/page.html", "<html>no block here</html>"));
+  ASSERT_NE(OpenByMenu(), nullptr);
+  Start();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 30000));
+  EXPECT_EQ(Status(), "No properly formatted fanfics found.");
+  EXPECT_TRUE(tab->GetResultsBox()->IsEmpty());
+}
+
+TEST_F(FicUpdateTabTest, ClosingTheTabDuringARunWaitsForItsThread) {
+  vxtest::MessageRecorder messages;
+  WriteFic(1204, "night");
+  ServeFic(1204, 2);
+  hpfserver->Script("/viewstory.php?psid=1204", vxtest::LoopbackResponse::Delayed(1500, Utf8(IndexPage(1204, 2))));
+  ASSERT_NE(OpenByMenu(), nullptr);
+  Start();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return hpfserver->RequestCount("/viewstory.php") > 0; }, 30000));
+  vxtest::SendCommand(frame, vxID_CLOSETAB);
+  // The tab stays until its thread has exited (the tab would assert else).
+  EXPECT_TRUE(tab);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !tab; }, 30000));
+  EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 0u);
+  EXPECT_EQ(frame->Tracker().GetCount(), 0u);
+  EXPECT_EQ(hpfserver->RequestCount("/viewstory.php"), 1u) << "the stop came before the chapters";
+}
+
+TEST_F(FicUpdateTabTest, TheRunKeepsTheSkeletonOfItsStart) {
+  vxtest::MessageRecorder messages;
+  WriteFic(1204, "night");
+  ServeFic(1204, 2);
+  hpfserver->Script("/viewstory.php?psid=1204", vxtest::LoopbackResponse::Delayed(600, Utf8(IndexPage(1204, 2))));
+  ASSERT_NE(OpenByMenu(), nullptr);
+  Start();
+  // Edited while the run waits for its first page.
+  mainskelc->AtIndexF(2)->main_footer = "<p>edited later</p></html>";
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+  EXPECT_EQ(Status(), "Check Done. 1 Fic checked. 1 updated.");
+  const std::string file = vxtest::ReadFileBytes(downloads + "/night.html");
+  EXPECT_NE(file.find("Text of part 2."), std::string::npos);
+  EXPECT_EQ(file.find("edited later"), std::string::npos);
+}
+
+TEST_F(FicUpdateTabTest, QuitDuringARunWaitsForItsThread) {
+  vxtest::MessageRecorder messages;
+  WriteFic(1204, "night");
+  hpfserver->Script("/viewstory.php?psid=1204", vxtest::LoopbackResponse::Delayed(1500, Utf8(IndexPage(1204, 1))));
+  ASSERT_NE(OpenByMenu(), nullptr);
+  Start();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return hpfserver->RequestCount("/viewstory.php") > 0; }, 30000));
+  wxWeakRef<wxWindow> main(frame);
+  vxtest::SendCommand(frame, wxID_EXIT);
+  EXPECT_TRUE(main);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !main; }, 30000));
+  EXPECT_FALSE(tab);
+}
+
+TEST_F(FicUpdateTabTest, NoFicSkeletonStartsNothing) {
+  vxtest::MessageRecorder messages;
+  WriteFic(1204, "night");
+  ASSERT_NE(OpenByMenu(), nullptr);
+  mainskelc.reset();
+  Start();
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.Messages()[0].caption, "Error!");
+  EXPECT_FALSE(tab->RunActive());
+  EXPECT_TRUE(Idle());
+  EXPECT_EQ(tab->GetProgressPanel()->GetStatus(), vxp_NOTSTARTED);
+  EXPECT_TRUE(hpfserver->Requests().empty());
+}

@@ -7,6 +7,7 @@
 #include "percounter.h"
 #include "search/displayindex.h"
 #include "sites/ffn/ffncategory.h"
+#include "sites/ffn/ffncatref.h"
 #include "sites/ffn/ffndisplayindex.h"
 #include "sites/ffn/ffnsearch.h"
 
@@ -108,6 +109,42 @@ void BM_DisplayEmptyCategories(benchmark::State& state) {
   state.counters["bytes_per_cat"] = static_cast<double>(bytes) / static_cast<double>(count);
 }
 BENCHMARK(BM_DisplayEmptyCategories)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// An update run over a saved index of n blocks: before each saved block a
+// new category is put in with a page of its own, as the run finds new
+// stories in categories the saved results did not have. The cost of each
+// must not depend on how many blocks came before or follow.
+void BM_DisplayInsertMidList(benchmark::State& state) {
+  const unsigned long count = static_cast<unsigned long>(state.range(0));
+  std::vector<std::unique_ptr<vxFFNSCategory>> saved, fresh;
+  for (unsigned long c = 0; c < count; ++c) {
+    saved.push_back(std::make_unique<vxFFNSCategory>());
+    fresh.push_back(std::make_unique<vxFFNSCategory>());
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto index = std::make_unique<vxDisplayIndex_FFN>(true, 4);
+    for (unsigned long c = 0; c < count; ++c) {
+      index->AppendCategory(MakeCategoryRef(nullptr, saved[c].get()), wxString::Format("<b>Saved %lu</b> : ", c));
+      index->AppendResults(vxResultUnitVectorPtr(MakePage(c, 2)), 25);
+    }
+    std::vector<vxResultUnitVectorPtr> pages;
+    for (unsigned long c = 0; c < count; ++c) pages.emplace_back(MakePage(count + c, 2));
+    index->SetInsertMode(true);
+    state.ResumeTiming();
+    for (unsigned long c = 0; c < count; ++c) {
+      index->InsertCategory(MakeCategoryRef(nullptr, fresh[c].get()), "<b>New</b> : ");
+      index->InsertResults(std::move(pages[c]), 25);
+      index->InsertCategory(MakeCategoryRef(nullptr, saved[c].get()), wxString());
+    }
+    benchmark::DoNotOptimize(index->GetRowCount(0));
+    state.PauseTiming();
+    index.reset();
+    state.ResumeTiming();
+  }
+  state.counters["per_insert"] = TimePerItem(state, static_cast<double>(count));
+}
+BENCHMARK(BM_DisplayInsertMidList)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // Results in pages of 25, one source category per 4 pages, each first page
 // of a category taking its place among those before.

@@ -3,6 +3,7 @@
 #include <wx/textfile.h>
 
 #include "core/recordio.h"
+#include "core/utils.h"
 
 vxBaseObj::vxBaseObj() : id(0), validdata(true), name("BaseObj Default Name") {}
 
@@ -36,6 +37,8 @@ bool vxBaseObj::AddToFile(wxTextFile* file) const {
   file->AddLine(line, wxTextFileType_Unix);
   if (!AddMiddleToFile(file) || !AddRestToFile(file)) return false;
   file->AddLine(L"###", wxTextFileType_Unix);
+  // A saved file takes each finished record as bytes, not as lines.
+  if (auto* saved = dynamic_cast<vxSafeTextFile*>(file)) saved->Flush();
   return true;
 }
 

@@ -1,9 +1,13 @@
 #include "core/recordio.h"
 
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "core/textlines.h"
+#include "core/utf8text.h"
 #include "core/utils.h"
 
 const wxString IO_DELIMS = ";#{}";
@@ -21,34 +25,43 @@ size_t BackslashRun(const wxString& text, size_t pos) {
   return run;
 }
 
-// One pass from the left: "\\" gives '\', '\' + c (c in chars) gives c,
+// One pass from the left: "\\" gives '\', '\' + c (escapable c) gives c,
 // and with breaks an unescaped '^' gives a line feed. A backslash run is
-// taken in pairs, so an odd run escapes the character after it.
-int UnEscapeCore(wxString& text, const wxString& chars, bool breaks) {
-  if (text.find(kEsc) == wxString::npos && (!breaks || text.find(kBreak) == wxString::npos))
-    return 0;
+// taken in pairs, so an odd run escapes the character after it. Works on
+// wide text and on UTF-8 bytes alike: every special character is ASCII.
+template <typename CharT, typename Escapable>
+int UnEscapeRun(const CharT* text, size_t len, Escapable escapable, bool breaks, std::basic_string<CharT>& out) {
   int count = 0;
-  wxString out;
-  out.reserve(text.length());
-  const size_t len = text.length();
+  out.clear();
+  out.reserve(len);
   for (size_t i = 0; i < len; ++i) {
-    wxUniChar c = text[i];
-    if (c == kEsc && i + 1 < len) {
-      wxUniChar next = text[i + 1];
-      if (next == kEsc || chars.Find(next) != wxNOT_FOUND) {
+    const CharT c = text[i];
+    if (c == CharT('\\') && i + 1 < len) {
+      const CharT next = text[i + 1];
+      if (next == CharT('\\') || escapable(next)) {
         out += next;
         ++count;
         ++i;
         continue;
       }
-    } else if (breaks && c == kBreak) {
-      out += '\n';
+    } else if (breaks && c == CharT('^')) {
+      out += CharT('\n');
       ++count;
       continue;
     }
     out += c;
   }
-  text.swap(out);
+  return count;
+}
+
+int UnEscapeCore(wxString& text, const wxString& chars, bool breaks) {
+  if (text.find(kEsc) == wxString::npos && (!breaks || text.find(kBreak) == wxString::npos))
+    return 0;
+  std::wstring out;
+  const int count = UnEscapeRun(
+      text.wc_str(), text.length(), [&chars](wchar_t c) { return chars.Find(wxUniChar(c)) != wxNOT_FOUND; },
+      breaks, out);
+  wxString(out).swap(text);
   return count;
 }
 
@@ -56,8 +69,8 @@ int UnEscapeCore(wxString& text, const wxString& chars, bool breaks) {
 // escaped when escaped(text, pos) says so, and then its escaping backslash
 // is dropped and the separator kept inside the piece.
 template <typename IsEscaped>
-void SplitPieces(const wxString& text, const wxString& seps, IsEscaped escaped, wxArrayString& pieces) {
-  pieces.Empty();
+wxArrayString SplitPieces(const wxString& text, const wxString& seps, IsEscaped escaped) {
+  wxArrayString pieces;
   wxString piece;
   size_t from = 0;
   while (true) {
@@ -75,12 +88,6 @@ void SplitPieces(const wxString& text, const wxString& seps, IsEscaped escaped, 
   }
   piece.append(text, from, wxString::npos);
   pieces.Add(piece);
-}
-
-template <typename IsEscaped>
-wxArrayString SplitPieces(const wxString& text, const wxString& seps, IsEscaped escaped) {
-  wxArrayString pieces;
-  SplitPieces(text, seps, escaped, pieces);
   return pieces;
 }
 
@@ -252,15 +259,98 @@ void vxOutString::Clear() {
 
 // ---- vxLineParse ----
 
+namespace {
+
+inline bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The bytes' whole text as an unsigned number no larger than limit: digits
+// only, as the text readers in utils take them.
+bool BytesUnsigned(const char* p, size_t n, uint64_t limit, uint64_t& out) {
+  if (n == 0) return false;
+  uint64_t value = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (p[i] < '0' || p[i] > '9') return false;
+    const uint64_t d = uint64_t(p[i] - '0');
+    if (value > (limit - d) / 10) return false;
+    value = value * 10 + d;
+  }
+  out = value;
+  return true;
+}
+
+bool BytesEqual(const char* p, size_t n, const char* text) {
+  return std::strlen(text) == n && std::memcmp(p, text, n) == 0;
+}
+
+// Unescaped field text of the record files ('^' and IO_DELIMS) and of
+// expressions ('^' and EXPR_DELIMS).
+const char kIoChars[] = "^;#{}";
+const char kExprChars[] = "^&|~%();@#";
+
+// The text of escaped UTF-8 bytes, made in one go.
+wxString UnescapedText(const char* p, size_t n, const char* chars) {
+  wxString text;
+  if (std::memchr(p, '\\', n) == nullptr && std::memchr(p, '^', n) == nullptr) {
+    vxDecodeUTF8(p, n, text);
+    return text;
+  }
+  thread_local std::string out;
+  UnEscapeRun(p, n, [chars](char c) { return c != '\0' && std::strchr(chars, c) != nullptr; }, true, out);
+  vxDecodeUTF8(out.data(), out.size(), text);
+  return text;
+}
+
+bool RecordMark(const char* bytes, size_t length) { return length >= 3 && std::memcmp(bytes, "###", 3) == 0; }
+
+}  // namespace
+
 size_t vxLineParse::SetString(const wxString& line) {
-  m_fields.Clear();
-  wxString all(line);
-  Dtrim(all);
-  if (all.empty()) return 0;
-  static const wxString kSeparator = L";";
-  SplitPieces(all, kSeparator, OddRun, m_fields);
-  for (wxString& field : m_fields) Dtrim(field);
-  return m_fields.GetCount();
+  wxScopedCharBuffer utf8 = line.utf8_str();
+  if (utf8.length() == 0 && !line.empty()) {
+    // Text UTF-8 cannot hold (a lone surrogate) reads as U+FFFD.
+    wxString safe(line);
+    ReplaceUnencodable(safe);
+    utf8 = safe.utf8_str();
+  }
+  return SetUTF8(utf8.data(), utf8.length());
+}
+
+size_t vxLineParse::SetUTF8(const char* bytes, size_t length) {
+  m_fields.clear();
+  m_text.clear();
+  size_t begin = 0, end = length;
+  while (begin < end && IsBlank(bytes[begin])) ++begin;
+  while (end > begin && IsBlank(bytes[end - 1])) --end;
+  if (begin == end) return 0;
+  m_text.reserve(end - begin);
+  size_t start = 0;  // of the current field in m_text
+  auto close = [&]() {
+    size_t a = start, b = m_text.size();
+    while (a < b && IsBlank(m_text[a])) ++a;
+    while (b > a && IsBlank(m_text[b - 1])) --b;
+    m_fields.emplace_back(a, b);
+    start = m_text.size();
+  };
+  size_t from = begin;
+  while (from < end) {
+    const void* hit = std::memchr(bytes + from, ';', end - from);
+    if (!hit) break;
+    const size_t at = size_t(static_cast<const char*>(hit) - bytes);
+    size_t run = 0;
+    while (at > begin + run && bytes[at - run - 1] == '\\') ++run;
+    if (run % 2 == 1) {
+      // An escaped ';' stays in the field, without its backslash.
+      m_text.append(bytes + from, at - 1 - from);
+      m_text += ';';
+    } else {
+      m_text.append(bytes + from, at - from);
+      close();
+    }
+    from = at + 1;
+  }
+  m_text.append(bytes + from, end - from);
+  close();
+  return m_fields.size();
 }
 
 bool vxLineParse::InRange(size_t i) const {
@@ -268,9 +358,21 @@ bool vxLineParse::InRange(size_t i) const {
   return true;
 }
 
-const wxString& vxLineParse::Get(size_t i) const {
-  static const wxString none;
-  return InRange(i) ? m_fields[i] : none;
+const char* vxLineParse::Bytes(size_t i, size_t& length) const {
+  if (!InRange(i)) {
+    length = 0;
+    return "";
+  }
+  length = m_fields[i].second - m_fields[i].first;
+  return m_text.data() + m_fields[i].first;
+}
+
+wxString vxLineParse::Get(size_t i) const {
+  size_t n;
+  const char* p = Bytes(i, n);
+  wxString field;
+  vxDecodeUTF8(p, n, field);
+  return field;
 }
 
 wxString vxLineParse::GetT(size_t i) const {
@@ -279,35 +381,68 @@ wxString vxLineParse::GetT(size_t i) const {
 }
 
 wxString vxLineParse::UnEscStr(size_t i) const {
-  wxString field = Get(i);
-  UnEscapeNL(field, IO_DELIMS);
-  return field;
+  size_t n;
+  const char* p = Bytes(i, n);
+  return UnescapedText(p, n, kIoChars);
 }
 
 wxString vxLineParse::UnEscStrE(size_t i) const {
-  wxString field = Get(i);
-  UnEscapeNL(field, EXPR_DELIMS);
+  size_t n;
+  const char* p = Bytes(i, n);
+  wxString field = UnescapedText(p, n, kExprChars);
   return Dtrim(field);
 }
 
 bool vxLineParse::BoolVal(size_t i, bool& value) const {
-  return InRange(i) && BoolFromStr(m_fields[i], value);
+  size_t n;
+  const char* p = Bytes(i, n);
+  if (BytesEqual(p, n, "true")) {
+    value = true;
+    return true;
+  }
+  if (BytesEqual(p, n, "false")) {
+    value = false;
+    return true;
+  }
+  return false;
 }
 
 bool vxLineParse::SIntVal(size_t i, unsigned long& value) const {
-  return InRange(i) && Str2ULong(m_fields[i], value, false);
+  size_t n;
+  const char* p = Bytes(i, n);
+  uint64_t v;
+  if (!BytesUnsigned(p, n, std::numeric_limits<unsigned long>::max(), v)) return false;
+  value = static_cast<unsigned long>(v);
+  return true;
 }
 
 bool vxLineParse::UIntVal(size_t i, unsigned int& value) const {
-  return InRange(i) && Str2UInt(m_fields[i], value);
+  size_t n;
+  const char* p = Bytes(i, n);
+  uint64_t v;
+  if (!BytesUnsigned(p, n, std::numeric_limits<unsigned int>::max(), v)) return false;
+  value = static_cast<unsigned int>(v);
+  return true;
 }
 
 bool vxLineParse::IIntVal(size_t i, int& value) const {
-  return InRange(i) && Str2Int(m_fields[i], value);
+  size_t n;
+  const char* p = Bytes(i, n);
+  if (n == 0) return false;
+  const bool negative = p[0] == '-';
+  const size_t skip = (p[0] == '-' || p[0] == '+') ? 1 : 0;
+  const uint64_t limit = negative ? uint64_t(std::numeric_limits<int>::max()) + 1
+                                  : uint64_t(std::numeric_limits<int>::max());
+  uint64_t v;
+  if (!BytesUnsigned(p + skip, n - skip, limit, v)) return false;
+  value = negative ? static_cast<int>(-static_cast<int64_t>(v)) : static_cast<int>(v);
+  return true;
 }
 
 bool vxLineParse::UInt64Val(size_t i, uint64_t& value) const {
-  return InRange(i) && Str2UInt64(m_fields[i], value);
+  size_t n;
+  const char* p = Bytes(i, n);
+  return BytesUnsigned(p, n, std::numeric_limits<uint64_t>::max(), value);
 }
 
 bool vxLineParse::DateVal(size_t i, wxDateTime& value) const {
@@ -367,10 +502,16 @@ bool vxLineParse::SBoundVal(size_t i, unsigned long bound, unsigned long& value,
 
 bool vxLineParse::ReturnByTag(const wxString& tag, wxString& text) const {
   if (Num() < 2) return false;
-  int at = m_fields.Index(tag, true);
-  if (at == wxNOT_FOUND || size_t(at) + 1 >= Num()) return false;
-  text = m_fields[size_t(at) + 1];
-  return true;
+  const wxScopedCharBuffer want = tag.utf8_str();
+  for (size_t i = 0; i + 1 < Num(); ++i) {
+    size_t n;
+    const char* p = Bytes(i, n);
+    if (n == want.length() && std::memcmp(p, want.data(), n) == 0) {
+      text = Get(i + 1);
+      return true;
+    }
+  }
+  return false;
 }
 
 bool vxLineParse::ReturnByTagS(const wxString& tag, unsigned long& value) const {
@@ -386,14 +527,14 @@ bool vxLineParse::ReturnByTagB(const wxString& tag, bool& value) const {
 wxArrayString* vxLineParse::GetMultiple(size_t first, size_t count) const {
   wxCHECK_MSG(count >= 1 && first + count <= Num(), nullptr, "field range outside the line");
   auto* out = new wxArrayString;
-  for (size_t i = first; i < first + count; ++i) out->Add(m_fields[i]);
+  for (size_t i = first; i < first + count; ++i) out->Add(Get(i));
   return out;
 }
 
 wxArrayString* vxLineParse::GetRest(size_t first) const {
   wxCHECK_MSG(first <= Num(), nullptr, "field index past the end of the line");
   auto* out = new wxArrayString;
-  for (size_t i = first; i < Num(); ++i) out->Add(m_fields[i]);
+  for (size_t i = first; i < Num(); ++i) out->Add(Get(i));
   return out;
 }
 
@@ -435,29 +576,42 @@ bool vxFileReader::BuildError(const wxString& message) {
   return false;
 }
 
-bool vxFileReader::StartRead(wxString& line) {
+wxString vxFileReader::Text(const char* bytes, size_t length) {
+  wxString text;
+  vxDecodeUTF8(bytes, length, text);
+  return text;
+}
+
+bool vxFileReader::StartRead(const char*& bytes, size_t& length) {
   if (!m_lines || m_lines->Count() == 0) return BuildError("The file is empty!");
   if (m_index == -1) {
     m_cur = 0;
-    line = m_lines->Line(0);
     m_index = 0;
-    return true;
+  } else {
+    if (m_cur == m_lines->Count()) return BuildError("Unexpected end of file!");
+    ++m_index;
+    // One step past the last line reads as an empty line; the next fails.
+    ++m_cur;
   }
-  if (m_cur == m_lines->Count()) return BuildError("Unexpected end of file!");
-  ++m_index;
-  // One step past the last line reads as an empty line; the next fails.
-  line = m_lines->Line(++m_cur);
+  bytes = m_lines->Bytes(m_cur, length);
   return true;
 }
 
 bool vxFileReader::ReadLine(wxString& line, const wxString& context) {
   SetContext(context);
-  return StartRead(line);
+  const char* bytes;
+  size_t length;
+  if (!StartRead(bytes, length)) return false;
+  line = Text(bytes, length);
+  return true;
 }
 
 bool vxFileReader::ReadUnEsc(wxString& text, const wxString& context) {
-  if (!ReadLine(text, context)) return false;
-  UnEscapeNL(text, IO_DELIMS);
+  SetContext(context);
+  const char* bytes;
+  size_t length;
+  if (!StartRead(bytes, length)) return false;
+  text = UnescapedText(bytes, length, kIoChars);
   return true;
 }
 
@@ -468,20 +622,27 @@ bool vxFileReader::ReadULong(unsigned long& value, const wxString& context) {
   return true;
 }
 
+bool vxFileReader::ParseNext(size_t& count, const wxString& context) {
+  SetContext(context);
+  const char* bytes;
+  size_t length;
+  if (!StartRead(bytes, length)) return false;
+  count = lineparse.SetUTF8(bytes, length);
+  return true;
+}
+
 bool vxFileReader::ReadParseLine(size_t n, const wxString& context) {
   wxASSERT_MSG(n >= 1, "a line has at least one field");
-  wxString line;
-  if (!ReadLine(line, context)) return false;
-  if (lineparse.SetString(line) != n)
-    return BuildError(wxString::Format("The line does not have %zu fields!", n));
+  size_t count;
+  if (!ParseNext(count, context)) return false;
+  if (count != n) return BuildError(wxString::Format("The line does not have %zu fields!", n));
   return true;
 }
 
 bool vxFileReader::ReadParseLine(size_t min, size_t max, const wxString& context) {
   wxASSERT_MSG(min <= max, "field range reversed");
-  wxString line;
-  if (!ReadLine(line, context)) return false;
-  size_t count = lineparse.SetString(line);
+  size_t count;
+  if (!ParseNext(count, context)) return false;
   if (count < min) return BuildError(wxString::Format("The line has less than %zu fields!", min));
   if (count > max) return BuildError(wxString::Format("The line has more than %zu fields!", max));
   return true;
@@ -489,29 +650,35 @@ bool vxFileReader::ReadParseLine(size_t min, size_t max, const wxString& context
 
 bool vxFileReader::ReadParseSLine(size_t n, const wxString& context) {
   wxASSERT_MSG(n >= 1, "a line has at least one field");
-  wxString line;
-  if (!ReadLine(line, context)) return false;
-  if (!line.StartsWith(L"###")) return BuildError("Line does not start with ###! " + line);
-  if (lineparse.SetString(line.Mid(3)) != n)
+  SetContext(context);
+  const char* bytes;
+  size_t length;
+  if (!StartRead(bytes, length)) return false;
+  if (!RecordMark(bytes, length)) return BuildError("Line does not start with ###! " + Text(bytes, length));
+  if (lineparse.SetUTF8(bytes + 3, length - 3) != n)
     return BuildError(wxString::Format("The line does not have %zu fields!", n));
   return true;
 }
 
 bool vxFileReader::ReadLast(const wxString& context) {
-  wxString line;
-  if (!ReadLine(line, context)) return false;
-  if (line != L"###") return BuildError("Line is not ###! is " + line);
+  SetContext(context);
+  const char* bytes;
+  size_t length;
+  if (!StartRead(bytes, length)) return false;
+  if (length != 3 || !RecordMark(bytes, length)) return BuildError("Line is not ###! is " + Text(bytes, length));
   return true;
 }
 
 bool vxFileReader::GetType(wxString& type, const wxString& context) {
-  wxString line;
-  if (!ReadLine(line, context)) return false;
-  if (!line.StartsWith(L"###")) {
+  SetContext(context);
+  const char* bytes;
+  size_t length;
+  if (!StartRead(bytes, length)) return false;
+  if (!RecordMark(bytes, length)) {
     Backup(wxString());
     return BuildError("Line does not start with ###!");
   }
-  lineparse.SetString(line.Mid(3));
+  lineparse.SetUTF8(bytes + 3, length - 3);
   Backup(wxString());
   if (lineparse.Num() == 0) return BuildError("No Fields!");
   wxString found = lineparse.UnEscStr(0);

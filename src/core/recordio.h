@@ -11,6 +11,9 @@
 #include <wx/textfile.h>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 class vxTextLines;
 
@@ -54,16 +57,20 @@ class vxOutString : public wxString {
 };
 
 // The fields of one line (still escaped, except that an escaped ';' has
-// already become a plain ';').
+// already become a plain ';'). The line is kept as UTF-8 with where each
+// field lies; a field becomes a wxString only when it is taken, and numbers
+// and flags are read from the bytes.
 class vxLineParse : public wxObject {
  public:
   vxLineParse() = default;
   explicit vxLineParse(const wxString& line) { SetString(line); }
   size_t SetString(const wxString& line);
-  size_t Num() const { return m_fields.GetCount(); }
+  // The same from UTF-8 bytes.
+  size_t SetUTF8(const char* bytes, size_t length);
+  size_t Num() const { return m_fields.size(); }
   bool NNotX(size_t n) const { return Num() != n; }
 
-  const wxString& Get(size_t i) const;
+  wxString Get(size_t i) const;
   wxString GetT(size_t i) const;
   wxString UnEscStr(size_t i) const;
   wxString UnEscStrE(size_t i) const;
@@ -88,7 +95,11 @@ class vxLineParse : public wxObject {
 
  private:
   bool InRange(size_t i) const;
-  wxArrayString m_fields;
+  // Field i's bytes; empty when out of range.
+  const char* Bytes(size_t i, size_t& length) const;
+
+  std::string m_text;  // the fields' bytes one after another
+  std::vector<std::pair<size_t, size_t>> m_fields;  // each field's start and end in m_text
 };
 
 // Reads a record file line by line. After a successful read the split
@@ -129,7 +140,11 @@ class vxFileReader : public wxObject {
 
  private:
   void SetContext(const wxString& context);
-  bool StartRead(wxString& line);
+  // The next line's UTF-8 bytes (valid until the file is closed).
+  bool StartRead(const char*& bytes, size_t& length);
+  // Reads the next line into lineparse; count gets its number of fields.
+  bool ParseNext(size_t& count, const wxString& context);
+  static wxString Text(const char* bytes, size_t length);
 
   std::unique_ptr<vxTextLines> m_lines;
   size_t m_cur = 0;  // the line the next read steps on from

@@ -99,9 +99,18 @@ size_t vxTextLines::LineEnd(size_t n) const {
 }
 
 wxString vxTextLines::Line(size_t n) const {
+  size_t length = 0;
+  const char* bytes = Bytes(n, length);
   wxString line;
-  if (n < Count()) vxDecodeUTF8(m_text.data() + m_starts[n], LineEnd(n) - m_starts[n], line);
+  if (length > 0) vxDecodeUTF8(bytes, length, line);
   return line;
+}
+
+const char* vxTextLines::Bytes(size_t n, size_t& length) const {
+  length = 0;
+  if (n >= Count()) return m_text.data();
+  length = LineEnd(n) - m_starts[n];
+  return m_text.data() + m_starts[n];
 }
 
 wxTextFileType vxTextLines::Ending(size_t n) const {

@@ -21,6 +21,8 @@ class vxTextLines {
 
   size_t Count() const { return m_starts.empty() ? 0 : m_starts.size() - 1; }
   wxString Line(size_t n) const;
+  // Line n's UTF-8 bytes without its end; none past the last line.
+  const char* Bytes(size_t n, size_t& length) const;
   // How line n ends; wxTextFileType_None for a last line without an end.
   wxTextFileType Ending(size_t n) const;
 

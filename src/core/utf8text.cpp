@@ -61,3 +61,40 @@ bool vxDecodeUTF8(const char* bytes, size_t length, wxString& out) {
   out.swap(decoded);
   return true;
 }
+
+bool vxAppendUTF8(const wchar_t* text, size_t length, std::string& out) {
+  const size_t before = out.size();
+  // Room for one byte a character; a longer one makes room for itself and
+  // the characters after it.
+  out.resize(before + length);
+  char* dst = &out[0];
+  size_t n = before;
+  for (size_t i = 0; i < length; ++i) {
+    const auto u = static_cast<unsigned long>(text[i]);
+    if (u < 0x80) {
+      dst[n++] = static_cast<char>(u);
+      continue;
+    }
+    if ((u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF) {
+      out.resize(before);
+      return false;
+    }
+    if (out.size() < n + 4 + (length - i - 1)) {
+      out.resize(n + 4 + (length - i - 1));
+      dst = &out[0];
+    }
+    if (u < 0x800) {
+      dst[n++] = static_cast<char>(0xC0 | (u >> 6));
+    } else if (u < 0x10000) {
+      dst[n++] = static_cast<char>(0xE0 | (u >> 12));
+      dst[n++] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    } else {
+      dst[n++] = static_cast<char>(0xF0 | (u >> 18));
+      dst[n++] = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+      dst[n++] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    }
+    dst[n++] = static_cast<char>(0x80 | (u & 0x3F));
+  }
+  out.resize(n);
+  return true;
+}

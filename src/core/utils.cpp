@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <cwchar>
 #include <cwctype>
 #include <fcntl.h>
 #include <locale.h>
@@ -22,6 +23,7 @@
 
 #include "core/textlines.h"
 #include "core/tracelog.h"
+#include "core/utf8text.h"
 
 const wxString UFNAME_DELIMS = " :;.,'\\/\"?!@#$%^&";
 const wxString query_encode_keep =
@@ -370,9 +372,45 @@ bool vxSafeTextFile::OnRead(const wxMBConv&) {
   return true;
 }
 
+void vxSafeTextFile::Flush() {
+  const size_t count = GetLineCount();
+  if (count == 0) return;
+  for (size_t n = 0; n < count; ++n) {
+    const wxString& line = GetLine(n);
+    if (!vxAppendUTF8(line.wc_str(), line.length(), m_flushed)) m_unencodable = true;
+    const wxTextFileType type = GetLineType(n);
+    const wchar_t* end = GetEOL(type);
+    vxAppendUTF8(end, std::wcslen(end), m_flushed);
+    m_flushedends |= 1u << type;
+  }
+  Clear();
+}
+
+bool vxSafeTextFile::OnClose() {
+  m_flushed.clear();
+  m_flushedends = 0;
+  m_unencodable = false;
+  return wxTextFile::OnClose();
+}
+
 bool vxSafeTextFile::OnWrite(wxTextFileType typeNew, const wxMBConv& conv) {
   m_writeerror.clear();
-  std::string bytes;
+  const wxString encodeerror = "Cannot write '" + GetName() + "': text cannot be encoded.";
+  if (m_unencodable) {
+    m_writeerror = encodeerror;
+    return false;
+  }
+  if (m_flushedends != 0) {
+    // Flushed lines are UTF-8 with their own ends: any other form is not
+    // what they can become any more.
+    const wxScopedCharBuffer probe = conv.cWC2MB(L"\u00e9");
+    const bool utf8 = probe.length() == 2 && std::memcmp(probe.data(), "\xC3\xA9", 2) == 0;
+    const bool ends = typeNew == wxTextFileType_None || m_flushedends == (1u << typeNew);
+    wxCHECK_MSG(utf8 && ends, false, "a flushed text file written in another form");
+  }
+  // The rest goes after the flushed lines for the write, and off again.
+  const size_t flushed = m_flushed.size();
+  std::string& bytes = m_flushed;
   const size_t count = GetLineCount();
   wxString chunk;
   for (size_t n = 0; n <= count; ++n) {
@@ -382,14 +420,17 @@ bool vxSafeTextFile::OnWrite(wxTextFileType typeNew, const wxMBConv& conv) {
       size_t len = 0;
       wxCharBuffer buf = conv.cWC2MB(chunk.wc_str(), chunk.length(), &len);
       if (!buf.data() || len == wxCONV_FAILED) {
-        m_writeerror = "Cannot write '" + GetName() + "': text cannot be encoded.";
+        m_writeerror = encodeerror;
+        bytes.resize(flushed);
         return false;
       }
       bytes.append(buf.data(), len);
       chunk.clear();
     }
   }
-  return vxWriteFileSafely(GetName(), bytes, &m_writeerror);
+  const bool ok = vxWriteFileSafely(GetName(), bytes, &m_writeerror);
+  bytes.resize(flushed);
+  return ok;
 }
 
 wxTextFile* GetOpenFile(const wxString& path, bool create, bool* undecodable) {

@@ -7,6 +7,7 @@
 #include <wx/textfile.h>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // Characters UBReplace turns into '_' when a file name is made from a title.
 extern const wxString UFNAME_DELIMS;
@@ -84,9 +85,16 @@ class vxSafeTextFile : public wxTextFile {
   bool OpenEmpty();
   const wxString& WriteError() const { return m_writeerror; }
   bool Undecodable() const { return m_undecodable; }
+  // Moves the lines added so far into the file's UTF-8 bytes, so a large
+  // file is never held as a line array; Write() puts the rest after them.
+  // Those lines then count no more in GetLineCount(). The written file is
+  // the same as without, for a write with the lines' own ends or the one
+  // end they all have, in UTF-8; another form fails the write.
+  void Flush();
 
  protected:
   bool OnOpen(const wxString& name, wxTextBufferOpenMode mode) override;
+  bool OnClose() override;
   // Decodes by the byte-order mark (UTF-8, UTF-16, UTF-32), else UTF-8 or
   // else Latin-1; text the mark's encoding cannot decode fails the read
   // and sets Undecodable().
@@ -97,6 +105,9 @@ class vxSafeTextFile : public wxTextFile {
   bool m_empty = false;
   bool m_undecodable = false;
   wxString m_writeerror;
+  std::string m_flushed;       // the flushed lines in UTF-8, each with its end
+  unsigned m_flushedends = 0;  // bit per line end type among them
+  bool m_unencodable = false;  // a flushed line UTF-8 cannot hold
 };
 
 // Writes bytes to a temporary file next to path (same permissions as the

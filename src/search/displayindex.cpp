@@ -167,9 +167,7 @@ bool vxCategoryResultIndexes::AlterBgColour(unsigned long rcat, unsigned long j,
 
 // ---------------------------------------------------------------- entry
 
-vxIndexPack::vxIndexPack(std::unique_ptr<vxCategoryResultIndexes> entryblock) : block(std::move(entryblock)) {
-  std::fill(fpoint, fpoint + vxDI_SLOTS, -1);
-}
+vxIndexPack::vxIndexPack(std::unique_ptr<vxCategoryResultIndexes> entryblock) : block(std::move(entryblock)) {}
 
 // ---------------------------------------------------------------- group
 
@@ -194,43 +192,103 @@ void vxDisplayIndexGroup::ClearContents() {
   listcount = 0;
   cindex = -1;
   std::fill(newcount, newcount + vxDI_SLOTS, 0UL);
+  listshift = listsbefore = 0;
+  std::fill(rowshift, rowshift + vxDI_SLOTS, 0UL);
+  std::fill(rowsbefore, rowsbefore + vxDI_SLOTS, 0UL);
 }
 
 bool vxDisplayIndexGroup::PagePresent(unsigned long rcat) const {
   return rcat < vxDI_SLOTS && pointers[rcat] != nullptr;
 }
 
+void vxDisplayIndexGroup::Crossed(vxIndexPack& entry, bool before) {
+  // Coming before the hole the entry takes the shifts in, going after it
+  // gives them back.
+  entry.afterhole = !before;
+  if (entry.haslist) {
+    entry.blockindex += before ? listshift : 0UL - listshift;
+    listsbefore += before ? 1UL : 0UL - 1UL;
+  }
+  if (!entry.pages) return;
+  for (unsigned long r = 0; r < vxDI_SLOTS; ++r) {
+    const unsigned long count = entry.pages->count[r];
+    if (count == 0) continue;
+    entry.pages->first[r] += before ? rowshift[r] : 0UL - rowshift[r];
+    rowsbefore[r] += before ? count : 0UL - count;
+  }
+}
+
+void vxDisplayIndexGroup::MoveHole(unsigned long pos) {
+  categories.MoveHole(pos, [this](std::unique_ptr<vxIndexPack>& entry, bool before) { Crossed(*entry, before); });
+}
+
+bool vxDisplayIndexGroup::HasRows(const vxIndexPack* entry, unsigned long rcat) const {
+  return entry->pages && entry->pages->count[rcat] > 0;
+}
+
+unsigned long vxDisplayIndexGroup::FirstRow(const vxIndexPack* entry, unsigned long rcat) const {
+  return entry->pages->first[rcat] + (entry->afterhole ? rowshift[rcat] : 0UL);
+}
+
+unsigned long vxDisplayIndexGroup::ListIndex(const vxIndexPack* entry) const {
+  return entry->blockindex + (entry->afterhole ? listshift : 0UL);
+}
+
 bool vxDisplayIndexGroup::AppendCatCore(std::unique_ptr<vxCategoryResultIndexes> block) {
   categories.push_back(std::make_unique<vxIndexPack>(std::move(block)));
-  vxIndexPack* entry = categories.back().get();
   cindex = int(categories.size()) - 1;
   if (hmode == he_ALWAYS) {
     for (unsigned long r = 0; r < vxDI_SLOTS; ++r) {
       if (!pointers[r]) continue;
-      entry->fpoint[r] = int(pointers[r]->rows.size());
-      pointers[r]->rows.push_back(entry);
+      AddRows(categories.size() - 1, r, 1);
       newcount[r] = 1;
     }
   }
   return true;
 }
 
+void vxDisplayIndexGroup::InsertEntry(unsigned long pos, std::unique_ptr<vxCategoryResultIndexes> block) {
+  auto entry = std::make_unique<vxIndexPack>(std::move(block));
+  const bool atend = pos == categories.size();
+  if (!atend) entry->afterhole = false;  // it goes in just before the hole
+  categories.Insert(pos, std::move(entry),
+                    [this](std::unique_ptr<vxIndexPack>& crossed, bool before) { Crossed(*crossed, before); });
+}
+
 void vxDisplayIndexGroup::GiveList(unsigned long pos) {
   vxIndexPack* entry = categories[pos].get();
   if (entry->haslist) return;
-  // The last entry (every append) follows all lists there are; only an
-  // entry inserted ahead of others needs the walk.
+  // The last entry follows all lists there are; one ahead of others comes
+  // to stand just before the hole, and the ones after it move on by one.
   unsigned long index = listcount;
   if (pos + 1 < categories.size()) {
-    index = 0;
-    for (unsigned long i = 0; i < pos; ++i)
-      if (categories[i]->haslist) ++index;
-    for (unsigned long i = pos + 1; i < categories.size(); ++i)
-      if (categories[i]->haslist) ++categories[i]->blockindex;
+    MoveHole(pos + 1);
+    index = listsbefore;
+    ++listshift;
   }
-  entry->blockindex = index;
+  entry->blockindex = index - (entry->afterhole ? listshift : 0UL);
+  if (!entry->afterhole) ++listsbefore;
   entry->haslist = true;
   ++listcount;
+}
+
+void vxDisplayIndexGroup::AddRows(unsigned long pos, unsigned long rcat, unsigned long n) {
+  vxIndexPack* entry = categories[pos].get();
+  const bool last = pos + 1 == categories.size();
+  if (!last) MoveHole(pos + 1);
+  if (!entry->pages) entry->pages = std::make_unique<vxIndexPack::PageRows>();
+  vxGapVector<vxIndexPack*>& rows = pointers[rcat]->rows;
+  unsigned long at;
+  if (HasRows(entry, rcat)) {
+    at = last ? rows.size() : FirstRow(entry, rcat);
+  } else {
+    at = last ? rows.size() : rowsbefore[rcat];
+    entry->pages->first[rcat] = at - (entry->afterhole ? rowshift[rcat] : 0UL);
+  }
+  rows.Insert(at, n, entry);
+  entry->pages->count[rcat] += n;
+  if (!entry->afterhole) rowsbefore[rcat] += n;
+  if (!last) rowshift[rcat] += n;
 }
 
 bool vxDisplayIndexGroup::AppendResults(vxResultUnitVectorPtr results, unsigned long itemTotal) {
@@ -242,30 +300,27 @@ bool vxDisplayIndexGroup::AppendPageResults(vxResultUnitVectorPtr results,
                                             unsigned long itemTotal) {
   wxCHECK_MSG(results && itemTotal > 0 && !categories.empty(), false,
               "results need a block and an item total");
-  vxIndexPack* entry = categories.back().get();
-  GiveList(categories.size() - 1);
+  const unsigned long pos = categories.size() - 1;
+  vxIndexPack* entry = categories[pos].get();
+  GiveList(pos);
   if (!entry->block->AppendResult(std::move(results), itemTotal)) return false;
-  for (unsigned long r = 0; r < num_rcats; ++r) AddPointers(r, entry);
-  if (use_default) AddPointers(vxDI_DEFAULT, entry);
+  for (unsigned long r = 0; r < num_rcats; ++r) AddPointers(r, pos);
+  if (use_default) AddPointers(vxDI_DEFAULT, pos);
   return true;
 }
 
-bool vxDisplayIndexGroup::AddPointers(unsigned long rcat, vxIndexPack* entry) {
-  wxCHECK_MSG(PagePresent(rcat) && entry, false, "no page for the result category");
+bool vxDisplayIndexGroup::AddPointers(unsigned long rcat, unsigned long pos) {
+  wxCHECK_MSG(PagePresent(rcat) && pos < categories.size(), false, "no page for the result category");
+  vxIndexPack* entry = categories[pos].get();
   newcount[rcat] = 0;
   unsigned long n = entry->block->CatCurrCount(rcat);
   if (n == 0) return true;
-  std::vector<vxIndexPack*>& rows = pointers[rcat]->rows;
-  if (entry->fpoint[rcat] < 0) {
+  if (!HasRows(entry, rcat)) {
     wxCHECK_MSG(hmode != he_ALWAYS, false, "header rows of mode 3 are made with the block");
-    entry->fpoint[rcat] = int(rows.size());
-    if (hmode == he_BLOCKS) {
-      rows.push_back(entry);
-      newcount[rcat] = 1;
-    }
+    if (hmode == he_BLOCKS) ++n;  // the block's header row comes first
   }
-  rows.insert(rows.end(), n, entry);
-  newcount[rcat] += n;
+  AddRows(pos, rcat, n);
+  newcount[rcat] = n;
   entry->hasrows = true;
   return true;
 }
@@ -304,8 +359,9 @@ bool vxDisplayIndexGroup::Locate(unsigned long rcat, unsigned long row, const wx
   vxXAssertLog(inside, function, "The specified item is past the end of the item list!");
   if (!inside) return false;
   entry = pointers[rcat]->rows[row];
-  k = long(row) - entry->fpoint[rcat];
-  wxCHECK_MSG(entry->fpoint[rcat] >= 0 && k >= 0, false, "row before its block");
+  wxCHECK_MSG(HasRows(entry, rcat), false, "row of a block without rows");
+  k = long(row) - long(FirstRow(entry, rcat));
+  wxCHECK_MSG(k >= 0, false, "row before its block");
   // With header rows, k 0 is the header and result j is k - 1.
   if (hmode == he_BLOCKS || hmode == he_ALWAYS) --k;
   return true;
@@ -335,7 +391,7 @@ bool vxDisplayIndexGroup::ReverseLookup(unsigned long rcat, unsigned long row,
   long j;
   item = -1;
   if (!Locate(rcat, row, "vxDisplayIndexGroup::ReverseLookup", entry, j)) return false;
-  blockIndex = entry->blockindex;
+  blockIndex = ListIndex(entry);
   if (j >= 0) item = int(entry->block->GetProxy(rcat, j));
   return true;
 }

@@ -12,6 +12,7 @@
 
 #include "core/ficmark.h"
 #include "core/resultunit.h"
+#include "search/gapvector.h"
 #include "search/resultevents.h"
 
 // Header rows: modes 0 and 1 none, 2 one ahead of each block's rows on a page
@@ -86,25 +87,33 @@ class vxCategoryResultIndexes : public wxObject {
   mutable wxMutex lock;
 };
 
-// A block's entry in the index.
+// A block's entry in the index. Its list index and first rows are kept as
+// the group says (see vxDisplayIndexGroup): read them through the group.
 class vxIndexPack : public wxObject {
  public:
   explicit vxIndexPack(std::unique_ptr<vxCategoryResultIndexes> entryblock);
 
   const std::unique_ptr<vxCategoryResultIndexes> block;
-  int fpoint[vxDI_SLOTS];
+  // Per page: the block's first row and its number of rows. Made with the
+  // block's first row, so a block without rows costs little.
+  struct PageRows {
+    unsigned long first[vxDI_SLOTS] = {};
+    unsigned long count[vxDI_SLOTS] = {};
+  };
+  std::unique_ptr<PageRows> pages;
   bool hasrows = false;
   // Index of the block's result list in the run's result collection; only
   // valid with haslist. A source category whose first page failed gets a
   // header but no result list, so this is not the block's position.
   unsigned long blockindex = 0;
   bool haslist = false;
+  bool afterhole = true;  // stands after the hole of the group's block list
 };
 
 // The rows of one page.
 class vxCatPVector : public wxObject {
  public:
-  std::vector<vxIndexPack*> rows;
+  vxGapVector<vxIndexPack*> rows;
 };
 
 class vxDisplayIndexGroup : public wxObject {
@@ -134,16 +143,27 @@ class vxDisplayIndexGroup : public wxObject {
  protected:
   bool AppendCatCore(std::unique_ptr<vxCategoryResultIndexes> block);
   bool AppendPageResults(vxResultUnitVectorPtr results, unsigned long itemTotal);
-  bool AddPointers(unsigned long rcat, vxIndexPack* entry);
+  bool AddPointers(unsigned long rcat, unsigned long pos);
+  // Puts a new block at pos, ahead of the one there.
+  void InsertEntry(unsigned long pos, std::unique_ptr<vxCategoryResultIndexes> block);
   // The entry at position pos received its first page: its result list
   // exists now and takes its place among the lists of the entries around it.
   void GiveList(unsigned long pos);
+  // Adds n rows of the block at pos to page rcat, after its others or, for
+  // its first, where it stands among the other blocks.
+  void AddRows(unsigned long pos, unsigned long rcat, unsigned long n);
+  bool HasRows(const vxIndexPack* entry, unsigned long rcat) const;
+  unsigned long FirstRow(const vxIndexPack* entry, unsigned long rcat) const;
+  unsigned long ListIndex(const vxIndexPack* entry) const;
   bool PagePresent(unsigned long rcat) const;
   // Finds the entry and offset of a row; false (logged) when there is none.
   bool Locate(unsigned long rcat, unsigned long row, const wxString& function,
               const vxIndexPack*& entry, long& k) const;
 
-  std::vector<std::unique_ptr<vxIndexPack>> categories;
+  // Blocks in display order. Those after the list's hole hold their list
+  // index and first rows less the shifts below, so a block put in at the
+  // hole moves the later ones by a count, not one by one.
+  vxGapVector<std::unique_ptr<vxIndexPack>> categories;
   unsigned long listcount = 0;  // entries with haslist
   int cindex = -1;
   std::unique_ptr<vxCatPVector> pointers[vxDI_SLOTS];  // null: no such result category
@@ -152,6 +172,17 @@ class vxDisplayIndexGroup : public wxObject {
   unsigned long newcount[vxDI_SLOTS];
   mutable wxMutex lock;
   header_enum hmode;
+
+ private:
+  void MoveHole(unsigned long pos);
+  void Crossed(vxIndexPack& entry, bool before);
+
+  // Shifts of the blocks after the hole (modulo arithmetic: they are only
+  // ever added back), and what the blocks before it hold.
+  unsigned long listshift = 0;
+  unsigned long listsbefore = 0;
+  unsigned long rowshift[vxDI_SLOTS] = {};
+  unsigned long rowsbefore[vxDI_SLOTS] = {};
 };
 
 class vxDisplayIndex_Basic : public vxDisplayIndexGroup {

@@ -121,14 +121,14 @@ int vxDisplayIndex_FFN::SetInsertMode(bool on) {
   if (on != insertmode) {
     insertmode = on;
     cindex = on ? -1 : int(categories.size()) - 1;
-    for (const auto& entry : categories)
-      static_cast<vxCatFFNResultIndexes*>(entry->block.get())->SetInsertMode(on);
+    for (size_t i = 0; i < categories.size(); ++i)
+      static_cast<vxCatFFNResultIndexes*>(categories[i]->block.get())->SetInsertMode(on);
   }
   return cindex;
 }
 
 bool vxDisplayIndex_FFN::InsertCatCore(std::unique_ptr<vxCatFFNResultIndexes> block) {
-  categories.insert(categories.begin() + cindex, std::make_unique<vxIndexPack>(std::move(block)));
+  InsertEntry(cindex, std::move(block));
   return true;
 }
 
@@ -167,27 +167,9 @@ bool vxDisplayIndex_FFN::InsertPageResults(vxResultUnitVectorPtr results,
     unsigned long n = entry->block->CatCurrCount(r);
     newcount[r] = 0;
     if (n == 0) continue;
-    unsigned long rows = n;
-    long start;
-    if (entry->fpoint[r] < 0) {
-      rows = n + 1;  // the block's header row comes first
-      start = 0;
-      for (int i = cindex - 1; i >= 0; --i) {
-        const vxIndexPack* before = categories[i].get();
-        if (before->fpoint[r] >= 0) {
-          start = before->fpoint[r] + long(before->block->CatResCount(r)) + 1;
-          break;
-        }
-      }
-      entry->fpoint[r] = int(start);
-    } else {
-      start = entry->fpoint[r];
-    }
-    std::vector<vxIndexPack*>& page = pointers[r]->rows;
-    page.insert(page.begin() + start, rows, entry);
-    for (size_t i = size_t(cindex) + 1; i < categories.size(); ++i)
-      if (categories[i]->fpoint[r] >= 0) categories[i]->fpoint[r] += int(rows);
-    newcount[r] = rows;
+    if (!HasRows(entry, r)) ++n;  // the block's header row comes first
+    AddRows(cindex, r, n);
+    newcount[r] = n;
   }
   entry->hasrows = true;
   return true;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/baseobj.h"
 #include "core/recordio.h"
 #include "core/utils.h"
 #include "support/tempdir.h"
@@ -516,4 +517,121 @@ TEST_F(RecordIO, ReaderStepsBackToTheFirstLine) {
   ASSERT_TRUE(r.OpenFile());  // a second open starts over
   ASSERT_TRUE(r.ReadLine(line, "c"));
   EXPECT_EQ(line, "one");
+}
+
+namespace {
+
+// A record with one free text field line.
+class TextRecord : public vxBaseObj {
+ public:
+  TextRecord() = default;
+  TextRecord(unsigned long n, const wxString& text) : vxBaseObj(n, "Record " + SInt2Str(n)), text_(text) {}
+  wxString GetTypeID() const override { return "TextRecord"; }
+  bool AddMiddleToFile(wxTextFile* file) const override {
+    vxOutString line;
+    line << text_ << GetID();
+    file->AddLine(line);
+    return true;
+  }
+  bool AddRestToFile(wxTextFile*) const override { return true; }
+  bool ReadMiddleFromFile(vxFileReader* reader) override {
+    if (!reader->ReadParseLine(2, "TextRecord")) return false;
+    text_ = reader->lineparse.UnEscStr(0);
+    return true;
+  }
+  bool ReadRestFromFile(vxFileReader*) override { return true; }
+  const wxString& Text() const { return text_; }
+
+ private:
+  wxString text_;
+};
+
+}  // namespace
+
+// Records written into a saved file go out as bytes record by record; the
+// file is byte for byte what the lines give, and a write after more lines
+// or a second write gives the whole again.
+TEST_F(RecordIO, SavedRecordsAreStreamedToTheSameBytes) {
+  const wxString texts[] = {"plain", wxString::FromUTF8("caf\xc3\xa9; #1 {x} \xe2\x82\xac \xf0\x9f\x98\x80"),
+                            "two\nlines\\"};
+  std::unique_ptr<wxTextFile> file(GetOpenFile("s.dat", true));
+  ASSERT_TRUE(file);
+  for (unsigned long n = 0; n < 3; ++n) ASSERT_TRUE(TextRecord(n, texts[n]).AddToFile(file.get()));
+  EXPECT_EQ(file->GetLineCount(), 0u);  // all handed on as bytes
+  file->AddLine("tail");
+  ASSERT_TRUE(file->Write());
+  const std::string expected =
+      "###TextRecord;0;true\nRecord 0;\nplain;0\n###\n"
+      "###TextRecord;1;true\nRecord 1;\ncaf\xc3\xa9\\; \\#1 \\{x\\} \xe2\x82\xac \xf0\x9f\x98\x80;1\n###\n"
+      "###TextRecord;2;true\nRecord 2;\ntwo^lines\\\\;2\n###\n"
+      "tail\n";
+  EXPECT_EQ(vxtest::ReadFileBytes("s.dat"), expected);
+  ASSERT_TRUE(file->Write(wxTextFileType_Unix, wxConvUTF8));
+  EXPECT_EQ(vxtest::ReadFileBytes("s.dat"), expected);
+  file->Close();
+
+  vxFileReader reader("s.dat");
+  ASSERT_TRUE(reader.OpenFile());
+  for (unsigned long n = 0; n < 3; ++n) {
+    TextRecord back;
+    ASSERT_TRUE(back.GetFromFile(&reader)) << reader.errortext;
+    EXPECT_EQ(back.Text(), texts[n]);
+    EXPECT_EQ(back.GetID(), n);
+  }
+
+  // A record with text UTF-8 cannot hold fails the write; the old file stays.
+  std::unique_ptr<wxTextFile> bad(GetOpenFile("s.dat", true));
+  ASSERT_TRUE(bad);
+  ASSERT_TRUE(TextRecord(9, wxString(L"a") + wxUniChar(0xD800)).AddToFile(bad.get()));
+  EXPECT_FALSE(bad->Write());
+  EXPECT_NE(static_cast<vxSafeTextFile*>(bad.get())->WriteError().Find("cannot be encoded"), wxNOT_FOUND);
+  EXPECT_EQ(vxtest::ReadFileBytes("s.dat"), expected);
+}
+
+// Fields are cut from the file's bytes: with a mark ahead, CR LF ends, a
+// last line without an end, escaped separators, backslash runs and text
+// beyond ASCII, each reads as the same line split from its text.
+TEST_F(RecordIO, FieldsFromFileBytesMatchFieldsFromText) {
+  const std::string lines[] = {
+      " a\\;b ; \xc3\xa9t\xc3\xa9 ;42",
+      "x\\\\;y\\\\\\;z;;-7",
+      "\xe2\x82\xac^\\^;true;18446744073709551615",
+      ";",
+      "   ",
+      "last\\",
+  };
+  std::string bytes = "\xEF\xBB\xBF";
+  for (size_t n = 0; n < 6; ++n) bytes += lines[n] + (n + 1 < 6 ? "\r\n" : "");
+  ASSERT_TRUE(vxtest::WriteFileBytes("f.dat", bytes));
+  vxFileReader reader("f.dat");
+  ASSERT_TRUE(reader.OpenFile());
+  for (const std::string& text : lines) {
+    SCOPED_TRACE(text);
+    const vxLineParse fromtext(wxString::FromUTF8(text));
+    ASSERT_TRUE(reader.ReadParseLine(0, 10, "ctx")) << reader.errortext;
+    const vxLineParse& fields = reader.lineparse;
+    ASSERT_EQ(fields.Num(), fromtext.Num());
+    for (size_t i = 0; i < fields.Num(); ++i) {
+      EXPECT_EQ(fields.Get(i), fromtext.Get(i)) << i;
+      EXPECT_EQ(fields.UnEscStr(i), fromtext.UnEscStr(i)) << i;
+    }
+  }
+  vxLineParse first(wxString::FromUTF8(lines[0]));
+  EXPECT_EQ(first.Get(0), "a;b");
+  EXPECT_EQ(first.Get(1), wxString::FromUTF8("\xc3\xa9t\xc3\xa9"));
+  unsigned long n = 0;
+  EXPECT_TRUE(first.SIntVal(2, n));
+  EXPECT_EQ(n, 42u);
+  vxLineParse second(wxString::FromUTF8(lines[1]));
+  ASSERT_EQ(second.Num(), 4u);
+  EXPECT_EQ(second.Get(0), "x\\\\");
+  EXPECT_EQ(second.Get(1), "y\\\\;z");
+  EXPECT_EQ(second.UnEscStr(1), "y\\;z");
+  EXPECT_EQ(second.Get(2), "");
+  int i = 0;
+  EXPECT_TRUE(second.IIntVal(3, i));
+  EXPECT_EQ(i, -7);
+  vxLineParse third(wxString::FromUTF8(lines[2]));
+  EXPECT_EQ(third.UnEscStr(0), wxString::FromUTF8("\xe2\x82\xac\n^"));
+  EXPECT_EQ(vxLineParse(wxString::FromUTF8(lines[5])).UnEscStr(0), "last\\");
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/utils.h"
 #include "search/displayindex.h"
+#include "search/gapvector.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffndisplayindex.h"
 #include "sites/ffn/ffnsearch.h"
@@ -375,3 +378,167 @@ TEST_F(FFNIndexTest, EmptyCategoriesGetHeaderLinesAndListsButNoRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plain model of the FFN index for the test below: blocks in display
+// order with their stories in block order.
+struct RefBlock {
+  const vxFFNSCategory* cat;
+  std::string name;
+  bool haslist = false;
+  std::vector<std::pair<unsigned long, uint32_t>> units;
+  size_t ipos = 0;
+};
+
+bool OnPage(uint32_t marks, unsigned long rcat) { return rcat == 32 ? marks == 0 : (marks >> rcat) & 1u; }
+
+}  // namespace
+
+// Saved blocks appended, then an update run stepping through them and
+// putting new categories in between, then appends again: every page's
+// rows, and each row's block list and item, are those a plain list of
+// blocks gives.
+TEST(DisplayIndexInsert, RowsAndListsMatchAPlainModel) {
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    auto pick = [&rng](unsigned n) { return unsigned(rng() % n); };
+    std::vector<std::unique_ptr<vxFFNSCategory>> cats;
+    auto newcat = [&]() {
+      cats.push_back(std::make_unique<vxFFNSCategory>());
+      return cats.back().get();
+    };
+    vxDisplayIndex_FFN index(true, 2);
+    std::vector<RefBlock> ref;
+    int cursor = -1;
+    unsigned long nextid = 1;
+    const uint32_t markset[] = {0, C0, C1, C0 | C1};
+    auto page = [&](std::vector<std::pair<unsigned long, uint32_t>>& units) {
+      vxResultUnitVectorPtr v(new vxResultUnitVector);
+      units.clear();
+      for (unsigned i = 0, n = 1 + pick(3); i < n; ++i) {
+        units.emplace_back(nextid, markset[pick(4)]);
+        v->push_back(Unit(nextid++, units.back().second));
+      }
+      return v;
+    };
+    auto append = [&](unsigned count) {
+      for (unsigned b = 0; b < count; ++b) {
+        const vxFFNSCategory* cat = newcat();
+        const std::string name = "B" + std::to_string(cats.size());
+        if (pick(6) == 0) {
+          vxBulk_EmptyCatInfo bundle;
+          ASSERT_TRUE(bundle.AddCat(MakeCategoryRef(nullptr, cat), name + " ", 10));
+          ASSERT_TRUE(index.AppendEmptCategories(&bundle));
+          ref.push_back({cat, name, true, {}, 0});
+          cursor = int(ref.size()) - 1;
+          continue;
+        }
+        ASSERT_TRUE(index.AppendCategory(MakeCategoryRef(nullptr, cat), name + " "));
+        ref.push_back(RefBlock{cat, name, false, {}, 0});
+        cursor = int(ref.size()) - 1;
+        const unsigned what = pick(4);  // 0: header only, 1: counted page, else results
+        if (what == 1) {
+          ASSERT_TRUE(index.ItemsProcessed(5));
+          ref.back().haslist = true;
+        }
+        for (unsigned p = 0; what >= 2 && p < what - 1; ++p) {
+          std::vector<std::pair<unsigned long, uint32_t>> units;
+          ASSERT_TRUE(index.AppendResults(page(units), 10));
+          ref.back().haslist = true;
+          ref.back().units.insert(ref.back().units.end(), units.begin(), units.end());
+        }
+      }
+    };
+    append(30);
+    index.SetInsertMode(true);
+    cursor = -1;
+    for (int endadds = 0; endadds < 3;) {
+      const bool atend = cursor + 1 == int(ref.size());
+      if (atend) ++endadds;
+      const bool same = !atend && pick(2) == 0;
+      const vxFFNSCategory* cat = same ? ref[size_t(cursor + 1)].cat : newcat();
+      const std::string name = "B" + std::to_string(cats.size());
+      ASSERT_TRUE(index.InsertCategory(MakeCategoryRef(nullptr, cat), name + " "));
+      if (atend) {
+        ref.push_back(RefBlock{cat, name, false, {}, 0});
+        cursor = int(ref.size()) - 1;
+      } else {
+        ++cursor;
+        if (!same) ref.insert(ref.begin() + cursor, RefBlock{cat, name, false, {}, 0});
+      }
+      RefBlock& block = ref[size_t(cursor)];
+      for (unsigned p = 0, pages = pick(3); p < pages; ++p) {
+        if (pick(4) == 0) {
+          ASSERT_TRUE(index.ItemsProcessed(5));
+          block.haslist = true;
+          continue;
+        }
+        std::vector<std::pair<unsigned long, uint32_t>> units;
+        ASSERT_TRUE(index.InsertResults(page(units), 10));
+        block.haslist = true;
+        if (block.units.size() == block.ipos) {
+          block.units.insert(block.units.end(), units.begin(), units.end());
+        } else {
+          block.units.insert(block.units.begin() + long(block.ipos), units.begin(), units.end());
+          block.ipos += units.size();
+        }
+      }
+    }
+    index.SetInsertMode(false);
+    append(5);
+
+    ASSERT_EQ(index.BlockCount(), ref.size());
+    for (unsigned long rcat : {0ul, 1ul, 32ul}) {
+      std::vector<std::string> want;
+      std::vector<std::pair<unsigned long, int>> lookups;  // list index, item
+      unsigned long lists = 0;
+      for (const RefBlock& block : ref) {
+        bool header = false;
+        for (size_t u = 0; u < block.units.size(); ++u) {
+          if (!OnPage(block.units[u].second, rcat)) continue;
+          if (!header) {
+            want.push_back("H:" + block.name);
+            lookups.emplace_back(lists, -1);
+            header = true;
+          }
+          want.push_back(std::to_string(block.units[u].first));
+          lookups.emplace_back(lists, int(u));
+        }
+        if (block.haslist) ++lists;
+      }
+      ASSERT_EQ(index.GetRowCount(rcat), want.size()) << rcat;
+      for (unsigned long row = 0; row < want.size(); ++row) {
+        const wxString html = index.GetHTML(rcat, row);
+        const std::string tag = html.StartsWith("<font") ? Row(index, rcat, row)
+                                                         : "H:" + html.BeforeFirst(' ').utf8_string();
+        ASSERT_EQ(tag, want[row]) << "page " << rcat << " row " << row;
+        unsigned long block = 99;
+        int item = 99;
+        ASSERT_TRUE(index.ReverseLookup(rcat, row, block, item));
+        EXPECT_EQ(block, lookups[row].first) << "page " << rcat << " row " << row;
+        EXPECT_EQ(item, lookups[row].second) << "page " << rcat << " row " << row;
+      }
+    }
+  }
+}
+
+// The hole moves where the inserts go; indexes read through it.
+TEST(GapVector, InsertsAnywhereReadInOrder) {
+  std::mt19937 rng(7);
+  vxGapVector<int> gap;
+  std::vector<int> plain;
+  for (int step = 0; step < 2000; ++step) {
+    const size_t pos = rng() % (plain.size() + 1);
+    const size_t n = 1 + rng() % 3;
+    gap.Insert(pos, n, step);
+    plain.insert(plain.begin() + long(pos), n, step);
+    if (step % 97 == 0) {
+      gap.push_back(-step);
+      plain.push_back(-step);
+    }
+  }
+  ASSERT_EQ(gap.size(), plain.size());
+  for (size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(gap[i], plain[i]) << i;
+}

@@ -13,6 +13,7 @@
 #include "sites/ao3/ao3catdata.h"
 #include "sites/ao3/ao3con.h"
 #include "sites/ao3/ao3filters.h"
+#include "sites/ao3/ao3search.h"
 #include "sites/ffn/ffncatmanager.h"
 #include "sites/ffn/ffnfilters.h"
 #include "sites/ffn/ffnsearch.h"
@@ -49,6 +50,7 @@ bool LoadAtStart() {
   RegisterFIMSearchKind();
   RegisterGoogleSearchKind();
   RegisterFIMGroupSearchKind();
+  RegisterAO3SearchKind();
   ao3con::SetupLists();
   ficm::Initialize();
   return true;

@@ -176,6 +176,25 @@ void vxResultCollection::CloseHTMLOutfile(vxHtmlParams* params) {
   delete params;
 }
 
+bool vxResultCollection::WriteLinkedHeader(vxHtmlParams* params) const {
+  const vxSkeletonMultiple* skeleton = params->Multiple();
+  const unsigned k = static_cast<unsigned>(params->GetResCat());
+  if (!vxAddFilledLine(params, skeleton->main_header)) return false;
+  bool first = true;
+  for (unsigned n = 0; n < count; ++n) {
+    const vxUrlItemCollection* source = collections[n].get();
+    if (!source->LoadValues(params->parse, k)) return false;
+    if (source->CountRCategory(k) == 0) continue;
+    wxString line;
+    if (!first) line = params->MakeResult(skeleton->category_link_separator) + " ";
+    line += params->MakeResult(skeleton->category_link);
+    params->outfile->AddLine(line, wxTextFileType_Unix);
+    if (!params->IsComplete()) return false;
+    first = false;
+  }
+  return vxAddFilledLine(params, skeleton->header_below_links);
+}
+
 bool vxResultCollection::OutputPass(unsigned k, unsigned skeletonSlot, bool single) {
   outerror.clear();
   vxHtmlParams* params = OpenHTMLOutfile(k, skeletonSlot);

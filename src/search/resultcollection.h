@@ -69,6 +69,10 @@ class vxResultCollection : public vxBaseObj {
   // in k.
   bool OutputPass(unsigned k, unsigned skeletonSlot, bool single);
   bool OutputFailed(const wxString& error);
+  // The header of a multi-category file: the main header, a link to every
+  // source with items in the file's category (the separator and one space
+  // before each but the first), then the header below the links.
+  bool WriteLinkedHeader(vxHtmlParams* params) const;
   // Runs `read` on list n while holding the list lock and n's own mutex,
   // so a main-thread read never races a worker appending a list or a page.
   // A list that does not exist (a run whose first page never parsed) has

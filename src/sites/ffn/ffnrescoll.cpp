@@ -144,20 +144,5 @@ bool vxFFNResColl::WriteHtmlHeader(vxHtmlParams* params) {
     wxFAIL_MSG("bad output pass for the FFN result file header");
     return false;
   }
-  const vxSkeletonMultiple* skeleton = params->Multiple();
-  const unsigned k = static_cast<unsigned>(params->GetResCat());
-  if (!vxAddFilledLine(params, skeleton->main_header)) return false;
-  bool first = true;
-  for (unsigned n = 0; n < count; ++n) {
-    const vxFFNItemCollectionCore* list = ListAt(n);
-    if (!list->LoadValues(params->parse, k)) return false;
-    if (list->CountRCategory(k) == 0) continue;
-    wxString line;
-    if (!first) line = params->MakeResult(skeleton->category_link_separator) + " ";
-    line += params->MakeResult(skeleton->category_link);
-    params->outfile->AddLine(line, wxTextFileType_Unix);
-    if (!params->IsComplete()) return false;
-    first = false;
-  }
-  return vxAddFilledLine(params, skeleton->header_below_links);
+  return WriteLinkedHeader(params);
 }

@@ -49,6 +49,21 @@ std::vector<wxString> Blurbs(const wxString& page) {
   return blurbs;
 }
 
+wxString ListingPage(const wxString& heading, unsigned long first, bool empty) {
+  wxString page = ReplaceOnce(Fixture("works_p1.html"), "21 - 40 of 1,234 Works in", heading);
+  if (empty) {
+    const size_t from = page.find("<ol class=\"work index group\">");
+    const size_t to = page.find("</ol>", from);
+    EXPECT_NE(to, wxString::npos);
+    page = page.substr(0, from) + "<ol class=\"work index group\">\n" + page.substr(to);
+    return page;
+  }
+  for (unsigned long n = 0; n < 20; ++n)
+    page = ReplaceOnce(page, wxString::Format("<a href=\"/works/%lu\">", 1001 + n),
+                       wxString::Format("<a href=\"/works/%lu\">", first + n));
+  return page;
+}
+
 wxString ReplaceOnce(wxString text, const wxString& from, const wxString& to) {
   EXPECT_NE(text.find(from), wxString::npos) << from;
   text.Replace(from, to, false);

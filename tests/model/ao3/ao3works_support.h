@@ -32,6 +32,10 @@ class ScopedCatalogue {
 wxString Fixture(const char* name);
 // The blurbs of a listing page, cut as the listing parser cuts them.
 std::vector<wxString> Blurbs(const wxString& page);
+// works_p1.html (20 blurbs) with its heading's count text ("21 - 40 of
+// 1,234 Works in") replaced and the works' ids first (above 1020), first + 1, ... in
+// their title links; `empty` leaves the works list without blurbs.
+wxString ListingPage(const wxString& heading, unsigned long first = 1001, bool empty = false);
 // Replaces the first occurrence; the test fails when from is absent.
 wxString ReplaceOnce(wxString text, const wxString& from, const wxString& to);
 

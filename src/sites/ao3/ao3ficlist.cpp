@@ -1,0 +1,280 @@
+#include "sites/ao3/ao3ficlist.h"
+
+#include <wx/textfile.h>
+
+#include <memory>
+#include <utility>
+
+#include "core/ficextract.h"
+#include "core/htmlparse.h"
+#include "core/recordio.h"
+#include "core/skeleton.h"
+#include "core/skelparser.h"
+#include "core/stringparser.h"
+#include "core/tracelog.h"
+#include "filters/categories.h"
+#include "sites/ao3/ao3category.h"
+#include "sites/ao3/ao3search.h"
+#include "sites/catalog/genholder.h"
+
+namespace {
+const char* const kTitleComment = "<!--title, author, fandom-->";
+const char* const kBlurbStart = "<li class=\"work blurb group\" ";
+const char* const kListEnd = "</ol>";
+const char* const kWorkLink = "<a href=\"/works/";
+constexpr unsigned long kWorksPerPage = 20;
+// The AO3 multiple-category skeleton of the global store.
+constexpr unsigned kAO3SkeletonSlot = 4;
+
+// A blurb cut from a page whose next blurb does not open as expected runs
+// on into that work: a second title comment, blurb opening or title link.
+bool HoldsAnotherWork(const wxString& blurb) {
+  if (vxStringParser(blurb, false).MovePast(kTitleComment)) return true;
+  if (vxStringParser(blurb, false).MovePast("work blurb group")) return true;
+  vxStringParser links(blurb, false);
+  wxString path, first;
+  while (links.MovePast(kWorkLink) && links.GetUpto("\"", path)) {
+    // Only title links are bare numbers; kudos and comment links go on.
+    if (path.empty() || path.find_first_not_of("0123456789") != wxString::npos) continue;
+    if (first.empty())
+      first = path;
+    else if (path != first)
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
+// ---- vxAO3_FicList ----
+
+vxAO3_FicList::vxAO3_FicList(vxAO3Search* search, const vxAO3_Category* fandom) : ao3_search_(search) {
+  vxXAssertLog(search != nullptr, "vxAO3_FicList::vxAO3_FicList", "The input search is NULL!");
+  vxXAssertLog(fandom != nullptr, "vxAO3_FicList::vxAO3_FicList", "The input category link is NULL!");
+  SetSearch(search);
+  ReplaceCat(fandom);
+  RegisterCategory();
+}
+
+vxAO3_FicList::vxAO3_FicList(vxAO3Search* search) : ao3_search_(search) {
+  vxXAssertLog(search != nullptr, "vxAO3_FicList::vxAO3_FicList", "The input search is NULL!");
+  SetSearch(search);
+}
+
+void vxAO3_FicList::ReplaceCat(const vxAO3_Category* fandom) {
+  wxCHECK_RET(fandom, "a works list needs its fandom");
+  fandom_ = fandom;
+  fandom_url_ = fandom->GetUrl();
+  fandom_key_ = fandom->GetCombo();
+}
+
+wxString vxAO3_FicList::GetCatName() const { return fandom_ ? fandom_->GetName() : wxString(); }
+
+bool vxAO3_FicList::AddFirstPage(const wxString& page, unsigned long& count) {
+  pageindex = 0;
+  return AddPage(page, count);
+}
+
+bool vxAO3_FicList::AddPage(const wxString& page, unsigned long& count) {
+  return TakePage(ProcessPage(pageindex == 0, page), count);
+}
+
+int vxAO3_FicList::ProcessPage(bool, const wxString& page) {
+  wxCHECK_MSG(fandom_, -1, "a works list made for reading parses no page");
+  // Taken before anything of this page changes the list, so a failed page
+  // is undone to the counts of the page before it.
+  SaveOld();
+  pageitemcount = 0;
+  scan_ = std::make_unique<vxStringParser>(page, false);
+  ++pageindex;
+  if (!ProcessStart()) {
+    vxXLogMessage("vxAO3_FicList::ProcessPage", 1);
+    scan_.reset();
+    return -1;
+  }
+  NewPage();
+  const bool ok = FicParsingLoop();
+  scan_.reset();
+  return ok ? static_cast<int>(PostPageProcessing()) : -1;
+}
+
+bool vxAO3_FicList::ProcessStart() {
+  const wxString place = "vxAO3_FicList::ProcessStart";
+  const auto fail = [this, &place](const wxString& message) { return MakeError(message, place, wxString()); };
+  if (!scan_->MovePast("<!-- END header -->")) return fail("Cannot find end of header!");
+  if (!scan_->MovePast("<h2 class=\"heading\">")) return fail("Cannot find works count line!");
+  int which = 0;
+  size_t where = 0;
+  if (!scan_->Find1stPair("-", "Work", which, where)) return fail("Cannot find works!");
+  unsigned long total = 0;
+  wxString error;
+  if (which == 1) {
+    unsigned long first = 0, last = 0;
+    if (!scan_->GetMovePastULong("-", first, error))
+      return fail("Cannot extract/convert start work index! " + error);
+    if (!scan_->GetMovePastULong("of", last, error)) return fail("Cannot extract/convert end work index! " + error);
+    if (!scan_->GetMovePastULong("Works", total, error))
+      return fail("Cannot extract/convert total work count! " + error);
+    if (last < first) return fail("The start index is after the end index!");
+    if (total < last) return fail("The end index is more than the item count!");
+  } else if (!scan_->GetMovePastULong("Work", total, error)) {
+    return fail("Cannot extract/convert total work count! " + error);
+  }
+  pagecount = total / kWorksPerPage + (total % kWorksPerPage != 0 ? 1 : 0);
+  if (!scan_->MovePast("<h3 class=\"landmark heading\">Listing Works</h3>")) return fail("Cannot start of works list!");
+  return true;
+}
+
+// A blurb that does not parse fails the whole page: its works never reach
+// the results half read, and the thread reports the page.
+bool vxAO3_FicList::FicParsingLoop() {
+  const wxString place = "vxAO3_FicList::FicParsingLoop";
+  wxString blurb;
+  while (scan_->MovePast(kTitleComment)) {
+    if (!scan_->GetMovePastPair(kBlurbStart, kListEnd, blurb))
+      return MakeError("Cannot find the end of a work!", place, wxString());
+    if (HoldsAnotherWork(blurb))
+      return MakeError("The text of one work runs into another work!", place, blurb);
+    auto work = std::make_unique<vxAO3Fanfic>();
+    if (!work->SetFromString(blurb, fandom_)) return MakeError(work->GetParseError(), place, blurb);
+    AppendToPage(std::move(work));
+    ++grandtotal;
+  }
+  pageitemcount = PageResultCount();
+  // Only a heading of 0 works makes an empty listing.
+  if (pageitemcount == 0 && pagecount > 0)
+    return MakeError("The heading announces works, but the page has none!", place, wxString());
+  return true;
+}
+
+bool vxAO3_FicList::LoadValues(vxSkeletonParser* parser, unsigned k) const {
+  LoadCoreValues(parser, k);
+  // Fandom names are plain text.
+  parser->AddText("CAT_NAME", htmlparse::EscapeText(name));
+  parser->AddText("CAT_DESC", htmlparse::EscapeText(name));
+  parser->AddText("CATF_MAINLINK", fandom_url_);
+  parser->AddText("CATF_PERCENT", PercRCategory(k));
+  return true;
+}
+
+bool vxAO3_FicList::AddDelta(wxTextFile* file) const {
+  if (!file || !file->IsOpened()) return false;
+  file->AddLine(fandom_url_, wxTextFileType_Unix);
+  file->AddLine(fandom_key_, wxTextFileType_Unix);
+  return true;
+}
+
+bool vxAO3_FicList::ReadDelta(vxFileReader* reader) {
+  const wxString context = "vxAO3_FicList::ReadDelta";
+  return reader->ReadLine(fandom_url_, context) && reader->ReadLine(fandom_key_, context);
+}
+
+vxFicExtract* vxAO3_FicList::FicExt_AtIndex(unsigned i) const {
+  const vxAO3Fanfic* work = ItemAt(i);
+  return work ? work->GetExtract() : nullptr;
+}
+
+// ---- vxAO3ResColl ----
+
+vxAO3ResColl::vxAO3ResColl(vxAO3Search* owner) : vxResultCollection(owner, true), ao3_search_(owner) {}
+
+const vxAO3_FicList* vxAO3ResColl::ListAt(unsigned n) const {
+  return static_cast<const vxAO3_FicList*>(CollectionAt(n));
+}
+
+bool vxAO3ResColl::AddRestToFile(wxTextFile*) const { return true; }
+
+bool vxAO3ResColl::ReadRestFromFile(vxFileReader* reader) {
+  const wxString place = "vxAO3ResColl::ReadRestFromFile";
+  vxXLogMessage(place, 1);
+  const vxGen_CatHolderPtr catalogue = cat_links_ ? cat_links_ : ao3_search_->GetHolder();
+  if (!catalogue) return reader->BuildError("No AO3 category catalogue is loaded to link the results to!");
+  vxXLogMessage(place, 2);
+  unsigned n = 0;
+  while (n < count) {
+    vxXLogMessageU(place, 3, n);
+    auto* list = static_cast<vxAO3_FicList*>(CollectionAt(n));
+    const auto* fandom = dynamic_cast<const vxAO3_Category*>(catalogue->FindCatFromFinder(list->GetFinder()));
+    if (fandom) {
+      list->ReplaceCat(fandom);
+      ++n;
+    } else {
+      vxXLogMessage(place, 4, list->GetFinder());
+      DeleteAtIndex(n);
+    }
+  }
+  vxXLogMessage(place, 6);
+  return true;
+}
+
+bool vxAO3ResColl::SetCatLinks(vxGen_CatHolderPtr catalogue) {
+  if (!catalogue) return false;
+  cat_links_ = std::move(catalogue);
+  return true;
+}
+
+vxUrlItemCollection* vxAO3ResColl::MakeEmptyCollection() { return new vxAO3_FicList(ao3_search_); }
+
+bool vxAO3ResColl::CreateItemCollection(const wxString&, wxString&) { return false; }
+
+bool vxAO3ResColl::CreateItemCollection(const wxString& page, const vxAO3_Category* fandom, wxString& error) {
+  const wxString place = "vxAO3ResColl::CreateItemCollection";
+  vxXLogMessage(place, 1);
+  if (!fandom) return false;
+  vxXLogMessage(place, 2);
+  auto list = std::make_unique<vxAO3_FicList>(ao3_search_, fandom);
+  list->SetIDFiltering(GetIDStore());
+  vxXLogMessage(place, 3);
+  unsigned long kept = 0;
+  if (!list->AddFirstPage(page, kept)) {
+    error = list->GetError();
+    return false;
+  }
+  vxXLogMessage(place, 4);
+  list->SetName(fandom->GetName());
+  AddItem(list.release());
+  currindex = count - 1;
+  vxXLogMessage(place, 5);
+  return true;
+}
+
+bool vxAO3ResColl::AddPage(const wxString& page, wxString& error) {
+  const wxString place = "vxAO3ResColl::AddPage";
+  vxXLogMessage(place, 1);
+  wxCHECK_MSG(CheckIndex(currindex), false, "no current AO3 works list");
+  vxXLogMessage(place, 2);
+  auto* list = static_cast<vxAO3_FicList*>(CollectionAt(currindex));
+  unsigned long kept = 0;
+  if (list->AddPage(page, kept)) {
+    vxXLogMessageU(place, 3, kept);
+    return true;
+  }
+  error = list->GetError();
+  return false;
+}
+
+vxFicExtract* vxAO3ResColl::GetFicExtract(unsigned n, unsigned i) {
+  vxXLogMessageU("vxAO3ResColl::GetFicExtract", 1, n);
+  vxXLogMessageU("vxAO3ResColl::GetFicExtract", 2, count);
+  return ReadLocked(n, [i](vxUrlItemCollection* c) { return static_cast<vxAO3_FicList*>(c)->FicExt_AtIndex(i); });
+}
+
+std::unique_ptr<vxFicExtract> vxAO3ResColl::MakeFicExtract(unsigned n, unsigned i) {
+  return std::unique_ptr<vxFicExtract>(GetFicExtract(n, i));
+}
+
+bool vxAO3ResColl::WriteToHTML(unsigned k) {
+  wxASSERT_MSG(k <= vxCategories::DEFCAT, "result category out of range");
+  vxXLogMessageU("vxAO3ResColl::WriteToHTML", 1, k);
+  return OutputPass(k, kAO3SkeletonSlot, false);
+}
+
+bool vxAO3ResColl::WriteHtmlHeader(vxHtmlParams* params) {
+  const wxString place = "vxAO3ResColl::WriteHtmlHeader";
+  vxXLogMessage(place, 1);
+  // An unusable pass gives up this file only.
+  if (!params || !params->CheckOk() || !params->Multiple()) {
+    vxXLogMessage(place, 2, params ? params->GetError() : wxString("no output pass"));
+    return false;
+  }
+  return WriteLinkedHeader(params);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The works of one AO3 fandom's listing (header, blurbs, the per-page
+// pipeline) and the results of one AO3 run: one works list per fandom, the
+// run's duplicate-id store shared by all of them, and the result files
+// that link the fandoms with works in a result category.
+#include <wx/string.h>
+
+#include <memory>
+
+#include "search/resultcollection.h"
+#include "search/typedcollect.h"
+#include "sites/ao3/ao3fanfic.h"
+#include "sites/catalog/gencatmanager.h"
+
+class vxAO3_Category;
+class vxAO3Search;
+class vxFicExtract;
+
+class vxAO3_FicList : public vxTypedCollection<vxAO3Fanfic> {
+ public:
+  vxAO3_FicList(vxAO3Search* search, const vxAO3_Category* fandom);
+  // An empty list for reading saved results.
+  explicit vxAO3_FicList(vxAO3Search* search);
+
+  wxString GetTypeID() const override { return "AO3_Ficlist"; }
+  bool AddFirstPage(const wxString& page, unsigned long& count) override;
+  bool AddPage(const wxString& page, unsigned long& count) override;
+  bool LoadValues(vxSkeletonParser* parser, unsigned k) const override;
+  // The fandom URL and the fandom key, one raw line each.
+  bool AddDelta(wxTextFile* file) const override;
+  bool ReadDelta(vxFileReader* reader) override;
+
+  // The works kept from the page, or -1 with the error text set.
+  int ProcessPage(bool first, const wxString& page);
+
+  const vxAO3_Category* GetCat() const { return fandom_; }
+  wxString GetCatName() const;
+  const wxString& GetFinder() const { return fandom_key_; }
+  void ReplaceCat(const vxAO3_Category* fandom);
+  // A new extract of work i the caller owns; null out of range.
+  vxFicExtract* FicExt_AtIndex(unsigned i) const;
+
+ private:
+  bool ProcessStart();
+  bool FicParsingLoop();
+
+  const vxAO3_Category* fandom_ = nullptr;  // borrowed from the catalogue
+  vxAO3Search* ao3_search_;                 // not owned
+  wxString fandom_url_;
+  wxString fandom_key_;
+  std::unique_ptr<vxStringParser> scan_;  // only while a page is parsed
+};
+
+class vxAO3ResColl : public vxResultCollection {
+ public:
+  explicit vxAO3ResColl(vxAO3Search* search);
+
+  wxString GetTypeID() const override { return "vxAO3ResColl"; }
+  bool AddRestToFile(wxTextFile* file) const override;
+  // Re-binds the lists read to the catalogue (SetCatLinks, else the
+  // search's); lists whose fandom it no longer has are dropped.
+  bool ReadRestFromFile(vxFileReader* reader) override;
+
+  bool AddPage(const wxString& page, wxString& error) override;
+  bool WriteToHTML(unsigned k) override;
+  bool WriteHtmlHeader(vxHtmlParams* params) override;
+  vxUrlItemCollection* MakeEmptyCollection() override;
+
+  // An AO3 list needs its fandom: always false.
+  bool CreateItemCollection(const wxString& page, wxString& error);
+  bool CreateItemCollection(const wxString& page, const vxAO3_Category* fandom, wxString& error);
+
+  // A new extract of work i of list n the caller owns; null out of range.
+  vxFicExtract* GetFicExtract(unsigned n, unsigned i);
+  std::unique_ptr<vxFicExtract> MakeFicExtract(unsigned n, unsigned i) override;
+  bool SetCatLinks(vxGen_CatHolderPtr catalogue);
+  const vxAO3_FicList* ListAt(unsigned n) const;
+
+ private:
+  vxAO3Search* ao3_search_;  // not owned
+  vxGen_CatHolderPtr cat_links_;
+};

@@ -1,0 +1,307 @@
+// AO3 works listings: the heading, the blurbs of whole pages, failed pages,
+// crossovers across the fandoms of a run, the result files and the saved
+// results.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ao3works_support.h"
+#include "core/ficextract.h"
+#include "core/skeleton.h"
+#include "filters/categories.h"
+#include "sites/ao3/ao3con.h"
+#include "sites/ao3/ao3ficlist.h"
+#include "sites/ao3/ao3search.h"
+#include "sites/catalog/genpickdata.h"
+#include "support/recordfile.h"
+#include "support/resultdisplay.h"
+#include "support/tempdir.h"
+
+namespace {
+
+using ao3worktest::ListingPage;
+using ao3worktest::ReplaceOnce;
+
+class AO3List : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(search_.SetData(catalogue_.Holder(), 0));
+    vxtest::PrepareSearchForRun(search_, display_);
+    naruto_ = catalogue_.Fandom("Naruto");
+    potter_ = catalogue_.Fandom("Harry Potter - J. K. Rowling");
+    bleach_ = catalogue_.Fandom("Bleach");
+    ASSERT_TRUE(naruto_ && potter_ && bleach_);
+  }
+  std::vector<unsigned long> Ids(const vxAO3ResColl& results, unsigned n) const {
+    std::vector<unsigned long> ids;
+    const vxUrlItemCollection* list = results.CollectionAt(n);
+    for (unsigned i = 0; list && i < list->GetCount(); ++i) ids.push_back(list->IdAtIndex(i));
+    return ids;
+  }
+  static std::vector<unsigned long> Range(unsigned long first, unsigned long n) {
+    std::vector<unsigned long> ids;
+    for (unsigned long i = 0; i < n; ++i) ids.push_back(first + i);
+    return ids;
+  }
+
+  vxtest::ScopedTempDir dir_;
+  ao3worktest::ScopedCatalogue catalogue_;
+  vxtest::ResultDisplay display_;
+  vxAO3Search search_;
+  const vxAO3_Category* naruto_ = nullptr;
+  const vxAO3_Category* potter_ = nullptr;
+  const vxAO3_Category* bleach_ = nullptr;
+};
+
+TEST_F(AO3List, HeadingTable) {
+  struct Case {
+    const char* heading;
+    bool empty;  // the list holds no blurb
+    const char* error;  // empty: the page parses
+    unsigned long pages;
+    unsigned works;
+  };
+  const Case cases[] = {
+      {"21 - 40 of 1,234 Works in", false, "", 62, 20},
+      {"1 - 20 of 20 Works in", false, "", 1, 20},
+      {"5 Works in", false, "", 1, 20},  // no other count check
+      {"1 Work in", false, "", 1, 20},
+      {"0 Works in", true, "", 0, 0},
+      {"40 - 21 of 1,234 Works in", false, "The start index is after the end index!", 0, 0},
+      {"21 - 40 of 30 Works in", false, "The end index is more than the item count!", 0, 0},
+      {"x - 40 of 1,234 Works in", false, "Cannot extract/convert start work index! ", 0, 0},
+      {"21 - 40 of many Works in", false, "Cannot extract/convert total work count! ", 0, 0},
+      {"21 - 40 of 1,234 Works in", true, "The heading announces works, but the page has none!", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.heading) + (c.empty ? " (empty)" : ""));
+    vxAO3_FicList list(&search_, naruto_);
+    unsigned long kept = 99;
+    const bool ok = list.AddFirstPage(ListingPage(c.heading, 1001, c.empty), kept);
+    if (*c.error == '\0') {
+      ASSERT_TRUE(ok) << list.GetError();
+      EXPECT_EQ(list.PageTotal(), c.pages);
+      EXPECT_EQ(kept, c.works);
+      EXPECT_EQ(list.GetCount(), c.works);
+      EXPECT_EQ(list.PageItemCount(), c.works);
+      EXPECT_EQ(list.PageIndex(), 1u);
+    } else {
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(kept, 0u);
+      EXPECT_TRUE(list.GetError().StartsWith("PARSING ERROR : " + wxString(c.error))) << list.GetError();
+      EXPECT_EQ(list.GetCount(), 0u);
+      EXPECT_EQ(list.PageIndex(), 0u);
+    }
+  }
+}
+
+// A fandom name holding " - " in a heading without a range: "Work" comes
+// before the dash.
+TEST_F(AO3List, FandomNameWithDashInAPlainHeading) {
+  vxAO3_FicList list(&search_, potter_);
+  const wxString page = ReplaceOnce(ListingPage("3 Works in", 3001),
+                                    "href=\"/tags/Naruto/works\">Naruto</a>\n</h2>",
+                                    "href=\"/tags/Harry Potter - J. K. Rowling/works\">Harry Potter - J. K. Rowling</a>\n</h2>");
+  unsigned long kept = 0;
+  ASSERT_TRUE(list.AddFirstPage(page, kept)) << list.GetError();
+  EXPECT_EQ(list.PageTotal(), 1u);
+  EXPECT_EQ(kept, 20u);
+}
+
+// Pages that are not a works listing, or whose blurbs do not fit, fail
+// with their error and leave the list as it was after its last good page.
+TEST_F(AO3List, FailedPagesAreUndone) {
+  vxAO3_FicList list(&search_, naruto_);
+  unsigned long kept = 0;
+  ASSERT_TRUE(list.AddFirstPage(ListingPage("1 - 20 of 45 Works in"), kept)) << list.GetError();
+  ASSERT_EQ(list.GetCount(), 20u);
+  ASSERT_EQ(list.PageTotal(), 3u);
+
+  const wxString good = ListingPage("21 - 40 of 45 Works in", 2001);
+  const wxString blurb3 = "<a href=\"/works/2003\">";
+  struct Case {
+    wxString page;
+    wxString error;
+  };
+  const Case cases[] = {
+      {"<html><head><title>Just a moment...</title></head><body>Checking your browser</body></html>",
+       "PARSING ERROR : Cannot find end of header! in vxAO3_FicList::ProcessStart"},
+      {ReplaceOnce(good, "<h2 class=\"heading\">", "<h2 class=\"title\">"),
+       "PARSING ERROR : Cannot find works count line! in vxAO3_FicList::ProcessStart"},
+      {ReplaceOnce(good, "<h3 class=\"landmark heading\">Listing Works</h3>", "<h3>Works</h3>"),
+       "PARSING ERROR : Cannot start of works list! in vxAO3_FicList::ProcessStart"},
+      // Blurbs of another layout: the heading announces works, none is read.
+      {[&good] {
+         wxString page = good;
+         page.Replace("<!--title, author, fandom-->", "<!--work-->");
+         return page;
+       }(),
+       "PARSING ERROR : The heading announces works, but the page has none! in vxAO3_FicList::FicParsingLoop"},
+      // The third work's blurb breaks in the middle of the page.
+      {ReplaceOnce(good, "<span class=\"rating-explicit rating\"", "<span class=\"rating-adult rating\""),
+       "PARSING ERROR : Parsing error in vxAO3Fanfic::ParseMiddle at position "},
+      {ReplaceOnce(good, "<dd class=\"chapters\">3/?</dd>", "<dd class=\"chapters\">3/many</dd>"),
+       "PARSING ERROR : Parsing error in vxAO3Fanfic::ParseEnd at position "},
+      // The second work's opening lost its marker: the first blurb would
+      // take the second work's tags, counts and series.
+      {ReplaceOnce(good, "<li class=\"work blurb group\" id=\"work_1002\"", "<li class=\"work group\" id=\"work_1002\""),
+       "PARSING ERROR : The text of one work runs into another work! in vxAO3_FicList::FicParsingLoop\n"
+       "SOURCE EXTRACT :\n"},
+      {ReplaceOnce(good, "<li class=\"work blurb group\" id=\"work_1002\" role=\"article\">\n<!--title, author, fandom-->",
+                   "<li id=\"work_1002\">"),
+       "PARSING ERROR : The text of one work runs into another work! in vxAO3_FicList::FicParsingLoop"},
+      // A page cut short inside its list.
+      {good.substr(0, good.find("<dl class=\"stats\">", good.find(blurb3))),
+       "PARSING ERROR : Cannot find the end of a work! in vxAO3_FicList::FicParsingLoop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    ASSERT_NE(c.page, good);
+    EXPECT_FALSE(list.AddPage(c.page, kept));
+    EXPECT_EQ(kept, 0u);
+    EXPECT_TRUE(list.GetError().StartsWith(c.error)) << list.GetError();
+    EXPECT_EQ(list.GetCount(), 20u);
+    EXPECT_EQ(list.PageIndex(), 1u);
+    EXPECT_EQ(list.PageTotal(), 3u);
+    EXPECT_EQ(list.GrandTotal(), 20u);
+    EXPECT_EQ(list.PageItemCount(), 0u);
+  }
+  // The failed blurb is named with its message and quoted.
+  ASSERT_FALSE(list.AddPage(cases[4].page, kept));
+  EXPECT_NE(list.GetError().Find(" : Rating unrecognized! in vxAO3_FicList::FicParsingLoop\nSOURCE EXTRACT :\n\n"
+                                 "<div class=\"header module\">\n<h4 class=\"heading\">\n<a href=\"/works/2003\">"),
+            wxNOT_FOUND)
+      << list.GetError();
+
+  ASSERT_TRUE(list.AddPage(good, kept)) << list.GetError();
+  EXPECT_EQ(kept, 20u);
+  EXPECT_EQ(list.GetCount(), 40u);
+  EXPECT_EQ(list.PageIndex(), 2u);
+  EXPECT_EQ(list.PageItemCount(), 20u);
+}
+
+TEST_F(AO3List, CrossoverSeenUnderAnEarlierFandomIsDropped) {
+  vxAO3ResColl results(&search_);
+  wxString error;
+  EXPECT_FALSE(results.CreateItemCollection(ListingPage("1 Work in"), error));
+  EXPECT_FALSE(results.CreateItemCollection(ListingPage("1 Work in"), nullptr, error));
+  ASSERT_TRUE(results.CreateItemCollection(ListingPage("1 - 20 of 40 Works in"), naruto_, error)) << error;
+  ASSERT_TRUE(results.AddPage(ListingPage("21 - 40 of 40 Works in", 2001), error)) << error;
+  // Harry Potter's listing holds the crossover 1003 and new works.
+  wxString potter_page = ListingPage("1 - 20 of 20 Works in", 3001);
+  potter_page = ReplaceOnce(potter_page, "<a href=\"/works/3003\">", "<a href=\"/works/1003\">");
+  ASSERT_TRUE(results.CreateItemCollection(potter_page, potter_, error)) << error;
+  // A failed first page leaves no list.
+  EXPECT_FALSE(results.CreateItemCollection("<html>not a listing</html>", bleach_, error));
+  EXPECT_TRUE(error.StartsWith("PARSING ERROR : Cannot find end of header!")) << error;
+
+  ASSERT_EQ(results.GetCount(), 2u);
+  EXPECT_EQ(results.GetCurrentIndex(), 1u);
+  std::vector<unsigned long> naruto_ids = Range(1001, 20);
+  for (unsigned long id : Range(2001, 20)) naruto_ids.push_back(id);
+  EXPECT_EQ(Ids(results, 0), naruto_ids);
+  std::vector<unsigned long> potter_ids = Range(3001, 20);
+  potter_ids.erase(potter_ids.begin() + 2);
+  EXPECT_EQ(Ids(results, 1), potter_ids);
+  EXPECT_EQ(results.ListAt(0)->GetCatName(), "Naruto");
+  EXPECT_EQ(results.ListAt(1)->GetName(), "Harry Potter - J. K. Rowling");
+  EXPECT_EQ(results.PageTotal(), 1u);
+
+  // The crossover lists its listing's fandom first, then the fandoms the
+  // catalogue knows.
+  const vxAO3Fanfic* crossover = static_cast<const vxAO3_FicList*>(results.CollectionAt(0))->ItemAt(2);
+  ASSERT_TRUE(crossover);
+  EXPECT_EQ(crossover->GetFandoms(), "Naruto, Kuroko's Basket, Harry Potter - J. K. Rowling");
+
+  std::unique_ptr<vxFicExtract> extract = results.MakeFicExtract(1, 0);
+  ASSERT_TRUE(extract);
+  EXPECT_EQ(extract->fic_id, 3001u);
+  EXPECT_FALSE(results.MakeFicExtract(1, 19));
+  EXPECT_FALSE(results.MakeFicExtract(2, 0));
+}
+
+TEST_F(AO3List, ResultFileLinksOnlyFandomsWithWorksInTheCategory) {
+  auto skeleton = std::make_unique<vxSkeletonMultiple>();
+  skeleton->main_header = "<html>";
+  skeleton->category_link = "<a href=\"<<#CATF_MAINLINK#>>\"><<#CAT_NAME#>></a> <<#CATF_PERCENT#>>";
+  skeleton->category_link_separator = "|";
+  skeleton->header_below_links = "<hr>";
+  skeleton->category_header = "<h2><<#CAT_NAME#>> <<#ITEM_RCOUNT#>>/<<#CAT_TOTALCOUNT#>></h2>";
+  skeleton->item = "<p><<#ITEM_ID#>> <<#ITEMF_FANDOMS#>></p>";
+  skeleton->item_separator = "";
+  skeleton->category_footer = "</h2end>";
+  skeleton->main_footer = "</html>";
+  search_.MakeLocalSkeleton(skeleton.get());
+
+  search_.GetSelector()->AddCategory("Anime & Manga", "Foo & Bar, Baz; Qux", false);
+  const vxAO3_Category* foo = catalogue_.Fandom("Foo & Bar, Baz; Qux");
+  vxAO3ResColl results(&search_);
+  wxString error;
+  // The first work alone, its blurb ending at the list's end.
+  const wxString page = ListingPage("1 Work in");
+  const wxString one_work =
+      page.substr(0, page.find("<li class=\"work blurb group\" id=\"work_1002\"")) + "</ol></div></div></body></html>";
+  ASSERT_TRUE(results.CreateItemCollection(one_work, naruto_, error)) << error;
+  ASSERT_TRUE(results.CreateItemCollection(one_work, bleach_, error)) << error;  // all seen: none kept
+  ASSERT_TRUE(results.CreateItemCollection(ReplaceOnce(one_work, "/works/1001\"", "/works/4001\""), foo, error))
+      << error;
+  ASSERT_EQ(results.GetCount(), 3u);
+  ASSERT_EQ(results.CollectionAt(1)->GetCount(), 0u);
+
+  ASSERT_TRUE(results.WriteToHTML(vxCategories::DEFCAT)) << results.GetOutputError();
+  const std::string html =
+      vxtest::ReadFileBytes(search_.GetCategories()->GetFullPath(vxCategories::DEFCAT).ToStdString());
+  const std::string naruto_url = naruto_->GetUrl().ToStdString();
+  const std::string foo_url = foo->GetUrl().utf8_string();
+  EXPECT_EQ(html, "<html>\n"
+                  "<a href=\"" + naruto_url + "\">Naruto</a> 100.00%\n"
+                  "| <a href=\"" + foo_url + "\">Foo &amp; Bar, Baz; Qux</a> 100.00%\n"
+                  "<hr>\n"
+                  "<h2>Naruto 1/1</h2>\n<p>1001 Naruto</p>\n</h2end>\n"
+                  "<h2>Foo &amp; Bar, Baz; Qux 1/1</h2>\n<p>4001 Foo &amp; Bar, Baz; Qux, Naruto</p>\n</h2end>\n"
+                  "</html>\n");
+
+  // A file that cannot be written is reported, not fatal.
+  search_.GetCategories()->SetBaseDir(wxString::FromUTF8(dir_.Path()) + "/missing/dir");
+  EXPECT_FALSE(results.WriteToHTML(vxCategories::DEFCAT));
+  EXPECT_FALSE(results.GetOutputError().empty());
+}
+
+TEST_F(AO3List, SavedResultsReadBackAgainstTheCatalogue) {
+  vxAO3ResColl results(&search_);
+  wxString error;
+  ASSERT_TRUE(results.CreateItemCollection(ListingPage("1 - 20 of 20 Works in"), naruto_, error)) << error;
+  ASSERT_TRUE(results.CreateItemCollection(ListingPage("1 - 20 of 20 Works in", 3001), potter_, error)) << error;
+  ASSERT_TRUE(vxtest::WriteRecord(results, "results.dat"));
+
+  vxAO3ResColl back(&search_);
+  ASSERT_TRUE(vxtest::ReadRecord(back, "results.dat", &error)) << error;
+  ASSERT_EQ(back.GetCount(), 2u);
+  EXPECT_EQ(back.ListAt(0)->GetCat(), naruto_);
+  EXPECT_EQ(back.ListAt(1)->GetCat(), potter_);
+  EXPECT_EQ(back.ListAt(1)->GetName(), "Harry Potter - J. K. Rowling");
+  EXPECT_EQ(Ids(back, 0), Ids(results, 0));
+  EXPECT_EQ(Ids(back, 1), Ids(results, 1));
+
+  // A fandom the catalogue no longer has drops its list.
+  std::string text = vxtest::ReadFileBytes("results.dat");
+  const std::string key = potter_->GetCombo().utf8_string();
+  const size_t at = text.find("\n" + key + "\n");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at + 1, key.size(), "Books & Literature;Gone Fandom");
+  ASSERT_TRUE(vxtest::WriteFileBytes("dropped.dat", text));
+  vxAO3ResColl dropped(&search_);
+  ASSERT_TRUE(vxtest::ReadRecord(dropped, "dropped.dat", &error)) << error;
+  ASSERT_EQ(dropped.GetCount(), 1u);
+  EXPECT_EQ(dropped.ListAt(0)->GetCat(), naruto_);
+
+  // Without a catalogue the read fails with the reader's error.
+  vxAO3Search unbound;
+  vxAO3ResColl orphan(&unbound);
+  EXPECT_FALSE(vxtest::ReadRecord(orphan, "results.dat", &error));
+  EXPECT_NE(error.Find(" IN "), wxNOT_FOUND) << error;
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "sites/ao3/ao3thread.h"
+
+#include "sites/ao3/ao3category.h"
+#include "sites/ao3/ao3ficlist.h"
+#include "sites/ao3/ao3search.h"
+
+wxThread::ExitCode vxAO3Thread::Entry() {
+  const wxString place = "vxAO3Thread::Entry";
+  threadname = "AO3";
+  TLog(place, 1);
+  ao3search = static_cast<vxAO3Search*>(search);
+  ao3results = static_cast<vxAO3ResColl*>(resultstore);
+  SendStart();
+  ao3search->ResetIndex();
+  TLog(place, 2);
+  cattotal = static_cast<int>(ao3search->GetNumCats());
+  SendCatCount();
+  SendCatLabels("Category", "Searching");
+  SendLabels("Page", "Fetching");
+  TLogI(place, 3, cattotal);
+  bool done = true;
+  while (done && ao3search->NextIndex()) {
+    TLog(place, 4);
+    done = FetchCurrentCatgeory();
+    TLogB(place, 5, done);
+    // Between fandoms only pause and stop count.
+    if (done && PauseHaltCheck()) done = false;
+  }
+  TLogB(place, 6, done);
+  if (done) SendEnd();
+  return 0;
+}
+
+bool vxAO3Thread::FetchCurrentCatgeory() {
+  const wxString place = "vxAO3Thread::FetchCurrentCatgeory";
+  TLog(place, 1);
+  const bool last = ao3search->LastCat();
+  StartCategory(ao3search->GetCatName(), catindex + 1, cattotal);
+  // The stored works count until page 1 gives the listing's page count.
+  pagecount = ao3search->GetCurrCat()->GetRCount();
+  SendTotalCount(pagecount);
+  TLogB(place, 2, last);
+  stoploop = false;
+  const bool ok = LoopGet();
+  PostCatSend(ok, false);
+  TLog(place, 3);
+  return ok;
+}
+
+void vxAO3Thread::PreFetch1() { SendNewItem(static_cast<int>(pageindex), static_cast<int>(pagecount), wxString()); }
+
+void vxAO3Thread::SetUrl() { currenturl = ao3search->GetIndexUrl(pageindex); }
+
+bool vxAO3Thread::ProcessPage() {
+  wxString error;
+  const bool ok = pageindex == 1 ? ao3results->CreateItemCollection(*pagetext, ao3search->GetCurrCat(), error)
+                                 : ao3results->AddPage(*pagetext, error);
+  if (!ok) errortext = error;
+  return ok;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The worker thread of an AO3 works run: walks the picked fandoms and
+// fetches each one's listing pages into the run's result collection. Any
+// page that fails ends the fandom as failed and the run without its end.
+#include "search/searchthreads.h"
+
+class vxAO3ResColl;
+class vxAO3Search;
+
+class vxAO3Thread : public vxMultiSearchThreadBase {
+ public:
+  vxAO3Thread() = default;
+
+  ExitCode Entry() override;
+  bool FetchCurrentCatgeory();
+  void PreFetch1() override;
+  void SetUrl() override;
+  bool ProcessPage() override;
+
+ private:
+  vxAO3ResColl* ao3results = nullptr;  // not owned
+  vxAO3Search* ao3search = nullptr;    // not owned
+};

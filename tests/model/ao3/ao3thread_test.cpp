@@ -1,0 +1,166 @@
+// The AO3 search thread against the loopback server standing in for the
+// site: the listing requests with their exact URLs, the progress events
+// and the works lists of the run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ao3works_support.h"
+#include "net/pauser.h"
+#include "net/threads.h"
+#include "sites/ao3/ao3catdata.h"
+#include "sites/ao3/ao3con.h"
+#include "sites/ao3/ao3ficlist.h"
+#include "sites/ao3/ao3search.h"
+#include "sites/ao3/ao3thread.h"
+#include "sites/catalog/genpickdata.h"
+#include "support/ao3catpages.h"
+#include "support/freshprocess.h"
+#include "support/loopback_server.h"
+#include "support/progresswords.h"
+#include "support/quicktimings.h"
+#include "support/resultdisplay.h"
+#include "support/tempdir.h"
+
+namespace {
+
+using V = std::vector<std::string>;
+
+const std::string kQuery = "/works?utf8=%E2%9C%93&commit=Sort+and+Filter";
+
+class AO3Thread : public vxtest::TempDirTest {
+ protected:
+  ~AO3Thread() override { ao3_catdata::ao3_catmanager.reset(); }
+
+  // False when the test must run again in a fresh process.
+  bool Prepare(const std::vector<wxString>& picks) {
+    setenv("VORLIX_AO3_BASE", server.BaseUrl().c_str(), 1);
+    if (ao3con::AO3Base() != wxString(server.BaseUrl())) return false;
+    // Bleach 45 works, Empty none, Naruto 25.
+    ao3cattest::LoadEntities();
+    ao3_catdata::RegisterSectionTypes();
+    ao3_catdata::ao3_catmanager = std::make_shared<vxGenCatManager>(ao3_catdata::aname, ao3_catdata::holder_name);
+    vxGen_CatHolderPtr holder = ao3_catdata::ao3_catmanager->StartNew();
+    auto section = std::make_unique<vxAO3Section>("Anime & Manga");
+    wxString page = ao3cattest::PageOf({"Bleach", "Empty", "Naruto"});
+    page.Replace("Bleach</a> (5)", "Bleach</a> (45)");
+    page.Replace("Empty</a> (5)", "Empty</a> (0)");
+    page.Replace("Naruto</a> (5)", "Naruto</a> (25)");
+    EXPECT_TRUE(section->ParsePage(page)) << section->GetErr();
+    std::unique_ptr<vxGenSection> added(section.release());
+    EXPECT_TRUE(holder->AddSection(added));
+    EXPECT_TRUE(ao3_catdata::ao3_catmanager->NewDone());
+
+    EXPECT_TRUE(search.SetData(ao3_catdata::ao3_catmanager->GetData(), 0));
+    vxtest::PrepareSearchForRun(search, display);
+    for (const wxString& name : picks) search.GetSelector()->AddCategory("Anime & Manga", name, false);
+    search.ApplySelection();
+    results = std::make_unique<vxAO3ResColl>(&search);
+
+    for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PSTART_EVENT, vx_DOWNL_PEND_EVENT,
+                             vx_DOWNL_PCOUNT_EVENT, vx_DOWNL_CATSTART_EVENT, vx_DOWNL_CATEND_EVENT,
+                             vx_DOWNL_CATCOUNT_EVENT, vx_DOWNL_PHALT_EVENT, vx_DOWNL_EXITED_EVENT})
+      progress.Record(type);
+    params.pauser = &pauser;
+    params.target = &progress;
+    params.noautopause = true;
+    return true;
+  }
+  static std::string Target(const std::string& fandom, int page) {
+    return kQuery + (page > 1 ? "&page=" + std::to_string(page) : std::string()) +
+           "&work_search[sort_column]=created_at&tag_id=" + fandom;
+  }
+  void Serve(const std::string& fandom, int page, const wxString& body) {
+    server.ServeBody(Target(fandom, page), body.utf8_string());
+  }
+  void RunThread() {
+    auto* thread = new vxAO3Thread();
+    ASSERT_TRUE(thread->SetParams(&params));
+    ASSERT_TRUE(thread->SetResultsStore(results.get()));
+    ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
+    display.Pump();
+  }
+  V Words() const { return vxtest::ProgressWords(progress); }
+  // Index and total of each category start.
+  V CategoryStarts() const {
+    V out;
+    for (const auto& event : progress.Events())
+      if (event->GetEventType() == vx_DOWNL_CATSTART_EVENT) {
+        const auto* start = static_cast<const vxThreadEvent*>(event.get());
+        out.push_back(std::to_string(start->GetInt1()) + "/" + std::to_string(start->GetInt2()));
+      }
+    return out;
+  }
+  V Targets() const {
+    V out;
+    for (const auto& r : server.Requests()) out.push_back(r.target);
+    return out;
+  }
+
+  vxtest::QuickFetchTimings quick;
+  vxtest::LoopbackServer server;
+  vxtest::EventRecorder progress;
+  vxtest::ResultDisplay display;
+  vxNewPauser pauser{&progress};
+  vxDownloadParams params;
+  vxAO3Search search;
+  std::unique_ptr<vxAO3ResColl> results;
+};
+
+TEST_F(AO3Thread, PagesFollowTheListingAndAnEmptyFandomFetchesNothing) {
+  if (!Prepare({"Empty", "Bleach"})) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("AO3Thread.PagesFollowTheListingAndAnEmptyFandomFetchesNothing",
+                                      {"VORLIX_AO3_BASE"}));
+    return;
+  }
+  Serve("Bleach", 1, ao3worktest::ListingPage("1 - 20 of 45 Works in", 5001));
+  Serve("Bleach", 2, ao3worktest::ListingPage("21 - 40 of 45 Works in", 5021));
+  Serve("Bleach", 3, ao3worktest::ListingPage("41 - 45 of 45 Works in", 5041));
+  RunThread();
+
+  EXPECT_EQ(Targets(), (V{Target("Bleach", 1), Target("Bleach", 2), Target("Bleach", 3)}));
+  EXPECT_EQ(Words(), (V{"start", "cats 2", "cat Bleach", "count 45", "page 1/45", "done", "count 3", "page 2/3",
+                        "done", "page 3/3", "done", "catend done", "cat Empty", "count 0", "catend done", "end",
+                        "exit"}));
+  EXPECT_EQ(CategoryStarts(), (V{"1/2", "2/2"}));
+  ASSERT_EQ(results->GetCount(), 1u);
+  EXPECT_EQ(results->CollectionAt(0)->GetCount(), 60u);
+  EXPECT_EQ(results->CollectionAt(0)->GetName(), "Bleach");
+  EXPECT_EQ(display.PageIds().size(), 3u);
+  EXPECT_EQ(display.Headers(), std::vector<wxString>{"Bleach"});
+}
+
+TEST_F(AO3Thread, UnparsablePageEndsTheFandomFailedAndTheRunWithoutItsEnd) {
+  if (!Prepare({"Bleach", "Naruto"})) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("AO3Thread.UnparsablePageEndsTheFandomFailedAndTheRunWithoutItsEnd",
+                                      {"VORLIX_AO3_BASE"}));
+    return;
+  }
+  Serve("Bleach", 1, ao3worktest::ListingPage("1 - 20 of 45 Works in", 5001));
+  Serve("Bleach", 2, "<html><head><title>Retry later</title></head><body>Retry later</body></html>");
+  Serve("Naruto", 1, ao3worktest::ListingPage("1 - 20 of 25 Works in", 6001));
+  RunThread();
+
+  EXPECT_EQ(Targets(), (V{Target("Bleach", 1), Target("Bleach", 2)}));
+  EXPECT_EQ(Words(), (V{"start", "cats 2", "cat Bleach", "count 45", "page 1/45", "done", "count 3", "page 2/3",
+                        "failed", "catend failed", "exit"}));
+  ASSERT_EQ(results->GetCount(), 1u);
+  EXPECT_EQ(results->CollectionAt(0)->GetCount(), 20u);
+}
+
+TEST_F(AO3Thread, NoPickedFandomStartsAndEnds) {
+  if (!Prepare({})) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("AO3Thread.NoPickedFandomStartsAndEnds", {"VORLIX_AO3_BASE"}));
+    return;
+  }
+  RunThread();
+  EXPECT_TRUE(Targets().empty());
+  EXPECT_EQ(Words(), (V{"start", "cats 0", "end", "exit"}));
+  EXPECT_EQ(results->GetCount(), 0u);
+}
+
+}  // namespace

@@ -22,6 +22,9 @@ class vxGenericFanfic : public vxBasePD {
   virtual bool LoadIntoExtract(vxFicExtract* extract) const = 0;
 
   const wxString& GetAuthor() const { return author_name; }
+  // The characters the character filter reads; null for stories whose
+  // characters it does not read (it passes them).
+  virtual const wxString* CharacterList() const { return nullptr; }
   unsigned long GetChapterCount() const { return part_count; }
   const wxDateTime& GetUpdates() const { return updated; }
   vx_FUpdateStatus GetUpdateStatus() const { return update_status; }

@@ -1,6 +1,9 @@
 #pragma once
 // Filters that test one text field of an item with a simple expression:
-// the author, and (for FFN stories) the characters, category and language.
+// the author, the characters (FFN stories and AO3 works), and for FFN
+// stories the category and language.
+#include <type_traits>
+
 #include "core/genericfanfic.h"
 #include "filters/filterlines.h"
 
@@ -40,7 +43,15 @@ class vxSimpleExpLeaf : public vxFilterLeaf<Leaf, vxSimpleExpFilterCore, Item> {
   vxSimpleExpLeaf& operator=(const vxSimpleExpLeaf&) = delete;
 
   vxSimpleExpFilterCore* Copy() const override { return this->LeafCopy(); }
-  bool Test(const Item& item) const { return this->InternalMatch((item.*text)()); }
+  // A field read through a pointer may be absent: the item then passes.
+  bool Test(const Item& item) const {
+    if constexpr (std::is_pointer_v<decltype((item.*text)())>) {
+      const wxString* field = (item.*text)();
+      return field == nullptr || this->InternalMatch(*field);
+    } else {
+      return this->InternalMatch((item.*text)());
+    }
+  }
   static wxString TypeDescription() {
     return wxString(Leaf::subject) +
            " against a boolean expression, the elements of which are themselves to be matched. "

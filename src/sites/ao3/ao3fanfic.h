@@ -46,6 +46,7 @@ class vxAO3Fanfic : public vxGenericFanfic2 {
   int GetEstimatedParts() const { return est_partcount; }
   const wxString& GetRelationships() const { return relationships; }
   const wxString& GetCharacters() const { return characters; }
+  const wxString* CharacterList() const override { return &characters; }
   const wxString& GetExtraTags() const { return extratags; }
   size_t FandomCount() const { return fandoms.size(); }
   // The fandom's name; empty past the end.

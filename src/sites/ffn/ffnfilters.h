@@ -10,8 +10,9 @@
 #include "filters/valuefilters.h"
 #include "sites/ffn/ffnitem.h"
 
-// The characters of an FFN story.
-class vxCharExprFilter : public vxSimpleExpLeaf<vxCharExprFilter, vxFFNItemCore, &vxFFNItemCore::GetCharacter> {
+// The characters of an FFN story or an AO3 work.
+class vxCharExprFilter
+    : public vxSimpleExpLeaf<vxCharExprFilter, vxGenericFanfic, &vxGenericFanfic::CharacterList> {
   VX_SIMPLE_EXP_LEAF_NAMES("CharacterFilter", "The Character Expression Filter matches the character list")
 };
 

@@ -24,6 +24,7 @@ class vxFFNItemCore : public vxGenericFanfic2 {
   wxChar GetRating() const { return rating; }
   unsigned long GetFavs() const { return favs; }
   const wxString& GetCharacter() const { return characters; }
+  const wxString* CharacterList() const override { return &characters; }
   const wxString& GetGenres() const { return genres; }
   const wxString& GetLanguage() const { return language; }
   unsigned long GetAuthorID() const { return author_id; }

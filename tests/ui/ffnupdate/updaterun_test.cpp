@@ -297,6 +297,9 @@ TEST_F(UpdateRunTest, WithAllSearchSlotsTakenTheOpenIsRefused) {
   vxUpdateTopLevel* tab = OpenSaved(saved);
   ASSERT_NE(tab, nullptr);
   EXPECT_GE(tab->GetSlot(), 0);
+  // The frame goes down with the fixture, which doesn't wait for the load
+  // as Close and Quit do.
+  ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
 }
 
 TEST_F(UpdateRunTest, ASaveThatCannotBeWrittenSaysSo) {

@@ -296,6 +296,7 @@ void vxUpDMainpanel::OnPhaseDone(wxCommandEvent&) {
     statustext->SetLabelText(phase == 1 ? "READY TO START" : "ALL DONE");
     Layout();
     if (phase == 3) {
+      merged = true;
       startstop->SetLabel("Start");
       SendDoneSignal(true);
     }
@@ -332,6 +333,7 @@ void vxUpDMainpanel::DoPhase2() {
   wxBusyCursor busy;
   statustext->SetLabelText("PREPARING FOR UPDATES");
   phase = 2;
+  merged = false;
   stopordered = false;
   donedue = phase3due = false;
   // The frame takes the results as not ready until the update ends.

@@ -126,6 +126,9 @@ class vxUpDMainpanel : public wxPanel {
   // Status of a thread: true the author thread, false the new-story thread.
   vx_PPS GetThreadStatus(bool author) const { return author ? authstatus : newstatus; }
   bool IsRunning() const { return running; }
+  // The display's rows stand for the saved lists' stories: before phase 2
+  // inserts new ones, and again once the merge has taken them in.
+  bool RowsMatchResults() const { return phase <= 1 || merged; }
   bool IsCompact() const { return ssize_config; }
   vxFFN_UpdateBundle* GetBundle() const { return bundle.get(); }
   // The dialog of phase 1 or 3 while it is shown.
@@ -178,6 +181,7 @@ class vxUpDMainpanel : public wxPanel {
   vx_PPS authstatus = vxp_NOTSTARTED;
   vx_PPS total_status = vxp_NOTSTARTED;
   unsigned phase = 0;
+  bool merged = false;
   bool autopause = false;
   bool running = false;
   bool stopafter = false;

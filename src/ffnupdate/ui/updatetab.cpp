@@ -135,6 +135,7 @@ vxUpdateTopLevel::vxUpdateTopLevel(wxWindow* parent, std::unique_ptr<vxFFN_Updat
   if (filterpage) notebook->AddPage(filterpage, title + " Custom Filters", false);
   if (categorypage) notebook->AddPage(categorypage, title + " Categories", false);
   popup = std::make_unique<vxFFNPopupMenu>(this);
+  popup->SetItemGate([this] { return display->GetControlPanel()->RowsMatchResults(); });
   display->GetResultNotebook()->SetPopupMenu(popup.get());
 
   Bind(vx_UPDATE_ALLDONE_EVENT, &vxUpdateTopLevel::OnAllDone, this);

@@ -52,12 +52,15 @@ class vxPopupMenu : public wxMenu {
   void SetMoreIndexes(vxHtmlResultCollection* display, unsigned long rcat, unsigned long row);
   // Item commands need a result behind the row: off on header rows.
   void UpdateUI();
+  // While the gate says no, rows don't stand for the owner's results (an
+  // update shows stories its saved lists don't hold yet): item commands are off.
+  void SetItemGate(std::function<bool()> gate) { item_gate = std::move(gate); }
 
   void OnLoadURL(wxCommandEvent& event);
   void OnAppendToExpressionFilter(wxCommandEvent& event);
 
  protected:
-  bool HasItem() const { return item >= 0; }
+  bool HasItem() const { return item >= 0 && (!item_gate || item_gate()); }
   // Queues an item command to the target; nothing without an item.
   void PostItemEvent(wxEventType type, int value);
   bool Recolour(vx_FicMark mark);
@@ -71,6 +74,7 @@ class vxPopupMenu : public wxMenu {
   vxHtmlResultCollection* display = nullptr;
   unsigned long rcat = 0;
   unsigned long row = 0;
+  std::function<bool()> item_gate;
 };
 
 // Story results: download and the five marks.

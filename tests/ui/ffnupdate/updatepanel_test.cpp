@@ -114,7 +114,11 @@ TEST_F(UpdatePanelTest, AGoodRunMergesAndEndsAllDoneAndCanStartAgain) {
   for (wxButton* b : {panel->StartStopButton(), panel->PauseButton(), panel->StopAfterButton()})
     EXPECT_FALSE(b->IsEnabled());
   Loaded();
+  // Rows stand for saved stories until phase 2 inserts new ones, and again
+  // once the merge took them in: the popup's item commands follow this.
+  EXPECT_TRUE(panel->RowsMatchResults());
   Click(panel->StartStopButton());
+  EXPECT_FALSE(panel->RowsMatchResults());
   EXPECT_EQ(panel->GetStatusText(), "PREPARING FOR UPDATES");
   EXPECT_TRUE(panel->IsRunning());
   EXPECT_EQ(runs_started, 0);
@@ -139,8 +143,10 @@ TEST_F(UpdatePanelTest, AGoodRunMergesAndEndsAllDoneAndCanStartAgain) {
   // A Start click while merging does nothing.
   Click(panel->StartStopButton());
   EXPECT_EQ(started, (std::vector<unsigned>{1, 2, 3}));
+  EXPECT_FALSE(panel->RowsMatchResults());
   FinishDialog();
   ASSERT_TRUE(WaitFor([this] { return panel->GetStatusText() == "ALL DONE"; }));
+  EXPECT_TRUE(panel->RowsMatchResults());
   EXPECT_EQ(Done(), (std::vector<int>{1}));
   EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
   EXPECT_EQ(panel->StartStopButton()->GetLabel(), "Start");
@@ -148,6 +154,7 @@ TEST_F(UpdatePanelTest, AGoodRunMergesAndEndsAllDoneAndCanStartAgain) {
   // Start again: a new run on the same bundle.
   Click(panel->StartStopButton());
   EXPECT_EQ(started, (std::vector<unsigned>{1, 2, 3, 2}));
+  EXPECT_FALSE(panel->RowsMatchResults());
   EXPECT_EQ(panel->GetTotalStatus(), vxp_STARTING);
   EXPECT_EQ(panel->GetThreadStatus(kAuthor), vxp_STARTING);
   EXPECT_TRUE(panel->IsRunning());
@@ -221,6 +228,8 @@ TEST_F(UpdatePanelTest, OneThreadFailingStopsTheOtherAndTheRunFails) {
   EXPECT_EQ(panel->GetStatusText(), "FAILED");
   EXPECT_EQ(Done(), (std::vector<int>{0}));
   EXPECT_EQ(started, (std::vector<unsigned>{1, 2}));
+  // No merge: the new rows never reach the saved lists.
+  EXPECT_FALSE(panel->RowsMatchResults());
 }
 
 TEST_F(UpdatePanelTest, AThreadThatExitsWithoutItsEndCountsAsFailed) {

@@ -1,8 +1,15 @@
 #include "core/stringparser.h"
 
 #include <string.h>
+#include <wctype.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
+#include <limits>
+#include <string_view>
+#include <utility>
 
 #include "core/utils.h"
 
@@ -23,29 +30,117 @@ inline char ToByte(wchar_t c) {
   return static_cast<char>(u < 0x80 ? u : (0x80 | (u & 0x7F)));
 }
 
-// The search bytes of a text. The first pass has no calls and no early
-// exits, so it vectorises; pages are mostly ASCII. `out` keeps its buffer,
-// so reloading a scanner with pages of similar size allocates nothing.
-void SearchBytes(const wxString& text, bool fold, std::string& out) {
-  const size_t n = text.length();
+inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+// The search bytes of a text. Pages are mostly ASCII: sixteen characters
+// go at a time, and only a text holding others takes the second pass that
+// folds them. `out` keeps its buffer, so reloading a scanner with pages of
+// similar size allocates nothing.
+void SearchBytes(const wchar_t* in, size_t n, bool fold, std::string& out) {
   out.resize(n);
-  const wchar_t* in = text.wx_str();
-  char* dst = &out[0];
-  const unsigned shift = fold ? unsigned(L'a' - L'A') : 0u;
-  unsigned all_bits = 0;  // an OR, not a flag: that keeps the loop vectorised
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned u = static_cast<unsigned>(in[i]);
-    all_bits |= u;
-    const unsigned lower = (u - unsigned(L'A')) < 26u ? u + shift : u;
-    dst[i] = static_cast<char>(u < 0x80 ? lower : (0x80 | (u & 0x7F)));
+  unsigned char* dst = reinterpret_cast<unsigned char*>(&out[0]);
+  bool other = false;
+  size_t i = 0;
+#ifdef __SSE2__
+  static_assert(sizeof(wchar_t) == 4, "four-byte characters");
+  const __m128i low7 = _mm_set1_epi32(0x7F);
+  const __m128i high = _mm_set1_epi32(0x80);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i before_a = _mm_set1_epi8('A' - 1);
+  const __m128i after_z = _mm_set1_epi8('Z' + 1);
+  const __m128i shift = _mm_set1_epi8(fold ? 'a' - 'A' : 0);
+  __m128i others = zero;
+  for (; i + 16 <= n; i += 16) {
+    __m128i bytes[4];
+    for (int k = 0; k < 4; ++k) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 4 * k));
+      // Not ASCII: any bit above the low seven set (read as unsigned).
+      const __m128i ascii = _mm_cmpeq_epi32(_mm_andnot_si128(low7, c), zero);
+      others = _mm_or_si128(others, _mm_xor_si128(ascii, _mm_set1_epi32(-1)));
+      bytes[k] = _mm_or_si128(_mm_and_si128(c, low7), _mm_andnot_si128(ascii, high));
+    }
+    __m128i b = _mm_packus_epi16(_mm_packs_epi32(bytes[0], bytes[1]), _mm_packs_epi32(bytes[2], bytes[3]));
+    // 'A' to 'Z' only: the bytes from 0x80 read as negative.
+    const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(b, before_a), _mm_cmplt_epi8(b, after_z));
+    b = _mm_add_epi8(b, _mm_and_si128(upper, shift));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), b);
   }
-  if (fold && all_bits >= 0x80) {
-    for (size_t i = 0; i < n; ++i)
-      if (static_cast<unsigned>(in[i]) >= 0x80) dst[i] = ToByte(FoldNonAscii(in[i]));
+  other = _mm_movemask_epi8(others) != 0;
+#endif
+  for (; i < n; ++i) {
+    unsigned char b = static_cast<unsigned char>(ToByte(in[i]));
+    other = other || b >= 0x80;
+    if (fold && static_cast<unsigned char>(b - 'A') < 26u) b = static_cast<unsigned char>(b + ('a' - 'A'));
+    dst[i] = b;
+  }
+  if (fold && other) {
+    for (size_t k = 0; k < n; ++k)
+      if (static_cast<unsigned>(in[k]) >= 0x80) dst[k] = static_cast<unsigned char>(ToByte(FoldNonAscii(in[k])));
   }
 }
 
+// What wxString::Trim takes off the ends of a field.
+inline bool TrimmedBlank(wchar_t c) { return c < 127 && iswspace(static_cast<wint_t>(c)); }
+
 }  // namespace
+
+// ---- markers ----
+
+char* vxStringParser::Key::Buffer(size_t n) {
+  if (n <= kInline) return inline_;
+  long_.resize(n);
+  return &long_[0];
+}
+
+vxStringParser::Key::Key(const char* marker, bool fold) {
+  if (marker == nullptr) marker = "";
+  size_t n = 0;
+  unsigned char all_bits = 0;
+  for (; marker[n] != '\0'; ++n) all_bits |= static_cast<unsigned char>(marker[n]);
+  if (all_bits >= 0x80) {
+    // Other bytes mean what the C library's locale makes of them, as for
+    // any char text turned into a wxString.
+    const wxString wide(marker);
+    FromChars(wide.wx_str(), wide.length(), fold);
+    return;
+  }
+  length_ = n;
+  if (!fold) {
+    bytes_ = marker;
+    return;
+  }
+  char* dst = Buffer(n);
+  for (size_t i = 0; i < n; ++i) dst[i] = LowerAscii(marker[i]);
+  bytes_ = dst;
+}
+
+vxStringParser::Key::Key(const wchar_t* marker, bool fold) {
+  if (marker == nullptr) marker = L"";
+  FromChars(marker, wcslen(marker), fold);
+}
+
+vxStringParser::Key::Key(const wxString& marker, bool fold) {
+  FromChars(marker.wx_str(), marker.length(), fold);
+}
+
+void vxStringParser::Key::FromChars(const wchar_t* chars, size_t n, bool fold) {
+  length_ = n;
+  char* dst = Buffer(n);
+  bytes_ = dst;
+  bool ascii = true;
+  for (size_t i = 0; i < n; ++i) {
+    const wchar_t c = fold ? FoldChar(chars[i]) : chars[i];
+    dst[i] = ToByte(c);
+    ascii = ascii && static_cast<unsigned>(c) < 0x80;
+  }
+  ascii_ = ascii;
+  if (ascii) return;
+  // Bytes alone cannot tell characters outside ASCII apart.
+  chars_.resize(n);
+  for (size_t i = 0; i < n; ++i) chars_[i] = fold ? FoldChar(chars[i]) : chars[i];
+}
+
+// ---- loading ----
 
 vxStringParser::vxStringParser() = default;
 
@@ -53,70 +148,162 @@ vxStringParser::vxStringParser(const wxString& text, bool case_sensitive) {
   ChangeData(text, case_sensitive);
 }
 
+vxStringParser::vxStringParser(wxString&& text, bool case_sensitive) {
+  ChangeData(std::move(text), case_sensitive);
+}
+
+vxStringParser::vxStringParser(const wchar_t* text, size_t length, bool case_sensitive) {
+  lent_ = text;
+  length_ = text != nullptr ? length : 0;
+  Load(case_sensitive);
+}
+
 void vxStringParser::ChangeData(const wxString& text, bool case_sensitive) {
-  text_ = text;
+  ChangeData(wxString(text), case_sensitive);
+}
+
+void vxStringParser::ChangeData(wxString&& text, bool case_sensitive) {
+  own_ = std::move(text);
+  lent_ = nullptr;
+  length_ = own_.length();
+  Load(case_sensitive);
+}
+
+void vxStringParser::Load(bool case_sensitive) {
   case_sensitive_ = case_sensitive;
-  SearchBytes(text, !case_sensitive, search_);
+  lent_copy_.clear();
+  lent_copy_made_ = false;
+  search_made_ = false;
+  skip_from_ = skip_to_ = 0;
   skipped_.clear();
+  skipped_made_ = true;
   position_ = previous_ = 0;
-  has_text_ = !text.empty();
 }
 
-vxStringParser::Marker vxStringParser::Prepare(const wxString& marker) const {
-  Marker m;
-  m.chars.assign(marker.wx_str(), marker.length());
-  m.bytes.resize(m.chars.size());
-  for (size_t i = 0; i < m.chars.size(); ++i) {
-    if (!case_sensitive_) m.chars[i] = FoldChar(m.chars[i]);
-    m.bytes[i] = ToByte(m.chars[i]);
-    m.ascii = m.ascii && static_cast<unsigned>(m.chars[i]) < 0x80;
+const wxString& vxStringParser::GetData() const {
+  if (lent_ == nullptr) return own_;
+  if (!lent_copy_made_) {
+    lent_copy_.assign(lent_, length_);
+    lent_copy_made_ = true;
   }
-  return m;
+  return lent_copy_;
 }
 
-bool vxStringParser::MatchAt(const Marker& m, size_t at) const {
-  if (at > search_.size() || search_.size() - at < m.length()) return false;
-  if (search_.compare(at, m.length(), m.bytes) != 0) return false;
-  if (m.ascii) return true;
-  const wchar_t* t = text_.wx_str() + at;
+const wxString& vxStringParser::GetSkipped() const {
+  if (!skipped_made_) {
+    Cut(skip_from_, skip_to_, skipped_);
+    skipped_made_ = true;
+  }
+  return skipped_;
+}
+
+const std::string& vxStringParser::Bytes() const {
+  if (!search_made_) {
+    SearchBytes(Chars(), length_, !case_sensitive_, search_);
+    search_made_ = true;
+  }
+  return search_;
+}
+
+// ---- searching ----
+
+bool vxStringParser::MatchAt(const Key& m, size_t at) const {
+  const std::string& bytes = Bytes();
+  if (at > bytes.size() || bytes.size() - at < m.length()) return false;
+  if (memcmp(bytes.data() + at, m.bytes(), m.length()) != 0) return false;
+  if (m.ascii()) return true;
+  const wchar_t* t = Chars() + at;
+  const std::wstring& chars = m.chars();
   for (size_t i = 0; i < m.length(); ++i) {
     const wchar_t c = case_sensitive_ ? t[i] : FoldChar(t[i]);
-    if (c != m.chars[i]) return false;
+    if (c != chars[i]) return false;
   }
   return true;
 }
 
 // glibc's memmem does not stop at every occurrence of the marker's first
 // character, which in HTML ('<') is most of the work of a plain find.
-size_t vxStringParser::Find(const Marker& m, size_t from) const {
-  const char* base = search_.data();
-  for (size_t at = from; at <= search_.size();) {
-    const void* hit = memmem(base + at, search_.size() - at, m.bytes.data(), m.bytes.size());
+size_t vxStringParser::Find(const Key& m, size_t from) const {
+  const std::string& bytes = Bytes();
+  const char* base = bytes.data();
+  for (size_t at = from; at <= bytes.size();) {
+    const void* hit = memmem(base + at, bytes.size() - at, m.bytes(), m.length());
     if (hit == nullptr) return npos;
     at = static_cast<size_t>(static_cast<const char*>(hit) - base);
-    if (m.ascii || MatchAt(m, at)) return at;
+    if (m.ascii() || MatchAt(m, at)) return at;
     ++at;
   }
   return npos;
 }
 
-size_t vxStringParser::FindLast(const Marker& m, size_t bound) const {
+size_t vxStringParser::FindLast(const Key& m, size_t bound) const {
   if (bound < m.length()) return npos;
-  const std::string_view bytes(search_);
-  for (size_t at = bytes.rfind(m.bytes, bound - m.length()); at != npos;
-       at = at == 0 ? npos : bytes.rfind(m.bytes, at - 1))
-    if (m.ascii || MatchAt(m, at)) return at;
+  const std::string_view bytes(Bytes());
+  const std::string_view key(m.bytes(), m.length());
+  for (size_t at = bytes.rfind(key, bound - m.length()); at != npos;
+       at = at == 0 ? npos : bytes.rfind(key, at - 1))
+    if (m.ascii() || MatchAt(m, at)) return at;
   return npos;
 }
 
-wxString vxStringParser::Cut(size_t from, size_t to) const {
-  return wxString(text_.wx_str() + from, to - from);
+size_t vxStringParser::FindFirstOf(const Key& marker1, const Key& marker2, bool& first) const {
+  const size_t p1 = Find(marker1, position_);
+  const size_t p2 = Find(marker2, position_);
+  if (p1 == npos && p2 == npos) return npos;
+  if (p2 == npos)
+    first = true;
+  else if (p1 == npos)
+    first = false;
+  else if (p1 != p2)
+    first = p1 < p2;
+  else
+    first = marker1.length() >= marker2.length();
+  return first ? p1 : p2;
+}
+
+void vxStringParser::Cut(size_t from, size_t to, wxString& out) const {
+  out.assign(Chars() + from, to - from);
+}
+
+bool vxStringParser::FieldULong(size_t from, size_t to, bool commas_first,
+                                unsigned long& number) const {
+  // Commas dropped before the trim may stand among the blanks at the ends.
+  auto end_blank = [commas_first](wchar_t c) { return TrimmedBlank(c) || (commas_first && c == L','); };
+  const wchar_t* chars = Chars();
+  while (from < to && end_blank(chars[from])) ++from;
+  while (to > from && end_blank(chars[to - 1])) --to;
+  constexpr unsigned long kMax = std::numeric_limits<unsigned long>::max();
+  unsigned long value = 0;
+  bool digits = false;
+  for (size_t i = from; i < to; ++i) {
+    const wchar_t c = chars[i];
+    if (c == L',') continue;
+    if (c < L'0' || c > L'9') return false;
+    const unsigned long d = static_cast<unsigned long>(c - L'0');
+    if (value > (kMax - d) / 10) return false;
+    value = value * 10 + d;
+    digits = true;
+  }
+  if (!digits) return false;
+  number = value;
+  return true;
+}
+
+// ---- moving ----
+
+vxStringParser::State vxStringParser::Save() const {
+  return {position_, previous_, skip_from_, skip_to_,
+          skip_from_ == kFrozen ? skipped_ : wxString()};
 }
 
 void vxStringParser::Restore(const State& s) {
   position_ = s.position;
   previous_ = s.previous;
-  skipped_ = s.skipped;
+  if (skip_from_ == s.skip_from && skip_to_ == s.skip_to) return;
+  skip_from_ = s.skip_from;
+  skip_to_ = s.skip_to;
+  skipped_made_ = skip_from_ == kFrozen;
+  if (skipped_made_) skipped_ = s.frozen;
 }
 
 bool vxStringParser::GoBack() {
@@ -126,57 +313,54 @@ bool vxStringParser::GoBack() {
 }
 
 wxString vxStringParser::GetBlock(size_t n) const {
-  if (position_ >= text_.length()) return wxString();
-  return Cut(position_, position_ + std::min(n, text_.length() - position_));
+  wxString out;
+  if (position_ < length_) Cut(position_, position_ + std::min(n, length_ - position_), out);
+  return out;
 }
 
 bool vxStringParser::GetToEnd(wxString& out) const {
-  if (!has_text_ || position_ >= text_.length()) return false;
-  out = Cut(position_, text_.length());
+  if (position_ >= length_) return false;
+  Cut(position_, length_, out);
   return true;
 }
 
-bool vxStringParser::StartsWith(const wxString& marker) const {
-  return MatchAt(Prepare(marker), 0);
+bool vxStringParser::StartsWithK(const Key& marker) const { return MatchAt(marker, 0); }
+
+bool vxStringParser::StartsWithAtIndexK(const Key& marker) const {
+  return length_ > 0 && MatchAt(marker, position_);
 }
 
-bool vxStringParser::StartsWithAtIndex(const wxString& marker) const {
-  return has_text_ && MatchAt(Prepare(marker), position_);
-}
-
-bool vxStringParser::Find1stPair(const wxString& marker1, const wxString& marker2, int& which,
-                                 size_t& where) const {
-  if (!has_text_) return false;
-  const size_t p1 = Find(marker1, position_);
-  const size_t p2 = Find(marker2, position_);
-  if (p1 == npos && p2 == npos) return false;
-  bool first;
-  if (p2 == npos)
-    first = true;
-  else if (p1 == npos)
-    first = false;
-  else if (p1 != p2)
-    first = p1 < p2;
-  else
-    first = marker1.length() >= marker2.length();
+bool vxStringParser::Find1stPairK(const Key& marker1, const Key& marker2, int& which,
+                                  size_t& where) const {
+  if (length_ == 0) return false;
+  bool first = true;
+  const size_t at = FindFirstOf(marker1, marker2, first);
+  if (at == npos) return false;
   which = first ? 1 : 2;
-  where = first ? p1 : p2;
+  where = at;
   return true;
 }
 
-bool vxStringParser::ChopAfter(const wxString& marker, bool at_start) {
-  if (!has_text_ || marker.empty()) return false;
+bool vxStringParser::ChopAfterK(const Key& marker, bool at_start) {
+  if (length_ == 0 || marker.length() == 0) return false;
   const size_t at = Find(marker, position_);
   if (at == npos) return false;
   const size_t keep = at_start ? at : at + marker.length();
-  text_.Truncate(keep);
+  if (skip_to_ != kFrozen && skip_to_ > keep) {
+    GetSkipped();
+    skip_from_ = skip_to_ = kFrozen;
+  }
+  if (lent_ != nullptr)
+    lent_copy_made_ = false;
+  else
+    own_.Truncate(keep);
+  length_ = keep;
   search_.resize(keep);
-  has_text_ = keep > 0;
   return true;
 }
 
-bool vxStringParser::Advance(const wxString& marker, size_t& found) {
-  if (!has_text_) return false;
+bool vxStringParser::Advance(const Key& marker, size_t& found) {
+  if (length_ == 0) return false;
   found = Find(marker, position_);
   if (found == npos) return false;
   previous_ = position_;
@@ -185,26 +369,33 @@ bool vxStringParser::Advance(const wxString& marker, size_t& found) {
 }
 
 void vxStringParser::SkipTo(size_t at, size_t next) {
-  skipped_ = Cut(position_, at);
+  skip_from_ = position_;
+  skip_to_ = at;
+  skipped_made_ = false;
   previous_ = position_;
   position_ = next;
 }
 
-bool vxStringParser::MovePast(const wxString& marker) { return GetMovePast(marker, skipped_); }
-
-bool vxStringParser::MovePastTwice(const wxString& marker) {
-  if (!has_text_) return false;
-  const Marker key = Prepare(marker);
-  const size_t first = Find(key, position_);
-  if (first == npos) return false;
-  const size_t second = Find(key, first + key.length());
-  if (second == npos) return false;
-  SkipTo(second, second + key.length());
+bool vxStringParser::MovePastK(const Key& marker) {
+  if (length_ == 0) return false;
+  const size_t at = Find(marker, position_);
+  if (at == npos) return false;
+  SkipTo(at, at + marker.length());
   return true;
 }
 
-bool vxStringParser::MovePastLimit(const wxString& marker, const wxString& limit) {
-  if (!has_text_) return false;
+bool vxStringParser::MovePastTwiceK(const Key& marker) {
+  if (length_ == 0) return false;
+  const size_t first = Find(marker, position_);
+  if (first == npos) return false;
+  const size_t second = Find(marker, first + marker.length());
+  if (second == npos) return false;
+  SkipTo(second, second + marker.length());
+  return true;
+}
+
+bool vxStringParser::MovePastLimitK(const Key& marker, const Key& limit) {
+  if (length_ == 0) return false;
   const size_t lim = Find(limit, position_);
   if (lim == npos) return false;
   const size_t at = Find(marker, position_);
@@ -213,8 +404,8 @@ bool vxStringParser::MovePastLimit(const wxString& marker, const wxString& limit
   return true;
 }
 
-bool vxStringParser::MovePastTwo(const wxString& marker1, const wxString& marker2) {
-  if (!has_text_) return false;
+bool vxStringParser::MovePastTwoK(const Key& marker1, const Key& marker2) {
+  if (length_ == 0) return false;
   const size_t first = Find(marker1, position_);
   if (first == npos) return false;
   const size_t second = Find(marker2, first + marker1.length());
@@ -223,66 +414,71 @@ bool vxStringParser::MovePastTwo(const wxString& marker1, const wxString& marker
   return true;
 }
 
-bool vxStringParser::MovePastAlt(const wxString& marker1, const wxString& marker2) {
-  return GetMovePastPair(marker1, marker2, skipped_);
-}
-
-bool vxStringParser::GetMovePast(const wxString& marker, wxString& out) {
-  const size_t from = position_;
-  size_t found;
-  if (!Advance(marker, found)) return false;
-  out = Cut(from, found);
+bool vxStringParser::MovePastAltK(const Key& marker1, const Key& marker2) {
+  if (length_ == 0) return false;
+  bool first = true;
+  const size_t at = FindFirstOf(marker1, marker2, first);
+  if (at == npos) return false;
+  SkipTo(at, at + (first ? marker1 : marker2).length());
   return true;
 }
 
-bool vxStringParser::GetUpto(const wxString& marker, wxString& out) {
+bool vxStringParser::GetMovePastK(const Key& marker, wxString& out) {
   const size_t from = position_;
   size_t found;
   if (!Advance(marker, found)) return false;
-  out = Cut(from, found);
+  Cut(from, found, out);
+  return true;
+}
+
+bool vxStringParser::GetUptoK(const Key& marker, wxString& out) {
+  const size_t from = position_;
+  size_t found;
+  if (!Advance(marker, found)) return false;
+  Cut(from, found, out);
   position_ = found;
   return true;
 }
 
-bool vxStringParser::GetMovePastPair(const wxString& marker1, const wxString& marker2,
-                                     wxString& out) {
-  int which;
-  size_t where;
-  if (!Find1stPair(marker1, marker2, which, where)) return false;
-  out = Cut(position_, where);
+bool vxStringParser::GetMovePastPairK(const Key& marker1, const Key& marker2, wxString& out) {
+  if (length_ == 0) return false;
+  bool first = true;
+  const size_t at = FindFirstOf(marker1, marker2, first);
+  if (at == npos) return false;
+  Cut(position_, at, out);
   previous_ = position_;
-  position_ = where + (which == 1 ? marker1 : marker2).length();
+  position_ = at + (first ? marker1 : marker2).length();
   return true;
 }
 
-bool vxStringParser::MovePastOrEnd(const wxString& marker, wxString& out) {
-  if (!has_text_ || position_ >= text_.length()) return false;
-  if (GetMovePast(marker, out)) return true;
-  out = Cut(position_, text_.length());
-  position_ = text_.length();
+bool vxStringParser::MovePastOrEndK(const Key& marker, wxString& out) {
+  if (position_ >= length_) return false;
+  if (GetMovePastK(marker, out)) return true;
+  Cut(position_, length_, out);
+  position_ = length_;
   return true;
 }
 
-bool vxStringParser::GetDelimited(const wxString& start, const wxString& end, wxString& out) {
+bool vxStringParser::GetDelimitedK(const Key& start, const Key& end, wxString& out) {
   const size_t from = position_;
-  if (!MovePast(start)) return false;
-  if (!GetMovePast(end, out)) return false;
+  if (!MovePastK(start)) return false;
+  if (!GetMovePastK(end, out)) return false;
   previous_ = from;  // GoBack undoes the whole read
   return true;
 }
 
-bool vxStringParser::GetDelimitedEndPair(const wxString& start, const wxString& end1,
-                                         const wxString& end2, wxString& out) {
+bool vxStringParser::GetDelimitedEndPairK(const Key& start, const Key& end1, const Key& end2,
+                                          wxString& out) {
   const size_t from = position_;
-  if (!MovePast(start)) return false;
-  if (!GetMovePastPair(end1, end2, out)) return false;
+  if (!MovePastK(start)) return false;
+  if (!GetMovePastPairK(end1, end2, out)) return false;
   previous_ = from;
   return true;
 }
 
-bool vxStringParser::SearchEnd(const wxString& limit, size_t& end) const {
-  if (limit.empty()) {
-    end = text_.length() - 1;
+bool vxStringParser::SearchEnd(const Key& limit, size_t& end) const {
+  if (limit.length() == 0) {
+    end = length_ - 1;
     return true;
   }
   const size_t lim = Find(limit, position_);
@@ -291,46 +487,45 @@ bool vxStringParser::SearchEnd(const wxString& limit, size_t& end) const {
   return true;
 }
 
-bool vxStringParser::GetDelimitedFromEnd(const wxString& start, const wxString& end,
-                                         wxString& out, const wxString& limit) {
-  if (!has_text_) return false;
+bool vxStringParser::GetDelimitedFromEndK(const Key& start, const Key& end, wxString& out,
+                                          const Key& limit) {
+  if (length_ == 0) return false;
   size_t search_end;
   if (!SearchEnd(limit, search_end)) return false;
-  const Marker end_key = Prepare(end);
-  const size_t end_at = FindLast(end_key, std::min(search_end + end_key.length(), search_.size()));
+  const size_t end_at = FindLast(end, std::min(search_end + end.length(), length_));
   if (end_at == npos) return false;
   // The start marker must lie wholly before the end marker, and not before
   // the position: the scanner never moves backwards.
-  const Marker start_key = Prepare(start);
-  const size_t start_at = FindLast(start_key, end_at);
+  const size_t start_at = FindLast(start, end_at);
   if (start_at == npos || start_at < position_) return false;
-  out = Cut(start_at + start_key.length(), end_at);
-  SkipTo(start_at, end_at + end_key.length());
+  Cut(start_at + start.length(), end_at, out);
+  SkipTo(start_at, end_at + end.length());
   return true;
 }
 
-bool vxStringParser::GetAfterLast(const wxString& marker, wxString& out, const wxString& limit) {
-  if (!has_text_) return false;
+bool vxStringParser::GetAfterLastK(const Key& marker, wxString& out, const Key& limit) {
+  if (length_ == 0) return false;
   size_t search_end;
   if (!SearchEnd(limit, search_end)) return false;
-  const Marker key = Prepare(marker);
-  const size_t at = FindLast(key, std::min(search_end + key.length(), search_.size()));
+  const size_t at = FindLast(marker, std::min(search_end + marker.length(), length_));
   if (at == npos || at < position_) return false;
-  const size_t from = std::min(at + key.length(), search_end + 1);
-  out = Cut(from, search_end + 1);
+  const size_t from = std::min(at + marker.length(), search_end + 1);
+  Cut(from, search_end + 1, out);
   SkipTo(at, search_end + 1);
   return true;
 }
 
-bool vxStringParser::GetMovePastULong(const wxString& end, unsigned long& number,
-                                      wxString& error) {
+// ---- numbers ----
+
+bool vxStringParser::GetMovePastULongK(const Key& end, unsigned long& number, wxString& error) {
   const State before = Save();
-  wxString field;
-  if (!GetMovePast(end, field)) {
+  const size_t from = position_;
+  size_t found;
+  if (!Advance(end, found)) {
     error = kErrNoEnd;
     return false;
   }
-  if (!Str2ULongC(Dtrim(field), number)) {
+  if (!FieldULong(from, found, false, number)) {
     Restore(before);
     error = kErrNotInteger;
     return false;
@@ -338,21 +533,21 @@ bool vxStringParser::GetMovePastULong(const wxString& end, unsigned long& number
   return true;
 }
 
-bool vxStringParser::GetDelimitedULong(const wxString& start, const wxString& end,
-                                       unsigned long& number, wxString& error) {
+bool vxStringParser::GetDelimitedULongK(const Key& start, const Key& end, unsigned long& number,
+                                        wxString& error) {
   const State before = Save();
-  if (!MovePast(start)) {
+  if (!MovePastK(start)) {
     error = kErrNoStart;
     return false;
   }
-  wxString field;
-  if (!GetMovePast(end, field)) {
+  const size_t from = position_;
+  size_t found;
+  if (!Advance(end, found)) {
     Restore(before);
     error = kErrNoEnd;
     return false;
   }
-  field.Replace(wxS(","), wxEmptyString);
-  if (!Str2ULongC(Dtrim(field), number)) {
+  if (!FieldULong(from, found, true, number)) {
     Restore(before);
     error = kErrNotInteger;
     return false;
@@ -361,12 +556,12 @@ bool vxStringParser::GetDelimitedULong(const wxString& start, const wxString& en
   return true;
 }
 
-bool vxStringParser::GetDelimitedFromEndULong(const wxString& start, const wxString& end,
-                                              unsigned long& number, wxString& error,
-                                              const wxString& limit) {
+bool vxStringParser::GetDelimitedFromEndULongK(const Key& start, const Key& end,
+                                               unsigned long& number, wxString& error,
+                                               const Key& limit) {
   const State before = Save();
   wxString field;
-  if (!GetDelimitedFromEnd(start, end, field, limit)) {
+  if (!GetDelimitedFromEndK(start, end, field, limit)) {
     error = kErrNoField;
     return false;
   }

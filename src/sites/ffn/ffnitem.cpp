@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "core/localday.h"
 #include "core/recordio.h"
 #include "core/skelparser.h"
 #include "core/stringparser.h"
@@ -27,8 +28,7 @@ wxString DisplayDate(const wxDateTime& date) { return date.IsValid() ? date.Form
 bool LocalDay(unsigned long seconds, wxDateTime& day) {
   constexpr unsigned long kLastSecond = 253402300799UL;  // 9999-12-31 23:59:59 UTC
   if (seconds > kLastSecond) return false;
-  day = wxDateTime(static_cast<time_t>(seconds));
-  day.ResetTime();
+  day = vxLocalDay(static_cast<time_t>(seconds));
   return true;
 }
 

@@ -117,7 +117,7 @@ int vxFFNItemCollectionCore::ProcessPage(const wxString& page) {
   // The undo state is taken before anything of this page changes the list.
   SaveOld();
   page_start_high_id = high_id;
-  vxStringParser scan(page, false);
+  vxStringParser scan(page.wx_str(), page.length(), false);
   ++pageindex;
   if (!CheckNames(scan)) {
     MakeError("Could not get names!", place, wxString());

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "core/htmlparse.h"
+#include "core/localday.h"
 #include "core/recordio.h"
 #include "core/skelparser.h"
 #include "core/stringparser.h"
@@ -24,11 +25,7 @@ const char* const kDisplayDate = "%m-%d-%Y";
 wxString DisplayDate(const wxDateTime& date) { return date.IsValid() ? date.Format(kDisplayDate) : wxString(); }
 
 // The page gives seconds since 1970; stories are dated by local day.
-wxDateTime LocalDay(unsigned long seconds) {
-  wxDateTime date(static_cast<time_t>(seconds));
-  if (date.IsValid()) date.ResetTime();
-  return date;
-}
+wxDateTime LocalDay(unsigned long seconds) { return vxLocalDay(static_cast<time_t>(seconds)); }
 
 // A number of decimal digits only.
 bool Digits(const wxString& text, unsigned long& value) {

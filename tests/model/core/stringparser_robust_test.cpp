@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/stringparser.h"
@@ -121,6 +122,130 @@ TEST(StringParserRobust, EveryOperationStaysInsideTheText) {
         }
       }
     }
+  }
+}
+
+// The forms a parser may use give the same results: markers as wxStrings,
+// as C strings (ASCII bytes and wide), mixed; the text copied or lent.
+TEST(StringParserRobust, EveryMarkerFormAgrees) {
+  using P = vxStringParser;
+  struct Form {
+    const char* name;
+    std::function<bool(P&, const wxString&, const wxString&, wxString&)> run;
+  };
+  // The C strings live while the call runs.
+  const Form forms[] = {
+      {"wxString", [](P& p, const wxString& a, const wxString& b, wxString& o) {
+         return p.GetDelimited(a, b, o);
+       }},
+      {"char*", [](P& p, const wxString& a, const wxString& b, wxString& o) {
+         return p.GetDelimited(static_cast<const char*>(a.utf8_str()),
+                               static_cast<const char*>(b.utf8_str()), o);
+       }},
+      {"wchar_t*", [](P& p, const wxString& a, const wxString& b, wxString& o) {
+         return p.GetDelimited(a.wc_str(), b.wc_str(), o);
+       }},
+      {"mixed", [](P& p, const wxString& a, const wxString& b, wxString& o) {
+         return p.GetDelimited(a, static_cast<const char*>(b.utf8_str()), o);
+       }},
+  };
+  const wxString text = wxS("x <B>caf\u00c9</b> <b>\u0130 \u212a</b> <b>\U0001F600</B> <b>tail");
+  const wxString starts[] = {wxS("<b>"), wxS("<B>"), wxS("</b> "), wxS("")};
+  const wxString ends[] = {wxS("</b>"), wxS("\u00e9</B>"), wxS("k</b>"), wxS("\U0001F600"), wxS("</B>")};
+  for (bool case_sensitive : {true, false}) {
+    for (const wxString& a : starts) {
+      for (const wxString& b : ends) {
+        SCOPED_TRACE(::testing::Message() << "cs=" << case_sensitive << " a='" << a.utf8_str()
+                                          << "' b='" << b.utf8_str() << "'");
+        P reference(text, case_sensitive);
+        std::vector<wxString> want;
+        wxString out;
+        while (want.size() < 10 && reference.GetDelimited(a, b, out))
+          want.push_back(out + "|" + reference.GetSkipped());
+        const bool ascii = a.IsAscii() && b.IsAscii();
+        for (const Form& form : forms) {
+          // Other bytes are the C library locale's business.
+          if (!ascii && std::string(form.name) != "wxString" && std::string(form.name) != "wchar_t*") continue;
+          for (bool lent : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << form.name << " lent=" << lent);
+            P p = lent ? P(text.wx_str(), text.length(), case_sensitive) : P(text, case_sensitive);
+            std::vector<wxString> got;
+            while (got.size() < 10 && form.run(p, a, b, out)) got.push_back(out + "|" + p.GetSkipped());
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(p.GetIndex(), reference.GetIndex());
+            EXPECT_EQ(p.GetData(), text);
+          }
+        }
+      }
+    }
+  }
+}
+
+// A lent text is read where it is; cutting it leaves the lender's text as
+// it was.
+TEST(StringParserRobust, LentTextIsNotChanged) {
+  const wxString page = wxS("<TABLE>rows</TD></TR></TABLE> footer");
+  vxStringParser p(page.wx_str(), page.length(), false);
+  ASSERT_TRUE(p.MovePast("<table>"));
+  ASSERT_TRUE(p.ChopAfter("</tr>", true));
+  EXPECT_EQ(p.GetData(), wxS("<TABLE>rows</TD>"));
+  EXPECT_FALSE(p.MovePast("</table>"));
+  wxString rest;
+  ASSERT_TRUE(p.GetToEnd(rest));
+  EXPECT_EQ(rest, wxS("rows</TD>"));
+  EXPECT_EQ(page, wxS("<TABLE>rows</TD></TR></TABLE> footer"));
+  // A copy of the scanner reads its own text.
+  vxStringParser copy(wxS("<a>1</a>"), true);
+  vxStringParser other = copy;
+  copy.ChangeData(wxS("<a>2</a>"), true);
+  ASSERT_TRUE(other.GetDelimited("<a>", "</a>", rest));
+  EXPECT_EQ(rest, wxS("1"));
+  vxStringParser empty(nullptr, 0, true);
+  EXPECT_FALSE(empty.MovePast(""));
+  EXPECT_TRUE(empty.GetData().empty());
+}
+
+// The skipped text stays what the last move skipped, also when a cut after
+// a GoBack takes away where it came from, and a failed read keeps it.
+TEST(StringParserRobust, SkippedTextSurvivesACut) {
+  for (bool lent : {false, true}) {
+    SCOPED_TRACE(lent);
+    const wxString page = wxS("head <b>7</b> tail <b>x</b>");
+    vxStringParser p = lent ? vxStringParser(page.wx_str(), page.length(), true) : vxStringParser(page, true);
+    ASSERT_TRUE(p.MovePast("tail"));
+    ASSERT_TRUE(p.GoBack());
+    ASSERT_TRUE(p.ChopAfter("</b>", false));
+    EXPECT_EQ(p.GetData(), wxS("head <b>7</b>"));
+    EXPECT_EQ(p.GetSkipped(), wxS("head <b>7</b> "));
+    unsigned long n = 0;
+    wxString error;
+    EXPECT_FALSE(p.GetDelimitedULong("head", "<i>", n, error));
+    EXPECT_EQ(p.GetSkipped(), wxS("head <b>7</b> "));
+    ASSERT_TRUE(p.GetDelimitedULong("<b>", "</b>", n, error));
+    EXPECT_EQ(n, 7u);
+    EXPECT_EQ(p.GetSkipped(), wxS("head "));
+  }
+}
+
+// Long lines are turned into search bytes in blocks: a character outside
+// ASCII, one that folds to ASCII (the Kelvin sign) and an upper-case letter
+// are found at every place of a block and of the rest after the blocks.
+TEST(StringParserRobust, FoldingAtEveryPlace) {
+  for (size_t at = 0; at < 40; ++at) {
+    SCOPED_TRACE(at);
+    const wxString front(wxS('x'), at);
+    const wxString text = front + wxS("\u00c9Q\u212a") + wxString(wxS('y'), 40 - at);
+    vxStringParser ci(text, false);
+    wxString out;
+    ASSERT_TRUE(ci.GetUpto(wxS("\u00e9q"), out));
+    EXPECT_EQ(out, front);
+    EXPECT_TRUE(ci.MovePast("qk"));
+    EXPECT_EQ(ci.GetIndex(), at + 3);
+    vxStringParser cs(text, true);
+    EXPECT_FALSE(cs.MovePast("k"));
+    EXPECT_FALSE(cs.MovePast(wxS("\u00e9")));
+    EXPECT_TRUE(cs.MovePast(wxS("\u00c9Q\u212a")));
+    EXPECT_EQ(cs.GetIndex(), at + 3);
   }
 }
 

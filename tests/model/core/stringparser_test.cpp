@@ -277,6 +277,13 @@ TEST(StringParser, NumberReaders) {
        [](P& p, UL& n, wxString& e) { return p.GetDelimitedULong("<b>", "</b>", n, e); }, false, 99, kErrNoEnd, 1},
       {"delimited no start", L"x12</b>",
        [](P& p, UL& n, wxString& e) { return p.GetDelimitedULong("<b>", "</b>", n, e); }, false, 99, kErrNoStart, 1},
+      // The delimited reader drops commas before it trims, the other after.
+      {"delimited comma before blank", L"x<b>, 5 ,</b>y",
+       [](P& p, UL& n, wxString& e) { return p.GetDelimitedULong("<b>", "</b>", n, e); }, true, 5, L"", 13},
+      {"delimited too large", L"x<b>18446744073709551616</b>y",
+       [](P& p, UL& n, wxString& e) { return p.GetDelimitedULong("<b>", "</b>", n, e); }, false, 99, kErrNotInteger, 1},
+      {"move past comma before blank", L"x, 5 words",
+       [](P& p, UL& n, wxString& e) { return p.GetMovePastULong(" words", n, e); }, false, 99, kErrNotInteger, 1},
       {"move past", L"x 1,000,000 words",
        [](P& p, UL& n, wxString& e) { return p.GetMovePastULong(" words", n, e); }, true, 1000000, L"", 17},
       {"move past letters", L"x lots words",

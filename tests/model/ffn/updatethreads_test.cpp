@@ -25,6 +25,7 @@
 #include "sites/ffn/ffnitemcoll.h"
 #include "sites/ffn/ffnrescoll.h"
 #include "sites/ffn/ffnsearch.h"
+#include "support/ffnauthorpages.h"
 #include "support/ffncatpages.h"
 #include "support/freshprocess.h"
 #include "support/loopback_server.h"
@@ -49,22 +50,9 @@ std::string ListingPage(const std::string& name, unsigned long first, const std:
 }
 
 // One row of an author page; updated 0: no "Updated:" date.
-std::string AuthorRow(unsigned long id, long updated) {
-  std::string row = "<div class='z-list mystories'><a class=stitle href=\"/s/" + std::to_string(id) +
-                    "/1/T\"><img class='lazy cimage' src='x'>Story " + std::to_string(id) +
-                    "</a><div class='z-indent z-padtop'>D<div class='z-padtop2 xgray'>B Three - Rated: T - English - "
-                    "Chapters: 4 - Words: 9,999 - Reviews: 1 - Favs: 2";
-  if (updated) row += " - Updated: <span data-xutime='" + std::to_string(updated) + "'>x</span>";
-  return row + " - Published: <span data-xutime='1388664000'>1/2/2014</span></div></div></div>\n";
-}
+using vxtest::FFNAuthorPage;
 
-std::string AuthorPage(unsigned long id, const std::string& name, const std::string& rows) {
-  std::string host = ffnsite::FFNBase().ToStdString();
-  host = host.substr(host.find("//") + 2);
-  return "<html><head><title>" + name + " | FanFiction</title><link rel=\"canonical\" href=\"//" + host + "/u/" +
-         std::to_string(id) + "/x\"></head><body><div id='st_inside'>" + rows +
-         "</div><div id=p_footer class=maxwidth></div></body></html>";
-}
+std::string AuthorRow(unsigned long id, long updated) { return vxtest::FFNAuthorRow(id, updated, "B Three"); }
 
 // The events of a phase-1 or phase-3 dialog as short words.
 V DialogWords(const vxtest::EventRecorder& dialog) {
@@ -152,11 +140,11 @@ class UpdateThreads : public vxtest::TempDirTest {
   // Every author page of the saved stories, and the listing pages of a
   // second run: A New is new, B Three has two new stories, C Grows none.
   void ServeSite() {
-    server.ServeBody("/u/501/Writer_One", AuthorPage(501, "Writer One", AuthorRow(2105, 1800000000)));
-    server.ServeBody("/u/502/Autor", AuthorPage(502, "Autor Nuevo", AuthorRow(2104, 0) + AuthorRow(3104, 0)));
+    server.ServeBody("/u/501/Writer_One", FFNAuthorPage(501, "Writer One", AuthorRow(2105, 1800000000)));
+    server.ServeBody("/u/502/Autor", FFNAuthorPage(502, "Autor Nuevo", AuthorRow(2104, 0) + AuthorRow(3104, 0)));
     server.ServeBody("/u/503/Trek_Fan", "<html><hr size=1 noshade>User is no longer an active member.</html>");
-    server.ServeBody("/u/504/Science_Writer", AuthorPage(504, "Science Writer", AuthorRow(2102, 0) + AuthorRow(3102, 0)));
-    server.ServeBody("/u/506/Ninja_Writer", AuthorPage(506, "Ninja Writer", AuthorRow(2101, 0) + AuthorRow(3101, 0)));
+    server.ServeBody("/u/504/Science_Writer", FFNAuthorPage(504, "Science Writer", AuthorRow(2102, 0) + AuthorRow(3102, 0)));
+    server.ServeBody("/u/506/Ninja_Writer", FFNAuthorPage(506, "Ninja Writer", AuthorRow(2101, 0) + AuthorRow(3101, 0)));
     server.ServeBody("/book/A-New/" + kQuery + "1", ListingPage("A New", 1105, "30 | Page 1"));
     server.ServeBody("/book/A-New/" + kQuery + "2", ListingPage("A New", 1205, "30 | Page 2"));
     server.ServeBody("/book/B-Three/" + kQuery + "1", ListingPage("B Three", 2107, "60 | Page 1"));
@@ -183,7 +171,7 @@ class UpdateThreads : public vxtest::TempDirTest {
   // pause or stop ordered right after the start finds both threads at work.
   void SlowFirstPages() {
     server.Script("/u/501/Writer_One",
-                  vxtest::LoopbackResponse::Delayed(300, AuthorPage(501, "Writer One", AuthorRow(2105, 1800000000))));
+                  vxtest::LoopbackResponse::Delayed(300, FFNAuthorPage(501, "Writer One", AuthorRow(2105, 1800000000))));
     server.Script("/book/A-New/" + kQuery + "1",
                   vxtest::LoopbackResponse::Delayed(300, ListingPage("A New", 1105, "30 | Page 1")));
   }
@@ -226,11 +214,11 @@ TEST_F(UpdateThreads, AuthorCheckOutcomesOneFetchPerAuthor) {
     return;
   }
   // Stories 2105..2101 and 3105..3101 are by authors 501, 502, 503, 504, 506.
-  server.ServeBody("/u/501/Writer_One", AuthorPage(501, "Writer One", AuthorRow(2105, 1800000000)));
-  server.ServeBody("/u/502/Autor", AuthorPage(502, "Autor Nuevo", AuthorRow(2104, 0) + AuthorRow(3104, 0)));
+  server.ServeBody("/u/501/Writer_One", FFNAuthorPage(501, "Writer One", AuthorRow(2105, 1800000000)));
+  server.ServeBody("/u/502/Autor", FFNAuthorPage(502, "Autor Nuevo", AuthorRow(2104, 0) + AuthorRow(3104, 0)));
   server.ServeBody("/u/503/Trek_Fan", "<html><hr size=1 noshade>User is no longer an active member.</html>");
   server.Script("/u/504/Science_Writer", vxtest::LoopbackResponse::Status(500));
-  server.ServeBody("/u/506/Ninja_Writer", AuthorPage(506, "Ninja Writer", AuthorRow(2101, 0) + AuthorRow(3101, 0)));
+  server.ServeBody("/u/506/Ninja_Writer", FFNAuthorPage(506, "Ninja Writer", AuthorRow(2101, 0) + AuthorRow(3101, 0)));
   Run(new vxAuthThread());
 
   auto fetches = Fetches();
@@ -263,7 +251,7 @@ TEST_F(UpdateThreads, AnAuthorPageThatDoesNotParseFailsTheRun) {
     EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.AnAuthorPageThatDoesNotParseFailsTheRun", {"VORLIX_FFN_BASE"}));
     return;
   }
-  server.ServeBody("/u/501/Writer_One", AuthorPage(777, "Writer One", ""));
+  server.ServeBody("/u/501/Writer_One", FFNAuthorPage(777, "Writer One", ""));
   Run(new vxAuthThread());
   EXPECT_EQ(vxtest::ProgressWords(progress),
             (V{"start", "cats 2", "cat B Three", "count 5", "page 1/5", "failed",

@@ -34,6 +34,7 @@
 #include "sites/ffn/ffnrescoll.h"
 #include "sites/ffn/ffnsearch.h"
 #include "sites/ffn/ui/ffnresultdisplay.h"
+#include "support/ffnauthorpages.h"
 #include "support/ffncatpages.h"
 #include "support/freshprocess.h"
 #include "support/loopback_server.h"
@@ -47,22 +48,7 @@ using Ids = std::vector<unsigned long>;
 const std::string kListing = "/anime/Naruto/?&srt=2&r=10&g1=0&len=0&lan=0&s=0&p=1";
 
 // One row of an author page; updated 0: no "Updated:" date.
-std::string AuthorRow(unsigned long id, long updated) {
-  std::string row = "<div class='z-list mystories'><a class=stitle href=\"/s/" + std::to_string(id) +
-                    "/1/T\"><img class='lazy cimage' src='x'>Story " + std::to_string(id) +
-                    "</a><div class='z-indent z-padtop'>D<div class='z-padtop2 xgray'>Naruto - Rated: T - English - "
-                    "Chapters: 4 - Words: 9,999 - Reviews: 1 - Favs: 2";
-  if (updated) row += " - Updated: <span data-xutime='" + std::to_string(updated) + "'>x</span>";
-  return row + " - Published: <span data-xutime='1388664000'>1/2/2014</span></div></div></div>\n";
-}
-
-std::string AuthorPage(unsigned long id, const std::string& name, const std::string& rows) {
-  std::string host = ffnsite::FFNBase().ToStdString();
-  host = host.substr(host.find("//") + 2);
-  return "<html><head><title>" + name + " | FanFiction</title><link rel=\"canonical\" href=\"//" + host + "/u/" +
-         std::to_string(id) + "/x\"></head><body><div id='st_inside'>" + rows +
-         "</div><div id=p_footer class=maxwidth></div></body></html>";
-}
+std::string AuthorRow(unsigned long id, long updated) { return vxtest::FFNAuthorRow(id, updated, "Naruto"); }
 
 // Naruto's first listing page with two stories newer than the saved ones
 // (2002, 2001), then the saved newest (1001) and two older ones.
@@ -102,11 +88,11 @@ class UpdateRunTest : public UpdateTabTest {
   void ServeUpdate() {
     // 1001 updated; 1002's author renamed; 1003's author gone; 1004 as it
     // was; 1006 no longer on its author's page.
-    site->ServeBody("/u/501/Writer_One", AuthorPage(501, "Writer One", AuthorRow(1001, 1800000000)));
-    site->ServeBody("/u/502/Autor", AuthorPage(502, "Autor Nuevo", AuthorRow(1002, 0)));
+    site->ServeBody("/u/501/Writer_One", FFNAuthorPage(501, "Writer One", AuthorRow(1001, 1800000000)));
+    site->ServeBody("/u/502/Autor", FFNAuthorPage(502, "Autor Nuevo", AuthorRow(1002, 0)));
     site->ServeBody("/u/503/Trek_Fan", "<html><hr size=1 noshade>User is no longer an active member.</html>");
-    site->ServeBody("/u/504/Science_Writer", AuthorPage(504, "Science Writer", AuthorRow(1004, 0)));
-    site->ServeBody("/u/506/Ninja_Writer", AuthorPage(506, "Ninja Writer", ""));
+    site->ServeBody("/u/504/Science_Writer", FFNAuthorPage(504, "Science Writer", AuthorRow(1004, 0)));
+    site->ServeBody("/u/506/Ninja_Writer", FFNAuthorPage(506, "Ninja Writer", ""));
     site->ServeBody(kListing, NewListing());
   }
   static vxUpDMainpanel* Panel(vxUpdateTopLevel* tab) { return tab->GetDisplay()->GetControlPanel(); }
@@ -242,7 +228,7 @@ TEST_F(UpdateRunTest, ClosingTheTabDuringARunWaitsForItsThreads) {
     return;
   }
   ServeUpdate();
-  site->Script("/u/501/Writer_One", LoopbackResponse::Delayed(800, AuthorPage(501, "Writer One", "")));
+  site->Script("/u/501/Writer_One", LoopbackResponse::Delayed(800, FFNAuthorPage(501, "Writer One", "")));
   MakeFrame();
   wxWeakRef<vxUpdateTopLevel> tab = OpenSaved(saved);
   ASSERT_TRUE(tab);
@@ -272,7 +258,7 @@ TEST_F(UpdateRunTest, QuitDuringARunWaitsForItsThreadsAndSaves) {
     return;
   }
   ServeUpdate();
-  site->Script("/u/501/Writer_One", LoopbackResponse::Delayed(800, AuthorPage(501, "Writer One", "")));
+  site->Script("/u/501/Writer_One", LoopbackResponse::Delayed(800, FFNAuthorPage(501, "Writer One", "")));
   MakeFrame();
   vxUpdateTopLevel* tab = OpenSaved(saved);
   ASSERT_NE(tab, nullptr);

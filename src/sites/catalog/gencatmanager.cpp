@@ -97,6 +97,12 @@ long vxGenCatManager::RegisterSearch(wxEvtHandler* window) {
   return -1;
 }
 
+unsigned vxGenCatManager::GetRegisteredCount() const {
+  unsigned taken = 0;
+  for (const wxEvtHandler* window : slots) taken += window != nullptr;
+  return taken;
+}
+
 bool vxGenCatManager::RemoveSearch(unsigned long index) {
   if (index >= GENCAT_SLOTS || slots[index] == nullptr) return false;
   slots[index] = nullptr;

@@ -43,6 +43,7 @@ class vxGenCatManager {
   // The first free of 32 slots, -1 when none is free.
   long RegisterSearch(wxEvtHandler* window);
   bool RemoveSearch(unsigned long index);
+  unsigned GetRegisteredCount() const;
 
  private:
   vxGen_CatHolderPtr current;

@@ -79,17 +79,12 @@ bool vxAO3Main::CanOpen(wxString& why, wxString& caption) {
     caption = "No Category Data!";
     return false;
   }
-  // The manager only tells of a free slot by handing it out: take one and
-  // give it back at once.
-  wxEvtHandler probe;
-  const long taken = manager->RegisterSearch(&probe);
-  if (taken < 0) {
+  if (manager->GetRegisteredCount() >= GENCAT_SLOTS) {
     why = wxString::Format("All %u %s searches are in use. Close one of their tabs first.",
                            static_cast<unsigned>(GENCAT_SLOTS), AO3_SITENAME);
     caption = "Too Many Searches!";
     return false;
   }
-  manager->RemoveSearch(static_cast<unsigned long>(taken));
   return true;
 }
 

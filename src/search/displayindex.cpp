@@ -24,18 +24,46 @@ void vxCategoryResultIndexes::ClearMaindata(vxResultUnitVector* data) {
   delete data;
 }
 
-vxCategoryResultIndexes::Slots& vxCategoryResultIndexes::SlotsLocked() {
+const vxCategoryResultIndexes::Slot* vxCategoryResultIndexes::FindSlot(unsigned long rcat) const {
+  if (!slots || rcat >= vxDI_SLOTS || slots->index[rcat] == 0) return nullptr;
+  return &slots->list[slots->index[rcat] - 1U];
+}
+
+unsigned long vxCategoryResultIndexes::CountLocked(unsigned long rcat) const {
+  const Slot* slot = FindSlot(rcat);
+  return slot ? slot->counts : 0;
+}
+
+void vxCategoryResultIndexes::IndexResult(unsigned long pos, bool counted) {
   if (!slots) slots = std::make_unique<Slots>();
-  return *slots;
+  ForEachCategory((*maindata)[pos], [&](unsigned r) {
+    unsigned char& at = slots->index[r];
+    if (at == 0) {
+      slots->list.emplace_back();
+      at = static_cast<unsigned char>(slots->list.size());
+    }
+    Slot& slot = slots->list[at - 1U];
+    slot.positions.push_back(pos);
+    if (counted) {
+      ++slot.lastcounts;
+      ++slot.counts;
+    }
+  });
 }
 
 void vxCategoryResultIndexes::ClearIndexes() {
   if (!slots) return;
-  for (auto& list : slots->positions) list.clear();
+  for (Slot& slot : slots->list) slot.positions.clear();
+}
+
+void vxCategoryResultIndexes::ClearLastCounts() {
+  if (!slots) return;
+  for (Slot& slot : slots->list) slot.lastcounts = 0;
 }
 
 void vxCategoryResultIndexes::MakeEmptyCatHeaders() {
-  if (slots) std::fill(slots->shown, slots->shown + vxDI_SLOTS, 0UL);
+  if (slots)
+    for (Slot& slot : slots->list) slot.shown = 0;
   showntotal = 0;
 }
 
@@ -44,7 +72,8 @@ wxString vxCategoryResultIndexes::PercLocked(unsigned long rcat) const {
 }
 
 void vxCategoryResultIndexes::RebuildCatHeaders() {
-  if (slots) std::copy(slots->counts, slots->counts + vxDI_SLOTS, slots->shown);
+  if (slots)
+    for (Slot& slot : slots->list) slot.shown = slot.counts;
   showntotal = itemtotal;
 }
 
@@ -60,14 +89,8 @@ unsigned long vxCategoryResultIndexes::AppendNewRes(vxResultUnitVector* results)
 }
 
 void vxCategoryResultIndexes::IndexingLoopAppend(unsigned long from) {
-  Slots& s = SlotsLocked();
-  std::fill(s.lastcounts, s.lastcounts + vxDI_SLOTS, 0UL);
-  for (unsigned long p = from; p < maindata->size(); ++p)
-    ForEachCategory((*maindata)[p], [&](unsigned r) {
-      ++s.lastcounts[r];
-      ++s.counts[r];
-      s.positions[r].push_back(p);
-    });
+  ClearLastCounts();
+  for (unsigned long p = from; p < maindata->size(); ++p) IndexResult(p, true);
 }
 
 bool vxCategoryResultIndexes::AppendLocked(vxResultUnitVectorPtr results,
@@ -94,8 +117,9 @@ bool vxCategoryResultIndexes::NoResultsPage(unsigned long itemTotal) {
 
 bool vxCategoryResultIndexes::PosLocked(unsigned long rcat, unsigned long j,
                                         unsigned long& pos) const {
-  wxCHECK_MSG(rcat < vxDI_SLOTS && slots && j < slots->positions[rcat].size(), false, "Index out of range");
-  pos = slots->positions[rcat][j];
+  const Slot* slot = FindSlot(rcat);
+  wxCHECK_MSG(slot && j < slot->positions.size(), false, "Index out of range");
+  pos = slot->positions[j];
   return true;
 }
 
@@ -123,7 +147,8 @@ unsigned long vxCategoryResultIndexes::GetProxy(unsigned long rcat, unsigned lon
 wxString vxCategoryResultIndexes::GetCatHTML(unsigned long rcat) const {
   wxMutexLocker hold(lock);
   wxCHECK_MSG(rcat < vxDI_SLOTS, wxString(), "Index out of range");
-  const unsigned long count = slots ? slots->shown[rcat] : 0;
+  const Slot* slot = FindSlot(rcat);
+  const unsigned long count = slot ? slot->shown : 0;
   return header + SInt2Str(count) + " items out of " + SInt2Str(showntotal) + " (" +
          PercentOf(count, showntotal) + ") found";
 }
@@ -135,7 +160,8 @@ unsigned long vxCategoryResultIndexes::CatResCount(unsigned long rcat) const {
 
 unsigned long vxCategoryResultIndexes::CatCurrCount(unsigned long rcat) const {
   wxMutexLocker hold(lock);
-  return rcat < vxDI_SLOTS && slots ? slots->lastcounts[rcat] : 0;
+  const Slot* slot = FindSlot(rcat);
+  return slot ? slot->lastcounts : 0;
 }
 
 unsigned long vxCategoryResultIndexes::ResultCount() const {

@@ -60,23 +60,34 @@ class vxCategoryResultIndexes : public wxObject {
   void IndexingLoopAppend(unsigned long from);
   unsigned long AppendNewRes(vxResultUnitVector* results);
   void ClearIndexes();
+  void ClearLastCounts();
   static void ClearMaindata(vxResultUnitVector* data);
   unsigned long SizeLocked() const { return maindata ? maindata->size() : 0; }
   // The result's position list entry j of rcat, checked.
   bool PosLocked(unsigned long rcat, unsigned long j, unsigned long& pos) const;
 
-  // Per result category: counts, the counts the header lines show (those
-  // of the last rebuild; lines are made when asked for) and the positions
-  // of the block's results. Made with the first result, so a block without
-  // any costs little more than its names.
-  struct Slots {
-    unsigned long counts[vxDI_SLOTS] = {};
-    unsigned long lastcounts[vxDI_SLOTS] = {};
-    unsigned long shown[vxDI_SLOTS] = {};
-    std::vector<unsigned long> positions[vxDI_SLOTS];
+  // Per result category the block has results in: counts, the counts the
+  // header lines show (those of the last rebuild; lines are made when asked
+  // for) and the positions of the block's results. Made with the first
+  // result and holding only the categories in use, so a block without
+  // results costs little more than its names and one with them a few small
+  // allocations.
+  struct Slot {
+    unsigned long counts = 0;
+    unsigned long lastcounts = 0;
+    unsigned long shown = 0;
+    std::vector<unsigned long> positions;
   };
-  Slots& SlotsLocked();
-  unsigned long CountLocked(unsigned long rcat) const { return slots ? slots->counts[rcat] : 0; }
+  struct Slots {
+    unsigned char index[vxDI_SLOTS] = {};  // place in list plus one, 0: none
+    std::vector<Slot> list;
+  };
+  // Result category rcat's slot, or null when the block has none.
+  const Slot* FindSlot(unsigned long rcat) const;
+  // Indexes the result at position pos in each of its result categories;
+  // counted says whether it adds to the counts.
+  void IndexResult(unsigned long pos, bool counted);
+  unsigned long CountLocked(unsigned long rcat) const;
 
   wxString name;
   wxString header;

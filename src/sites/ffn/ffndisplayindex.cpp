@@ -37,19 +37,9 @@ unsigned long vxCatFFNResultIndexes::InsertNewRes(vxResultUnitVector* results) {
 }
 
 void vxCatFFNResultIndexes::IndexingLoopInsert(unsigned long first, unsigned long qlen) {
-  Slots& s = SlotsLocked();
-  std::fill(s.lastcounts, s.lastcounts + vxDI_SLOTS, 0UL);
+  ClearLastCounts();
   ClearIndexes();
-  for (unsigned long p = 0; p < maindata->size(); ++p) {
-    bool fresh = p >= first && p < first + qlen;
-    ForEachCategory((*maindata)[p], [&](unsigned r) {
-      s.positions[r].push_back(p);
-      if (fresh) {
-        ++s.lastcounts[r];
-        ++s.counts[r];
-      }
-    });
-  }
+  for (unsigned long p = 0; p < maindata->size(); ++p) IndexResult(p, p >= first && p < first + qlen);
 }
 
 bool vxCatFFNResultIndexes::InsertResult(vxResultUnitVectorPtr results, unsigned long itemTotal) {

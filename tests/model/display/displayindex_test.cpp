@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <random>
@@ -389,6 +390,9 @@ struct RefBlock {
   bool haslist = false;
   std::vector<std::pair<unsigned long, uint32_t>> units;
   size_t ipos = 0;
+  // The units as the header line last counted them: a page inserted ahead
+  // of stored results leaves the line as it was.
+  std::vector<std::pair<unsigned long, uint32_t>> counted;
 };
 
 bool OnPage(uint32_t marks, unsigned long rcat) { return rcat == 32 ? marks == 0 : (marks >> rcat) & 1u; }
@@ -431,12 +435,12 @@ TEST(DisplayIndexInsert, RowsAndListsMatchAPlainModel) {
           vxBulk_EmptyCatInfo bundle;
           ASSERT_TRUE(bundle.AddCat(MakeCategoryRef(nullptr, cat), name + " ", 10));
           ASSERT_TRUE(index.AppendEmptCategories(&bundle));
-          ref.push_back({cat, name, true, {}, 0});
+          ref.push_back({cat, name, true, {}, 0, {}});
           cursor = int(ref.size()) - 1;
           continue;
         }
         ASSERT_TRUE(index.AppendCategory(MakeCategoryRef(nullptr, cat), name + " "));
-        ref.push_back(RefBlock{cat, name, false, {}, 0});
+        ref.push_back(RefBlock{cat, name, false, {}, 0, {}});
         cursor = int(ref.size()) - 1;
         const unsigned what = pick(4);  // 0: header only, 1: counted page, else results
         if (what == 1) {
@@ -448,6 +452,7 @@ TEST(DisplayIndexInsert, RowsAndListsMatchAPlainModel) {
           ASSERT_TRUE(index.AppendResults(page(units), 10));
           ref.back().haslist = true;
           ref.back().units.insert(ref.back().units.end(), units.begin(), units.end());
+          ref.back().counted = ref.back().units;
         }
       }
     };
@@ -462,17 +467,18 @@ TEST(DisplayIndexInsert, RowsAndListsMatchAPlainModel) {
       const std::string name = "B" + std::to_string(cats.size());
       ASSERT_TRUE(index.InsertCategory(MakeCategoryRef(nullptr, cat), name + " "));
       if (atend) {
-        ref.push_back(RefBlock{cat, name, false, {}, 0});
+        ref.push_back(RefBlock{cat, name, false, {}, 0, {}});
         cursor = int(ref.size()) - 1;
       } else {
         ++cursor;
-        if (!same) ref.insert(ref.begin() + cursor, RefBlock{cat, name, false, {}, 0});
+        if (!same) ref.insert(ref.begin() + cursor, RefBlock{cat, name, false, {}, 0, {}});
       }
       RefBlock& block = ref[size_t(cursor)];
       for (unsigned p = 0, pages = pick(3); p < pages; ++p) {
         if (pick(4) == 0) {
           ASSERT_TRUE(index.ItemsProcessed(5));
           block.haslist = true;
+          block.counted = block.units;
           continue;
         }
         std::vector<std::pair<unsigned long, uint32_t>> units;
@@ -480,6 +486,7 @@ TEST(DisplayIndexInsert, RowsAndListsMatchAPlainModel) {
         block.haslist = true;
         if (block.units.size() == block.ipos) {
           block.units.insert(block.units.end(), units.begin(), units.end());
+          block.counted = block.units;
         } else {
           block.units.insert(block.units.begin() + long(block.ipos), units.begin(), units.end());
           block.ipos += units.size();
@@ -496,10 +503,12 @@ TEST(DisplayIndexInsert, RowsAndListsMatchAPlainModel) {
       unsigned long lists = 0;
       for (const RefBlock& block : ref) {
         bool header = false;
+        const auto shown = std::count_if(block.counted.begin(), block.counted.end(),
+                                         [&](const auto& unit) { return OnPage(unit.second, rcat); });
         for (size_t u = 0; u < block.units.size(); ++u) {
           if (!OnPage(block.units[u].second, rcat)) continue;
           if (!header) {
-            want.push_back("H:" + block.name);
+            want.push_back("H:" + block.name + ":" + std::to_string(shown));
             lookups.emplace_back(lists, -1);
             header = true;
           }
@@ -511,9 +520,11 @@ TEST(DisplayIndexInsert, RowsAndListsMatchAPlainModel) {
       ASSERT_EQ(index.GetRowCount(rcat), want.size()) << rcat;
       for (unsigned long row = 0; row < want.size(); ++row) {
         const wxString html = index.GetHTML(rcat, row);
-        const std::string tag = html.StartsWith("<font") ? Row(index, rcat, row)
-                                                         : "H:" + html.BeforeFirst(' ').utf8_string();
-        ASSERT_EQ(tag, want[row]) << "page " << rcat << " row " << row;
+        const std::string tag =
+            html.StartsWith("<font")
+                ? Row(index, rcat, row)
+                : "H:" + html.BeforeFirst(' ').utf8_string() + ":" + html.AfterFirst(' ').BeforeFirst(' ').utf8_string();
+        ASSERT_EQ(tag, want[row]) << "page " << rcat << " row " << row << " " << html.utf8_string();
         unsigned long block = 99;
         int item = 99;
         ASSERT_TRUE(index.ReverseLookup(rcat, row, block, item));

@@ -5,13 +5,8 @@
 #include <wx/textdlg.h>
 #include <wx/wx.h>
 
-#include <curl/curl.h>
-
-#include <clocale>
-
-#include "app/initend.h"
+#include "app/ui/startup.h"
 #include "app/ui/vorlixframe.h"
-#include "core/globalsettings.h"
 #include "core/msgbox.h"
 
 class VorlixApp : public wxApp {
@@ -33,15 +28,7 @@ bool VorlixApp::OnInit() {
   });
   vxmsg::SetDialogHandler([](wxDialog& dialog) { return dialog.ShowModal(); });
   wxInitAllImageHandlers();
-  // Dates and times in HTML output follow the user's locale.
-  std::setlocale(LC_ALL, "");
-  curl_global_init(CURL_GLOBAL_ALL);
-  LoadAtStart();
-  auto* frame = new VorlixFrame(nullptr, -1);
-  globalsettings::topwindow = frame;
-  globalsettings::topwindowid = frame->GetId();
-  frame->Show();
-  SetTopWindow(frame);
+  SetTopWindow(StartVorlix());
   return true;
 }
 

@@ -74,19 +74,26 @@ bool vxTextLines::SetBytes(std::string bytes) {
 }
 
 void vxTextLines::IndexLines(size_t from) {
-  const char* p = m_text.data();
-  const size_t n = m_text.size();
-  size_t start = from;
-  for (size_t i = from; i < n; ++i) {
-    const char c = p[i];
-    if (c != '\n' && c != '\r') continue;
-    m_starts.push_back(start);
-    if (c == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < n) m_starts.push_back(start);
-  m_starts.push_back(n);
-  m_starts.shrink_to_fit();
+  // Counted first, so the index is made at its size once: growing it by
+  // doubling touched about three times its memory.
+  auto each_start = [this, from](auto f) {
+    const char* p = m_text.data();
+    const size_t n = m_text.size();
+    size_t start = from;
+    for (size_t i = from; i < n; ++i) {
+      const char c = p[i];
+      if (c != '\n' && c != '\r') continue;
+      f(start);
+      if (c == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+    if (start < n) f(start);
+  };
+  size_t lines = 0;
+  each_start([&lines](size_t) { ++lines; });
+  m_starts.reserve(lines + 1);
+  each_start([this](size_t start) { m_starts.push_back(start); });
+  m_starts.push_back(m_text.size());
 }
 
 size_t vxTextLines::LineEnd(size_t n) const {

@@ -203,7 +203,10 @@ vxDisplayIndexGroup::vxDisplayIndexGroup(bool useDefault, unsigned long numRcats
   wxASSERT_MSG(numRcats <= 32, "at most 32 result categories");
   for (unsigned long r = 0; r < vxDI_SLOTS; ++r) {
     bool present = r < num_rcats || (r == vxDI_DEFAULT && use_default);
-    if (present) pointers[r] = std::make_unique<vxCatPVector>();
+    if (present) {
+      pointers[r] = std::make_unique<vxCatPVector>();
+      pageorder[r] = static_cast<unsigned char>(numpages++);
+    }
     newcount[r] = 0;
   }
 }
@@ -237,9 +240,11 @@ void vxDisplayIndexGroup::Crossed(vxIndexPack& entry, bool before) {
   }
   if (!entry.pages) return;
   for (unsigned long r = 0; r < vxDI_SLOTS; ++r) {
-    const unsigned long count = entry.pages->count[r];
+    if (!pointers[r]) continue;
+    vxIndexPack::PageRows& page = entry.pages[pageorder[r]];
+    const unsigned long count = page.count;
     if (count == 0) continue;
-    entry.pages->first[r] += before ? rowshift[r] : 0UL - rowshift[r];
+    page.first += before ? rowshift[r] : 0UL - rowshift[r];
     rowsbefore[r] += before ? count : 0UL - count;
   }
 }
@@ -248,12 +253,18 @@ void vxDisplayIndexGroup::MoveHole(unsigned long pos) {
   categories.MoveHole(pos, [this](std::unique_ptr<vxIndexPack>& entry, bool before) { Crossed(*entry, before); });
 }
 
+vxIndexPack::PageRows* vxDisplayIndexGroup::RowsOn(const vxIndexPack* entry, unsigned long rcat) const {
+  if (!entry->pages || !PagePresent(rcat)) return nullptr;
+  return &entry->pages[pageorder[rcat]];
+}
+
 bool vxDisplayIndexGroup::HasRows(const vxIndexPack* entry, unsigned long rcat) const {
-  return entry->pages && entry->pages->count[rcat] > 0;
+  const vxIndexPack::PageRows* rows = RowsOn(entry, rcat);
+  return rows && rows->count > 0;
 }
 
 unsigned long vxDisplayIndexGroup::FirstRow(const vxIndexPack* entry, unsigned long rcat) const {
-  return entry->pages->first[rcat] + (entry->afterhole ? rowshift[rcat] : 0UL);
+  return RowsOn(entry, rcat)->first + (entry->afterhole ? rowshift[rcat] : 0UL);
 }
 
 unsigned long vxDisplayIndexGroup::ListIndex(const vxIndexPack* entry) const {
@@ -302,17 +313,18 @@ void vxDisplayIndexGroup::AddRows(unsigned long pos, unsigned long rcat, unsigne
   vxIndexPack* entry = categories[pos].get();
   const bool last = pos + 1 == categories.size();
   if (!last) MoveHole(pos + 1);
-  if (!entry->pages) entry->pages = std::make_unique<vxIndexPack::PageRows>();
+  if (!entry->pages) entry->pages = std::make_unique<vxIndexPack::PageRows[]>(numpages);
+  vxIndexPack::PageRows& page = *RowsOn(entry, rcat);
   vxGapVector<vxIndexPack*>& rows = pointers[rcat]->rows;
   unsigned long at;
   if (HasRows(entry, rcat)) {
     at = last ? rows.size() : FirstRow(entry, rcat);
   } else {
     at = last ? rows.size() : rowsbefore[rcat];
-    entry->pages->first[rcat] = at - (entry->afterhole ? rowshift[rcat] : 0UL);
+    page.first = at - (entry->afterhole ? rowshift[rcat] : 0UL);
   }
   rows.Insert(at, n, entry);
-  entry->pages->count[rcat] += n;
+  page.count += n;
   if (!entry->afterhole) rowsbefore[rcat] += n;
   if (!last) rowshift[rcat] += n;
 }

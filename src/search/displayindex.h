@@ -105,13 +105,14 @@ class vxIndexPack : public wxObject {
   explicit vxIndexPack(std::unique_ptr<vxCategoryResultIndexes> entryblock);
 
   const std::unique_ptr<vxCategoryResultIndexes> block;
-  // Per page: the block's first row and its number of rows. Made with the
-  // block's first row, so a block without rows costs little.
+  // Per page of the group (in the group's page order): the block's first
+  // row and its number of rows. Made with the block's first row, so a block
+  // without rows costs little.
   struct PageRows {
-    unsigned long first[vxDI_SLOTS] = {};
-    unsigned long count[vxDI_SLOTS] = {};
+    unsigned long first = 0;
+    unsigned long count = 0;
   };
-  std::unique_ptr<PageRows> pages;
+  std::unique_ptr<PageRows[]> pages;
   bool hasrows = false;
   // Index of the block's result list in the run's result collection; only
   // valid with haslist. A source category whose first page failed gets a
@@ -163,6 +164,8 @@ class vxDisplayIndexGroup : public wxObject {
   // Adds n rows of the block at pos to page rcat, after its others or, for
   // its first, where it stands among the other blocks.
   void AddRows(unsigned long pos, unsigned long rcat, unsigned long n);
+  // The entry's rows on page rcat; null before its first row.
+  vxIndexPack::PageRows* RowsOn(const vxIndexPack* entry, unsigned long rcat) const;
   bool HasRows(const vxIndexPack* entry, unsigned long rcat) const;
   unsigned long FirstRow(const vxIndexPack* entry, unsigned long rcat) const;
   unsigned long ListIndex(const vxIndexPack* entry) const;
@@ -180,6 +183,8 @@ class vxDisplayIndexGroup : public wxObject {
   std::unique_ptr<vxCatPVector> pointers[vxDI_SLOTS];  // null: no such result category
   bool use_default;
   unsigned long num_rcats;
+  unsigned char pageorder[vxDI_SLOTS] = {};  // place among the pages there are
+  unsigned numpages = 0;
   unsigned long newcount[vxDI_SLOTS];
   mutable wxMutex lock;
   header_enum hmode;

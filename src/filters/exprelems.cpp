@@ -119,7 +119,14 @@ bool vxTokenMElem::Match(vxTextWords& text) const {
     }
     return keys[at] == word.key && found == word.chars;
   };
-  for (size_t i = 0; i + n <= total; ++i) {
+  const Word& first = words[0];
+  const size_t last = total - n;  // the last place a sequence can start
+  for (size_t i = 0; i <= last; ++i) {
+    // A plain first word: run over the keys to the next possible start.
+    if (!first.wild) {
+      while (i <= last && keys[i] != first.key) ++i;
+      if (i > last) break;
+    }
     size_t k = 0;
     while (k < n && fits(words[k], i + k)) ++k;
     if (k == n) return true;

@@ -9,6 +9,7 @@
 #include "filters/categories.h"
 #include "filters/exprfilter.h"
 #include "filters/filtermap.h"
+#include "percounter.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ void BM_SortIntoCategories(benchmark::State& state) {
     benchmark::DoNotOptimize(sorted);
   }
   state.SetItemsProcessed(state.iterations() * int64_t(items.size()));
+  state.counters["per_item"] = TimePerItem(state, double(items.size()));
 }
 BENCHMARK(BM_SortIntoCategories)->Unit(benchmark::kMillisecond);
 

@@ -49,7 +49,7 @@ void BM_MatchAll(benchmark::State& state) {
   };
   size_t passed = 0;
   for (auto _ : state)
-    for (const auto& item : items) passed += map.MatchAll(&item);
+    for (auto& item : items) passed += map.MatchAll(&item);
   benchmark::DoNotOptimize(passed);
   state.SetItemsProcessed(state.iterations() * 3);
 }

@@ -1,7 +1,10 @@
 #include "core/tokenize.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
+
+#include "core/utils.h"
 
 namespace {
 
@@ -22,7 +25,8 @@ wxString Chars(std::initializer_list<wchar_t> chars) {
 // points, a sorted list for the rest.
 class DelimSet {
  public:
-  explicit DelimSet(const wxString& chars) : low_(256, false) {
+  explicit DelimSet(const wxString& chars) {
+    low_.fill(false);
     for (wxUniChar c : chars) {
       const wchar_t w = static_cast<wchar_t>(c.GetValue());
       if (static_cast<unsigned long>(w) < 256)
@@ -38,7 +42,7 @@ class DelimSet {
   }
 
  private:
-  std::vector<bool> low_;
+  std::array<bool, 256> low_;
   std::vector<wchar_t> high_;
 };
 
@@ -88,24 +92,62 @@ const DelimSet& AllDelims() {
 
 }  // namespace
 
-wxArrayString* TokenizeString(const wxString& text, bool split_at_wildcards) {
-  // Trimming the ends first changes nothing here: every blank is a delimiter.
+vxTextWords::vxTextWords(const wxString& text, bool split_at_wildcards)
+    : text_(text.wc_str(), text.length()), split_at_wildcards_(split_at_wildcards) {
+  if (split_at_wildcards) return;
+  // Wildcards survive only in patterns, so only there does their order matter.
   wxString work = text;
-  if (!split_at_wildcards) {
-    // Wildcards survive only in patterns, so only there does their order matter.
-    work.Replace(wxS("*?"), wxS("?*"));
-    work.Replace(wxS("**"), wxS("*"));
+  work.Replace(wxS("*?"), wxS("?*"));
+  work.Replace(wxS("**"), wxS("*"));
+  text_.assign(work.wc_str(), work.length());
+}
+
+const std::wstring& vxTextWords::Folded() {
+  if (!folded_made_) {
+    folded_.resize(text_.size());
+    for (size_t i = 0; i < text_.size(); ++i) folded_[i] = FoldChar(text_[i]);
+    folded_made_ = true;
   }
-  const DelimSet& delims = split_at_wildcards ? AllDelims() : MostDelims();
-  auto* tokens = new wxArrayString;
-  const wchar_t* p = work.wx_str();
-  const size_t n = work.length();
+  return folded_;
+}
+
+namespace {
+
+// FNV-1a, one character at a time.
+constexpr uint32_t kKeyStart = 2166136261u;
+inline uint32_t KeyStep(uint32_t key, wchar_t c) {
+  return (key ^ static_cast<uint32_t>(c)) * 16777619u;
+}
+
+}  // namespace
+
+void vxTextWords::Split() {
+  split_ = true;
+  // Every blank is a delimiter, so the text's ends need no trimming.
+  const DelimSet& delims = split_at_wildcards_ ? AllDelims() : MostDelims();
+  const wchar_t* p = text_.data();
+  const wchar_t* low = Folded().data();
+  const size_t n = text_.size();
   size_t start = 0;
+  uint32_t key = kKeyStart, lowkey = kKeyStart;
   for (size_t i = 0; i <= n; ++i) {
     if (i == n || delims.Has(p[i])) {
-      if (i > start) tokens->Add(wxString(p + start, i - start));
+      if (i > start) {
+        places_.push_back(Place{start, i - start});
+        keys_[0].push_back(key);
+        keys_[1].push_back(lowkey);
+      }
       start = i + 1;
+      key = lowkey = kKeyStart;
+    } else {
+      key = KeyStep(key, p[i]);
+      lowkey = KeyStep(lowkey, low[i]);
     }
   }
-  return tokens;
+}
+
+uint32_t vxTextWords::Key(std::wstring_view word) {
+  uint32_t key = kKeyStart;
+  for (wchar_t c : word) key = KeyStep(key, c);
+  return key;
 }

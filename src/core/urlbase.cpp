@@ -43,9 +43,9 @@ void vxUrlBase::ClearTokParser() {
   DropTitleTokens();
 }
 
-wxArrayString* vxUrlBase::GetTokTitle() const {
-  if (!tok_title) tok_title.reset(TokenizeString(name, true));
-  return tok_title.get();
+vxTextWords& vxUrlBase::GetTokTitle() const {
+  if (!tok_title) tok_title = std::make_unique<vxTextWords>(name, true);
+  return *tok_title;
 }
 
 void vxUrlBase::CopyFrom(const vxUrlBase* source) {
@@ -83,9 +83,9 @@ void vxBasePD::ReleaseTok() {
   if (--tok_holds == 0) ClearTok();
 }
 
-wxArrayString* vxBasePD::GetTokSummary() const {
-  if (!tok_desc) tok_desc.reset(TokenizeString(description, true));
-  return tok_desc.get();
+vxTextWords& vxBasePD::GetTokSummary() const {
+  if (!tok_desc) tok_desc = std::make_unique<vxTextWords>(description, true);
+  return *tok_desc;
 }
 
 void vxBasePD::CopyOver(vxBasePD* target) const {

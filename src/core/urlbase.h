@@ -3,7 +3,6 @@
 // sorted into result categories. vxBasePD: a fetched result item with its
 // rank on the page, the pipeline's include flag, the user's discard flag
 // and the text, display and template operations every site item provides.
-#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <memory>
@@ -11,6 +10,7 @@
 #include "core/baseobj.h"
 #include "core/stringparser.h"
 #include "core/set32.h"
+#include "core/tokenize.h"
 
 class vxSkeletonParser;
 class vxResultUnit;
@@ -31,8 +31,8 @@ class vxUrlBase : public vxBaseObj {
   void SetParserString(const wxString& text);
   void ClearParse();
   void ClearTokParser();
-  // The name split into word tokens, made on first use; the item owns it.
-  wxArrayString* GetTokTitle() const;
+  // The name's words, made on first use; the item owns them.
+  vxTextWords& GetTokTitle() const;
   void CopyFrom(const vxUrlBase* source);
   void CopyTo(vxUrlBase* target) const;
 
@@ -48,7 +48,7 @@ class vxUrlBase : public vxBaseObj {
   std::unique_ptr<vxStringParser> sparser;  // only while parsing
   wxString perror_msg;                // set by site parsers on failure
   wxString perror_place;
-  mutable std::unique_ptr<wxArrayString> tok_title;
+  mutable std::unique_ptr<vxTextWords> tok_title;
 };
 
 class vxBasePD : public vxUrlBase {
@@ -64,8 +64,8 @@ class vxBasePD : public vxUrlBase {
   void HoldTok() { ++tok_holds; }
   void ReleaseTok();
   bool TokHeld() const { return tok_holds > 0; }
-  // The description split into word tokens, made on first use.
-  wxArrayString* GetTokSummary() const;
+  // The description's words, made on first use.
+  vxTextWords& GetTokSummary() const;
   // CopyTo, then rank, include flag and marks (not discard, URL, caches).
   void CopyOver(vxBasePD* target) const;
   std::unique_ptr<vxResultUnit> GetResultUnit() const;
@@ -94,7 +94,7 @@ class vxBasePD : public vxUrlBase {
 
  protected:
   unsigned long rank = 0;
-  mutable std::unique_ptr<wxArrayString> tok_desc;
+  mutable std::unique_ptr<vxTextWords> tok_desc;
   unsigned tok_holds = 0;
 };
 

@@ -478,15 +478,15 @@ bool FromFile(wxString& text, const wxString& path) {
 
 // ---- names and queries ----
 
-bool vxWildcardMatch(const wxString& mask, const wxString& text, bool casesens) {
-  const wchar_t* m = mask.wc_str();
-  const wchar_t* t = text.wc_str();
-  const size_t mn = mask.length(), tn = text.length();
+namespace {
+
+// Greedy scan that backtracks only to the last '*'; fold lowers the text.
+template <bool fold>
+bool WildcardScan(const wchar_t* m, size_t mn, const wchar_t* t, size_t tn) {
   const size_t none = size_t(-1);
-  // Greedy scan that backtracks only to the last '*'.
   size_t mi = 0, ti = 0, star = none, mark = 0;
   while (ti < tn) {
-    const wchar_t c = casesens ? t[ti] : FoldChar(t[ti]);
+    const wchar_t c = fold ? FoldChar(t[ti]) : t[ti];
     if (mi < mn && m[mi] == '*') {
       star = mi++;
       mark = ti;
@@ -502,6 +502,19 @@ bool vxWildcardMatch(const wxString& mask, const wxString& text, bool casesens) 
   }
   while (mi < mn && m[mi] == '*') ++mi;
   return mi == mn;
+}
+
+}  // namespace
+
+bool vxWildcardMatch(const wxString& mask, const wxString& text, bool casesens) {
+  const wchar_t* m = mask.wc_str();
+  const wchar_t* t = text.wc_str();
+  if (casesens) return WildcardScan<false>(m, mask.length(), t, text.length());
+  return WildcardScan<true>(m, mask.length(), t, text.length());
+}
+
+bool vxWildcardMatch(std::wstring_view mask, std::wstring_view text) {
+  return WildcardScan<false>(mask.data(), mask.size(), text.data(), text.size());
 }
 
 wxString UBReplace(const wxString& text, const wxString& chars) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Characters UBReplace turns into '_' when a file name is made from a title.
 extern const wxString UFNAME_DELIMS;
@@ -146,6 +147,8 @@ bool vxIsWebUrl(const wxString& url);
 // character). Without casesens the mask must be lowered already; the text
 // is lowered character by character, so matching allocates nothing.
 bool vxWildcardMatch(const wxString& mask, const wxString& text, bool casesens = true);
+// The same, case-sensitive, over characters in place.
+bool vxWildcardMatch(std::wstring_view mask, std::wstring_view text);
 
 // ---- names and queries ----
 wxString UBReplace(const wxString& text, const wxString& chars);

@@ -3,7 +3,11 @@
 #include <wx/crt.h>
 #include <wx/debug.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/tokenize.h"
 #include "core/tracelog.h"
@@ -21,23 +25,8 @@ namespace {
 
 wxString TF(bool flag) { return flag ? "t" : "f"; }
 
-// Whether pattern occurs in text; the pattern is lowered already when the
-// test ignores case.
-bool Contains(const wxString& text, const wxString& pattern, bool casesens) {
-  if (casesens) return text.find(pattern) != wxString::npos;
-  const wchar_t* t = text.wc_str();
-  const wchar_t* p = pattern.wc_str();
-  const size_t tn = text.length(), pn = pattern.length();
-  for (size_t i = 0; i + pn <= tn; ++i) {
-    size_t k = 0;
-    while (k < pn && FoldChar(t[i + k]) == p[k]) ++k;
-    if (k == pn) return true;
-  }
-  return false;
-}
-
-bool IsBlank(const wxString& text) {
-  for (wxUniChar c : text) {
+bool IsBlank(const std::wstring& text) {
+  for (wchar_t c : text) {
     if (!wxIsspace(c)) return false;
   }
   return true;
@@ -82,37 +71,64 @@ wxString vxStrElem::String() const {
 
 vxSubstringElem::vxSubstringElem(const wxString& text, bool casesens, bool istitle)
     : vxStrElem(istitle ? 't' : 's', text, casesens, istitle) {
-  lowpattern = FoldCase(pattern);
+  const wxString prepared = casesens ? pattern : FoldCase(pattern);
+  sought.assign(prepared.wc_str(), prepared.length());
+}
+
+bool vxSubstringElem::Match(vxTextWords& text) const {
+  // The pattern has no blanks at its ends, so it occurs in the trimmed text
+  // exactly when it occurs in the text; only a blank text needs the trim.
+  if (IsBlank(text.Text())) return false;
+  const std::wstring& searched = casesens_ ? text.Text() : text.Folded();
+  return searched.find(sought) != std::wstring::npos;
 }
 
 bool vxSubstringElem::Match(const wxString& text) const {
-  // The pattern has no blanks at its ends, so it occurs in the trimmed text
-  // exactly when it occurs in the text; only a blank text needs the trim.
-  if (IsBlank(text)) return false;
-  return Contains(text, casesens_ ? pattern : lowpattern, casesens_);
+  vxTextWords words(text, true);
+  return Match(words);
 }
 
 vxTokenMElem::vxTokenMElem(const wxString& text, bool casesens, bool istitle)
-    : vxStrElem(istitle ? 'q' : 'm', text, casesens, istitle) {
-  tokens.reset(TokenizeString(pattern, false));
-  if (!tokens) tokens = std::make_unique<wxArrayString>();
-  if (!casesens) {
-    for (wxString& tok : *tokens) tok = FoldCase(tok);
+    : vxStrElem(istitle ? 'q' : 'm', text, casesens, istitle), any(pattern == wxS("*")) {
+  vxTextWords split(pattern, false);
+  words.reserve(split.Count());
+  for (size_t i = 0; i < split.Count(); ++i) {
+    const std::wstring_view chars = casesens ? split.Word(i) : split.FoldedWord(i);
+    const size_t stars = size_t(std::count(chars.begin(), chars.end(), L'*'));
+    const bool wild = stars > 0 || chars.find(L'?') != std::wstring_view::npos;
+    words.push_back(
+        Word{std::wstring(chars), wild, stars > 0, chars.size() - stars, vxTextWords::Key(chars)});
   }
 }
 
-vxTokenMElem::~vxTokenMElem() = default;
-
-bool vxTokenMElem::Match(const wxArrayString* texttokens) const {
-  if (pattern == wxS("*")) return true;
-  if (!texttokens) return false;
-  size_t n = tokens->GetCount();
-  size_t total = texttokens->GetCount();
+bool vxTokenMElem::Match(vxTextWords& text) const {
+  if (any) return true;
+  const size_t n = words.size();
   // A pattern without words (only delimiters) matches nothing.
-  if (n == 0 || total < n) return false;
-  for (size_t i = 0; i + n <= total; ++i) {
+  if (n == 0) return false;
+  const size_t total = text.Count();
+  if (total < n) return false;
+  const std::wstring& chars = casesens_ ? text.Text() : text.Folded();
+  const std::vector<vxTextWords::Place>& places = text.Places();
+  const std::vector<uint32_t>& keys = text.Keys(!casesens_);
+  auto fits = [&](const Word& word, size_t at) {
+    const std::wstring_view found(chars.data() + places[at].start, places[at].length);
+    if (word.wild) {
+      if (word.star ? found.size() < word.fixed : found.size() != word.fixed) return false;
+      return vxWildcardMatch(word.chars, found);
+    }
+    return keys[at] == word.key && found == word.chars;
+  };
+  const Word& first = words[0];
+  const size_t last = total - n;  // the last place a sequence can start
+  for (size_t i = 0; i <= last; ++i) {
+    // A plain first word: run over the keys to the next possible start.
+    if (!first.wild) {
+      while (i <= last && keys[i] != first.key) ++i;
+      if (i > last) break;
+    }
     size_t k = 0;
-    while (k < n && vxWildcardMatch((*tokens)[k], (*texttokens)[i + k], casesens_)) ++k;
+    while (k < n && fits(words[k], i + k)) ++k;
     if (k == n) return true;
   }
   return false;
@@ -355,17 +371,35 @@ bool vxElemArray::CopyLoad() {
 
 // ---------------------------------------------------------------------------
 
+void vxTruthStack::Push(bool value) {
+  if (depth >= 64) spilled.push_back((bits >> 63) != 0);
+  bits = (bits << 1) | (value ? 1u : 0u);
+  ++depth;
+}
+
+bool vxTruthStack::Pop() {
+  wxASSERT(depth > 0);
+  const bool top = Top();
+  bits >>= 1;
+  --depth;
+  if (depth >= 64) {
+    if (spilled.back()) bits |= uint64_t(1) << 63;
+    spilled.pop_back();
+  }
+  return top;
+}
+
 void vxTruthStack::Not() {
-  wxASSERT(!stack.empty());
-  stack.back() = !stack.back();
+  wxASSERT(depth > 0);
+  bits ^= 1u;
 }
 
 template <typename Op>
 void vxTruthStack::Combine(Op op) {
-  wxASSERT(stack.size() >= 2);
-  const bool b = stack.back();
-  stack.pop_back();
-  stack.back() = op(bool(stack.back()), b);
+  wxASSERT(depth >= 2);
+  const bool b = Pop();
+  const bool a = Pop();
+  Push(op(a, b));
 }
 
 void vxTruthStack::And() {
@@ -412,10 +446,10 @@ bool FullItemExprMatch(const vxBasePD* item, const vxElemArray* postfix) {
     wxChar code = e->GetType();
     switch (code) {
       case 's':
-        truth.Push(static_cast<const vxSubstringElem*>(e)->Match(item->GetDescription()));
+        truth.Push(static_cast<const vxSubstringElem*>(e)->Match(pd->GetTokSummary()));
         break;
       case 't':
-        truth.Push(static_cast<const vxSubstringElem*>(e)->Match(item->GetName()));
+        truth.Push(static_cast<const vxSubstringElem*>(e)->Match(pd->GetTokTitle()));
         break;
       case 'm':
         truth.Push(static_cast<const vxTokenMElem*>(e)->Match(pd->GetTokSummary()));
@@ -442,14 +476,18 @@ bool FullItemExprMatch(const vxBasePD* item, const vxElemArray* postfix) {
 bool StringExprMatch(const wxString& text, const vxElemArray* postfix) {
   wxASSERT(postfix);
   vxTruthStack truth;
+  // Made on first use, once per text: substrings look at the text as it is,
+  // word sequences at its words with the wildcards kept.
+  std::unique_ptr<vxTextWords> plain, words;
   for (size_t i = 0; i < postfix->GetCount(); ++i) {
     const vxExprElem* e = postfix->Item(i);
     wxChar code = e->GetType();
     if (code == 's') {
-      truth.Push(static_cast<const vxSubstringElem*>(e)->Match(text));
+      if (!plain) plain = std::make_unique<vxTextWords>(text, true);
+      truth.Push(static_cast<const vxSubstringElem*>(e)->Match(*plain));
     } else if (code == 'm') {
-      std::unique_ptr<wxArrayString> words(TokenizeString(text, false));
-      truth.Push(static_cast<const vxTokenMElem*>(e)->Match(words.get()));
+      if (!words) words = std::make_unique<vxTextWords>(text, false);
+      truth.Push(static_cast<const vxTokenMElem*>(e)->Match(*words));
     } else if (!ApplyOperator(truth, code)) {
       wxFAIL_MSG("StringExprMatch: not a simple expression");
     }

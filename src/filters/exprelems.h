@@ -1,10 +1,11 @@
 #pragma once
 // Elements of a compiled filter expression and their evaluation.
-#include <wx/arrstr.h>
 #include <wx/object.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "filters/basefilter.h"
@@ -13,6 +14,7 @@ class vxBasePD;
 class vxFilterMap;
 class vxFilterPointer;
 class vxNameVerif;
+class vxTextWords;
 
 class vxExprElem : public wxObject {
  public:
@@ -63,23 +65,31 @@ class vxStrElem : public vxOperandElem {
 class vxSubstringElem : public vxStrElem {
  public:
   vxSubstringElem(const wxString& pattern, bool casesens, bool title);
+  // The text comes as its words, so that the text is folded once for all
+  // the tests made on it.
+  bool Match(vxTextWords& text) const;
   bool Match(const wxString& text) const;
 
  private:
-  wxString lowpattern;  // the pattern lowered once, for case-insensitive tests
+  std::wstring sought;  // the pattern, lowered once for case-insensitive tests
 };
 
 // Word sequence in the description's (m) or title's (q) words.
 class vxTokenMElem : public vxStrElem {
  public:
   vxTokenMElem(const wxString& pattern, bool casesens, bool title);
-  ~vxTokenMElem() override;
-  vxTokenMElem(const vxTokenMElem&) = delete;
-  vxTokenMElem& operator=(const vxTokenMElem&) = delete;
-  bool Match(const wxArrayString* texttokens) const;
+  bool Match(vxTextWords& text) const;
 
  private:
-  std::unique_ptr<wxArrayString> tokens;
+  struct Word {
+    std::wstring chars;  // lowered for case-insensitive tests
+    bool wild;           // holds '*' or '?'
+    bool star;           // holds '*': the word may be longer than fixed
+    size_t fixed;        // characters other than '*', one text character each
+    uint32_t key;        // vxTextWords::Key of chars
+  };
+  bool any;  // the pattern "*" matches every text, even one without words
+  std::vector<Word> words;
 };
 
 // A filter written into the expression as #typeid;data#.
@@ -188,22 +198,27 @@ class vxElemArray {
   std::vector<std::unique_ptr<vxExprElem>> elems;
 };
 
+// The values of an evaluation: the top 64 in bits, deeper ones spilled,
+// so that usual expressions evaluate without allocating.
 class vxTruthStack {
  public:
-  void Push(bool value) { stack.push_back(value); }
+  void Push(bool value);
   void Not();
   void And();
   void Or();
   void Xor();
-  bool One() const { return stack.size() == 1; }
-  bool Top() const { return stack.back(); }
+  bool One() const { return depth == 1; }
+  bool Top() const { return (bits & 1u) != 0; }
 
  private:
+  bool Pop();
   // Replaces the top two values with op(lower, top).
   template <typename Op>
   void Combine(Op op);
 
-  std::vector<bool> stack;
+  uint64_t bits = 0;  // bit 0 is the top
+  size_t depth = 0;
+  std::vector<bool> spilled;  // values below the top 64
 };
 
 bool FullItemExprMatch(const vxBasePD* item, const vxElemArray* postfix);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/recordio.h"
+#include "core/urlbase.h"
 #include "filters/basefilter.h"
 #include "filters/exprfilter.h"
 #include "filters/exprverif.h"
@@ -143,8 +144,9 @@ void vxFilterMap::DeleteAll() {
   ResetCursors();
 }
 
-bool vxFilterMap::MatchAll(const vxBasePD* item) const {
+bool vxFilterMap::MatchAll(vxBasePD* item) const {
   wxASSERT_MSG(item != nullptr, "MatchAll needs an item");
+  const vxTokHold words(item);  // split once for every filter
   for (const auto& entry : entries)
     if (!entry.second->Match(item)) return false;
   return true;

@@ -33,7 +33,7 @@ class vxFilterMap : public vxBaseCollection {
   bool ReplaceByName(const wxString& oldName, vxBaseFilter* filter, size_t& position);
   bool ReplaceSame(vxBaseFilter* filter, size_t& position);
   void DeleteAll();
-  bool MatchAll(const vxBasePD* item) const;
+  bool MatchAll(vxBasePD* item) const;
   // Gives every expression filter private copies of the filters it names;
   // returns how many expression filters there are.
   unsigned CopyLoad();

@@ -1,12 +1,15 @@
 #include "filters/pairfilters.h"
 
+#include <wx/crt.h>
 #include <wx/debug.h>
 #include <wx/textfile.h>
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "core/recordio.h"
+#include "core/tokenize.h"
 #include "core/urlbase.h"
 #include "core/utils.h"
 #include "filters/exprelems.h"
@@ -15,6 +18,17 @@ namespace {
 
 const wxString kReadContext = "vxPairFilterCore::ReadRestFromFile";
 const wxString kFriendship = " friendship";
+
+// Whether a word equals a name but for case, as wxString::CmpNoCase tells:
+// same length, characters equal once lowered by the locale.
+bool SameNoCase(std::wstring_view word, const wxString& name) {
+  if (word.size() != name.length()) return false;
+  const wchar_t* n = name.wc_str();
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (wxTolower(word[i]) != wxTolower(n[i])) return false;
+  }
+  return true;
+}
 
 // The non-empty trimmed items of a ";" list; "a;;b" and "Buffy;" hold no
 // empty name, so matching never meets one.
@@ -114,26 +128,25 @@ bool LookForPairString(const wxString& text, const wxString& a, const wxString& 
       [&](const wxString& p) { return LookForPatternString(text, p, flags); });
 }
 
-bool LookForPatternToken(const wxArrayString* tokens, const wxString& pattern,
+bool LookForPatternToken(vxTextWords& tokens, const wxString& pattern,
                          const vxPF_flaghold& flags) {
   wxASSERT_MSG(flags.usetokens, "token matching without the token flag");
-  return FriendChecked(pattern, flags, [tokens](const wxString& p) {
+  return FriendChecked(pattern, flags, [&tokens](const wxString& p) {
     return vxTokenMElem(p, false, false).Match(tokens);
   });
 }
 
-bool LookForPairSingleToken(const wxArrayString* tokens, const wxString& a, const wxString& b,
+bool LookForPairSingleToken(vxTextWords& tokens, const wxString& a, const wxString& b,
                             wxUniChar sep, const vxPF_flaghold& flags) {
-  if (tokens == nullptr || tokens->IsEmpty()) return false;
+  if (tokens.Count() == 0) return false;
   return SingleSepOrder(a, b, sep, flags, [&](const wxString& p) {
     return LookForPatternToken(tokens, p, flags);
   });
 }
 
-bool LookForPairToken(const wxArrayString* tokens, const wxString& a, const wxString& b,
+bool LookForPairToken(vxTextWords& tokens, const wxString& a, const wxString& b,
                       const wxString& separators, const vxPF_flaghold& flags) {
-  wxASSERT_MSG(tokens != nullptr, "token matching needs a token list");
-  if (tokens == nullptr || tokens->IsEmpty()) return false;
+  if (tokens.Count() == 0) return false;
   return PairOrder(
       a, b, separators, flags,
       [&](wxUniChar sep) { return LookForPairSingleToken(tokens, a, b, sep, flags); },
@@ -246,7 +259,7 @@ bool vxPairFilterCore::MainMatch(const vxBasePD& item, size_t lastStart) const {
   // Pairs start from namesets up to lastStart, and never from the last one.
   const size_t starts = namedata.size() < 2 ? 0 : std::min(lastStart, namedata.size() - 2) + 1;
   if (flags.usetokens) {
-    const wxArrayString* tokens = item.GetTokSummary();
+    vxTextWords& tokens = item.GetTokSummary();
     if (MatchSpecialsToken(tokens)) return true;
     for (size_t s = 0; s < starts; ++s) {
       if (MatchMultipleToken(tokens, s)) return true;
@@ -270,8 +283,7 @@ bool vxPairFilterCore::MatchSpecialsString(const wxString& text) const {
   return false;
 }
 
-bool vxPairFilterCore::MatchSpecialsToken(const wxArrayString* tokens) const {
-  if (tokens == nullptr) return false;
+bool vxPairFilterCore::MatchSpecialsToken(vxTextWords& tokens) const {
   for (const wxString& pattern : specials) {
     if (LookForPatternToken(tokens, pattern, flags)) return true;
   }
@@ -285,7 +297,7 @@ bool vxPairFilterCore::MatchMultipleString(const wxString& text, size_t s) const
   return false;
 }
 
-bool vxPairFilterCore::MatchMultipleToken(const wxArrayString* tokens, size_t s) const {
+bool vxPairFilterCore::MatchMultipleToken(vxTextWords& tokens, size_t s) const {
   for (size_t t = s + 1; t < namedata.size(); ++t) {
     if (DoMatchToken(tokens, s, t)) return true;
   }
@@ -303,13 +315,13 @@ bool vxPairFilterCore::DoMatchString(const wxString& lowtext, size_t s, size_t t
   return false;
 }
 
-bool vxPairFilterCore::DoMatchToken(const wxArrayString* tokens, size_t s, size_t t) const {
+bool vxPairFilterCore::DoMatchToken(vxTextWords& tokens, size_t s, size_t t) const {
   wxASSERT_MSG(s < t && t < namedata.size(), "nameset indexes out of order");
-  if (tokens == nullptr || tokens->IsEmpty()) return false;
+  const size_t count = tokens.Count();
+  if (count == 0) return false;
   for (const wxString& a : namedata[s]) {
-    const bool named = std::any_of(tokens->begin(), tokens->end(), [&a](const wxString& tok) {
-      return tok.CmpNoCase(a) == 0;
-    });
+    bool named = false;
+    for (size_t i = 0; i < count && !named; ++i) named = SameNoCase(tokens.Word(i), a);
     if (!named) continue;
     for (const wxString& b : namedata[t]) {
       if (LookForPairToken(tokens, a, b, separators, flags)) return true;

@@ -10,6 +10,8 @@
 
 #include "filters/basefilter.h"
 
+class vxTextWords;
+
 // The four match options.
 class vxPF_flaghold : public wxObject {
  public:
@@ -36,11 +38,11 @@ bool LookForPairSingleString(const wxString& text, const wxString& a, const wxSt
 bool LookForPairString(const wxString& text, const wxString& a, const wxString& b,
                        const wxString& separators, const vxPF_flaghold& flags);
 // Token mode: case-insensitive word-sequence tests of the description's words.
-bool LookForPatternToken(const wxArrayString* tokens, const wxString& pattern,
+bool LookForPatternToken(vxTextWords& tokens, const wxString& pattern,
                          const vxPF_flaghold& flags);
-bool LookForPairSingleToken(const wxArrayString* tokens, const wxString& a, const wxString& b,
+bool LookForPairSingleToken(vxTextWords& tokens, const wxString& a, const wxString& b,
                             wxUniChar sep, const vxPF_flaghold& flags);
-bool LookForPairToken(const wxArrayString* tokens, const wxString& a, const wxString& b,
+bool LookForPairToken(vxTextWords& tokens, const wxString& a, const wxString& b,
                       const wxString& separators, const vxPF_flaghold& flags);
 
 // Flags, separators, special patterns and namesets (each one person's
@@ -87,11 +89,11 @@ class vxPairFilterCore : public vxBaseFilter {
 
  private:
   bool MatchSpecialsString(const wxString& text) const;
-  bool MatchSpecialsToken(const wxArrayString* tokens) const;
+  bool MatchSpecialsToken(vxTextWords& tokens) const;
   bool MatchMultipleString(const wxString& text, size_t s) const;
-  bool MatchMultipleToken(const wxArrayString* tokens, size_t s) const;
+  bool MatchMultipleToken(vxTextWords& tokens, size_t s) const;
   bool DoMatchString(const wxString& lowtext, size_t s, size_t t) const;
-  bool DoMatchToken(const wxArrayString* tokens, size_t s, size_t t) const;
+  bool DoMatchToken(vxTextWords& tokens, size_t s, size_t t) const;
 
   vxPF_flaghold flags;
   wxString separators;

@@ -70,13 +70,10 @@ TEST(ItemBase, TokenCachesAndCopies) {
   item.marks.SetMark(3, true);
   item.include = false;
   item.discard = true;
-  wxArrayString* title = item.GetTokTitle();
-  ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->GetCount(), 3u);
-  EXPECT_EQ(item.GetTokTitle(), title);
-  wxArrayString* summary = item.GetTokSummary();
-  ASSERT_NE(summary, nullptr);
-  EXPECT_EQ(summary->GetCount(), 4u);
+  vxTextWords* title = &item.GetTokTitle();
+  EXPECT_EQ(title->Count(), 3u);
+  EXPECT_EQ(&item.GetTokTitle(), title);
+  EXPECT_EQ(item.GetTokSummary().Count(), 4u);
 
   TestItem copy;
   copy.GetTokTitle();
@@ -88,14 +85,14 @@ TEST(ItemBase, TokenCachesAndCopies) {
   EXPECT_FALSE(copy.discard);
   EXPECT_TRUE(copy.marks.IsMarked(3));
   EXPECT_EQ(copy.GetUrl(), "");
-  EXPECT_EQ(copy.GetTokTitle()->GetCount(), 3u);  // remade from the new name
+  EXPECT_EQ(copy.GetTokTitle().Count(), 3u);  // remade from the new name
 
   TestItem from;
   from.CopyFrom(&item);
   EXPECT_EQ(from.GetUrl(), "https://x/s/1");
   EXPECT_EQ(from.GetRank(), 0u);
   item.ClearTok();
-  EXPECT_EQ(item.GetTokTitle()->GetCount(), 3u);
+  EXPECT_EQ(item.GetTokTitle().Count(), 3u);
 }
 
 TEST(ItemBase, ResultUnitAndTemplateValues) {

@@ -73,6 +73,13 @@ TEST(ExprEval, SubstringOperands) {
       {"t;potter", "Draco", "Harry Potter", false},
       {"potter", "Harry Potter", "Draco", false},
       {"tc;potter", "Harry Potter", "", false},
+      // At the very end of the text; longer than the text.
+      {"the end", "T", "to the end", true},
+      {"the end", "T", "to the en", false},
+      {"harry potter", "T", "harry", false},
+      // Substrings run across punctuation and word ends.
+      {"y, p", "T", "Harry, Potter", true},
+      {"rry pot", "T", "Harry Potter", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Evaluate(c.expression, c.title, c.description), c.expected)
@@ -108,6 +115,29 @@ TEST(ExprEval, WordSequenceOperands) {
       {"q;potter", "Harry Potter", "", true},
       {"q;potter", "T", "Harry Potter", false},
       {"q;*", "Anything", "", true},
+      // Punctuation and other delimiters between the words.
+      {"m;harry potter", "T", "Harry...Potter!", true},
+      // A sequence at the very end of the text, and one cut off by it.
+      {"m;the end", "T", "this is the end", true},
+      {"m;the end", "T", "this is the en", false},
+      {"m;the e*", "T", "to the e", true},
+      {"m;end", "T", "the end.", true},
+      // Empty texts.
+      {"m;harry", "T", "", false},
+      {"m;?", "T", "", false},
+      {"q;harry", "", "harry", false},
+      // Repeated words: a failed start must not skip the next one.
+      {"m;harry harry potter", "T", "harry harry harry potter", true},
+      {"m;a b", "T", "a a b", true},
+      {"m;a a", "T", "a", false},
+      {"m;a a", "T", "a b a", false},
+      // Wildcard lengths: '?' takes one character, '*' any number.
+      {"m;??", "T", "ab", true},
+      {"m;??", "T", "abc", false},
+      {"m;??", "T", "a", false},
+      {"m;h?rry*", "T", "harry", true},
+      {"m;a*b", "T", "ab", true},
+      {"m;a*b", "T", "a", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Evaluate(c.expression, c.title, c.description), c.expected)
@@ -128,6 +158,14 @@ TEST(ExprEval, CaseFoldingIgnoresTheLocale) {
       {"q;\u0416", "\u0436\u0443\u043a", "", false},
       {"q;\u0416\u0423\u041a", "\u0436\u0443\u043a", "", true},
       {"c;\u00c9cole", "T", "une \u00e9cole", false},
+      {"mc;\u00c9cole", "T", "une \u00c9cole", true},
+      {"mc;\u00c9cole", "T", "une \u00e9cole", false},
+      // Non-ASCII words in sequences, with wildcards and at the text's end.
+      {"m;caf? cr\u00c8me", "T", "Un CAF\u00c9, cr\u00e8me", true},
+      {"m;caf? cr\u00c8me", "T", "Un CAF\u00c9, cr\u00e8mes", false},
+      {"m;\u0436\u0443\u043a \u043c*", "T", "\u0416\u0423\u041a \u041c\u0418\u0420", true},
+      {"\u00e8me", "T", "CR\u00c8ME", true},
+      {"m;harry potter", "T", "Harry\u2014Potter", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Evaluate(wxString::FromUTF8(c.expression), wxString::FromUTF8(c.title),
@@ -136,6 +174,29 @@ TEST(ExprEval, CaseFoldingIgnoresTheLocale) {
         << "expression: " << c.expression << " description: " << c.description;
   }
   std::setlocale(LC_CTYPE, before.c_str());
+}
+
+// More values wait on the stack than its first 64 places hold: the deepest
+// ones must come back whole.
+TEST(ExprEval, DeeplyNestedExpressions) {
+  const int depth = 70;
+  wxString any = "w0x", all = "w0x", closing;
+  for (int i = 1; i < depth; ++i) {
+    const wxString word = wxString::Format("w%dx", i);
+    any += " | (" + word;
+    all += " & (" + word;
+    closing += ")";
+  }
+  any += closing;
+  all += closing;
+  wxString every;
+  for (int i = 0; i < depth; ++i) every += wxString::Format("w%dx ", i);
+  EXPECT_TRUE(Evaluate(any, "T", "w0x"));
+  EXPECT_TRUE(Evaluate(any, "T", "w69x"));
+  EXPECT_FALSE(Evaluate(any, "T", "w70x"));
+  EXPECT_TRUE(Evaluate(all, "T", every));
+  EXPECT_FALSE(Evaluate(all, "T", every.Mid(4)));  // without w0x, the first pushed
+  EXPECT_FALSE(Evaluate(all, "T", every.BeforeLast('w')));
 }
 
 TEST(ExprEval, TruthStackCombinesTheTopTwoValues) {

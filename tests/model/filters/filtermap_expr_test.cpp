@@ -42,6 +42,21 @@ TEST(FilterMapMatch, EveryFilterMustPass) {
   EXPECT_FALSE(map.MatchAll(&harry));
 }
 
+// The item's words are split once for all the map's filters and are not
+// kept past the pass: a later pass over the changed item sees its new words.
+TEST(FilterMapMatch, WordsLastOnePass) {
+  vxFilterMap map;
+  Add(map, Expr("A", "m;school", &map));
+  Add(map, Expr("B", "m;story | q;story", &map));
+  vxtest::TestItem item("T", "a school story");
+  EXPECT_TRUE(map.MatchAll(&item));
+  EXPECT_FALSE(item.TokHeld());
+  item.SetDescription("a summer story");
+  EXPECT_FALSE(map.MatchAll(&item));
+  item.SetDescription("school, story.");
+  EXPECT_TRUE(map.MatchAll(&item));
+}
+
 TEST(FilterMapCheck, VerifyStopsAtTheFirstFailure) {
   vxFilterMap map;
   Add(map, Expr("A", "@X@", &map));

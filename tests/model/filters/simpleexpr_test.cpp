@@ -48,6 +48,9 @@ TEST(SimpleExpr, MatchesOneText) {
       {"m;ann", "Joanne Brown", false},
       // The tested text keeps '*' and '?' inside its words.
       {"m;wand", "wand*", false},
+      // Substrings see the text as written, words see "**" made "*".
+      {"m;a* & a**b", "a**b", true},
+      {"m;a* & a**b", "a*b", false},
       {"english & ~french", "English", true},
       {"english % french", "English, French", true},
       {"x", "", false},

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,9 +9,9 @@
 namespace {
 
 std::vector<std::wstring> Tokens(const wxString& text, bool split_at_wildcards) {
-  std::unique_ptr<wxArrayString> arr(TokenizeString(text, split_at_wildcards));
+  vxTextWords words(text, split_at_wildcards);
   std::vector<std::wstring> out;
-  for (const wxString& s : *arr) out.push_back(s.ToStdWstring());
+  for (size_t i = 0; i < words.Count(); ++i) out.emplace_back(words.Word(i));
   return out;
 }
 
@@ -23,7 +23,7 @@ struct Case {
   Words expected;
 };
 
-TEST(TokenizeString, Cases) {
+TEST(TextWords, Cases) {
   const Case cases[] = {
       {L"don't", true, {L"don", L"t"}},
       {L"  Harry's  wand*?  ", false, {L"Harry", L"s", L"wand?*"}},
@@ -51,7 +51,7 @@ TEST(TokenizeString, Cases) {
 
 // One character of every delimiter group splits "a" from "b"; the code points
 // right next to a group's edges (where they are word characters) do not.
-TEST(TokenizeString, OneDelimiterPerGroup) {
+TEST(TextWords, OneDelimiterPerGroup) {
   struct Group {
     const char* name;
     const wxString& set;
@@ -90,7 +90,31 @@ TEST(TokenizeString, OneDelimiterPerGroup) {
   }
 }
 
-TEST(TokenizeString, SetSizes) {
+// Folding keeps every character in its place, so a word's place reads the
+// folded word; keys are equal for equal words.
+TEST(TextWords, FoldedWordsAndKeys) {
+  vxTextWords words(wxString(L"\u00c9COLE, Stra\u00dfe! \u00c9cole"), true);
+  ASSERT_EQ(words.Count(), 3u);
+  EXPECT_EQ(words.Word(0), L"\u00c9COLE");
+  EXPECT_EQ(words.FoldedWord(0), L"\u00e9cole");
+  EXPECT_EQ(words.FoldedWord(1), L"stra\u00dfe");
+  EXPECT_EQ(words.Folded().size(), words.Text().size());
+  const std::vector<uint32_t>& plain = words.Keys(false);
+  const std::vector<uint32_t>& folded = words.Keys(true);
+  ASSERT_EQ(plain.size(), 3u);
+  ASSERT_EQ(folded.size(), 3u);
+  EXPECT_EQ(plain[0], vxTextWords::Key(L"\u00c9COLE"));
+  EXPECT_EQ(folded[0], vxTextWords::Key(L"\u00e9cole"));
+  EXPECT_EQ(folded[0], folded[2]);
+  EXPECT_NE(plain[0], plain[2]);
+
+  vxTextWords empty(wxString(), true);
+  EXPECT_EQ(empty.Count(), 0u);
+  EXPECT_TRUE(empty.Keys(true).empty());
+  EXPECT_TRUE(empty.Folded().empty());
+}
+
+TEST(TextWords, SetSizes) {
   EXPECT_EQ(cc_ws.length(), 6u);
   EXPECT_EQ(cc_ascsym.length(), 29u);
   EXPECT_EQ(cc_latin1.length(), 32u);

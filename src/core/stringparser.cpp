@@ -223,11 +223,13 @@ bool vxStringParser::MatchAt(const Key& m, size_t at) const {
 
 // glibc's memmem does not stop at every occurrence of the marker's first
 // character, which in HTML ('<') is most of the work of a plain find.
-size_t vxStringParser::Find(const Key& m, size_t from) const {
+size_t vxStringParser::Find(const Key& m, size_t from, size_t last_start) const {
   const std::string& bytes = Bytes();
   const char* base = bytes.data();
-  for (size_t at = from; at <= bytes.size();) {
-    const void* hit = memmem(base + at, bytes.size() - at, m.bytes(), m.length());
+  const size_t room = bytes.size() - std::min(bytes.size(), m.length());
+  const size_t end = last_start < room ? last_start + m.length() : bytes.size();
+  for (size_t at = from; at <= end;) {
+    const void* hit = memmem(base + at, end - at, m.bytes(), m.length());
     if (hit == nullptr) return npos;
     at = static_cast<size_t>(static_cast<const char*>(hit) - base);
     if (m.ascii() || MatchAt(m, at)) return at;
@@ -248,7 +250,8 @@ size_t vxStringParser::FindLast(const Key& m, size_t bound) const {
 
 size_t vxStringParser::FindFirstOf(const Key& marker1, const Key& marker2, bool& first) const {
   const size_t p1 = Find(marker1, position_);
-  const size_t p2 = Find(marker2, position_);
+  // Marker 2 only counts where it starts no later than marker 1.
+  const size_t p2 = Find(marker2, position_, p1);
   if (p1 == npos && p2 == npos) return npos;
   if (p2 == npos)
     first = true;

@@ -41,10 +41,8 @@ inline bool Unencodable(wchar_t c) {
 
 bool vxIsUTF8(const char* bytes, size_t length) {
   for (size_t i = 0; i < length;) {
-    if (IsAsciiByte(bytes[i])) {
-      ++i;
-      continue;
-    }
+    i += AsciiRun(bytes + i, length - i);
+    if (i == length) break;
     const size_t end = RunEnd(bytes, length, i);
     if (wxConvUTF8.ToWChar(nullptr, 0, bytes + i, end - i) == wxCONV_FAILED) return false;
     i = end;
@@ -61,7 +59,9 @@ bool vxDecodeUTF8(const char* bytes, size_t length, wxString& out) {
   thread_local std::wstring chunk(kChunk, L'\0');
   wchar_t* const dst = &chunk[0];
   wxString decoded;
-  decoded.reserve(length);  // a byte gives at most one character
+  // A byte gives at most one character. A short text (a record line) goes
+  // over in one piece at its own size.
+  if (length > kChunk) decoded.reserve(length);
   std::wstring long_run;
   size_t n = 0;
   for (size_t i = 0; i < length;) {
@@ -93,6 +93,8 @@ bool vxDecodeUTF8(const char* bytes, size_t length, wxString& out) {
     i = end;
   }
   decoded.append(dst, n);
+  // Text that is mostly not ASCII keeps no room a record would hold on to.
+  if (length > kChunk && decoded.length() < length - length / 4) decoded.shrink_to_fit();
   out.swap(decoded);
   return true;
 }

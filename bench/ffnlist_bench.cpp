@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@
 #include "sites/ffn/ffnsearch.h"
 
 namespace {
+
+std::chrono::nanoseconds ThreadCPUTime() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 constexpr size_t kPageBytes = 130 * 1024;
 constexpr int kStories = 25;
@@ -101,24 +108,25 @@ void BM_FFNListingFromBytes(benchmark::State& state) {
   vxFFNSearch search;
   PrepareBenchSearch(search, sink, {"tale", "make & so", "experiments | wrong", "~tale & ~so"},
                      {{"WordCountFilter", "1;0"}, {"LanguageFilter", "English | Spanish"}, {"FFNRatingFilter", "MTK+"}});
-  using Clock = std::chrono::steady_clock;
-  Clock::duration parse{}, scan{};
+  // Both parts on the thread's CPU clock: on a shared machine the wall
+  // clock counts other processes' time too.
+  std::chrono::nanoseconds parse{}, scan{};
   for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
+    const std::chrono::nanoseconds start = ThreadCPUTime();
     wxString page;
     if (!vxDecodeUTF8(bytes.data(), bytes.size(), page)) state.SkipWithError("not UTF-8");
     vxFFNItemCollection list(&search, &category);
     unsigned long kept = 0;
     if (!list.AddFirstPage(page, kept) || kept != kStories) state.SkipWithError(list.GetError().utf8_str());
     sink.Drain();
-    const Clock::time_point parsed = Clock::now();
+    const std::chrono::nanoseconds parsed = ThreadCPUTime();
     size_t rows = 0;
     for (const char* at = bytes.data(); (at = static_cast<const char*>(memmem(
                                             at, bytes.data() + bytes.size() - at, row_marker.data(), row_marker.size())));
          ++at)
       ++rows;
     benchmark::DoNotOptimize(rows);
-    scan += Clock::now() - parsed;
+    scan += ThreadCPUTime() - parsed;
     parse += parsed - start;
   }
   const double n = static_cast<double>(state.iterations());

@@ -5,7 +5,7 @@
 #include "core/recordio.h"
 #include "core/utils.h"
 
-vxBaseObj::vxBaseObj() : id(0), validdata(true), name("BaseObj Default Name") {}
+vxBaseObj::vxBaseObj() : id(0), validdata(true), name(L"BaseObj Default Name") {}
 
 vxBaseObj::vxBaseObj(unsigned long id_, const wxString& name_) : id(id_), validdata(true) {
   SetName(name_);

@@ -9,7 +9,7 @@
 #include "core/tracelog.h"
 #include "core/utils.h"
 
-const char* const fmcolors[5] = {"FFFFFF", "E0FFE0", "FFE0E0", "E0E0FF", "FFFFD0"};
+const wchar_t* const fmcolors[5] = {L"FFFFFF", L"E0FFE0", L"FFE0E0", L"E0E0FF", L"FFFFD0"};
 
 namespace {
 const char* const store_sites[fms_count] = {"FanFiction", "Archive of Our Own", "Fimfiction"};

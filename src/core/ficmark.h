@@ -18,7 +18,7 @@ enum vx_FicMark {
 };
 
 // Row background colour of each mark, six hex digits without '#'.
-extern const char* const fmcolors[5];
+extern const wchar_t* const fmcolors[5];
 
 typedef std::map<unsigned long, vx_FicMark> vx_FMStore;
 

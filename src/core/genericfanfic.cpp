@@ -4,23 +4,25 @@
 
 #include "core/ficextract.h"
 #include "core/ficmark.h"
+#include "core/localday.h"
 #include "core/recordio.h"
 #include "core/skelparser.h"
 
 namespace {
-const char* const display_date_format = "%m-%d-%Y";
 
+// Wide texts: the header is made for every story shown, and narrow ones
+// would go through the locale's converter each time.
 struct StatusLook {
-  const char* span_colour;
-  const char* header_label;
+  const wchar_t* span_colour;
+  const wchar_t* header_label;
 };
 // Indexed by update status 1..4.
 const StatusLook status_looks[] = {
-    {"", ""},
-    {"lime", "Lime><b>[Updated"},
-    {"red", "Red><b>[Missing"},
-    {"aqua", "Aqua><b>[New"},
-    {"yellow", "Yellow><b>[Author Name Change"},
+    {L"", L""},
+    {L"lime", L"Lime><b>[Updated"},
+    {L"red", L"Red><b>[Missing"},
+    {L"aqua", L"Aqua><b>[New"},
+    {L"yellow", L"Yellow><b>[Author Name Change"},
 };
 }  // namespace
 
@@ -59,17 +61,19 @@ wxString vxGenericFanfic::MakeUStatus() const {
 
 wxString vxGenericFanfic::DisplayHTMLHeader(unsigned n) const {
   wxASSERT_MSG(IsValid(), "display header of an invalid story");
-  wxString html = "<table width=99% bgcolor=\"#" + GetMarkColor(n) + "\"><tr><td>";
-  html << "<font size=+2><a href=\"" << GetUrl() << "\">" << HtmlName() << "</a>";
-  html << " by " << author_name << "</font> ";
+  const wxString title = HtmlName();
+  wxString html;
+  html.reserve(GetUrl().length() + title.length() + author_name.length() + 200);
+  html << L"<table width=99% bgcolor=\"#" << GetMarkColor(n) << L"\"><tr><td><font size=+2><a href=\"" << GetUrl()
+       << L"\">" << title << L"</a> by " << author_name << L"</font> ";
   if (update_status != vxus_NONE && update_status <= vxus_AUTHORCHANGE) {
-    html << "<font size=+1 color=" << status_looks[update_status].header_label << "!]</b></font>";
+    html << L"<font size=+1 color=" << status_looks[update_status].header_label << L"!]</b></font>";
   }
   return html;
 }
 
 wxString vxGenericFanfic::UpdatedText() const {
-  return updated.IsValid() ? updated.Format(display_date_format) : wxString();
+  return vxMonthDayYear(updated);
 }
 
 void vxGenericFanfic::LoadMoreValues1(vxSkeletonParser* parser) const {

@@ -49,3 +49,18 @@ wxDateTime vxLocalDay(time_t seconds) {
   if (day.IsValid()) day.ResetTime();
   return day;
 }
+
+wxString vxMonthDayYear(const wxDateTime& date) {
+  if (!date.IsValid()) return wxString();
+  const wxDateTime::Tm tm = date.GetTm();
+  // Years of other widths keep whatever Format makes of them.
+  if (tm.year < 1000 || tm.year > 9999) return date.Format("%m-%d-%Y");
+  const unsigned month = static_cast<unsigned>(tm.mon) + 1;
+  const unsigned day = tm.mday;
+  const unsigned year = static_cast<unsigned>(tm.year);
+  const wchar_t text[] = {wchar_t(L'0' + month / 10), wchar_t(L'0' + month % 10), L'-',
+                          wchar_t(L'0' + day / 10),   wchar_t(L'0' + day % 10),   L'-',
+                          wchar_t(L'0' + year / 1000), wchar_t(L'0' + year / 100 % 10),
+                          wchar_t(L'0' + year / 10 % 10), wchar_t(L'0' + year % 10)};
+  return wxString(text, 10);
+}

@@ -30,6 +30,35 @@ inline char ToByte(wchar_t c) {
   return static_cast<char>(u < 0x80 ? u : (0x80 | (u & 0x7F)));
 }
 
+// First occurrence of the key in the bytes. glibc's memmem prepares a
+// table on every call, which is most of the cost of the many short searches
+// inside one story entry; short spans are searched sixteen places at a time
+// by the key's first and last byte instead.
+const char* FindKeyBytes(const char* bytes, size_t n, const char* key, size_t k) {
+  constexpr size_t kShortSpan = 4096;
+#ifdef __SSE2__
+  if (n <= kShortSpan && k >= 2) {
+    const __m128i first = _mm_set1_epi8(key[0]);
+    const __m128i last = _mm_set1_epi8(key[k - 1]);
+    size_t i = 0;
+    for (; i + k - 1 + 16 <= n; i += 16) {
+      const __m128i at_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      const __m128i at_last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + k - 1));
+      unsigned mask = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(at_first, first), _mm_cmpeq_epi8(at_last, last))));
+      for (; mask != 0; mask &= mask - 1) {
+        const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+        if (memcmp(bytes + at + 1, key + 1, k - 2) == 0) return bytes + at;
+      }
+    }
+    for (; i + k <= n; ++i)
+      if (bytes[i] == key[0] && memcmp(bytes + i, key, k) == 0) return bytes + i;
+    return nullptr;
+  }
+#endif
+  return static_cast<const char*>(memmem(bytes, n, key, k));
+}
+
 inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 // The search bytes of a text. Pages are mostly ASCII: sixteen characters
@@ -223,13 +252,15 @@ bool vxStringParser::MatchAt(const Key& m, size_t at) const {
 
 // glibc's memmem does not stop at every occurrence of the marker's first
 // character, which in HTML ('<') is most of the work of a plain find.
-size_t vxStringParser::Find(const Key& m, size_t from) const {
+size_t vxStringParser::Find(const Key& m, size_t from, size_t last_start) const {
   const std::string& bytes = Bytes();
   const char* base = bytes.data();
-  for (size_t at = from; at <= bytes.size();) {
-    const void* hit = memmem(base + at, bytes.size() - at, m.bytes(), m.length());
+  const size_t room = bytes.size() - std::min(bytes.size(), m.length());
+  const size_t end = last_start < room ? last_start + m.length() : bytes.size();
+  for (size_t at = from; at <= end;) {
+    const char* hit = FindKeyBytes(base + at, end - at, m.bytes(), m.length());
     if (hit == nullptr) return npos;
-    at = static_cast<size_t>(static_cast<const char*>(hit) - base);
+    at = static_cast<size_t>(hit - base);
     if (m.ascii() || MatchAt(m, at)) return at;
     ++at;
   }
@@ -248,7 +279,8 @@ size_t vxStringParser::FindLast(const Key& m, size_t bound) const {
 
 size_t vxStringParser::FindFirstOf(const Key& marker1, const Key& marker2, bool& first) const {
   const size_t p1 = Find(marker1, position_);
-  const size_t p2 = Find(marker2, position_);
+  // Marker 2 only counts where it starts no later than marker 1.
+  const size_t p2 = Find(marker2, position_, p1);
   if (p1 == npos && p2 == npos) return npos;
   if (p2 == npos)
     first = true;

@@ -277,8 +277,9 @@ class vxStringParser : public wxObject {
   const std::string& Bytes() const;
   // The marker stands at `at`.
   bool MatchAt(const Key& m, size_t at) const;
-  // First occurrence at or after `from`; npos when absent.
-  size_t Find(const Key& m, size_t from) const;
+  // First occurrence at or after `from` that starts at or before
+  // `last_start`; npos when there is none.
+  size_t Find(const Key& m, size_t from, size_t last_start = std::string::npos) const;
   // Last occurrence that ends at or before `bound`; npos when absent.
   size_t FindLast(const Key& m, size_t bound) const;
   // Where the first of two markers starts (npos: neither) and whether it

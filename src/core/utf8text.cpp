@@ -2,6 +2,9 @@
 
 #include <wx/strconv.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -15,6 +18,20 @@ size_t RunEnd(const char* bytes, size_t length, size_t from) {
   return from;
 }
 
+// Length of the run of ASCII bytes at the start, at most `limit`; eight
+// bytes are checked at a time.
+size_t AsciiRun(const char* bytes, size_t limit) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  size_t k = 0;
+  for (; k + 8 <= limit; k += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + k, 8);
+    if (word & kHighBits) break;
+  }
+  while (k < limit && IsAsciiByte(bytes[k])) ++k;
+  return k;
+}
+
 inline bool Unencodable(wchar_t c) {
   const auto u = static_cast<unsigned long>(c);
   return (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF;
@@ -24,10 +41,8 @@ inline bool Unencodable(wchar_t c) {
 
 bool vxIsUTF8(const char* bytes, size_t length) {
   for (size_t i = 0; i < length;) {
-    if (IsAsciiByte(bytes[i])) {
-      ++i;
-      continue;
-    }
+    i += AsciiRun(bytes + i, length - i);
+    if (i == length) break;
     const size_t end = RunEnd(bytes, length, i);
     if (wxConvUTF8.ToWChar(nullptr, 0, bytes + i, end - i) == wxCONV_FAILED) return false;
     i = end;
@@ -36,28 +51,50 @@ bool vxIsUTF8(const char* bytes, size_t length) {
 }
 
 bool vxDecodeUTF8(const char* bytes, size_t length, wxString& out) {
-  // A byte gives at most one character. Short texts (record lines) are
-  // decoded in a buffer the thread keeps, so each costs one allocation.
-  constexpr size_t kKept = 4096;
-  thread_local std::wstring kept(kKept, L'\0');
-  std::wstring own;
-  if (length > kKept) own.resize(length);
-  wchar_t* const dst = length > kKept ? &own[0] : &kept[0];
+  // The text is made in one allocation written once: characters gather in
+  // a chunk the thread keeps (in cache) and go over to the text a chunk at
+  // a time. A page would otherwise take a second page-sized buffer, and
+  // buffers of that size come back from the system zeroed for every page.
+  constexpr size_t kChunk = 4096;
+  thread_local std::wstring chunk(kChunk, L'\0');
+  wchar_t* const dst = &chunk[0];
+  wxString decoded;
+  // A byte gives at most one character. A short text (a record line) goes
+  // over in one piece at its own size.
+  if (length > kChunk) decoded.reserve(length);
+  std::wstring long_run;
   size_t n = 0;
   for (size_t i = 0; i < length;) {
-    if (IsAsciiByte(bytes[i])) {
-      dst[n++] = static_cast<wchar_t>(bytes[i++]);
-      continue;
+    if (n == kChunk) {
+      decoded.append(dst, n);
+      n = 0;
     }
+    const size_t ascii = AsciiRun(bytes + i, std::min(length - i, kChunk - n));
+    for (size_t k = 0; k < ascii; ++k) dst[n + k] = static_cast<wchar_t>(bytes[i + k]);
+    n += ascii;
+    i += ascii;
+    if (i == length || IsAsciiByte(bytes[i])) continue;
     const size_t end = RunEnd(bytes, length, i);
-    const size_t made = wxConvUTF8.ToWChar(dst + n, length - n, bytes + i, end - i);
+    const size_t room = end - i;
+    if (n + room > kChunk) {
+      decoded.append(dst, n);
+      n = 0;
+    }
+    // A run longer than the chunk is made on its own.
+    wchar_t* const to = room > kChunk ? &(long_run = std::wstring(room, L'\0'))[0] : dst + n;
+    const size_t made = wxConvUTF8.ToWChar(to, room, bytes + i, room);
     if (made == wxCONV_FAILED) return false;
-    for (size_t k = n; k < n + made; ++k)
-      if (Unencodable(dst[k])) dst[k] = wchar_t(0xFFFD);
-    n += made;
+    for (size_t k = 0; k < made; ++k)
+      if (Unencodable(to[k])) to[k] = wchar_t(0xFFFD);
+    if (room > kChunk)
+      decoded.append(to, made);
+    else
+      n += made;
     i = end;
   }
-  wxString decoded(dst, n);
+  decoded.append(dst, n);
+  // Text that is mostly not ASCII keeps no room a record would hold on to.
+  if (length > kChunk && decoded.length() < length - length / 4) decoded.shrink_to_fit();
   out.swap(decoded);
   return true;
 }

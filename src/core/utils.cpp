@@ -205,7 +205,21 @@ bool Str2UInt64(const wxString& text, uint64_t& value) {
 // Same digits as "%d", "%u", "%lu" and "%llu", without parsing a format.
 wxString IInt2Str(int value) { return wxString(std::to_wstring(value)); }
 wxString UInt2Str(unsigned int value) { return wxString(std::to_wstring(value)); }
-wxString SInt2Str(unsigned long value) { return wxString(std::to_wstring(value)); }
+wxString SInt2Str(unsigned long value) {
+  wxString text;
+  return AppendULong(text, value);
+}
+wxString& AppendULong(wxString& text, unsigned long value) {
+  wchar_t digits[24];
+  wchar_t* const end = digits + sizeof(digits) / sizeof(digits[0]);
+  wchar_t* at = end;
+  do {
+    *--at = static_cast<wchar_t>(L'0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  text.append(at, static_cast<size_t>(end - at));
+  return text;
+}
 wxString UInt64_2Str(uint64_t value) {
   return wxString(std::to_wstring(static_cast<unsigned long long>(value)));
 }

@@ -57,6 +57,8 @@ bool Str2UInt64(const wxString& text, uint64_t& value);
 wxString IInt2Str(int value);
 wxString UInt2Str(unsigned int value);
 wxString SInt2Str(unsigned long value);
+// Appends the digits of value to text; returns text.
+wxString& AppendULong(wxString& text, unsigned long value);
 wxString UInt64_2Str(uint64_t value);
 wxString Bool2Str(bool value);
 wxString ByteToSize(uint64_t bytes, bool binary);

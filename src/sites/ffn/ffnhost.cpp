@@ -1,6 +1,7 @@
 #include "sites/ffn/ffnhost.h"
 
 #include "core/sitebase.h"
+#include "core/utils.h"
 
 namespace ffnsite {
 
@@ -13,7 +14,9 @@ const wxString& FFNBase() {
 }
 
 wxString FFNAuthorUrl(unsigned long author_id) {
-  return wxString::Format("%s/u/%lu/", FFNBase(), author_id);
+  wxString url = FFNBase();
+  AppendULong(url << L"/u/", author_id) << L"/";
+  return url;
 }
 
 }  // namespace ffnsite

@@ -17,11 +17,8 @@
 namespace {
 
 const char* const kRestContext = "vxFFNItemCore::ReadRestFromFile";
-const char* const kDisplayDate = "%m-%d-%Y";
 const char* const kDateSpanStart = "<span data-xutime='";
 const char* const kDateSpanEnd = "'>";
-
-wxString DisplayDate(const wxDateTime& date) { return date.IsValid() ? date.Format(kDisplayDate) : wxString(); }
 
 // The page gives seconds since 1970 UTC; stories are dated by local day.
 // False for a time past the year 9999, which no date here can hold.
@@ -49,40 +46,45 @@ bool vxFFNItemCore::PError(const wxString& place, const wxString& message) {
   return false;
 }
 
-wxString vxFFNItemCore::RatingText() const { return rating == '+' ? wxString("K+") : wxString(rating); }
+wxString vxFFNItemCore::RatingText() const { return rating == '+' ? wxString(L"K+") : wxString(rating); }
 
-wxString vxFFNItemCore::InfoLine() const {
-  wxString text;
-  if (updated_flag) text << " - Updated: " << DisplayDate(updated);
-  text << " - Rating: " << RatingText() << " - Parts: " << part_count << " - Words: " << word_count
-       << " - Favs: " << favs;
-  return text;
+// Wide literals below: narrow ones would each go through the locale's
+// converter, for every story of every page shown.
+void vxFFNItemCore::AppendInfoLine(wxString& text) const {
+  if (updated_flag) text << L" - Updated: " << vxMonthDayYear(updated);
+  text << L" - Rating: " << RatingText() << L" - Parts: ";
+  AppendULong(text, part_count) << L" - Words: ";
+  AppendULong(text, word_count) << L" - Favs: ";
+  AppendULong(text, favs);
 }
 
-wxString vxFFNItemCore::TagLine() const {
-  wxString text;
-  if (!genres.empty()) text << " - Genres: " << genres;
-  if (!characters.empty()) text << " - Characters Specified: " << characters;
-  if (completed) text << " - Complete";
-  return text;
+void vxFFNItemCore::AppendTagLine(wxString& text) const {
+  if (!genres.empty()) text << L" - Genres: " << genres;
+  if (!characters.empty()) text << L" - Characters Specified: " << characters;
+  if (completed) text << L" - Complete";
 }
 
 wxString vxFFNItemCore::ToText() const {
   wxString text;
-  text << name << " by " << author_name << "\n" << url << "\n" << description << "\n";
-  text << "Published: " << DisplayDate(published) << InfoLine() << "\n";
-  text << language << TagLine() << "\n";
+  text << name << L" by " << author_name << L"\n" << url << L"\n" << description << L"\n";
+  text << L"Published: " << vxMonthDayYear(published);
+  AppendInfoLine(text);
+  text << L"\n" << language;
+  AppendTagLine(text);
+  text << L"\n";
   return text;
 }
 
 wxString vxFFNItemCore::ToDisplayHTML() const {
   wxString html = DisplayHTMLHeader(0);
-  html << "</td></tr>\n"
-       << "<tr><td>"
-       << "<font color=\"green\">" << url << "</font><br>\n"
-       << description << "<br>\n"
-       << "<font color=gray>Published: " << DisplayDate(published) << InfoLine() << "</font><br>\n"
-       << "<font color=gray>" << language << TagLine() << "</font></td></tr>\n</table>";
+  html.reserve(html.length() + url.length() + description.length() + language.length() + genres.length() +
+               characters.length() + 300);
+  html << L"</td></tr>\n<tr><td><font color=\"green\">" << url << L"</font><br>\n"
+       << description << L"<br>\n<font color=gray>Published: " << vxMonthDayYear(published);
+  AppendInfoLine(html);
+  html << L"</font><br>\n<font color=gray>" << language;
+  AppendTagLine(html);
+  html << L"</font></td></tr>\n</table>";
   return html;
 }
 
@@ -118,7 +120,7 @@ void vxFFNItemCore::CopyFFNFields(const vxFFNItemCore* source) {
 }
 
 bool vxFFNItemCore::ExtractDescription() {
-  const wxString place = "vxFFNItemCore::ExtractDescription";
+  const wchar_t* const place = L"vxFFNItemCore::ExtractDescription";
   perror_place = place;
   if (!sparser->GetDelimited("<div class='z-indent z-padtop'>", "<div ", description))
     return PError(place, "Description not found!");
@@ -126,12 +128,12 @@ bool vxFFNItemCore::ExtractDescription() {
 }
 
 bool vxFFNItemCore::Rating2Words() {
-  const wxString place = "vxFFNItemCore::Rating2Words";
+  const wchar_t* const place = L"vxFFNItemCore::Rating2Words";
   perror_place = place;
   wxString text;
   if (!sparser->GetDelimited("Rated:", "-", text)) return PError(place, "Rating not found!");
   Dtrim(text);
-  if (text == "K+") {
+  if (text == L"K+") {
     rating = '+';
   } else {
     // A letter the record could not hold back is no rating either.
@@ -166,7 +168,7 @@ bool vxFFNItemCore::Rating2Words() {
 }
 
 bool vxFFNItemCore::Dates_and_Completion() {
-  const wxString place = "vxFFNItemCore::Dates_and_Completion";
+  const wchar_t* const place = L"vxFFNItemCore::Dates_and_Completion";
   perror_place = place;
   wxString error;
   unsigned long seconds = 0;
@@ -194,15 +196,15 @@ bool vxFFNItemCore::Dates_and_Completion() {
     wxString tail = rest.Mid(last + 1);
     characters = Dtrim(front);
     Dtrim(tail);
-    if (tail == "Complete")
+    if (tail == L"Complete")
       completed = true;
     else
-      characters += "-" + tail;
+      characters << L"-" << tail;
     return true;
   }
   Dtrim(rest);
   if (rest.empty()) return PError(place, "Strange error after dates!");
-  if (rest == "Complete")
+  if (rest == L"Complete")
     completed = true;
   else
     characters = rest;
@@ -306,10 +308,10 @@ bool vxFFNItem::UpdateWordcount(const vxFFNItemCore* other) {
 }
 
 bool vxFFNItem::GetLinkTitle() {
-  const wxString place = "vxFFNItemCore::GetLinkTitle";
+  const wchar_t* const place = L"vxFFNItemCore::GetLinkTitle";
   perror_place = place;
   rank = 0;
-  const bool sega = cat_link && cat_link->GetName().Contains("SEGA");
+  const bool sega = cat_link && cat_link->GetName().Contains(L"SEGA");
   if (!sparser->MovePastAlt("<a  class=stitle href=\"/s/", "<a class=stitle href=\"/s/"))
     return PError(place, "Start of Fic ID not found!");
   wxString error;
@@ -318,7 +320,9 @@ bool vxFFNItem::GetLinkTitle() {
   id = story;
   wxString rest;
   if (!sparser->GetMovePast("\">", rest)) return PError(place, "End of fic link not found!");
-  url = ffnsite::FFNBase() + "/s/" + wxString::Format("%lu", id) + "/" + rest;
+  url = ffnsite::FFNBase();
+  url.reserve(url.length() + rest.length() + 24);
+  AppendULong(url << L"/s/", id) << L"/" << rest;
   if (!sparser->MovePast("<img ") || !sparser->MovePast(">")) return PError(place, "Fic image not found!");
   wxString title;
   if (!sparser->GetMovePast("</a>", title)) {
@@ -330,7 +334,7 @@ bool vxFFNItem::GetLinkTitle() {
 }
 
 bool vxFFNItem::SetFromString(const wxString& entry, vxFFNSCategory* category) {
-  const wxString place = "vxFFNItem::SetFromString";
+  const wchar_t* const place = L"vxFFNItem::SetFromString";
   validdata = false;
   completed = false;
   discard = false;
@@ -364,7 +368,7 @@ bool vxFFNItem::LoadValues(vxSkeletonParser* parser) const {
   parser->AddText("ITEMF_CHARDATA", characters);
   parser->AddUInt("ITEMF_AUTHORID", author_id);
   parser->AddText("ITEMF_RATING", RatingText());
-  parser->AddText("ITEMF_PUBDATE", DisplayDate(published));
+  parser->AddText("ITEMF_PUBDATE", vxMonthDayYear(published));
   parser->AddBool("ITEMF_ISUPDATED", updated_flag);
   parser->AddUInt("ITEMF_FAVS", favs);
   return true;

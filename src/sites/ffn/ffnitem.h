@@ -57,10 +57,10 @@ class vxFFNItemCore : public vxGenericFanfic2 {
   bool PError(const wxString& place, const wxString& message);
   // "K+" for '+', else the letter.
   wxString RatingText() const;
-  // The " - Updated: ... - Favs: n" and "Genres ... Complete" parts shared
-  // by the text and display forms.
-  wxString InfoLine() const;
-  wxString TagLine() const;
+  // Append the " - Updated: ... - Favs: n" and " - Genres: ... - Complete"
+  // parts shared by the text and display forms.
+  void AppendInfoLine(wxString& text) const;
+  void AppendTagLine(wxString& text) const;
   void CopyFFNFields(const vxFFNItemCore* source);
 
   wxString language;

@@ -113,7 +113,7 @@ bool vxFFNItemCollectionCore::AddPage(const wxString& page, unsigned long& count
 }
 
 int vxFFNItemCollectionCore::ProcessPage(const wxString& page) {
-  const wxString place = "1## vxFFNItemCollectionCore::ProcessPage";
+  const wchar_t* const place = L"1## vxFFNItemCollectionCore::ProcessPage";
   // The undo state is taken before anything of this page changes the list.
   SaveOld();
   page_start_high_id = high_id;

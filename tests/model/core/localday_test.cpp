@@ -84,6 +84,26 @@ TEST(LocalDay, SameAsResetTimeInEveryZone) {
   }
 }
 
+TEST(LocalDay, MonthDayYearAsFormatShowsIt) {
+  const char* const zones[] = {"UTC", "EST5EDT,M3.2.0,M11.1.0", "IST-5:30", "Pacific/Apia"};
+  std::vector<wxDateTime> dates;
+  for (time_t t : Stamps()) dates.push_back(wxDateTime(t));
+  // Years of other widths, dates before 1970, the first and last day of a year.
+  for (int year : {1, 999, 1000, 1600, 1969, 9999, 10000})
+    for (wxDateTime::Month month : {wxDateTime::Jan, wxDateTime::Dec})
+      dates.push_back(wxDateTime(month == wxDateTime::Jan ? 1 : 31, month, year, 12));
+  dates.push_back(wxDateTime());
+  ZoneGuard guard;
+  for (const char* zone : zones) {
+    SCOPED_TRACE(zone);
+    guard.Use(zone);
+    for (const wxDateTime& date : dates) {
+      const wxString want = date.IsValid() ? date.Format("%m-%d-%Y") : wxString();
+      ASSERT_EQ(vxMonthDayYear(date), want) << (date.IsValid() ? date.GetValue().ToString() : "invalid");
+    }
+  }
+}
+
 TEST(LocalDay, StartsTheDay) {
   ZoneGuard guard;
   guard.Use("EST5EDT,M3.2.0,M11.1.0");

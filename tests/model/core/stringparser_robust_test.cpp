@@ -297,3 +297,40 @@ TEST(StringParserRobust, HugePageWithMarkersAtTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// Short spans are searched sixteen places at a time by a marker's first and
+// last byte, long ones by memmem: a marker at the start, in the middle, at
+// the very end or nowhere of texts around both borders, in filler full of
+// its first and last characters, lands where a plain find puts it.
+TEST(StringParserRobust, FindsAMarkerWhereverItStands) {
+  const size_t lengths[] = {0, 1, 2, 15, 16, 17, 18, 31, 32, 33, 47, 100, 4095, 4096, 4097, 4113, 6000};
+  const wxString markers[] = {wxS("<>"), wxS("<d>"), wxS("<div class='z'>"), wxS("</DIV>"),
+                              wxS("\u00e9<\u00e9")};
+  for (bool case_sensitive : {true, false}) {
+    for (const wxString& marker : markers) {
+      // Look-alikes: the marker's first and last characters everywhere.
+      wxString filler;
+      while (filler.length() < 6100) filler << marker[0] << wxS("x") << marker.Last() << marker[0];
+      for (size_t length : lengths) {
+        if (length < marker.length()) continue;
+        for (size_t at : {size_t(0), length / 2, length - marker.length(), length}) {
+          wxString text = filler.Left(length);
+          if (at + marker.length() <= length) text.replace(at, marker.length(), marker);
+          const wxString& seek = case_sensitive ? marker : marker.Lower();
+          const size_t want = (case_sensitive ? text : text.Lower()).find(seek);
+          SCOPED_TRACE(::testing::Message() << "cs=" << case_sensitive << " marker='" << marker.utf8_str()
+                                            << "' length=" << length << " at=" << at);
+          vxStringParser p(text, case_sensitive);
+          ASSERT_EQ(p.MovePast(marker), want != wxString::npos);
+          if (want != wxString::npos) {
+            EXPECT_EQ(p.GetIndex(), want + marker.length());
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace

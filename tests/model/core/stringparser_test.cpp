@@ -234,6 +234,34 @@ TEST(StringParser, Find1stPair) {
   }
 }
 
+// The second marker is looked for only up to where the first starts: one
+// starting there, reaching the very end of the text, or not ASCII still counts.
+TEST(StringParser, Find1stPairOnItsOwnText) {
+  struct Case {
+    const wchar_t* text;
+    bool case_sensitive;
+    const wchar_t* a;
+    const wchar_t* b;
+    int which;
+    size_t where;
+  };
+  const Case cases[] = {
+      {L"ab<i>cd", true, L"<", L"<i>cd", 2, 2},     {L"ab<i>cd", true, L"d", L"cd", 2, 5},
+      {L"ab<i>cd", true, L"cd", L"d", 1, 5},        {L"x\u00e9<b>\u00e9", true, L"<b>", L"\u00e9", 2, 1},
+      {L"x<b>\u00e9", true, L"<b>", L"\u00e9", 1, 1}, {L"A<B>c", false, L"C", L"<b>", 2, 1},
+      {L"A<B>c", false, L"<b>", L"C", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(wxString(c.text) + " " + c.a + " " + c.b);
+    vxStringParser p(c.text, c.case_sensitive);
+    int which = 0;
+    size_t where = 0;
+    ASSERT_TRUE(p.Find1stPair(c.a, c.b, which, where));
+    EXPECT_EQ(which, c.which);
+    EXPECT_EQ(where, c.where);
+  }
+}
+
 TEST(StringParser, ChopAfter) {
   vxStringParser p(wxS("<TABLE>rows</TD></TR></TABLE> footer"), false);
   ASSERT_TRUE(p.MovePast(wxS("<table>")));

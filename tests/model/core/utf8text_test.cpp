@@ -8,8 +8,17 @@
 
 namespace {
 
+std::string Repeat(const std::string& piece, size_t times) {
+  std::string out;
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 TEST(Utf8Text, DecodesLikeTheStrictConverter) {
   const std::string long_ascii(5000, 'a');
+  // Text is gathered 4096 characters at a time: runs at and across that
+  // border, and a run of other bytes longer than it.
+  const std::string euros = Repeat("\xE2\x82\xAC", 1500);
   const struct {
     const char* name;
     std::string bytes;
@@ -22,6 +31,11 @@ TEST(Utf8Text, DecodesLikeTheStrictConverter) {
       {"runs of several", "a\xE2\x80\x99\xE2\x80\x94z \xF0\x9F\x98\x80", L"a\u2019\u2014z \U0001F600"},
       {"nul inside", std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
       {"longer than the kept buffer", long_ascii + "\xE2\x82\xAC", std::wstring(5000, L'a') + L"\u20ac"},
+      {"ASCII filling a chunk", std::string(4096, 'a') + "\xC3\xA9", std::wstring(4096, L'a') + L"\u00e9"},
+      {"run across a chunk's end", std::string(4095, 'a') + "\xE2\x82\xAC\xE2\x82\xAC" + "z",
+       std::wstring(4095, L'a') + L"\u20ac\u20acz"},
+      {"run longer than a chunk", "x" + euros + "y", L"x" + std::wstring(1500, L'\u20ac') + L"y"},
+      {"long run after text", std::string(3000, 'b') + euros, std::wstring(3000, L'b') + std::wstring(1500, L'\u20ac')},
       {"surrogate", "a\xED\xA0\x80" "b", L"a\uFFFDb"},
       {"past U+10FFFF", "a\xF4\x90\x80\x80", L"a\uFFFD"},
   };
@@ -35,7 +49,13 @@ TEST(Utf8Text, DecodesLikeTheStrictConverter) {
 }
 
 TEST(Utf8Text, BytesThatAreNoUtf8AreRefused) {
-  const std::string bad[] = {"caf\xE9", "\xC3", "ok \xC3(", "\xFF\xFE", std::string(5000, 'a') + "\x80"};
+  const std::string bad[] = {"caf\xE9",
+                             "\xC3",
+                             "ok \xC3(",
+                             "\xFF\xFE",
+                             std::string(5000, 'a') + "\x80",
+                             std::string(4095, 'a') + "\xE2\x82",
+                             "x" + Repeat("\xE2\x82\xAC", 1500) + "\x80y"};
   for (const std::string& bytes : bad) {
     wxString text = "kept";
     EXPECT_FALSE(vxDecodeUTF8(bytes.data(), bytes.size(), text)) << bytes.size();

@@ -24,4 +24,16 @@ bool RightClickRow(vxHtmlResultCollection* display, unsigned long rcat, unsigned
   return true;
 }
 
+std::vector<unsigned long> ShownStoryIds(vxHtmlResultCollection* pages, unsigned long rcat) {
+  std::vector<unsigned long> out;
+  vxHtmlResultViewer* viewer = pages->GetViewer(rcat);
+  for (size_t row = 0; viewer && row < viewer->GetItemCount(); ++row) {
+    unsigned long id = 0;
+    const wxString url = pages->GetURL(rcat, row);
+    const size_t at = url.find("/s/");
+    if (at != wxString::npos && url.Mid(at + 3).BeforeFirst('/').ToULong(&id)) out.push_back(id);
+  }
+  return out;
+}
+
 }  // namespace vxtest

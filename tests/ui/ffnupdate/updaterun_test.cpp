@@ -39,6 +39,7 @@
 #include "support/freshprocess.h"
 #include "support/loopback_server.h"
 #include "support/quicktimings.h"
+#include "support/resultclicks.h"
 #include "tabs/ui/ffnsearchtab.h"
 
 namespace vxtest {
@@ -107,18 +108,6 @@ class UpdateRunTest : public UpdateTabTest {
     click.SetEventObject(button);
     Panel(tab)->GetEventHandler()->ProcessEvent(click);
   }
-  // The story ids of a page, in row order, header rows left out.
-  static Ids Shown(vxHtmlResultCollection* pages, unsigned long rcat) {
-    Ids out;
-    vxHtmlResultViewer* viewer = pages->GetViewer(rcat);
-    for (size_t row = 0; viewer && row < viewer->GetItemCount(); ++row) {
-      unsigned long id = 0;
-      const wxString url = pages->GetURL(rcat, row);
-      const size_t at = url.find("/s/");
-      if (at != wxString::npos && url.Mid(at + 3).BeforeFirst('/').ToULong(&id)) out.push_back(id);
-    }
-    return out;
-  }
   // The display HTML of the row showing story id on the default page.
   static wxString Row(vxHtmlResultCollection* pages, unsigned long id) {
     vxHtmlResultViewer* viewer = pages->GetViewer(vxDI_DEFAULT);
@@ -153,7 +142,7 @@ TEST_F(UpdateRunTest, AnUpdateMarksOldRowsAddsNewOnesAndSavesTheMergedResults) {
   EXPECT_EQ(Panel(tab)->GetStatusText(), "LOADING OLD RESULTS");
   ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
   vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
-  EXPECT_EQ(Shown(pages, vxDI_DEFAULT), (Ids{1001, 1002, 1003, 1004, 1006}));
+  EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT), (Ids{1001, 1002, 1003, 1004, 1006}));
   EXPECT_TRUE(HasLabel(pages, "No New Results"));
   EXPECT_FALSE(Enabled(vxID_WRITEALL));
 
@@ -163,7 +152,7 @@ TEST_F(UpdateRunTest, AnUpdateMarksOldRowsAddsNewOnesAndSavesTheMergedResults) {
   // One fetch per author, none for page 2 of the listing.
   EXPECT_EQ(site->RequestCount("/u/501/Writer_One"), 1u);
   EXPECT_EQ(site->RequestCount("/anime/Naruto/"), 1u);
-  const Ids rows = Shown(pages, vxDI_DEFAULT);
+  const Ids rows = ShownStoryIds(pages, vxDI_DEFAULT);
   for (unsigned long id : {2002ul, 2001ul, 1001ul, 1002ul, 1003ul, 1004ul, 1006ul})
     EXPECT_EQ(std::count(rows.begin(), rows.end(), id), 1) << id;
   EXPECT_EQ(rows.size(), 7u);
@@ -213,12 +202,12 @@ TEST_F(UpdateRunTest, AnUpdateMarksOldRowsAddsNewOnesAndSavesTheMergedResults) {
   ASSERT_NE(again, nullptr);
   ASSERT_TRUE(WaitFor([&] { return Ready(again); }));
   pages = again->GetDisplay()->GetResultNotebook();
-  EXPECT_EQ(Shown(pages, vxDI_DEFAULT), (Ids{2002, 2001, 1001, 1002, 1003, 1004, 1006}));
+  EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT), (Ids{2002, 2001, 1001, 1002, 1003, 1004, 1006}));
 
   // A second update over the same pages finds nothing new.
   Start(again);
   ASSERT_TRUE(WaitFor([&] { return Status(again, "ALL DONE"); }, 30000)) << Panel(again)->GetStatusText();
-  EXPECT_EQ(Shown(pages, vxDI_DEFAULT).size(), 7u);
+  EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT).size(), 7u);
   EXPECT_TRUE(HasLabel(pages, "No New Results"));
 }
 

@@ -1,23 +1,18 @@
 #pragma once
-// Update tabs driven through the main frame: the FFN catalogue loaded, the
-// FFN kinds registered, and Open Saved Results... answered with a path.
+// Update tabs driven through the main frame, as the FFN search tabs are, with
+// Open Saved Results... answered with a path.
 #include <string>
 
-#include "frametabtest.h"
+#include "ffnframetest.h"
 
 class vxUpdateTopLevel;
 
 namespace vxtest {
 
-class UpdateTabTest : public FrameTabTest {
+class UpdateTabTest : public FFNFrameTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  void LoadCatalogue();
   // The update tab that Open Saved Results... added for the file, or null.
   vxUpdateTopLevel* OpenSaved(const std::string& path);
-  bool Enabled(int id);
 };
 
 }  // namespace vxtest

@@ -101,7 +101,6 @@ class AO3TabTest : public FrameTabTest {
     SendCommand(frame, vxID_CLOSETAB);
     PumpEvents();
   }
-  bool Enabled(int id) { return frame->GetMenuBar()->IsEnabled(id); }
   // Ticks a fandom in the tab's picker: section row, then category row.
   static void PickFandom(vxAO3Main* tab, unsigned section, unsigned category) {
     vx_Gen_CatPicker* picker = tab->Grouping()->GetPanel1()->GetSearchPanel()->GetPicker();

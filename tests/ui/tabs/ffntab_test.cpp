@@ -46,7 +46,7 @@
 #include "support/resultclicks.h"
 #include "support/msgrecorder.h"
 #include "support/tempdir.h"
-#include "frametabtest.h"
+#include "ffnframetest.h"
 #include "tabs/ui/ffnpanels.h"
 #include "tabs/ui/ffnsearchtab.h"
 
@@ -55,39 +55,14 @@ namespace gs = globalsettings;
 namespace vxtest {
 namespace {
 
-class FFNTabTest : public FrameTabTest {
+class FFNTabTest : public FFNFrameTest {
  protected:
-  void SetUp() override {
-    FrameTabTest::SetUp();
-    gs::catobtained = false;
-    gs::LoadAllSettings();
-    RegisterFFNFilterKinds();
-    filterglobals::LoadStrings();
-    RegisterFFNSearchKind();
-    ficm::data = std::make_unique<vxFicMarkGroupStore>();
-    ffn_catorganizer::main_manager = std::make_unique<vxFFN_CatManager>();
-  }
-  void TearDown() override {
-    DestroyFrame();
-    ffn_catorganizer::main_manager.reset();
-    ficm::data.reset();
-    gs::globaldirs.reset();
-    FrameTabTest::TearDown();
-  }
-
-  void LoadCatalogue() {
-    vxFFN_CatHolderPtr fresh = ffn_catorganizer::main_manager->GetNewHolder();
-    ASSERT_TRUE(ffncattest::Download(*fresh, ffncattest::CatalogueSite())) << fresh->GetError();
-    ASSERT_TRUE(ffn_catorganizer::main_manager->NewDone());
-    gs::catobtained = true;
-  }
   vxFFNMain* CurrentTab() { return FrameTabTest::CurrentTab<vxFFNMain>(); }
   vxFFNMain* NewTab() { return NewTabBy<vxFFNMain>(vxID_NEWFFN); }
   void CloseCurrent() {
     SendCommand(frame, vxID_CLOSETAB);
     PumpEvents();
   }
-  bool Enabled(int id) { return frame->GetMenuBar()->IsEnabled(id); }
 };
 
 TEST_F(FFNTabTest, ANewTabShowsItsPanelsWithTheDefaults) {
@@ -382,18 +357,6 @@ class FFNRunTest : public FFNTabTest {
     for (const auto& r : site->Requests()) out.push_back(r.target);
     return out;
   }
-  // The story ids shown on a page, header rows left out.
-  static std::vector<unsigned long> Shown(vxHtmlResultCollection* pages, unsigned long rcat) {
-    std::vector<unsigned long> out;
-    vxHtmlResultViewer* viewer = pages->GetViewer(rcat);
-    for (size_t row = 0; viewer && row < viewer->GetItemCount(); ++row) {
-      unsigned long id = 0;
-      const wxString url = pages->GetURL(rcat, row);
-      const size_t at = url.find("/s/");
-      if (at != wxString::npos && url.Mid(at + 3).BeforeFirst('/').ToULong(&id)) out.push_back(id);
-    }
-    return out;
-  }
 
   vxtest::LoopbackServer* site = nullptr;
   QuickFetchTimings quick;
@@ -419,8 +382,8 @@ TEST_F(FFNRunTest, ARunFetchesEachPickedCategoryAndFillsThePagesByCategory) {
 
   vxHtmlResultCollection* pages = tab->GetResultArea()->GetResultNotebook();
   ASSERT_NE(pages->GetViewer(0), nullptr);
-  EXPECT_EQ(Shown(pages, 0), (std::vector<unsigned long>{1004}));
-  EXPECT_EQ(Shown(pages, vxDI_DEFAULT), (std::vector<unsigned long>{1003, 1001, 1002, 1003, 1006}));
+  EXPECT_EQ(ShownStoryIds(pages, 0), (std::vector<unsigned long>{1004}));
+  EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT), (std::vector<unsigned long>{1003, 1001, 1002, 1003, 1006}));
   // Rows of the "Lab" page: Naruto's header, then its story.
   EXPECT_NE(pages->GetHTML(0, 0).Find("Naruto"), wxNOT_FOUND);
 
@@ -447,7 +410,7 @@ TEST_F(FFNRunTest, ASearchWithOnlyTheDefaultCategoryShowsItsResults) {
   vxHtmlResultCollection* pages = tab->GetResultArea()->GetResultNotebook();
   ASSERT_NE(pages->GetViewer(vxDI_DEFAULT), nullptr);
   EXPECT_EQ(pages->GetViewer(0), nullptr);
-  EXPECT_EQ(Shown(pages, vxDI_DEFAULT), (std::vector<unsigned long>{1001, 1002, 1003, 1004, 1006}));
+  EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT), (std::vector<unsigned long>{1001, 1002, 1003, 1004, 1006}));
   EXPECT_EQ(rec.Count(), 0u);
 }
 

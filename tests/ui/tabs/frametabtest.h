@@ -1,6 +1,7 @@
 #pragma once
 // Search tabs driven through the main frame: the frame, its current tab,
 // the commands that open tabs, and answers for its file dialogs.
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/weakref.h>
 
@@ -37,6 +38,8 @@ class FrameTabTest : public TempDirTest {
     if (frame->GetNotebook()->GetPageCount() != before + 1) return nullptr;
     return CurrentTab<Tab>();
   }
+  // Whether the frame's menu bar has the command on.
+  bool Enabled(int id) { return frame->GetMenuBar()->IsEnabled(id); }
   // The next file dialog answers with this path.
   void AnswerFileDialog(const std::string& path) { answers.push_back(path); }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/localday.h"
 #include "core/recordio.h"
 #include "core/skelparser.h"
 #include "core/utils.h"
@@ -83,7 +84,7 @@ vxFicExtract::vxFicExtract() = default;
 vxFicExtract::~vxFicExtract() = default;
 
 wxString vxFicExtract::UpdatedText() const {
-  return updated_date.IsValid() ? updated_date.Format(date_format) : wxString();
+  return vxMonthDayYear(updated_date);
 }
 
 wxString vxFicExtract::MakeTextForm() const {

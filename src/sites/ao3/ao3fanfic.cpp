@@ -3,6 +3,7 @@
 #include <wx/textfile.h>
 
 #include "core/htmlparse.h"
+#include "core/localday.h"
 #include "core/recordio.h"
 #include "core/skelparser.h"
 #include "core/stringparser.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-const char* const kDisplayDate = "%m-%d-%Y";
 const char* const kRestContext = "vxAO3Fanfic::ReadRestFromFile";
 const char* const kExtraContext = "vxAO3Fanfic::ReadExtraStuff";
 
@@ -55,8 +55,6 @@ bool LetterOf(const ClassWord (&table)[N], const wxString& word, wchar_t& letter
     }
   return false;
 }
-
-wxString DisplayDate(const wxDateTime& date) { return date.IsValid() ? date.Format(kDisplayDate) : wxString(); }
 
 void AppendTag(wxString& list, const wxString& tag) {
   if (!list.empty()) list += ", ";
@@ -321,7 +319,7 @@ wxString vxAO3Fanfic::WarnToString() const {
 
 wxString vxAO3Fanfic::InfoLine(bool kudos_always) const {
   wxString text;
-  text << "Updated: " << DisplayDate(updated) << " - Rating: " << RatingToString()
+  text << "Updated: " << vxMonthDayYear(updated) << " - Rating: " << RatingToString()
        << " - Orientation: " << OrientToString() << " - Parts: " << part_count << " - Words: " << word_count;
   if (kudos_always || kudos != 0) text << " - Kudos: " << kudos;
   return text;

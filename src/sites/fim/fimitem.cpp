@@ -20,9 +20,6 @@ namespace {
 
 const char* const kCardPlace = "vxFIM_Fanfic::SetFromString";
 const char* const kExtraContext = "vxFIM_Fanfic::ReadExtraStuff";
-const char* const kDisplayDate = "%m-%d-%Y";
-
-wxString DisplayDate(const wxDateTime& date) { return date.IsValid() ? date.Format(kDisplayDate) : wxString(); }
 
 // The page gives seconds since 1970; stories are dated by local day.
 wxDateTime LocalDay(unsigned long seconds) { return vxLocalDay(static_cast<time_t>(seconds)); }
@@ -249,7 +246,7 @@ wxString vxFIM_Fanfic::HtmlName() const { return htmlparse::EscapeText(name); }
 
 wxString vxFIM_Fanfic::InfoLine() const {
   wxString text;
-  text << "Published: " << DisplayDate(published) << " - Updated: " << DisplayDate(updated)
+  text << "Published: " << vxMonthDayYear(published) << " - Updated: " << vxMonthDayYear(updated)
        << " - Rating: " << rating_name << " - Parts: " << part_count << " - Words: " << word_count;
   return text;
 }
@@ -290,7 +287,7 @@ bool vxFIM_Fanfic::LoadValues(vxSkeletonParser* parser) const {
   parser->AddText("ITEMF_RATING", rating_name);
   parser->AddUInt("THUMBSUP", likes);
   parser->AddUInt("THUMBSDOWN", dislikes);
-  parser->AddText("ITEMF_PUBDATE", DisplayDate(published));
+  parser->AddText("ITEMF_PUBDATE", vxMonthDayYear(published));
   return true;
 }
 

@@ -9,7 +9,7 @@ namespace vxtest {
 
 bool RightClickRow(vxHtmlResultCollection* display, unsigned long rcat, unsigned long row) {
   vxHtmlResultViewer* page = display ? display->GetViewer(rcat) : nullptr;
-  auto* book = display ? wxDynamicCast(display->FindWindow("notebook"), wxNotebook) : nullptr;
+  auto* book = display ? dynamic_cast<wxNotebook*>(display->FindWindow("notebook")) : nullptr;
   if (!page || !book) return false;
   book->SetSelection(book->FindPage(page));
   PumpEvents();

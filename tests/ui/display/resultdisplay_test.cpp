@@ -116,12 +116,12 @@ class DisplayTest : public ::testing::Test {
   std::vector<std::string> Labels() const {
     std::vector<std::string> out;
     for (wxWindow* child : display_->GetChildren())
-      if (auto* label = wxDynamicCast(child, wxStaticText)) out.push_back(label->GetLabel().utf8_string());
+      if (auto* label = dynamic_cast<wxStaticText*>(child)) out.push_back(label->GetLabel().utf8_string());
     return out;
   }
   std::string ResultLabel() const { return Labels().at(0); }
   wxNotebook* Notebook() const {
-    return wxDynamicCast(display_->FindWindow("notebook"), wxNotebook);
+    return dynamic_cast<wxNotebook*>(display_->FindWindow("notebook"));
   }
 
   // Right-clicks row n of page rcat and waits for the menu.

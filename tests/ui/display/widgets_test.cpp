@@ -145,7 +145,7 @@ TEST_F(WidgetsTest, TwoTextsAndLabeledEdit) {
   EXPECT_EQ(edit->GetLabel(), "Other");
   bool shown = false;
   for (wxWindow* child : edit->GetChildren())
-    if (auto* label = wxDynamicCast(child, wxStaticText)) shown = label->GetLabel() == "Other : ";
+    if (auto* label = dynamic_cast<wxStaticText*>(child)) shown = label->GetLabel() == "Other : ";
   EXPECT_TRUE(shown);
 
   struct Case {
@@ -202,7 +202,7 @@ TEST_F(WidgetsTest, NumberEditsKeepTheirLimits) {
   EXPECT_TRUE(hint->SetValMax(300000));
   EXPECT_EQ(hint->GetValue(), 300000u);
   for (wxWindow* child : hint->GetChildren()) {
-    if (auto* spin = wxDynamicCast(child, wxSpinCtrl)) {
+    if (auto* spin = dynamic_cast<wxSpinCtrl*>(child)) {
       EXPECT_EQ(spin->GetMin(), 1);
     }
   }
@@ -297,7 +297,7 @@ TEST_F(WidgetsTest, StatusDialogShowsItsTextWithoutWaiting) {
   EXPECT_FALSE(dialog->HasFlag(wxCLOSE_BOX));
   bool shown = false;
   for (wxWindow* child : dialog->GetChildren())
-    if (auto* text = wxDynamicCast(child, wxStaticText)) shown = text->GetLabel() == "Reading the catalogue...";
+    if (auto* text = dynamic_cast<wxStaticText*>(child)) shown = text->GetLabel() == "Reading the catalogue...";
   EXPECT_TRUE(shown);
   dialog->Destroy();
 }

@@ -63,7 +63,9 @@ class UpdatePagesTest : public UpdateTabTest {
   // A tab over a search named "Saved", with a local filter and two result
   // categories when asked.
   vxUpdateTopLevel* MakeTab(bool filters, bool categories) {
-    search = std::make_unique<vxFFNSearch>(ffn_catorganizer::main_manager->GetHolder(), 0);
+    // Every tab keeps the search and results it borrows until tear-down.
+    searches.push_back(std::make_unique<vxFFNSearch>(ffn_catorganizer::main_manager->GetHolder(), 0));
+    vxFFNSearch* search = searches.back().get();
     search->MakeEmpty();
     search->SetName("Saved");
     search->GetCategories()->SetUseDefault(true);
@@ -77,9 +79,9 @@ class UpdatePagesTest : public UpdateTabTest {
       search->GetCategories()->AddNewCategory("Lab");
       search->GetCategories()->AddNewCategory("Love");
     }
-    results = std::make_unique<vxFFNResColl>(search.get());
+    results.push_back(std::make_unique<vxFFNResColl>(search));
     auto bundle = std::make_unique<vxFFN_UpdateBundle>();
-    bundle->Borrow(search.get(), results.get(), wxDateTime::Today());
+    bundle->Borrow(search, results.back().get(), wxDateTime::Today());
     auto* tab = new vxUpdateTopLevel(frame->GetNotebook(), std::move(bundle), wxID_ANY, "vxUpdateDisplay");
     EXPECT_TRUE(frame->PageLoad(tab, vxt_FFNUPDATE, tab->GetSearchName()));
     return tab;
@@ -97,8 +99,8 @@ class UpdatePagesTest : public UpdateTabTest {
   }
 
   vxUpDMainpanel::PhaseStarter previous;
-  std::unique_ptr<vxFFNSearch> search;
-  std::unique_ptr<vxFFNResColl> results;
+  std::vector<std::unique_ptr<vxFFNSearch>> searches;
+  std::vector<std::unique_ptr<vxFFNResColl>> results;
 };
 
 TEST_F(UpdatePagesTest, ThePageSetFollowsFiltersAndCategories) {
@@ -182,7 +184,7 @@ TEST_F(UpdatePagesTest, APickedOutputFolderIsWhereTheNextOutputGoes) {
   wxFileDirPickerEvent picked(wxEVT_DIRPICKER_CHANGED, picker->GetPicker(), picker->GetPicker()->GetId(),
                               wxString::FromUTF8(folder));
   picker->GetPicker()->GetEventHandler()->ProcessEvent(picked);
-  EXPECT_EQ(search->GetCategories()->GetBaseDir(), wxString::FromUTF8(folder));
+  EXPECT_EQ(searches.back()->GetCategories()->GetBaseDir(), wxString::FromUTF8(folder));
   // Renaming on the page changes neither the tab's title nor the saved name.
   tab->GetSearchDataPage()->GetNameEditor()->SetNameValue("Other");
   EXPECT_EQ(tab->GetSearchName(), "Saved");

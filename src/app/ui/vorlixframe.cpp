@@ -219,7 +219,7 @@ void VorlixFrame::MaximizeTest() {
 bool VorlixFrame::PageLoad(wxWindow* tab, vx_tlPageType kind, const wxString& title) {
   if (!tab || title.IsEmpty()) return false;
   if (!tracker.AddPage(tab->GetId(), kind)) return false;
-  notebook->AddPage(tab, title, true);
+  notebook->AddPage(tab, wxControl::EscapeMnemonics(title), true);
   CallResize();
   // The notebook does not report a change of page for its first page.
   MenuEnabler();

@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 
 #include "core/tracelog.h"
+#include "core/ui/widgets.h"
 
 wxDEFINE_EVENT(vx_TAGEDIT_OUTOF_EVENT, vxTagNamesEvent);
 
@@ -37,10 +38,8 @@ vxTagCategoryEdit::vxTagCategoryEdit(wxWindow* parent, wxWindowID id, vxTagListi
   wxASSERT_MSG(liststate != vxts_NONE, "wstatus!=vxts_NONE");
   wxASSERT_MSG(parent && taglisting, "a state list needs its parent and listing");
   caption = new wxStaticText(this, wxID_ANY, Caption(liststate));
-  intobutton = new wxButton(this, vxID_TAG_MOVEINTO, ">");
-  outbutton = new wxButton(this, vxID_TAG_MOVEOUT, "<");
-  intobutton->SetMinSize(wxSize(24, 24));
-  outbutton->SetMinSize(wxSize(24, 24));
+  intobutton = NewSmallButton(this, vxID_TAG_MOVEINTO, ">");
+  outbutton = NewSmallButton(this, vxID_TAG_MOVEOUT, "<");
   list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, list_style);
 
   // ">" ends the upper half of the column, "<" starts the lower half.

@@ -1,5 +1,6 @@
 #include "core/ui/widgets.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dir.h>
 #include <wx/filepicker.h>
@@ -36,6 +37,12 @@ wxArrayString* TextCtrl2List(const wxTextCtrl* control, bool trim, bool skipEmpt
     lines->Add(line);
   }
   return lines->IsEmpty() ? nullptr : lines.release();
+}
+
+wxButton* NewSmallButton(wxWindow* parent, wxWindowID id, const wxString& label) {
+  auto* button = new wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+  button->SetMinSize(button->GetBestSize());
+  return button;
 }
 
 // ---------------------------------------------------------------- name editor
@@ -365,7 +372,7 @@ bool vxDirPicker::SetPath(const wxString& path) {
   if (path.empty() || !wxDir::Exists(path)) return false;
   picker->SetPath(path);
   vxXLogMessage("vxDirPicker::SetPath", 2);
-  pathtext->SetLabel(path);
+  pathtext->SetLabelText(path);
   current = path;
   vxXLogMessage("vxDirPicker::SetPath", 3);
   return true;

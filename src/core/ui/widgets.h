@@ -6,6 +6,7 @@
 #include <vector>
 
 class wxBoxSizer;
+class wxButton;
 class wxCheckBox;
 class wxDirPickerCtrl;
 class wxFileDirPickerEvent;
@@ -23,6 +24,10 @@ enum { vxID_NAMEBOX = 6003 };
 // The lines of a multi-line text control (trimmed and/or without empty
 // lines when asked); null when no line remains. The caller owns the array.
 wxArrayString* TextCtrl2List(const wxTextCtrl* control, bool trim, bool skipEmpty);
+
+// A button sized to its short label (an arrow, a letter) and never shrunk
+// below what that label needs.
+wxButton* NewSmallButton(wxWindow* parent, wxWindowID id, const wxString& label);
 
 // A name box that refuses blank names.
 class vxNameEditor : public wxPanel {

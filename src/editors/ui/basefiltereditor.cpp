@@ -30,7 +30,7 @@ vxBaseFilterEditor::vxBaseFilterEditor(wxWindow* parent, const vxFilterMap* map,
       containing(map),
       current(filter) {
   wxASSERT_MSG(map && filter, "filter editor without map or filter");
-  boxsizer = new wxStaticBoxSizer(wxVERTICAL, this, filter ? filter->GetName() : wxString());
+  boxsizer = new wxStaticBoxSizer(wxVERTICAL, this, filter ? wxControl::EscapeMnemonics(filter->GetName()) : wxString());
   namedesc = new vxNameDescEditor(this, wxID_ANY, true, false, wxID_ANY, "default name", "",
                                   "namedesc");
   reload = new wxButton(namedesc, vxID_FE_RELOAD, "Reload");
@@ -69,11 +69,11 @@ bool vxBaseFilterEditor::ChangeFilter(const vxBaseFilter* filter) {
 }
 
 void vxBaseFilterEditor::ChangeBoxName(const wxString& label) {
-  boxsizer->GetStaticBox()->SetLabel(label);
+  boxsizer->GetStaticBox()->SetLabel(wxControl::EscapeMnemonics(label));
 }
 
 wxString vxBaseFilterEditor::GetBoxName() const {
-  return boxsizer->GetStaticBox()->GetLabel();
+  return boxsizer->GetStaticBox()->GetLabelText();
 }
 
 void vxBaseFilterEditor::NameLoad() {

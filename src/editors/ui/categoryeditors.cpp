@@ -21,6 +21,9 @@
 const wxString cbmd_base = "The path cannot be made relative to the base directory for results";
 
 namespace {
+// The help text wraps to fit the narrowest page that shows the editor.
+const int help_width = 640;
+
 const wxString helpmsg =
     "Categories are used to sort the results of a "
     "search after filtering) into multiple groups, each of"
@@ -93,7 +96,7 @@ vxRelativeFilePicker::vxRelativeFilePicker(wxWindow* parent, wxWindowID id,
 }
 
 void vxRelativeFilePicker::ReloadNames() {
-  pathlabel->SetLabel(categories->PathAtIndex(unsigned(index)));
+  pathlabel->SetLabelText(categories->PathAtIndex(unsigned(index)));
   absolute->SetValue(categories->ChIndex(unsigned(index)) &&
                      !categories->RelativePathAtIndex(unsigned(index)));
 }
@@ -104,7 +107,7 @@ void vxRelativeFilePicker::ChangeCategoryIndex(unsigned long indexIn) {
 }
 
 void vxRelativeFilePicker::Store(const wxString& path, bool relative) {
-  pathlabel->SetLabel(path);
+  pathlabel->SetLabelText(path);
   categories->SetFilePath(unsigned(index), path, relative);
 }
 
@@ -182,10 +185,10 @@ vxCategoryEditor::vxCategoryEditor(wxWindow* parent, wxWindowID id, vxCategories
 }
 
 wxString vxCategoryEditor::MakeMainLabel() const {
-  return "Category  " + wxString::Format("%lu", index) + ": " + filter->GetName();
+  return "Category  " + wxString::Format("%lu", index) + ": " + wxControl::EscapeMnemonics(filter->GetName());
 }
 
-wxString vxCategoryEditor::GetBoxName() const { return box->GetStaticBox()->GetLabel(); }
+wxString vxCategoryEditor::GetBoxName() const { return box->GetStaticBox()->GetLabelText(); }
 
 bool vxCategoryEditor::SaveData(wxString& message) {
   vxExpressionFilter* made = expreditor->CheckFilter(message);
@@ -235,7 +238,7 @@ vxCategoryEditorsNotebook::vxCategoryEditorsNotebook(vxCategories* categoriesIn,
   notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNB_TOP,
                             "categorynotebook");
   for (unsigned long n = 0; n < categories->GetCount(); ++n)
-    notebook->AddPage(MakeEditor(n), categories->NameAtIndex(unsigned(n)));
+    notebook->AddPage(MakeEditor(n), wxControl::EscapeMnemonics(categories->NameAtIndex(unsigned(n))));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(notebook, 1, wxEXPAND);
   SetSizer(sizer);
@@ -249,7 +252,7 @@ vxCategoryEditor* vxCategoryEditorsNotebook::MakeEditor(unsigned long n) {
 bool vxCategoryEditorsNotebook::CategoryAdded() {
   const unsigned long n = categories->GetCount() - 1;
   wxASSERT_MSG(n < MAXCATS && !editors[n], "the slot of the new category is taken");
-  notebook->AddPage(MakeEditor(n), categories->NameAtIndex(unsigned(n)), false);
+  notebook->AddPage(MakeEditor(n), wxControl::EscapeMnemonics(categories->NameAtIndex(unsigned(n))), false);
   Refresh();
   return true;
 }
@@ -388,6 +391,7 @@ vxMainCategoriesEditor::vxMainCategoriesEditor(wxWindow* parent, vxCategories* c
   wxASSERT_MSG(categoriesIn, "no categories");
   heading = new wxStaticText(this, wxID_ANY, "Category Editing");
   helptext = new wxStaticText(this, wxID_ANY, helpmsg);
+  helptext->Wrap(help_width);
   defeditor = new vxDefaultCategoryEditor(this, categories, wxID_ANY, "defaultcategory");
   listbox = new wxStaticBoxSizer(wxVERTICAL, this, "Category Editing List");
   addbutton = new wxButton(listbox->GetStaticBox(), vxID_CAT_ADD, "Add Category");

@@ -310,6 +310,8 @@ bool vxMapEditPanel::ChangeMap(vxFilterMap* map) {
   return true;
 }
 
-void vxMapEditPanel::ChangeBoxName(const wxString& label) { box->GetStaticBox()->SetLabel(label); }
+void vxMapEditPanel::ChangeBoxName(const wxString& label) {
+  box->GetStaticBox()->SetLabel(wxControl::EscapeMnemonics(label));
+}
 
-wxString vxMapEditPanel::GetBoxName() const { return box->GetStaticBox()->GetLabel(); }
+wxString vxMapEditPanel::GetBoxName() const { return box->GetStaticBox()->GetLabelText(); }

@@ -135,7 +135,7 @@ void vxFilterPicker1::OnPickerSelect(wxListEvent&) {
   if (noevent) return;
   bool found = SetSelected();
   wxASSERT_MSG(found, "a selection event without a selected line");
-  if (reflabel) reflabel->SetLabel(InsertString());
+  if (reflabel) reflabel->SetLabelText(InsertString());
 }
 
 void vxFilterPicker1::DistribColumns(wxSizeEvent& event) {
@@ -283,7 +283,7 @@ void vxPickDialogBase::Arrange(wxWindow* lists) {
 }
 
 void vxPickDialogBase::ProcessPick(wxCommandEvent& event) {
-  if (result) *result = reflabel->GetLabel();
+  if (result) *result = reflabel->GetLabelText();
   event.Skip();  // the standard handling ends the dialog
 }
 

@@ -129,7 +129,7 @@ vxUpdateTopLevel::vxUpdateTopLevel(wxWindow* parent, std::unique_ptr<vxFFN_Updat
   sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(notebook, 1, wxEXPAND | wxALL, 1);
   SetSizer(sizer);
-  const wxString title = search->GetName();
+  const wxString title = wxControl::EscapeMnemonics(search->GetName());
   notebook->AddPage(display, title + " Results", false);
   notebook->AddPage(searchpage, title + " Search Data", false);
   if (filterpage) notebook->AddPage(filterpage, title + " Custom Filters", false);

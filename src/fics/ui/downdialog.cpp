@@ -104,8 +104,8 @@ void vxDown_DialogCore::FinishSizers(bool withColumn) {
 
 void vxDown_DialogCore::LoadFromExtract(bool setbase) {
   wxCHECK_RET(xmain_data, "no fic to show");
-  titlelabel->SetLabel(xmain_data->fic_title);
-  authorlabel->SetLabel(xmain_data->author_name);
+  titlelabel->SetLabelText(xmain_data->fic_title);
+  authorlabel->SetLabelText(xmain_data->author_name);
   partslabel->SetLabel(wxString::Format("%lu Part%s", xmain_data->part_count, xmain_data->part_count > 1 ? "s" : ""));
   idlabel->SetLabel(wxString::Format("Fic ID : %lu", xmain_data->fic_id));
   if (setbase) {
@@ -248,8 +248,7 @@ vxDown_Dialog2::vxDown_Dialog2(wxWindow* parent, wxWindowID id, const wxString& 
     : vxDown_DialogCore(parent, id, title, "vxDown_Dialog2") {
   wxWindow* box = infobox->GetStaticBox();
   urlbox = new vxLabeledEdit(box, wxID_ANY, "Please enter the Fanfic URL Below", "", 2, wxVERTICAL, "Fanfic URL");
-  copyname = new wxButton(box, vxID_FICDOWN_COPYNAME, "c", wxDefaultPosition, wxSize(22, 22));
-  copyname->SetMinSize(wxSize(22, 22));
+  copyname = NewSmallButton(box, vxID_FICDOWN_COPYNAME, "c");
   urlrow = new wxBoxSizer(wxHORIZONTAL);
   urlrow->Add(urlbox, 7, wxALIGN_BOTTOM);
   urlrow->AddSpacer(6);

@@ -115,7 +115,7 @@ bool vxHtmlResultCollection::SetupViewers(vxCategories* categories) {
   }
   for (unsigned long i = 0; i < num_rcats; ++i) {
     viewers[i] = new vxHtmlResultViewer(i, notebook, wxID_ANY);
-    notebook->AddPage(viewers[i], categories->NameAtIndex(i), false);
+    notebook->AddPage(viewers[i], wxControl::EscapeMnemonics(categories->NameAtIndex(i)), false);
   }
   setup = true;
   return true;

@@ -151,12 +151,13 @@ void vxFIMPanel1::MakeParameterPage() {
   optionrow->Add(wordslabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
   optionrow->Add(words, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
   optionrow->Add(completed, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-  optionrow->Add(ratinglabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-  optionrow->Add(rating, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-  optionrow->Add(orderlabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-  optionrow->Add(order, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  // Ratings and ordering go on the flags' row: one row is wider than the page.
   auto* flagrow = new wxBoxSizer(wxHORIZONTAL);
-  for (wxCheckBox* box : {mature, sex, gore}) flagrow->Add(box, 0, wxALL, 3);
+  for (wxCheckBox* box : {mature, sex, gore}) flagrow->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  flagrow->Add(ratinglabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  flagrow->Add(rating, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  flagrow->Add(orderlabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  flagrow->Add(order, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
   pagesizer = new wxBoxSizer(wxVERTICAL);
   pagesizer->Add(phraserow, 0, wxEXPAND | wxALL, 2);
   pagesizer->Add(tagrow, 1, wxEXPAND | wxALL, 2);

@@ -12,6 +12,7 @@
 
 #include "core/ui/tagcategorizer.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(TagCategorizerTest, StateListsAndCompactLayout) {
     vxTagCategoryEdit* edit = plain->GetStatusList(state);
     EXPECT_EQ(edit->GetName(), "vxTagCategoryEdit");
     for (wxWindow* child : edit->GetChildren())
-      if (auto* text = wxDynamicCast(child, wxStaticText)) captions.push_back(text->GetLabel().utf8_string());
+      if (auto* text = dynamic_cast<wxStaticText*>(child)) captions.push_back(text->GetLabel().utf8_string());
   }
   EXPECT_EQ(captions, (std::vector<std::string>{"Every tag must match", "No tag must match"}));
   plain->SetSize(600, 200);
@@ -134,6 +135,22 @@ TEST_F(TagCategorizerTest, StateListsAndCompactLayout) {
   one->Layout();
   EXPECT_LT(one->GetIntoButton()->GetPosition().y, one->GetOutButton()->GetPosition().y);
   EXPECT_FALSE(one->ToSmallSize(false));
+}
+
+// The ">" and "<" buttons show their labels, stacked and side by side.
+TEST_F(TagCategorizerTest, TheArrowButtonsAreAsLargeAsTheirLabelsInEveryLayout) {
+  vxTagCategorizer* full = Make(true);
+  for (int height : {274, 275, 480}) {
+    full->SetSize(600, height);
+    for (vxTAG_STATUS state : {vxts_REQUIRED, vxts_ALTERNATE, vxts_EXCLUDED}) {
+      vxTagCategoryEdit* edit = full->GetStatusList(state);
+      edit->Layout();
+      vxtest::PumpEvents();
+      for (wxButton* button : {edit->GetIntoButton(), edit->GetOutButton()})
+        EXPECT_TRUE(vxtest::FitsItsLabel(button))
+            << height << " " << button->GetLabel() << " " << button->GetSize().x << "x" << button->GetSize().y;
+    }
+  }
 }
 
 TEST_F(TagCategorizerTest, SetFromSourceReloadsEveryList) {

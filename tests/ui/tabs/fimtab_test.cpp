@@ -1,8 +1,10 @@
 // The FIM story search tab from the main frame: New FIM Search, its panels
 // and defaults, a run against the loopback FIM site, marks, result files,
 // Save Search As and Open, and default filters that stop the Start.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/ui/vorlixframe.h"
@@ -27,7 +30,9 @@
 #include "core/skeleton.h"
 #include "core/ui/tagcategorizer.h"
 #include "core/ui/widgets.h"
+#include "editors/ui/basefiltereditor.h"
 #include "editors/ui/exprpanels.h"
+#include "editors/ui/filtermapeditor.h"
 #include "editors/ui/fimeditors.h"
 #include "editors/ui/rangetageditors.h"
 #include "filters/basefilter.h"
@@ -44,6 +49,7 @@
 #include "sites/fim/fimsearch.h"
 #include "support/freshprocess.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 #include "support/loopback_server.h"
 #include "support/msgrecorder.h"
 #include "support/quicktimings.h"
@@ -106,7 +112,7 @@ class FIMTabTest : public FrameTabTest {
   }
   static std::string ResultLabel(vxFIMMain* tab) {
     for (wxWindow* child : tab->GetResultArea()->GetResultNotebook()->GetChildren())
-      if (auto* label = wxDynamicCast(child, wxStaticText)) return label->GetLabel().utf8_string();
+      if (auto* label = dynamic_cast<wxStaticText*>(child)) return label->GetLabel().utf8_string();
     return std::string();
   }
   // The default filters as text, to compare before and after.
@@ -220,6 +226,49 @@ TEST_F(FIMTabTest, ANewTabShowsItsPanelsWithTheDefaults) {
   // A second tab is numbered after the first.
   ASSERT_NE(NewTab(), nullptr);
   EXPECT_EQ(frame->GetNotebook()->GetPageText(1), "FIM Search 1");
+}
+
+// What a user sees at the frame's size: every page of the tab, its default
+// filter editor and the editor of each filter kind (the tag editors among
+// them) within their bounds, and the tag lists' ">" / "<" buttons as large
+// as their labels need. GTK messages while they show fail the test too.
+TEST_F(FIMTabTest, EveryPageAndFilterEditorFitsTheFrameAndShowsItsButtons) {
+  MakeFrame();
+  ASSERT_EQ(frame->GetSize(), wxSize(1000, 750));
+  vxFIMMain* tab = NewTab();
+  ASSERT_NE(tab, nullptr);
+  EXPECT_THAT(CrampedWindows(frame), ::testing::IsEmpty());
+
+  const std::vector<wxButton*> arrows = LabelledButtons(tab, {">", "<"});
+  EXPECT_EQ(arrows.size(), 2u * 2 * 2);  // genres and characters, two lists each
+  for (wxButton* button : arrows) EXPECT_TRUE(FitsItsLabel(button)) << button->GetLabel();
+
+  const char* const kinds[] = {
+      "UrlFilter", "ExprFilter", "AuthorFilter", "CharacterFilter", "CategoryFilter",
+      "WordCountFilter", "FFNTagFilter", "CompletedFilter", "LanguageFilter", "FFNRatingFilter",
+      "UpdatedDateFilter", "PublishedDateFilter", "FimThumbsFilter", "FIMGenreFilter",
+      "FIMCharacterFilter", "FimRatingFilter", "FFNFavsFilter", "FimThumbPercentFilter",
+      "FIMShortDescFilter", "FIMDualDescFilter", "PairFilterSingle", "PairFilterList",
+      "PairFilterMultiple", "AO3RatingFilter", "AO3OrientationFilter", "AO3WarnFilter",
+      "AO3FandomFilter", "AO3PairFilter", "ExtraTagFilter", "AO3KudoCountFilter"};
+  vxFilterMap* map = Search(tab)->GetLocalMap();
+  for (const char* kind : kinds) {
+    vxBaseFilter* filter = MakeFilter(kind, kind);
+    ASSERT_NE(filter, nullptr) << kind;
+    size_t at = 0;
+    ASSERT_TRUE(map->AddFilter(filter, at)) << kind;
+  }
+  vxFilterMapEditor* editor = tab->Grouping()->GetFilterMapEditor();
+  ASSERT_TRUE(editor->ChangeMap(map));
+  wxNotebook* pages = tab->Grouping()->GetNotebook();
+  pages->SetSelection(static_cast<size_t>(pages->FindPage(editor)));
+  for (unsigned long i = 0; i < map->GetCount(); ++i) {
+    ASSERT_TRUE(editor->ChangeFilter(i));
+    const std::string kind = typeid(*editor->GetEditor()).name();
+    EXPECT_THAT(CrampedWindows(frame), ::testing::IsEmpty()) << "filter " << i << " " << kind;
+    for (wxButton* button : LabelledButtons(editor->GetEditor(), {">", "<"}))
+      EXPECT_TRUE(FitsItsLabel(button)) << "filter " << i << " " << kind;
+  }
 }
 
 TEST_F(FIMTabTest, SaveSearchAsAndOpenGiveTheSameOptionsListingsAndDefaultFilters) {

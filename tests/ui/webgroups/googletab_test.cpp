@@ -1,6 +1,7 @@
 // The Google search tab in the main frame: a new tab's defaults, a run
 // against the loopback server, excluding a result's URL, writing results,
 // saving and opening the search, and runs that must not start or fail.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
@@ -27,6 +28,7 @@
 #include "support/freshprocess.h"
 #include "support/googlepages.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 #include "support/loopback_server.h"
 #include "support/quicktimings.h"
 #include "support/recordfile.h"
@@ -85,6 +87,15 @@ TEST_F(GoogleTabTest, ANewTabShowsItsDefaults) {
   EXPECT_EQ(tab->GetPopupMenu()->GetLabelText(vxID_PM_EXCLUDEURL), "Add the url to the exclude list...");
   ASSERT_NE(NewTab<vxGoogleMain>(vxID_NEWGOOGLE), nullptr);
   EXPECT_EQ(frame->GetNotebook()->GetPageText(1), "Google Search 1");
+}
+
+// Every page of a new tab lies within the frame at the program's own frame
+// size (GTK messages while the pages show fail the test too).
+TEST_F(GoogleTabTest, EveryPageFitsTheFrame) {
+  MakeFrame();
+  frame->SetSize(1000, 750);
+  ASSERT_NE(NewTab<vxGoogleMain>(vxID_NEWGOOGLE), nullptr);
+  EXPECT_THAT(CrampedWindows(frame), ::testing::IsEmpty());
 }
 
 TEST_F(GoogleTabTest, RunExcludeAUrlAndRunAgain) {

@@ -1,0 +1,80 @@
+#include "support/layoutcheck.h"
+
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/window.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "support/guiwait.h"
+
+namespace vxtest {
+namespace {
+
+std::string SizeText(const wxSize& size) {
+  return std::to_string(size.x) + "x" + std::to_string(size.y);
+}
+
+void Collect(wxWindow* window, std::vector<std::string>& out) {
+  if (!window->IsShown()) return;
+  if (auto* book = dynamic_cast<wxBookCtrlBase*>(window)) {
+    const int shown = book->GetSelection();
+    for (size_t page = 0; page < book->GetPageCount(); ++page) {
+      book->SetSelection(page);
+      book->GetPage(page)->Layout();
+      PumpEvents();
+      Collect(book->GetPage(page), out);
+    }
+    if (shown != wxNOT_FOUND) book->SetSelection(static_cast<size_t>(shown));
+    PumpEvents();
+    return;
+  }
+  if (dynamic_cast<wxScrollHelperBase*>(window)) return;
+  if (wxSizer* sizer = window->GetSizer()) {
+    const wxSize needs = sizer->GetMinSize();
+    const wxSize has = window->GetClientSize();
+    if (needs.x > has.x || needs.y > has.y)
+      out.push_back(window->GetName().utf8_string() + " (" +
+                    wxString(window->GetClassInfo()->GetClassName()).utf8_string() +
+                    "): needs " + SizeText(needs) + ", has " + SizeText(has));
+  }
+  for (wxWindow* child : window->GetChildren())
+    if (!child->IsTopLevel()) Collect(child, out);
+}
+
+}  // namespace
+
+std::vector<std::string> CrampedWindows(wxWindow* root) {
+  std::vector<std::string> out;
+  root->Layout();
+  PumpEvents();
+  Collect(root, out);
+  return out;
+}
+
+std::vector<wxButton*> LabelledButtons(wxWindow* root, const std::vector<wxString>& labels) {
+  std::vector<wxButton*> out;
+  for (wxWindow* child : root->GetChildren()) {
+    if (auto* button = dynamic_cast<wxButton*>(child))
+      if (std::find(labels.begin(), labels.end(), button->GetLabel()) != labels.end()) out.push_back(button);
+    if (!child->IsTopLevel()) {
+      std::vector<wxButton*> inner = LabelledButtons(child, labels);
+      out.insert(out.end(), inner.begin(), inner.end());
+    }
+  }
+  return out;
+}
+
+bool FitsItsLabel(wxButton* button) {
+  auto fitted = std::make_unique<wxButton>(button->GetParent(), wxID_ANY, button->GetLabel(),
+                                           wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+  const wxSize needs = fitted->GetBestSize();
+  fitted.reset();
+  const wxSize has = button->GetSize();
+  return has.x >= needs.x && has.y >= needs.y;
+}
+
+}  // namespace vxtest

@@ -1,0 +1,29 @@
+#pragma once
+// Checks that windows lay out as a user sees them: every page of every
+// notebook shown in turn and its contents within its bounds, and buttons as
+// large as their labels need.
+#include <wx/string.h>
+
+#include <string>
+#include <vector>
+
+class wxButton;
+class wxWindow;
+
+namespace vxtest {
+
+// Shows every page of every notebook under root in turn (handling the
+// events each change brings, so GTK lays the page out) and lists the shown
+// windows whose sizer needs more room than the window has, as
+// "name (class): needs WxH, has WxH". Scrolled windows scroll instead and
+// are not listed. Every notebook ends on the page it showed before.
+std::vector<std::string> CrampedWindows(wxWindow* root);
+
+// The buttons under root (shown or not) whose label is one of `labels`.
+std::vector<wxButton*> LabelledButtons(wxWindow* root, const std::vector<wxString>& labels);
+
+// Whether the button is at least as large as a button fitted exactly to its
+// label, in both directions.
+bool FitsItsLabel(wxButton* button);
+
+}  // namespace vxtest

@@ -1,12 +1,18 @@
 // Test main of the window tests: a wx application object without a frame;
-// the tests create and drive their windows themselves.
+// the tests create and drive their windows themselves. GTK warnings and
+// criticals fail the test that caused them: they mean a layout or a widget
+// use that GTK cannot honour.
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/utils.h>
 
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <stdlib.h>
+#include <string>
 
 #include "support/testenv.h"
 
@@ -19,6 +25,43 @@ class GuiTestApp : public wxApp {
 
 wxIMPLEMENT_APP_NO_MAIN(GuiTestApp);
 
+namespace {
+int gtk_warnings = 0;
+int gtk_criticals = 0;
+bool gtk_message_outside_test = false;
+
+std::string FieldText(const GLogField& field) {
+  if (!field.value) return {};
+  const char* text = static_cast<const char*>(field.value);
+  return field.length < 0 ? std::string(text) : std::string(text, static_cast<size_t>(field.length));
+}
+
+// Every message passes on to the default writer; those of GTK itself at
+// WARNING or CRITICAL level fail the running test (or the program, outside
+// one). Other domains (GLib-GIO, the accessibility bus) are not counted.
+GLogWriterOutput FailOnGtkMessages(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+  const bool critical = (level & G_LOG_LEVEL_CRITICAL) != 0;
+  if (critical || (level & G_LOG_LEVEL_WARNING)) {
+    std::string domain, message;
+    for (gsize i = 0; i < count; ++i) {
+      if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0) domain = FieldText(fields[i]);
+      else if (std::strcmp(fields[i].key, "MESSAGE") == 0) message = FieldText(fields[i]);
+    }
+    if (domain == "Gtk") {
+      ++(critical ? gtk_criticals : gtk_warnings);
+      const char* kind = critical ? "Gtk-CRITICAL: " : "Gtk-WARNING: ";
+      if (::testing::UnitTest::GetInstance()->current_test_info()) {
+        ADD_FAILURE() << kind << message;
+      } else {
+        gtk_message_outside_test = true;
+        std::cerr << kind << message << " (outside a test)\n";
+      }
+    }
+  }
+  return g_log_writer_default(level, fields, count, data);
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   vxtest::PrepareTestProcess();
@@ -30,6 +73,7 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", (templ + "/.config").c_str(), 1);
   setenv("GTK_A11Y", "none", 1);
   setenv("NO_AT_BRIDGE", "1", 1);
+  g_log_set_writer_func(FailOnGtkMessages, nullptr, nullptr);
 
   wxApp::SetInstance(new GuiTestApp);
   if (!wxEntryStart(argc, argv)) return 2;
@@ -40,5 +84,8 @@ int main(int argc, char** argv) {
   wxEntryCleanup();
   std::error_code ec;
   std::filesystem::remove_all(templ, ec);
+  if (gtk_warnings || gtk_criticals)
+    std::cerr << "GTK messages: " << gtk_warnings << " warnings, " << gtk_criticals << " criticals\n";
+  if (gtk_message_outside_test && result == 0) result = 1;
   return result;
 }

@@ -53,7 +53,7 @@ vxTagCategoryEdit::vxTagCategoryEdit(wxWindow* parent, wxWindowID id, vxTagListi
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(caption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
   top->Add(row, 1, wxEXPAND | wxRIGHT | wxTOP | wxBOTTOM, 3);
-  SetSizer(top);
+  SetSizerAndFit(top);
   LoadTags();
 }
 
@@ -158,7 +158,7 @@ vxTagCategorizer::vxTagCategorizer(wxWindow* parent, wxWindowID id, bool withAlt
   auto* top = new wxBoxSizer(wxHORIZONTAL);
   top->Add(maincolumn, 2, wxEXPAND);
   top->Add(statuscolumn, 3, wxEXPAND);
-  SetSizer(top);
+  SetSizerAndFit(top);
   LoadMainList();
   EnableInto(false);
 }

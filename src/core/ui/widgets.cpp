@@ -57,7 +57,7 @@ vxNameEditor::vxNameEditor(wxWindow* parent, const wxString& defaultName, wxWind
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
   row->Add(namebox, 1, wxEXPAND | wxRIGHT | wxTOP | wxBOTTOM, 3);
-  SetSizer(row);
+  SetSizerAndFit(row);
   // The box has the focus, not the panel: leaving the box is what counts.
   namebox->Bind(wxEVT_KILL_FOCUS, &vxNameEditor::OnLoseFocus, this);
 }
@@ -121,7 +121,7 @@ vxNameDescEditor::vxNameDescEditor(wxWindow* parent, wxWindowID id, bool descBel
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(namerow, 0, wxEXPAND);
   top->Add(descsizer, descBelow ? 1 : 0, wxEXPAND);
-  SetSizer(top);
+  SetSizerAndFit(top);
   namebox->Bind(wxEVT_KILL_FOCUS, &vxNameDescEditor::OnLoseFocus, this);
 }
 
@@ -214,7 +214,7 @@ vxTwoTexts::vxTwoTexts(wxWindow* parent, const wxString& firstLabel, const wxStr
   row->Add(8, 8);
   row->Add(label2, 0, wxALL, 3);
   row->Add(box2, int(10 - prop), wxEXPAND | wxALL, 3);
-  SetSizer(row);
+  SetSizerAndFit(row);
 }
 
 void vxTwoTexts::SetBoth(const wxString& first, const wxString& second) {
@@ -251,7 +251,7 @@ void vxLabeledEditCore::SetUpWidgets(int gap) {
   sizer->Add(labelwidget, 0, orient == wxHORIZONTAL ? wxALIGN_CENTER_VERTICAL : 0);
   sizer->Add(gap, gap);
   sizer->Add(editor, orient == wxHORIZONTAL ? 1 : 0, wxEXPAND);
-  SetSizer(sizer);
+  SetSizerAndFit(sizer);
 }
 
 vxLabeledEdit::vxLabeledEdit(wxWindow* parent, wxWindowID id, const wxString& label,
@@ -355,14 +355,14 @@ vxDirPicker::vxDirPicker(wxWindow* parent, wxWindowID id, bool twoLine,
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(column, 1, wxEXPAND | wxALL, 1);
     row->Add(picker, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    SetSizer(row);
+    SetSizerAndFit(row);
   } else {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     row->Add(pathtext, 1, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 3);
     row->Add(6, 6);
     row->Add(picker);
-    SetSizer(row);
+    SetSizerAndFit(row);
   }
   picker->Bind(wxEVT_DIRPICKER_CHANGED, &vxDirPicker::OnDirChanged, this);
 }
@@ -414,7 +414,7 @@ vxCharCheckBoxGroup::vxCharCheckBoxGroup(wxWindow* parent, wxWindowID id, const 
   }
   for (wxCheckBox* check : boxes) inner->Add(check, 0, wxALL, 1);
   box->Add(inner, 1, wxEXPAND | wxALL, 1);
-  SetSizer(box);
+  SetSizerAndFit(box);
 }
 
 void vxCharCheckBoxGroup::CheckAll(bool on) {

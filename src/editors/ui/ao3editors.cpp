@@ -150,7 +150,7 @@ vxAO3PairingPanel::vxAO3PairingPanel(wxWindow* parent, wxWindowID id, bool label
   sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(alternate, 0, wxEXPAND | wxALL, 2);
   sizer->Add(pairs, 0, wxEXPAND | wxALL, 2);
-  SetSizer(sizer);
+  SetSizerAndFit(sizer);
 }
 
 bool vxAO3PairingPanel::LoadFromFilter(const vxAO3PairFilter* filter) {

@@ -42,7 +42,7 @@ void vxBaseFilterEditor::ArrangeSizers() {
   wxASSERT_MSG(contentsizer, "no content sizer");
   boxsizer->Add(namedesc, 0, wxEXPAND);
   if (contentsizer) boxsizer->Add(contentsizer, 1, wxEXPAND);
-  SetSizer(boxsizer);
+  SetSizerAndFit(boxsizer);
 }
 
 void vxBaseFilterEditor::ArrangePanel(wxWindow* panel, int proportion) {

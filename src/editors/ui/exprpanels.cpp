@@ -41,7 +41,7 @@ vxExpressionEditor::vxExpressionEditor(wxWindow* parent, wxWindowID id, vxFilter
     main->Add(pickbutton, 0, wxALL, 3);
     main->Add(checkbutton, 0, wxALL, 3);
   }
-  SetSizer(main);
+  SetSizerAndFit(main);
   SetStatus(vxes_EDITED);
 }
 
@@ -157,9 +157,9 @@ vxUrlFilEdit::vxUrlFilEdit(wxWindow* parent, wxWindowID id, bool twoColumns)
     auto* main = new wxBoxSizer(wxHORIZONTAL);
     main->Add(left, 1, wxEXPAND);
     main->Add(right, 1, wxEXPAND);
-    SetSizer(main);
+    SetSizerAndFit(main);
   } else {
-    SetSizer(left);
+    SetSizerAndFit(left);
   }
 }
 

@@ -49,7 +49,7 @@ vxFilterMapEditor::vxFilterMapEditor(wxWindow* parent, wxWindowID id, vxFilterMa
   mainsizer = new wxBoxSizer(wxHORIZONTAL);
   mainsizer->Add(column, 1, wxEXPAND | wxALL, 2);
   mainsizer->Add(blank, 2, wxEXPAND | wxALL, 2);
-  SetSizer(mainsizer);
+  SetSizerAndFit(mainsizer);
   BtnEnable(false);
   if (mapIn) ChangeMap(mapIn);
 }
@@ -296,7 +296,7 @@ vxMapEditPanel::vxMapEditPanel(wxWindow* parent, wxWindowID id, vxFilterMap* map
   mapeditor = new vxFilterMapEditor(this, wxID_ANY, nullptr, true, nullptr);
   box->Add(namedesc, 0, wxEXPAND);
   box->Add(mapeditor, 1, wxEXPAND | wxALL, 3);
-  SetSizer(box);
+  SetSizerAndFit(box);
   if (map) ChangeMap(map);
 }
 

@@ -222,7 +222,7 @@ vxGlobalFilterPicker::vxGlobalFilterPicker(wxWindow* parent, wxStaticText* label
   sizer = new wxBoxSizer(wxHORIZONTAL);
   sizer->Add(grouplist, 2, wxEXPAND | wxALL, 3);
   sizer->Add(picker, 5, wxEXPAND | wxALL, 3);
-  SetSizer(sizer);
+  SetSizerAndFit(sizer);
 }
 
 bool vxGlobalFilterPicker::LoadData(vxMapOfFiltermaps* groupsIn) {

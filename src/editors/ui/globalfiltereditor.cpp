@@ -68,7 +68,7 @@ vxGlobalFilterEditor::vxGlobalFilterEditor(wxWindow* parent, wxWindowID id,
     deletebutton->Enable(false);
     nomap = true;
   }
-  SetSizer(mainsizer);
+  SetSizerAndFit(mainsizer);
   Layout();
 }
 

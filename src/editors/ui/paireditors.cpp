@@ -91,7 +91,7 @@ vxPairFilEditPanelCore::vxPairFilEditPanelCore(wxWindow* parent, wxWindowID id,
 
 void vxPairFilEditPanelCore::Finish(const vxPairFilterCore* filter,
                                     const vxPairFilterCore& fresh) {
-  SetSizer(topsizer);
+  SetSizerAndFit(topsizer);
   LoadFilterData(filter ? filter : &fresh);
   Layout();
 }

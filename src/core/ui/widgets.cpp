@@ -45,6 +45,15 @@ wxButton* NewSmallButton(wxWindow* parent, wxWindowID id, const wxString& label)
   return button;
 }
 
+void RelayoutGrown(wxWindow* window) {
+  if (wxSizer* sizer = window->GetSizer()) {
+    wxSize size = window->GetClientSize();
+    size.IncTo(sizer->GetMinSize());
+    window->SetClientSize(size);
+  }
+  window->Layout();
+}
+
 // ---------------------------------------------------------------- name editor
 
 vxNameEditor::vxNameEditor(wxWindow* parent, const wxString& defaultName, wxWindowID id,

@@ -29,6 +29,11 @@ wxArrayString* TextCtrl2List(const wxTextCtrl* control, bool trim, bool skipEmpt
 // below what that label needs.
 wxButton* NewSmallButton(wxWindow* parent, wxWindowID id, const wxString& label);
 
+// Lays the window out after its contents changed, first growing it to what
+// its sizer now needs: a window its parent has not sized yet would squeeze
+// its controls below their minimum, which GTK refuses.
+void RelayoutGrown(wxWindow* window);
+
 // A name box that refuses blank names.
 class vxNameEditor : public wxPanel {
  public:

@@ -34,9 +34,9 @@ vxFilterMapEditor::vxFilterMapEditor(wxWindow* parent, wxWindowID id, vxFilterMa
       global(globalIn),
       types(globalIn ? filterglobals::fclist[0].get() : typesIn) {
   wxASSERT_MSG(types, "no filter type list");
-  newbutton = new wxButton(this, vxID_FME_NEW, "New...");
-  deletebutton = new wxButton(this, vxID_FME_DELETE, "Delete");
-  savebutton = new wxButton(this, vxID_FME_SAVE, "Save");
+  newbutton = NewSmallButton(this, vxID_FME_NEW, "New...");
+  deletebutton = NewSmallButton(this, vxID_FME_DELETE, "Delete");
+  savebutton = NewSmallButton(this, vxID_FME_SAVE, "Save");
   list = new vxFilterPicker2(this, vxID_FME_LIST, "filterlist");
   blank = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
                       "blankpanel");
@@ -45,10 +45,14 @@ vxFilterMapEditor::vxFilterMapEditor(wxWindow* parent, wxWindowID id, vxFilterMa
     buttons->Add(button, 1, wxALL, 3);
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(buttons, 0, wxEXPAND);
+  // The list's best width follows its longest name; it scrolls instead.
+  list->SetMinSize(FromDIP(wxSize(200, -1)));
   column->Add(list, 1, wxEXPAND | wxALL, 3);
   mainsizer = new wxBoxSizer(wxHORIZONTAL);
-  mainsizer->Add(column, 1, wxEXPAND | wxALL, 2);
-  mainsizer->Add(blank, 2, wxEXPAND | wxALL, 2);
+  // The editor takes the room the list does not need: a share for the list
+  // would widen the panel to keep the editor's share.
+  mainsizer->Add(column, 0, wxEXPAND | wxALL, 2);
+  mainsizer->Add(blank, 1, wxEXPAND | wxALL, 2);
   SetSizerAndFit(mainsizer);
   BtnEnable(false);
   if (mapIn) ChangeMap(mapIn);
@@ -108,7 +112,7 @@ bool vxFilterMapEditor::LoadSelected() {
     editor = made;
     edtype = type;
   }
-  mainsizer->Layout();
+  RelayoutGrown(this);
   return true;
 }
 
@@ -124,7 +128,7 @@ void vxFilterMapEditor::SetNoFilter() {
   selindex = -1;
   edtype.clear();
   BtnEnable(false);
-  mainsizer->Layout();
+  RelayoutGrown(this);
 }
 
 void vxFilterMapEditor::BtnEnable(bool enable) {

@@ -4,6 +4,7 @@
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
@@ -199,6 +200,9 @@ TEST_F(PickerTest, GroupPanelShowsItsGroup) {
   group.SetDescription("for all");
   Fill(group, {"u"});
   auto* panel = new vxMapEditPanel(frame_, wxID_ANY, nullptr, "mapeditpanel");
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(panel, 1, wxEXPAND);
+  frame_->SetSizer(sizer);
   frame_->Show();
   EXPECT_EQ(panel->GetBoxName(), "NULL");
   EXPECT_FALSE(panel->ChangeMap(nullptr));

@@ -48,11 +48,13 @@ vxTagCategoryEdit::vxTagCategoryEdit(wxWindow* parent, wxWindowID id, vxTagListi
   buttoncolumn->AddStretchSpacer(1);
   StackButtons();
   row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(buttoncolumn, 0, wxALL, 3);
+  row->Add(buttoncolumn, 0, wxLEFT | wxRIGHT, 3);
   row->Add(list, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 3);
   auto* top = new wxBoxSizer(wxVERTICAL);
-  top->Add(caption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
-  top->Add(row, 1, wxEXPAND | wxRIGHT | wxTOP | wxBOTTOM, 3);
+  // No room between the rows: stacked in a third of the smallest height
+  // that keeps this layout, the caption and both buttons just fit.
+  top->Add(caption, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT, 3);
+  top->Add(row, 1, wxEXPAND | wxRIGHT, 3);
   SetSizerAndFit(top);
   LoadTags();
 }
@@ -63,8 +65,8 @@ vxTagCategoryEdit::~vxTagCategoryEdit() {
 }
 
 void vxTagCategoryEdit::StackButtons() {
-  buttoncolumn->Insert(1, intobutton, 0, wxALL, 3);
-  buttoncolumn->Insert(2, outbutton, 0, wxALL, 3);
+  buttoncolumn->Insert(1, intobutton, 0, wxLEFT | wxRIGHT, 3);
+  buttoncolumn->Insert(2, outbutton, 0, wxLEFT | wxRIGHT, 3);
 }
 
 void vxTagCategoryEdit::LoadTags() {
@@ -95,7 +97,7 @@ bool vxTagCategoryEdit::ToSmallSize(bool small) {
     row->Detach(intobutton);
     row->Detach(outbutton);
     StackButtons();
-    row->Insert(0, buttoncolumn, 0, wxALL, 3);
+    row->Insert(0, buttoncolumn, 0, wxLEFT | wxRIGHT, 3);
   }
   compact = small;
   Layout();

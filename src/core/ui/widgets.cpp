@@ -313,6 +313,9 @@ bool vxLabeledUIntEdit::ApplyMaximum(unsigned long lowest, unsigned long maximum
   unsigned long value = std::min(GetValue(), maximum);
   maxvalue = maximum;
   spin->SetRange(int(lowest), int(maximum));
+  // GTK widens the box to the digits of its range.
+  spin->InvalidateBestSize();
+  RelayoutGrown(this);
   spin->SetValue(int(std::max(value, lowest)));
   return true;
 }

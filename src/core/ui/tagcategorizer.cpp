@@ -55,7 +55,8 @@ vxTagCategoryEdit::vxTagCategoryEdit(wxWindow* parent, wxWindowID id, vxTagListi
   // that keeps this layout, the caption and both buttons just fit.
   top->Add(caption, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT, 3);
   top->Add(row, 1, wxEXPAND | wxRIGHT, 3);
-  SetSizerAndFit(top);
+  SetSizer(top);
+  Fit();
   LoadTags();
 }
 
@@ -160,7 +161,8 @@ vxTagCategorizer::vxTagCategorizer(wxWindow* parent, wxWindowID id, bool withAlt
   auto* top = new wxBoxSizer(wxHORIZONTAL);
   top->Add(maincolumn, 2, wxEXPAND);
   top->Add(statuscolumn, 3, wxEXPAND);
-  SetSizerAndFit(top);
+  SetSizer(top);
+  Fit();
   LoadMainList();
   EnableInto(false);
 }

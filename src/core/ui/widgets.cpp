@@ -66,7 +66,8 @@ vxNameEditor::vxNameEditor(wxWindow* parent, const wxString& defaultName, wxWind
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
   row->Add(namebox, 1, wxEXPAND | wxRIGHT | wxTOP | wxBOTTOM, 3);
-  SetSizerAndFit(row);
+  SetSizer(row);
+  Fit();
   // The box has the focus, not the panel: leaving the box is what counts.
   namebox->Bind(wxEVT_KILL_FOCUS, &vxNameEditor::OnLoseFocus, this);
 }
@@ -130,7 +131,8 @@ vxNameDescEditor::vxNameDescEditor(wxWindow* parent, wxWindowID id, bool descBel
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(namerow, 0, wxEXPAND);
   top->Add(descsizer, descBelow ? 1 : 0, wxEXPAND);
-  SetSizerAndFit(top);
+  SetSizer(top);
+  Fit();
   namebox->Bind(wxEVT_KILL_FOCUS, &vxNameDescEditor::OnLoseFocus, this);
 }
 
@@ -223,7 +225,8 @@ vxTwoTexts::vxTwoTexts(wxWindow* parent, const wxString& firstLabel, const wxStr
   row->Add(8, 8);
   row->Add(label2, 0, wxALL, 3);
   row->Add(box2, int(10 - prop), wxEXPAND | wxALL, 3);
-  SetSizerAndFit(row);
+  SetSizer(row);
+  Fit();
 }
 
 void vxTwoTexts::SetBoth(const wxString& first, const wxString& second) {
@@ -260,7 +263,8 @@ void vxLabeledEditCore::SetUpWidgets(int gap) {
   sizer->Add(labelwidget, 0, orient == wxHORIZONTAL ? wxALIGN_CENTER_VERTICAL : 0);
   sizer->Add(gap, gap);
   sizer->Add(editor, orient == wxHORIZONTAL ? 1 : 0, wxEXPAND);
-  SetSizerAndFit(sizer);
+  SetSizer(sizer);
+  Fit();
 }
 
 vxLabeledEdit::vxLabeledEdit(wxWindow* parent, wxWindowID id, const wxString& label,
@@ -367,14 +371,16 @@ vxDirPicker::vxDirPicker(wxWindow* parent, wxWindowID id, bool twoLine,
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(column, 1, wxEXPAND | wxALL, 1);
     row->Add(picker, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-    SetSizerAndFit(row);
+    SetSizer(row);
+    Fit();
   } else {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     row->Add(pathtext, 1, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 3);
     row->Add(6, 6);
     row->Add(picker);
-    SetSizerAndFit(row);
+    SetSizer(row);
+    Fit();
   }
   picker->Bind(wxEVT_DIRPICKER_CHANGED, &vxDirPicker::OnDirChanged, this);
 }
@@ -426,7 +432,8 @@ vxCharCheckBoxGroup::vxCharCheckBoxGroup(wxWindow* parent, wxWindowID id, const 
   }
   for (wxCheckBox* check : boxes) inner->Add(check, 0, wxALL, 1);
   box->Add(inner, 1, wxEXPAND | wxALL, 1);
-  SetSizerAndFit(box);
+  SetSizer(box);
+  Fit();
 }
 
 void vxCharCheckBoxGroup::CheckAll(bool on) {

@@ -150,7 +150,8 @@ vxAO3PairingPanel::vxAO3PairingPanel(wxWindow* parent, wxWindowID id, bool label
   sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(alternate, 0, wxEXPAND | wxALL, 2);
   sizer->Add(pairs, 0, wxEXPAND | wxALL, 2);
-  SetSizerAndFit(sizer);
+  SetSizer(sizer);
+  Fit();
 }
 
 bool vxAO3PairingPanel::LoadFromFilter(const vxAO3PairFilter* filter) {

@@ -42,7 +42,8 @@ void vxBaseFilterEditor::ArrangeSizers() {
   wxASSERT_MSG(contentsizer, "no content sizer");
   boxsizer->Add(namedesc, 0, wxEXPAND);
   if (contentsizer) boxsizer->Add(contentsizer, 1, wxEXPAND);
-  SetSizerAndFit(boxsizer);
+  SetSizer(boxsizer);
+  Fit();
 }
 
 void vxBaseFilterEditor::ArrangePanel(wxWindow* panel, int proportion) {

@@ -82,7 +82,8 @@ vxRelativeFilePicker::vxRelativeFilePicker(wxWindow* parent, wxWindowID id,
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(top, 0, wxEXPAND);
     column->Add(bottom, 0, wxEXPAND);
-    SetSizerAndFit(column);
+    SetSizer(column);
+    Fit();
   } else {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
@@ -90,7 +91,8 @@ vxRelativeFilePicker::vxRelativeFilePicker(wxWindow* parent, wxWindowID id,
     row->AddSpacer(6);
     row->Add(absolute, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     row->Add(pick, 0, wxALL, 3);
-    SetSizerAndFit(row);
+    SetSizer(row);
+    Fit();
   }
   ReloadNames();
 }
@@ -181,7 +183,8 @@ vxCategoryEditor::vxCategoryEditor(wxWindow* parent, wxWindowID id, vxCategories
   box->Add(label, 0, wxALL, 3);
   box->Add(expreditor, multiLine ? 1 : 0, wxEXPAND);
   box->Add(filepicker, 0, wxEXPAND);
-  SetSizerAndFit(box);
+  SetSizer(box);
+  Fit();
 }
 
 wxString vxCategoryEditor::MakeMainLabel() const {
@@ -241,7 +244,8 @@ vxCategoryEditorsNotebook::vxCategoryEditorsNotebook(vxCategories* categoriesIn,
     notebook->AddPage(MakeEditor(n), wxControl::EscapeMnemonics(categories->NameAtIndex(unsigned(n))));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(notebook, 1, wxEXPAND);
-  SetSizerAndFit(sizer);
+  SetSizer(sizer);
+  Fit();
 }
 
 vxCategoryEditor* vxCategoryEditorsNotebook::MakeEditor(unsigned long n) {
@@ -340,7 +344,8 @@ vxDefaultCategoryEditor::vxDefaultCategoryEditor(wxWindow* parent, vxCategories*
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(usebox, 0, wxALL, 3);
   sizer->Add(box, 0, wxEXPAND);
-  SetSizerAndFit(sizer);
+  SetSizer(sizer);
+  Fit();
   usebox->SetValue(categories->UsesDefault());
   SetDefaultEnable(categories->UsesDefault());
 }
@@ -404,7 +409,8 @@ vxMainCategoriesEditor::vxMainCategoriesEditor(wxWindow* parent, vxCategories* c
   mainsizer->Add(helptext, 0, wxEXPAND | wxALL, 3);
   mainsizer->Add(defeditor, 0, wxEXPAND | wxALL, 1);
   mainsizer->Add(listbox, 1, wxEXPAND);
-  SetSizerAndFit(mainsizer);
+  SetSizer(mainsizer);
+  Fit();
   addbutton->Enable(categories->GetCount() < vxCategories::MAXCATS);
 }
 

@@ -22,7 +22,8 @@ vxCFE_Core1::vxCFE_Core1(wxWindow* parent, wxWindowID id, const vxCompletedFilte
                        wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER);
   auto* sizer = new wxBoxSizer(wxHORIZONTAL);
   sizer->Add(box, 1, wxEXPAND);
-  SetSizerAndFit(sizer);
+  SetSizer(sizer);
+  Fit();
   if (!LoadValue(filter)) box->Set3StateValue(wxCHK_UNDETERMINED);
 }
 
@@ -59,12 +60,14 @@ vxFFN_RatingEditPanel::vxFFN_RatingEditPanel(wxWindow* parent, wxWindowID id, bo
   if (onerow) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     for (unsigned i = 0; i < 4; ++i) row->Add(boxes[i], 0, i == 0 ? wxALL : (wxALL & ~wxLEFT), 3);
-    SetSizerAndFit(row);
+    SetSizer(row);
+    Fit();
   } else {
     auto* grid = new wxGridSizer(2, 2, 2, 0);
     for (unsigned i = 0; i < 4; ++i)
       grid->Add(boxes[i], 0, i % 2 == 0 ? wxALL : (wxALL & ~wxLEFT), 3);
-    SetSizerAndFit(grid);
+    SetSizer(grid);
+    Fit();
   }
   LoadValue(filter);
 }
@@ -98,7 +101,8 @@ vxDateRangePanel::vxDateRangePanel(wxWindow* parent, wxWindowID id)
   grid->Add(block(tolabel, topicker), 1, wxEXPAND);
   grid->Add(fromundef, 0);
   grid->Add(toundef, 0);
-  SetSizerAndFit(grid);
+  SetSizer(grid);
+  Fit();
   Reset();
 }
 

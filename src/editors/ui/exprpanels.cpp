@@ -41,7 +41,8 @@ vxExpressionEditor::vxExpressionEditor(wxWindow* parent, wxWindowID id, vxFilter
     main->Add(pickbutton, 0, wxALL, 3);
     main->Add(checkbutton, 0, wxALL, 3);
   }
-  SetSizerAndFit(main);
+  SetSizer(main);
+  Fit();
   SetStatus(vxes_EDITED);
 }
 
@@ -157,9 +158,11 @@ vxUrlFilEdit::vxUrlFilEdit(wxWindow* parent, wxWindowID id, bool twoColumns)
     auto* main = new wxBoxSizer(wxHORIZONTAL);
     main->Add(left, 1, wxEXPAND);
     main->Add(right, 1, wxEXPAND);
-    SetSizerAndFit(main);
+    SetSizer(main);
+    Fit();
   } else {
-    SetSizerAndFit(left);
+    SetSizer(left);
+    Fit();
   }
 }
 

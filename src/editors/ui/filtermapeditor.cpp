@@ -53,7 +53,8 @@ vxFilterMapEditor::vxFilterMapEditor(wxWindow* parent, wxWindowID id, vxFilterMa
   // would widen the panel to keep the editor's share.
   mainsizer->Add(column, 0, wxEXPAND | wxALL, 2);
   mainsizer->Add(blank, 1, wxEXPAND | wxALL, 2);
-  SetSizerAndFit(mainsizer);
+  SetSizer(mainsizer);
+  Fit();
   BtnEnable(false);
   if (mapIn) ChangeMap(mapIn);
 }
@@ -300,7 +301,8 @@ vxMapEditPanel::vxMapEditPanel(wxWindow* parent, wxWindowID id, vxFilterMap* map
   mapeditor = new vxFilterMapEditor(this, wxID_ANY, nullptr, true, nullptr);
   box->Add(namedesc, 0, wxEXPAND);
   box->Add(mapeditor, 1, wxEXPAND | wxALL, 3);
-  SetSizerAndFit(box);
+  SetSizer(box);
+  Fit();
   if (map) ChangeMap(map);
 }
 

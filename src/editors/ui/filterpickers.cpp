@@ -222,7 +222,8 @@ vxGlobalFilterPicker::vxGlobalFilterPicker(wxWindow* parent, wxStaticText* label
   sizer = new wxBoxSizer(wxHORIZONTAL);
   sizer->Add(grouplist, 2, wxEXPAND | wxALL, 3);
   sizer->Add(picker, 5, wxEXPAND | wxALL, 3);
-  SetSizerAndFit(sizer);
+  SetSizer(sizer);
+  Fit();
 }
 
 bool vxGlobalFilterPicker::LoadData(vxMapOfFiltermaps* groupsIn) {

@@ -50,7 +50,8 @@ vxFIM_RatingEditPanel::vxFIM_RatingEditPanel(wxWindow* parent, wxWindowID id, bo
   auto* sizer = new wxBoxSizer(onerow ? wxHORIZONTAL : wxVERTICAL);
   const int joined = wxALL & ~(onerow ? wxLEFT : wxTOP);
   for (unsigned i = 0; i < 3; ++i) sizer->Add(boxes[i], 0, i == 0 ? wxALL : joined, 3);
-  SetSizerAndFit(sizer);
+  SetSizer(sizer);
+  Fit();
   LoadValue(filter);
 }
 

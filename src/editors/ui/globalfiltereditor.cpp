@@ -68,7 +68,8 @@ vxGlobalFilterEditor::vxGlobalFilterEditor(wxWindow* parent, wxWindowID id,
     deletebutton->Enable(false);
     nomap = true;
   }
-  SetSizerAndFit(mainsizer);
+  SetSizer(mainsizer);
+  Fit();
   Layout();
 }
 

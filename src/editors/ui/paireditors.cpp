@@ -91,7 +91,8 @@ vxPairFilEditPanelCore::vxPairFilEditPanelCore(wxWindow* parent, wxWindowID id,
 
 void vxPairFilEditPanelCore::Finish(const vxPairFilterCore* filter,
                                     const vxPairFilterCore& fresh) {
-  SetSizerAndFit(topsizer);
+  SetSizer(topsizer);
+  Fit();
   LoadFilterData(filter ? filter : &fresh);
   Layout();
 }

@@ -28,7 +28,8 @@ vxMinMaxSpins::vxMinMaxSpins(wxWindow* parent, wxWindowID id, const wxString& na
   grid->Add(maxlabel, 0, wxALIGN_CENTER);
   grid->Add(minctrl, 0, wxEXPAND);
   grid->Add(maxctrl, 0, wxEXPAND);
-  SetSizerAndFit(grid);
+  SetSizer(grid);
+  Fit();
   Layout();
 }
 

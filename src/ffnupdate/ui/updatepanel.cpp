@@ -55,6 +55,7 @@ vxDualProgressBars::vxDualProgressBars(wxWindow* parent, const wxString& label, 
   outer->Add(plain, 1, wxEXPAND);
   outer->Show(plain, false);
   SetSizer(outer);
+  Fit();
 }
 
 void vxDualProgressBars::ChangeSizes(int barHeight, int fontSize) {

@@ -54,6 +54,7 @@ vxUpdateDisplay::vxUpdateDisplay(wxWindow* parent, std::shared_ptr<vxFFN_UpdateB
   sizer->Add(results, 1, wxEXPAND | wxALL, 3);
   sizer->Add(panel, 0, wxEXPAND | wxALL, 3);
   SetSizer(sizer);
+  Fit();
 }
 
 bool vxUpdateDisplay::ChangeBHeight(int height) {
@@ -72,7 +73,7 @@ bool vxUpdateDisplay::ChangeMode(bool compact) {
 
 vxFFNUpd_Panel2::vxFFNUpd_Panel2(wxWindow* parent, vxFFNSearch* shown, wxWindowID id,
                                  const wxString& name)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name), search(shown) {
+    : wxScrolledWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxHSCROLL | wxVSCROLL, name), search(shown) {
   wxASSERT_MSG(parent && shown, "the page shows a search");
   nameeditor = new vxNameDescEditor(this, wxID_ANY, false, false, wxID_ANY, "default name", "",
                                     "vxNameDescEditor");
@@ -91,6 +92,9 @@ vxFFNUpd_Panel2::vxFFNUpd_Panel2(wxWindow* parent, vxFFNSearch* shown, wxWindowI
   mainsizer->Add(rowsizer, 1, wxEXPAND | wxALL, 3);
   mainsizer->Add(options, 0, wxEXPAND | wxALL, 3);
   SetSizer(mainsizer);
+  SetScrollRate(10, 10);
+  FitInside();
+  Layout();
   category_display->Disable(true);
   filter_display->Disable(true);
   options->Disable(true);
@@ -134,6 +138,7 @@ vxUpdateTopLevel::vxUpdateTopLevel(wxWindow* parent, std::unique_ptr<vxFFN_Updat
   notebook->AddPage(searchpage, title + " Search Data", false);
   if (filterpage) notebook->AddPage(filterpage, title + " Custom Filters", false);
   if (categorypage) notebook->AddPage(categorypage, title + " Categories", false);
+  Fit();
   popup = std::make_unique<vxFFNPopupMenu>(this);
   popup->SetItemGate([this] { return display->GetControlPanel()->RowsMatchResults(); });
   display->GetResultNotebook()->SetPopupMenu(popup.get());

@@ -5,6 +5,7 @@
 // has them), HTML output and saving the bundle again. The tab owns the
 // bundle and a search slot of the FFN catalogue manager for its whole life.
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 #include <memory>
 
@@ -48,7 +49,8 @@ class vxUpdateDisplay : public wxPanel {
 // The saved search, shown: name and description, the output folder (the
 // one thing that may change: where the next HTML output goes), the picked
 // categories, the default filters and the site options.
-class vxFFNUpd_Panel2 : public wxPanel {
+// Scrolls: the search's editors side by side are wider than the frame.
+class vxFFNUpd_Panel2 : public wxScrolledWindow {
  public:
   vxFFNUpd_Panel2(wxWindow* parent, vxFFNSearch* search, wxWindowID id, const wxString& name);
 

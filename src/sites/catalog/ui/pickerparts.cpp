@@ -28,6 +28,7 @@ vxTwinCheckLists::vxTwinCheckLists(wxWindow* parent, wxWindowID id, int proporti
   sizer->Add(seclist, proportion, wxEXPAND | wxALL, 3);
   sizer->Add(catlist, proportion, wxEXPAND | wxALL, 3);
   SetSizer(sizer);
+  Fit();
   Bind(wxEVT_CHECKLISTBOX, &vxTwinCheckLists::SectionChecked, this, vxID_PICK_SECTIONS);
   Bind(wxEVT_CHECKLISTBOX, &vxTwinCheckLists::CategoryChecked, this, vxID_PICK_CATEGORIES);
   Bind(wxEVT_LISTBOX, &vxTwinCheckLists::SectionChanged, this, vxID_PICK_SECTIONS);
@@ -139,6 +140,7 @@ vxPickListBase::vxPickListBase(wxWindow* parent, wxWindowID id, const wxString& 
   sizer->Add(list, 1, wxEXPAND | wxALL, 3);
   sizer->Add(deletebutton, 0, wxALIGN_RIGHT | wxALL, 3);
   SetSizer(sizer);
+  Fit();
   Bind(wxEVT_BUTTON, &vxPickListBase::OnDeleteBtn, this, vxID_PICK_DELETE);
 }
 

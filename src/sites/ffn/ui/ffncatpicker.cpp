@@ -184,6 +184,7 @@ vxCrossCatPicker::vxCrossCatPicker(wxWindow* parent, wxWindowID id, vxFFN_CatHol
   sizer->Add(cseclist, proportion, wxEXPAND | wxALL, 3);
   sizer->Add(crosspicker, 10 - proportion, wxEXPAND | wxALL, 3);
   SetSizer(sizer);
+  Fit();
   Names names(catalogue->GetCSecNames());
   wxASSERT(names && !names->IsEmpty());
   if (names && !names->IsEmpty()) {
@@ -319,6 +320,7 @@ vx_FFN_CatPicker::vx_FFN_CatPicker(wxWindow* parent, wxWindowID id, vxFFN_CatHol
   vsizer->Add(hsizer, 1, wxEXPAND | wxALL, 1);
   vsizer->Add(grid, 0, wxEXPAND);  // expanding: wx allows no centring with it
   SetSizer(vsizer);
+  Fit();
   vxXLogMessage(fn, 3);
   Bind(vx_FFN_CATPICKER_PICKED, &vx_FFN_CatPicker::OnCheckEvent, this);
   Bind(wxEVT_BUTTON, &vx_FFN_CatPicker::OnDeleteBtn, this, vxID_PICK_DELETE);

@@ -29,6 +29,8 @@ vxSkelEditCore::vxSkelEditCore(wxWindow* parent, wxWindowID id, vxs_Skeltype kin
   headfoot = AddPage("Header and Footer", "Main Header Skeleton", "Main Footer Skeleton", 6);
   items = AddPage("Items", "Item Skeleton", "Item Separator Skeleton", 7);
 
+  // The guide wraps: its best width would follow its longest paragraph.
+  guidebox->SetMinSize(FromDIP(wxSize(150, -1)));
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(pages, 3, wxEXPAND | wxALL, 3);
   row->Add(guidebox, 2, wxEXPAND | wxALL, 3);
@@ -36,6 +38,7 @@ vxSkelEditCore::vxSkelEditCore(wxWindow* parent, wxWindowID id, vxs_Skeltype kin
   column->Add(namedesc, 0, wxEXPAND | wxALL, 1);
   column->Add(row, 1, wxEXPAND | wxALL, 3);
   SetSizer(column);
+  Fit();
 
   // The buttons sit in the name editor; their clicks climb to here.
   Bind(wxEVT_BUTTON, &vxSkelEditCore::SaveButton, this, vxID_SKELSAVE);
@@ -184,10 +187,13 @@ vxGlobalSkeletonEdit::vxGlobalSkeletonEdit(wxWindow* parent, wxWindowID id,
                        names ? *names : wxArrayString());
   singlepanel = new vxSkelEditSingle(this, wxID_ANY, store->AtIndexS(0), "vxSkelEditSingle");
   list->SetSelection(0);
+  // Long skeleton names scroll: the list's share would widen the window.
+  list->SetMinSize(FromDIP(wxSize(120, -1)));
   hbox = new wxBoxSizer(wxHORIZONTAL);
   hbox->Add(list, 1, wxEXPAND | wxALL, 3);
   hbox->Add(singlepanel, 4, wxEXPAND | wxALL, 3);
   SetSizer(hbox);
+  Fit();
   Layout();
   Bind(wxEVT_LISTBOX, &vxGlobalSkeletonEdit::ListSelect, this, vxID_SKELLIST);
 }
@@ -276,6 +282,6 @@ bool vxGlobalSkeletonEdit::ChangePanel(vxSkelEditCore* panel) {
   panel->Show();
   hbox->Replace(old, panel);
   old->Hide();
-  Layout();
+  RelayoutGrown(this);
   return true;
 }

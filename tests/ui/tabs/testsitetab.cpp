@@ -21,6 +21,8 @@ TestPanel::TestPanel(wxWindow* parent, vxSearchCore* searchIn, bool notebookMode
   wxWindow* owner = notebookMode ? static_cast<wxWindow*>(notebook) : this;
   sources = new wxTextCtrl(owner, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE,
                            wxDefaultValidator, "sources");
+  // As tall as the left tabs of the page's notebook, like a real site's page.
+  sources->SetMinSize(wxSize(-1, 200));
   parampanel = sources;
   filtereditor = MakeTypedFilEdit();
   ArrangePanels();

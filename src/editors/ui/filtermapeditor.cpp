@@ -107,6 +107,8 @@ bool vxFilterMapEditor::LoadSelected() {
     }
     editor = made;
     edtype = type;
+    // Another editor may need more room: a scrolled parent page re-fits.
+    SendSizeEventToParent();
   }
   mainsizer->Layout();
   return true;

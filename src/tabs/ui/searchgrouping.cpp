@@ -7,8 +7,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
-
 #include "core/globalsettings.h"
 #include "core/msgbox.h"
 #include "core/tracelog.h"
@@ -48,19 +46,17 @@ vxScrolledPage::vxScrolledPage(wxWindow* parent, const wxString& name)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxTAB_TRAVERSAL | wxHSCROLL | wxVSCROLL, name) {
   // Scrolling both ways makes the content's size virtual: the page asks
-  // for no more than its minimum size, set with the content.
+  // for its minimum size only. GTK's notebook needs room for its tabs that
+  // wx does not count, so that size is one any row or column of tabs fits,
+  // whatever the content.
   SetScrollRate(10, 10);
+  SetMinSize(wxSize(400, 300));
   SetSizer(new wxBoxSizer(wxVERTICAL));
 }
 
 void vxScrolledPage::SetContent(wxWindow* content) {
   wxASSERT_MSG(content->GetParent() == this, "the content is made on its page");
   GetSizer()->Add(content, 1, wxEXPAND);
-  // As much of the content as fits a page in any window shows without
-  // scrolling; the notebook's tabs and GTK's scroll bars need that much too.
-  const wxSize most(400, 300);
-  const wxSize needs = content->GetEffectiveMinSize();
-  SetMinSize(wxSize(std::min(needs.x, most.x), std::min(needs.y, most.y)));
   FitInside();
 }
 

@@ -32,8 +32,10 @@ void Collect(wxWindow* window, std::vector<std::string>& out) {
     PumpEvents();
     return;
   }
-  if (dynamic_cast<wxScrollHelperBase*>(window)) return;
-  if (wxSizer* sizer = window->GetSizer()) {
+  // A scrolled window shows its content at the content's own size; what
+  // lies inside is checked against that.
+  wxSizer* sizer = dynamic_cast<wxScrollHelperBase*>(window) ? nullptr : window->GetSizer();
+  if (sizer) {
     const wxSize needs = sizer->GetMinSize();
     const wxSize has = window->GetClientSize();
     if (needs.x > has.x || needs.y > has.y)

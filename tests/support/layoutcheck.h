@@ -16,7 +16,7 @@ namespace vxtest {
 // events each change brings, so GTK lays the page out) and lists the shown
 // windows whose sizer needs more room than the window has, as
 // "name (class): needs WxH, has WxH". Scrolled windows scroll instead and
-// are not listed. Every notebook ends on the page it showed before.
+// are not listed; their contents are. Every notebook ends on the page it showed before.
 std::vector<std::string> CrampedWindows(wxWindow* root);
 
 // The buttons under root (shown or not) whose label is one of `labels`.

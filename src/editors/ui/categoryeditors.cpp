@@ -488,6 +488,8 @@ void vxMainCategoriesEditor::ProcessAddBtn(wxCommandEvent&) {
   MakeCategoryFileDistinct(*categories, categories->GetCount() - 1);
   bookeditor->CategoryAdded();
   if (categories->GetCount() >= vxCategories::MAXCATS) addbutton->Enable(false);
+  // A category's page may need more room: a scrolled parent page re-fits.
+  SendSizeEventToParent();
 }
 
 void vxMainCategoriesEditor::ProcessDeleteBtn(wxCommandEvent&) {

@@ -112,6 +112,8 @@ bool vxFilterMapEditor::LoadSelected() {
     }
     editor = made;
     edtype = type;
+    // Another editor may need more room: a scrolled parent page re-fits.
+    SendSizeEventToParent();
   }
   RelayoutGrown(this);
   return true;

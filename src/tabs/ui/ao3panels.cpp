@@ -270,8 +270,7 @@ bool vxAO3_DFE::ChangeSearchExtended(vxSearchCore* newSearch) {
 vxAO3_Panel1::vxAO3_Panel1(wxWindow* parent, vxAO3Search* searchIn, wxWindowID id,
                            const wxString& name)
     : vxSearchPanelBase(parent, searchIn, id, true, true, 0, name) {
-  searchpanel = new vxAO3_SearchPanel(notebook ? static_cast<wxWindow*>(notebook) : this, searchIn,
-                                      wxID_ANY, "vxAO3_SearchPanel");
+  searchpanel = new vxAO3_SearchPanel(ParamParent(), searchIn, wxID_ANY, "vxAO3_SearchPanel");
   parampanel = searchpanel;
   filtereditor = MakeTypedFilEdit();
   ArrangePanels();
@@ -283,7 +282,7 @@ vxAO3Search* vxAO3_Panel1::AO3() const { return static_cast<vxAO3Search*>(search
 vxAO3_DFE* vxAO3_Panel1::GetDFE() const { return static_cast<vxAO3_DFE*>(filtereditor); }
 
 vxDefaultFilterEditorBase* vxAO3_Panel1::MakeTypedFilEdit() {
-  return new vxAO3_DFE(notebook ? static_cast<wxWindow*>(notebook) : this, wxID_ANY, search);
+  return new vxAO3_DFE(FilterParent(), wxID_ANY, search);
 }
 
 bool vxAO3_Panel1::LoadToObj() {

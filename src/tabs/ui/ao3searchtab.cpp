@@ -47,7 +47,7 @@ vxAO3Search* vxAO3SearchGrp::AO3() const { return static_cast<vxAO3Search*>(sear
 vxAO3_Panel1* vxAO3SearchGrp::GetPanel1() const { return static_cast<vxAO3_Panel1*>(firstpanel); }
 
 vxSearchPanelBase* vxAO3SearchGrp::MakeFirstPanel(int id) {
-  return new vxAO3_Panel1(GetNotebook(), AO3(), id, "vxAO3_Panel1");
+  return new vxAO3_Panel1(GetMainPage(), AO3(), id, "vxAO3_Panel1");
 }
 
 vxSearchCore* vxAO3SearchGrp::MakeTypedSearch() const {

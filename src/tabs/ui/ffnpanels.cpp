@@ -256,7 +256,7 @@ void vxFFN_DFE::Disable(bool flag) {
 vxFFN_Panel1::vxFFN_Panel1(wxWindow* parent, vxFFNSearch* searchIn, wxWindowID id,
                            const wxString& name)
     : vxSearchPanelBase(parent, searchIn, id, true, true, 0, name) {
-  searchpanel = new vxFFN_SearchPanel(notebook, searchIn, wxID_ANY, "vxFFN_SearchPanel");
+  searchpanel = new vxFFN_SearchPanel(ParamParent(), searchIn, wxID_ANY, "vxFFN_SearchPanel");
   parampanel = searchpanel;
   filtereditor = MakeTypedFilEdit();
   ArrangePanels();
@@ -287,5 +287,5 @@ bool vxFFN_Panel1::ChangeObj(vxSearchCore* newSearch) {
 }
 
 vxDefaultFilterEditorBase* vxFFN_Panel1::MakeTypedFilEdit() {
-  return new vxFFN_DFE(notebook ? static_cast<wxWindow*>(notebook) : this, wxID_ANY, search);
+  return new vxFFN_DFE(FilterParent(), wxID_ANY, search);
 }

@@ -51,7 +51,7 @@ vxFFNSearch* vxFFNSearchGrp::FFN() const { return static_cast<vxFFNSearch*>(sear
 vxFFN_Panel1* vxFFNSearchGrp::GetPanel1() const { return static_cast<vxFFN_Panel1*>(firstpanel); }
 
 vxSearchPanelBase* vxFFNSearchGrp::MakeFirstPanel(int id) {
-  return new vxFFN_Panel1(GetNotebook(), FFN(), id, "vxFFN_Panel1");
+  return new vxFFN_Panel1(GetMainPage(), FFN(), id, "vxFFN_Panel1");
 }
 
 vxSearchCore* vxFFNSearchGrp::MakeTypedSearch() const {

@@ -146,7 +146,7 @@ vxFIMGroupSearchGrp::vxFIMGroupSearchGrp(wxWindow* parent, wxWindowID id, std::u
 vxFIMGroupSearch* vxFIMGroupSearchGrp::Groups() const { return static_cast<vxFIMGroupSearch*>(search.get()); }
 
 vxSearchPanelBase* vxFIMGroupSearchGrp::MakeFirstPanel(int id) {
-  return new vxFIMGroupPanel1(GetNotebook(), Groups(), id, "vxFIMGroupPanel1");
+  return new vxFIMGroupPanel1(GetMainPage(), Groups(), id, "vxFIMGroupPanel1");
 }
 
 vxSearchCore* vxFIMGroupSearchGrp::MakeTypedSearch() const {

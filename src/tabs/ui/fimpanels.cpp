@@ -114,7 +114,7 @@ vxFIMPanel1::vxFIMPanel1(wxWindow* parent, vxFIMSearch* searchIn, wxWindowID id,
 }
 
 void vxFIMPanel1::MakeParameterPage() {
-  auto* page = new wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+  auto* page = new wxPanel(ParamParent(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
                            "vxFIMParameters");
   parampanel = page;
   phraselabel = new wxStaticText(page, wxID_ANY, "Search String :");
@@ -171,7 +171,7 @@ vxFIMSearch* vxFIMPanel1::FIM() const { return static_cast<vxFIMSearch*>(search)
 vxFIM_DFE* vxFIMPanel1::GetDFE() const { return static_cast<vxFIM_DFE*>(filtereditor); }
 
 vxDefaultFilterEditorBase* vxFIMPanel1::MakeTypedFilEdit() {
-  return new vxFIM_DFE(notebook ? static_cast<wxWindow*>(notebook) : this, wxID_ANY, search);
+  return new vxFIM_DFE(FilterParent(), wxID_ANY, search);
 }
 
 bool vxFIMPanel1::LoadToObj() {

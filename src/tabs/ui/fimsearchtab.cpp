@@ -30,7 +30,7 @@ vxFIMSearch* vxFIMSearchGrp::FIM() const { return static_cast<vxFIMSearch*>(sear
 vxFIMPanel1* vxFIMSearchGrp::GetPanel1() const { return static_cast<vxFIMPanel1*>(firstpanel); }
 
 vxSearchPanelBase* vxFIMSearchGrp::MakeFirstPanel(int id) {
-  return new vxFIMPanel1(GetNotebook(), FIM(), id, "vxFIMPanel1");
+  return new vxFIMPanel1(GetMainPage(), FIM(), id, "vxFIMPanel1");
 }
 
 vxSearchCore* vxFIMSearchGrp::MakeTypedSearch() const {

@@ -149,7 +149,7 @@ vxGoogleSearchGrp::vxGoogleSearchGrp(wxWindow* parent, wxWindowID id, std::uniqu
 vxGoogleSearch* vxGoogleSearchGrp::Google() const { return static_cast<vxGoogleSearch*>(search.get()); }
 
 vxSearchPanelBase* vxGoogleSearchGrp::MakeFirstPanel(int id) {
-  return new vxGooglePanel1(GetNotebook(), Google(), id, "vxGooglePanel1");
+  return new vxGooglePanel1(GetMainPage(), Google(), id, "vxGooglePanel1");
 }
 
 vxSearchCore* vxGoogleSearchGrp::MakeTypedSearch() const {

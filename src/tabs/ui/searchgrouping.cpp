@@ -40,6 +40,26 @@ void vxStoreDefaultFilter(vxFilterMap* map, std::unique_ptr<vxBaseFilter> filter
   if (map->ReplaceSame(filter.get(), position)) filter.release();
 }
 
+// ---------------------------------------------------------------- scrolled page
+
+vxScrolledPage::vxScrolledPage(wxWindow* parent, const wxString& name)
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                       wxTAB_TRAVERSAL | wxHSCROLL | wxVSCROLL, name) {
+  // Scrolling both ways makes the content's size virtual: the page asks
+  // for its minimum size only. GTK's notebook needs room for its tabs that
+  // wx does not count, so that size is one any row or column of tabs fits,
+  // whatever the content.
+  SetScrollRate(10, 10);
+  SetMinSize(wxSize(400, 300));
+  SetSizer(new wxBoxSizer(wxVERTICAL));
+}
+
+void vxScrolledPage::SetContent(wxWindow* content) {
+  wxASSERT_MSG(content->GetParent() == this, "the content is made on its page");
+  GetSizer()->Add(content, 1, wxEXPAND);
+  FitInside();
+}
+
 // ---------------------------------------------------------------- grouping core
 
 vxSearchGroupingCore::vxSearchGroupingCore(wxWindow* parent, wxWindowID id, const wxString& name)
@@ -69,6 +89,9 @@ vxSearchGrouping::vxSearchGrouping(wxWindow* parent, wxWindowID id,
     : vxSearchGroupingCore(parent, id, name), filtertypes(filterTypes) {
   wxASSERT_MSG(filterTypes, "no filter type list");
   notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+  mainpage = new vxScrolledPage(notebook, "Main");
+  filterspage = new vxScrolledPage(notebook, "Filters");
+  categoriespage = new vxScrolledPage(notebook, "Categories");
   Bind(wxEVT_TEXT, &vxSearchGrouping::NameChangeEvent, this, vxID_SEARCHNAME);
   Bind(wxEVT_DIRPICKER_CHANGED, &vxSearchGrouping::HandleNewDirectory, this);
 }
@@ -87,16 +110,21 @@ void vxSearchGrouping::FinishConstruction() {
   wxASSERT_MSG(search && firstpanel, "no search or first panel");
   vxXLogMessage(fname, 1);
   constructing = true;
-  mapeditor = new vxFilterMapEditor(notebook, wxID_ANY, search->GetLocalMap(), false, filtertypes);
-  cateditor = new vxMainCategoriesEditor(notebook, search->GetCategories(), wxID_ANY, GetName());
+  mapeditor =
+      new vxFilterMapEditor(filterspage, wxID_ANY, search->GetLocalMap(), false, filtertypes);
+  cateditor = new vxMainCategoriesEditor(categoriespage, search->GetCategories(), wxID_ANY,
+                                         GetName());
   nameeditor = new vxNameDescEditor(this, wxID_ANY, false, false, vxID_SEARCHNAME, "default name",
                                     "", GetName());
   dirpicker = new vxDirPicker(this, wxID_ANY, false, search->GetCategories()->GetBaseDir(),
                               GetName());
   vxXLogMessage(fname, 3);
-  notebook->AddPage(firstpanel, "Main", true);
-  notebook->AddPage(mapeditor, "Filters", false);
-  notebook->AddPage(cateditor, "Categories", false);
+  mainpage->SetContent(firstpanel);
+  filterspage->SetContent(mapeditor);
+  categoriespage->SetContent(cateditor);
+  notebook->AddPage(mainpage, "Main", true);
+  notebook->AddPage(filterspage, "Filters", false);
+  notebook->AddPage(categoriespage, "Categories", false);
   sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(nameeditor, 0, wxEXPAND | wxALL, 3);
   sizer->Add(dirpicker, 0, wxEXPAND | wxALL, 3);
@@ -162,6 +190,8 @@ vxSearchPanelBase::vxSearchPanelBase(wxWindow* parent, vxSearchCore* searchIn, w
   if (usenotebook) {
     notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNB_LEFT,
                               "notebook");
+    parampage = new vxScrolledPage(notebook, "Search Parameters");
+    filterpage = new vxScrolledPage(notebook, "Included Filters");
   } else {
     parambox = new wxStaticBoxSizer(wxVERTICAL, this, "Search Parameters");
     filterbox = new wxStaticBoxSizer(wxVERTICAL, this, "Included Filters");
@@ -175,11 +205,21 @@ bool vxSearchPanelBase::ReloadObj() {
   return ok;
 }
 
+wxWindow* vxSearchPanelBase::ParamParent() {
+  return parampage ? static_cast<wxWindow*>(parampage) : this;
+}
+
+wxWindow* vxSearchPanelBase::FilterParent() {
+  return filterpage ? static_cast<wxWindow*>(filterpage) : this;
+}
+
 bool vxSearchPanelBase::ArrangePanels() {
   if (!parampanel || !filtereditor) return false;
   if (usenotebook) {
-    notebook->AddPage(parampanel, "Search Parameters", false);
-    notebook->AddPage(filtereditor, "Included Filters", false);
+    parampage->SetContent(parampanel);
+    filterpage->SetContent(filtereditor);
+    notebook->AddPage(parampage, "Search Parameters", false);
+    notebook->AddPage(filterpage, "Included Filters", false);
     notebook->ChangeSelection(0);
     topsizer->Add(notebook, 1, wxEXPAND | wxALL, 1);
   } else {

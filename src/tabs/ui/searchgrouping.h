@@ -5,6 +5,7 @@
 // "Categories" (its result categories). Also the bases of the site's
 // parameter panel and of its default-filter editor ("Main Filter :").
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 #include <memory>
 
@@ -48,6 +49,14 @@ std::unique_ptr<Filter> vxDefaultExprFilter(vxSimpleExprEdit* editor, const wxSt
 // Replaces the map's filter of that name, or adds it; the map takes it.
 void vxStoreDefaultFilter(vxFilterMap* map, std::unique_ptr<vxBaseFilter> filter,
                           const wxString& name);
+
+// A notebook page that scrolls its content, made with the page as parent,
+// when the notebook gives it less room than the content needs.
+class vxScrolledPage : public wxScrolledWindow {
+ public:
+  vxScrolledPage(wxWindow* parent, const wxString& name);
+  void SetContent(wxWindow* content);
+};
 
 class vxSearchGroupingCore : public wxPanel {
  public:
@@ -99,6 +108,8 @@ class vxSearchGrouping : public vxSearchGroupingCore {
   void HandleNewDirectory(wxFileDirPickerEvent& event);
 
   wxNotebook* GetNotebook() const { return notebook; }
+  // The parent of the site's first panel: the scrolled "Main" page.
+  wxWindow* GetMainPage() const { return mainpage; }
   vxFilterMapEditor* GetFilterMapEditor() const { return mapeditor; }
   vxMainCategoriesEditor* GetCategoriesEditor() const { return cateditor; }
   vxNameDescEditor* GetNameEditor() const { return nameeditor; }
@@ -115,6 +126,9 @@ class vxSearchGrouping : public vxSearchGroupingCore {
   vxFilterMapEditor* mapeditor = nullptr;
   vxMainCategoriesEditor* cateditor = nullptr;
   wxNotebook* notebook;
+  vxScrolledPage* mainpage;
+  vxScrolledPage* filterspage;
+  vxScrolledPage* categoriespage;
   vxNameDescEditor* nameeditor = nullptr;
   vxDirPicker* dirpicker = nullptr;
   wxBoxSizer* sizer = nullptr;
@@ -141,10 +155,17 @@ class vxSearchPanelBase : public wxPanel {
   wxNotebook* GetNotebook() const { return notebook; }
 
  protected:
+  // The parents of the parameter panel and the filter editor: their
+  // scrolled pages in the notebook layout, else this panel.
+  wxWindow* ParamParent();
+  wxWindow* FilterParent();
+
   vxSearchCore* search;  // not owned
   vxDefaultFilterEditorBase* filtereditor = nullptr;
   wxWindow* parampanel = nullptr;
   wxNotebook* notebook = nullptr;
+  vxScrolledPage* parampage = nullptr;
+  vxScrolledPage* filterpage = nullptr;
   bool usenotebook;
   unsigned long proportion;
   wxStaticBoxSizer* parambox = nullptr;

@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/msgbox.h"
@@ -47,6 +48,20 @@ class vxMemoryRecord : public wxTextFile {
   bool OnRead(const wxMBConv&) override { return true; }
   bool OnWrite(wxTextFileType, const wxMBConv&) override { return true; }
 };
+
+// Lays the window and everything in it (notebook pages too) out at no less
+// than its minimum size. GTK gives a new window its first allocation at the
+// sizes wx set while it was built inside a parent of no size yet, and warns
+// for every widget smaller than its content; the real layout follows at once.
+void LayoutAtLeastMin(wxWindow* window) {
+  const wxSize min = window->GetEffectiveMinSize();
+  const wxSize size = window->GetSize();
+  if (size.x < min.x || size.y < min.y)
+    window->SetSize(std::max(size.x, min.x), std::max(size.y, min.y));
+  if (window->GetSizer()) window->Layout();
+  for (wxWindow* child : window->GetChildren())
+    if (!child->IsTopLevel()) LayoutAtLeastMin(child);
+}
 
 }  // namespace
 
@@ -152,6 +167,7 @@ void vxMainSearchGroup::BuildTab(std::unique_ptr<vxSearchCore> search,
   resultarea->SetPopupMenu(popup.get());
   resultarea->GetProgressPanel()->Bind(vx_DOWNL_EXITED_EVENT, &vxMainSearchGroup::OnRunExited,
                                        this);
+  LayoutAtLeastMin(this);
 }
 
 bool vxMainSearchGroup::ConsStepTwo(const wxArrayString* filterTypes) {

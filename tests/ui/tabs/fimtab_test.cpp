@@ -261,7 +261,7 @@ TEST_F(FIMTabTest, EveryPageAndFilterEditorFitsTheFrameAndShowsItsButtons) {
   vxFilterMapEditor* editor = tab->Grouping()->GetFilterMapEditor();
   ASSERT_TRUE(editor->ChangeMap(map));
   wxNotebook* pages = tab->Grouping()->GetNotebook();
-  pages->SetSelection(static_cast<size_t>(pages->FindPage(editor)));
+  pages->SetSelection(static_cast<size_t>(pages->FindPage(editor->GetParent())));
   for (unsigned long i = 0; i < map->GetCount(); ++i) {
     ASSERT_TRUE(editor->ChangeFilter(i));
     const std::string kind = typeid(*editor->GetEditor()).name();

@@ -18,9 +18,10 @@ TestFilterEditor::TestFilterEditor(wxWindow* parent, vxSearchCore* searchIn)
 
 TestPanel::TestPanel(wxWindow* parent, vxSearchCore* searchIn, bool notebookMode, unsigned long p)
     : vxSearchPanelBase(parent, searchIn, wxID_ANY, notebookMode, false, p, "TestPanel") {
-  wxWindow* owner = notebookMode ? static_cast<wxWindow*>(notebook) : this;
-  sources = new wxTextCtrl(owner, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE,
+  sources = new wxTextCtrl(ParamParent(), wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE,
                            wxDefaultValidator, "sources");
+  // As tall as the left tabs of the page's notebook, like a real site's page.
+  sources->SetMinSize(wxSize(-1, 200));
   parampanel = sources;
   filtereditor = MakeTypedFilEdit();
   ArrangePanels();
@@ -43,7 +44,7 @@ bool TestPanel::ChangeObj(vxSearchCore* newSearch) {
 }
 
 vxDefaultFilterEditorBase* TestPanel::MakeTypedFilEdit() {
-  return new TestFilterEditor(usenotebook ? static_cast<wxWindow*>(notebook) : this, search);
+  return new TestFilterEditor(FilterParent(), search);
 }
 
 TestGrouping::TestGrouping(wxWindow* parent, std::unique_ptr<vxSearchCore> given,
@@ -56,7 +57,7 @@ TestGrouping::TestGrouping(wxWindow* parent, std::unique_ptr<vxSearchCore> given
 }
 
 vxSearchPanelBase* TestGrouping::MakeFirstPanel(int) {
-  return new TestPanel(GetNotebook(), search.get(), true, 0);
+  return new TestPanel(GetMainPage(), search.get(), true, 0);
 }
 
 vxSearchCore* TestGrouping::MakeTypedSearch() const {

@@ -54,15 +54,18 @@ bool HPF_FicTruncated(const wxString& page) {
 void vxDownThreadCore::SetFicData(vxFicDownParams* newparams) {
   wxCHECK_RET(newparams, "a download needs its fic parameters");
   ficparams = newparams;
-  PrepareFanfic(ficparams->fname_base, ficparams->indir);
+  PrepareFanfic(ficparams->fname_base, ficparams->indir, false);
 }
 
-void vxDownThreadCore::PrepareFanfic(const wxString& base, const wxString& folder) {
+void vxDownThreadCore::PrepareFanfic(const wxString& base, const wxString& folder, bool stored) {
   MakeFanficObject();
   fanfic = ficparams->fanfic.get();
   fanfic->SetSkeleton(ficparams->fic_skeleton.get());
   fanfic->SetTitleBase(ficparams->titlebase);
-  fanfic->SetFileBase(base, folder, ficparams->sizeguide);
+  if (stored)
+    fanfic->SetStoredFileBase(base, folder, ficparams->sizeguide);
+  else
+    fanfic->SetFileBase(base, folder, ficparams->sizeguide);
 }
 
 void vxDownThreadCore::TypeSetup() {

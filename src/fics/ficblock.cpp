@@ -33,7 +33,7 @@ std::unique_ptr<vxFicExtract> vxMakeEmptyExtract(vx_FICTYPE type) {
   return nullptr;
 }
 
-bool vxIsSafeFileCore(const wxString& core) { return !core.empty() && vxSafeFileBase(core) == core; }
+bool vxIsSafeFileCore(const wxString& core) { return !core.empty() && vxBareFileBase(core) == core; }
 
 namespace {
 // The line with every file-name base replaced by a harmless one: whether

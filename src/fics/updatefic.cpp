@@ -172,7 +172,7 @@ bool vxUpdateFicThread::HandleFanfic(size_t i) {
   TypeSetup();
   ficparams->first_url = stored.FirstUrl();
   ficparams->extract_data = nullptr;
-  PrepareFanfic(stored.fname_core, folders[i]);
+  PrepareFanfic(stored.fname_core, folders[i], true);
   bool ok = GetPages();
   vx_FICUPDATECODE code = vxfu_NOTUPDATED;
   if (!ok) {

@@ -383,7 +383,7 @@ bool vxAO3Fanfic::LoadValues(vxSkeletonParser* parser) const {
   parser->AddBool("ITEMF_INSERIES", series_index != 0);
   parser->AddUInt("ITEMF_SERIESINDEX", series_index);
   parser->AddText("ITEMF_SERIESNAME", series_name);
-  parser->AddText("ITEMF_SERIESURL", series_url);
+  parser->AddText("ITEMF_SERIESURL", htmlparse::EscapeAttr(series_url));
   return true;
 }
 

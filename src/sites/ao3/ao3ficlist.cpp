@@ -151,7 +151,7 @@ bool vxAO3_FicList::LoadValues(vxSkeletonParser* parser, unsigned k) const {
   // Fandom names are plain text.
   parser->AddText("CAT_NAME", htmlparse::EscapeText(name));
   parser->AddText("CAT_DESC", htmlparse::EscapeText(name));
-  parser->AddText("CATF_MAINLINK", fandom_url_);
+  parser->AddText("CATF_MAINLINK", htmlparse::EscapeAttr(fandom_url_));
   parser->AddText("CATF_PERCENT", PercRCategory(k));
   return true;
 }

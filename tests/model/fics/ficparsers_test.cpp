@@ -259,6 +259,11 @@ TEST(HPFParser, IndexPages) {
   }
   EXPECT_FALSE(ExtractFromIndex_HPF(Cut(HPFIndex(3), "<b>Chapters:</b> 3", "<b>Chapters:</b> 4")));
   EXPECT_FALSE(ExtractFromIndex_HPF(other_page));
+  // An id of 0 is no id.
+  EXPECT_FALSE(ExtractFromIndex_HPF(Cut(HPFIndex(3), "<a href=\"?psid=1204\">", "<a href=\"?psid=0\">")));
+  EXPECT_FALSE(ExtractFromIndex_HPF(Cut(HPFIndex(3), "showuid=77\"", "showuid=0\"")));
+  EXPECT_FALSE(ExtractFromIndex_HPF(Cut(HPFIndex(3), "?chapterid=52\"", "?chapterid=0\"")));
+  EXPECT_FALSE(ExtractFromIndex_HPF(Cut(HPFIndex(2, true), "chapterid=52&", "chapterid=0&")));
 }
 
 TEST(HPFParser, ChapterPages) {
@@ -299,6 +304,9 @@ TEST(FIMParser, ChapterPagesAndIndex) {
   vxFicPart_FIM broken(Cut(FIMChapter(2, 3), "<a href=\"/story/1042/3/", "<a href=\"/other/"));
   EXPECT_FALSE(broken.IsValid());
   EXPECT_EQ(broken.GetErr(), "Chapter Processing failed");
+  vxFicPart_FIM zero(Cut(FIMChapter(3, 4), "/story/1042/2/", "/story/1042/0/"));
+  EXPECT_FALSE(zero.IsValid());
+  EXPECT_EQ(zero.GetErr(), "Chapter Processing failed");
   EXPECT_FALSE(vxFicPart_FIM(other_page).IsValid());
   EXPECT_EQ(vxFicPart_FIM::PartProcessing("<p>x</p></div><script>junk()</script>"), "<p>x</p></div></p>");
 
@@ -307,4 +315,6 @@ TEST(FIMParser, ChapterPagesAndIndex) {
   EXPECT_EQ(story->fic_id, 1042u);
   EXPECT_EQ(story->part_count, 2u);
   EXPECT_FALSE(ExtractFromIndex_FIM(other_page));
+  EXPECT_FALSE(ExtractFromIndex_FIM(Cut(FIMIndex(), "id=\"story_1042\"", "id=\"story_0\"")));
+  EXPECT_FALSE(ExtractFromIndex_FIM(Cut(FIMIndex(), "<h1><a href=\"/user/777/", "<h1><a href=\"/user/0/")));
 }

@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -317,6 +318,27 @@ TEST_F(FicUpdate, PlantedBlockWithAnUnsafeNameIsRefusedAndWritesNothing) {
     EXPECT_EQ(vxtest::DescribeTree(TempPath()).size(), 2u) << "only tree/ and its planted file";
     EXPECT_TRUE(LastFailure().Contains("unsafe file name")) << LastFailure();
   }
+}
+
+// A base longer than new downloads get (written before the cap was in
+// bytes) still names the file the update rewrites.
+TEST_F(FicUpdate, LongStoredBaseStaysUpdatable) {
+  const std::string tree = Folder("tree");
+  const V written = WriteFFN(2701, 2, tree);
+  ASSERT_EQ(written.size(), 1u);
+  const std::string core = wxString(L'\u0416', 110).ToStdString(wxConvUTF8);
+  std::string file = vxtest::ReadFileBytes(written[0]);
+  const size_t at = file.find("FNAMECORE;night;");
+  ASSERT_NE(at, std::string::npos);
+  file.replace(at, 16, "FNAMECORE;" + core + ";");
+  const std::string path = tree + "/" + core + ".html";
+  ASSERT_TRUE(vxtest::WriteFileBytes(path, file));
+  ASSERT_EQ(std::remove(written[0].c_str()), 0);
+  ServeFFN(2701, 2, june1);
+  Update(tree);
+  EXPECT_EQ(Reports(), (V{"1 " + kNight}));
+  EXPECT_NE(vxtest::ReadFileBytes(path).find("UPDATED_DATE;06-01-2009"), std::string::npos);
+  EXPECT_EQ(vxtest::DescribeTree(TempPath()).size(), 2u) << "only tree/ and its one file";
 }
 
 TEST_F(FicUpdate, OnlyTheWritersCommentIsABlock) {

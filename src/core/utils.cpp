@@ -134,6 +134,11 @@ bool Str2ULongC(const wxString& text, unsigned long& value) {
   return Str2ULong(plain, value, false);
 }
 
+bool vxPageCount(unsigned long items, unsigned long per_page, unsigned long& pages) {
+  pages = items / per_page + (items % per_page != 0 ? 1 : 0);
+  return pages <= vxMaxPageCount;
+}
+
 bool Count2ULong(const wxString& text, unsigned long& value) {
   value = 0;
   if (text.empty()) return false;

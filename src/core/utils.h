@@ -40,6 +40,11 @@ bool Str2ULongC(const wxString& text, unsigned long& value);
 // Site counts: "2,345", "12.3K" (integer arithmetic on the digits, so
 // "32.3K" is exactly 32300). Sets value to 0 first.
 bool Count2ULong(const wxString& text, unsigned long& value);
+// Page counts go to the progress gauges, whose ranges are ints.
+constexpr unsigned long vxMaxPageCount = 2147483647UL;
+// The pages that `items` entries fill at `per_page` (not 0) a page, rounded
+// up; false when they would be more than vxMaxPageCount.
+bool vxPageCount(unsigned long items, unsigned long per_page, unsigned long& pages);
 bool BoolFromStr(const wxString& text, bool& value);
 // 0-11 for an English month abbreviation ("Jan".."Dec", any case), -1
 // otherwise: site dates are English whatever the process locale is.

@@ -53,8 +53,8 @@ bool CutBlurb(vxStringParser& scan, wxString& blurb) {
   if (!scan.Find1stPair(kTitleComment, kBlurbStart, next, next_at)) next = 0;
   int which = 0;
   size_t end_at = 0;
-  // The title comment comes first on every page but the end of the list,
-  // so it bounds the search for the list's end.
+  // Each search for a list's end stops at the next title comment, so no
+  // blurb but the last scans on to the page's end.
   while (scan.Find1stPair(kTitleComment, kListEnd, which, end_at) && which == 2 && (next == 0 || end_at < next_at)) {
     if (OpenLists(scan.GetData().Mid(start, end_at - start)) <= 0) {
       blurb = scan.GetData().Mid(start, end_at - start);

@@ -147,16 +147,18 @@ void vxDownThreadCore::PreFetch2() {
 bool vxDownThreadCore::AO3_RCheck() {
   const wxString kept = currenturl;
   if (!RedirectCheck()) return true;
-  const wxString front = ao3con::AO3Base() + "/";
   wxURI uri(currenturl);
   const wxString scheme = uri.GetScheme().Lower();
   wxString host = uri.GetServer();
   if (uri.HasPort()) host << ":" << uri.GetPort();
   const bool onsite = (scheme == "http" || scheme == "https") &&
                       host.Lower() == ficsite::HostOf(ao3con::AO3Base()).Lower();
-  if (currenturl == front || !onsite) {
-    errortext = currenturl == front ? wxString("The work is gone or hidden: it leads to the site's front page.")
-                                    : "The work leads off the site: " + currenturl;
+  // The site sends works that are gone or hidden to its root, under either
+  // scheme.
+  const bool front = onsite && (uri.GetPath().empty() || uri.GetPath() == "/") && !uri.HasQuery();
+  if (front || !onsite) {
+    errortext = front ? wxString("The work is gone or hidden: it leads to the site's front page.")
+                      : "The work leads off the site: " + currenturl;
     currenturl = kept;
     fetchresult = vxDown::vxfr_REDIRECT;
     return false;

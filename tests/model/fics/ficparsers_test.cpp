@@ -186,6 +186,37 @@ TEST_F(AO3Dumps, ChapterPagesAndFailures) {
   EXPECT_NE(vxtest::ReadFileBytes("mainfile.html").find("Night Watch"), std::string::npos);
 }
 
+// Work and chapter ids start at 1: a 0 fails like a missing id.
+TEST_F(AO3Dumps, IdZeroFailsLikeAMissingId) {
+  struct Case {
+    const char* what;
+    wxString page;
+    const char* error;  // empty: the page parses
+    unsigned long parts;
+  };
+  const Case cases[] = {
+      {"work id of the share link", Cut(AO3Work(1), "/works/5501\" data-text", "/works/0\" data-text"),
+       "Problems with extrcating fic id from Twitter link! The id is 0!", 0},
+      {"work id of the chapter index", Cut(AO3Work(3), "/works/5501/navigate", "/works/0/navigate"),
+       "Problems with getting fic id! The id is 0!", 0},
+      {"first chapter id", Cut(AO3Work(3), "value=\"51\"", "value=\"0\""), "Unable to find any parts!", 0},
+      {"a later chapter id ends the list", Cut(AO3Work(3), "value=\"53\"", "value=\"0\""), "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxFicPart_AO3 part;
+    std::unique_ptr<vxFicExtract_AO3> work = part.FirstFromString(c.page);
+    if (*c.error == '\0') {
+      ASSERT_TRUE(work) << part.GetErr();
+      EXPECT_EQ(work->part_count, c.parts);
+      EXPECT_EQ(work->fic_id, 5501u);
+    } else {
+      EXPECT_FALSE(work);
+      EXPECT_EQ(part.GetErr(), c.error);
+    }
+  }
+}
+
 TEST(MMOParser, IndexPages) {
   std::unique_ptr<vxFicExtract_MMO> story = ExtractFromIndex_MMO(MMOIndex(3));
   ASSERT_TRUE(story);

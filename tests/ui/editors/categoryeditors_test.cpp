@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/filedlg.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -237,6 +238,46 @@ TEST_F(CategoriesEditorTest, DefaultCategorySwitchAndSearchName) {
   Tick(def->GetUseBox(), false);
   EXPECT_FALSE(categories_.UsesDefault());
   EXPECT_FALSE(def->GetFilePicker()->IsThisEnabled());
+}
+
+// Pick Path refuses a file another category writes (resolved paths
+// compare) and names that category; a free file is taken.
+TEST_F(CategoriesEditorTest, PickPathRefusesAnotherCategorysFile) {
+  AddCategory("Love");
+  AddCategory("Hate");
+  categories_.SetUseDefault(true);
+  Open();
+  vxRelativeFilePicker* picker = EditorOf(1)->GetFilePicker();
+  const wxString base = wxString::FromUTF8(TempPath());
+  auto pick = [&](const wxString& path) {
+    rec_.Clear();
+    rec_.QueueDialog([path](wxDialog& dialog) {
+      static_cast<wxFileDialog&>(dialog).SetPath(path);
+      return int(wxID_OK);
+    });
+    Click(picker->GetPickButton());
+    EXPECT_EQ(rec_.PendingDialogs(), 0u);
+  };
+  struct {
+    wxString path;
+    const char* names;
+  } cases[] = {
+      {base + "/Love.html", "the category \"Love\""},
+      {base + "/x/../Results.html", "the default category \"Results\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.utf8_string());
+    pick(c.path);
+    ASSERT_EQ(rec_.Count(), 1u);
+    EXPECT_EQ(rec_.Messages()[0].caption, "File already in use");
+    EXPECT_NE(rec_.Messages()[0].text.find(c.names), std::string::npos) << rec_.Messages()[0].text;
+    EXPECT_EQ(categories_.PathAtIndex(1), "Hate.html");
+    EXPECT_EQ(picker->GetPathLabel()->GetLabel(), "Hate.html");
+  }
+  pick(base + "/Other.html");
+  EXPECT_EQ(rec_.Count(), 0u);
+  EXPECT_EQ(categories_.PathAtIndex(1), "Other.html");
+  EXPECT_TRUE(categories_.RelativePathAtIndex(1));
 }
 
 }  // namespace

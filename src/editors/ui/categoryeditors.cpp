@@ -132,7 +132,10 @@ void vxRelativeFilePicker::ProcessFnameBtn(wxCommandEvent&) {
   wxFileDialog dialog(this, "Choose a result path and filename", start.GetPath(),
                       start.GetFullName(), "HTML files (*.html;*.htm)|*.html;*.htm", wxFD_SAVE);
   if (vxmsg::ShowDialog(dialog) != wxID_OK) return;
-  const wxString chosen = dialog.GetPath();
+  TakePickedPath(dialog.GetPath());
+}
+
+bool vxRelativeFilePicker::TakePickedPath(const wxString& chosen) {
   unsigned owner = 0;
   if (categories->FileTaken(unsigned(index), chosen, false, &owner)) {
     const wxString other = owner == vxCategories::DEFCAT
@@ -141,22 +144,24 @@ void vxRelativeFilePicker::ProcessFnameBtn(wxCommandEvent&) {
     vxmsg::Show("The file " + chosen + " is already the result file of " + other +
                     ". Two categories cannot write into one file.",
                 "File already in use", wxOK | wxICON_ERROR);
-    return;
+    return false;
   }
+  const wxString base = categories->GetBaseDir();
   if (absolute->GetValue()) {
     Store(chosen, false);
-    return;
+    return true;
   }
   wxString relative;
   if (RelativeOf(chosen, base, relative)) {
     Store(relative, true);
-    return;
+    return true;
   }
   int answer = vxmsg::Show(cbmd_base + ".\n" + "Do we just make this path absolute?",
                            "Something must be done", wxOK | wxCANCEL | wxICON_ERROR);
-  if (answer != wxOK) return;
+  if (answer != wxOK) return false;
   Store(chosen, false);
   absolute->SetValue(true);
+  return true;
 }
 
 // ---------------------------------------------------------------- category editor

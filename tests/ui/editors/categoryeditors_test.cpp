@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/filedlg.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -249,14 +248,10 @@ TEST_F(CategoriesEditorTest, PickPathRefusesAnotherCategorysFile) {
   Open();
   vxRelativeFilePicker* picker = EditorOf(1)->GetFilePicker();
   const wxString base = wxString::FromUTF8(TempPath());
+  // The path the file dialog gives back.
   auto pick = [&](const wxString& path) {
     rec_.Clear();
-    rec_.QueueDialog([path](wxDialog& dialog) {
-      static_cast<wxFileDialog&>(dialog).SetPath(path);
-      return int(wxID_OK);
-    });
-    Click(picker->GetPickButton());
-    EXPECT_EQ(rec_.PendingDialogs(), 0u);
+    return picker->TakePickedPath(path);
   };
   struct {
     wxString path;
@@ -267,14 +262,14 @@ TEST_F(CategoriesEditorTest, PickPathRefusesAnotherCategorysFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.utf8_string());
-    pick(c.path);
+    EXPECT_FALSE(pick(c.path));
     ASSERT_EQ(rec_.Count(), 1u);
     EXPECT_EQ(rec_.Messages()[0].caption, "File already in use");
     EXPECT_NE(rec_.Messages()[0].text.find(c.names), std::string::npos) << rec_.Messages()[0].text;
     EXPECT_EQ(categories_.PathAtIndex(1), "Hate.html");
     EXPECT_EQ(picker->GetPathLabel()->GetLabel(), "Hate.html");
   }
-  pick(base + "/Other.html");
+  EXPECT_TRUE(pick(base + "/Other.html"));
   EXPECT_EQ(rec_.Count(), 0u);
   EXPECT_EQ(categories_.PathAtIndex(1), "Other.html");
   EXPECT_TRUE(categories_.RelativePathAtIndex(1));

@@ -228,7 +228,8 @@ TEST_F(FFNTabTest, AMainFilterNamingAGoneGlobalFilterLoadsTheSiteFiltersAndStops
   EXPECT_NE(rec.Messages()[0].text.find("Main Filter"), std::string::npos);
   EXPECT_FALSE(opened->RunActive());
   rec.Clear();
-  SendCommand(frame, vxID_SAVESEARCH);
+  AnswerFileDialog(path);
+  SendCommand(frame, vxID_SAVESEARCHAS);
   PumpEvents();
   ASSERT_GE(rec.Count(), 1u);
   EXPECT_EQ(rec.Messages()[0].caption, "Expression Not Valid");
@@ -239,7 +240,8 @@ TEST_F(FFNTabTest, AMainFilterNamingAGoneGlobalFilterLoadsTheSiteFiltersAndStops
   // Fixed, the search saves again with every filter.
   again->GetMainEditor()->GetTextBox()->SetValue("love");
   rec.Clear();
-  SendCommand(frame, vxID_SAVESEARCH);
+  AnswerFileDialog(path);
+  SendCommand(frame, vxID_SAVESEARCHAS);
   PumpEvents();
   EXPECT_EQ(rec.Count(), 0u);
   EXPECT_NE(ReadFileBytes(path), saved);

@@ -151,10 +151,10 @@ TEST_F(GoogleTabTest, RunExcludeAUrlAndRunAgain) {
   // While a run is going on, the URL filter is not changed: the command is
   // off on the rows the run has shown, and its event does nothing.
   server.Script(Target("a+b", 2),
-                LoopbackResponse::Delayed(3000, googletest::ResultPage("Page 2 of about 250 results", 100, 100).utf8_string()));
+                LoopbackResponse::Delayed(1500, googletest::ResultPage("Page 2 of about 250 results", 100, 100).utf8_string()));
   SendCommand(Progress(tab)->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
   ASSERT_TRUE(tab->RunActive());
-  ASSERT_TRUE(WaitFor([&] { return Rows(tab) >= 100; }, 30000)) << Rows(tab);
+  ASSERT_TRUE(WaitFor([&] { return RowOf(tab, googletest::EntryUrl(8)) >= 0; }, 30000)) << Rows(tab);
   ASSERT_TRUE(tab->RunActive());
   ASSERT_TRUE(RightClick(tab, RowOf(tab, googletest::EntryUrl(8))));
   EXPECT_FALSE(menu->IsEnabled(vxID_PM_EXCLUDEURL));

@@ -149,6 +149,8 @@ void vxMainSearchGroup::BuildTab(std::unique_ptr<vxSearchCore> search,
   ConsStepTwo(filterTypes);
   TopArranger();
   popup = std::move(menu);
+  // The run uses the definition: the popup's commands that change it are off.
+  popup->SetEditGate([this] { return !RunActive(); });
   resultarea->SetPopupMenu(popup.get());
   resultarea->GetProgressPanel()->Bind(vx_DOWNL_EXITED_EVENT, &vxMainSearchGroup::OnRunExited,
                                        this);

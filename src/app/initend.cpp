@@ -11,6 +11,7 @@
 #include "core/skeleton.h"
 #include "core/tracelog.h"
 #include "filters/makefilter.h"
+#include "filters/mapoffiltermaps.h"
 #include "sites/ao3/ao3catdata.h"
 #include "sites/ao3/ao3con.h"
 #include "sites/ao3/ao3filters.h"

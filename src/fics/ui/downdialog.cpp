@@ -296,7 +296,6 @@ void vxDown_Dialog2::EvStartButton(wxCommandEvent&) {
     progress->CancelStart();
     return;
   }
-  progress->Reset();
   ficparams->fic_type = parsedtype;
   ficparams->first_url = parsedurl;
   // The default base names the files after the fic's title.

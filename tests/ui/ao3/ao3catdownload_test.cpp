@@ -211,6 +211,7 @@ TEST_F(AO3CatDownload, ADownloadInWhichNoPageListsAFandomFails) {
 TEST_F(AO3CatDownload, OneRunAtATimeAndClosingDuringARunDropsIt) {
   vxtest::MessageRecorder messages;
   StartWithOldCatalogue();
+  messages.Clear();  // start-up's note of the missing skeleton file
   vxGen_CatHolderPtr old = ao3_catdata::ao3_catmanager->GetData();
   Site().Script(MediaPath(1), vxtest::LoopbackResponse::Delayed(
                                   4000, vxtest::ReadFileBytes(vxtest::FixturePath("ao3/books.html"))));

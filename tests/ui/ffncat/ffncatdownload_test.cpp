@@ -321,6 +321,7 @@ TEST_F(FFNCatDownload, QuitFreesTheCatalogueOnlyAfterTheWindowsLastNotice) {
 TEST_F(FFNCatDownload, ANewWindowsStartSaysThatTheClosedWindowsDownloadIsStillStopping) {
   vxtest::MessageRecorder messages;
   StartWithOldCatalogue();
+  messages.Clear();  // start-up's note of the missing skeleton file
   Site().Script("/misc/", vxtest::LoopbackResponse::Delayed(1500, ffncattest::CatalogueSite()["/misc/"]));
   wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, -1));
   windows.emplace_back(frame.get());

@@ -109,7 +109,8 @@ TEST_F(FrameRunTest, QuitDuringARunWaitsForItAndSaves) {
 // waits for the slow run, by its button or straight to the tab, starts
 // nothing, and the frame goes without an assertion once the slow run ended.
 TEST_F(FrameRunTest, NoNewRunStartsWhileQuitWaits) {
-  server.Script("/slow/1.html", LoopbackResponse::Delayed(1500, Page()));
+  vxDown::timings.transfer_ms = 30000;
+  server.Script("/slow/1.html", LoopbackResponse::Delayed(4000, Page()));
   server.ServeBody("/fast/1.html", Page());
   frame = new VorlixFrame(nullptr, -1);
   frame->Show();

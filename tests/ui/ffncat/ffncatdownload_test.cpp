@@ -1,7 +1,8 @@
 // The FFN catalogue download window against the loopback server standing in
 // for the site: the menu command and one window at a time, a first and a
 // second download, missing crossover lists, a cut page, a stop, a refused
-// start, closing and quitting during a run.
+// start, closing and quitting during a run, and a new window while a closed
+// one's run still stops.
 #include <gtest/gtest.h>
 
 #include <wx/eventfilter.h>

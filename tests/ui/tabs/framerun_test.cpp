@@ -1,5 +1,7 @@
 // The main frame with search tabs whose runs are going on: Close current
-// tab and Quit wait for the run's end and close the right tab.
+// tab and Quit wait for the run's end and close the right tab; once Quit
+// has begun no run starts, and a close that cannot be refused still waits
+// a while.
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>

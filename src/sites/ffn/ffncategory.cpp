@@ -411,8 +411,8 @@ bool vxFFNSCategory::SetFromSource(const wxString& section, const wxString& entr
   title.Replace("\\\"", "\"");
   if (title.empty()) return PError("Could not extract Category Name!");
   if (!ReadCount(scan, true)) return false;
-  texts.field[kName].clear();
   texts.field[kLabel1] = ToUtf8(title);
+  texts.field[kName] = texts.field[kLabel1];
   texts.field[kLabel2].clear();
   texts.field[kSection] = ToUtf8(section);
   texts.field[kError].clear();
@@ -467,7 +467,7 @@ bool vxFFNSCategory::SetFromSource(const vxFFNSCategory* holder, const wxString&
   SetTexts(texts);
   if (!ReadCount(scan, false)) return false;
   valid_ = true;
-  texts.field[kName].clear();
+  texts.field[kName] = SiteNameUtf8(texts);
   texts.field[kError].clear();
   SetTexts(std::move(texts));
   return true;

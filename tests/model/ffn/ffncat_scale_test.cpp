@@ -3,6 +3,7 @@
 // name, its second label and its finder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ std::string Label(int n) {
     case 1:
       return "Pok\xC3\xA9mon \xE2\x80\x94 " + std::to_string(n);
     case 2:
-      return "Say \\;Hi\\; #" + std::to_string(n);
+      return "Say \\;Hi\\; \\#" + std::to_string(n);
     case 3:
       return std::string(150, 'L') + std::to_string(n);
     default:
@@ -102,7 +103,10 @@ TEST_F(FFNCatScale, LargeCatalogueReadsAndWritesByteForByteAndFindsEveryEntry) {
   ASSERT_TRUE(vxtest::ReadRecord(holder, "ffnscat.dat", &error)) << error;
   ASSERT_TRUE(holder.CrossIsComplete());
   ASSERT_TRUE(vxtest::WriteRecord(holder, "again.dat"));
-  EXPECT_EQ(vxtest::ReadFileBytes("again.dat"), text);
+  const std::string again = vxtest::ReadFileBytes("again.dat");
+  const size_t differs = std::mismatch(text.begin(), text.end(), again.begin(), again.end()).first - text.begin();
+  EXPECT_EQ(again.size(), text.size());
+  EXPECT_EQ(again.substr(differs > 200 ? differs - 200 : 0, 400), text.substr(differs > 200 ? differs - 200 : 0, 400));
 
   // Texts as the file has them.
   const vxFFNCatCollection* anime = holder.GetSection(0);
@@ -123,8 +127,9 @@ TEST_F(FFNCatScale, LargeCatalogueReadsAndWritesByteForByteAndFindsEveryEntry) {
       const vxFFNSCategory* entry = section->ItemAtIndex(i);
       if (entry->GetName().empty()) continue;
       ASSERT_EQ(section->ItemByName(entry->GetName()), entry) << entry->GetName();
-      if (entry->GetSectionName() == section_names2[s])
+      if (entry->GetSectionName() == section_names2[s]) {
         ASSERT_EQ(holder.FindCatFromFinder(entry->MakeFinder()), entry) << entry->MakeFinder();
+      }
     }
     for (unsigned h = 0; h < holder.GetCrossSection(s)->GetCount(); ++h) {
       const vxFFNCatCollection* list = holder.GetCrossList(s, h);

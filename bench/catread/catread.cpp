@@ -1,5 +1,6 @@
 // Reads one "ffnscat.dat" as the program does at start and reports what the
-// whole process took: CPU time (µs), peak resident memory (KiB) and the
+// whole process took: CPU time (µs), peak resident memory (KiB, VmHWM: the
+// rusage peak would carry the starting process's over the exec) and the
 // entries read. Without a path it reads nothing, for the empty start. Run
 // by BM_ReadCatalogueFresh, so the reading meets memory as a new program
 // does.
@@ -8,6 +9,8 @@
 #include <wx/init.h>
 
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 #include "core/recordio.h"
 #include "sites/ffn/ffncatholder.h"
@@ -21,6 +24,13 @@ unsigned long Entries(const vxFFN_CatHolder& holder) {
     for (unsigned long e = 0; e < holder.GetCrossSection(k)->GetCount(); ++e) n += holder.GetCrossList(k, e)->GetCount();
   }
   return n;
+}
+
+long PeakKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
 }
 
 }  // namespace
@@ -38,6 +48,6 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &usage);
   const long cpu_us = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L + usage.ru_utime.tv_usec +
                       usage.ru_stime.tv_usec;
-  std::printf("%ld %ld %lu\n", cpu_us, usage.ru_maxrss, entries);
+  std::printf("%ld %ld %lu\n", cpu_us, PeakKiB(), entries);
   return 0;
 }

@@ -3,7 +3,6 @@
 #include <wx/textfile.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -38,8 +37,9 @@ const wxString kTypeID = L"FFNSCategory";
 const wxString kDefaultName = L"BaseObj Default Name";
 
 // The texts many entries share, each kept once for the program and never
-// changed once added, so an entry on any thread reads them without a lock.
-// Numbered from 1; when the table is full, entries keep their own copies.
+// changed once added: whoever holds a number got it through Find, after the
+// text was stored, so reading it takes no lock. Numbered from 1; when the
+// table is full, entries keep their own copies.
 class SharedTexts {
  public:
   static constexpr size_t kMax = 4096;
@@ -47,11 +47,9 @@ class SharedTexts {
     std::lock_guard<std::mutex> hold(lock_);
     const auto found = index_.find(text);
     if (found != index_.end()) return found->second;
-    const size_t n = count_.load(std::memory_order_relaxed);
-    if (n >= kMax) return 0;
-    texts_[n] = std::make_unique<const std::string>(text);
-    count_.store(n + 1, std::memory_order_release);
-    const auto number = static_cast<uint16_t>(n + 1);
+    if (count_ >= kMax) return 0;
+    texts_[count_++] = std::make_unique<const std::string>(text);
+    const auto number = static_cast<uint16_t>(count_);
     index_.emplace(text, number);
     return number;
   }
@@ -61,7 +59,7 @@ class SharedTexts {
   std::mutex lock_;
   std::unordered_map<std::string, uint16_t> index_;
   std::unique_ptr<const std::string> texts_[kMax];
-  std::atomic<size_t> count_{0};
+  size_t count_ = 0;
 };
 
 SharedTexts& Shared() {

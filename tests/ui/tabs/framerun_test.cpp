@@ -70,8 +70,10 @@ class FrameRunTest : public TempDirTest {
   wxWeakRef<VorlixFrame> frame;
 };
 
+// The slow page takes long enough that the tab is surely still there while
+// its run stops, however loaded the machine.
 TEST_F(FrameRunTest, CloseDuringARunClosesThatTabAfterItsRunEnded) {
-  server.Script("/slow/1.html", LoopbackResponse::Delayed(500, Page()));
+  server.Script("/slow/1.html", LoopbackResponse::Delayed(3000, Page()));
   server.ServeBody("/fast/1.html", Page());
   frame = new VorlixFrame(nullptr, -1);
   frame->Show();

@@ -14,6 +14,7 @@
 #include "core/ui/widgets.h"
 #include "mirror/dirupdatethread.h"
 #include "mirror/dirupdater.h"
+#include "net/rungate.h"
 #include "net/ui/progresspanels.h"
 
 // ---- vxUpdateDirectoryPickPanel ----
@@ -87,7 +88,7 @@ bool vxUpdateDirectory_Dialog::GetDirectories(wxString& message) {
     message = "Target Directory does not exist!";
   } else if (sourcedir == targetdir) {
     message = "The directories must be different!";
-  } else if (!wxFileName::IsDirReadable(sourcedir)) {
+  } else if (!CanEnterDirectory(sourcedir)) {
     message = "The Source Directory cannot be read!";
   } else if (!wxFileName::IsDirWritable(targetdir)) {
     message = "The Target Directory cannot be written to!";
@@ -104,13 +105,22 @@ bool vxUpdateDirectory_Dialog::GetDirectories(wxString& message) {
 
 void vxUpdateDirectory_Dialog::EvStartButton(wxCommandEvent&) {
   wxString message;
-  if (closing_ || !GetDirectories(message)) {
-    if (!closing_) vxmsg::Show(message, "Directory Problem", wxICON_ERROR | wxCANCEL);
+  const bool refused = closing_ || !vxrungate::MayStart();  // closed, or Quit has begun
+  if (refused || !GetDirectories(message)) {
+    if (!refused) vxmsg::Show(message, "Directory Problem", wxICON_ERROR | wxCANCEL);
     progress->CancelStart();
     return;
   }
   auto thread = std::make_unique<vxDirUpdate_Thread>();
   thread->SetDirectories(sourcedir, targetdir, progress->RunTarget(), progress->GetId(), progress->GetPauser());
+  // A window closed during its run is only hidden, so the menu can open
+  // another on the same trees.
+  if (!thread->ClaimDirectories()) {
+    vxmsg::Show("Another run is already working in one of these directories!", "Directory Problem",
+                wxICON_ERROR | wxCANCEL);
+    progress->CancelStart();
+    return;
+  }
   if (thread->Run() != wxTHREAD_NO_ERROR) {
     progress->CancelStart();
     return;

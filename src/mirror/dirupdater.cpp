@@ -1,8 +1,6 @@
 #include "mirror/dirupdater.h"
 
-#include <wx/arrstr.h>
 #include <wx/debug.h>
-#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -10,27 +8,87 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <wctype.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace {
-
-const wxUniChar kSep = wxFileName::GetPathSeparator();
 
 std::string Native(const wxString& path) {
   const wxCharBuffer buffer = path.fn_str();
   return buffer.data() ? std::string(buffer.data()) : std::string();
 }
 
-wxString FromNative(const std::string& path) { return wxString(path.c_str(), *wxConvFileName); }
+// The character at `i` of UTF-8 bytes, moving `i` past it; a byte that
+// starts no valid sequence stands for itself, above every character.
+char32_t NextChar(const std::string& s, size_t& i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = byte(i);
+  size_t length = 0;
+  char32_t c = 0;
+  if (lead < 0x80) {
+    ++i;
+    return lead;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    c = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    c = lead & 0x07;
+  }
+  bool valid = length > 0 && i + length <= s.size();
+  for (size_t k = 1; valid && k < length; ++k) {
+    valid = (byte(i + k) & 0xC0) == 0x80;
+    c = (c << 6) | (byte(i + k) & 0x3F);
+  }
+  // Overlong forms, surrogates and values past Unicode are no characters.
+  static const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (valid && (c < smallest[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) valid = false;
+  if (!valid) {
+    ++i;
+    return 0x110000 + lead;
+  }
+  i += length;
+  return c;
+}
+
+char32_t FoldCase(char32_t c) {
+  return c < 0x110000 ? static_cast<char32_t>(towlower(static_cast<wint_t>(c))) : c;
+}
+
+std::u32string Folded(const std::string& s) {
+  std::u32string folded;
+  for (size_t i = 0; i < s.size();) folded += FoldCase(NextChar(s, i));
+  return folded;
+}
+
+// A name's bytes for showing: what is no UTF-8 shows as "\xNN".
+wxString Shown(const std::string& s) {
+  wxString shown;
+  for (size_t i = 0; i < s.size();) {
+    const char32_t c = NextChar(s, i);
+    if (c < 0x110000)
+      shown += wxUniChar(static_cast<wxUint32>(c));
+    else
+      shown += wxString::Format("\\x%02X", static_cast<unsigned>(c - 0x110000));
+  }
+  return shown;
+}
 
 wxString Reason(const wxString& what, const std::string& path, int err) {
-  return what + " '" + FromNative(path) + "': " + wxSysErrorMsgStr(err);
+  return what + " '" + Shown(path) + "': " + wxSysErrorMsgStr(err);
 }
 
 // The path without trailing separators ("/" stays).
@@ -40,12 +98,13 @@ std::string Bare(const std::string& path) {
   return bare;
 }
 
-bool LStat(const std::string& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0; }
+std::string Join(const std::string& dir, const std::string& name) {
+  return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
 
+// Exact to the millisecond, for any time the file system holds.
 wxDateTime ModTime(const struct stat& st) {
-  wxDateTime time(static_cast<time_t>(st.st_mtim.tv_sec));
-  time.SetMillisecond(static_cast<unsigned short>(st.st_mtim.tv_nsec / 1000000));
-  return time;
+  return wxDateTime(wxLongLong(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
 }
 
 // Gives `path` (which must not follow a link) the modification time of st.
@@ -58,16 +117,45 @@ bool CopyModTime(int fd, const std::string& path, const struct stat& st) {
   return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// A new, unused name beside `path` for building its replacement.
-bool MakeTempBeside(const std::string& path, std::string& temp, int& fd) {
+std::string TempPattern(const std::string& path) {
   const size_t slash = path.rfind('/');
-  std::string pattern =
-      (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".vxmirror-XXXXXX";
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+         ".vxmirror-XXXXXX";
+}
+
+// A new, unused file beside `path` for building its replacement.
+bool MakeTempBeside(const std::string& path, std::string& temp, int& fd) {
+  std::string pattern = TempPattern(path);
   fd = ::mkstemp(pattern.data());
   if (fd < 0) return false;
   temp = pattern;
   return true;
 }
+
+// A new, empty directory beside `path` (mode 0777 less the umask).
+bool MakeTempDirBeside(const std::string& path, std::string& temp) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name;
+    int fd = -1;
+    if (!MakeTempBeside(path, name, fd)) return false;
+    ::close(fd);
+    ::unlink(name.c_str());
+    if (::mkdir(name.c_str(), 0777) == 0) {
+      temp = name;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+class FileSystemReader : public vxTreeReader {};
+
+const FileSystemReader kFileSystem;
+std::atomic<const vxTreeReader*> reader_in_use{&kFileSystem};
+
+const vxTreeReader& Reader() { return vxTreeReader::Current(); }
 
 }  // namespace
 
@@ -88,73 +176,129 @@ wxString UpdateToString(vxe_UpdateAction action) {
   return wxString();
 }
 
-// ---- vxFileInfo ----
+// ---- vxTreeReader ----
 
-vxFileInfo::vxFileInfo(bool isDirectory, const wxString& relativePath)
-    : isdir(isDirectory), relpath(relativePath) {}
-
-std::unique_ptr<wxFileName> vxFileInfo::MakeFilePointer(const wxString& root) const {
-  if (relpath.empty() || root.empty()) return nullptr;
-  auto name = std::make_unique<wxFileName>(root + kSep + relpath);
-  // Only dots and the absolute form: expanding "$NAME" or "~" would turn a
-  // file's own name into another path.
-  name->Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-  return name;
+int vxTreeReader::LookAt(const std::string& path, struct stat& st) const {
+  return ::lstat(path.c_str(), &st) == 0 ? 0 : errno;
 }
 
-std::unique_ptr<vxFileInfo> vxFileInfo::MakeNewCopy(const wxString& root, bool withSource) const {
-  auto copy = std::make_unique<vxFileInfo>(isdir, relpath);
+int vxTreeReader::ReadNames(const std::string& dir, std::vector<std::string>& names) const {
+  DIR* handle = ::opendir(dir.c_str());
+  if (!handle) return errno;
+  int err = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(handle);
+    if (!entry) {
+      err = errno;
+      break;
+    }
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(handle);
+  return err;
+}
+
+bool vxTreeReader::IgnoresCase(const std::string& dir) const {
+  std::string probe;
+  int fd = -1;
+  if (!MakeTempBeside(Join(dir, "probe"), probe, fd)) return true;
+  ::close(fd);
+  // The pattern's letters are lower case: look for the name in upper case.
+  std::string upper = probe;
+  const size_t base = upper.rfind('/') + 1;
+  std::transform(upper.begin() + static_cast<std::ptrdiff_t>(base), upper.end(),
+                 upper.begin() + static_cast<std::ptrdiff_t>(base),
+                 [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
+  struct stat made;
+  struct stat found;
+  bool ignores = true;
+  if (::lstat(probe.c_str(), &made) == 0) {
+    ignores = upper != probe && ::lstat(upper.c_str(), &found) == 0 && found.st_ino == made.st_ino &&
+              found.st_dev == made.st_dev;
+  }
+  ::unlink(probe.c_str());
+  return ignores;
+}
+
+const vxTreeReader& vxTreeReader::Current() { return *reader_in_use.load(); }
+
+void vxTreeReader::Use(const vxTreeReader* reader) {
+  reader_in_use.store(reader ? reader : &kFileSystem);
+}
+
+// ---- vxFileInfo ----
+
+vxFileInfo::vxFileInfo(bool isDirectory, const std::string& relativeName)
+    : isdir(isDirectory), name(relativeName), relpath(Shown(relativeName)) {}
+
+std::unique_ptr<vxFileInfo> vxFileInfo::MakeNewCopy(const std::string& root, bool withSource) const {
+  auto copy = std::make_unique<vxFileInfo>(isdir, name);
   copy->action = vxua_COPYOVER;
   if (!isdir) {
     copy->islink = islink;
     copy->modtime = modtime;
-    if (withSource) copy->sourcefile = MakeFilePointer(root);
+    if (withSource && !root.empty()) copy->sourcefile = Join(root, name);
   }
   return copy;
 }
 
-// ---- listing ----
-
-wxDirTraverseResult vxCustomDirTraverser::OnFile(const wxString& filename) {
-  list.Add(filename);
-  return wxDIR_CONTINUE;
-}
-
-wxDirTraverseResult vxCustomDirTraverser::OnDir(const wxString& dirname) {
-  struct stat st;
-  if (LStat(Native(dirname), st) && S_ISLNK(st.st_mode)) {
-    list.Add(dirname);
-    return wxDIR_IGNORE;
-  }
-  list.Add(dirname + kSep);
-  return wxDIR_CONTINUE;
-}
-
-wxDirTraverseResult vxCustomDirTraverser::OnOpenError(const wxString&) {
-  failed = true;
-  return wxDIR_STOP;
-}
-
-bool GetDirectoryTreeList(const wxString& root, wxArrayString& list) {
-  if (!wxDir::Exists(root)) return false;
-  wxLogNull quiet;  // failures are answered, not shown
-  wxDir dir(root);
-  if (!dir.IsOpened()) return false;
-  wxArrayString found;
-  vxCustomDirTraverser traverser(found);
-  dir.Traverse(traverser, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN | wxDIR_NO_FOLLOW);
-  if (traverser.Failed()) return false;
-  for (const wxString& path : found) list.Add(path);
-  list.Sort();
-  return true;
-}
+// ---- listing and deletion ----
 
 namespace {
+
+class TreeWalk {
+ public:
+  TreeWalk(const std::function<bool()>& stopped, vxFileInfoList& found, wxString& error)
+      : stopped_(stopped), found_(found), error_(error) {}
+
+  // `dir` on disk and as `relative` to the root ("" or ending in '/').
+  bool Walk(const std::string& dir, const std::string& relative) {
+    std::vector<std::string> names;
+    if (const int err = reader_.ReadNames(dir, names)) {
+      error_ = Reason("Cannot read the directory", dir, err);
+      return false;
+    }
+    for (const std::string& entryname : names) {
+      if (stopped_ && stopped_()) {
+        error_.clear();
+        return false;
+      }
+      const std::string path = Join(dir, entryname);
+      struct stat st;
+      // Without its type an entry could be a file or a whole directory: the
+      // plan would copy or delete the wrong thing.
+      if (const int err = reader_.LookAt(path, st)) {
+        error_ = Reason("Cannot look at", path, err);
+        return false;
+      }
+      const bool isdir = S_ISDIR(st.st_mode);
+      const std::string name = relative + entryname + (isdir ? "/" : "");
+      auto entry = std::make_unique<vxFileInfo>(isdir, name);
+      if (!isdir) {
+        entry->islink = S_ISLNK(st.st_mode);
+        entry->modtime = ModTime(st);
+      }
+      found_.push_back(std::move(entry));
+      if (isdir && !Walk(path, name)) return false;
+    }
+    return true;
+  }
+
+ private:
+  const vxTreeReader& reader_ = Reader();
+  const std::function<bool()>& stopped_;
+  vxFileInfoList& found_;
+  wxString& error_;
+};
+
 bool DeleteTree(const std::string& path, wxString* error) {
+  const vxTreeReader& reader = Reader();
   struct stat st;
-  if (!LStat(path, st)) {
-    if (errno == ENOENT) return true;
-    if (error) *error = Reason("Cannot look at", path, errno);
+  if (const int err = reader.LookAt(path, st)) {
+    if (err == ENOENT) return true;
+    if (error) *error = Reason("Cannot look at", path, err);
     return false;
   }
   if (!S_ISDIR(st.st_mode)) {
@@ -162,46 +306,82 @@ bool DeleteTree(const std::string& path, wxString* error) {
     if (error) *error = Reason("Cannot remove", path, errno);
     return false;
   }
-  DIR* dir = ::opendir(path.c_str());
-  if (!dir) {
-    if (error) *error = Reason("Cannot open", path, errno);
+  std::vector<std::string> names;
+  if (const int err = reader.ReadNames(path, names)) {
+    if (error) *error = Reason("Cannot read the directory", path, err);
     return false;
   }
-  bool ok = true;
-  while (ok) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (!entry) {
-      if (errno != 0) {
-        if (error) *error = Reason("Cannot read", path, errno);
-        ok = false;
-      }
-      break;
-    }
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    ok = DeleteTree(path + "/" + name, error);
-  }
-  ::closedir(dir);
-  if (!ok) return false;
+  for (const std::string& name : names)
+    if (!DeleteTree(Join(path, name), error)) return false;
   if (::rmdir(path.c_str()) == 0) return true;
   if (error) *error = Reason("Cannot remove", path, errno);
   return false;
 }
+
+// The real path with a trailing separator; empty when it cannot be resolved.
+std::string RealDir(const wxString& path) {
+  std::error_code ec;
+  std::string real = std::filesystem::canonical(Native(path), ec).string();
+  if (ec || real.empty()) return std::string();
+  if (real.back() != '/') real += '/';
+  return real;
+}
+
+bool RealDirsOverlap(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return true;
+  return a.compare(0, b.size(), b) == 0 || b.compare(0, a.size(), a) == 0;
+}
+
 }  // namespace
+
+bool GetDirectoryTreeList(const wxString& root, vxFileInfoList& list, wxString& error,
+                          const std::function<bool()>& stopped) {
+  vxFileInfoList found;
+  TreeWalk walk(stopped, found, error);
+  if (!walk.Walk(Bare(Native(root)), std::string())) return false;
+  for (auto& entry : found) list.push_back(std::move(entry));
+  return true;
+}
 
 bool DeleteDirectoryTree(const wxString& dir, wxString* error) {
   return DeleteTree(Bare(Native(dir)), error);
 }
 
 bool RootsOverlap(const wxString& source, const wxString& target) {
-  std::error_code ec1, ec2;
-  std::string a = std::filesystem::canonical(Native(source), ec1).string();
-  std::string b = std::filesystem::canonical(Native(target), ec2).string();
-  if (ec1 || ec2) return true;
-  if (a.back() != '/') a += '/';
-  if (b.back() != '/') b += '/';
-  return a.compare(0, b.size(), b) == 0 || b.compare(0, a.size(), a) == 0;
+  return RealDirsOverlap(RealDir(source), RealDir(target));
+}
+
+bool CanEnterDirectory(const wxString& dir) {
+  const std::string path = Bare(Native(dir));
+  std::vector<std::string> names;
+  struct stat st;
+  return Reader().ReadNames(path, names) == 0 && Reader().LookAt(Join(path, "."), st) == 0;
+}
+
+// ---- vxMirrorClaim ----
+
+namespace {
+std::mutex claims_lock;
+// Each held claim with the real paths of its two roots.
+std::map<const vxMirrorClaim*, std::pair<std::string, std::string>> claims;
+}  // namespace
+
+std::unique_ptr<vxMirrorClaim> vxMirrorClaim::Take(const wxString& source, const wxString& target) {
+  const std::string from = RealDir(source);
+  const std::string to = RealDir(target);
+  std::lock_guard<std::mutex> hold(claims_lock);
+  for (const auto& held : claims)
+    for (const std::string* mine : {&from, &to})
+      if (RealDirsOverlap(*mine, held.second.first) || RealDirsOverlap(*mine, held.second.second))
+        return nullptr;
+  std::unique_ptr<vxMirrorClaim> claim(new vxMirrorClaim());
+  claims.emplace(claim.get(), std::make_pair(from, to));
+  return claim;
+}
+
+vxMirrorClaim::~vxMirrorClaim() {
+  std::lock_guard<std::mutex> hold(claims_lock);
+  claims.erase(this);
 }
 
 // ---- vxDirectoryUpdater ----
@@ -210,100 +390,99 @@ vxDirectoryUpdater::vxDirectoryUpdater(bool caseSensitive) : casesensitive(caseS
 
 bool vxDirectoryUpdater::NativeCaseSensitive() { return wxFileName::IsCaseSensitive(); }
 
-bool vxDirectoryUpdater::LoadSource(const wxString& root) {
+bool vxDirectoryUpdater::LoadSource(const wxString& root, const std::function<bool()>& stopped) {
   ClearList(false);
-  if (!LoadList(root, sourcelist)) return false;
+  if (!LoadList(root, sourcelist, stopped)) return false;
   sourceloaded = true;
   sourceroot = root;
   return true;
 }
 
-bool vxDirectoryUpdater::LoadTarget(const wxString& root) {
+bool vxDirectoryUpdater::LoadTarget(const wxString& root, const std::function<bool()>& stopped) {
   ClearList(true);
-  if (!LoadList(root, targetlist)) return false;
+  if (!LoadList(root, targetlist, stopped)) return false;
+  targetignorescase_ = Reader().IgnoresCase(Bare(Native(root)));
   targetloaded = true;
   targetroot = root;
   return true;
 }
 
-bool vxDirectoryUpdater::LoadList(const wxString& root, vxFileInfoList& list) {
-  wxArrayString paths;
-  if (!GetDirectoryTreeList(root, paths)) return false;
-  // Paths come as the root wx opened, without its trailing separators.
-  wxString prefix = FromNative(Bare(Native(root)));
-  if (!prefix.EndsWith(kSep)) prefix += kSep;
-  list.reserve(paths.size());
-  for (const wxString& path : paths) {
-    wxString relative;
-    if (!path.StartsWith(prefix, &relative) || relative.empty()) {
-      wxFAIL_MSG("a listed path outside its root");
-      continue;
-    }
-    const bool dir = path.EndsWith(kSep);
-    auto entry = std::make_unique<vxFileInfo>(dir, relative);
-    struct stat st;
-    if (!dir && LStat(Native(path), st)) {
-      entry->islink = S_ISLNK(st.st_mode);
-      entry->modtime = ModTime(st);
-    }
-    list.push_back(std::move(entry));
-  }
+bool vxDirectoryUpdater::LoadList(const wxString& root, vxFileInfoList& list,
+                                  const std::function<bool()>& stopped) {
+  lasterror.clear();
+  if (!GetDirectoryTreeList(root, list, lasterror, stopped)) return false;
   std::sort(list.begin(), list.end(),
             [this](const std::unique_ptr<vxFileInfo>& a, const std::unique_ptr<vxFileInfo>& b) {
-              return ComparePaths(a->relpath, b->relpath) < 0;
+              return ComparePaths(a->name, b->name) < 0;
             });
   return true;
 }
 
-int vxDirectoryUpdater::ComparePaths(const wxString& a, const wxString& b) const {
-  auto ia = a.begin();
-  auto ib = b.begin();
-  for (; ia != a.end() && ib != b.end(); ++ia, ++ib) {
-    wxUniChar ca = *ia;
-    wxUniChar cb = *ib;
+int vxDirectoryUpdater::ComparePaths(const std::string& a, const std::string& b) const {
+  size_t ia = 0;
+  size_t ib = 0;
+  while (ia < a.size() && ib < b.size()) {
+    char32_t ca = NextChar(a, ia);
+    char32_t cb = NextChar(b, ib);
     if (ca == cb) continue;
     if (!casesensitive) {
-      ca = wxTolower(ca);
-      cb = wxTolower(cb);
+      ca = FoldCase(ca);
+      cb = FoldCase(cb);
       if (ca == cb) continue;
     }
-    if (ca == kSep) return -1;
-    if (cb == kSep) return 1;
+    if (ca == '/') return -1;
+    if (cb == '/') return 1;
     return ca < cb ? -1 : 1;
   }
-  if (ia == a.end()) return ib == b.end() ? 0 : -1;
+  if (ia == a.size()) return ib == b.size() ? 0 : -1;
   return 1;
 }
 
 int vxDirectoryUpdater::CompareItems() const {
   wxASSERT(sindex < sourcelist.size() && tindex < targetlist.size());
-  return ComparePaths(sourcelist[sindex]->relpath, targetlist[tindex]->relpath);
+  return ComparePaths(sourcelist[sindex]->name, targetlist[tindex]->name);
+}
+
+bool vxDirectoryUpdater::TargetIsOtherKind() const {
+  if (sindex >= sourcelist.size() || tindex >= targetlist.size()) return false;
+  const vxFileInfo& source = *sourcelist[sindex];
+  const vxFileInfo& target = *targetlist[tindex];
+  if (source.isdir == target.isdir) return false;
+  return ComparePaths(Bare(source.name), Bare(target.name)) == 0;
 }
 
 bool vxDirectoryUpdater::CompareSourceAndTarget() {
   if (!sourceloaded || !targetloaded) return false;
+  sourcebyfolded_.clear();
+  if (targetignorescase_)
+    for (const auto& entry : sourcelist) sourcebyfolded_.emplace(Folded(entry->name), entry.get());
+  const std::string from = Native(sourceroot);
   vxFileInfoList plan;
   plan.reserve(sourcelist.size() + targetlist.size());
   tindex = 0;
   for (sindex = 0; sindex < sourcelist.size(); ++sindex) {
     const vxFileInfo& source = *sourcelist[sindex];
     SettingUpDelete(plan);
-    // A source file where the target has a directory of that name: the
-    // directory goes first, or the copy would meet it.
-    if (tindex < targetlist.size() && !source.isdir && targetlist[tindex]->isdir &&
-        ComparePaths(source.relpath + kSep, targetlist[tindex]->relpath) == 0)
-      PlanTargetDeletion(plan);
+    // The target has a file where the source has a directory, or the
+    // reverse: the copy replaces it once it is complete. A file sorts
+    // right before the directory of its name.
+    const bool replaces = TargetIsOtherKind();
+    if (replaces && source.isdir)
+      PlanTargetEntry(plan, false, "replaced by the directory " + source.relpath);
     if (tindex >= targetlist.size() || CompareItems() < 0) {
-      plan.push_back(source.MakeNewCopy(sourceroot, true));
+      plan.push_back(source.MakeNewCopy(from, true));
+      plan.back()->replaces = replaces;
+      if (replaces && !source.isdir) PlanTargetEntry(plan, false, "replaced by the file " + source.relpath);
       continue;
     }
     const vxFileInfo& target = *targetlist[tindex++];
     const bool same = source.isdir || (source.islink == target.islink &&
                                        source.modtime.GetValue() == target.modtime.GetValue());
-    plan.push_back(source.MakeNewCopy(sourceroot, !same));
+    plan.push_back(source.MakeNewCopy(from, !same));
     plan.back()->action = same ? vxua_SKIP : vxua_UPDATE;
   }
   SettingUpDelete(plan);
+  sourcebyfolded_.clear();
   ClearList(true);
   targetlist = std::move(plan);
   targetloaded = true;
@@ -311,18 +490,28 @@ bool vxDirectoryUpdater::CompareSourceAndTarget() {
 }
 
 void vxDirectoryUpdater::SettingUpDelete(vxFileInfoList& plan) {
-  while (tindex < targetlist.size() && (sindex >= sourcelist.size() || CompareItems() > 0))
-    PlanTargetDeletion(plan);
+  while (tindex < targetlist.size() &&
+         (sindex >= sourcelist.size() || (CompareItems() > 0 && !TargetIsOtherKind()))) {
+    const auto kept = sourcebyfolded_.find(Folded(targetlist[tindex]->name));
+    if (kept == sourcebyfolded_.end())
+      PlanTargetEntry(plan, true, wxString());
+    else
+      PlanTargetEntry(plan, false,
+                      "not deleted: the target ignores letter case, so this is " + kept->second->relpath);
+  }
 }
 
-void vxDirectoryUpdater::PlanTargetDeletion(vxFileInfoList& plan) {
+void vxDirectoryUpdater::PlanTargetEntry(vxFileInfoList& plan, bool remove, const wxString& note) {
   const vxFileInfo& target = *targetlist[tindex++];
-  plan.push_back(target.MakeNewCopy(targetroot, false));
-  plan.back()->action = vxua_DELETE;
-  if (!target.isdir) return;
+  plan.push_back(target.MakeNewCopy(std::string(), false));
+  plan.back()->action = remove ? vxua_DELETE : vxua_SKIP;
+  plan.back()->note = note;
+  // A directory kept under a name that ignores case stays with its
+  // contents planned one by one.
+  if (!target.isdir || (!remove && sourcebyfolded_.count(Folded(target.name)) > 0)) return;
   // Removed with the directory.
-  while (tindex < targetlist.size() && targetlist[tindex]->relpath.StartsWith(target.relpath)) {
-    plan.push_back(targetlist[tindex++]->MakeNewCopy(targetroot, false));
+  while (tindex < targetlist.size() && targetlist[tindex]->name.compare(0, target.name.size(), target.name) == 0) {
+    plan.push_back(targetlist[tindex++]->MakeNewCopy(std::string(), false));
     plan.back()->action = vxua_SKIP;
   }
 }
@@ -348,19 +537,23 @@ wxString vxDirectoryUpdater::GetCurrentTargetAction() const {
   return entry ? UpdateToString(entry->action) : wxString();
 }
 
+wxString vxDirectoryUpdater::CurrentTargetNote() const {
+  const vxFileInfo* entry = Current();
+  return entry ? entry->note : wxString();
+}
+
 bool vxDirectoryUpdater::CurrentTargetOkay() const {
   const vxFileInfo* entry = Current();
   if (!entry) return false;
   if (entry->isdir || (entry->action != vxua_COPYOVER && entry->action != vxua_UPDATE)) return true;
-  if (!entry->sourcefile) return false;
-  const std::string source = Native(entry->sourcefile->GetFullPath());
+  if (entry->sourcefile.empty()) return false;
   struct stat st;
-  if (!LStat(source, st)) return false;
-  return S_ISLNK(st.st_mode) || ::access(source.c_str(), R_OK) == 0;
+  if (Reader().LookAt(entry->sourcefile, st) != 0) return false;
+  return S_ISLNK(st.st_mode) || ::access(entry->sourcefile.c_str(), R_OK) == 0;
 }
 
-wxString vxDirectoryUpdater::TargetPathOf(const vxFileInfo& entry) const {
-  return targetroot + kSep + entry.relpath;
+std::string vxDirectoryUpdater::TargetPathOf(const vxFileInfo& entry) const {
+  return Bare(Join(Bare(Native(targetroot)), entry.name));
 }
 
 bool vxDirectoryUpdater::DoCurrentTargetAction() {
@@ -368,7 +561,7 @@ bool vxDirectoryUpdater::DoCurrentTargetAction() {
   const vxFileInfo* entry = Current();
   if (!entry) return false;
   if (entry->action == vxua_NOTCHECKED || entry->action == vxua_SKIP) return true;
-  const std::string path = Bare(Native(TargetPathOf(*entry)));
+  const std::string path = TargetPathOf(*entry);
   if (!entry->isdir) {
     if (entry->action == vxua_DELETE) {
       if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
@@ -379,21 +572,41 @@ bool vxDirectoryUpdater::DoCurrentTargetAction() {
   }
   if (entry->action == vxua_DELETE) return DeleteTree(path, &lasterror);
   wxCHECK_MSG(entry->action == vxua_COPYOVER, false, "a directory planned for updating");
-  if (::mkdir(path.c_str(), 0777) == 0) return true;
-  const int err = errno;
-  struct stat st;
-  // Made meanwhile by someone else: what was wanted is there.
-  if (err == EEXIST && LStat(path, st) && S_ISDIR(st.st_mode)) return true;
-  lasterror = Reason("Cannot make the directory", path, err);
+  return MakeDirectory(*entry, path);
+}
+
+bool vxDirectoryUpdater::MakeDirectory(const vxFileInfo& entry, const std::string& path) {
+  if (!entry.replaces) {
+    if (::mkdir(path.c_str(), 0777) == 0) return true;
+    const int err = errno;
+    struct stat st;
+    // Made meanwhile by someone else: what was wanted is there.
+    if (err == EEXIST && Reader().LookAt(path, st) == 0 && S_ISDIR(st.st_mode)) return true;
+    lasterror = Reason("Cannot make the directory", path, err);
+    return false;
+  }
+  // The file or link of this name goes only once its directory is made.
+  std::string temp;
+  if (!MakeTempDirBeside(path, temp)) {
+    lasterror = Reason("Cannot make the directory", path, errno);
+    return false;
+  }
+  if (!DeleteTree(path, &lasterror)) {
+    ::rmdir(temp.c_str());
+    return false;
+  }
+  if (::rename(temp.c_str(), path.c_str()) == 0) return true;
+  lasterror = Reason("Cannot make the directory", path, errno);
+  ::rmdir(temp.c_str());
   return false;
 }
 
 bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& to) {
-  if (!entry.sourcefile) {
+  if (entry.sourcefile.empty()) {
     lasterror = "No source for '" + entry.relpath + "'";
     return false;
   }
-  const std::string from = Native(entry.sourcefile->GetFullPath());
+  const std::string& from = entry.sourcefile;
   // The copy is built beside the target and renamed over it, so a link in
   // the target's place is replaced, never written through.
   std::string temp;
@@ -412,7 +625,7 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     return failwith(Reason(what, path, err));
   };
   struct stat st;
-  if (!LStat(from, st)) return fail("Cannot read", from, errno);
+  if (const int err = Reader().LookAt(from, st)) return fail("Cannot read", from, err);
   if (S_ISLNK(st.st_mode)) {
     std::string link(static_cast<size_t>(st.st_size) + 1, '\0');
     const ssize_t length = ::readlink(from.c_str(), link.data(), link.size());
@@ -428,7 +641,7 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     if (in < 0) return fail("Cannot read", from, errno);
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(in);
-      return failwith("Not a regular file, directory or link: '" + FromNative(from) + "'");
+      return failwith("Not a regular file, directory or link: '" + Shown(from) + "'");
     }
     char buffer[65536];
     for (;;) {
@@ -457,6 +670,11 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     const int closed = ::close(out);
     out = -1;
     if (closed != 0) return fail("Cannot write", to, errno);
+  }
+  // The directory of this name goes only now that its replacement is whole.
+  if (entry.replaces) {
+    wxString why;
+    if (!DeleteTree(to, &why)) return failwith(why);
   }
   if (::rename(temp.c_str(), to.c_str()) != 0) return fail("Cannot replace", to, errno);
   return true;

@@ -1,19 +1,19 @@
 #pragma once
 // The directory mirror: makes a target tree the same as a source tree, one
 // way. Both trees are listed, merged into a plan of one action per entry
-// and the plan is carried out entry by entry. Symbolic links are entries of
-// their own: never followed, never descended into, copied and deleted as
-// links.
+// and the plan is carried out entry by entry. Names are handled by their
+// bytes, whatever their encoding. Symbolic links are entries of their own:
+// never followed, never descended into, copied and deleted as links.
 #include <wx/datetime.h>
-#include <wx/dir.h>
-#include <wx/filename.h>
 #include <wx/string.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
-
-class wxArrayString;
 
 enum vxe_UpdateAction {
   vxua_NOTCHECKED = 0,
@@ -28,48 +28,60 @@ wxString UpdateToString(vxe_UpdateAction action);
 // One entry of a tree listing or of the plan.
 class vxFileInfo {
  public:
-  vxFileInfo(bool isDirectory, const wxString& relativePath);
+  vxFileInfo(bool isDirectory, const std::string& relativeName);
   vxFileInfo(const vxFileInfo&) = delete;
   vxFileInfo& operator=(const vxFileInfo&) = delete;
 
-  // Root + separator + relative path, normalised except for case; null for
-  // an empty path or root.
-  std::unique_ptr<wxFileName> MakeFilePointer(const wxString& root) const;
   // The same entry planned as "Copying Over"; a file keeps its time and,
-  // when asked, gets its source file below `root`.
-  std::unique_ptr<vxFileInfo> MakeNewCopy(const wxString& root, bool withSource) const;
+  // when asked, gets its source file below `root` (bytes).
+  std::unique_ptr<vxFileInfo> MakeNewCopy(const std::string& root, bool withSource) const;
 
   bool isdir;
   bool islink = false;
-  wxString relpath;  // below the root; a directory's ends with the separator
+  // The path below the root as the file system's bytes; a directory's
+  // ends with '/'.
+  std::string name;
+  // The same path for showing: bytes that are no UTF-8 appear as "\xNN".
+  wxString relpath;
   vxe_UpdateAction action = vxua_NOTCHECKED;
-  wxDateTime modtime;  // files and links only
-  std::unique_ptr<wxFileName> sourcefile;  // planned copies only
+  wxDateTime modtime;      // files and links only
+  std::string sourcefile;  // planned copies: the source's full path (bytes)
+  // A copy whose target holds the other kind (file or directory) under
+  // this name: the copy is built beside it and only then takes its place.
+  bool replaces = false;
+  wxString note;  // why an entry is planned as it is, where that is not plain
 };
 
 typedef std::vector<std::unique_ptr<vxFileInfo>> vxFileInfoList;
 
-// Collects every path below a root: a file's path as it is, a directory's
-// with the separator appended. A link is collected as a file and never
-// entered. A directory that cannot be opened stops the walk: a listing
-// missing its entries would have their copies in the target deleted.
-class vxCustomDirTraverser : public wxDirTraverser {
+// How the mirror looks at the user's folders. Tests put another reader in
+// place to show entries that cannot be looked at (which permissions do not
+// show when the tests run as root) and targets that ignore letter case.
+class vxTreeReader {
  public:
-  explicit vxCustomDirTraverser(wxArrayString& paths) : list(paths) {}
-  wxDirTraverseResult OnFile(const wxString& filename) override;
-  wxDirTraverseResult OnDir(const wxString& dirname) override;
-  wxDirTraverseResult OnOpenError(const wxString& dirname) override;
-  bool Failed() const { return failed; }
+  virtual ~vxTreeReader() = default;
+  // 0 with the entry's lstat(2), or the error number.
+  virtual int LookAt(const std::string& path, struct stat& st) const;
+  // 0 with every name in the directory but "." and "..", or the error number.
+  virtual int ReadNames(const std::string& dir, std::vector<std::string>& names) const;
+  // Whether the directory treats names that differ only in letter case as
+  // one name, found with a temporary file; a directory that cannot take
+  // the probe counts as ignoring case.
+  virtual bool IgnoresCase(const std::string& dir) const;
 
- private:
-  wxArrayString& list;
-  bool failed = false;
+  // The reader in use; Use(nullptr) puts the file system's own back.
+  static const vxTreeReader& Current();
+  static void Use(const vxTreeReader* reader);
 };
 
-// Every full path below `root` (hidden ones included), sorted ascending and
-// case-sensitively; false, with the list untouched, when root is no
-// directory or a directory below it cannot be read.
-bool GetDirectoryTreeList(const wxString& root, wxArrayString& list);
+// Every entry below `root` (hidden ones included), unsorted, with relative
+// names by their bytes and the type and time of each. False, with the list
+// untouched and the reason in `error`, when the root or any entry below it
+// cannot be read completely (an entry without its type or time, a
+// directory that cannot be listed), or when `stopped` answers true (checked
+// before each entry; `error` then empty).
+bool GetDirectoryTreeList(const wxString& root, vxFileInfoList& list, wxString& error,
+                          const std::function<bool()>& stopped = {});
 // Removes a directory and everything below it; links are removed as links.
 // False at the first entry that cannot be removed, with the reason.
 bool DeleteDirectoryTree(const wxString& dir, wxString* error = nullptr);
@@ -77,6 +89,24 @@ bool DeleteDirectoryTree(const wxString& dir, wxString* error = nullptr);
 // or one lies inside the other; a root that cannot be resolved counts as
 // overlapping.
 bool RootsOverlap(const wxString& source, const wxString& target);
+// Whether the directory can be listed and its entries looked at.
+bool CanEnterDirectory(const wxString& dir);
+
+// The roots of the mirror runs under way in this program: one run's claim
+// keeps every other run out of both its trees until it is released.
+class vxMirrorClaim {
+ public:
+  // Null when either root equals, holds or lies inside a root of a claim
+  // still held (as canonical real paths; a root that cannot be resolved
+  // counts as overlapping).
+  static std::unique_ptr<vxMirrorClaim> Take(const wxString& source, const wxString& target);
+  ~vxMirrorClaim();
+  vxMirrorClaim(const vxMirrorClaim&) = delete;
+  vxMirrorClaim& operator=(const vxMirrorClaim&) = delete;
+
+ private:
+  vxMirrorClaim() = default;
+};
 
 class vxDirectoryUpdater {
  public:
@@ -86,14 +116,19 @@ class vxDirectoryUpdater {
 
   static bool NativeCaseSensitive();
 
-  bool LoadSource(const wxString& root);
-  bool LoadTarget(const wxString& root);
+  // False, with LastError() set (empty when stopped), when the tree cannot
+  // be listed completely.
+  bool LoadSource(const wxString& root, const std::function<bool()>& stopped = {});
+  // Also finds out whether the target ignores letter case.
+  bool LoadTarget(const wxString& root, const std::function<bool()>& stopped = {});
   bool CompareSourceAndTarget();
   unsigned TargetCount() const { return static_cast<unsigned>(targetlist.size()); }
   void ResetTargetIndex() { tcursor = -1; }
   bool NextTarget();
   wxString CurrentTargetPath() const;
   wxString GetCurrentTargetAction() const;
+  // Why the entry at the cursor is planned as it is; mostly empty.
+  wxString CurrentTargetNote() const;
   bool CurrentTargetOkay() const;
   // Carries out the entry at the cursor; false with LastError() set when
   // the file system refused.
@@ -106,18 +141,23 @@ class vxDirectoryUpdater {
   const vxFileInfoList& TargetList() const { return targetlist; }
 
  private:
-  bool LoadList(const wxString& root, vxFileInfoList& list);
+  bool LoadList(const wxString& root, vxFileInfoList& list, const std::function<bool()>& stopped);
   // Entry order: the separator sorts below every other character, so a
   // directory comes right before its contents and a file "a" right before
   // a directory "a/" of the same name.
-  int ComparePaths(const wxString& a, const wxString& b) const;
+  int ComparePaths(const std::string& a, const std::string& b) const;
   int CompareItems() const;
+  // Whether the target entry at tindex is the source entry at sindex in
+  // the other kind (file or directory).
+  bool TargetIsOtherKind() const;
   void SettingUpDelete(vxFileInfoList& plan);
-  // Plans the target entry at tindex as "Deleting" and, for a directory,
-  // everything inside it as "Skipping".
-  void PlanTargetDeletion(vxFileInfoList& plan);
+  // Plans the target entry at tindex: "Deleting", or "Skipping" with the
+  // note when it is not to be deleted; a directory that goes takes
+  // everything inside it along ("Skipping").
+  void PlanTargetEntry(vxFileInfoList& plan, bool remove, const wxString& note);
   const vxFileInfo* Current() const;
-  wxString TargetPathOf(const vxFileInfo& entry) const;
+  std::string TargetPathOf(const vxFileInfo& entry) const;
+  bool MakeDirectory(const vxFileInfo& entry, const std::string& path);
   bool CopyEntry(const vxFileInfo& entry, const std::string& to);
 
   bool sourceloaded = false;
@@ -130,5 +170,10 @@ class vxDirectoryUpdater {
   unsigned tindex = 0;
   unsigned sindex = 0;
   bool casesensitive;
+  // The target treats names that differ in letter case as one (a FAT
+  // stick): no entry that is a source entry under such a name is deleted.
+  bool targetignorescase_ = false;
+  // On such a target: the source's paths by their case-folded form.
+  std::unordered_map<std::u32string, const vxFileInfo*> sourcebyfolded_;
   wxString lasterror;
 };

@@ -18,11 +18,18 @@ bool vxDirUpdate_Thread::SetDirectories(const wxString& sourceDir, const wxStrin
   return true;
 }
 
+bool vxDirUpdate_Thread::ClaimDirectories() {
+  if (running) return false;
+  claim_ = vxMirrorClaim::Take(sourcedir, targetdir);
+  return claim_ != nullptr;
+}
+
 wxThread::ExitCode vxDirUpdate_Thread::Entry() {
   running = true;
   const bool ready = Startup();
   Sleep(1000);
   if (ready && DoUpdateActions()) SendEnd();
+  claim_.reset();
   running = false;
   return nullptr;
 }
@@ -44,29 +51,38 @@ bool vxDirUpdate_Thread::Startup() {
   SendStart();
   SendTotalCount(4);
   updater = std::make_unique<vxDirectoryUpdater>();
-  SendLabels("Source directory content info", "Loading");
+  const auto stopped = [this] { return Halted(); };
+  const wxString sourceitem = "Source directory content info";
+  SendLabels(sourceitem, "Loading");
   SendNewItem(-1, -1, wxEmptyString);
-  if (updater->LoadSource(sourcedir)) {
-    SendDone(vxDown::vxra_DONE);
-    SendLabels("Target directory content info", "Loading");
-    SendNewItem(-1, -1, wxEmptyString);
-    if (updater->LoadTarget(targetdir)) {
-      SendDone(vxDown::vxra_DONE);
-      Sleep(1000);
-      SendLabels("the directory contents", "Comparing");
-      SendNewItem(-1, -1, wxEmptyString);
-      if (updater->CompareSourceAndTarget()) {
-        SendDone(vxDown::vxra_DONE);
-        return true;
-      }
-    }
-  }
-  SendDone(vxDown::vxra_FAILED);
+  if (!updater->LoadSource(sourcedir, stopped)) return PreparationFailed(sourceitem);
+  SendDone(vxDown::vxra_DONE);
+  const wxString targetitem = "Target directory content info";
+  SendLabels(targetitem, "Loading");
+  SendNewItem(-1, -1, wxEmptyString);
+  if (!updater->LoadTarget(targetdir, stopped)) return PreparationFailed(targetitem);
+  SendDone(vxDown::vxra_DONE);
+  Sleep(1000);
+  SendLabels("the directory contents", "Comparing");
+  SendNewItem(-1, -1, wxEmptyString);
+  if (!updater->CompareSourceAndTarget()) return PreparationFailed("the directory contents");
+  SendDone(vxDown::vxra_DONE);
+  return true;
+}
+
+bool vxDirUpdate_Thread::PreparationFailed(const wxString& what) {
+  if (halted_) return false;
+  if (updater->LastError().empty())
+    SendDone(vxDown::vxra_FAILED);
+  else
+    SendFailure(what, updater->LastError());
   return false;
 }
 
 bool vxDirUpdate_Thread::Halted() {
+  if (halted_) return true;
   if (!pauser || !pauser->PauseHaltCheck()) return false;
+  halted_ = true;
   SendHalt();
   return true;
 }
@@ -79,7 +95,8 @@ bool vxDirUpdate_Thread::DoUpdateActions() {
     if (Halted() || !updater->NextTarget()) return false;
     const wxString path = updater->CurrentTargetPath();
     SendLabels(path, updater->GetCurrentTargetAction());
-    SendNewItem(static_cast<int>(i), static_cast<int>(count), wxEmptyString);
+    // A note (why an entry is kept) shows as the item's name.
+    SendNewItem(static_cast<int>(i), static_cast<int>(count), updater->CurrentTargetNote());
     if (!updater->CurrentTargetOkay()) {
       SendFailure(path, "The source file cannot be read.");
       return false;

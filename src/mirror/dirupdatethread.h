@@ -1,8 +1,9 @@
 #pragma once
 // The worker of the directory mirror: lists both trees, plans the mirror
 // and carries the plan out entry by entry, reporting every step to its
-// target. Stop and Pause take effect between plan entries; the first entry
-// the file system refuses ends the run as failed, naming the entry and the
+// target. Stop and Pause take effect between entries of the listings and
+// of the plan; a tree that cannot be listed completely, or the first entry
+// the file system refuses, ends the run as failed, naming the entry and the
 // reason.
 #include <wx/event.h>
 #include <wx/string.h>
@@ -13,6 +14,7 @@
 #include "net/threads.h"
 
 class vxDirectoryUpdater;
+class vxMirrorClaim;
 class vxNewPauser;
 
 class vxDirUpdate_Thread : public vxCoreThread {
@@ -24,6 +26,9 @@ class vxDirUpdate_Thread : public vxCoreThread {
   // paths; false (nothing changed) otherwise. The pause gate is lent.
   bool SetDirectories(const wxString& sourceDir, const wxString& targetDir, wxEvtHandler* handler,
                       int handlerId, vxNewPauser* gate);
+  // Keeps every other run out of both trees until this run's last step;
+  // false when another run holds one of them.
+  bool ClaimDirectories();
   ExitCode Entry() override;
   void SendDone(vxDown::ResultAction action) override;
 
@@ -32,6 +37,9 @@ class vxDirUpdate_Thread : public vxCoreThread {
   bool DoUpdateActions();
   // True, with the halt reported, when the user stopped the run.
   bool Halted();
+  // The preparation item failed with the updater's reason (none after a
+  // stop); false.
+  bool PreparationFailed(const wxString& what);
   void SendFailure(const wxString& path, const wxString& reason);
 
   std::atomic<bool> running{false};
@@ -39,4 +47,6 @@ class vxDirUpdate_Thread : public vxCoreThread {
   wxString targetdir;
   vxNewPauser* pauser = nullptr;
   std::unique_ptr<vxDirectoryUpdater> updater;
+  std::unique_ptr<vxMirrorClaim> claim_;
+  bool halted_ = false;
 };

@@ -1,5 +1,6 @@
 #include "support/filetree.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -58,29 +60,98 @@ void MakeTree(const std::string& root, const std::vector<std::string>& specs) {
   }
 }
 
-std::vector<std::string> DescribeTree(const std::string& root) {
-  std::vector<std::string> lines;
-  if (!fs::is_directory(root)) return lines;
+namespace {
+// Each entry below root by its key (the relative path, a directory's with
+// '/') with its describing line.
+std::map<std::string, std::string> Entries(const std::string& root) {
+  std::map<std::string, std::string> entries;
+  if (!fs::is_directory(root)) return entries;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
        ++it) {
     const std::string rel = fs::relative(it->path(), root).string();
     if (it->is_symlink()) {
-      lines.push_back(rel + " -> " + fs::read_symlink(it->path()).string());
+      entries[rel] = rel + " -> " + fs::read_symlink(it->path()).string();
     } else if (it->is_directory()) {
-      lines.push_back(rel + "/");
+      entries[rel + "/"] = rel + "/";
+    } else if (!it->is_regular_file()) {
+      entries[rel] = rel + " (special)";  // a fifo is not opened: that would wait for a writer
     } else {
       std::ifstream in(it->path(), std::ios::binary);
       std::stringstream content;
       content << in.rdbuf();
       struct stat st;
       lstat(it->path().c_str(), &st);
-      lines.push_back(rel + " =" + content.str() + " @" + std::to_string(st.st_mtim.tv_sec) + "." +
-                      std::to_string(st.st_mtim.tv_nsec));
+      entries[rel] = rel + " =" + content.str() + " @" + std::to_string(st.st_mtim.tv_sec) + "." +
+                     std::to_string(st.st_mtim.tv_nsec);
     }
   }
+  return entries;
+}
+
+bool IsLinkLine(const std::string& key, const std::string& line) {
+  return line.compare(key.size(), 4, " -> ") == 0;
+}
+
+bool Below(const std::string& path, const std::string& dir) {
+  return path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 && path[dir.size()] == '/';
+}
+}  // namespace
+
+std::vector<std::string> DescribeTree(const std::string& root) {
+  std::vector<std::string> lines;
+  for (const auto& entry : Entries(root)) lines.push_back(entry.second);
   std::sort(lines.begin(), lines.end());
   return lines;
 }
+
+MirrorOutcome::MirrorOutcome(const std::string& source, const std::string& target)
+    : source_(source), target_(target), before_(Entries(target)) {}
+
+::testing::AssertionResult MirrorOutcome::Check(bool finished) const {
+  if (finished) {
+    if (DescribeTree(target_) == DescribeTree(source_)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "a finished run left the target unlike the source";
+  }
+  const auto source = Entries(source_);
+  const auto after = Entries(target_);
+  ::testing::AssertionResult result = ::testing::AssertionSuccess();
+  bool lost = false;
+  for (const auto& old : before_) {
+    const auto wanted = source.find(old.first);
+    // Not in the source as such (a link is no file): it was to go or be replaced.
+    if (wanted == source.end() ||
+        IsLinkLine(old.first, wanted->second) != IsLinkLine(old.first, old.second))
+      continue;
+    const auto now = after.find(old.first);
+    if (now != after.end() && (now->second == old.second || now->second == wanted->second)) continue;
+    if (!lost) result = ::testing::AssertionFailure() << "lost by a failed run:";
+    lost = true;
+    result << " [" << old.second << "]";
+  }
+  return result;
+}
+
+ScopedTreeReader::ScopedTreeReader() { vxTreeReader::Use(this); }
+
+ScopedTreeReader::~ScopedTreeReader() { vxTreeReader::Use(nullptr); }
+
+void ScopedTreeReader::CannotEnter(const std::string& dir) { unenterable_.push_back(dir); }
+
+void ScopedTreeReader::CannotRead(const std::string& dir) { unreadable_.push_back(dir); }
+
+int ScopedTreeReader::LookAt(const std::string& path, struct stat& st) const {
+  for (const std::string& dir : unenterable_)
+    if (Below(path, dir)) return EACCES;
+  return vxTreeReader::LookAt(path, st);
+}
+
+int ScopedTreeReader::ReadNames(const std::string& dir, std::vector<std::string>& names) const {
+  for (const std::string& shut : unreadable_)
+    if (dir == shut) return EACCES;
+  return vxTreeReader::ReadNames(dir, names);
+}
+
+bool ScopedTreeReader::IgnoresCase(const std::string&) const { return ignorescase_; }
 
 std::string MakeDir(const std::string& name) {
   const std::string path = (fs::current_path() / name).string();

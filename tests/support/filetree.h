@@ -1,8 +1,16 @@
 #pragma once
 // Small directory trees for the mirror tests, written from one line per
-// entry and described back without following links.
+// entry and described back without following links; the check of what a
+// mirror run may leave; and a tree reader that shows entries which cannot
+// be looked at.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
 #include <string>
 #include <vector>
+
+#include "mirror/dirupdater.h"
 
 namespace vxtest {
 
@@ -14,9 +22,49 @@ namespace vxtest {
 //   "link->target"  a symbolic link
 void MakeTree(const std::string& root, const std::vector<std::string>& specs);
 // One line per entry below root, sorted: "path/" for a directory,
-// "path -> target" for a link, "path =content @mtime" for a file.
+// "path -> target" for a link, "path =content @mtime" for a file,
+// "path (special)" for anything else.
 std::vector<std::string> DescribeTree(const std::string& root);
 // A fresh directory below the working directory.
 std::string MakeDir(const std::string& name);
+
+// Taken before a mirror run: afterwards the target must equal the source
+// (a finished run) or, after a failure or a stop, still hold every entry it
+// held before that the source holds too, as the same kind of entry in its
+// old or its new form. Nothing is lost that was not to be replaced.
+class MirrorOutcome {
+ public:
+  MirrorOutcome(const std::string& source, const std::string& target);
+  ::testing::AssertionResult Check(bool finished) const;
+
+ private:
+  std::string source_;
+  std::string target_;
+  std::map<std::string, std::string> before_;  // entry key -> described line
+};
+
+// While it lives, the mirror looks at the user's folders through it: the
+// chosen entries cannot be looked at, as in a folder that can be read but
+// not entered, whatever the tests' user may do.
+class ScopedTreeReader : public vxTreeReader {
+ public:
+  ScopedTreeReader();
+  ~ScopedTreeReader() override;
+  // Every entry below `dir` (and "dir/.") fails lstat with EACCES.
+  void CannotEnter(const std::string& dir);
+  // Listing `dir` fails with EACCES.
+  void CannotRead(const std::string& dir);
+  // What the case probe answers for every directory.
+  void IgnoreCase(bool ignores) { ignorescase_ = ignores; }
+
+  int LookAt(const std::string& path, struct stat& st) const override;
+  int ReadNames(const std::string& dir, std::vector<std::string>& names) const override;
+  bool IgnoresCase(const std::string& dir) const override;
+
+ private:
+  std::vector<std::string> unenterable_;
+  std::vector<std::string> unreadable_;
+  bool ignorescase_ = false;
+};
 
 }  // namespace vxtest

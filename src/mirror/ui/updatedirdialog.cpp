@@ -87,7 +87,7 @@ bool vxUpdateDirectory_Dialog::GetDirectories(wxString& message) {
     message = "Target Directory does not exist!";
   } else if (sourcedir == targetdir) {
     message = "The directories must be different!";
-  } else if (!wxFileName::IsDirReadable(sourcedir)) {
+  } else if (!CanEnterDirectory(sourcedir)) {
     message = "The Source Directory cannot be read!";
   } else if (!wxFileName::IsDirWritable(targetdir)) {
     message = "The Target Directory cannot be written to!";
@@ -111,6 +111,14 @@ void vxUpdateDirectory_Dialog::EvStartButton(wxCommandEvent&) {
   }
   auto thread = std::make_unique<vxDirUpdate_Thread>();
   thread->SetDirectories(sourcedir, targetdir, progress->RunTarget(), progress->GetId(), progress->GetPauser());
+  // A window closed during its run is only hidden, so the menu can open
+  // another on the same trees.
+  if (!thread->ClaimDirectories()) {
+    vxmsg::Show("Another run is already working in one of these directories!", "Directory Problem",
+                wxICON_ERROR | wxCANCEL);
+    progress->CancelStart();
+    return;
+  }
   if (thread->Run() != wxTHREAD_NO_ERROR) {
     progress->CancelStart();
     return;

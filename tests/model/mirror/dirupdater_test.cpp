@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <wx/arrstr.h>
 #include <wx/filename.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,7 @@ typedef std::vector<std::pair<std::string, std::string>> Plan;
 Plan PlanOf(const vxDirectoryUpdater& updater) {
   Plan plan;
   for (const auto& entry : updater.TargetList())
-    plan.emplace_back(entry->relpath.utf8_string(), UpdateToString(entry->action).utf8_string());
+    plan.emplace_back(entry->name, UpdateToString(entry->action).utf8_string());
   return plan;
 }
 
@@ -54,7 +55,15 @@ class MirrorTest : public vxtest::TempDirTest {
   }
   // Carries the plan out; the path and reason of the first failure, or
   // empty texts.
+  // Every run ends with the target like the source or, on failure, with
+  // nothing lost that was not to be replaced.
   std::pair<std::string, std::string> Run(vxDirectoryUpdater& updater) {
+    const vxtest::MirrorOutcome outcome(source, target);
+    const auto failure = Steps(updater);
+    EXPECT_TRUE(outcome.Check(failure.first.empty() && failure.second.empty()));
+    return failure;
+  }
+  std::pair<std::string, std::string> Steps(vxDirectoryUpdater& updater) {
     updater.ResetTargetIndex();
     while (updater.NextTarget()) {
       if (!updater.CurrentTargetOkay())
@@ -113,15 +122,15 @@ TEST_F(MirrorTest, PlanTable) {
        {{".gone", "Deleting"}, {".h", "Copying Over"}, {".hd/", "Skipping"}, {".hd/.g", "Deleting"},
         {".hd/f", "Copying Over"}},
        true},
-      {"a source file where the target has a directory: deletion first",
+      {"a source file where the target has a directory: the copy replaces it",
        {"a", "a-b"},
        {"a/", "a/x", "a-b"},
-       {{"a/", "Deleting"}, {"a/x", "Skipping"}, {"a", "Copying Over"}, {"a-b", "Skipping"}},
+       {{"a", "Copying Over"}, {"a/", "Skipping"}, {"a/x", "Skipping"}, {"a-b", "Skipping"}},
        true},
-      {"a source directory where the target has a file: deletion first",
+      {"a source directory where the target has a file: the directory replaces it",
        {"b/", "b/y"},
        {"b"},
-       {{"b", "Deleting"}, {"b/", "Copying Over"}, {"b/y", "Copying Over"}},
+       {{"b", "Skipping"}, {"b/", "Copying Over"}, {"b/y", "Copying Over"}},
        true},
       {"case differences: one copy and one deletion",
        {"Readme"},
@@ -175,7 +184,7 @@ TEST_F(MirrorTest, LinksAreNeverFollowed) {
   vxDirectoryUpdater updater;
   ASSERT_TRUE(Plan(updater));
   EXPECT_EQ(PlanOf(updater), (::Plan{{"escape", "Deleting"},
-                                      {"real", "Deleting"},
+                                      {"real", "Skipping"},
                                       {"real/", "Copying Over"},
                                       {"real/f", "Copying Over"},
                                       {"tosub", "Copying Over"}}));
@@ -269,21 +278,187 @@ TEST_F(MirrorTest, LoadingAndComparingNeedExistingRoots) {
   EXPECT_FALSE(updater.CurrentTargetOkay());
   EXPECT_FALSE(updater.DoCurrentTargetAction());
 
-  wxArrayString list;
-  list.Add("kept");
-  EXPECT_FALSE(GetDirectoryTreeList(wxString::FromUTF8(source + "/missing"), list));
+  vxFileInfoList list;
+  list.push_back(std::make_unique<vxFileInfo>(false, "kept"));
+  wxString error;
+  EXPECT_FALSE(GetDirectoryTreeList(wxString::FromUTF8(source + "/missing"), list, error));
   EXPECT_EQ(list.size(), 1u);
+  EXPECT_NE(error.Find("Cannot read the directory"), wxNOT_FOUND) << error;
 }
 
-TEST_F(MirrorTest, AnUnreadableDirectoryFailsTheListing) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
-  MakeTree(source, {"open/", "open/a", "shut/", "shut/b"});
-  MakeTree(target, {"shut/", "shut/b"});
-  fs::permissions(source + "/shut", fs::perms::none);
+// A folder that can be read but not entered (mode 0644) lists names whose
+// type and time cannot be read: planned, such a name could be taken for a
+// file and the target's folder of that name deleted.
+TEST_F(MirrorTest, AnEntryThatCannotBeSeenCompletelyFailsTheListing) {
+  const struct {
+    const char* name;
+    bool source;  // which tree is spoilt
+    std::string shut;
+    bool enterable;  // readable but not enterable, or not readable at all
+    std::string reason;
+  } cases[] = {
+      {"a source folder that cannot be entered", true, "Album", false,
+       "Cannot look at '" + source + "/Album/"},
+      {"a source root that cannot be entered", true, "", false, "Cannot look at '" + source + "/"},
+      {"a source folder that cannot be read", true, "Album", true,
+       "Cannot read the directory '" + source + "/Album'"},
+      {"a target folder that cannot be entered", false, "Album", false,
+       "Cannot look at '" + target + "/Album/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Remake({"Album/", "Album/a.jpg", "Album/b.jpg", "index.html"},
+           {"Album/", "Album/a.jpg", "Album/c.jpg", "index.html", "old.html"});
+    const std::string root = c.source ? source : target;
+    const std::string shut = c.shut.empty() ? root : root + "/" + c.shut;
+    vxtest::ScopedTreeReader reader;
+    if (c.enterable)
+      reader.CannotRead(shut);
+    else
+      reader.CannotEnter(shut);
+    vxDirectoryUpdater updater;
+    const wxString from = wxString::FromUTF8(source);
+    const wxString to = wxString::FromUTF8(target);
+    if (c.source) {
+      EXPECT_FALSE(updater.LoadSource(from));
+    } else {
+      ASSERT_TRUE(updater.LoadSource(from));
+      EXPECT_FALSE(updater.LoadTarget(to));
+    }
+    EXPECT_TRUE(updater.LastError().StartsWith(wxString::FromUTF8(c.reason))) << updater.LastError();
+    EXPECT_FALSE(updater.CompareSourceAndTarget());
+    EXPECT_EQ(updater.TargetCount(), 0u);
+  }
+  // With the file system's own permissions, where they hold.
+  if (geteuid() != 0) {
+    Remake({"open/", "open/a", "shut/", "shut/b"}, {"shut/", "shut/b"});
+    fs::permissions(source + "/shut", fs::perms::owner_read | fs::perms::owner_write);
+    vxDirectoryUpdater updater;
+    EXPECT_FALSE(updater.LoadSource(wxString::FromUTF8(source)));
+    fs::permissions(source + "/shut", fs::perms::owner_all);
+    EXPECT_TRUE(updater.LoadSource(wxString::FromUTF8(source)));
+  }
+}
+
+TEST_F(MirrorTest, AListingCanBeStoppedBetweenEntries) {
+  MakeTree(source, {"a", "b", "c/", "c/d"});
+  int asked = 0;
   vxDirectoryUpdater updater;
-  EXPECT_FALSE(updater.LoadSource(wxString::FromUTF8(source)));
-  fs::permissions(source + "/shut", fs::perms::owner_all);
-  EXPECT_TRUE(updater.LoadSource(wxString::FromUTF8(source)));
+  EXPECT_FALSE(updater.LoadSource(wxString::FromUTF8(source), [&] { return ++asked == 2; }));
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(updater.LastError().empty());
+  EXPECT_FALSE(updater.CompareSourceAndTarget());
+}
+
+// A file name that is no UTF-8 is listed, compared, copied and deleted by
+// its bytes, and shown with the bytes it cannot show as "\xNN".
+TEST_F(MirrorTest, NamesThatAreNoUtf8AreMirroredByTheirBytes) {
+  MakeTree(source, {"caf\xe9.html=latin", "caf\xc3\xa9.html=utf8", "d\xff/", "d\xff/x\xfe"});
+  MakeTree(target, {"old\xff.html", "caf\xc3\xa9.html=utf8"});
+  vxDirectoryUpdater updater;
+  ASSERT_TRUE(Plan(updater));
+  EXPECT_EQ(PlanOf(updater), (::Plan{{"caf\xc3\xa9.html", "Skipping"},
+                                      {"caf\xe9.html", "Copying Over"},
+                                      {"d\xff/", "Copying Over"},
+                                      {"d\xff/x\xfe", "Copying Over"},
+                                      {"old\xff.html", "Deleting"}}));
+  EXPECT_EQ(updater.TargetList()[1]->relpath, "caf\\xE9.html");
+  EXPECT_EQ(updater.TargetList()[0]->relpath, wxString::FromUTF8("caf\xc3\xa9.html"));
+  EXPECT_EQ(Run(updater), (std::pair<std::string, std::string>()));
+  EXPECT_EQ(DescribeTree(target), DescribeTree(source));
+}
+
+// A file in the place of a directory, or the reverse: the replacement is
+// made under a temporary name, and what it replaces goes only once it is
+// whole.
+TEST_F(MirrorTest, AReplacementLandsBeforeWhatItReplacesGoes) {
+  Remake({"a", "b/", "b/y"}, {"a/", "a/x", "b"});
+  {
+    vxDirectoryUpdater updater;
+    ASSERT_TRUE(Plan(updater));
+    std::vector<std::string> notes;
+    for (const auto& entry : updater.TargetList()) notes.push_back(entry->note.utf8_string());
+    EXPECT_EQ(notes, (std::vector<std::string>{"", "replaced by the file a", "", "replaced by the directory b/",
+                                               "", ""}));
+    EXPECT_EQ(Run(updater), (std::pair<std::string, std::string>()));
+    EXPECT_EQ(DescribeTree(target), DescribeTree(source));
+    // No temporary entry is left behind.
+    EXPECT_EQ(DescribeTree(target).size(), 3u);
+  }
+  // The source file cannot be copied: the directory it was to replace stays.
+  Remake({"a"}, {"a/", "a/x"});
+  vxDirectoryUpdater updater;
+  ASSERT_TRUE(Plan(updater));
+  fs::remove(source + "/a");
+  ASSERT_EQ(mkfifo((source + "/a").c_str(), 0600), 0);
+  const auto failure = Run(updater);
+  EXPECT_EQ(failure.first, "a");
+  EXPECT_NE(failure.second.find("Not a regular file"), std::string::npos) << failure.second;
+  EXPECT_EQ(DescribeTree(target), (std::vector<std::string>{"a/", "a/x =a/x @1000000000.0"}));
+}
+
+// On a target that ignores letter case (a FAT stick) "story.html" is the
+// copy of "Story.html": deleting it would delete the copy.
+TEST_F(MirrorTest, OnATargetThatIgnoresCaseNoEntryOfASourceNameIsDeleted) {
+  typedef std::vector<std::tuple<std::string, std::string, std::string>> Lines;
+  const std::string kept = "not deleted: the target ignores letter case, so this is ";
+  const struct {
+    const char* name;
+    bool ignorescase;
+    std::vector<std::string> source;
+    std::vector<std::string> target;
+    Lines plan;
+  } cases[] = {
+      {"a file written in another case before",
+       true,
+       {"Story.html"},
+       {"story.html"},
+       {{"Story.html", "Copying Over", ""}, {"story.html", "Skipping", kept + "Story.html"}}},
+      {"a file written in another case after",
+       true,
+       {"story.html"},
+       {"Story.html"},
+       {{"Story.html", "Skipping", kept + "story.html"}, {"story.html", "Copying Over", ""}}},
+      {"a directory: what the source holds stays, the rest goes",
+       true,
+       {"Album/", "Album/a"},
+       {"album/", "album/a", "album/old", "gone/", "gone/x"},
+       {{"Album/", "Copying Over", ""},
+        {"Album/a", "Copying Over", ""},
+        {"album/", "Skipping", kept + "Album/"},
+        {"album/a", "Skipping", kept + "Album/a"},
+        {"album/old", "Deleting", ""},
+        {"gone/", "Deleting", ""},
+        {"gone/x", "Skipping", ""}}},
+      {"a target that minds case: a copy and a deletion",
+       false,
+       {"Story.html"},
+       {"story.html"},
+       {{"Story.html", "Copying Over", ""}, {"story.html", "Deleting", ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Remake(c.source, c.target);
+    vxtest::ScopedTreeReader reader;
+    reader.IgnoreCase(c.ignorescase);
+    vxDirectoryUpdater updater;
+    ASSERT_TRUE(Plan(updater));
+    Lines plan;
+    updater.ResetTargetIndex();
+    while (updater.NextTarget())
+      plan.emplace_back(updater.CurrentTargetPath().utf8_string(),
+                        updater.GetCurrentTargetAction().utf8_string(),
+                        updater.CurrentTargetNote().utf8_string());
+    EXPECT_EQ(plan, c.plan);
+  }
+}
+
+TEST_F(MirrorTest, TheCaseProbeFindsThisTargetMindsCaseAndLeavesNothingBehind) {
+  MakeTree(target, {"a"});
+  EXPECT_FALSE(vxTreeReader::Current().IgnoresCase(target));
+  EXPECT_EQ(DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0"}));
+  // A folder that cannot take the probe counts as ignoring case.
+  EXPECT_TRUE(vxTreeReader::Current().IgnoresCase(target + "/missing"));
 }
 
 TEST_F(MirrorTest, SourceFileNamesAreNotExpanded) {
@@ -292,6 +467,41 @@ TEST_F(MirrorTest, SourceFileNamesAreNotExpanded) {
   ASSERT_TRUE(Plan(updater));
   EXPECT_EQ(Run(updater), (std::pair<std::string, std::string>()));
   EXPECT_EQ(DescribeTree(target), DescribeTree(source));
+}
+
+// A run's claim keeps other runs out of both its trees, and out of
+// whatever holds or lies inside them, until it is released.
+TEST_F(MirrorTest, ARunningMirrorKeepsOtherRunsOutOfItsTrees) {
+  const std::string other = MakeDir("other");
+  const std::string other2 = MakeDir("other2");
+  MakeTree(source, {"inner/"});
+  fs::create_symlink(source, TempPath() + "/alias");
+  const auto claim = [](const std::string& a, const std::string& b) {
+    return vxMirrorClaim::Take(wxString::FromUTF8(a), wxString::FromUTF8(b));
+  };
+  auto running = claim(source, target);
+  ASSERT_NE(running, nullptr);
+  const struct {
+    std::string a;
+    std::string b;
+    bool refused;
+  } cases[] = {
+      {source, other, true},
+      {other, source, true},
+      {other, target, true},
+      {target + "/", other, true},
+      {source + "/inner", other, true},
+      {other, TempPath(), true},
+      {TempPath() + "/alias", other, true},
+      {other, source + "/missing", true},
+      {other, other2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.a + " | " + c.b);
+    EXPECT_EQ(claim(c.a, c.b) == nullptr, c.refused);
+  }
+  running.reset();
+  EXPECT_NE(claim(source, other), nullptr);
 }
 
 TEST_F(MirrorTest, RootsOverlap) {

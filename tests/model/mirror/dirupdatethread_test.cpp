@@ -2,7 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mirror/dirupdatethread.h"
@@ -26,13 +30,21 @@ class MirrorThreadTest : public vxtest::TempDirTest {
                       vx_DOWNL_LABELS_EVENT, vx_DOWNL_EXITED_EVENT})
       recorder.Record(type);
   }
-  // Runs a mirror to its exit notice.
-  void RunMirror(const std::string& from, vxNewPauser* gate = nullptr) {
-    auto* thread = new vxDirUpdate_Thread();
+  // Runs a mirror to its exit notice; it ends with the target like the
+  // source or, when it did not finish, with nothing lost that was not to
+  // be replaced.
+  void RunMirror(const std::string& from, vxNewPauser* gate = nullptr, bool checkOutcome = true) {
+    const vxtest::MirrorOutcome outcome(from, target);
+    auto thread = std::make_unique<vxDirUpdate_Thread>();
     ASSERT_TRUE(thread->SetDirectories(wxString::FromUTF8(from), wxString::FromUTF8(target),
                                        &recorder, 77, gate));
+    ASSERT_TRUE(thread->ClaimDirectories());
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+    thread.release();  // deletes itself
     ASSERT_TRUE(recorder.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 30000));
+    if (checkOutcome) {
+      EXPECT_TRUE(outcome.Check(Of(vx_DOWNL_END_EVENT).size() == 1));
+    }
   }
   std::vector<const vxThreadEvent*> Of(wxEventType type) const {
     std::vector<const vxThreadEvent*> found;
@@ -110,15 +122,102 @@ TEST_F(MirrorThreadTest, AnEntryTheFileSystemRefusesEndsTheRunFailed) {
             (std::vector<std::string>{"a =a @1000000000.0", "b/"}));
 }
 
+// A source folder that can be read but not entered: the run fails at the
+// listing, naming the entry, and the target keeps all it had.
+TEST_F(MirrorThreadTest, AFolderThatCannotBeEnteredFailsTheRunBeforeAnythingIsDeleted) {
+  vxtest::MakeTree(source, {"Album/", "Album/a.jpg", "Album/b.jpg", "index.html"});
+  vxtest::MakeTree(target, {"Album/", "Album/a.jpg", "Album/b.jpg", "Album/c.jpg", "index.html@5",
+                            "old.html", "notes/"});
+  const auto before = vxtest::DescribeTree(target);
+  vxtest::ScopedTreeReader reader;
+  reader.CannotEnter(source + "/Album");
+  RunMirror(source);
+  EXPECT_EQ(vxtest::DescribeTree(target), before);
+  EXPECT_EQ(Outcomes(), std::vector<vxDown::ResultAction>{vxDown::vxra_FAILED});
+  EXPECT_TRUE(Of(vx_DOWNL_END_EVENT).empty());
+  const vxThreadEvent* failure = Of(vx_DOWNL_PEND_EVENT).back();
+  EXPECT_EQ(failure->GetString1(), "Source directory content info");
+  EXPECT_NE(failure->GetString2().Find(wxString::FromUTF8("Cannot look at '" + source + "/Album/")),
+            wxNOT_FOUND)
+      << failure->GetString2();
+}
+
+// Orders a stop when the walk reads the directory `at` or looks at the
+// entry `at` for the `nth` time.
+struct StoppingReader : vxtest::ScopedTreeReader {
+  StoppingReader(vxNewPauser& stopgate, std::string path, int nth) : gate(stopgate), at(std::move(path)), left(nth) {}
+  int ReadNames(const std::string& dir, std::vector<std::string>& names) const override {
+    Count(dir);
+    return ScopedTreeReader::ReadNames(dir, names);
+  }
+  int LookAt(const std::string& path, struct stat& st) const override {
+    Count(path);
+    return ScopedTreeReader::LookAt(path, st);
+  }
+  void Count(const std::string& path) const {
+    if (path == at && --left == 0) gate.Stop();
+  }
+  vxNewPauser& gate;
+  std::string at;
+  mutable std::atomic<int> left;
+};
+
+TEST_F(MirrorThreadTest, AStopDuringTheListingEndsTheRunHalted) {
+  vxtest::MakeTree(source, {"a", "b"});
+  vxtest::MakeTree(target, {"old"});
+  const auto before = vxtest::DescribeTree(target);
+  vxNewPauser gate(&recorder, 77);
+  StoppingReader stopping(gate, source, 1);
+  RunMirror(source, &gate);
+  EXPECT_EQ(Of(vx_DOWNL_PHALT_EVENT).size(), 1u);
+  EXPECT_TRUE(Outcomes().empty());
+  EXPECT_EQ(vxtest::DescribeTree(target), before);
+}
+
+// On a target that ignores letter case an entry kept for that reason says
+// so in its line.
+TEST_F(MirrorThreadTest, WhyAnEntryIsKeptShowsAsItsItemName) {
+  vxtest::MakeTree(source, {"Story.html"});
+  vxtest::MakeTree(target, {"story.html"});
+  vxtest::ScopedTreeReader reader;
+  reader.IgnoreCase(true);
+  // This target minds case, so the kept file stays beside the copy.
+  RunMirror(source, nullptr, false);
+  const auto items = Of(vx_DOWNL_PSTART_EVENT);
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items[3]->GetString1(), "");
+  EXPECT_EQ(items[4]->GetString1(),
+            "not deleted: the target ignores letter case, so this is Story.html");
+  EXPECT_EQ(Of(vx_DOWNL_END_EVENT).size(), 1u);
+}
+
+TEST_F(MirrorThreadTest, ARunKeepsItsTreesFromOtherRunsUntilItsEnd) {
+  vxtest::MakeTree(source, {"a"});
+  vxDirUpdate_Thread second;
+  ASSERT_TRUE(second.SetDirectories(wxString::FromUTF8(target + "/"), wxString::FromUTF8(vxtest::MakeDir("other")),
+                                    &recorder, 78, nullptr));
+  {
+    vxDirUpdate_Thread first;
+    ASSERT_TRUE(first.SetDirectories(wxString::FromUTF8(source), wxString::FromUTF8(target), &recorder,
+                                     77, nullptr));
+    ASSERT_TRUE(first.ClaimDirectories());
+    EXPECT_FALSE(second.ClaimDirectories());
+  }
+  // A run lets go of its trees when it ends.
+  RunMirror(source);
+  EXPECT_TRUE(second.ClaimDirectories());
+}
+
 TEST_F(MirrorThreadTest, AStopEndsTheRunBeforeTheNextEntry) {
   vxtest::MakeTree(source, {"a", "b"});
   vxNewPauser gate(&recorder, 77);
-  gate.Stop();
+  // Looked at in the listing, then before its copy: stopped during the copy.
+  StoppingReader stopping(gate, source + "/a", 2);
   RunMirror(source, &gate);
   EXPECT_EQ(Of(vx_DOWNL_PHALT_EVENT).size(), 1u);
   EXPECT_TRUE(Of(vx_DOWNL_END_EVENT).empty());
-  EXPECT_EQ(Outcomes().size(), 3u);
-  EXPECT_TRUE(vxtest::DescribeTree(target).empty());
+  EXPECT_EQ(Outcomes(), std::vector<vxDown::ResultAction>(4, vxDown::vxra_DONE));
+  EXPECT_EQ(vxtest::DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0"}));
 }
 
 TEST(MirrorThread, DirectoriesNeedATargetAndTwoPaths) {

@@ -79,6 +79,20 @@ class MirrorDialogTest : public vxtest::StartQuitTest {
   static void Click(vxUpdateDirectory_Dialog* d) {
     vxtest::SendCommand(d->GetProgressPanel(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
   }
+  // Start with these boxes shows the problem, and Start works again.
+  static void ExpectRefused(vxtest::MessageRecorder& messages, vxUpdateDirectory_Dialog* d,
+                            const std::string& from, const std::string& to, const std::string& problem) {
+    messages.Clear();
+    SetBoxes(d, from, to);
+    Click(d);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Messages()[0].caption, "Directory Problem");
+    EXPECT_EQ(messages.Messages()[0].text, problem);
+    EXPECT_EQ(messages.Messages()[0].style, long(wxICON_ERROR | wxCANCEL));
+    EXPECT_EQ(d->GetProgressPanel()->GetStatusText(), "NOT STARTED");
+    EXPECT_TRUE(d->GetProgressPanel()->StartStopButton()->IsEnabled());
+    EXPECT_FALSE(d->RunActive());
+  }
   static bool Ended(vxUpdateDirectory_Dialog* d) {
     return !d->RunActive() && !d->GetProgressPanel()->InProgress() &&
            d->GetProgressPanel()->GetStatus() != vxp_STARTING;
@@ -170,16 +184,7 @@ TEST_F(MirrorDialogTest, EachDirectoryProblemIsShownInItsOrderAndStartWorksAgain
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from + " | " + c.to);
-    messages.Clear();
-    SetBoxes(dialog, c.from, c.to);
-    Click(dialog);
-    ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Messages()[0].caption, "Directory Problem");
-    EXPECT_EQ(messages.Messages()[0].text, c.message);
-    EXPECT_EQ(messages.Messages()[0].style, long(wxICON_ERROR | wxCANCEL));
-    EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "NOT STARTED");
-    EXPECT_TRUE(dialog->GetProgressPanel()->StartStopButton()->IsEnabled());
-    EXPECT_FALSE(dialog->RunActive());
+    ExpectRefused(messages, dialog, c.from, c.to, c.message);
   }
   fs::permissions(locked, fs::perms::owner_all);
   fs::permissions(readonly, fs::perms::owner_all);
@@ -193,6 +198,77 @@ TEST_F(MirrorDialogTest, EachDirectoryProblemIsShownInItsOrderAndStartWorksAgain
   Click(dialog);
   ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }, 30000));
   EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "DONE");
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// A source root that can be read but not entered (mode 0644) is refused;
+// a deeper folder like it fails the run at the listing, before anything in
+// the target is touched.
+TEST_F(MirrorDialogTest, ASourceThatCannotBeEnteredIsRefusedAndADeeperFolderFailsTheRun) {
+  vxtest::MessageRecorder messages(wxCANCEL);
+  vxUpdateDirectory_Dialog* dialog = Open();
+  vxtest::MakeTree(source, {"Album/", "Album/a", "index.html"});
+  vxtest::MakeTree(target, {"Album/", "Album/a", "Album/c", "index.html@5", "old"});
+  const auto before = vxtest::DescribeTree(target);
+  {
+    vxtest::ScopedTreeReader reader;
+    reader.CannotEnter(source);
+    ExpectRefused(messages, dialog, source, target, "The Source Directory cannot be read!");
+  }
+  messages.Clear();
+  vxtest::ScopedTreeReader reader;
+  reader.CannotEnter(source + "/Album");
+  Click(dialog);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }, 30000));
+  EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "FAILED");
+  const wxString line = dialog->GetProgressPanel()->ItemGauge()->GetLine();
+  EXPECT_TRUE(line.StartsWith("Source directory content info : Cannot look at '" +
+                              wxString::FromUTF8(source + "/Album/")))
+      << line;
+  EXPECT_EQ(vxtest::DescribeTree(target), before);
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// A window closed during its run stays hidden while the run goes on, and
+// the menu can open another: no second run may work in the same trees.
+TEST_F(MirrorDialogTest, ASecondRunInTheTreesOfARunningOneIsRefused) {
+  vxtest::MessageRecorder messages(wxCANCEL);
+  const std::string from = vxtest::MakeDir("outer/src");
+  const std::string other = vxtest::MakeDir("other");
+  vxtest::MakeDir("outer/src/inner");
+  fs::create_symlink(from, TempPath() + "/alias");
+  vxtest::MakeTree(from, {"a", "b"});
+  vxUpdateDirectory_Dialog* first = Open();
+  SetBoxes(first, from, target);
+  Click(first);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Working(first); }));
+  vxtest::SendCommand(first->GetProgressPanel(), vxID_PP_PAUSE, wxEVT_BUTTON);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return first->GetProgressPanel()->GetStatus() == vxp_PAUSED; }, 30000));
+  vxUpdateDirectory_Dialog* second = Open();
+  const struct {
+    std::string from;
+    std::string to;
+  } cases[] = {
+      {other, target},
+      {from + "/inner", other},
+      {other, TempPath() + "/outer"},
+      {TempPath() + "/alias", other},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from + " | " + c.to);
+    ExpectRefused(messages, second, c.from, c.to,
+                  "Another run is already working in one of these directories!");
+  }
+  vxtest::SendCommand(first->GetProgressPanel(), vxID_PP_PAUSE, wxEVT_BUTTON);  // Resume
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(first); }, 30000));
+  EXPECT_EQ(first->GetProgressPanel()->GetStatusText(), "DONE");
+  EXPECT_EQ(vxtest::DescribeTree(target), vxtest::DescribeTree(from));
+  // Once it has ended its trees are free again.
+  messages.Clear();
+  SetBoxes(second, other, target);
+  Click(second);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(second); }, 30000));
+  EXPECT_EQ(second->GetProgressPanel()->GetStatusText(), "DONE");
   EXPECT_EQ(messages.Count(), 0u);
 }
 

@@ -121,7 +121,8 @@ BENCHMARK(BM_AO3WorksMarkerScan)->Unit(benchmark::kMicrosecond);
 
 // 10,000 works: the fixture's 20 blurbs parsed over and over, with every
 // fourth work's relationships and fandoms made longer.
-std::vector<std::unique_ptr<vxAO3Fanfic>> MakeWorks(const vxAO3_Category* listing) {
+std::vector<std::unique_ptr<vxAO3Fanfic>> MakeWorks(const vxGen_CatHolderPtr& catalogue,
+                                                    const vxAO3_Category* listing) {
   const wxString page = wxString::FromUTF8(ReadBenchFixture("ao3/works_p1.html"));
   std::vector<wxString> blurbs;
   vxStringParser scan(page, false);
@@ -137,7 +138,7 @@ std::vector<std::unique_ptr<vxAO3Fanfic>> MakeWorks(const vxAO3_Category* listin
   std::vector<std::unique_ptr<vxAO3Fanfic>> works;
   works.reserve(kWorks);
   for (int i = 0; i < kWorks && !blurbs.empty(); ++i) {
-    auto work = std::make_unique<vxAO3Fanfic>();
+    auto work = std::make_unique<vxAO3Fanfic>(catalogue);
     if (work->SetFromString(blurbs[static_cast<size_t>(i) % blurbs.size()], listing)) works.push_back(std::move(work));
   }
   return works;
@@ -148,7 +149,7 @@ void RunFilter(benchmark::State& state, const char* type, const char* text) {
   wxLogNull quiet;
   RegisterAO3FilterKinds();
   BenchCatalogue catalogue;
-  const auto works = MakeWorks(catalogue.Naruto());
+  const auto works = MakeWorks(catalogue.Holder(), catalogue.Naruto());
   std::unique_ptr<vxBaseFilter> filter(MakeFilter(type, type));
   if (!catalogue.Ok() || works.size() != kWorks || !filter || !filter->FromString(text)) {
     state.SkipWithError("set-up failed");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/htmlparse.h"
 #include "core/localday.h"
 #include "core/recordio.h"
 #include "core/skelparser.h"
@@ -110,8 +111,8 @@ void vxFicExtract::LoadCoreValues(vxSkeletonParser* parser) const {
   parser->AddUInt("AUTH_ID", author_id);
   parser->AddUInt("FIC_ID", fic_id);
   parser->AddUInt("FIC_PARTCOUNT", part_count);
-  parser->AddText("FIC_STARTURL", FirstUrl());
-  parser->AddText("AUTH_URL", MakeAuthlink());
+  parser->AddText("FIC_STARTURL", htmlparse::EscapeAttr(FirstUrl()));
+  parser->AddText("AUTH_URL", htmlparse::EscapeAttr(MakeAuthlink()));
   parser->AddText("UPDATED_DATE", UpdatedText());
   parser->AddText("TEXT_FORM", MakeTextForm());
   parser->AddBool("COMPLETE", completed);

@@ -4,6 +4,7 @@
 
 #include "core/ficextract.h"
 #include "core/ficmark.h"
+#include "core/htmlparse.h"
 #include "core/localday.h"
 #include "core/recordio.h"
 #include "core/skelparser.h"
@@ -64,7 +65,8 @@ wxString vxGenericFanfic::DisplayHTMLHeader(unsigned n) const {
   const wxString title = HtmlName();
   wxString html;
   html.reserve(GetUrl().length() + title.length() + author_name.length() + 200);
-  html << L"<table width=99% bgcolor=\"#" << GetMarkColor(n) << L"\"><tr><td><font size=+2><a href=\"" << GetUrl()
+  html << L"<table width=99% bgcolor=\"#" << GetMarkColor(n) << L"\"><tr><td><font size=+2><a href=\""
+       << htmlparse::EscapeAttr(GetUrl())
        << L"\">" << title << L"</a> by " << author_name << L"</font> ";
   if (update_status != vxus_NONE && update_status <= vxus_AUTHORCHANGE) {
     html << L"<font size=+1 color=" << status_looks[update_status].header_label << L"!]</b></font>";
@@ -79,7 +81,7 @@ wxString vxGenericFanfic::UpdatedText() const {
 void vxGenericFanfic::LoadMoreValues1(vxSkeletonParser* parser) const {
   wxCHECK_RET(parser, "LoadMoreValues1 needs a parser");
   parser->AddText("ITEMF_AUTHORNAME", author_name);
-  parser->AddText("ITEMF_AUTHORURL", author_url);
+  parser->AddText("ITEMF_AUTHORURL", htmlparse::EscapeAttr(author_url));
   parser->AddUInt("ITEMF_CHAPTERCOUNT", part_count);
   parser->AddText("ITEMF_UPDDATE", UpdatedText());
   parser->AddText("ITEMF_USTATUS", MakeUStatus());

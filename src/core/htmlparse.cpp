@@ -182,19 +182,36 @@ wxString ConvertEntities(const wxString& text, bool keep_markup) {
   return out;
 }
 
-wxString EscapeText(const wxString& text) {
+namespace {
+// '<', '>' and '"' become entities, and '&' too when asked.
+wxString EscapeMarkup(const wxString& text, bool ampersand) {
+  if (text.find_first_of(ampersand ? wxS("<>&\"") : wxS("<>\"")) == wxString::npos) return text;
   wxString out;
-  out.reserve(text.length());
+  out.reserve(text.length() + 16);
   for (const wxUniChar ch : text) {
     switch (static_cast<wchar_t>(ch)) {
       case L'<': out += "&lt;"; break;
       case L'>': out += "&gt;"; break;
-      case L'&': out += "&amp;"; break;
+      case L'&': out += ampersand ? wxS("&amp;") : wxS("&"); break;
       case L'"': out += "&quot;"; break;
       default: out += ch;
     }
   }
   return out;
+}
+}  // namespace
+
+wxString EscapeText(const wxString& text) { return EscapeMarkup(text, true); }
+
+wxString EscapeAttr(const wxString& url) { return EscapeMarkup(url, false); }
+
+bool IsSafePageUrl(const wxString& url) {
+  for (const wxUniChar uc : ConvertEntities(url, false)) {
+    const wchar_t c = static_cast<wchar_t>(uc.GetValue());
+    if (c <= L' ' || (c >= 0x7f && c <= 0x9f) || c == L'"' || c == L'\'' || c == L'<' || c == L'>')
+      return false;
+  }
+  return true;
 }
 
 wxString StripTags(const wxString& text) {

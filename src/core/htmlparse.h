@@ -41,6 +41,13 @@ wxString HTML2Text(const wxString& text);
 // Plain text made safe to put into HTML: '<', '>', '&' and '"' become
 // entities.
 wxString EscapeText(const wxString& text);
+// A URL as it goes into an HTML attribute (or beside it as text): '"', '<'
+// and '>' become entities. '&' stays: the entities a page's link holds
+// ("&amp;") are already HTML and are not escaped a second time.
+wxString EscapeAttr(const wxString& url);
+// Whether a URL taken from a page may be kept: with its entities decoded it
+// holds no quote, '<', '>', blank or control character.
+bool IsSafePageUrl(const wxString& url);
 // Percent-escapes URL-significant characters.
 wxString UrlEscape(const wxString& text);
 // Spaces become '+', then UrlEscape.

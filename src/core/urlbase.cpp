@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/htmlparse.h"
 #include "core/recordio.h"
 #include "core/resultunit.h"
 #include "core/skelparser.h"
@@ -144,7 +145,7 @@ void vxBasePD::LoadCoreValues(vxSkeletonParser* parser) const {
   wxCHECK_RET(parser, "LoadCoreValues needs a filler");
   parser->AddText("ITEM_NAME", HtmlName());
   parser->AddText("ITEM_DESCRIPTION", HtmlDescription());
-  parser->AddText("ITEM_URL", url);
+  parser->AddText("ITEM_URL", htmlparse::EscapeAttr(url));
   parser->AddUInt("ITEM_ID", id);
   parser->AddUInt("ITEM_RANK", rank);
 }

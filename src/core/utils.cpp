@@ -165,6 +165,14 @@ bool Count2ULong(const wxString& text, unsigned long& value) {
   return true;
 }
 
+bool vxPageCount(unsigned long count, unsigned long perpage, unsigned long& pages) {
+  if (perpage == 0) return false;
+  const unsigned long needed = count / perpage + (count % perpage != 0 ? 1 : 0);
+  if (needed > static_cast<unsigned long>(std::numeric_limits<int>::max())) return false;
+  pages = needed;
+  return true;
+}
+
 bool BoolFromStr(const wxString& text, bool& value) {
   if (text == "true") {
     value = true;
@@ -529,6 +537,18 @@ bool vxWildcardMatch(const wxString& mask, const wxString& text, bool casesens) 
 
 bool vxWildcardMatch(std::wstring_view mask, std::wstring_view text) {
   return WildcardScan<false>(mask.data(), mask.size(), text.data(), text.size());
+}
+
+wxString vxCutToUtf8Bytes(const wxString& text, size_t maxbytes) {
+  size_t used = 0, chars = 0;
+  for (const wxUniChar uc : text) {
+    const wxUint32 c = uc.GetValue();
+    const size_t width = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    if (used + width > maxbytes) return text.Left(chars);
+    used += width;
+    ++chars;
+  }
+  return text;
 }
 
 wxString UBReplace(const wxString& text, const wxString& chars) {

@@ -41,6 +41,10 @@ bool Str2ULongC(const wxString& text, unsigned long& value);
 // "32.3K" is exactly 32300). Sets value to 0 first.
 bool Count2ULong(const wxString& text, unsigned long& value);
 bool BoolFromStr(const wxString& text, bool& value);
+// The pages of perpage entries that hold count entries; false (pages
+// unchanged) when they are more than a progress gauge, whose range is an
+// int, can show.
+bool vxPageCount(unsigned long count, unsigned long perpage, unsigned long& pages);
 // 0-11 for an English month abbreviation ("Jan".."Dec", any case), -1
 // otherwise: site dates are English whatever the process locale is.
 int EnglishMonth(const wxString& abbreviation);
@@ -118,6 +122,11 @@ class vxSafeTextFile : public wxTextFile {
 // failure, with the reason in *error when given; the old file survives.
 bool vxWriteFileSafely(const wxString& path, const std::string& bytes,
                        wxString* error = nullptr);
+// The longest file name (in bytes) the file system takes, and the most
+// bytes vxWriteFileSafely adds to a name for its temporary file (".tmp",
+// a process id and a counter of up to ten digits each, a '-').
+constexpr size_t vxMaxFileNameBytes = 255;
+constexpr size_t vxSafeWriteSuffixBytes = 25;
 // Copies a file that exists but failed to load to path + ".bak" (replacing
 // an older .bak) so that a later save cannot destroy what is left of it.
 // Returns the .bak path, or an empty text when the copy failed.
@@ -154,6 +163,9 @@ bool vxWildcardMatch(std::wstring_view mask, std::wstring_view text);
 
 // ---- names and queries ----
 wxString UBReplace(const wxString& text, const wxString& chars);
+// The longest start of text whose UTF-8 takes at most maxbytes bytes: a
+// character is never cut in two.
+wxString vxCutToUtf8Bytes(const wxString& text, size_t maxbytes);
 wxString QueryEncode(const wxString& text, bool encodetilde);
 
 // ---- character sets ----

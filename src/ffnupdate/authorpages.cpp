@@ -62,6 +62,7 @@ bool vxFFNItemAuthor::GetLinkTitle() {
   wxString error;
   unsigned long story = 0;
   if (!sparser->GetMovePastULong("/", story, error)) return PError(place, error + " When getting fic id.");
+  if (story == 0) return PError(place, "The fic id is 0! When getting fic id.");
   id = story;
   wxString tail;
   if (!sparser->GetMovePast("\">", tail)) return PError(place, "End of fic link not found!");

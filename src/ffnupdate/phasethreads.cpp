@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 #include "ffnupdate/ffnbundle.h"
 #include "ffnupdate/ffnnewres.h"
@@ -130,6 +131,14 @@ unsigned vxMergeNewList(vxFFN_UpdateBundle& data, vxFFN_NewItemCollection& list,
   vxFFNResColl* saved = data.GetResults();
   const int at = data.FindSaved(list.GetCat());
   if (at >= 0) {
+    // A story published on the search day can pass both newness tests
+    // though the saved search already had it: it is not taken twice.
+    std::unordered_set<unsigned long> held;
+    saved->ChangeLocked(static_cast<unsigned>(at), [&held](vxFFNItemCollectionCore* old) {
+      for (unsigned i = 0; i < old->GetCount(); ++i) held.insert(old->IdAtIndex(i));
+    });
+    for (unsigned i = list.GetCount(); i-- > 0;)
+      if (held.count(list.IdAtIndex(i)) > 0) list.DeleteAtIndex(i);
     saved->SetCursor(static_cast<unsigned>(at));
     saved->InsertFromNewCollection(list);
   } else {

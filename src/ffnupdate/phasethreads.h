@@ -76,7 +76,8 @@ class vxUCombine_Thread : public vxPhase13_Thread {
 
 // Merges one new-story list into the bundle's saved results, matching
 // categories by catalogue identity: its stories go in front of the saved
-// list of its category; a category the saved results lack becomes a new
-// saved list at `next`. The result is the index after the list merged,
-// the `next` of the following new-story list. The list is left empty.
+// list of its category, but for those whose id that list holds already; a
+// category the saved results lack becomes a new saved list at `next`. The
+// result is the index after the list merged, the `next` of the following
+// new-story list. The list is left empty.
 unsigned vxMergeNewList(vxFFN_UpdateBundle& bundle, vxFFN_NewItemCollection& list, unsigned next);

@@ -54,15 +54,18 @@ bool HPF_FicTruncated(const wxString& page) {
 void vxDownThreadCore::SetFicData(vxFicDownParams* newparams) {
   wxCHECK_RET(newparams, "a download needs its fic parameters");
   ficparams = newparams;
-  PrepareFanfic(ficparams->fname_base, ficparams->indir);
+  PrepareFanfic(ficparams->fname_base, ficparams->indir, false);
 }
 
-void vxDownThreadCore::PrepareFanfic(const wxString& base, const wxString& folder) {
+void vxDownThreadCore::PrepareFanfic(const wxString& base, const wxString& folder, bool stored) {
   MakeFanficObject();
   fanfic = ficparams->fanfic.get();
   fanfic->SetSkeleton(ficparams->fic_skeleton.get());
   fanfic->SetTitleBase(ficparams->titlebase);
-  fanfic->SetFileBase(base, folder, ficparams->sizeguide);
+  if (stored)
+    fanfic->SetStoredFileBase(base, folder, ficparams->sizeguide);
+  else
+    fanfic->SetFileBase(base, folder, ficparams->sizeguide);
 }
 
 void vxDownThreadCore::TypeSetup() {
@@ -144,16 +147,18 @@ void vxDownThreadCore::PreFetch2() {
 bool vxDownThreadCore::AO3_RCheck() {
   const wxString kept = currenturl;
   if (!RedirectCheck()) return true;
-  const wxString front = ao3con::AO3Base() + "/";
   wxURI uri(currenturl);
   const wxString scheme = uri.GetScheme().Lower();
   wxString host = uri.GetServer();
   if (uri.HasPort()) host << ":" << uri.GetPort();
   const bool onsite = (scheme == "http" || scheme == "https") &&
                       host.Lower() == ficsite::HostOf(ao3con::AO3Base()).Lower();
-  if (currenturl == front || !onsite) {
-    errortext = currenturl == front ? wxString("The work is gone or hidden: it leads to the site's front page.")
-                                    : "The work leads off the site: " + currenturl;
+  // The site sends works that are gone or hidden to its root, under either
+  // scheme.
+  const bool front = onsite && (uri.GetPath().empty() || uri.GetPath() == "/") && !uri.HasQuery();
+  if (front || !onsite) {
+    errortext = front ? wxString("The work is gone or hidden: it leads to the site's front page.")
+                      : "The work leads off the site: " + currenturl;
     currenturl = kept;
     fetchresult = vxDown::vxfr_REDIRECT;
     return false;

@@ -45,7 +45,8 @@ class vxDownThreadCore : public vxDownloadThread {
   bool AO3_RCheck();
   // The fic object of the run's fic (MakeFanficObject), set up to write
   // under base into folder.
-  void PrepareFanfic(const wxString& base, const wxString& folder);
+  // stored: the base an information block names, kept at its length.
+  void PrepareFanfic(const wxString& base, const wxString& folder, bool stored);
   bool ProcessAndWrite();
   // ProcessAndWrite; a refusal or a failed write is reported as the item's
   // failure, with the reason.

@@ -17,10 +17,15 @@
 #include "sites/fim/fimficextract.h"
 
 namespace {
-const size_t max_base_length = 120;
+// "_", a file number of up to ten digits and ".html": the longest ending
+// the writer gives a base.
+constexpr size_t kLongestEnding = 16;
+// With that ending and the safe write's temporary one, names stay below
+// the file system's limit.
+constexpr size_t kMaxBaseBytes = vxMaxFileNameBytes - 1 - vxSafeWriteSuffixBytes - kLongestEnding;
 }  // namespace
 
-wxString vxSafeFileBase(const wxString& base) {
+wxString vxBareFileBase(const wxString& base) {
   wxString out;
   for (wxUniChar c : base) {
     const bool bad = c == '/' || c == '\\' || c < 0x20 || c == 0x7f;
@@ -29,9 +34,10 @@ wxString vxSafeFileBase(const wxString& base) {
   while (out.Replace("..", "_") > 0) {
   }
   if (out.StartsWith(".")) out[0] = '_';
-  if (out.length() > max_base_length) out.Truncate(max_base_length);
   return out;
 }
+
+wxString vxSafeFileBase(const wxString& base) { return vxCutToUtf8Bytes(vxBareFileBase(base), kMaxBaseBytes); }
 
 vxFanfic::vxFanfic(vx_FICTYPE type) : fictype(type) {}
 
@@ -59,14 +65,26 @@ bool vxFanfic::SetFic(std::unique_ptr<vxFicExtract> newextract, bool basefromtit
   extract = std::move(newextract);
   ficset = true;
   if (basefromtitle) {
-    filebase = vxSafeFileBase(UBReplace(extract->fic_title, UFNAME_DELIMS));
+    // A title that gives no name keeps the base there was.
+    const wxString titled = vxSafeFileBase(UBReplace(extract->fic_title, UFNAME_DELIMS));
+    if (!titled.empty())
+      filebase = titled;
+    else if (filebase.empty())
+      filebase = Fictype2String(extract->GetFicType()) + wxString::Format("_%lu", extract->fic_id);
     extract->fname_core = filebase;
   }
   return true;
 }
 
 bool vxFanfic::SetFileBase(const wxString& base, const wxString& folder, unsigned long guide) {
-  const wxString safe = vxSafeFileBase(base);
+  return TakeFileBase(vxSafeFileBase(base), folder, guide);
+}
+
+bool vxFanfic::SetStoredFileBase(const wxString& base, const wxString& folder, unsigned long guide) {
+  return TakeFileBase(vxBareFileBase(base), folder, guide);
+}
+
+bool vxFanfic::TakeFileBase(const wxString& safe, const wxString& folder, unsigned long guide) {
   if (safe.empty()) return false;
   filebase = safe;
   outfolder = folder;

@@ -16,7 +16,10 @@ class vxFD_OutStuff;
 class vxSkeletonFicPart;
 
 // A file-name base that stays a bare name: no path separator, no "..", no
-// leading dot, no control character, and at most 120 characters.
+// leading dot, no control character; any length.
+wxString vxBareFileBase(const wxString& base);
+// The same, cut at a character boundary to the UTF-8 bytes that leave room
+// for the endings the writer and its safe write add to a file name.
 wxString vxSafeFileBase(const wxString& base);
 
 class vxFanfic : public wxObject {
@@ -32,6 +35,9 @@ class vxFanfic : public wxObject {
   void SetSkeleton(const vxSkeletonFicPart* skeleton) { ficskeleton = skeleton; }
   // False and nothing changed for an empty base; the base is made safe.
   bool SetFileBase(const wxString& base, const wxString& folder, unsigned long sizeguide);
+  // The same for the base a fic's information block names: made bare but
+  // not shortened, so the files written under it are the ones updated.
+  bool SetStoredFileBase(const wxString& base, const wxString& folder, unsigned long sizeguide);
   // The file-name base follows the title of the page-1 record.
   void SetTitleBase(bool on) { titlebase = on; }
 
@@ -66,6 +72,7 @@ class vxFanfic : public wxObject {
 
  private:
   void ClearStuff();
+  bool TakeFileBase(const wxString& safe, const wxString& folder, unsigned long sizeguide);
   // Takes the page-1 record over and names it by the fic's base.
   vxFicExtract* HoldPageOne(std::unique_ptr<vxFicExtract> made);
   bool Fail(const wxString& why);

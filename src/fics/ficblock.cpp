@@ -1,8 +1,14 @@
 #include "fics/ficblock.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/dir.h>
-#include <wx/filename.h>
-#include <wx/log.h>
+#include <wx/strconv.h>
+
+#include <string>
+#include <vector>
 
 #include "core/recordio.h"
 #include "fics/fanfic.h"
@@ -33,7 +39,7 @@ std::unique_ptr<vxFicExtract> vxMakeEmptyExtract(vx_FICTYPE type) {
   return nullptr;
 }
 
-bool vxIsSafeFileCore(const wxString& core) { return !core.empty() && vxSafeFileBase(core) == core; }
+bool vxIsSafeFileCore(const wxString& core) { return !core.empty() && vxBareFileBase(core) == core; }
 
 namespace {
 // The line with every file-name base replaced by a harmless one: whether
@@ -78,15 +84,82 @@ std::unique_ptr<vxFicExtract> vxReadInfoBlock(const wxString& block, vxBlockRead
   return extract;
 }
 
-wxArrayString vxListHtmlFiles(const wxString& folder) {
-  wxArrayString files;
-  wxLogNull quiet;
-  if (folder.empty() || !wxDir::Exists(folder)) return files;
-  wxArrayString all;
-  wxDir::GetAllFiles(folder, &all, "*.*", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
-  for (const wxString& path : all) {
-    const wxString ext = wxFileName(path).GetExt();
-    if (ext == "html" || ext == "htm") files.Add(path);
+namespace {
+// The listing's walk: by bytes, never through a link.
+class HtmlWalk {
+ public:
+  HtmlWalk(wxArrayString& found, wxArrayString& left, const std::function<bool()>& stop)
+      : files_(found), refused_(left), stopped_(stop) {}
+
+  // False when stopped. The root is the user's pick and may be a link;
+  // below it a folder replaced by a link since its lstat is not entered.
+  bool Folder(const std::string& dir, bool root) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (root ? 0 : O_NOFOLLOW));
+    DIR* handle = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!handle) {
+      if (fd >= 0) ::close(fd);
+      refused_.Add(Shown(dir) + "/");
+      return true;
+    }
+    std::vector<std::string> folders, html;
+    for (;;) {
+      if (stopped_ && stopped_()) {
+        ::closedir(handle);
+        return false;
+      }
+      const dirent* entry = ::readdir(handle);
+      if (!entry) break;
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      const std::string path = dir + "/" + name;
+      struct stat st;
+      if (::lstat(path.c_str(), &st) != 0) {
+        // It may be a folder of fics: unseen, so named.
+        refused_.Add(Shown(path));
+        continue;
+      }
+      if (S_ISDIR(st.st_mode))
+        folders.push_back(path);
+      else if (S_ISREG(st.st_mode) && IsHtml(name))
+        html.push_back(path);
+    }
+    ::closedir(handle);
+    for (const std::string& folder : folders)
+      if (!Folder(folder, false)) return false;
+    for (const std::string& path : html) {
+      const wxString named(path.c_str(), *wxConvFileName);
+      if (!named.empty() && std::string(named.fn_str()) == path)
+        files_.Add(named);
+      else
+        refused_.Add(Shown(path));
+    }
+    return true;
   }
-  return files;
+
+ private:
+  // The extension after the last dot, as wxFileName takes it (a leading
+  // dot starts a hidden name, not an extension).
+  static bool IsHtml(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return false;
+    const std::string ext = name.substr(dot + 1);
+    return ext == "html" || ext == "htm";
+  }
+  static wxString Shown(const std::string& path) {
+    return wxString(path.c_str(), wxMBConvUTF8(wxMBConvUTF8::MAP_INVALID_UTF8_TO_OCTAL));
+  }
+
+  wxArrayString& files_;
+  wxArrayString& refused_;
+  const std::function<bool()>& stopped_;
+};
+}  // namespace
+
+bool vxListHtmlFiles(const wxString& folder, wxArrayString& files, wxArrayString& refused,
+                     const std::function<bool()>& stopped) {
+  if (folder.empty() || !wxDir::Exists(folder)) return true;
+  std::string root(folder.fn_str());
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  HtmlWalk walk(files, refused, stopped);
+  return walk.Folder(root, true);
 }

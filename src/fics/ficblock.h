@@ -4,6 +4,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/ficextract.h"
@@ -34,4 +35,9 @@ std::unique_ptr<vxFicExtract> vxReadInfoBlock(const wxString& block, vxBlockRead
 // Every file below folder (sub-folders at every depth, hidden ones too,
 // each folder's sub-folders before its own files) whose extension is
 // exactly "html" or "htm". A folder that does not exist holds none.
-wxArrayString vxListHtmlFiles(const wxString& folder);
+// Symbolic links are never followed nor listed. Names go by their bytes: an
+// entry whose path does not convert to a file name and back unchanged is
+// left alone and shown in refused (invalid bytes as octal escapes). stopped
+// is asked before each entry; false when it said stop.
+bool vxListHtmlFiles(const wxString& folder, wxArrayString& files, wxArrayString& refused,
+                     const std::function<bool()>& stopped);

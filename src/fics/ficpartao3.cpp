@@ -13,6 +13,14 @@ const wxString chapter_text = "<h3 class=\"landmark heading\" id=\"work\">Chapte
 const wxString work_text = "<h3 class=\"landmark heading\" id=\"work\">Work Text:</h3>";
 const wxString share_host1 = "twitter.com";
 const wxString share_host2 = "www.twitter.com";
+
+// Work and chapter ids start at 1: a 0 is no id.
+bool GetId(vxStringParser& scan, const wxString& start, const wxString& end, unsigned long& id, wxString& error) {
+  if (!scan.GetDelimitedULong(start, end, id, error)) return false;
+  if (id != 0) return true;
+  error = "The id is 0!";
+  return false;
+}
 }  // namespace
 
 vxFicPart_AO3::vxFicPart_AO3(const wxString& page) {
@@ -76,7 +84,7 @@ std::unique_ptr<vxFicExtract_AO3> vxFicPart_AO3::FirstFromString(const wxString&
     unsigned long i = 0;
     while (options.MovePast("<option")) {
       unsigned long id = 0;
-      if (!options.GetDelimitedULong("value=\"", "\"", id, error)) break;
+      if (!GetId(options, "value=\"", "\"", id, error)) break;
       ++i;
       extract->chapterids.push_back(static_cast<uint32_t>(id));
       if (i == 1) {
@@ -87,7 +95,7 @@ std::unique_ptr<vxFicExtract_AO3> vxFicPart_AO3::FirstFromString(const wxString&
     }
     if (i == 0) return FParseError("Unable to find any parts!", "");
     partcount = extract->part_count = i;
-    if (!scan.GetDelimitedULong("<li><a href=\"/works/", "/", extract->fic_id, error))
+    if (!GetId(scan, "<li><a href=\"/works/", "/", extract->fic_id, error))
       return FParseError("Problems with getting fic id!", error);
   } else {
     partcount = extract->part_count = 1;
@@ -97,7 +105,7 @@ std::unique_ptr<vxFicExtract_AO3> vxFicPart_AO3::FirstFromString(const wxString&
     if (!scan.MovePastAlt("<a href=\"http://" + share_host1 + "/share\"",
                           "<a href=\"http://" + share_host2 + "/share\""))
       return FParseError("Problems with getting twitter fic id!", "");
-    if (!scan.GetDelimitedULong("data-url=\"" + ao3con::AO3Base() + "/works/", "\"", extract->fic_id, error))
+    if (!GetId(scan, "data-url=\"" + ao3con::AO3Base() + "/works/", "\"", extract->fic_id, error))
       return FParseError("Problems with extrcating fic id from Twitter link!", error);
   }
   if (!scan.MovePast("<dt class=\"stats\">Stats:</dt>")) return FParseError("Cannot find stats line!", "");
@@ -119,7 +127,7 @@ std::unique_ptr<vxFicExtract_AO3> vxFicPart_AO3::FirstFromString(const wxString&
   Dtrim(extract->author_name);
   extract->author_id = 1;
   if (extract->fic_id == 999999999 &&
-      !scan.GetDelimitedULong("<a href=\"/works/", "/", extract->fic_id, error))
+      !GetId(scan, "<a href=\"/works/", "/", extract->fic_id, error))
     return FParseError("Final Attempt to get fic id failed!", "");
   notesbefore = NotesBefore(wxString());
   wxString body;

@@ -24,7 +24,7 @@ bool vxFicPart_FIM::HandleChapters(const wxString& list) {
     unsigned long n = 0;
     wxString error;
     if (!scan.GetMovePast(">", tag) || !scan.MovePast("<a href=\"/story/") ||
-        !scan.GetDelimitedULong("/", "/", n, error)) {
+        !scan.GetDelimitedULong("/", "/", n, error) || n == 0) {
       failed = true;
       continue;
     }
@@ -238,13 +238,13 @@ std::unique_ptr<vxFicExtract_MMO> ExtractFromIndex_MMO(const wxString& page) {
 }
 
 namespace {
-// Every number between the markers from the scanner's position on; false
-// when one of them is not a number.
+// Every id between the markers from the scanner's position on; false
+// when one of them is not a number or is 0.
 bool CollectIds(vxStringParser& scan, const wxString& start, const wxString& end, std::vector<uint32_t>& ids) {
   while (scan.MovePast(start)) {
     wxString field;
     unsigned long id = 0;
-    if (!scan.GetMovePast(end, field) || !Str2ULong(Dtrim(field), id, false)) return false;
+    if (!scan.GetMovePast(end, field) || !Str2ULong(Dtrim(field), id, false) || id == 0) return false;
     ids.push_back(static_cast<uint32_t>(id));
   }
   return true;
@@ -265,6 +265,10 @@ std::unique_ptr<vxFicExtract_HPF> ExtractFromIndex_HPF(const wxString& page) {
     vxXLogMessage(place, 2, error);
     return nullptr;
   }
+  if (extract->fic_id == 0) {
+    vxXLogMessage(place, 2, "The story id is 0!");
+    return nullptr;
+  }
   unsigned long chapters = 0;
   wxString status, date;
   if (!scan.GetMovePast("</a>", extract->fic_title) ||
@@ -273,7 +277,7 @@ std::unique_ptr<vxFicExtract_HPF> ExtractFromIndex_HPF(const wxString& page) {
       !scan.GetDelimitedULong("<b>Chapters:</b>", "<br>", chapters, error) ||
       !scan.GetDelimited("<b>Status:</b>", "<br>", status) ||
       !scan.GetDelimited("<b>Last Updated:</b> ", "<br />", date) ||
-      !vxParsePageDate(Dtrim(date), "%Y.%m.%d", extract->updated_date)) {
+      !vxParsePageDate(Dtrim(date), "%Y.%m.%d", extract->updated_date) || extract->author_id == 0) {
     vxXLogMessage(place, 3, "Story details missing");
     return nullptr;
   }

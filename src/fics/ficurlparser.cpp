@@ -1,8 +1,5 @@
 #include "fics/ficurlparser.h"
 
-#include <memory>
-
-#include "core/recordio.h"
 #include "core/utils.h"
 #include "fics/fichosts.h"
 #include "sites/ao3/ao3con.h"
@@ -27,9 +24,10 @@ bool vxFicURLParser::ParseURL(const wxString& url) {
   typedaddress = url;
   filenamebase.clear();
   firsturl.clear();
-  std::unique_ptr<wxArrayString> list(ListToStrArr(url, "/", false));
-  if (!list) return false;
-  wxArrayString pieces = *list;
+  wxString address(url);
+  if (Dtrim(address).empty()) return false;
+  // Every '/' splits: a backslash is part of the address, not an escape.
+  wxArrayString pieces = wxSplit(address, '/', '\0');
   if (!ProcessStart(pieces)) return false;
   const wxString host = pieces[0];
   pieces.RemoveAt(0);

@@ -38,7 +38,8 @@ wxThread::ExitCode vxUpdateFicThread::Entry() {
   SendStart();
   cattotal = 3;
   SendCatCount();
-  GetFileList();
+  // A stopped listing ends the run; its halt has been posted.
+  if (!GetFileList()) return nullptr;
   if (filecount == 0) {
     SendNoFiles();
     SendEnd();
@@ -56,19 +57,31 @@ wxThread::ExitCode vxUpdateFicThread::Entry() {
   return nullptr;
 }
 
-void vxUpdateFicThread::GetFileList() {
+bool vxUpdateFicThread::GetFileList() {
   SendCatLabels("Section", "Handling");
   StartCategory("Getting list of HTML files", 1, -1);
   pagecount = 1;
   SendTotalCount(1);
   SendLabels("Action", "Doing");
   SendNewItem(-1, -1, wxString());
-  filelist = vxListHtmlFiles(ficparams->indir);
+  filelist.Clear();
+  wxArrayString refused;
+  if (!vxListHtmlFiles(ficparams->indir, filelist, refused, [this] { return PauseHaltCheck(); })) {
+    filelist.Clear();
+    return false;
+  }
   filecount = filelist.GetCount();
   SendDone(vxDown::vxra_DONE);
+  for (const wxString& path : refused) {
+    SendNewItem(-1, -1, path);
+    fetchresult = vxDown::vxfr_OTHER;
+    errortext = "Left alone: it could not be looked at, or its name is not valid UTF-8.";
+    SendDone(vxDown::vxra_SKIPPED);
+  }
   cattotal = CategoryTotal(filecount);
   SendCatCount();
   SendCatEnd(vxDown::vxra_DONE);
+  return true;
 }
 
 bool vxUpdateFicThread::CheckAllFiles() {
@@ -172,7 +185,7 @@ bool vxUpdateFicThread::HandleFanfic(size_t i) {
   TypeSetup();
   ficparams->first_url = stored.FirstUrl();
   ficparams->extract_data = nullptr;
-  PrepareFanfic(stored.fname_core, folders[i]);
+  PrepareFanfic(stored.fname_core, folders[i], true);
   bool ok = GetPages();
   vx_FICUPDATECODE code = vxfu_NOTUPDATED;
   if (!ok) {

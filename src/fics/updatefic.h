@@ -53,7 +53,8 @@ class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
   void SendNoFiles();
 
  private:
-  void GetFileList();
+  // False when the user stopped the listing.
+  bool GetFileList();
   // False when the user stopped the scan.
   bool CheckAllFiles();
   void CheckHtmlFile(size_t i);

@@ -53,6 +53,12 @@ bool vxMapOfFiltermaps::ReadFromFile(const wxString& fileName) {
     maps[name] = std::move(group);
     ++record;
   }
+  // A last line with text on it is what is left of a cut group.
+  wxString last;
+  if (reader.BeforeEnd(1) && reader.ReadLine(last, fn) && !Dtrim(last).empty()) {
+    reader.BuildError("The file ends in the middle of a group!");
+    return damaged();
+  }
   reader.CloseFile();
   vxXLogMessageU(fn, 5, record);
   return true;

@@ -132,8 +132,10 @@ class vxTypedCollection : public vxUrlItemCollection {
     items.clear();
     ResetCursors();
   }
+  // A new empty item for the record reader.
+  virtual std::unique_ptr<T> MakeEntry() const { return std::make_unique<T>(); }
   bool ReadEntry(vxFileReader* reader, unsigned long) override {
-    auto item = std::make_unique<T>();
+    std::unique_ptr<T> item = MakeEntry();
     if (!item->GetFromFile(reader)) return false;
     items.push_back(std::move(item));
     return true;

@@ -23,6 +23,7 @@
 #include "net/threadevent.h"
 #include "net/ui/progresspanels.h"
 #include "sites/ffn/ffncatmanager.h"
+#include "sites/ffn/ffnitemcoll.h"
 #include "sites/ffn/ffnrescoll.h"
 #include "sites/ffn/ffnsearch.h"
 #include "sites/ffn/ui/ffncatpicker.h"
@@ -244,23 +245,37 @@ void vxUpdateTopLevel::OnStarted(wxCommandEvent&) {
   Notify(started);
 }
 
+bool vxUpdateTopLevel::SavedStory(const vxItemRef& ref, unsigned& list, unsigned& item) const {
+  const vxFFNSCategory* category = nullptr;
+  unsigned long id = 0;
+  if (!display->GetResultNotebook()->StoryAt(ref.first, ref.second, category, id)) return false;
+  const int at = bundle->FindSaved(category);
+  if (at < 0) return false;
+  bool found = false;
+  bundle->GetResults()->ChangeLocked(static_cast<unsigned>(at), [&](vxFFNItemCollectionCore* stories) {
+    for (unsigned i = 0; !found && i < stories->GetCount(); ++i) {
+      if (stories->IdAtIndex(i) != id) continue;
+      item = i;
+      found = true;
+    }
+  });
+  list = static_cast<unsigned>(at);
+  return found;
+}
+
 void vxUpdateTopLevel::OnDownloadFic(vxItemEvent& event) {
-  const vxItemRef& ref = event.Payload();
-  vxFFNResColl* results = bundle->GetResults();
-  if (ref.first >= results->GetCount()) return;
-  std::unique_ptr<vxFicExtract> extract(
-      results->GetFicExtract(static_cast<unsigned>(ref.first), static_cast<unsigned>(ref.second)));
+  unsigned list = 0, item = 0;
+  if (!SavedStory(event.Payload(), list, item)) return;
+  std::unique_ptr<vxFicExtract> extract(bundle->GetResults()->GetFicExtract(list, item));
   if (!extract) return;
   // A child of the main frame: closing the tab leaves a running download alone.
   (new vxDown_Dialog(wxGetTopLevelParent(this), wxID_ANY, "", std::move(extract)))->Show(true);
 }
 
 void vxUpdateTopLevel::OnFicMark(vxItemEvent& event) {
-  const vxItemRef& ref = event.Payload();
-  vxFFNResColl* results = bundle->GetResults();
-  if (!ficm::data || ref.first >= results->GetCount()) return;
+  unsigned list = 0, item = 0;
+  if (!ficm::data || !SavedStory(event.Payload(), list, item)) return;
   vxFicMarkStore* store = ficm::data->GetStore(kFFNMarkStore);
   if (!store) return;
-  store->SetMark(results->GetItemID(static_cast<unsigned>(ref.first), static_cast<unsigned>(ref.second)),
-                 static_cast<vx_FicMark>(event.GetInt()));
+  store->SetMark(bundle->GetResults()->GetItemID(list, item), static_cast<vx_FicMark>(event.GetInt()));
 }

@@ -108,6 +108,11 @@ class vxUpdateTopLevel : public DisplayPanelCore {
   bool Idle() const;
   void OnAllDone(wxCommandEvent& event);
   void OnStarted(wxCommandEvent& event);
+  // The saved list and story a row's command refers to. The display may
+  // order its category blocks otherwise than the merge orders the lists
+  // (a catalogue downloaded again), so the row's category and story id
+  // are looked up, never its position; false when the story is not saved.
+  bool SavedStory(const vxItemRef& ref, unsigned& list, unsigned& item) const;
   void OnDownloadFic(vxItemEvent& event);
   void OnFicMark(vxItemEvent& event);
   // Queues a report on the main frame (the tab's grandparent).

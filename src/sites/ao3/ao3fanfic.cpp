@@ -9,7 +9,6 @@
 #include "core/stringparser.h"
 #include "core/tracelog.h"
 #include "core/utils.h"
-#include "sites/ao3/ao3catdata.h"
 #include "sites/ao3/ao3category.h"
 #include "sites/ao3/ao3con.h"
 #include "sites/ao3/ao3ficextract.h"
@@ -59,10 +58,6 @@ bool LetterOf(const ClassWord (&table)[N], const wxString& word, wchar_t& letter
 void AppendTag(wxString& list, const wxString& tag) {
   if (!list.empty()) list += ", ";
   list += tag;
-}
-
-vxGen_CatHolderPtr Catalogue() {
-  return ao3_catdata::ao3_catmanager ? ao3_catdata::ao3_catmanager->GetData() : vxGen_CatHolderPtr();
 }
 
 // Finder keys joined by ","; a comma inside a key gets a backslash. The
@@ -133,6 +128,7 @@ bool vxAO3Fanfic::ParseStart() {
   unsigned long number = 0;
   if (!sparser->GetDelimitedULong("<a href=\"/works/", "\">", number, error))
     return PError("Error in getting fic id : " + error);
+  if (number == 0) return PError("Error in getting fic id : The id is 0!");
   id = number;
   url = base + wxString::Format("/works/%lu?view_adult=true", number);
   if (!sparser->GetMovePast("</a>", name)) return PError("Could not extract title!");
@@ -158,15 +154,14 @@ bool vxAO3Fanfic::ParseStart() {
 }
 
 void vxAO3Fanfic::ParseFandoms(const wxString& block) {
-  const vxGen_CatHolderPtr catalogue = Catalogue();
   vxStringParser scan(block, false);
   wxString link;
   while (scan.MovePast("<a ") && scan.GetDelimited("href=\"", "\">", link)) {
     // The catalogue keeps fandom URLs with plain apostrophes.
     link.Replace("&#x27;", "'");
     link = ao3con::AO3Base() + link;
-    if (link == fandoms.front()->GetUrl() || !catalogue) continue;
-    const auto* fandom = dynamic_cast<const vxAO3_Category*>(catalogue->FindByUrl(link));
+    if (link == fandoms.front()->GetUrl() || !catalogue_) continue;
+    const auto* fandom = dynamic_cast<const vxAO3_Category*>(catalogue_->FindByUrl(link));
     if (fandom) fandoms.push_back(fandom);
   }
 }
@@ -383,7 +378,7 @@ bool vxAO3Fanfic::LoadValues(vxSkeletonParser* parser) const {
   parser->AddBool("ITEMF_INSERIES", series_index != 0);
   parser->AddUInt("ITEMF_SERIESINDEX", series_index);
   parser->AddText("ITEMF_SERIESNAME", series_name);
-  parser->AddText("ITEMF_SERIESURL", series_url);
+  parser->AddText("ITEMF_SERIESURL", htmlparse::EscapeAttr(series_url));
   return true;
 }
 
@@ -449,12 +444,11 @@ bool vxAO3Fanfic::ReadRestFromFile(vxFileReader* reader) {
 
   wxString list;
   if (!reader->ReadUnEsc(list, kRestContext)) return reader->BuildError("Category list not found!");
-  const vxGen_CatHolderPtr catalogue = Catalogue();
-  if (!catalogue) return reader->BuildError("No AO3 category data to resolve the fandoms!");
+  if (!catalogue_) return reader->BuildError("No AO3 category data to resolve the fandoms!");
   fandoms.clear();
   for (const wxString& key : SplitKeys(list)) {
     if (key.empty()) continue;
-    const auto* fandom = dynamic_cast<const vxAO3_Category*>(catalogue->FindCatFromFinder(key));
+    const auto* fandom = dynamic_cast<const vxAO3_Category*>(catalogue_->FindCatFromFinder(key));
     if (!fandom) return reader->BuildError("Unknown category!");
     fandoms.push_back(fandom);
   }

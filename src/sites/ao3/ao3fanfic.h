@@ -4,9 +4,11 @@
 // record lines and its fic extract.
 #include <wx/string.h>
 
+#include <utility>
 #include <vector>
 
 #include "core/genericfanfic.h"
+#include "sites/catalog/gencatmanager.h"
 
 class vxAO3_Category;
 class vxFicExtract;
@@ -16,7 +18,12 @@ class wxTextFile;
 
 class vxAO3Fanfic : public vxGenericFanfic2 {
  public:
+  // A work without a catalogue knows only its listing fandom and reads no
+  // record.
   vxAO3Fanfic() = default;
+  // The work resolves its fandoms in the catalogue (the one its search is
+  // bound to) and keeps it alive for its fandom pointers.
+  explicit vxAO3Fanfic(vxGen_CatHolderPtr catalogue) : catalogue_(std::move(catalogue)) {}
 
   wxString GetTypeID() const override { return "AO3Fanfic"; }
   bool AddRestToFile(wxTextFile* file) const override;
@@ -33,7 +40,8 @@ class vxAO3Fanfic : public vxGenericFanfic2 {
   bool AddExtraStuff(wxTextFile* file) const;
   bool ReadExtraStuff(vxFileReader* reader);
 
-  // Parses one blurb read from the listing of listing_fandom (not null).
+  // Parses one blurb read from the listing of listing_fandom (not null, one
+  // of the work's catalogue).
   // After a failure the scanner stays for GetParseError until ClearParse.
   bool SetFromString(const wxString& blurb, const vxAO3_Category* listing_fandom);
 
@@ -81,7 +89,8 @@ class vxAO3Fanfic : public vxGenericFanfic2 {
   wxString relationships;
   wxString characters;
   wxString extratags;
-  // Borrowed from the AO3 catalogue's holder; the first is the listing's.
+  vxGen_CatHolderPtr catalogue_;
+  // Point into catalogue_; the first is the listing's.
   std::vector<const vxAO3_Category*> fandoms;
   unsigned long series_index = 0;
   wxString series_name;

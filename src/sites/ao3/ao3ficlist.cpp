@@ -12,6 +12,7 @@
 #include "core/skelparser.h"
 #include "core/stringparser.h"
 #include "core/tracelog.h"
+#include "core/utils.h"
 #include "filters/categories.h"
 #include "sites/ao3/ao3category.h"
 #include "sites/ao3/ao3search.h"
@@ -20,18 +21,76 @@
 namespace {
 const char* const kTitleComment = "<!--title, author, fandom-->";
 const char* const kBlurbStart = "<li class=\"work blurb group\" ";
+const char* const kListStart = "<ol";
 const char* const kListEnd = "</ol>";
+const char* const kQuoteStart = "<blockquote";
+const char* const kQuoteEnd = "</blockquote>";
 const char* const kWorkLink = "<a href=\"/works/";
 constexpr unsigned long kWorksPerPage = 20;
 // The AO3 multiple-category skeleton of the global store.
 constexpr unsigned kAO3SkeletonSlot = 4;
 
+// Lists opened in the text and not closed in it.
+long OpenLists(const wxString& text) {
+  long depth = 0;
+  vxStringParser opens(text, false);
+  while (opens.MovePast(kListStart)) ++depth;
+  vxStringParser closes(text, false);
+  while (closes.MovePast(kListEnd)) --depth;
+  return depth;
+}
+
+// Cuts the blurb that starts at the scanner: it ends at the first of the
+// next blurb's opening, the next work's title comment (listings without
+// the opening marker) and the "</ol>" that closes the works list; lists in
+// a summary nest inside the blurb. The scanner moves past an opening or
+// the list's end and stays before a title comment, where the next blurb
+// starts.
+bool CutBlurb(vxStringParser& scan, wxString& blurb) {
+  const size_t start = scan.GetIndex();
+  int next = 0;
+  size_t next_at = 0;
+  if (!scan.Find1stPair(kTitleComment, kBlurbStart, next, next_at)) next = 0;
+  int which = 0;
+  size_t end_at = 0;
+  // Each search for a list's end stops at the next title comment, so no
+  // blurb but the last scans on to the page's end.
+  while (scan.Find1stPair(kTitleComment, kListEnd, which, end_at) && which == 2 && (next == 0 || end_at < next_at)) {
+    if (OpenLists(scan.GetData().Mid(start, end_at - start)) <= 0) {
+      blurb = scan.GetData().Mid(start, end_at - start);
+      scan.MovePast(kListEnd);
+      return true;
+    }
+    scan.MovePast(kListEnd);
+  }
+  if (next == 0) return false;
+  blurb = scan.GetData().Mid(start, next_at - start);
+  if (next == 2) scan.MovePast(kBlurbStart);
+  return true;
+}
+
+// The blurb without its summary and notes (blockquotes, which nest): the
+// users' words may link to any work.
+wxString OwnMarkup(const wxString& blurb) {
+  vxStringParser scan(blurb, false);
+  wxString own, piece;
+  while (scan.GetMovePast(kQuoteStart, piece)) {
+    own += piece;
+    int which = 0;
+    size_t where = 0;
+    for (long depth = 1; depth > 0; depth += which == 1 ? 1 : -1) {
+      if (!scan.Find1stPair(kQuoteStart, kQuoteEnd, which, where)) return own;
+      scan.MovePast(which == 1 ? kQuoteStart : kQuoteEnd);
+    }
+  }
+  if (scan.GetToEnd(piece)) own += piece;
+  return own;
+}
+
 // A blurb cut from a page whose next blurb does not open as expected runs
-// on into that work: a second title comment, blurb opening or title link.
+// on into that work: it holds the title links of two works.
 bool HoldsAnotherWork(const wxString& blurb) {
-  if (vxStringParser(blurb, false).MovePast(kTitleComment)) return true;
-  if (vxStringParser(blurb, false).MovePast("work blurb group")) return true;
-  vxStringParser links(blurb, false);
+  vxStringParser links(OwnMarkup(blurb), false);
   wxString path, first;
   while (links.MovePast(kWorkLink) && links.GetUpto("\"", path)) {
     // Only title links are bare numbers; kudos and comment links go on.
@@ -47,7 +106,8 @@ bool HoldsAnotherWork(const wxString& blurb) {
 
 // ---- vxAO3_FicList ----
 
-vxAO3_FicList::vxAO3_FicList(vxAO3Search* search, const vxAO3_Category* fandom) : ao3_search_(search) {
+vxAO3_FicList::vxAO3_FicList(vxAO3Search* search, const vxAO3_Category* fandom)
+    : catalogue_(search ? search->GetHolder() : nullptr), ao3_search_(search) {
   vxXAssertLog(search != nullptr, "vxAO3_FicList::vxAO3_FicList", "The input search is NULL!");
   vxXAssertLog(fandom != nullptr, "vxAO3_FicList::vxAO3_FicList", "The input category link is NULL!");
   SetSearch(search);
@@ -55,10 +115,13 @@ vxAO3_FicList::vxAO3_FicList(vxAO3Search* search, const vxAO3_Category* fandom) 
   RegisterCategory();
 }
 
-vxAO3_FicList::vxAO3_FicList(vxAO3Search* search) : ao3_search_(search) {
+vxAO3_FicList::vxAO3_FicList(vxAO3Search* search, vxGen_CatHolderPtr catalogue)
+    : catalogue_(std::move(catalogue)), ao3_search_(search) {
   vxXAssertLog(search != nullptr, "vxAO3_FicList::vxAO3_FicList", "The input search is NULL!");
   SetSearch(search);
 }
+
+std::unique_ptr<vxAO3Fanfic> vxAO3_FicList::MakeEntry() const { return std::make_unique<vxAO3Fanfic>(catalogue_); }
 
 void vxAO3_FicList::ReplaceCat(const vxAO3_Category* fandom) {
   wxCHECK_RET(fandom, "a works list needs its fandom");
@@ -119,7 +182,7 @@ bool vxAO3_FicList::ProcessStart() {
   } else if (!scan_->GetMovePastULong("Work", total, error)) {
     return fail("Cannot extract/convert total work count! " + error);
   }
-  pagecount = total / kWorksPerPage + (total % kWorksPerPage != 0 ? 1 : 0);
+  if (!vxPageCount(total, kWorksPerPage, pagecount)) return fail("The work count is too large!");
   if (!scan_->MovePast("<h3 class=\"landmark heading\">Listing Works</h3>")) return fail("Cannot start of works list!");
   return true;
 }
@@ -130,11 +193,11 @@ bool vxAO3_FicList::FicParsingLoop() {
   const wxString place = "vxAO3_FicList::FicParsingLoop";
   wxString blurb;
   while (scan_->MovePast(kTitleComment)) {
-    if (!scan_->GetMovePastPair(kBlurbStart, kListEnd, blurb))
+    if (!CutBlurb(*scan_, blurb))
       return MakeError("Cannot find the end of a work!", place, wxString());
     if (HoldsAnotherWork(blurb))
       return MakeError("The text of one work runs into another work!", place, blurb);
-    auto work = std::make_unique<vxAO3Fanfic>();
+    std::unique_ptr<vxAO3Fanfic> work = MakeEntry();
     if (!work->SetFromString(blurb, fandom_)) return MakeError(work->GetParseError(), place, blurb);
     AppendToPage(std::move(work));
     ++grandtotal;
@@ -151,7 +214,7 @@ bool vxAO3_FicList::LoadValues(vxSkeletonParser* parser, unsigned k) const {
   // Fandom names are plain text.
   parser->AddText("CAT_NAME", htmlparse::EscapeText(name));
   parser->AddText("CAT_DESC", htmlparse::EscapeText(name));
-  parser->AddText("CATF_MAINLINK", fandom_url_);
+  parser->AddText("CATF_MAINLINK", htmlparse::EscapeAttr(fandom_url_));
   parser->AddText("CATF_PERCENT", PercRCategory(k));
   return true;
 }
@@ -186,7 +249,7 @@ bool vxAO3ResColl::AddRestToFile(wxTextFile*) const { return true; }
 bool vxAO3ResColl::ReadRestFromFile(vxFileReader* reader) {
   const wxString place = "vxAO3ResColl::ReadRestFromFile";
   vxXLogMessage(place, 1);
-  const vxGen_CatHolderPtr catalogue = cat_links_ ? cat_links_ : ao3_search_->GetHolder();
+  const vxGen_CatHolderPtr catalogue = LinkCatalogue();
   if (!catalogue) return reader->BuildError("No AO3 category catalogue is loaded to link the results to!");
   vxXLogMessage(place, 2);
   unsigned n = 0;
@@ -212,7 +275,9 @@ bool vxAO3ResColl::SetCatLinks(vxGen_CatHolderPtr catalogue) {
   return true;
 }
 
-vxUrlItemCollection* vxAO3ResColl::MakeEmptyCollection() { return new vxAO3_FicList(ao3_search_); }
+vxGen_CatHolderPtr vxAO3ResColl::LinkCatalogue() const { return cat_links_ ? cat_links_ : ao3_search_->GetHolder(); }
+
+vxUrlItemCollection* vxAO3ResColl::MakeEmptyCollection() { return new vxAO3_FicList(ao3_search_, LinkCatalogue()); }
 
 bool vxAO3ResColl::CreateItemCollection(const wxString&, wxString&) { return false; }
 

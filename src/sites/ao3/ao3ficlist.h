@@ -18,9 +18,12 @@ class vxFicExtract;
 
 class vxAO3_FicList : public vxTypedCollection<vxAO3Fanfic> {
  public:
+  // The fandom is one of the catalogue the search is bound to; the list and
+  // its works keep that catalogue alive.
   vxAO3_FicList(vxAO3Search* search, const vxAO3_Category* fandom);
-  // An empty list for reading saved results.
-  explicit vxAO3_FicList(vxAO3Search* search);
+  // An empty list for reading saved results; its works resolve their
+  // fandoms in the catalogue.
+  vxAO3_FicList(vxAO3Search* search, vxGen_CatHolderPtr catalogue);
 
   wxString GetTypeID() const override { return "AO3_Ficlist"; }
   bool AddFirstPage(const wxString& page, unsigned long& count) override;
@@ -40,11 +43,15 @@ class vxAO3_FicList : public vxTypedCollection<vxAO3Fanfic> {
   // A new extract of work i the caller owns; null out of range.
   vxFicExtract* FicExt_AtIndex(unsigned i) const;
 
+ protected:
+  std::unique_ptr<vxAO3Fanfic> MakeEntry() const override;
+
  private:
   bool ProcessStart();
   bool FicParsingLoop();
 
-  const vxAO3_Category* fandom_ = nullptr;  // borrowed from the catalogue
+  vxGen_CatHolderPtr catalogue_;
+  const vxAO3_Category* fandom_ = nullptr;  // lives in catalogue_
   vxAO3Search* ao3_search_;                 // not owned
   wxString fandom_url_;
   wxString fandom_key_;
@@ -77,6 +84,9 @@ class vxAO3ResColl : public vxResultCollection {
   const vxAO3_FicList* ListAt(unsigned n) const;
 
  private:
+  // The catalogue saved results are read against.
+  vxGen_CatHolderPtr LinkCatalogue() const;
+
   vxAO3Search* ao3_search_;  // not owned
   vxGen_CatHolderPtr cat_links_;
 };

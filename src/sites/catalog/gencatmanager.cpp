@@ -37,14 +37,20 @@ bool vxGenCatManager::FromFile() {
   return true;
 }
 
+vxGen_CatHolderPtr vxGenCatManager::GetData() const {
+  wxMutexLocker lock(mutex);
+  return current;
+}
+
 bool vxGenCatManager::ToFile() {
   const char* const fn = "vxGenCatManager::ToFile";
+  const vxGen_CatHolderPtr holder = GetData();
   // A catalogue without sections could not be read back.
-  if (!current || !changed || current->SCount() == 0) return false;
+  if (!holder || !changed || holder->SCount() == 0) return false;
   changed = false;
   wxString error;
   const bool ok = vxSaveTextFile(
-      file_name, [this](wxTextFile* file) { return current->AddToFile(file); }, &error);
+      file_name, [&holder](wxTextFile* file) { return holder->AddToFile(file); }, &error);
   vxXLogMessageB(fn, 1, ok);
   if (!ok) {
     wxString text = "The category data could not be written to " + file_name + ".";

@@ -22,7 +22,9 @@ class vxGenCatManager {
   vxGenCatManager(const vxGenCatManager&) = delete;
   vxGenCatManager& operator=(const vxGenCatManager&) = delete;
 
-  vxGen_CatHolderPtr GetData() const { return current; }
+  // A copy of the current catalogue's pointer: search threads read it while
+  // the main thread swaps a new catalogue in.
+  vxGen_CatHolderPtr GetData() const;
   // Reads the file into a new current catalogue. A file that exists but
   // does not read is kept as <file>.bak and the user is told.
   bool FromFile();
@@ -46,6 +48,7 @@ class vxGenCatManager {
   unsigned GetRegisteredCount() const;
 
  private:
+  // Both pointers are read and swapped under the mutex only.
   vxGen_CatHolderPtr current;
   vxGen_CatHolderPtr new_holder;
   mutable wxMutex mutex;

@@ -70,6 +70,13 @@ bool vxCatFFNResultIndexes::UpdateFic(vxResultUnit* unit) {
   return false;
 }
 
+bool vxCatFFNResultIndexes::IdAt(unsigned long item, unsigned long& id) const {
+  wxMutexLocker hold(lock);
+  if (item >= SizeLocked()) return false;
+  id = (*maindata)[item]->GetID();
+  return true;
+}
+
 // ---------------------------------------------------------------- FFN
 
 vxDisplayIndex_FFN::vxDisplayIndex_FFN(bool useDefault, unsigned long numRcats)
@@ -186,4 +193,18 @@ bool vxDisplayIndex_FFN::UpdateFic(vxResultUnit* unit) {
     return false;
   }
   return TypCpointer(ucursor)->UpdateFic(unit);
+}
+
+bool vxDisplayIndex_FFN::StoryAt(unsigned long listIndex, unsigned long item, const vxFFNSCategory*& category,
+                                 unsigned long& id) const {
+  wxMutexLocker hold(lock);
+  for (size_t i = 0; i < categories.size(); ++i) {
+    const vxIndexPack* entry = categories[i].get();
+    if (!entry->haslist || ListIndex(entry) != listIndex) continue;
+    const vxCatFFNResultIndexes* block = TypCpointer(int(i));
+    if (!block || !block->IdAt(item, id)) return false;
+    category = block->GetCategory();
+    return true;
+  }
+  return false;
 }

@@ -16,6 +16,9 @@ class vxCatFFNResultIndexes : public vxCategoryResultIndexes {
 
   void SetInsertMode(bool on);
   bool SameCategory(const vxFFNSCategory* other) const { return category.get() == other; }
+  const vxFFNSCategory* GetCategory() const { return category.get(); }
+  // The story id of result item; false past the end.
+  bool IdAt(unsigned long item, unsigned long& id) const;
   // Takes the page over; a refused page is freed.
   bool InsertResult(vxResultUnitVectorPtr results, unsigned long itemTotal);
   // Replaces the stored result with the unit's id, searching on from the
@@ -45,6 +48,11 @@ class vxDisplayIndex_FFN : public vxDisplayIndexGroup {
   bool InsertResults(vxResultUnitVectorPtr results, unsigned long itemTotal);
   bool NextUpdateCat(const vxFFNSCategory* category);
   bool UpdateFic(vxResultUnit* unit);
+  // The category and story id of result item of the block whose result
+  // list is listIndex (as a row's reverse lookup gives them); false when
+  // there is none.
+  bool StoryAt(unsigned long listIndex, unsigned long item, const vxFFNSCategory*& category,
+               unsigned long& id) const;
 
  protected:
   vxCatFFNResultIndexes* TypCpointer(int index) const;

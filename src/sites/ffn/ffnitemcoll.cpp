@@ -3,13 +3,13 @@
 #include <wx/textfile.h>
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 
 #include "core/htmlparse.h"
 #include "core/resultunit.h"
 #include "core/stringparser.h"
 #include "core/tracelog.h"
+#include "core/utils.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffnsearch.h"
 
@@ -195,13 +195,9 @@ bool vxFFNItemCollectionCore::PageAndItemCount(vxStringParser& scan, unsigned lo
   unsigned long value = 0;
   if (!Count2ULong(text, value)) return MakeError("Could not convert itemcount!", place, scan.GetBlock(200));
   total = value;
-  // Page counts go to progress gauges, whose ranges are ints.
-  const unsigned long max_pages = static_cast<unsigned long>(std::numeric_limits<int>::max());
   const char* const too_large = "The story count is too large!";
   if (!text.EndsWith("K")) {
-    const unsigned long pages = value / kStoriesPerPage + (value % kStoriesPerPage != 0 ? 1 : 0);
-    if (pages > max_pages) return MakeError(too_large, place, scan.GetBlock(200));
-    pagecount = pages;
+    if (!vxPageCount(value, kStoriesPerPage, pagecount)) return MakeError(too_large, place, scan.GetBlock(200));
     return true;
   }
   // "12.3K" is approximate: the page links give the page count.
@@ -210,8 +206,7 @@ bool vxFFNItemCollectionCore::PageAndItemCount(vxStringParser& scan, unsigned lo
     unsigned long pages = 0;
     wxString error;
     if (scan.GetDelimitedFromEndULong(markers[0], markers[1], pages, error, "</center>")) {
-      if (pages > max_pages) return MakeError(too_large, place, scan.GetBlock(200));
-      pagecount = pages;
+      if (!vxPageCount(pages, 1, pagecount)) return MakeError(too_large, place, scan.GetBlock(200));
       return true;
     }
   }
@@ -220,7 +215,7 @@ bool vxFFNItemCollectionCore::PageAndItemCount(vxStringParser& scan, unsigned lo
 
 bool vxFFNItemCollectionCore::LoadValues(vxSkeletonParser* parser, unsigned k) const {
   LoadCoreValues(parser, k);
-  parser->AddText("CATF_MAINLINK", cat_link ? cat_link->GetUrl() : wxString());
+  parser->AddText("CATF_MAINLINK", cat_link ? htmlparse::EscapeAttr(cat_link->GetUrl()) : wxString());
   parser->AddText("CATF_PERCENT", PercRCategory(k));
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/htmlparse.h"
 #include "core/resultunit.h"
 #include "core/recordio.h"
 #include "core/skeleton.h"
@@ -194,14 +195,14 @@ wxString vxFFNSearch::GetIndexUrl(unsigned long page) const {
 wxString vxFFNSearch::GetCatName() const { return current ? current->GetName() : wxString(); }
 
 wxString vxFFNSearch::GetCatHeader() const {
-  const wxString first = GetIndexUrl(1);
+  const wxString first = htmlparse::EscapeAttr(GetIndexUrl(1));
   return "<font size=+2><b>Category : <a href=\"" + first + "\">" + GetCatName() + "</a></b></font><br>\n" +
          "<font color=\"green\">" + first + "</font><br>\n";
 }
 
 wxString vxFFNSearch::GetHTMLHeader(unsigned k) const {
   const wxString rcat = k == vxCategories::DEFCAT ? categories->GetName() : categories->NameAtIndex(k);
-  return "<h1 class=\"maintittle\">Category: <a href=\"" + GetIndexUrl(1) + "\">" + GetCatName() + "</a></h1>\n" +
+  return "<h1 class=\"maintittle\">Category: <a href=\"" + htmlparse::EscapeAttr(GetIndexUrl(1)) + "\">" + GetCatName() + "</a></h1>\n" +
          "<h2 class=\"res_categ_header\">Result Category : " + rcat + "</h2>";
 }
 

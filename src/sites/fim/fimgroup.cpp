@@ -41,10 +41,13 @@ bool vxFIMGroup::SetFromString(const wxString& content) {
   wxString error;
   if (!sparser->GetDelimitedULong("<a href=\"/group/", "/", number, error))
     return PError(error + " While getting the group link");
+  if (number == 0) return PError("The group id is 0! While getting the group link");
   id = number;
   wxString text;
   if (!sparser->GetMovePast("\"", text)) return PError("Cannot find end of group link");
   url = wxString::Format("%s/group/%lu/", fimsite::FIMBase(), id) + text;
+  if (!htmlparse::IsSafePageUrl(url))
+    return PError("The group link holds a quote, '<', '>', a blank or a control character!");
   forum_url = url + "/forum";
 
   if (!sparser->MovePast("<a class=\"group_name\"")) return PError("Cannot find group name");
@@ -95,11 +98,12 @@ wxString vxFIMGroup::ToText() const {
 
 wxString vxFIMGroup::ToDisplayHTML() const {
   wxString html = "<table width=99% bgcolor=\"#FFFFFF\"><tr><td>";
-  html << "<font size=+2><a href=\"" << url << "\">" << name << "</a> founded by " << founder << "</font></td></tr>\n";
-  html << "<tr><td><font color=\"green\">" << url << "</font><br>\n";
+  const wxString link = htmlparse::EscapeAttr(url);
+  html << "<font size=+2><a href=\"" << link << "\">" << name << "</a> founded by " << founder << "</font></td></tr>\n";
+  html << "<tr><td><font color=\"green\">" << link << "</font><br>\n";
   html << GetDescExtract(kExtractLines, kExtractChars) << "<br>\n";
   html << "<font color=gray>Published: " << CountsLine(lastcomment_text) << "</font><br>\n";
-  html << "<font color=green>" << forum_url << "</font></td></tr>\n</table>";
+  html << "<font color=green>" << htmlparse::EscapeAttr(forum_url) << "</font></td></tr>\n</table>";
   return html;
 }
 
@@ -107,7 +111,7 @@ bool vxFIMGroup::LoadValues(vxSkeletonParser* parser) const {
   LoadCoreValues(parser);
   parser->AddUInt("ITEMG_FICCOUNT", fic_count);
   parser->AddUInt("ITEMG_MEMCOUNT", mem_count);
-  parser->AddText("ITEMG_FORUMURL", forum_url);
+  parser->AddText("ITEMG_FORUMURL", htmlparse::EscapeAttr(forum_url));
   parser->AddText("ITEMG_FOUNDER", founder);
   parser->AddText("ITEMG_PUBDATE", lastcomment_text);
   parser->AddText("ITEMG_DESCEXT", GetDescExtract(kExtractLines, kExtractChars));

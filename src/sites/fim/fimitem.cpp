@@ -20,6 +20,8 @@ namespace {
 
 const char* const kCardPlace = "vxFIM_Fanfic::SetFromString";
 const char* const kExtraContext = "vxFIM_Fanfic::ReadExtraStuff";
+const char* const kLinkPlace = "vxFIM_Fanfic::SafeLink";
+const char* const kUnsafeLink = "The link holds a quote, '<', '>', a blank or a control character!";
 
 // The page gives seconds since 1970; stories are dated by local day.
 wxDateTime LocalDay(unsigned long seconds) { return vxLocalDay(static_cast<time_t>(seconds)); }
@@ -56,6 +58,12 @@ bool ParseFIMDate(const wxString& input, wxDateTime& date) {
 
 // ---- card parser ----
 
+wxString vxFIM_Fanfic::SafeLink(const wxString& link, int step) const {
+  if (htmlparse::IsSafePageUrl(link)) return link;
+  vxXLogMessage(kLinkPlace, step, wxString(kUnsafeLink) + " The author link is dropped: " + link);
+  return wxString();
+}
+
 bool vxFIM_Fanfic::PError(const wxString& message) {
   perror_msg = message;
   return false;
@@ -78,7 +86,7 @@ bool vxFIM_Fanfic::ReadAuthor() {
   if (author_id == 0) author_id = number;
   wxString link_name;
   if (!sparser->GetMovePast("\">", link_name)) return PError("Cannot find end of author link.");
-  author_url = wxString::Format("%s/user/%lu/", fimsite::FIMBase(), author_id) + link_name;
+  author_url = SafeLink(wxString::Format("%s/user/%lu/", fimsite::FIMBase(), author_id) + link_name, 1);
   if (!sparser->GetMovePast("</a>", author_name)) return PError("Cannot find author name!");
   return true;
 }
@@ -151,6 +159,7 @@ bool vxFIM_Fanfic::SetFromString(const wxString& card, bool withAuthor) {
 
   unsigned long story = 0;
   if (!sparser->GetDelimitedULong("id=\"story_", "\"", story, error)) return PError(error + " While getting story id.");
+  if (story == 0) return PError("The story id is 0! While getting story id.");
   id = story;
 
   if (!sparser->MovePast("<a href=\"/stories?content_rating=")) return PError("Could not find rating!");
@@ -162,6 +171,7 @@ bool vxFIM_Fanfic::SetFromString(const wxString& card, bool withAuthor) {
   if (!sparser->MovePast("<a class=\"story_name\" href=\"/story/")) return PError("Cannot find primary link info!");
   if (!sparser->GetDelimited("/", "\"", text)) return PError("Cannot find end of primary link!");
   url = wxString::Format("%s/story/%lu/", fimsite::FIMBase(), id) + text;
+  if (!htmlparse::IsSafePageUrl(url)) return PError(wxString(kUnsafeLink) + " The story link is refused.");
   if (!sparser->GetDelimited(">", "</a>", text)) return PError("Cannot find title!");
   name = htmlparse::HTML2Text(text);
 
@@ -213,6 +223,10 @@ std::unique_ptr<vxFicExtract_FIM> vxFIM_Fanfic::ExtractFromString(const wxString
     vxXLogMessage(place, 2, error);
     return nullptr;
   }
+  if (header_author == 0) {
+    vxXLogMessage(place, 2, "The author id is 0!");
+    return nullptr;
+  }
   wxString link_name, header_name;
   if (!scan.GetMovePast("\"", link_name)) return nullptr;
   if (!scan.GetDelimited(">", "</a>", header_name)) {
@@ -220,7 +234,8 @@ std::unique_ptr<vxFicExtract_FIM> vxFIM_Fanfic::ExtractFromString(const wxString
     return nullptr;
   }
   Dtrim(header_name);
-  const wxString header_url = wxString::Format("%s/user/%lu/", fimsite::FIMBase(), header_author) + Dtrim(link_name);
+  const wxString header_url =
+      SafeLink(wxString::Format("%s/user/%lu/", fimsite::FIMBase(), header_author) + Dtrim(link_name), 6);
   if (!scan.MovePast("<hr class=\"sidebar-hr\" />")) return nullptr;
   wxString card;
   if (!scan.GetDelimited("<article class=\"story_container\"", "</article>", card)) {
@@ -265,7 +280,7 @@ wxString vxFIM_Fanfic::ToDisplayHTML() const {
   wxString html = DisplayHTMLHeader(2);
   html << "</td></tr>\n"
        << "<tr><td>"
-       << "<font color=\"green\">" << url << "</font><br>\n"
+       << "<font color=\"green\">" << htmlparse::EscapeAttr(url) << "</font><br>\n"
        << GetDescExtract(6, 750) << "<br>\n"
        << "<font color=gray>" << InfoLine() << " - Thumbs Up: " << likes << " - Thumbs Down: " << dislikes
        << "</font><br>\n"

@@ -53,6 +53,9 @@ class vxFIM_Fanfic : public vxGenericFanfic3 {
 
  private:
   bool PError(const wxString& message);
+  // An author link as taken from the page, or empty (logged at the step)
+  // when it holds what no link may hold.
+  wxString SafeLink(const wxString& link, int step) const;
   bool ReadThumbs(const wxString& marker, unsigned long& value, const wxString& notNumber);
   bool ReadAuthor();
   bool ReadTags();

@@ -1,6 +1,5 @@
 #include "sites/fim/fimlisting.h"
 
-#include <limits>
 #include <memory>
 #include <utility>
 
@@ -44,7 +43,7 @@ bool vxFIM_CompactParser::ParsePage(const wxString& page) {
     ++count;
     unsigned long id = 0;
     wxString error, text;
-    if (!scan_->GetMovePastULong("/", id, error)) return false;
+    if (!scan_->GetMovePastULong("/", id, error) || id == 0) return false;
     if (!scan_->MovePast("</ul>") || !scan_->GetMovePast("<ul class=\"", text)) return false;
     store->Set(id, Dtrim(text));
   }
@@ -111,7 +110,10 @@ int vxFIMItemCollection::ProcessPage(bool, const wxString& page) {
     MakeError("Cannot extract search results count: " + error, place, wxString());
     return -1;
   }
-  pagecount = std::min<unsigned long>(PagesFor(found), std::numeric_limits<uint32_t>::max());
+  if (!vxPageCount(found, kStoriesPerPage, pagecount)) {
+    MakeError("The search results count is too large!", place, wxString());
+    return -1;
+  }
   pageitemcount = PageResultCount();
   return static_cast<int>(PostPageProcessing());
 }

@@ -43,6 +43,7 @@ bool vxGoogleCollection::AddPage(const wxString& page, unsigned long& count) {
 
 bool vxGoogleCollection::PageAndItemCount(vxStringParser& scan, unsigned long& expected) {
   SaveOld();
+  count_too_large_ = false;
   if (!scan.MovePast(kStatsBlock)) return false;
   wxString text;
   if (scan.StartsWithAtIndex("About")) {
@@ -57,9 +58,18 @@ bool vxGoogleCollection::PageAndItemCount(vxStringParser& scan, unsigned long& e
     return false;
   }
   unsigned long count = 0;
-  if (!Str2ULongC(Dtrim(text), count)) return false;
+  unsigned long pages = 0;
+  if (!Str2ULongC(Dtrim(text), count)) {
+    // Digits past what a number holds are a count, not an unreadable one.
+    count_too_large_ = !text.empty() && text.find_first_not_of("0123456789,") == wxString::npos;
+    return false;
+  }
+  if (!vxPageCount(count, kResultsPerPage, pages)) {
+    count_too_large_ = true;
+    return false;
+  }
   if (pageindex * kResultsPerPage < count) {
-    pagecount = count / kResultsPerPage + (count % kResultsPerPage != 0 ? 1 : 0);
+    pagecount = pages;
     expected = kResultsPerPage;
   } else {
     pagecount = pageindex;
@@ -75,6 +85,10 @@ int vxGoogleCollection::ProcessPage(const wxString& page) {
   unsigned long expected = 0;
   if (!PageAndItemCount(scan, expected)) {
     vxXLogMessage(kPagePlace, 1);
+    if (count_too_large_) {
+      MakeError("The result count is too large!", kPagePlace, wxString());
+      return -1;
+    }
     // A consent, challenge or error page has neither a count nor a result:
     // it is no result page, not an empty one.
     vxStringParser probe(page, false);

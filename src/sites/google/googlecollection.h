@@ -26,13 +26,15 @@ class vxGoogleCollection : public vxTypedCollection<vxGoogleItem> {
 
   // Reads the result-count block; sets the page count and the number of
   // results this page should hold. False when the block is missing or
-  // unreadable.
+  // unreadable, or when its count needs more pages than a page count holds.
   bool PageAndItemCount(vxStringParser& scan, unsigned long& expected);
   // The items kept from the page, or -1 with the error text set.
   int ProcessPage(const wxString& page);
 
  private:
   vxGoogleSearch* google_search;  // not owned
+  // The last count read needs more pages than a page count holds.
+  bool count_too_large_ = false;
 };
 
 class vxGoogleResColl : public vxSingleListResColl<vxGoogleCollection, vxGoogleSearch> {

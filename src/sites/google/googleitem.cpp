@@ -13,6 +13,7 @@ namespace {
 const char* const kPlace = "vxGoogleItem::SetFromString";
 const char* const kResultLink = "<a href=\"/url?q=";
 const char* const kRestContext = "vxGoogleItem::ReadRestFromFile";
+const char* const kUnsafeUrl = "URL holds a quote, '<', '>', a blank or a control character!";
 }  // namespace
 
 vxGoogleItem::vxGoogleItem(const wxString& result, unsigned long rankIn) { SetFromString(result, rankIn); }
@@ -40,7 +41,18 @@ bool vxGoogleItem::ExtractUrl(wxString& found, wxString& error) {
     error = "URL is malformed!";
     return false;
   }
+  if (!htmlparse::IsSafePageUrl(found)) {
+    error = kUnsafeUrl;
+    return false;
+  }
   return true;
+}
+
+void vxGoogleItem::KeepLink(const wxString& link, wxString& kept, int step) {
+  if (htmlparse::IsSafePageUrl(link))
+    kept = link;
+  else
+    vxXLogMessage(kPlace, step, wxString(kUnsafeUrl) + " The link is dropped: " + link);
 }
 
 bool vxGoogleItem::SetFromString(const wxString& result, unsigned long rankIn) {
@@ -69,9 +81,9 @@ bool vxGoogleItem::SetFromString(const wxString& result, unsigned long rankIn) {
     case ORDINARY:
       if (!sparser->MovePast("<span class=\"flc\">")) return Fail("Extra links part is missing!", 7);
       if (sparser->GetDelimited(kResultLink + googlesite::GOOGLE_CACHE_START, "\">Cached</a>", text))
-        cached_ = googlesite::GOOGLE_CACHE_START + text;
+        KeepLink(googlesite::GOOGLE_CACHE_START + text, cached_, 12);
       if (sparser->GetDelimited("<a href=\"/search?", "\">Similar</a>", text))
-        similar_ = googlesite::GoogleBase() + "/search?" + text;
+        KeepLink(googlesite::GoogleBase() + "/search?" + text, similar_, 13);
       if (!sparser->GetDelimited("<span class=\"st\">", "</span><br>", snippet))
         return Fail("Description not found!", 8);
       break;
@@ -97,16 +109,18 @@ wxString vxGoogleItem::ToText() const {
 
 wxString vxGoogleItem::ToHTML() const {
   wxString html = "<div class=\"itemwrapper\"><p>\n";
-  html << "<h3 class=\"itemtitle\"><a href=\"" << url << "\">" << HtmlName() << "</a></h3><br>\n";
-  html << "<span class=\"linkdisplay\">" << url << "</span><br>\n";
+  const wxString link = htmlparse::EscapeAttr(url);
+  html << "<h3 class=\"itemtitle\"><a href=\"" << link << "\">" << HtmlName() << "</a></h3><br>\n";
+  html << "<span class=\"linkdisplay\">" << link << "</span><br>\n";
   html << "<span class=\"itemdescription\">" << description << "</span>\n";
   html << "</p></div>\n";
   return html;
 }
 
 wxString vxGoogleItem::ToDisplayHTML() const {
-  wxString html = "<font size=+2><a href=\"" + url + "\">" + HtmlName() + "</a></font><br>\n";
-  html << "<font color=\"green\">" << url << "</font><br>\n";
+  const wxString link = htmlparse::EscapeAttr(url);
+  wxString html = "<font size=+2><a href=\"" + link + "\">" + HtmlName() + "</a></font><br>\n";
+  html << "<font color=\"green\">" << link << "</font><br>\n";
   html << description;
   return html;
 }
@@ -114,8 +128,8 @@ wxString vxGoogleItem::ToDisplayHTML() const {
 bool vxGoogleItem::LoadValues(vxSkeletonParser* parser) const {
   LoadCoreValues(parser);
   parser->AddText("ITEM_RAWHTML", rawhtml_);
-  parser->AddText("ITEMG_CACHED", cached_);
-  parser->AddText("ITEMG_SIMILAR", similar_);
+  parser->AddText("ITEMG_CACHED", htmlparse::EscapeAttr(cached_));
+  parser->AddText("ITEMG_SIMILAR", htmlparse::EscapeAttr(similar_));
   return true;
 }
 

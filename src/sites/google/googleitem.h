@@ -39,6 +39,8 @@ class vxGoogleItem : public vxBasePD {
 
  private:
   bool Fail(const wxString& message, int step);
+  // Keeps a link of the result when it is safe; else logs why it is dropped.
+  void KeepLink(const wxString& link, wxString& kept, int step);
 
   wxString rawhtml_;
   int kind_ = ORDINARY;

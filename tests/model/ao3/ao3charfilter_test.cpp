@@ -17,9 +17,9 @@ TEST(AO3CharacterFilter, ReadsTheWorksCharacterTags) {
   ao3worktest::ScopedCatalogue catalogue;
   const std::vector<wxString> blurbs = ao3worktest::Blurbs(ao3worktest::Fixture("works_p1.html"));
   ASSERT_FALSE(blurbs.empty());
-  vxAO3Fanfic cast;  // "Uzumaki Naruto, Uchiha Sasuke"
+  vxAO3Fanfic cast(catalogue.Holder());  // "Uzumaki Naruto, Uchiha Sasuke"
   ASSERT_TRUE(cast.SetFromString(blurbs[0], catalogue.Fandom("Naruto"))) << cast.GetParseError();
-  vxAO3Fanfic nobody;  // no character tags
+  vxAO3Fanfic nobody(catalogue.Holder());  // no character tags
   ASSERT_TRUE(nobody.SetFromString(blurbs.back(), catalogue.Fandom("Naruto"))) << nobody.GetParseError();
   ASSERT_TRUE(nobody.GetCharacters().empty());
   vxFIM_Fanfic pony;  // no characters the filter reads

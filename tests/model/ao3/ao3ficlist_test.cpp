@@ -73,6 +73,10 @@ TEST_F(AO3List, HeadingTable) {
       {"21 - 40 of 30 Works in", false, "The end index is more than the item count!", 0, 0},
       {"x - 40 of 1,234 Works in", false, "Cannot extract/convert start work index! ", 0, 0},
       {"21 - 40 of many Works in", false, "Cannot extract/convert total work count! ", 0, 0},
+      // Page counts go to the progress gauges, whose ranges are ints.
+      {"1 - 20 of 42,949,672,940 Works in", false, "", 2147483647, 20},
+      {"21 - 40 of 42,949,672,960 Works in", false, "The work count is too large!", 0, 0},
+      {"42,949,672,960 Works in", false, "The work count is too large!", 0, 0},
       {"21 - 40 of 1,234 Works in", true, "The heading announces works, but the page has none!", 0, 0},
   };
   for (const Case& c : cases) {
@@ -144,14 +148,12 @@ TEST_F(AO3List, FailedPagesAreUndone) {
        "PARSING ERROR : Parsing error in vxAO3Fanfic::ParseMiddle at position "},
       {ReplaceOnce(good, "<dd class=\"chapters\">3/?</dd>", "<dd class=\"chapters\">3/many</dd>"),
        "PARSING ERROR : Parsing error in vxAO3Fanfic::ParseEnd at position "},
-      // The second work's opening lost its marker: the first blurb would
-      // take the second work's tags, counts and series.
-      {ReplaceOnce(good, "<li class=\"work blurb group\" id=\"work_1002\"", "<li class=\"work group\" id=\"work_1002\""),
-       "PARSING ERROR : The text of one work runs into another work! in vxAO3_FicList::FicParsingLoop\n"
-       "SOURCE EXTRACT :\n"},
+      // The second work lost its opening and its title comment: the first
+      // blurb would take the second work's tags, counts and series.
       {ReplaceOnce(good, "<li class=\"work blurb group\" id=\"work_1002\" role=\"article\">\n<!--title, author, fandom-->",
                    "<li id=\"work_1002\">"),
-       "PARSING ERROR : The text of one work runs into another work! in vxAO3_FicList::FicParsingLoop"},
+       "PARSING ERROR : The text of one work runs into another work! in vxAO3_FicList::FicParsingLoop\n"
+       "SOURCE EXTRACT :\n"},
       // A page cut short inside its list.
       {good.substr(0, good.find("<dl class=\"stats\">", good.find(blurb3))),
        "PARSING ERROR : Cannot find the end of a work! in vxAO3_FicList::FicParsingLoop"},
@@ -302,6 +304,141 @@ TEST_F(AO3List, SavedResultsReadBackAgainstTheCatalogue) {
   vxAO3ResColl orphan(&unbound);
   EXPECT_FALSE(vxtest::ReadRecord(orphan, "results.dat", &error));
   EXPECT_NE(error.Find(" IN "), wxNOT_FOUND) << error;
+}
+
+// Today's listings open a blurb with its id first and carry no opening
+// marker: a blurb then ends where the next work's title comment starts.
+TEST_F(AO3List, BlurbsWithoutTheOpeningMarkerEndAtTheNextWork) {
+  vxAO3_FicList list(&search_, naruto_);
+  unsigned long kept = 0;
+  ASSERT_TRUE(list.AddFirstPage(ao3worktest::Fixture("works_nomarker.html"), kept)) << list.GetError();
+  ASSERT_EQ(kept, 3u);
+  struct Expected {
+    unsigned long id, words, kudos;
+    const char* fandoms;
+    const char* summary;  // held in the work's summary
+  };
+  const Expected expected[] = {
+      {5001, 2500, 40, "Naruto", "Sequel to <a href=\"/works/999\">Dawn</a>.</p>\n<ol>\n<li>Morning</li>"},
+      {5002, 700, 5, "Naruto, Bleach", "<a href=\"https://archiveofourown.org/works/998\">the first part</a>"},
+      {5003, 9001, 77, "Naruto", "<li>First<ol><li>early</li></ol></li>\n<li>Second</li>"},
+  };
+  for (unsigned i = 0; i < 3; ++i) {
+    SCOPED_TRACE(expected[i].id);
+    const vxAO3Fanfic* work = list.ItemAt(i);
+    ASSERT_TRUE(work);
+    EXPECT_EQ(work->GetID(), expected[i].id);
+    EXPECT_EQ(work->GetWordcount(), expected[i].words);
+    EXPECT_EQ(work->GetKudos(), expected[i].kudos);
+    EXPECT_EQ(work->GetFandoms(), expected[i].fandoms);
+    EXPECT_NE(work->GetDescription().Find(expected[i].summary), wxNOT_FOUND) << work->GetDescription();
+  }
+
+  // The fixture listing in today's form gives the works of the marked one,
+  // and so does a page where a single opening lost its marker.
+  const wxString marked = ListingPage("1 - 20 of 20 Works in");
+  wxString today = marked;
+  for (unsigned long id = 1001; id <= 1020; ++id)
+    today = ReplaceOnce(today, wxString::Format("<li class=\"work blurb group\" id=\"work_%lu\" role=\"article\">", id),
+                        wxString::Format("<li id=\"work_%lu\" class=\"work blurb group work-%lu user-7\" "
+                                         "role=\"article\">", id, id));
+  const wxString one_lost = ReplaceOnce(marked, "<li class=\"work blurb group\" id=\"work_1002\"",
+                                        "<li class=\"work group\" id=\"work_1002\"");
+  vxAO3_FicList reference(&search_, naruto_);
+  ASSERT_TRUE(reference.AddFirstPage(marked, kept)) << reference.GetError();
+  ASSERT_EQ(reference.GetCount(), 20u);
+  for (const wxString& page : {today, one_lost}) {
+    vxAO3_FicList other(&search_, bleach_);
+    ASSERT_TRUE(other.AddFirstPage(page, kept)) << other.GetError();
+    ASSERT_EQ(other.GetCount(), 20u);
+    for (unsigned i = 0; i < 20; ++i) EXPECT_EQ(other.ItemAt(i)->ToText(), reference.ItemAt(i)->ToText()) << i;
+  }
+}
+
+// Summaries are the authors' own markup: links to other works and lists
+// stay inside their work, on pages with and without opening markers.
+TEST_F(AO3List, LinksAndListsInSummariesStayInTheirWork) {
+  struct Case {
+    const char* what;
+    unsigned work;  // its index on the page
+    const char* summary;
+    const char* kept;  // found in the work's summary, whose outer ends are dropped
+  };
+  const Case cases[] = {
+      {"links to other works", 1,
+       "<p>Sequel to <a href=\"/works/999\">Dawn</a>, see <a href=\"/works/998\">Noon</a></p>",
+       "Sequel to <a href=\"/works/999\">Dawn</a>, see <a href=\"/works/998\">Noon</a>"},
+      {"a link after a quote in the summary", 1,
+       "<blockquote><p>From <a href=\"/works/999\">Dawn</a></p></blockquote><p><a href=\"/works/997\">x</a></p>",
+       "From <a href=\"/works/999\">Dawn</a>"},
+      {"an ordered list", 1, "<ol><li>one</li><li>two</li></ol>", "<li>one</li><li>two</li>"},
+      {"an ordered list in capitals", 1, "<OL type=\"i\"><LI>one</LI></OL>", "<LI>one</LI>"},
+      {"nested lists in the last work", 19,
+       "<ol>\n<li>one<ol><li>inner</li></ol></li>\n</ol>\n<ol start=\"3\"><li>three</li></ol>",
+       "<li>one<ol><li>inner</li></ol></li>\n</ol>\n<ol start=\"3\"><li>three</li>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const wxString marked = ReplaceOnce(ListingPage("1 - 20 of 20 Works in"),
+                                        wxString::Format("<p>Summary of work %u.</p>", c.work + 1), c.summary);
+    const wxString today =
+        ReplaceOnce(marked, "<li class=\"work blurb group\" id=\"work_1003\"", "<li id=\"work_1003\" class=\"work\"");
+    for (const wxString& page : {marked, today}) {
+      vxAO3_FicList list(&search_, naruto_);
+      unsigned long kept = 0;
+      ASSERT_TRUE(list.AddFirstPage(page, kept)) << list.GetError();
+      std::vector<unsigned long> ids;
+      for (unsigned i = 0; i < list.GetCount(); ++i) ids.push_back(list.IdAtIndex(i));
+      EXPECT_EQ(ids, Range(1001, 20));
+      const vxAO3Fanfic* work = list.ItemAt(c.work);
+      ASSERT_TRUE(work);
+      EXPECT_EQ(work->GetWordcount(), c.work == 1 ? 800u : 1000u);
+      EXPECT_NE(work->GetDescription().Find(c.kept), wxNOT_FOUND) << work->GetDescription();
+    }
+  }
+}
+
+// The works of a run point into the catalogue the search is bound to, which
+// the results keep alive: catalogues accepted during the run and released
+// again leave the results whole.
+TEST_F(AO3List, WorksKeepTheSearchCatalogueWhileNewOnesAreAccepted) {
+  auto skeleton = std::make_unique<vxSkeletonMultiple>();
+  skeleton->category_header = "<h2><<#CAT_NAME#>></h2>";
+  skeleton->item = "<p><<#ITEM_ID#>> <<#ITEMF_FANDOMS#>></p>";
+  search_.MakeLocalSkeleton(skeleton.get());
+  const vxGen_CatHolderPtr bound = search_.GetHolder();
+  ASSERT_EQ(bound, catalogue_.Holder());
+  const vxAO3_Category* kuroko = catalogue_.Fandom("Kuroko's Basket");
+
+  auto results = std::make_unique<vxAO3ResColl>(&search_);
+  wxString error;
+  catalogue_.AcceptNew();  // the current catalogue is no longer the search's
+  ASSERT_TRUE(results->CreateItemCollection(ListingPage("1 - 20 of 40 Works in"), naruto_, error)) << error;
+  catalogue_.AcceptNew();  // and the one that was current is gone
+  ASSERT_TRUE(results->AddPage(ListingPage("21 - 40 of 40 Works in", 1021), error)) << error;
+  catalogue_.AcceptNew();
+
+  const vxAO3_FicList* list = results->ListAt(0);
+  ASSERT_EQ(list->GetCount(), 40u);
+  const vxAO3Fanfic* crossover = list->ItemAt(2);
+  ASSERT_EQ(crossover->FandomCount(), 3u);
+  EXPECT_EQ(crossover->FandomAt(1), kuroko);
+  EXPECT_EQ(crossover->FandomAt(2), potter_);
+
+  ASSERT_TRUE(results->WriteToHTML(vxCategories::DEFCAT)) << results->GetOutputError();
+  const std::string html =
+      vxtest::ReadFileBytes(search_.GetCategories()->GetFullPath(vxCategories::DEFCAT).ToStdString());
+  EXPECT_NE(html.find("<p>1003 Naruto, Kuroko's Basket, Harry Potter - J. K. Rowling</p>"), std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<p>1023 Naruto, Kuroko's Basket, Harry Potter - J. K. Rowling</p>"), std::string::npos);
+
+  // Saved results read back against the search's catalogue keep it too.
+  ASSERT_TRUE(vxtest::WriteRecord(*results, "results.dat"));
+  results.reset();
+  vxAO3ResColl back(&search_);
+  ASSERT_TRUE(vxtest::ReadRecord(back, "results.dat", &error)) << error;
+  ASSERT_EQ(back.GetCount(), 1u);
+  EXPECT_EQ(back.ListAt(0)->ItemAt(2)->FandomAt(1), kuroko);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class AO3Filters : public ::testing::Test {
   }
   // Blurb n of the fixture, parsed from the listing of Naruto.
   std::unique_ptr<vxAO3Fanfic> Work(size_t n, const wxString& from = wxString(), const wxString& to = wxString()) {
-    auto work = std::make_unique<vxAO3Fanfic>();
+    auto work = std::make_unique<vxAO3Fanfic>(catalogue_.Holder());
     const wxString text = from.empty() ? blurbs_[n] : ReplaceOnce(blurbs_[n], from, to);
     EXPECT_TRUE(work->SetFromString(text, catalogue_.Fandom("Naruto"))) << work->GetParseError();
     return work;

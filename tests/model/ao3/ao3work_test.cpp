@@ -30,7 +30,7 @@ class AO3Work : public ::testing::Test {
     ASSERT_TRUE(naruto_);
   }
   std::unique_ptr<vxAO3Fanfic> Parse(size_t n) {
-    auto work = std::make_unique<vxAO3Fanfic>();
+    auto work = std::make_unique<vxAO3Fanfic>(catalogue_.Holder());
     EXPECT_TRUE(work->SetFromString(blurbs_[n], naruto_)) << work->GetParseError();
     return work;
   }
@@ -127,7 +127,7 @@ TEST_F(AO3Work, CrossoverFandomsResolveThroughTheCatalogue) {
   EXPECT_EQ(work->GetFandom(2), "Harry Potter - J. K. Rowling");
   EXPECT_EQ(work->GetFandoms(), "Naruto, Kuroko's Basket, Harry Potter - J. K. Rowling");
   // A listing of another fandom lists that one first.
-  vxAO3Fanfic other;
+  vxAO3Fanfic other(catalogue_.Holder());
   ASSERT_TRUE(other.SetFromString(blurbs_[2], catalogue_.Fandom("Kuroko's Basket")));
   EXPECT_EQ(other.GetFandoms(), "Kuroko's Basket, Naruto, Harry Potter - J. K. Rowling");
 }
@@ -139,6 +139,7 @@ TEST_F(AO3Work, BrokenBlurbsFailWithTheirMessage) {
   };
   const Case cases[] = {
       {"<a href=\"/works/1001\">", "<a href=\"/works/x1\">", "Error in getting fic id : "},
+      {"<a href=\"/works/1001\">", "<a href=\"/works/0\">", "Error in getting fic id : The id is 0!"},
       {"<a rel=\"author\"", "<a rol=\"author\"", "Could not get author!"},
       {"<h5 class", "<h6 class", "Cannot find fandoms!"},
       {"<span class=\"rating-teen rating\"", "<span class=\"rating-adult rating\"", "Rating unrecognized!"},
@@ -164,16 +165,16 @@ TEST_F(AO3Work, BrokenBlurbsFailWithTheirMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    vxAO3Fanfic work;
+    vxAO3Fanfic work(catalogue_.Holder());
     EXPECT_FALSE(work.SetFromString(ReplaceOnce(good, c.from, c.to), naruto_));
     EXPECT_FALSE(work.IsValid());
     EXPECT_TRUE(work.GetPError().StartsWith(c.message)) << work.GetPError();
     EXPECT_NE(work.GetParseError().Find(c.message), wxNOT_FOUND) << work.GetParseError();
   }
-  vxAO3Fanfic cut;
+  vxAO3Fanfic cut(catalogue_.Holder());
   EXPECT_FALSE(cut.SetFromString(good.Left(good.Find("Sunset")), naruto_));
   EXPECT_EQ(cut.GetPError(), "Could not extract title!");
-  vxAO3Fanfic work;
+  vxAO3Fanfic work(catalogue_.Holder());
   EXPECT_FALSE(work.SetFromString(ReplaceOnce(good, "03 Mar 2016", "30 Feb 2016"), naruto_));
   EXPECT_EQ(work.GetPError(), "Date Conversion failed!");
   EXPECT_NE(work.GetParseError().Find("vxAO3Fanfic::ParseMiddle"), wxNOT_FOUND);
@@ -218,10 +219,10 @@ TEST_F(AO3Work, DisplayAndTextForms) {
 
   // A "yes warnings" work without tags shows no warnings piece; fandom
   // names are plain text and escaped for HTML.
-  vxAO3Fanfic plain;
+  vxAO3Fanfic plain(catalogue_.Holder());
   ASSERT_TRUE(plain.SetFromString(blurbs_[3], catalogue_.Fandom("Foo & Bar, Baz; Qux")));
   EXPECT_EQ(plain.ToDisplayHTML().Find("Warnings: "), wxNOT_FOUND);
-  vxAO3Fanfic kuroko;
+  vxAO3Fanfic kuroko(catalogue_.Holder());
   ASSERT_TRUE(kuroko.SetFromString(blurbs_[2], naruto_));
   EXPECT_NE(kuroko.ToDisplayHTML().Find("Naruto, Kuroko's Basket, Harry Potter"), wxNOT_FOUND);
   EXPECT_NE(plain.ToDisplayHTML().Find("<font color=\"green\">Foo &amp; Bar, Baz; Qux, Naruto</font>"), wxNOT_FOUND)
@@ -242,10 +243,10 @@ TEST_F(AO3Work, ExtractCarriesTheWork) {
 TEST_F(AO3Work, RecordRoundTrip) {
   vxtest::ScopedTempDir dir;
   // A crossover whose fandom name holds "," and ";", anonymous, no kudos.
-  vxAO3Fanfic work;
+  vxAO3Fanfic work(catalogue_.Holder());
   ASSERT_TRUE(work.SetFromString(blurbs_[2], catalogue_.Fandom("Foo & Bar, Baz; Qux")));
   ASSERT_TRUE(vxtest::WriteRecord(work, "work.dat"));
-  vxAO3Fanfic back;
+  vxAO3Fanfic back(catalogue_.Holder());
   wxString error;
   ASSERT_TRUE(vxtest::ReadRecord(back, "work.dat", &error)) << error;
   EXPECT_EQ(back.GetFandoms(), "Foo & Bar, Baz; Qux, Naruto, Kuroko's Basket, Harry Potter - J. K. Rowling");
@@ -256,7 +257,7 @@ TEST_F(AO3Work, RecordRoundTrip) {
 
   auto full = Parse(0);
   ASSERT_TRUE(vxtest::WriteRecord(*full, "full.dat"));
-  vxAO3Fanfic full_back;
+  vxAO3Fanfic full_back(catalogue_.Holder());
   ASSERT_TRUE(vxtest::ReadRecord(full_back, "full.dat", &error)) << error;
   EXPECT_EQ(full_back.ToText(), full->ToText());
   EXPECT_EQ(full_back.GetWarntag(), "DV");
@@ -268,7 +269,7 @@ TEST_F(AO3Work, RecordRoundTrip) {
   // Anonymous: read with success, the reader keeps the note.
   auto anonymous = Parse(1);
   ASSERT_TRUE(vxtest::WriteRecord(*anonymous, "anon.dat"));
-  vxAO3Fanfic anon_back;
+  vxAO3Fanfic anon_back(catalogue_.Holder());
   error.clear();
   ASSERT_TRUE(vxtest::ReadRecord(anon_back, "anon.dat", &error)) << error;
   EXPECT_TRUE(error.StartsWith("The author link is empty!")) << error;
@@ -308,7 +309,7 @@ TEST_F(AO3Work, HandWrittenRecordErrors) {
     wxArrayString bad = lines;
     bad[c.line] = c.text;
     ASSERT_TRUE(vxtest::WriteFileBytes("bad.dat", wxJoin(bad, '\n', '\0').utf8_string()));
-    vxAO3Fanfic back;
+    vxAO3Fanfic back(catalogue_.Holder());
     wxString error;
     EXPECT_FALSE(vxtest::ReadRecord(back, "bad.dat", &error));
     EXPECT_TRUE(error.StartsWith(wxString(c.message) + " IN vxAO3Fanfic::Read")) << error;
@@ -318,7 +319,7 @@ TEST_F(AO3Work, HandWrittenRecordErrors) {
     wxArrayString cut;
     for (size_t i = 0; i < keep; ++i) cut.Add(lines[i]);
     ASSERT_TRUE(vxtest::WriteFileBytes("cut.dat", wxJoin(cut, '\n', '\0').utf8_string()));
-    vxAO3Fanfic back;
+    vxAO3Fanfic back(catalogue_.Holder());
     wxString error;
     EXPECT_FALSE(vxtest::ReadRecord(back, "cut.dat", &error));
     EXPECT_FALSE(error.empty());
@@ -331,7 +332,7 @@ TEST(AO3WorkNoCatalogue, ReadingWithoutCatalogueFails) {
   {
     ao3worktest::ScopedCatalogue catalogue;
     const std::vector<wxString> blurbs = Blurbs(ao3worktest::Fixture("works_p1.html"));
-    vxAO3Fanfic work;
+    vxAO3Fanfic work(catalogue.Holder());
     ASSERT_TRUE(work.SetFromString(blurbs[0], catalogue.Fandom("Naruto")));
     ASSERT_TRUE(vxtest::WriteRecord(work, "work.dat"));
   }

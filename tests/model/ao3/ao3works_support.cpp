@@ -13,7 +13,12 @@ ScopedCatalogue::ScopedCatalogue() {
   ao3cattest::LoadEntities();
   ao3_catdata::RegisterSectionTypes();
   ao3_catdata::ao3_catmanager = std::make_shared<vxGenCatManager>(ao3_catdata::aname, ao3_catdata::holder_name);
+  AcceptNew();
+}
+
+void ScopedCatalogue::AcceptNew() {
   holder_ = ao3_catdata::ao3_catmanager->StartNew();
+  ASSERT_TRUE(holder_);
   std::unique_ptr<vxGenSection> anime =
       ao3cattest::SectionOf("Anime & Manga", {"Naruto", "Bleach", "Kuroko's Basket", "Foo &amp; Bar, Baz; Qux"});
   std::unique_ptr<vxGenSection> books = ao3cattest::SectionOf("Books & Literature", {"Harry Potter - J. K. Rowling"});

@@ -24,6 +24,9 @@ class ScopedCatalogue {
   const vxGen_CatHolderPtr& Holder() const { return holder_; }
   // The fandom of that name; the test fails when it is missing.
   const vxAO3_Category* Fandom(const wxString& name) const;
+  // A new download of the same fandoms is accepted and becomes the current
+  // data; the catalogue held before is no longer held here.
+  void AcceptNew();
 
  private:
   vxGen_CatHolderPtr holder_;

@@ -179,6 +179,37 @@ TEST_F(HtmlParseTest, HugeTextsWithoutEnds) {
   EXPECT_EQ(ConvertEntities(long_name, false), wxS("?tail"));
 }
 
+// Links from pages: refused with markup or blanks in them, entities
+// decoded first; attribute output escapes what ends an attribute or a tag,
+// never an entity a second time.
+TEST_F(HtmlParseTest, PageUrlsAndAttributes) {
+  const struct {
+    const char* url;
+    bool safe;
+  } cases[] = {
+      {"http://a.org/x?q=1&amp;r=2", true},
+      {"https://a.org/%22%3C%3E%20", true},
+      {"http://a.org/\"><script>x</script>", false},
+      {"http://a.org/\" onmouseover=\"x", false},
+      {"http://a.org/'x", false},
+      {"http://a.org/a b", false},
+      {"http://a.org/a\tb", false},
+      {"http://a.org/a\nb", false},
+      {"http://a.org/&quot;x", false},
+      {"http://a.org/&lt;script&gt;", false},
+      {"http://a.org/&#34;x", false},
+      {"http://a.org/&#x3c;x", false},
+      {"http://a.org/&nbsp;x", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsSafePageUrl(wxString::FromUTF8(c.url)), c.safe) << c.url;
+  EXPECT_FALSE(IsSafePageUrl(wxS("http://a.org/\u0085x")));
+  EXPECT_FALSE(IsSafePageUrl(wxS("http://a.org/\u007fx")));
+
+  EXPECT_EQ(EscapeAttr(wxS("http://a.org/x?q=1&amp;r=2")), wxS("http://a.org/x?q=1&amp;r=2"));
+  EXPECT_EQ(EscapeAttr(wxS("http://a.org/\"><script>&amp;")), wxS("http://a.org/&quot;&gt;&lt;script&gt;&amp;"));
+  EXPECT_EQ(EscapeAttr(wxS("")), wxS(""));
+}
+
 TEST(HtmlParse, UrlEscape) {
   EXPECT_EQ(htmlparse::UrlEscape(wxS("% <>#{}|\\^~[]`;/?:@=&$")),
             wxS("%25%20%3C%3E%23%7B%7D%7C%5C%5E%7E%5B%5D%60%3B%2F%3F%3A%40%3D%26%24"));

@@ -98,6 +98,55 @@ TEST(NameUtils, FileNamesAndQueries) {
   EXPECT_EQ(QueryEncode("", false), "");
 }
 
+TEST(NameUtils, CutToUtf8Bytes) {
+  const struct {
+    const wchar_t* text;
+    size_t maxbytes;
+    const wchar_t* cut;
+  } cases[] = {
+      {L"abc", 2, L"ab"},
+      {L"abc", 3, L"abc"},
+      {L"\u00e9\u00e9", 3, L"\u00e9"},        // two bytes each: never half a character
+      {L"\u6f22\u5b57", 5, L"\u6f22"},        // three bytes each
+      {L"\U0001F600\U0001F600", 7, L"\U0001F600"},  // four bytes each
+      {L"a\U0001F600", 4, L"a"},
+      {L"", 0, L""},
+      {L"x", 0, L""},
+  };
+  for (const auto& c : cases) {
+    const wxString cut = vxCutToUtf8Bytes(c.text, c.maxbytes);
+    EXPECT_EQ(cut, wxString(c.cut)) << c.maxbytes;
+    EXPECT_LE(cut.utf8_str().length(), c.maxbytes);
+  }
+}
+
+// Page counts go to progress gauges, whose range is an int.
+TEST(NumberUtils, PageCounts) {
+  const unsigned long int_max = 2147483647ul;
+  const struct {
+    unsigned long count, perpage;
+    bool ok;
+    unsigned long pages;
+  } cases[] = {
+      {0, 10, true, 0},
+      {1, 10, true, 1},
+      {20, 10, true, 2},
+      {21, 10, true, 3},
+      {int_max * 10, 10, true, int_max},
+      {int_max * 10 + 1, 10, false, 7},
+      {21474836480ul, 10, false, 7},
+      {99999999999999ul, 100, false, 7},
+      {int_max, 1, true, int_max},
+      {int_max + 1, 1, false, 7},
+      {5, 0, false, 7},
+  };
+  for (const auto& c : cases) {
+    unsigned long pages = 7;
+    EXPECT_EQ(vxPageCount(c.count, c.perpage, pages), c.ok) << c.count << "/" << c.perpage;
+    EXPECT_EQ(pages, c.pages) << c.count << "/" << c.perpage;
+  }
+}
+
 TEST(CharsetUtils, CharStringsAndDeclaredCharset) {
   std::unique_ptr<char[]> u(wxStringToCharString(wxString::FromUTF8("\xc3\xa9"), true));
   EXPECT_STREQ(u.get(), "\xc3\xa9");

@@ -85,6 +85,7 @@ TEST(AuthorPage, PagesThatFailOrHaveNoStories) {
   const std::vector<Case> cases = {
       {"row without cover image", "<img class='lazy cimage' src='/static/images/d_60_90.jpg' width=50 height=66>Second</a>",
        "Second</a>", 501, false, "Error in parsing fic! "},
+      {"story id 0", "href=\"/s/2001/", "href=\"/s/0/", 501, false, "Error in parsing fic! "},
       {"id mismatch", "", "", 777, false, "Author id in page does not match that passed to this method!"},
       {"no title", "<title>", "<titel>", 501, false, "Cannot find author name!"},
       {"no canonical link", "rel=\"canonical\"", "rel=\"alternate\"", 501, false, ""},
@@ -103,6 +104,9 @@ TEST(AuthorPage, PagesThatFailOrHaveNoStories) {
     } else {
       EXPECT_FALSE(stories.GetError().empty());
       EXPECT_TRUE(stories.GetError().StartsWith(c.error)) << stories.GetError();
+    }
+    if (std::string(c.what) == "story id 0") {
+      EXPECT_TRUE(stories.GetError().Contains("The fic id is 0!")) << stories.GetError();
     }
     if (std::string(c.what) == "row without cover image") {
       EXPECT_TRUE(stories.GetError().Contains("Cannot find story image!")) << stories.GetError();

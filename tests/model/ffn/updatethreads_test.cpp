@@ -38,15 +38,22 @@ namespace {
 using V = std::vector<std::string>;
 const std::string kQuery = "?&srt=2&r=3&g1=2&len=0&lan=1&s=0&p=";
 
-// A listing page of a category with story ids <first> - k for the
-// fixture's five stories (newest first), published from `published` on.
-std::string ListingPage(const std::string& name, unsigned long first, const std::string& header) {
+// A listing page of a category: the fixture's five stories (all published
+// after 2000) under the given ids, in page order.
+std::string ListingWithIds(const std::string& name, const std::vector<unsigned long>& given,
+                           const std::string& header) {
   wxString text = ffncattest::FixtureW("listing_naruto_p1.html");
   text.Replace("</span>Naruto<div", "</span>" + name + "<div");
   const unsigned long ids[] = {1001, 1002, 1003, 1004, 1006};
-  for (unsigned i = 0; i < 5; ++i)
-    text.Replace(wxString::Format("/s/%lu/", ids[i]), wxString::Format("/s/%lu/", first - i));
+  // Through ids no page uses, so a new id never meets an old one.
+  for (unsigned i = 0; i < 5; ++i) text.Replace(wxString::Format("/s/%lu/", ids[i]), wxString::Format("/s/x%u/", i));
+  for (unsigned i = 0; i < 5; ++i) text.Replace(wxString::Format("/s/x%u/", i), wxString::Format("/s/%lu/", given.at(i)));
   return ffnitemtest::WithHeader(text, header).ToStdString(wxConvUTF8);
+}
+
+// Story ids <first> - k, newest first.
+std::string ListingPage(const std::string& name, unsigned long first, const std::string& header) {
+  return ListingWithIds(name, {first, first - 1, first - 2, first - 3, first - 4}, header);
 }
 
 // One row of an author page; updated 0: no "Updated:" date.
@@ -301,6 +308,34 @@ TEST_F(UpdateThreads, NewStoriesStopAtTheSavedLimitAndMergeByCategory) {
   EXPECT_EQ(Ids(*results, 0).size(), 10u);
   EXPECT_EQ(Ids(*results, 1).size(), 7u);
   EXPECT_EQ(Ids(*results, 2).size(), 5u);
+}
+
+// The site lists by update date: the saved newest (the high id, 2105)
+// stood before 2110, published on the search day. A later run finds 2110
+// above the high id and after the search date, new by both tests; the
+// merge keeps it once.
+TEST_F(UpdateThreads, TheMergeNeverTakesAnIdTheSavedListHolds) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.TheMergeNeverTakesAnIdTheSavedListHolds", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  wxString error;
+  results = std::make_unique<vxFFNResColl>(search.get());
+  ASSERT_TRUE(results->CreateItemCollection(ListingWithIds("B Three", {2105, 2110, 2104, 2103, 2102}, "60 | Page 1"),
+                                            Category("B Three"), error))
+      << error;
+  display.Pump();
+  bundle->Borrow(search.get(), results.get(), wxDateTime(1, wxDateTime::Jan, 2000));
+  ASSERT_EQ(bundle->GetIDLimit(0), 2105u);
+  vxFFN_NewResCollection found(search.get());
+  vxFicLimit limit(bundle->GetSearchDate(), bundle->GetIDLimit(0));
+  ASSERT_TRUE(found.MakeItemCollection(ListingWithIds("B Three", {2111, 2110, 2105, 2104, 2103}, "60 | Page 1"),
+                                       Category("B Three"), &limit, error))
+      << error;
+  ASSERT_EQ(Ids(found, 0), (std::vector<unsigned long>{2111, 2110}));
+  EXPECT_EQ(vxMergeNewList(*bundle, *found.GetCurrPointerT(), 0), 1u);
+  EXPECT_EQ(Ids(*results, 0), (std::vector<unsigned long>{2111, 2105, 2110, 2104, 2103, 2102}));
+  EXPECT_EQ(results->GetLimit(0), 2111u);
 }
 
 // Phase 1: lists with stories go to the display one by one, empty ones in

@@ -141,6 +141,20 @@ TEST_F(FicDownload, AO3HeaderCheckAndRedirects) {
   EXPECT_EQ(Lines(ao3), (V{"HEAD /works/77?view_adult=true"}));
   EXPECT_EQ(Words().back(), "exit");
   EXPECT_EQ(Words()[Words().size() - 2], "failed");
+  // The site's root under the other scheme, with or without its slash, is
+  // the front page too, and the failure says so.
+  for (const std::string& root : {"https://" + ao3.Url("/").substr(7), "https://" + ao3.BaseUrl().substr(7)}) {
+    SCOPED_TRACE(root);
+    Servers().ClearRequests();
+    ao3.Script("/works/78", vxtest::LoopbackResponse::Redirect(root, 302));
+    Run(vxft_AO3, ao3con::AO3Base() + "/works/78?view_adult=true");
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(Lines(ao3), (V{"HEAD /works/78?view_adult=true"}));
+    const auto& events = progress.Events();
+    const auto* failed = dynamic_cast<const vxThreadEvent*>(events[events.size() - 2].get());
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->GetString2().Contains("The work is gone or hidden")) << failed->GetString2();
+  }
 
   // A redirect with a query of its own gets the flag joined with '&', once;
   // a relative Location is taken against the page's URL.

@@ -1,6 +1,7 @@
 // Splitting a fic into files, the files' names and labels, and what one
 // file holds when written through a tiny skeleton.
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +43,20 @@ vxSkeletonFicPart TinySkeleton() {
   s.part_link = "<<#FICPART_INDEX#>>";
   s.part_link_separator = ",";
   return s;
+}
+
+// A fic of n parts whose files are named after the title of its first
+// page, as a download with the default base does.
+std::unique_ptr<vxFanfic> TitledFFNFic(unsigned parts, const wxString& title, const std::string& folder) {
+  auto fic = std::make_unique<vxFanfic>(vxft_FFN);
+  fic->SetTitleBase(true);
+  EXPECT_TRUE(fic->SetFileBase("GenericFileName", folder, 3));
+  wxString first = FFNChapter(1, parts);
+  EXPECT_EQ(first.Replace("<b class='xcontrast_txt'>Night Watch &amp; Co</b>", "<b class='xcontrast_txt'>" + title + "</b>"),
+            1u);
+  EXPECT_TRUE(fic->DoPageOne(first)) << fic->LastPageError();
+  for (unsigned i = 2; i <= parts; ++i) EXPECT_TRUE(fic->AddPage(FFNChapter(i, parts))) << fic->LastPageError();
+  return fic;
 }
 
 std::unique_ptr<vxFanfic> FFNFic(unsigned parts, const wxString& title = "Night Watch") {
@@ -93,7 +108,11 @@ TEST(FicSplit, SafeFileBases) {
   EXPECT_EQ(vxSafeFileBase("../../etc/passwd"), "____etc_passwd");
   EXPECT_EQ(vxSafeFileBase(".hidden"), "_hidden");
   EXPECT_EQ(vxSafeFileBase("a\\b"), "a_b");
-  EXPECT_EQ(vxSafeFileBase(wxString('x', 500)).length(), 120u);
+  // Capped in UTF-8 bytes at a character boundary; the bare form keeps any length.
+  EXPECT_EQ(vxSafeFileBase(wxString('x', 500)).length(), 213u);
+  EXPECT_EQ(vxSafeFileBase(wxString(L'\u6f22', 100)), wxString(L'\u6f22', 71));
+  EXPECT_EQ(vxBareFileBase(wxString('x', 500)).length(), 500u);
+  EXPECT_EQ(vxBareFileBase("../a"), "__a");
 }
 
 class FicFiles : public vxtest::TempDirTest {};
@@ -177,6 +196,69 @@ TEST_F(FicFiles, RefusalsAndFailedWrites) {
   ASSERT_TRUE(fic->SetFic(std::move(hostile), true));
   EXPECT_EQ(fic->GetFileBase().Find('/'), wxNOT_FOUND);
   EXPECT_FALSE(fic->GetFileBase().StartsWith("."));
+}
+
+// Titles that fill the cap in any script leave room for the numbered
+// endings and the safe write's temporary name.
+TEST_F(FicFiles, LongTitlesInAnyScriptAreWritten) {
+  vxSkeletonFicPart skeleton = TinySkeleton();
+  skeleton.item = wxString('x', 3000) + "<<#FICPART_INDEX#>>";
+  const struct {
+    const char* what;
+    wxString title;
+  } cases[] = {
+      {"CJK", wxString(L'\u6f22', 80)},
+      {"Cyrillic", wxString(L'\u0416', 118)},
+      {"accented Latin", wxString(L'\u00e9', 118)},
+      {"emoji", wxString(wxUniChar(0x1F600), 70)},
+      {"mixed", wxString('a', 212) + wxString(L'\u00e9', 5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = TempPath() + "/" + c.what;
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    std::unique_ptr<vxFanfic> fic = TitledFFNFic(12, c.title, folder);
+    fic->SetSkeleton(&skeleton);
+    const wxString base = fic->GetFileBase();
+    EXPECT_TRUE(c.title.StartsWith(base));
+    EXPECT_LE(base.utf8_str().length(), 213u);
+    EXPECT_GT(base.utf8_str().length(), 209u);
+    ASSERT_TRUE(fic->StartResult()) << fic->GetError();
+    ASSERT_EQ(fic->GetFilecount(), 12u);
+    for (unsigned long f = 1; f <= 12; ++f) {
+      ASSERT_TRUE(fic->WriteFile(f)) << fic->GetError();
+      const wxString path = fic->GetFilePath(f);
+      EXPECT_TRUE(wxFileName::FileExists(path)) << path;
+      EXPECT_LT(wxFileName(path).GetFullName().utf8_str().length(), 255u);
+    }
+    fic->FinishAfter();
+  }
+}
+
+// A first page with an empty title keeps the base the fic had; a fic with
+// no base before gets one from its id.
+TEST_F(FicFiles, EmptyTitleKeepsTheBase) {
+  const vxSkeletonFicPart skeleton = TinySkeleton();
+  vxFanfic fic(vxft_FIM);
+  fic.SetSkeleton(&skeleton);
+  fic.SetTitleBase(true);
+  ASSERT_TRUE(fic.SetFileBase("GenericFileName", TempPath(), 500));
+  wxString index = FIMIndex();
+  ASSERT_EQ(index.Replace(">Whole Story</a>", "></a>"), 1u);
+  ASSERT_TRUE(fic.DoIndexPage(index));
+  EXPECT_EQ(fic.GetExtract()->fic_title, "");
+  for (unsigned i = 1; i <= 2; ++i) ASSERT_TRUE(fic.AddPage(FIMChapter(i, 2))) << fic.LastPageError();
+  EXPECT_EQ(fic.GetFileBase(), "GenericFileName");
+  EXPECT_EQ(fic.GetExtract()->fname_core, "GenericFileName");
+  ASSERT_TRUE(fic.StartResult()) << fic.GetError();
+  ASSERT_TRUE(fic.WriteFile(1)) << fic.GetError();
+  EXPECT_TRUE(wxFileName::FileExists(TempPath() + "/GenericFileName.html"));
+
+  auto blank = std::make_unique<vxFicExtract_FFN>();
+  blank->fic_id = 4321;
+  vxFanfic unnamed(std::move(blank));
+  EXPECT_EQ(unnamed.GetFileBase(), "FFN_4321");
+  EXPECT_EQ(unnamed.GetExtract()->fname_core, "FFN_4321");
 }
 
 TEST_F(FicFiles, AnotherFicsFileIsNeverOverwritten) {

@@ -186,6 +186,37 @@ TEST_F(AO3Dumps, ChapterPagesAndFailures) {
   EXPECT_NE(vxtest::ReadFileBytes("mainfile.html").find("Night Watch"), std::string::npos);
 }
 
+// Work and chapter ids start at 1: a 0 fails like a missing id.
+TEST_F(AO3Dumps, IdZeroFailsLikeAMissingId) {
+  struct Case {
+    const char* what;
+    wxString page;
+    const char* error;  // empty: the page parses
+    unsigned long parts;
+  };
+  const Case cases[] = {
+      {"work id of the share link", Cut(AO3Work(1), "/works/5501\" data-text", "/works/0\" data-text"),
+       "Problems with extrcating fic id from Twitter link! The id is 0!", 0},
+      {"work id of the chapter index", Cut(AO3Work(3), "/works/5501/navigate", "/works/0/navigate"),
+       "Problems with getting fic id! The id is 0!", 0},
+      {"first chapter id", Cut(AO3Work(3), "value=\"51\"", "value=\"0\""), "Unable to find any parts!", 0},
+      {"a later chapter id ends the list", Cut(AO3Work(3), "value=\"53\"", "value=\"0\""), "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxFicPart_AO3 part;
+    std::unique_ptr<vxFicExtract_AO3> work = part.FirstFromString(c.page);
+    if (*c.error == '\0') {
+      ASSERT_TRUE(work) << part.GetErr();
+      EXPECT_EQ(work->part_count, c.parts);
+      EXPECT_EQ(work->fic_id, 5501u);
+    } else {
+      EXPECT_FALSE(work);
+      EXPECT_EQ(part.GetErr(), c.error);
+    }
+  }
+}
+
 TEST(MMOParser, IndexPages) {
   std::unique_ptr<vxFicExtract_MMO> story = ExtractFromIndex_MMO(MMOIndex(3));
   ASSERT_TRUE(story);
@@ -259,6 +290,11 @@ TEST(HPFParser, IndexPages) {
   }
   EXPECT_FALSE(ExtractFromIndex_HPF(Cut(HPFIndex(3), "<b>Chapters:</b> 3", "<b>Chapters:</b> 4")));
   EXPECT_FALSE(ExtractFromIndex_HPF(other_page));
+  // An id of 0 is no id.
+  EXPECT_FALSE(ExtractFromIndex_HPF(Cut(HPFIndex(3), "<a href=\"?psid=1204\">", "<a href=\"?psid=0\">")));
+  EXPECT_FALSE(ExtractFromIndex_HPF(Cut(HPFIndex(3), "showuid=77\"", "showuid=0\"")));
+  EXPECT_FALSE(ExtractFromIndex_HPF(Cut(HPFIndex(3), "?chapterid=52\"", "?chapterid=0\"")));
+  EXPECT_FALSE(ExtractFromIndex_HPF(Cut(HPFIndex(2, true), "chapterid=52&", "chapterid=0&")));
 }
 
 TEST(HPFParser, ChapterPages) {
@@ -299,6 +335,9 @@ TEST(FIMParser, ChapterPagesAndIndex) {
   vxFicPart_FIM broken(Cut(FIMChapter(2, 3), "<a href=\"/story/1042/3/", "<a href=\"/other/"));
   EXPECT_FALSE(broken.IsValid());
   EXPECT_EQ(broken.GetErr(), "Chapter Processing failed");
+  vxFicPart_FIM zero(Cut(FIMChapter(3, 4), "/story/1042/2/", "/story/1042/0/"));
+  EXPECT_FALSE(zero.IsValid());
+  EXPECT_EQ(zero.GetErr(), "Chapter Processing failed");
   EXPECT_FALSE(vxFicPart_FIM(other_page).IsValid());
   EXPECT_EQ(vxFicPart_FIM::PartProcessing("<p>x</p></div><script>junk()</script>"), "<p>x</p></div></p>");
 
@@ -307,4 +346,6 @@ TEST(FIMParser, ChapterPagesAndIndex) {
   EXPECT_EQ(story->fic_id, 1042u);
   EXPECT_EQ(story->part_count, 2u);
   EXPECT_FALSE(ExtractFromIndex_FIM(other_page));
+  EXPECT_FALSE(ExtractFromIndex_FIM(Cut(FIMIndex(), "id=\"story_1042\"", "id=\"story_0\"")));
+  EXPECT_FALSE(ExtractFromIndex_FIM(Cut(FIMIndex(), "<h1><a href=\"/user/777/", "<h1><a href=\"/user/0/")));
 }

@@ -222,3 +222,30 @@ TEST(FicURLParser, Addresses) {
     EXPECT_EQ(parser.FilenameBase(), c.base);
   }
 }
+
+// A backslash is part of the address: an address the dialog shows again
+// parses back to itself, however often.
+TEST(FicURLParser, BackslashesStayInTheAddress) {
+  const wxString ffn = vxFicURLParser::FFN_TAG(), fim = vxFicURLParser::FIM_TAG();
+  const struct {
+    wxString url, first, base;
+  } cases[] = {
+      {"https://" + ffn + "/s/123/4/A\\/", "https://" + ffn + "/s/123/1/A\\", "A\\"},
+      {"https://" + ffn + "/s/123/4/A\\\\/B", "https://" + ffn + "/s/123/1/A\\\\", "A\\\\"},
+      {"http://" + fim + "/story/9/whole\\/story", "http://" + fim + "/story/9/whole\\", "whole\\"},
+      {"http://" + fim + "/story/9/3\\/x", "http://" + fim + "/story/9/3\\", "3\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    vxFicURLParser parser;
+    ASSERT_TRUE(parser.ParseURL(c.url));
+    EXPECT_EQ(parser.firstURL(), c.first);
+    EXPECT_EQ(parser.FilenameBase(), c.base);
+    for (int again = 0; again < 2; ++again) {
+      const wxString shown = parser.firstURL();
+      ASSERT_TRUE(parser.ParseURL(shown));
+      EXPECT_EQ(parser.firstURL(), shown);
+      EXPECT_EQ(parser.FilenameBase(), c.base);
+    }
+  }
+}

@@ -7,7 +7,11 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -105,8 +109,9 @@ class FicUpdate : public vxtest::TempDirTest {
     return WriteFic(vxft_FFN, pages, folder, "night", guide);
   }
 
-  // One updater run over folder; waits for the thread's exit notice.
-  void Update(const std::string& folder, unsigned long guide = 500, bool checkCompleted = false) {
+  // Starts an updater run over folder, with the requests and events so
+  // far forgotten.
+  void Launch(const std::string& folder, unsigned long guide = 500, bool checkCompleted = false) {
     Servers().ClearRequests();
     progress.Clear();
     ficparams = std::make_unique<vxFicDownParams>("dummy", guide, skeleton);
@@ -117,6 +122,10 @@ class FicUpdate : public vxtest::TempDirTest {
     thread->SetFicData(ficparams.get());
     ASSERT_EQ(thread->Create(), wxTHREAD_NO_ERROR);
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+  }
+  // One updater run over folder; waits for the thread's exit notice.
+  void Update(const std::string& folder, unsigned long guide = 500, bool checkCompleted = false) {
+    Launch(folder, guide, checkCompleted);
     ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 60000));
   }
   // The fics reported, in order: "<code> <title ( by author )>".
@@ -319,6 +328,27 @@ TEST_F(FicUpdate, PlantedBlockWithAnUnsafeNameIsRefusedAndWritesNothing) {
   }
 }
 
+// A base longer than new downloads get (written before the cap was in
+// bytes) still names the file the update rewrites.
+TEST_F(FicUpdate, LongStoredBaseStaysUpdatable) {
+  const std::string tree = Folder("tree");
+  const V written = WriteFFN(2701, 2, tree);
+  ASSERT_EQ(written.size(), 1u);
+  const std::string core = wxString(L'\u0416', 110).ToStdString(wxConvUTF8);
+  std::string file = vxtest::ReadFileBytes(written[0]);
+  const size_t at = file.find("FNAMECORE;night;");
+  ASSERT_NE(at, std::string::npos);
+  file.replace(at, 16, "FNAMECORE;" + core + ";");
+  const std::string path = tree + "/" + core + ".html";
+  ASSERT_TRUE(vxtest::WriteFileBytes(path, file));
+  ASSERT_EQ(std::remove(written[0].c_str()), 0);
+  ServeFFN(2701, 2, june1);
+  Update(tree);
+  EXPECT_EQ(Reports(), (V{"1 " + kNight}));
+  EXPECT_NE(vxtest::ReadFileBytes(path).find("UPDATED_DATE;06-01-2009"), std::string::npos);
+  EXPECT_EQ(vxtest::DescribeTree(TempPath()).size(), 2u) << "only tree/ and its one file";
+}
+
 TEST_F(FicUpdate, OnlyTheWritersCommentIsABlock) {
   const std::string tree = Folder("tree");
   ServeFFN(2701, 1);
@@ -403,15 +433,7 @@ TEST_F(FicUpdate, StopDuringAFicEndsTheRunWithCodeFour) {
   ServeFFN(3101, 2, june1);
   Servers().ffn.Script(FFNPath(3101, 1), vxtest::LoopbackResponse::Delayed(400, FFNPage(3101, 1, 2, june1)));
   ServeFFN(3102, 1, june1);
-  Servers().ClearRequests();
-  progress.Clear();
-  ficparams = std::make_unique<vxFicDownParams>("dummy", 500, skeleton);
-  ficparams->indir = wxString::FromUTF8(tree);
-  auto* thread = new vxUpdateFicThread();
-  ASSERT_TRUE(thread->SetParams(&params));
-  thread->SetFicData(ficparams.get());
-  ASSERT_EQ(thread->Create(), wxTHREAD_NO_ERROR);
-  ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+  Launch(tree);
   ASSERT_TRUE(Servers().ffn.WaitForRequests(1, 15000));
   pauser.Stop();
   ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 30000));
@@ -423,13 +445,115 @@ TEST_F(FicUpdate, StopDuringAFicEndsTheRunWithCodeFour) {
   EXPECT_EQ(V(words.end() - 2, words.end()), (V{"end", "exit"}));
 }
 
+// A link back up and a link to a folder beside the tree: the run sees the
+// tree's own fic once and never reads or rewrites the one outside.
+TEST_F(FicUpdate, LinksInTheFolderLeadNowhere) {
+  const std::string tree = Folder("tree");
+  const std::string outside = Folder("outside");
+  const V inside = WriteFFN(3201, 1, tree);
+  const V far = WriteFFN(3202, 1, outside);
+  vxtest::MakeTree(tree, {"sub/up->..", "beside->../outside"});
+  // Both changed on the site: a fic the run reads would be rewritten.
+  ServeFFN(3201, 2, june1);
+  ServeFFN(3202, 2, june1);
+  const std::string before = vxtest::ReadFileBytes(far[0]);
+  Update(tree);
+  EXPECT_EQ(Reports(), (V{"1 " + kNight}));
+  EXPECT_EQ(Servers().ffn.RequestCount("/s/3202/1/"), 0u);
+  EXPECT_EQ(vxtest::ReadFileBytes(far[0]), before);
+}
+
+// A paused listing waits at the gate, and Stop there ends the run before
+// any file is read: the halt, no check phase, no end, the exit notice.
+TEST_F(FicUpdate, StopDuringTheListingEndsTheRun) {
+  const std::string tree = Folder("tree");
+  WriteFFN(3301, 1, tree);
+  ServeFFN(3301, 1);
+  progress.Record(vx_DOWNL_PAUSE_EVENT);
+  ASSERT_TRUE(pauser.Pause());
+  Launch(tree);
+  const bool paused = progress.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1, 30000);
+  pauser.Stop();
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 30000));
+  EXPECT_TRUE(paused);
+  EXPECT_EQ(Words(), (V{"start", "cat Getting list of HTML files", "halt", "exit"}));
+  EXPECT_TRUE(Servers().ffn.Requests().empty());
+}
+
+namespace {
+// The listing below root: the paths found and left alone, relative to
+// root, sorted; stop answers each "stop now?" question.
+struct Listed {
+  bool finished = false;
+  V found, refused;
+};
+Listed ListBelow(const std::string& root, const std::function<bool()>& stop = {}) {
+  Listed out;
+  wxArrayString found, refused;
+  out.finished = vxListHtmlFiles(wxString::FromUTF8(root), found, refused, stop);
+  const auto relative = [&root](const wxArrayString& paths) {
+    V names;
+    for (const wxString& path : paths) names.push_back(path.Mid(root.size() + 1).ToStdString(wxConvUTF8));
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  out.found = relative(found);
+  out.refused = relative(refused);
+  return out;
+}
+}  // namespace
+
 TEST(FicBlock, ListingKeepsLowerCaseHtmlExtensionsOnly) {
   vxtest::ScopedTempDir dir;
   vxtest::MakeTree(dir.Path(), {"a.html", "b.htm", "c.HTML", "d.Htm", "e.html.bak", "f", "sub/.hidden/g.html",
                                 ".h.html"});
-  wxArrayString found = vxListHtmlFiles(wxString::FromUTF8(dir.Path()));
-  found.Sort();
-  V names;
-  for (const wxString& path : found) names.push_back(path.Mid(dir.Path().size() + 1).ToStdString());
-  EXPECT_EQ(names, (V{".h.html", "a.html", "b.htm", "sub/.hidden/g.html"}));
+  const Listed listed = ListBelow(dir.Path());
+  EXPECT_TRUE(listed.finished);
+  EXPECT_EQ(listed.found, (V{".h.html", "a.html", "b.htm", "sub/.hidden/g.html"}));
+  EXPECT_TRUE(listed.refused.empty());
+}
+
+// Links lead out of the folder or round in circles: none is followed, and
+// a linked fic file is not the folder's own.
+TEST(FicBlock, ListingNeverFollowsLinks) {
+  vxtest::ScopedTempDir dir;
+  const std::string root = dir.Path() + "/fics";
+  vxtest::MakeTree(dir.Path(), {"outside/far.html", "fics/a.html", "fics/sub/b.htm", "fics/sub/up->..",
+                                "fics/sub/top->../..", "fics/away->../outside", "fics/far.html->../outside/far.html",
+                                "fics/dangling.html->nowhere.html"});
+  const Listed listed = ListBelow(root);
+  EXPECT_TRUE(listed.finished);
+  EXPECT_EQ(listed.found, (V{"a.html", "sub/b.htm"}));
+  EXPECT_TRUE(listed.refused.empty());
+}
+
+// Asked before each entry: a stop ends the walk at once, whatever is left.
+TEST(FicBlock, ListingStopsWhenAsked) {
+  vxtest::ScopedTempDir dir;
+  vxtest::MakeTree(dir.Path(), {"a.html", "b/c.html", "b/d/e.html", "f/g.html"});
+  for (int allowed : {0, 1, 3}) {
+    int asked = 0;
+    const Listed listed = ListBelow(dir.Path(), [&] { return ++asked > allowed; });
+    EXPECT_FALSE(listed.finished) << allowed;
+    EXPECT_EQ(asked, allowed + 1) << "no question after the stop";
+  }
+  int asked = 0;
+  const Listed whole = ListBelow(dir.Path(), [&] { return ++asked > 1000; });
+  EXPECT_TRUE(whole.finished);
+  EXPECT_EQ(whole.found, (V{"a.html", "b/c.html", "b/d/e.html", "f/g.html"}));
+}
+
+// A name the program cannot open by its path is named, not dropped and not
+// read under another name.
+TEST(FicBlock, ListingNamesWhatItCannotUse) {
+  vxtest::ScopedTempDir dir;
+  vxtest::MakeTree(dir.Path(), {"good.html"});
+  ASSERT_TRUE(vxtest::WriteFileBytes(dir.Path() + "/caf\xe9.html", "x"));
+  ASSERT_EQ(::mkdir((dir.Path() + "/d\xff").c_str(), 0755), 0);
+  ASSERT_TRUE(vxtest::WriteFileBytes(dir.Path() + "/d\xff/in.html", "x"));
+  ASSERT_TRUE(vxtest::WriteFileBytes(dir.Path() + "/caf\xe9.txt", "x"));
+  const Listed listed = ListBelow(dir.Path());
+  EXPECT_TRUE(listed.finished);
+  EXPECT_EQ(listed.found, (V{"good.html"}));
+  EXPECT_EQ(listed.refused, (V{"caf\\351.html", "d\\377/in.html"}));
 }

@@ -118,7 +118,8 @@ TEST_F(GlobalGroups, MissingOrEmptyFileLeavesTheGroups) {
   EXPECT_FALSE(vxtest::FileExists("gfilt.dat.bak"));
 }
 
-// One blank line after the last group is no damage; two lines are.
+// One blank line after the last group is no damage; two lines are, and so
+// is one line with text on it (what is left of a cut group).
 TEST_F(GlobalGroups, OneBlankLineAtTheEndIsNoDamage) {
   vxMapOfFiltermaps source;
   Add(source, Group("A", {"a"}));
@@ -127,7 +128,9 @@ TEST_F(GlobalGroups, OneBlankLineAtTheEndIsNoDamage) {
   const struct {
     const char* tail;
     bool loads;
-  } cases[] = {{"", true}, {"\n", true}, {"\r\n", true}, {"\n\n", false}, {"###\n", true}};
+  } cases[] = {{"", true},          {"\n", true},      {"\r\n", true}, {"  \n", true},
+               {"\n\n", false},     {"###\n", false},  {"###", false},
+               {"###vxFilterMap;0;true\n", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "tail " << testing::PrintToString(std::string(c.tail)));
     std::remove("gfilt.dat.bak");
@@ -138,6 +141,35 @@ TEST_F(GlobalGroups, OneBlankLineAtTheEndIsNoDamage) {
     EXPECT_EQ(Names(groups), "A");
     EXPECT_EQ(messages.Count(), c.loads ? 0u : 1u);
     EXPECT_EQ(vxtest::FileExists("gfilt.dat.bak"), !c.loads);
+  }
+}
+
+// A file cut to a single line holds no group but is no empty file: it is
+// kept as .bak, the user is told, and Quit does not write it away unseen.
+TEST_F(GlobalGroups, FileCutToOneLineIsDamaged) {
+  for (const char* text : {"###vxFilterMap;0;true", "###vxFilterMap;0;true\n", "x"}) {
+    SCOPED_TRACE(text);
+    std::remove("gfilt.dat.bak");
+    ASSERT_TRUE(vxtest::WriteFileBytes("gfilt.dat", text));
+    vxtest::MessageRecorder messages;
+    vxMapOfFiltermaps groups;
+    EXPECT_FALSE(groups.ReadFromFile("gfilt.dat"));
+    EXPECT_EQ(Names(groups), "(none)");
+    ASSERT_EQ(messages.Count(), 1u);
+    const std::string& message = messages.Messages()[0].text;
+    EXPECT_NE(message.find("The file ends in the middle of a group! IN "), std::string::npos) << message;
+    EXPECT_NE(message.find("gfilt.dat.bak"), std::string::npos) << message;
+    EXPECT_EQ(vxtest::ReadFileBytes("gfilt.dat.bak"), text);
+  }
+  // Blank lines alone are an empty file.
+  for (const char* text : {"\n", "   \n"}) {
+    ASSERT_TRUE(vxtest::WriteFileBytes("gfilt.dat", text));
+    std::remove("gfilt.dat.bak");
+    vxtest::MessageRecorder messages;
+    vxMapOfFiltermaps groups;
+    groups.ReadFromFile("gfilt.dat");
+    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_FALSE(vxtest::FileExists("gfilt.dat.bak"));
   }
 }
 

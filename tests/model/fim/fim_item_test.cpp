@@ -83,6 +83,22 @@ TEST(FIMCard, Table) {
       {"no rating link", "<a href=\"/stories?content_rating=", "<a href=\"/stories?rating=",
        "Could not find rating!", nullptr},
       {"no story link", "<a class=\"story_name\"", "<a class=\"story-name\"", "Cannot find primary link info!", nullptr},
+      {"story id 0", "id=\"story_1001\"", "id=\"story_0\"", "The story id is 0! While getting story id.", nullptr},
+      {"story link with a blank", "/story/1001/sunset-road\"", "/story/1001/sunset road\"",
+       "The link holds a quote, '<', '>', a blank or a control character! The story link is refused.", nullptr},
+      {"story link with markup", "/story/1001/sunset-road\"", "/story/1001/sunset-<b>road\"",
+       "The link holds a quote, '<', '>', a blank or a control character! The story link is refused.", nullptr},
+      {"author link with an attribute", "Author+One\">Author One</a>",
+       "Author+One\" onmouseover=\"alert(1)\">Author One</a>", nullptr,
+       [](const vxFIM_Fanfic& s) {
+         vxSkeletonParser parser;
+         ASSERT_TRUE(s.LoadValues(&parser));
+         parser.SetSkeleton("[<<#ITEMF_AUTHORURL#>>]");
+         ASSERT_TRUE(parser.ProduceIntermediate());
+         ASSERT_TRUE(parser.MakeResult());
+         EXPECT_EQ(parser.GetResult(), "[]");
+         EXPECT_EQ(s.GetAuthor(), "Author One");
+       }},
       {"tag types", "<ul class=\"story-tags\">\n",
        "<ul class=\"story-tags\">\n<li><a class=\"tag-series\" href=\"/s\"> MLP </a></li>"
        "<li><a class=\"tag-warning\" href=\"/w\">Gore</a></li>\n",
@@ -357,6 +373,47 @@ TEST(FIMStoryPage, ExtractFromString) {
   }
   vxFIM_Fanfic none;
   EXPECT_FALSE(none.ExtractFromString(fimtest::FixtureW("challenge.html")));
+  vxFIM_Fanfic nobody;
+  EXPECT_FALSE(nobody.ExtractFromString(ReplaceOnce(page, "<h1><a href=\"/user/777/", "<h1><a href=\"/user/0/")));
+  vxFIM_Fanfic zero;
+  EXPECT_FALSE(zero.ExtractFromString(ReplaceOnce(page, "id=\"story_1042\"", "id=\"story_0\"")));
+
+  // A header link with markup is dropped; the story still reads.
+  vxFIM_Fanfic hostile;
+  ASSERT_TRUE(hostile.ExtractFromString(
+      ReplaceOnce(page, "<h1><a href=\"/user/777/Page+Author\"", "<h1><a href=\"/user/777/Page+Author<script>\"")));
+  vxSkeletonParser parser;
+  ASSERT_TRUE(hostile.LoadValues(&parser));
+  parser.SetSkeleton("[<<#ITEMF_AUTHORURL#>>]");
+  ASSERT_TRUE(parser.ProduceIntermediate());
+  ASSERT_TRUE(parser.MakeResult());
+  EXPECT_EQ(parser.GetResult(), "[]");
+}
+
+// Links read back from saved results stay as they were saved; what goes
+// into HTML is attribute-escaped, with its entities kept as they are.
+TEST_F(FIMRecord, StoredLinksAreEscapedInHtml) {
+  const wxString record =
+      "###FIM_Fanfic;7;true\nTitle;Desc\n0;0;http://x/story/7/t\"><script>alert(1)</script>\n"
+      "5;Au;http://x/user/5/Au\" onmouseover=\"x&amp\\;y\n1;Comedy;01-02-15\n10;false\nRarity\nTeen;1;2\nshort\n###\n";
+  ASSERT_TRUE(ToFile(record, "item.dat"));
+  vxFIM_Fanfic story;
+  wxString error;
+  ASSERT_TRUE(vxtest::ReadRecord(story, "item.dat", &error)) << error;
+  EXPECT_EQ(story.GetUrl(), "http://x/story/7/t\"><script>alert(1)</script>");
+  const wxString html = story.ToDisplayHTML();
+  EXPECT_EQ(html.find("<script>"), wxString::npos) << html;
+  EXPECT_NE(html.find("<a href=\"http://x/story/7/t&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;\">Title</a>"),
+            wxString::npos)
+      << html;
+  vxSkeletonParser parser;
+  ASSERT_TRUE(story.LoadValues(&parser));
+  parser.SetSkeleton("<a href=\"<<#ITEM_URL#>>\">t</a><a href=\"<<#ITEMF_AUTHORURL#>>\">a</a>");
+  ASSERT_TRUE(parser.ProduceIntermediate());
+  ASSERT_TRUE(parser.MakeResult());
+  EXPECT_EQ(parser.GetResult(),
+            "<a href=\"http://x/story/7/t&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;\">t</a>"
+            "<a href=\"http://x/user/5/Au&quot; onmouseover=&quot;x&amp;y\">a</a>");
 }
 
 TEST(FIMFicExtract, TextFormAndValues) {

@@ -61,6 +61,7 @@ TEST(FIMCompact, PagesThatAreNoListingFail) {
   EXPECT_FALSE(parser.ParsePage(wxString()));
   // An entry whose id does not read fails the page, which counts nothing.
   EXPECT_FALSE(parser.ParsePage(ReplaceOnce(fimtest::CompactPage(5, 4001), "/story/4003/", "/story/x4003/")));
+  EXPECT_FALSE(parser.ParsePage(ReplaceOnce(fimtest::CompactPage(5, 4001), "/story/4003/", "/story/0/")));
   EXPECT_EQ(parser.GetTotal(), 0u);
   EXPECT_FALSE(parser.GetLast());
 }
@@ -197,6 +198,13 @@ TEST_F(FIMNormalPage, PagesThatAreNoListingFailWithTheirMessage) {
        "Cannot find search results count!"},
       {"count not a number", ReplaceOnce(page, "Found <b>1,234</b>", "Found <b>many</b>"),
        "Cannot extract search results count: The field was found, but is not an integer!"},
+      {"count past what a page count holds", ReplaceOnce(page, "Found <b>1,234</b>", "Found <b>21,474,836,480</b>"),
+       "The search results count is too large!"},
+      {"count past what a number holds",
+       ReplaceOnce(page, "Found <b>1,234</b>", "Found <b>99,999,999,999,999,999,999</b>"),
+       "Cannot extract search results count: The field was found, but is not an integer!"},
+      {"story id 0", ReplaceOnce(page, "id=\"story_1001\"", "id=\"story_0\""),
+       "The story id is 0! While getting story id."},
   };
   for (const Case& c : cases) {
     vxFIMResColl results(&search);
@@ -205,6 +213,44 @@ TEST_F(FIMNormalPage, PagesThatAreNoListingFailWithTheirMessage) {
     EXPECT_NE(error.find(c.error), wxString::npos) << c.what << ": " << error;
     EXPECT_EQ(results.GetCount(), 0u) << c.what;
   }
+}
+
+TEST_F(FIMNormalPage, TheLargestCountAPageCountHolds) {
+  vxFIMResColl results(&search);
+  wxString error;
+  ASSERT_TRUE(results.CreateItemCollection(ReplaceOnce(page, "Found <b>1,234</b>", "Found <b>21,474,836,470</b>"),
+                                           1, error))
+      << error;
+  EXPECT_EQ(results.PageTotal(), 2147483647u);
+}
+
+// An author link with markup in it is dropped: the display row and the
+// result file hold no markup from it.
+TEST_F(FIMNormalPage, HostileAuthorLinkLeavesNoMarkup) {
+  std::unique_ptr<vxSkelCollection> previous = std::move(mainskelc);
+  mainskelc = std::make_unique<vxSkelCollection>();
+  vxSkeletonSingle* single = mainskelc->AtIndexS(3);
+  single->main_header = "[fim]";
+  single->category_header = "";
+  single->item = "<a href=\"<<#ITEM_URL#>>\">s</a> <a href=\"<<#ITEMF_AUTHORURL#>>\">a</a>";
+  single->item_separator = "|";
+  single->category_footer = "";
+  single->main_footer = "[end]";
+  search.ClearLocalSkeleton();
+  const wxString hostile =
+      ReplaceOnce(page, "Author+One\">Author One</a>", "Author+One\" onmouseover=\"alert(1)\">Author One</a>");
+  vxFIMResColl results(&search);
+  wxString error;
+  ASSERT_TRUE(results.CreateItemCollection(hostile, 1, error)) << error;
+  ASSERT_EQ(results.CollectionAt(0)->GetCount(), 10u);
+  display.Pump();
+  for (const wxString& row : display.PageHtml()) EXPECT_EQ(row.find("onmouseover"), wxString::npos) << row;
+  EXPECT_TRUE(results.WriteToHTML(vxCategories::DEFCAT)) << results.GetOutputError();
+  const std::string html = vxtest::ReadFileBytes(search.GetCategories()->GetFullPath(vxCategories::DEFCAT).ToStdString());
+  EXPECT_EQ(html.find("onmouseover"), std::string::npos) << html;
+  EXPECT_NE(html.find("/story/1001/sunset-road\">s</a> <a href=\"\">a</a>"), std::string::npos) << html;
+  EXPECT_NE(html.find("/user/502/Author+Two\">a</a>"), std::string::npos) << html;
+  mainskelc = std::move(previous);
 }
 
 TEST_F(FIMNormalPage, ResultFilesThroughSlotThree) {

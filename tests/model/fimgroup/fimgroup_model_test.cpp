@@ -108,6 +108,11 @@ TEST_F(FIMGroupParse, VariantsAndErrors) {
   } bad[] = {
       {edited("<a href=\"/group/123/best-stories\" class=\"group_image\">", "<a href=\"/group/x/\">"),
        "The field was found, but is not an integer! While getting the group link"},
+      {edited("<a href=\"/group/123/best-stories\" class=\"group_image\">", "<a href=\"/group/0/best-stories\">"),
+       "The group id is 0! While getting the group link"},
+      {edited("<a href=\"/group/123/best-stories\" class=\"group_image\">",
+              "<a href=\"/group/123/best&lt;script&gt;\" class=\"group_image\">"),
+       "The group link holds a quote, '<', '>', a blank or a control character!"},
       {edited("<a class=\"group_name\"", "<a class=\"groupname\""), "Cannot find group name"},
       {edited("style=\"\">  Best", "style=\"x\">  Best"), "Cannot extract group name"},
       {edited("founded by", "made by"), "Cannot find founder name"},

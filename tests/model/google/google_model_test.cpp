@@ -317,6 +317,115 @@ TEST_F(GooglePages, ResultFilesThroughSlotZero) {
   mainskelc = std::move(previous);
 }
 
+// Counts that need more pages than a page count holds fail the page.
+TEST_F(GooglePages, CountsPastWhatAPageCountHoldsFailThePage) {
+  for (const char* stats : {"About 99,999,999,999,999 results", "About 214,748,364,701 results",
+                            "About 99,999,999,999,999,999,999,999 results"}) {
+    vxGoogleResColl results(&search);
+    wxString error;
+    EXPECT_FALSE(results.CreateItemCollection(googletest::ResultPage(stats, 1, 100), error)) << stats;
+    EXPECT_NE(error.find("The result count is too large!"), wxString::npos) << stats << ": " << error;
+    EXPECT_EQ(results.GetCount(), 0u) << stats;
+  }
+  vxGoogleResColl results(&search);
+  wxString error;
+  ASSERT_TRUE(results.CreateItemCollection(googletest::ResultPage("About 214,748,364,700 results", 1, 100), error))
+      << error;
+  EXPECT_EQ(results.PageTotal(), 2147483647u);
+  EXPECT_FALSE(results.AddPage(googletest::ResultPage("Page 2 of about 99,999,999,999,999 results", 101, 100), error));
+  EXPECT_NE(error.find("The result count is too large!"), wxString::npos) << error;
+  EXPECT_EQ(results.CollectionAt(0)->GetCount(), 100u);
+}
+
+// A result link with markup in it drops the result, a cached or similar
+// link with markup is dropped; neither the display rows nor the result file
+// hold markup from them.
+TEST_F(GooglePages, HostileLinksLeaveNoMarkup) {
+  std::unique_ptr<vxSkelCollection> previous = std::move(mainskelc);
+  mainskelc = std::make_unique<vxSkelCollection>();
+  vxSkeletonSingle* single = mainskelc->AtIndexS(0);
+  single->main_header = "[g]";
+  single->category_header = "";
+  single->item = "<a href=\"<<#ITEM_URL#>>\">u</a><a href=\"<<#ITEMG_CACHED#>>\">c</a><a href=\"<<#ITEMG_SIMILAR#>>\">s</a>";
+  single->item_separator = "|";
+  single->category_footer = "";
+  single->main_footer = "[end]";
+  const wxString path = search.GetCategories()->GetFullPath(vxCategories::DEFCAT);
+
+  wxString page = googletest::ResultPage("About 4 results", 1, 4);
+  page.Replace(googletest::EntryUrl(1) + "&amp;", "http://site1.example.org/\"><script>alert(1)</script>&amp;");
+  page.Replace(googletest::EntryUrl(2) + "&amp;", "http://site2.example.org/&quot;onmouseover=&quot;x&amp;");
+  page.Replace("cache:3&amp;sa=U\">Cached</a>", "cache:3<script>alert(3)</script>&amp;sa=U\">Cached</a>");
+  page.Replace("cache:4&amp;sa=U\">Cached</a>",
+               "cache:4&amp;sa=U\">Cached</a> <a href=\"/search?q=related:a\" onmouseover=\"alert(4)\">Similar</a>");
+  vxGoogleResColl results(&search);
+  wxString error;
+  ASSERT_TRUE(results.CreateItemCollection(page, error)) << error;
+  auto* list = static_cast<const vxGoogleCollection*>(results.CollectionAt(0));
+  ASSERT_EQ(list->GetCount(), 2u);
+  EXPECT_EQ(list->ItemAt(0)->GetUrl(), googletest::EntryUrl(3));
+  EXPECT_EQ(list->ItemAt(0)->GetCached(), "");
+  EXPECT_EQ(list->ItemAt(1)->GetUrl(), googletest::EntryUrl(4));
+  EXPECT_NE(list->ItemAt(1)->GetCached(), "");
+  EXPECT_EQ(list->ItemAt(1)->GetSimilar(), "");
+  display.Pump();
+  ASSERT_EQ(display.PageHtml().size(), 2u);
+  for (const wxString& row : display.PageHtml()) {
+    EXPECT_EQ(row.find("<script"), wxString::npos) << row;
+    EXPECT_EQ(row.find("onmouseover"), wxString::npos) << row;
+  }
+  EXPECT_TRUE(results.WriteToHTML(vxCategories::DEFCAT)) << results.GetOutputError();
+  const std::string html = vxtest::ReadFileBytes(path.ToStdString());
+  EXPECT_EQ(html.find("<script"), std::string::npos) << html;
+  EXPECT_EQ(html.find("onmouseover"), std::string::npos) << html;
+  EXPECT_NE(html.find("<a href=\"http://site3.example.org/story/3\">u</a><a href=\"\">c</a>"), std::string::npos)
+      << html;
+  mainskelc = std::move(previous);
+}
+
+// Saved results keep their links as they were saved; the display row and
+// the result file escape them as attributes, entities untouched.
+TEST_F(GooglePages, StoredLinksAreEscapedInHtml) {
+  std::unique_ptr<vxSkelCollection> previous = std::move(mainskelc);
+  mainskelc = std::make_unique<vxSkelCollection>();
+  vxSkeletonSingle* single = mainskelc->AtIndexS(0);
+  single->main_header = "";
+  single->category_header = "";
+  single->item = "<a href=\"<<#ITEM_URL#>>\">u</a><a href=\"<<#ITEMG_CACHED#>>\">c</a>";
+  single->item_separator = "";
+  single->category_footer = "";
+  single->main_footer = "";
+  const wxString path = search.GetCategories()->GetFullPath(vxCategories::DEFCAT);
+
+  vxGoogleResColl results(&search);
+  wxString error;
+  ASSERT_TRUE(results.CreateItemCollection(googletest::ResultPage("About 1 results", 1, 1), error)) << error;
+  ASSERT_TRUE(vxtest::WriteRecord(results, "r.vsr"));
+  wxString text;
+  ASSERT_TRUE(FromFile(text, "r.vsr"));
+  ASSERT_EQ(text.Replace(googletest::EntryUrl(1), "http://site1.example.org/\"><script>alert(1)</script>"), 1u);
+  // The record escapes the entity's ';'.
+  ASSERT_EQ(text.Replace("cache:1&amp\\;sa=U", "cache:1&amp\\;sa=U\"><b>c</b>"), 1u);
+  ASSERT_TRUE(ToFile(text, "r.vsr"));
+  vxGoogleResColl back(&search);
+  ASSERT_TRUE(vxtest::ReadRecord(back, "r.vsr", &error)) << error;
+  auto* list = static_cast<const vxGoogleCollection*>(back.CollectionAt(0));
+  ASSERT_EQ(list->GetCount(), 1u);
+  const vxGoogleItem* item = list->ItemAt(0);
+  EXPECT_EQ(item->GetUrl(), "http://site1.example.org/\"><script>alert(1)</script>");
+  const wxString escaped = "http://site1.example.org/&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;";
+  for (const wxString& row : {item->ToDisplayHTML(), item->ToHTML()}) {
+    EXPECT_EQ(row.find("<script"), wxString::npos) << row;
+    EXPECT_NE(row.find("<a href=\"" + escaped + "\">Result 1</a>"), wxString::npos) << row;
+  }
+  EXPECT_TRUE(back.WriteToHTML(vxCategories::DEFCAT)) << back.GetOutputError();
+  EXPECT_EQ(vxtest::ReadFileBytes(path.ToStdString()),
+            "\n\n<a href=\"" + escaped.ToStdString() +
+                "\">u</a><a href=\"http://webcache.googleusercontent.com/search%3Fq%3Dcache:1&amp;sa=U&quot;&gt;&lt;b&gt;c"
+                "&lt;/b&gt;\">c</a>\n\n\n");
+  mainskelc = std::move(previous);
+}
+
 using GoogleRecords = vxtest::TempDirTest;
 
 TEST_F(GoogleRecords, SearchRoundTripWithEmptyFieldsAndRegistry) {

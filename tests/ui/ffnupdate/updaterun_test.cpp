@@ -22,10 +22,12 @@
 #include "ffnupdate/ffnbundle.h"
 #include "ffnupdate/ui/updatepanel.h"
 #include "ffnupdate/ui/updatetab.h"
+#include "fics/ui/downdialog.h"
 #include "filters/categories.h"
 #include "filters/makefilter.h"
 #include "updatetabtest.h"
 #include "net/ui/progresspanels.h"
+#include "search/ui/popupmenus.h"
 #include "search/ui/resultdisplay.h"
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffncatmanager.h"
@@ -76,8 +78,12 @@ class UpdateRunTest : public UpdateTabTest {
     std::string bytes = ReadFileBytes(FixturePath("ffnupdate/naruto.vsr"));
     ASSERT_FALSE(bytes.empty());
     ASSERT_TRUE(WriteFileBytes(saved, bytes));
+    previous_shower = vxHtmlResultCollection::SetPopupShower([this](wxWindow*, wxMenu* menu) { shown.push_back(menu); });
   }
   void TearDown() override {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (dynamic_cast<vxDown_Dialog*>(w)) w->Destroy();
+    vxHtmlResultCollection::SetPopupShower(previous_shower);
     UpdateTabTest::TearDown();
     mainskelc.reset();
   }
@@ -108,13 +114,41 @@ class UpdateRunTest : public UpdateTabTest {
     click.SetEventObject(button);
     Panel(tab)->GetEventHandler()->ProcessEvent(click);
   }
-  // The display HTML of the row showing story id on the default page.
-  static wxString Row(vxHtmlResultCollection* pages, unsigned long id) {
+  // The row of the default page showing story id, or -1.
+  static long RowOf(vxHtmlResultCollection* pages, unsigned long id) {
     vxHtmlResultViewer* viewer = pages->GetViewer(vxDI_DEFAULT);
     for (size_t row = 0; viewer && row < viewer->GetItemCount(); ++row)
-      if (pages->GetURL(vxDI_DEFAULT, row).Contains(wxString::Format("/s/%lu/", id)))
-        return pages->GetHTML(vxDI_DEFAULT, row);
-    return wxString();
+      if (pages->GetURL(vxDI_DEFAULT, row).Contains(wxString::Format("/s/%lu/", id))) return long(row);
+    return -1;
+  }
+  // The display HTML of the row showing story id on the default page.
+  static wxString Row(vxHtmlResultCollection* pages, unsigned long id) {
+    const long row = RowOf(pages, id);
+    return row < 0 ? wxString() : pages->GetHTML(vxDI_DEFAULT, static_cast<unsigned long>(row));
+  }
+  // Right-clicks the row of story id and picks the popup's command.
+  void Command(vxHtmlResultCollection* pages, unsigned long id, int command) {
+    const long row = RowOf(pages, id);
+    ASSERT_GE(row, 0) << id;
+    shown.clear();
+    ASSERT_TRUE(RightClickRow(pages, vxDI_DEFAULT, static_cast<unsigned long>(row)));
+    ASSERT_TRUE(WaitFor([&] { return !shown.empty(); }));
+    shown.back()->SendEvent(command);
+    PumpEvents();
+  }
+  // The id label of the download dialog that opened, which then goes.
+  wxString DialogIdLabel() {
+    vxDown_Dialog* dialog = nullptr;
+    const bool opened = WaitFor([&] {
+      for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<vxDown_Dialog*>(w)) dialog = d;
+      return dialog != nullptr;
+    });
+    if (!opened) return wxString();
+    const wxString label = dialog->GetIdLabel()->GetLabel();
+    dialog->Destroy();
+    PumpEvents();
+    return label;
   }
   static bool HasLabel(wxWindow* pages, const wxString& text) {
     return wxWindow::FindWindowByLabel(text, pages) != nullptr;
@@ -122,6 +156,8 @@ class UpdateRunTest : public UpdateTabTest {
   std::string saved;
   LoopbackServer* site = nullptr;
   QuickFetchTimings quick;
+  std::vector<wxMenu*> shown;
+  vxHtmlResultCollection::PopupShower previous_shower;
 };
 
 TEST_F(UpdateRunTest, AnUpdateMarksOldRowsAddsNewOnesAndSavesTheMergedResults) {
@@ -209,6 +245,64 @@ TEST_F(UpdateRunTest, AnUpdateMarksOldRowsAddsNewOnesAndSavesTheMergedResults) {
   ASSERT_TRUE(WaitFor([&] { return Status(again, "ALL DONE"); }, 30000)) << Panel(again)->GetStatusText();
   EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT).size(), 7u);
   EXPECT_TRUE(HasLabel(pages, "No New Results"));
+}
+
+// Saved when the catalogue put Naruto before Bleach; it now puts Bleach
+// first. The display gives Bleach's new story a block of its own ahead of
+// Naruto while the merge goes by category: the row commands still act on
+// the story the row shows.
+TEST_F(UpdateRunTest, AfterAMergeInAnotherCatalogueOrderRowCommandsActOnTheStoryShown) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("UpdateRunTest.AfterAMergeInAnotherCatalogueOrderRowCommandsActOnTheStoryShown",
+                              {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeUpdate();
+  site->ServeBody("/u/509/Zanpaku_Writer", FFNAuthorPage(509, "Zanpaku Writer", FFNAuthorRow(900, 0, "Bleach")));
+  // Bleach: 3001 is new, then the saved newest.
+  wxString bleach = ffncattest::FixtureW("listing_naruto_p1.html");
+  bleach.Replace("</span>Naruto<div", "</span>Bleach<div");
+  bleach.Replace("/s/1001/", "/s/3001/");
+  bleach.Replace("/s/1002/", "/s/900/");
+  site->ServeBody("/anime/Bleach/" + kListing.substr(kListing.find('?')), bleach.ToStdString(wxConvUTF8));
+  const std::string reordered = TempPath() + "/reordered.vsr";
+  ASSERT_TRUE(WriteFileBytes(reordered, ReadFileBytes(FixturePath("ffnupdate/reordered.vsr"))));
+  MakeFrame();
+  vxUpdateTopLevel* tab = OpenSaved(reordered);
+  ASSERT_NE(tab, nullptr) << (rec.Count() ? rec.Messages()[0].caption : std::string());
+  ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
+  Start(tab);
+  ASSERT_TRUE(WaitFor([&] { return Status(tab, "ALL DONE") && Panel(tab)->RowsMatchResults(); }, 30000))
+      << Panel(tab)->GetStatusText();
+  EXPECT_EQ(rec.Count(), 0u);
+  vxFFNResColl* results = tab->GetBundle()->GetResults();
+  ASSERT_EQ(results->NumSCats(), 2u);
+  EXPECT_EQ(results->GetItemID(0, 0), 2002u);
+  EXPECT_EQ(results->GetItemID(1, 0), 3001u);
+  EXPECT_EQ(results->GetItemID(1, 1), 900u);
+  vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
+  const Ids rows = ShownStoryIds(pages, vxDI_DEFAULT);
+  ASSERT_LT(RowOf(pages, 3001), RowOf(pages, 2002)) << "Bleach's new block stands first";
+
+  // Marks land on the story of the row, new or saved, in either category.
+  const std::pair<unsigned long, int> marks[] = {
+      {3001, vxID_PM_MARKREAD}, {2001, vxID_PM_MARKINTEREST}, {900, vxID_PM_MARKIGNORE}, {1002, vxID_PM_MARKREAD}};
+  for (const auto& [id, command] : marks) Command(pages, id, command);
+  vxFicMarkStore* store = ficm::data->GetStore(0);
+  EXPECT_EQ(store->GetValue(3001), vxfm_READ);
+  EXPECT_EQ(store->GetValue(2001), vxfm_INTERESTING);
+  EXPECT_EQ(store->GetValue(900), vxfm_IGNORE);
+  EXPECT_EQ(store->GetValue(1002), vxfm_READ);
+  for (unsigned long id : rows) {
+    const bool marked = id == 3001 || id == 2001 || id == 900 || id == 1002;
+    EXPECT_EQ(store->GetValue(id), marked ? store->GetValue(id) : vxfm_NONE) << id;
+  }
+
+  // Download opens the dialog on the story of the row.
+  for (unsigned long id : {3001ul, 900ul, 1003ul}) {
+    Command(pages, id, vxID_PM_DOWNLOAD);
+    EXPECT_EQ(DialogIdLabel(), wxString::Format("Fic ID : %lu", id)) << id;
+  }
 }
 
 TEST_F(UpdateRunTest, ClosingTheTabDuringARunWaitsForItsThreads) {

@@ -29,6 +29,7 @@
 #include "fics/fichosts.h"
 #include "fics/ui/ficupdatetab.h"
 #include "ficwindowtest.h"
+#include "support/filetree.h"
 #include "support/guiwait.h"
 #include "support/loopback_server.h"
 #include "support/msgrecorder.h"
@@ -244,6 +245,22 @@ TEST_F(FicUpdateTabTest, QuitDuringARunWaitsForItsThread) {
   EXPECT_TRUE(main);
   ASSERT_TRUE(vxtest::WaitFor([&] { return !main; }, 30000));
   EXPECT_FALSE(tab);
+}
+
+// Links that lead back up would make the listing endless: it never
+// follows them, so Quit right after Start ends the run and the program.
+TEST_F(FicUpdateTabTest, LinksBackUpDoNotHoldTheRunOrQuit) {
+  vxtest::MessageRecorder messages;
+  WriteFic(1204, "night");
+  ServeFic(1204, 1);
+  vxtest::MakeTree(downloads, {"a/up->..", "a/b/top->../.."});
+  ASSERT_NE(OpenByMenu(), nullptr);
+  Start();
+  wxWeakRef<wxWindow> main(frame);
+  vxtest::SendCommand(frame, wxID_EXIT);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !main; }, 30000));
+  EXPECT_FALSE(tab);
+  EXPECT_LE(hpfserver->RequestCount("/viewstory.php"), 1u);
 }
 
 TEST_F(FicUpdateTabTest, NoFicSkeletonStartsNothing) {

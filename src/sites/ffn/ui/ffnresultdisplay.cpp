@@ -53,6 +53,11 @@ void vxHtmlResultCollection_FFN::AddResults(wxCommandEvent& event) {
   }
 }
 
+bool vxHtmlResultCollection_FFN::StoryAt(unsigned long listIndex, unsigned long item,
+                                         const vxFFNSCategory*& category, unsigned long& id) const {
+  return setup && Index()->StoryAt(listIndex, item, category, id);
+}
+
 void vxHtmlResultCollection_FFN::AddEmptyCategories(wxCommandEvent& event) {
   std::unique_ptr<vxBulk_EmptyCatInfo>* bundle = vxPayloadOf<std::unique_ptr<vxBulk_EmptyCatInfo>>(event);
   if (setup && !insert_mode && bundle && *bundle) Index()->AppendEmptCategories(bundle->get());

@@ -21,6 +21,10 @@ class vxHtmlResultCollection_FFN : public vxHtmlResultCollection {
   void CreateUpdateLabels();
   void ChangeUpdateLabel(bool updated);
   void UpdateNewLabel();
+  // The category and story id a row's reverse lookup (list index, item)
+  // stands for; false when there is none.
+  bool StoryAt(unsigned long listIndex, unsigned long item, const vxFFNSCategory*& category,
+               unsigned long& id) const;
 
  private:
   vxDisplayIndex_FFN* Index() const { return static_cast<vxDisplayIndex_FFN*>(indexer.get()); }

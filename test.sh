@@ -23,6 +23,13 @@ unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY || true
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)" "$@"
 echo "Every test passed under the sanitizers."
 
+# Search threads read the catalogue that a download swaps in on the main
+# thread: that swap runs once more under ThreadSanitizer, in a small program
+# of its own.
+cmake -S "$here/tests/tsan" -B "$here/build-tsan" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$here/build-tsan" --parallel "$(nproc)"
+"$here/build-tsan/vorlix_tsan_tests"
+
 # Folders are layers and the model includes no window header.
 python3 "$here/scripts/check_layers.py"
 

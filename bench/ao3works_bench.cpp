@@ -17,6 +17,7 @@
 #include "core/stringparser.h"
 #include "filters/basefilter.h"
 #include "filters/makefilter.h"
+#include "ao3catalogue.h"
 #include "markerscan.h"
 #include "pagesink.h"
 #include "sites/ao3/ao3catdata.h"
@@ -42,36 +43,6 @@ std::string ListingPage() {
   page.insert(page.find("</head>"), padding);
   return page;
 }
-
-// The program's AO3 catalogue, holding the fandoms the fixture links to;
-// removed again when the benchmark ends.
-class BenchCatalogue {
- public:
-  BenchCatalogue() {
-    ao3_catdata::RegisterSectionTypes();
-    ao3_catdata::ao3_catmanager = std::make_shared<vxGenCatManager>(ao3_catdata::aname, ao3_catdata::holder_name);
-    vxGen_CatHolderPtr holder = ao3_catdata::ao3_catmanager->StartNew();
-    wxString page = "<html><body><ol class=\"alphabet fandom index group \">\n";
-    for (const char* name : {"Bleach", "Harry Potter - J. K. Rowling", "Kuroko's Basket", "Naruto"})
-      page << "<li><a class=\"tag\" href=\"/tags/" << name << "/works\">" << name << "</a> (1,234)</li>\n";
-    page << "</ol><!-- BEGIN footer --><h3 class=\"landmark heading\">Footer</h3></body></html>";
-    std::unique_ptr<vxGenSection> section = std::make_unique<vxAO3Section>("Anime & Manga");
-    ok_ = section->ParsePage(page) && holder->AddSection(section) && ao3_catdata::ao3_catmanager->NewDone();
-    if (ok_) naruto_ = dynamic_cast<const vxAO3_Category*>(ao3_catdata::ao3_catmanager->GetData()->FindCatFromFinder(
-                 "Anime & Manga;Naruto"));
-  }
-  ~BenchCatalogue() { ao3_catdata::ao3_catmanager.reset(); }
-  BenchCatalogue(const BenchCatalogue&) = delete;
-  BenchCatalogue& operator=(const BenchCatalogue&) = delete;
-
-  vxGen_CatHolderPtr Holder() const { return ao3_catdata::ao3_catmanager->GetData(); }
-  const vxAO3_Category* Naruto() const { return naruto_; }
-  bool Ok() const { return ok_ && naruto_; }
-
- private:
-  bool ok_ = false;
-  const vxAO3_Category* naruto_ = nullptr;
-};
 
 void BM_AO3WorksPage(benchmark::State& state) {
   wxInitializer init;

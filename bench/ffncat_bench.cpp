@@ -3,10 +3,15 @@
 // page, applying a search's picks to it and the updatable results of a run.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <wx/filename.h>
 #include <wx/init.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -82,6 +87,72 @@ void BM_ReadCatalogueScale(benchmark::State& state) {
   wxRemoveFile(BenchPath());
 }
 BENCHMARK(BM_ReadCatalogueScale)->Arg(2000)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+// One run of the reading program; false when it failed.
+struct FreshRead {
+  double cpu_us = 0, rss_kib = 0, entries = 0;
+};
+bool RunReader(const std::string& path, FreshRead& out) {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipefd[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipefd[0]);
+  std::string program = VORLIX_CATREAD;
+  std::vector<char*> args = {program.data()};
+  std::string arg = path;
+  if (!path.empty()) args.push_back(arg.data());
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipefd[1]);
+  std::string text;
+  char buf[256];
+  for (ssize_t n; (n = read(pipefd[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  close(pipefd[0]);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  return std::sscanf(text.c_str(), "%lf %lf %lf", &out.cpu_us, &out.rss_kib, &out.entries) == 3;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The catalogue read as the program reads it at start, each time in a new
+// process, so that its memory is new to it: the process's CPU time and peak
+// memory, less those of the same process reading nothing (in turn with it,
+// under the same load), per entry.
+void BM_ReadCatalogueFresh(benchmark::State& state) {
+  wxInitializer init;
+  const Shape shape = ShapeOf(static_cast<int>(state.range(0)));
+  if (!vxWriteFileSafely(BenchPath(), CatalogueText(shape))) state.SkipWithError("setup failed");
+  const std::string path = BenchPath().utf8_string();
+  std::vector<double> cpu, rss, empty_cpu, empty_rss;
+  double entries = 0;
+  for (auto _ : state) {
+    FreshRead empty, full;
+    if (!RunReader("", empty) || !RunReader(path, full)) {
+      state.SkipWithError("the reading program failed");
+      break;
+    }
+    entries = full.entries;
+    cpu.push_back(full.cpu_us);
+    rss.push_back(full.rss_kib);
+    empty_cpu.push_back(empty.cpu_us);
+    empty_rss.push_back(empty.rss_kib);
+  }
+  state.counters["entries"] = entries;
+  state.counters["empty_ms"] = Median(empty_cpu) / 1000;
+  state.counters["read_ms"] = (Median(cpu) - Median(empty_cpu)) / 1000;
+  state.counters["us_per_entry"] = (Median(cpu) - Median(empty_cpu)) / entries;
+  state.counters["bytes_per_entry"] = (Median(rss) - Median(empty_rss)) * 1024 / entries;
+  wxRemoveFile(BenchPath());
+}
+BENCHMARK(BM_ReadCatalogueFresh)->Arg(20000)->Arg(200000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_WriteCatalogue(benchmark::State& state) {
   wxInitializer init;

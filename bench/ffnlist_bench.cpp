@@ -31,34 +31,12 @@ std::chrono::nanoseconds ThreadCPUTime() {
   return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-constexpr size_t kPageBytes = 130 * 1024;
-constexpr int kStories = 25;
-
-// The fixture page grown to 25 stories (its five readable ones with new
-// ids) and padded with script to the size of a real listing page.
-std::string ListingPage() {
-  const FFNListingParts parts = CutFFNListing();
-  std::string stories;
-  for (int i = 0; i < kStories && !parts.rows.empty(); ++i) {
-    std::string row = parts.rows[i % parts.rows.size()];
-    for (size_t p = row.find("/s/100"); p != std::string::npos; p = row.find("/s/100", p + 1))
-      row.replace(p, 6, "/s/" + std::to_string(20 + i) + "0");
-    stories += row;
-  }
-  std::string page = parts.head + stories + parts.tail;
-  std::string padding = "<script>\n";
-  while (page.size() + padding.size() < kPageBytes)
-    padding += "var xtoggle = function(a) { return a < 3 && a > 1 ? '<div class=zlist>' : \"</div>\"; };\n";
-  padding += "</script>\n";
-  page.insert(page.find("</head>"), padding);
-  return page;
-}
-
+constexpr int kStories = kFFNListingStories;
 
 void BM_FFNListingPage(benchmark::State& state) {
   wxInitializer init;
   RegisterFFNFilterKinds();
-  const std::string bytes = ListingPage();
+  const std::string bytes = FFNListingPage();
   const wxString page = wxString::FromUTF8(bytes.data(), bytes.size());
   vxFFNSCategory category("anime", "<a href=\"/anime/Naruto/\" title=\"Naruto\">Naruto</a> <span class='gray'>(1,234)</span>");
   PageSink sink;
@@ -80,7 +58,7 @@ BENCHMARK(BM_FFNListingPage)->Unit(benchmark::kMicrosecond);
 // The page's bytes to text: the strict converter over the whole page (0)
 // against ASCII copied straight and only the other runs converted (1).
 void BM_DecodeListingPage(benchmark::State& state) {
-  const std::string bytes = ListingPage();
+  const std::string bytes = FFNListingPage();
   for (auto _ : state) {
     wxString page;
     if (state.range(0) == 0) {
@@ -101,7 +79,7 @@ BENCHMARK(BM_DecodeListingPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_FFNListingFromBytes(benchmark::State& state) {
   wxInitializer init;
   RegisterFFNFilterKinds();
-  const std::string bytes = ListingPage();
+  const std::string bytes = FFNListingPage();
   const std::string row_marker = "<div class='z-list zhover zpointer";
   vxFFNSCategory category("anime", "<a href=\"/anime/Naruto/\" title=\"Naruto\">Naruto</a> <span class='gray'>(1,234)</span>");
   PageSink sink;
@@ -139,7 +117,7 @@ BENCHMARK(BM_FFNListingFromBytes)->Unit(benchmark::kMicrosecond);
 
 // The floor: one memmem pass over the page per marker the parse seeks.
 void BM_FFNListingMarkerScan(benchmark::State& state) {
-  const std::string bytes = ListingPage();
+  const std::string bytes = FFNListingPage();
   const std::initializer_list<const char*> markers = {"<div style='width:100%;' class=xcontrast_outer id=content_parent>",
                                  "<img src='/static/fcons",
                                  " icon-chevron-right xicon-section-arrow'></span>",

@@ -26,3 +26,27 @@ inline FFNListingParts CutFFNListing() {
   parts.tail = fixture.substr(fixture.rfind(end) + end.size());
   return parts;
 }
+
+constexpr int kFFNListingStories = 25;
+
+// The fixture page grown to 25 stories (its five readable ones with new
+// ids) and padded with script to the size of a real listing page.
+inline std::string FFNListingPage() {
+  constexpr size_t kPageBytes = 130 * 1024;
+  constexpr int kStories = kFFNListingStories;
+  const FFNListingParts parts = CutFFNListing();
+  std::string stories;
+  for (int i = 0; i < kStories && !parts.rows.empty(); ++i) {
+    std::string row = parts.rows[i % parts.rows.size()];
+    for (size_t p = row.find("/s/100"); p != std::string::npos; p = row.find("/s/100", p + 1))
+      row.replace(p, 6, "/s/" + std::to_string(20 + i) + "0");
+    stories += row;
+  }
+  std::string page = parts.head + stories + parts.tail;
+  std::string padding = "<script>\n";
+  while (page.size() + padding.size() < kPageBytes)
+    padding += "var xtoggle = function(a) { return a < 3 && a > 1 ? '<div class=zlist>' : \"</div>\"; };\n";
+  padding += "</script>\n";
+  page.insert(page.find("</head>"), padding);
+  return page;
+}

@@ -17,40 +17,16 @@
 #include "fics/ficpart.h"
 #include "fics/ficpartao3.h"
 #include "fics/ficpartsites.h"
+#include "ficpages.h"
 #include "markerscan.h"
 
 namespace {
 
 constexpr size_t kPageBytes = 300 * 1024;
 
-// A paragraph block of about the wanted size: a chapter's text.
-std::string ChapterText(size_t bytes) {
-  std::string text;
-  while (text.size() < bytes)
-    text += "<p>The lanterns were lit one by one &amp; the watch went on; \"night\" fell over the town.</p>\n";
-  return text;
-}
-
-std::string Fill(const std::string& fixture, const std::map<std::string, std::string>& blanks) {
-  std::string page = ReadBenchFixture("fics/" + fixture);
-  for (const auto& b : blanks) {
-    const std::string key = "@" + b.first + "@";
-    for (size_t at = page.find(key); at != std::string::npos; at = page.find(key, at + b.second.size()))
-      page.replace(at, key.size(), b.second);
-  }
-  return page;
-}
-
 std::string Body(const std::string& page) { return ChapterText(kPageBytes > page.size() ? kPageBytes - page.size() : 0); }
 
-std::string FFNPage() {
-  std::string select = "<SELECT id=chap_select title=\"Chapter Navigation\" Name=chapter>";
-  for (int i = 1; i <= 40; ++i)
-    select += "<option  value=" + std::to_string(i) + (i == 2 ? " selected" : "") + ">" + std::to_string(i) + ". Chapter";
-  select += "</select>";
-  const std::string shell = Fill("ffn_chapter.html", {{"CHAPTER", "2"}, {"SELECT", select}, {"DATES", ""}, {"TEXT", "@"}});
-  return Fill("ffn_chapter.html", {{"CHAPTER", "2"}, {"SELECT", select}, {"DATES", ""}, {"TEXT", Body(shell)}});
-}
+std::string FFNPage() { return FFNChapterPage(kPageBytes); }
 
 std::string AO3Page() {
   std::string nav = "<select id=\"selected_id\" name=\"selected_id\">";

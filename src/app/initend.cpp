@@ -7,9 +7,11 @@
 #include "core/ficmark.h"
 #include "core/globalsettings.h"
 #include "core/htmlparse.h"
+#include "core/msgbox.h"
 #include "core/skeleton.h"
 #include "core/tracelog.h"
 #include "filters/makefilter.h"
+#include "filters/mapoffiltermaps.h"
 #include "sites/ao3/ao3catdata.h"
 #include "sites/ao3/ao3con.h"
 #include "sites/ao3/ao3filters.h"
@@ -56,22 +58,43 @@ bool LoadAtStart() {
   return true;
 }
 
-bool WriteAtFinish() {
-  filterglobals::Shutdown();
-  // Then, in this order:
+namespace {
+// Every data file in a fixed order; with `release` each store is freed once
+// saved, and libcurl is released last.
+bool SaveStores(bool release) {
+  if (release) {
+    filterglobals::Shutdown();
+  } else if (filterglobals::global_filters &&
+             !filterglobals::global_filters->WriteToFile(filterglobals::fnamex)) {
+    vxmsg::Show("The global filter groups could not be written to " + filterglobals::fnamex + "!",
+                "File Error!");
+  }
   WriteSkeletons();
-  mainskelc.reset();
-  m_google_info.reset();
-  FIMDescStoreFree();
+  if (release) {
+    mainskelc.reset();
+    m_google_info.reset();
+    FIMDescStoreFree();
+  }
   if (ffn_catorganizer::main_manager != nullptr) {
     ffn_catorganizer::main_manager->WriteToFile();  // only when a download replaced it
-    ffn_catorganizer::main_manager.reset();
+    if (release) ffn_catorganizer::main_manager.reset();
   }
   globalsettings::SaveSettings();
-  globalsettings::globaldirs.reset();
-  ao3_catdata::Closing();  // writes only when a download was accepted
+  if (release) {
+    globalsettings::globaldirs.reset();
+    ao3_catdata::Closing();  // writes only when a download was accepted
+  } else if (ao3_catdata::ao3_catmanager) {
+    ao3_catdata::ao3_catmanager->ToFile();
+  }
   ficm::StoreToFile();
-  ficm::data.reset();
-  curl_global_cleanup();
+  if (release) {
+    ficm::data.reset();
+    curl_global_cleanup();
+  }
   return true;
 }
+}  // namespace
+
+bool WriteAtFinish() { return SaveStores(true); }
+
+bool SaveAtFinish() { return SaveStores(false); }

@@ -10,3 +10,7 @@ bool LoadAtStart();
 // story marks too). Runs once, at
 // Quit, after every run has ended. Returns true.
 bool WriteAtFinish();
+
+// Saves every data file as WriteAtFinish does but frees nothing: for a
+// program that must end while runs still use the stores. Returns true.
+bool SaveAtFinish();

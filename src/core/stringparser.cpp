@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/utf8text.h"
 #include "core/utils.h"
 
 namespace {
@@ -187,12 +188,22 @@ vxStringParser::vxStringParser(const wchar_t* text, size_t length, bool case_sen
   Load(case_sensitive);
 }
 
+vxStringParser::~vxStringParser() {
+  // A page's buffers serve the thread's next page.
+  vxGiveSpare(own_);
+  vxGiveSpare(search_);
+}
+
 void vxStringParser::ChangeData(const wxString& text, bool case_sensitive) {
-  ChangeData(wxString(text), case_sensitive);
+  wxString copy;
+  if (text.length() > kSpareMin) vxTakeSpare(copy);
+  copy.assign(text);
+  ChangeData(std::move(copy), case_sensitive);
 }
 
 void vxStringParser::ChangeData(wxString&& text, bool case_sensitive) {
-  own_ = std::move(text);
+  own_.swap(text);
+  vxGiveSpare(text);
   lent_ = nullptr;
   length_ = own_.length();
   Load(case_sensitive);
@@ -228,6 +239,7 @@ const wxString& vxStringParser::GetSkipped() const {
 
 const std::string& vxStringParser::Bytes() const {
   if (!search_made_) {
+    if (length_ > kSpareMin && search_.capacity() < length_) vxTakeSpare(search_);
     SearchBytes(Chars(), length_, !case_sensitive_, search_);
     search_made_ = true;
   }

@@ -27,6 +27,7 @@ class vxStringParser : public wxObject {
   // Scans the characters where they are, without a copy: they must stay
   // unchanged as long as the scanner is used.
   vxStringParser(const wchar_t* text, size_t length, bool case_sensitive);
+  ~vxStringParser() override;
 
   // Replaces the text; position and previous position go back to 0.
   void ChangeData(const wxString& text, bool case_sensitive);

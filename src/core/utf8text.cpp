@@ -60,8 +60,11 @@ bool vxDecodeUTF8(const char* bytes, size_t length, wxString& out) {
   wchar_t* const dst = &chunk[0];
   wxString decoded;
   // A byte gives at most one character. A short text (a record line) goes
-  // over in one piece at its own size.
-  if (length > kChunk) decoded.reserve(length);
+  // over in one piece at its own size; a page goes into the thread's spare.
+  if (length > kChunk) {
+    vxTakeSpare(decoded);
+    decoded.reserve(length);
+  }
   std::wstring long_run;
   size_t n = 0;
   for (size_t i = 0; i < length;) {
@@ -96,6 +99,8 @@ bool vxDecodeUTF8(const char* bytes, size_t length, wxString& out) {
   // Text that is mostly not ASCII keeps no room a record would hold on to.
   if (length > kChunk && decoded.length() < length - length / 4) decoded.shrink_to_fit();
   out.swap(decoded);
+  // The text `out` held before is the thread's next spare.
+  if (length > kChunk) vxGiveSpare(decoded);
   return true;
 }
 

@@ -1,11 +1,8 @@
 #include "editors/editorlogic.h"
 
-#include <wx/filename.h>
-
 #include <numeric>
 
 #include "core/recordio.h"
-#include "filters/categories.h"
 #include "filters/filtermap.h"
 
 const wxString badnamemsg =
@@ -40,26 +37,4 @@ wxString FirstFreeName(const vxFilterMap& map, const wxString& base) {
 
 bool IsUsableFilterName(const wxString& name) {
   return name.find('@') == wxString::npos && name.find('#') == wxString::npos;
-}
-
-bool CategoryFileTaken(const vxCategories& categories, unsigned self, const wxString& path) {
-  for (unsigned i = 0; i < categories.GetCount(); ++i)
-    if (i != self && categories.PathAtIndex(i) == path) return true;
-  return self != vxCategories::DEFCAT && categories.UsesDefault() &&
-         categories.PathAtIndex(vxCategories::DEFCAT) == path;
-}
-
-bool MakeCategoryFileDistinct(vxCategories& categories, unsigned n) {
-  const wxString path = categories.PathAtIndex(n);
-  if (!CategoryFileTaken(categories, n, path)) return false;
-  wxFileName file(path);
-  const wxString ext = file.HasExt() ? "." + file.GetExt() : wxString();
-  const wxString stem = path.Left(path.length() - ext.length());
-  for (unsigned long k = 2;; ++k) {
-    wxString candidate = stem + wxString::Format(" (%lu)", k) + ext;
-    if (!CategoryFileTaken(categories, n, candidate)) {
-      categories.SetFilePath(n, candidate, categories.RelativePathAtIndex(n));
-      return true;
-    }
-  }
 }

@@ -1,12 +1,11 @@
 #pragma once
 // The bookkeeping behind the filter and category editors, kept apart from
-// their windows: reference texts, column widths, list index shifts, free
-// names and distinct output files.
+// their windows: reference texts, column widths, list index shifts and free
+// names.
 #include <wx/string.h>
 
 #include <vector>
 
-class vxCategories;
 class vxFilterMap;
 
 // The expression reference to a filter: "@name@" for a local filter,
@@ -27,11 +26,3 @@ wxString FirstFreeName(const vxFilterMap& map, const wxString& base);
 // A filter name may not hold '@' or '#': no reference could name it.
 bool IsUsableFilterName(const wxString& name);
 extern const wxString badnamemsg;
-
-// Whether another category (the default one included, while in use) of
-// the categories stores `path` as its output file, index `self` apart.
-bool CategoryFileTaken(const vxCategories& categories, unsigned self, const wxString& path);
-// Gives category n an output file no other category has: its file name
-// with " (2)", " (3)"... before the extension when the name is taken.
-// Returns whether the file name changed.
-bool MakeCategoryFileDistinct(vxCategories& categories, unsigned n);

@@ -73,6 +73,7 @@ vxExpressionFilter* vxCategories::AddNewCategory(const wxString& catname) {
   filter->SetName(catname);
   filter->SetFiltermapLink(localmap);
   Append(std::move(owned), CategoryFileName(catname), true);
+  MakeFileDistinct(static_cast<unsigned>(filters.size()) - 1);
   return filter;
 }
 
@@ -116,28 +117,67 @@ void vxCategories::SetFilePath(unsigned n, const wxString& fname, bool isrelativ
   relative[n] = isrelative;
 }
 
-wxString vxCategories::GetFullPath(unsigned n) const {
-  wxASSERT(n < filters.size() || n == DEFCAT);
-  if (n >= filters.size() && n != DEFCAT) return wxString();
-  if (!relative[n]) return fnames[n];
-  wxFileName path(basedir.empty() ? fnames[n]
-                                  : basedir + wxFileName::GetPathSeparator() + fnames[n]);
+wxString vxCategories::ResolvedPath(const wxString& fname, bool isrelative) const {
+  wxFileName path(isrelative && !basedir.empty()
+                      ? basedir + wxFileName::GetPathSeparator() + fname
+                      : fname);
   path.Normalize(wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE |
                  wxPATH_NORM_ABSOLUTE | wxPATH_NORM_LONG | wxPATH_NORM_SHORTCUT);
   return path.GetFullPath();
 }
 
+wxString vxCategories::GetFullPath(unsigned n) const {
+  wxASSERT(n < filters.size() || n == DEFCAT);
+  if (n >= filters.size() && n != DEFCAT) return wxString();
+  return relative[n] ? ResolvedPath(fnames[n], true) : fnames[n];
+}
+
+bool vxCategories::FileTaken(unsigned self, const wxString& fname, bool isrelative,
+                             unsigned* owner) const {
+  const wxString wanted = ResolvedPath(fname, isrelative);
+  auto takes = [&](unsigned i) {
+    if (i == self || !IsFileSlot(i) || fnames[i].empty() ||
+        ResolvedPath(fnames[i], relative[i]) != wanted)
+      return false;
+    if (owner) *owner = i;
+    return true;
+  };
+  for (unsigned i = 0; i < filters.size(); ++i)
+    if (takes(i)) return true;
+  return takes(DEFCAT);
+}
+
+bool vxCategories::MakeFileDistinct(unsigned n) {
+  wxASSERT(IsFileSlot(n));
+  if (!IsFileSlot(n) || !FileTaken(n, fnames[n], relative[n])) return false;
+  const wxString path = fnames[n];
+  wxFileName file(path);
+  const wxString ext = file.HasExt() ? "." + file.GetExt() : wxString();
+  const wxString stem = path.Left(path.length() - ext.length());
+  for (unsigned long k = 2;; ++k) {
+    wxString candidate = stem + wxString::Format(" (%lu)", k) + ext;
+    if (!FileTaken(n, candidate, relative[n])) {
+      fnames[n] = candidate;
+      return true;
+    }
+  }
+}
+
 void vxCategories::SetUseDefault(bool flag) {
+  usedefault = flag;
   if (flag && fnames[DEFCAT].empty()) {
     fnames[DEFCAT] = CategoryFileName(GetName());
     relative[DEFCAT] = true;
+    MakeFileDistinct(DEFCAT);
   }
-  usedefault = flag;
 }
 
 bool vxCategories::ChangeDefaultFName(const wxString& searchname) {
-  if (searchname.empty() || !usedefault) return false;
-  fnames[DEFCAT] = UBReplace(searchname, UFNAME_DELIMS) + ".html";
+  if (searchname.Strip(wxString::both).empty() || !usedefault) return false;
+  const wxString fname = UBReplace(searchname, UFNAME_DELIMS) + ".html";
+  // Another category writes there: the file stays as it is.
+  if (FileTaken(DEFCAT, fname, true)) return false;
+  fnames[DEFCAT] = fname;
   relative[DEFCAT] = true;
   SetDescription(searchname + " " + (!filters.empty() ? "Default " : "") + "Results");
   return true;

@@ -21,7 +21,8 @@ class vxCategories : public vxBaseCollection {
   bool AddMid2ToFile(wxTextFile* file) const override;
   bool ReadMid2FromFile(vxFileReader* reader) override;
 
-  // Null when 32 categories exist; the new filter stays owned here.
+  // Null when 32 categories exist; the new filter stays owned here. Its
+  // file is named after it, made distinct (MakeFileDistinct).
   vxExpressionFilter* AddNewCategory(const wxString& name);
   void ReplaceAtIndex(unsigned n, vxExpressionFilter* filter);
   vxExpressionFilter* GetAtIndex(unsigned n) const;
@@ -31,8 +32,23 @@ class vxCategories : public vxBaseCollection {
   bool RelativePathAtIndex(unsigned n) const;
   void SetFilePath(unsigned n, const wxString& fname, bool relative);
   wxString GetFullPath(unsigned n) const;
+  // Whether a category other than `self` (the default one counts while in
+  // use) writes to the file a stored name stands for; the first such
+  // category's index goes to `owner`. Resolved paths are compared, so a
+  // relative and an absolute form of one file are one file.
+  bool FileTaken(unsigned self, const wxString& fname, bool relative,
+                 unsigned* owner = nullptr) const;
+  // Gives category n (or the default one) a file no other category has:
+  // " (2)", " (3)"... before the extension while the name is taken.
+  // Returns whether the file name changed.
+  bool MakeFileDistinct(unsigned n);
   bool UsesDefault() const { return usedefault; }
+  // Switching on gives the default category a file named after the
+  // categories when it has none, made distinct.
   void SetUseDefault(bool flag);
+  // Names the default category's file after the search; false, changing
+  // nothing, for a blank name, without the default category or when
+  // another category writes to that file.
   bool ChangeDefaultFName(const wxString& searchname);
   bool NotEmpty() const { return !filters.empty() || usedefault; }
   bool ChIndex(unsigned n) const;
@@ -58,6 +74,8 @@ class vxCategories : public vxBaseCollection {
  private:
   // Index of the slot for file names and relative flags (n < count or 32).
   bool IsFileSlot(unsigned n) const;
+  // The file a stored name stands for, relative names under the base.
+  wxString ResolvedPath(const wxString& fname, bool relative) const;
   void Append(std::unique_ptr<vxExpressionFilter> filter, const wxString& fname, bool rel);
 
   vxFilterMap* localmap = nullptr;  // not owned

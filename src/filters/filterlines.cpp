@@ -21,7 +21,8 @@ bool vxTextFormFilter::ReadRestFromFile(vxFileReader* reader) {
 
 unsigned vxTextFormFilter::ExtraLines() const { return 1; }
 
-wxString vxTextFormFilter::ReadContext() const { return GetTypeID() + "::ReadRestFromFile"; }
+// A leaf's class name is "vx" and its type id.
+wxString vxTextFormFilter::ReadContext() const { return "vx" + GetTypeID() + "::ReadRestFromFile"; }
 
 bool vxTextFormFilter::EscapedLine() const { return false; }
 

@@ -20,7 +20,7 @@ class vxTextFormFilter : public vxBaseFilter {
  protected:
   // The read error for a line FromString refuses.
   virtual wxString RefusedLine() const = 0;
-  // The read context a read error names; by default the type id's.
+  // The read context a read error names; by default the leaf class's.
   virtual wxString ReadContext() const;
   // Expression sources may hold the record's delimiters, so their line is
   // escaped; other text forms stand as they are.

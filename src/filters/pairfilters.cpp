@@ -19,13 +19,13 @@ namespace {
 const wxString kReadContext = "vxPairFilterCore::ReadRestFromFile";
 const wxString kFriendship = " friendship";
 
-// Whether a word equals a name but for case, as wxString::CmpNoCase tells:
-// same length, characters equal once lowered by the locale.
+// Whether a word equals a name but for case: same length, characters
+// equal once folded as expressions fold them (not by the user's locale).
 bool SameNoCase(std::wstring_view word, const wxString& name) {
   if (word.size() != name.length()) return false;
   const wchar_t* n = name.wc_str();
   for (size_t i = 0; i < word.size(); ++i) {
-    if (wxTolower(word[i]) != wxTolower(n[i])) return false;
+    if (FoldChar(word[i]) != FoldChar(n[i])) return false;
   }
   return true;
 }
@@ -269,7 +269,7 @@ bool vxPairFilterCore::MainMatch(const vxBasePD& item, size_t lastStart) const {
   const wxString& text = item.GetDescription();
   if (MatchSpecialsString(text)) return true;
   if (starts == 0) return false;
-  const wxString lowtext = text.Lower();
+  const wxString lowtext = FoldCase(text);
   for (size_t s = 0; s < starts; ++s) {
     if (MatchMultipleString(lowtext, s)) return true;
   }
@@ -307,7 +307,7 @@ bool vxPairFilterCore::MatchMultipleToken(vxTextWords& tokens, size_t s) const {
 bool vxPairFilterCore::DoMatchString(const wxString& lowtext, size_t s, size_t t) const {
   wxASSERT_MSG(s < t && t < namedata.size(), "nameset indexes out of order");
   for (const wxString& a : namedata[s]) {
-    if (lowtext.Find(a.Lower()) == wxNOT_FOUND) continue;
+    if (lowtext.Find(FoldCase(a)) == wxNOT_FOUND) continue;
     for (const wxString& b : namedata[t]) {
       if (LookForPairString(lowtext, a, b, separators, flags)) return true;
     }

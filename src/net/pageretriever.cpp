@@ -164,6 +164,8 @@ bool vxCurlPageRetriever::SetStartData(vxDownloadParams* newparams, const wxStri
   params = newparams;
   url = newurl;
   urlset = true;
+  // The body goes into the room the thread's last page had.
+  vxTakeSpare(raw);
   return true;
 }
 
@@ -171,7 +173,7 @@ void vxCurlPageRetriever::ClearThings() {
   handle.reset();
   connected = false;
   responsecode = 0;
-  std::string().swap(raw);
+  vxGiveSpare(raw);
   retryworthy = false;
   toolarge = false;
   redirect.clear();
@@ -251,7 +253,7 @@ bool vxCurlPageRetriever::CheckResultCodes() {
   vxXLogMessage("vxCurlPageRetriever::CheckResultCodes", 3, vxDown::FetchResult2String(reason));
   vxXLogMessageI("vxCurlPageRetriever::CheckResultCodes", 4, static_cast<int>(responsecode));
   vxXLogMessageU("vxCurlPageRetriever::CheckResultCodes", 5, static_cast<unsigned long>(raw.size()));
-  if (reason != vxDown::vxfr_SUCCESS) std::string().swap(raw);  // failures count no bytes
+  if (reason != vxDown::vxfr_SUCCESS) vxGiveSpare(raw);  // failures count no bytes
   retryworthy = reason == vxDown::vxfr_TIMEOUT || reason == vxDown::vxfr_FAILED || reason == vxDown::vxfr_SSL;
   return reason == vxDown::vxfr_SUCCESS;
 }
@@ -285,7 +287,7 @@ bool vxCurlPageRetriever::RawToString(const wxString& charset) {
   AccumulateCheck();
   wxString decoded = Decode(raw, charset);
   if (decoded.empty()) decoded = Decode(raw, "iso8859-1");
-  std::string().swap(raw);  // one copy of the page at a time
+  vxGiveSpare(raw);  // one copy of the page at a time
   if (decoded.empty()) {
     reason = vxDown::vxfr_FAILED;  // nothing readable came of the bytes: asked again,
     retryworthy = true;            // like an empty body

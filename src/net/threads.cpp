@@ -6,6 +6,7 @@
 
 #include "core/globalsettings.h"
 #include "core/tracelog.h"
+#include "core/utf8text.h"
 #include "core/utils.h"
 #include "net/pauser.h"
 #include "net/runrelay.h"
@@ -110,7 +111,11 @@ void vxCoreThread::TAssertLog(bool condition, const wxString& function,
 
 vxThreadWithDownload::~vxThreadWithDownload() = default;
 
-void vxThreadWithDownload::DropPage() { pagetext.reset(); }
+void vxThreadWithDownload::DropPage() {
+  // The page's room serves the thread's next page.
+  if (pagetext) vxGiveSpare(*pagetext);
+  pagetext.reset();
+}
 
 bool vxThreadWithDownload::SetParams(vxDownloadParams* newparams) {
   if (!newparams) return false;

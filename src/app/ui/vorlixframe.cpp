@@ -1,13 +1,16 @@
 #include "app/ui/vorlixframe.h"
 
+#include <cstdlib>
 #include <utility>
 
+#include <wx/app.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
+#include <wx/time.h>
 #include <wx/utils.h>
 
 #include <memory>
@@ -29,6 +32,7 @@
 #include "ffnupdate/ffnbundle.h"
 #include "ffnupdate/ui/updatetab.h"
 #include "mirror/ui/updatedirdialog.h"
+#include "net/rungate.h"
 #include "net/threadevent.h"
 #include "net/ui/progresspanels.h"
 #include "net/ui/quitstopper.h"
@@ -131,6 +135,7 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
 }
 
 VorlixFrame::~VorlixFrame() {
+  if (quitting) vxrungate::Reopen();
   if (globalsettings::topwindow == this) {
     globalsettings::topwindow = nullptr;
     globalsettings::topwindowid = wxID_ANY;
@@ -604,6 +609,19 @@ VorlixFrame::PathAsker VorlixFrame::SetPathAsker(PathAsker asker) {
   return previous;
 }
 
+namespace {
+VorlixFrame::ProcessEnder& Ender() {
+  static VorlixFrame::ProcessEnder ender = [] { std::_Exit(EXIT_SUCCESS); };
+  return ender;
+}
+}  // namespace
+
+VorlixFrame::ProcessEnder VorlixFrame::SetProcessEnder(ProcessEnder ender) {
+  ProcessEnder previous = Ender();
+  Ender() = std::move(ender);
+  return previous;
+}
+
 bool VorlixFrame::GetFileNameVSS(wxString& path, bool save, const wxString& name) {
   return AskPath(MakeFileDialogVSS(save, name), path);
 }
@@ -679,20 +697,22 @@ void VorlixFrame::OnClose(wxCloseEvent& event) {
     StartQuit();
     return;
   }
-  // The close cannot wait for running searches: save what there is now.
-  StartQuit();
-  if (!quit_done) FinishQuit();
+  ForcedClose();
 }
 
 void VorlixFrame::StartQuit() {
   if (quitting) return;
   quitting = true;
+  vxrungate::CloseForQuit();
+  ++quit_steps_;  // its yields may handle the end of a run
   vxXLogMessage("VorlixFrame::OnQuit", 1);
   wxBeginBusyCursor();
   quit_notice = new vxTextStatusDialog(
       this, wxID_ANY, "The Application is closing",
       "Please wait while information is saved. This could take a few minutes.", wxSize(400, 80));
   quit_notice->Show();
+  // No window but the notice takes input: nothing new is started.
+  quit_disabler_ = std::make_unique<wxWindowDisabler>(quit_notice);
   // Let the notice paint before the saving starts.
   wxYield();
   wxMilliSleep(400);
@@ -711,24 +731,58 @@ void VorlixFrame::StartQuit() {
     if (tool != nullptr && tool->StopForQuit([this](int id) { RunEnded(id); }))
       runs_to_end.insert(child->GetId());
   }
-  if (runs_to_end.empty()) FinishQuit();
+  --quit_steps_;
+  FinishWhenRunsEnded();
 }
 
 void VorlixFrame::RunEnded(int window_id) {
   if (!quitting || quit_done) return;
   runs_to_end.erase(window_id);
-  if (runs_to_end.empty()) FinishQuit();
+  FinishWhenRunsEnded();
+}
+
+void VorlixFrame::FinishWhenRunsEnded() {
+  if (quit_done || finish_queued_ || quit_steps_ > 0 || !runs_to_end.empty()) return;
+  finish_queued_ = true;
+  CallAfter(&VorlixFrame::FinishQuit);
 }
 
 void VorlixFrame::FinishQuit() {
-  if (quit_done) return;
+  finish_queued_ = false;
+  if (quit_done || quit_steps_ > 0 || !runs_to_end.empty()) return;
+  // A window's last notices (a download's done or abort) may still wait in
+  // the queue; they reach the stores before the stores go.
+  if (wxTheApp->HasPendingEvents()) {
+    FinishWhenRunsEnded();
+    return;
+  }
   quit_done = true;
   bool written = WriteAtFinish();
   vxXLogMessageB("VorlixFrame::OnQuit", 2, written);
+  quit_disabler_.reset();
   if (quit_notice) {
     quit_notice->Destroy();
     quit_notice = nullptr;
   }
   wxEndBusyCursor();
   Destroy();
+}
+
+void VorlixFrame::ForcedClose() {
+  StartQuit();
+  ++quit_steps_;
+  const wxLongLong until = wxGetLocalTimeMillis() + kForcedCloseWaitMs;
+  while (!runs_to_end.empty() && wxGetLocalTimeMillis() < until) {
+    wxTheApp->Yield(true);
+    if (!runs_to_end.empty()) wxMilliSleep(10);
+  }
+  --quit_steps_;
+  if (runs_to_end.empty()) {
+    FinishWhenRunsEnded();
+    return;
+  }
+  quit_done = true;
+  bool written = SaveAtFinish();
+  vxXLogMessageB("VorlixFrame::OnQuit", 3, written);
+  Ender()();
 }

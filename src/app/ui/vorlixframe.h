@@ -7,6 +7,7 @@
 
 #include <map>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "app/pagetracker.h"
@@ -16,6 +17,7 @@ class wxFileDialog;
 class wxMenu;
 class wxNotebook;
 class wxBookCtrlEvent;
+class wxWindowDisabler;
 class vxTextStatusDialog;
 class vxFFNCatDownloadStatus;
 class vxMainSearchGroup;
@@ -84,6 +86,14 @@ class VorlixFrame : public wxFrame {
   // a real dialog waits for the user. Returns the previous one.
   using PathAsker = std::function<bool(wxFileDialog& dialog, wxString& path)>;
   static PathAsker SetPathAsker(PathAsker asker);
+  // How the program ends when a close that cannot wait finds runs still
+  // live after the wait: at once, running no destructor, as the runs still
+  // use the stores, the tabs and the network library. Tests end otherwise.
+  // Returns the previous one.
+  using ProcessEnder = std::function<void()>;
+  static ProcessEnder SetProcessEnder(ProcessEnder ender);
+  // How long that close waits for the runs' exit notices.
+  static constexpr int kForcedCloseWaitMs = 4000;
   // The dialogs above, built but not shown.
   wxFileDialog* MakeFileDialogVSS(bool save, const wxString& name);
   wxFileDialog* MakeFileDialogVSR(bool save, const wxString& name);
@@ -162,11 +172,22 @@ class VorlixFrame : public wxFrame {
   // True when the window id is that of the current tab.
   bool IsCurrentTab(int window_id) const;
 
-  // Quit: show the notice, stop every run, and once all have ended save
-  // everything and destroy the frame.
+  // Quit: no new run may start from here on; show the notice, stop every
+  // run, and once all have ended save everything and destroy the frame.
   void StartQuit();
   void RunEnded(int window_id);
+  // Queues the last step once every run has ended and no step of Quit is
+  // on the stack (a step may let events through: the frame must outlive it).
+  void FinishWhenRunsEnded();
+  // The last step: waits, queued again, until every notice the windows
+  // queued before their runs ended was handled, then saves, frees the
+  // stores and destroys the frame.
   void FinishQuit();
+  // A close that cannot be refused (the desktop session ends): Quit, and
+  // wait a bounded time, still handling events, for the runs to end. Runs
+  // still live then keep what they use: the data is saved and the program
+  // ends at once.
+  void ForcedClose();
 
   vxPageTracker tracker;
   wxMenuBar* menubar = nullptr;
@@ -179,6 +200,9 @@ class VorlixFrame : public wxFrame {
   bool quitting = false;
   bool quit_done = false;
   std::set<int> runs_to_end;  // window ids of tabs whose stop Quit awaits
+  int quit_steps_ = 0;        // steps of Quit now on the stack
+  bool finish_queued_ = false;
+  std::unique_ptr<wxWindowDisabler> quit_disabler_;  // the windows take no input during Quit
   std::map<int, bool> menu_wanted;  // commands not listed are wanted
   std::set<int> menu_handled_;      // commands bound to a handler
   vxTextStatusDialog* quit_notice = nullptr;

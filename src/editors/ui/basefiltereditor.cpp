@@ -68,6 +68,11 @@ bool vxBaseFilterEditor::ChangeFilter(const vxBaseFilter* filter) {
   return true;
 }
 
+void vxBaseFilterEditor::ChangeMap(vxFilterMap* map) {
+  wxASSERT_MSG(map, "no map to bind");
+  if (map) containing = map;
+}
+
 void vxBaseFilterEditor::ChangeBoxName(const wxString& label) {
   boxsizer->GetStaticBox()->SetLabel(label);
 }

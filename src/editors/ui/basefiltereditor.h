@@ -30,6 +30,9 @@ class vxBaseFilterEditor : public wxPanel {
   virtual bool GeneralCheck() const = 0;
 
   bool ChangeFilter(const vxBaseFilter* filter);
+  // The map the edited filter lives in (its names are checked against it)
+  // becomes this one; the filter shown must be loaded from it next.
+  virtual void ChangeMap(vxFilterMap* map);
   void ChangeBoxName(const wxString& label);
   void NameLoad();
   // The edited name is the current filter's, or one no filter of the map

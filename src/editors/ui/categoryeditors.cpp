@@ -132,21 +132,36 @@ void vxRelativeFilePicker::ProcessFnameBtn(wxCommandEvent&) {
   wxFileDialog dialog(this, "Choose a result path and filename", start.GetPath(),
                       start.GetFullName(), "HTML files (*.html;*.htm)|*.html;*.htm", wxFD_SAVE);
   if (vxmsg::ShowDialog(dialog) != wxID_OK) return;
-  const wxString chosen = dialog.GetPath();
+  TakePickedPath(dialog.GetPath());
+}
+
+bool vxRelativeFilePicker::TakePickedPath(const wxString& chosen) {
+  unsigned owner = 0;
+  if (categories->FileTaken(unsigned(index), chosen, false, &owner)) {
+    const wxString other = owner == vxCategories::DEFCAT
+                               ? "the default category \"" + categories->GetName() + "\""
+                               : "the category \"" + categories->NameAtIndex(owner) + "\"";
+    vxmsg::Show("The file " + chosen + " is already the result file of " + other +
+                    ". Two categories cannot write into one file.",
+                "File already in use", wxOK | wxICON_ERROR);
+    return false;
+  }
+  const wxString base = categories->GetBaseDir();
   if (absolute->GetValue()) {
     Store(chosen, false);
-    return;
+    return true;
   }
   wxString relative;
   if (RelativeOf(chosen, base, relative)) {
     Store(relative, true);
-    return;
+    return true;
   }
   int answer = vxmsg::Show(cbmd_base + ".\n" + "Do we just make this path absolute?",
                            "Something must be done", wxOK | wxCANCEL | wxICON_ERROR);
-  if (answer != wxOK) return;
+  if (answer != wxOK) return false;
   Store(chosen, false);
   absolute->SetValue(true);
+  return true;
 }
 
 // ---------------------------------------------------------------- category editor
@@ -419,10 +434,10 @@ bool vxMainCategoriesEditor::DefaultFileIsDerived() const {
 
 bool vxMainCategoriesEditor::ChangeSearchName(wxString name) {
   wxASSERT_MSG(categories, "no categories");
-  const bool derived = DefaultFileIsDerived();
-  if (!name.Strip(wxString::both).empty()) searchname = name;
-  // A path the user picked is kept.
-  if (!derived || !categories->ChangeDefaultFName(name)) return false;
+  // A path the user picked is kept; so is the file when another category
+  // writes to the one the name gives (the name it came from stays known).
+  if (!DefaultFileIsDerived() || !categories->ChangeDefaultFName(name)) return false;
+  searchname = name;
   defeditor->ReloadNames();
   return true;
 }
@@ -473,9 +488,8 @@ void vxMainCategoriesEditor::ProcessAddBtn(wxCommandEvent&) {
   const wxString name = vxmsg::AskText("Please enter a non-blank name for the Category",
                                        "Catalog Name Entry", "New Category", this);
   if (name.empty()) return;
+  // Its file is made distinct: two categories never write into one file.
   if (!categories->AddNewCategory(name)) return;
-  // Two categories never write into one file.
-  MakeCategoryFileDistinct(*categories, categories->GetCount() - 1);
   bookeditor->CategoryAdded();
   if (categories->GetCount() >= vxCategories::MAXCATS) addbutton->Enable(false);
 }

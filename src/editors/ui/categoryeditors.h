@@ -33,6 +33,9 @@ class vxRelativeFilePicker : public wxPanel {
 
   void ReloadNames();
   void ChangeCategoryIndex(unsigned long index);
+  // Takes a path chosen in "Pick Path"'s dialog; false, after a message
+  // naming the other category, for a file another category writes.
+  bool TakePickedPath(const wxString& chosen);
   unsigned long GetIndex() const { return index; }
   wxStaticText* GetPathLabel() const { return pathlabel; }
   wxCheckBox* GetAbsoluteBox() const { return absolute; }

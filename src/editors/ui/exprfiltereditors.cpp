@@ -60,6 +60,11 @@ void vxExprFilterEditor::LoadFilter(const vxBaseFilter* filter) {
   panel->SetData(filter->ToString(), message);
 }
 
+void vxExprFilterEditor::ChangeMap(vxFilterMap* map) {
+  vxBaseFilterEditor::ChangeMap(map);
+  panel->ChangeMap(map);
+}
+
 vxBaseFilter* vxExprFilterEditor::GetFilter() {
   wxString message;
   return Named(panel->CheckFilter(message));

@@ -34,6 +34,7 @@ class vxExprFilterEditor : public vxBaseFilterEditor {
   void LoadFilter(const vxBaseFilter* filter) override;
   vxBaseFilter* GetFilter() override;
   bool GeneralCheck() const override;
+  void ChangeMap(vxFilterMap* map) override;
 
   vxExpressionEditor* GetPanel() const { return panel; }
   bool IsGlobal() const { return global; }

@@ -70,6 +70,11 @@ std::unique_ptr<vxExpressionFilter> vxExpressionEditor::Parse(const wxString& te
   return filter;
 }
 
+void vxExpressionEditor::ChangeMap(vxFilterMap* newMap) {
+  wxASSERT_MSG(newMap, "expression editor without a filter map");
+  if (newMap) map = newMap;
+}
+
 bool vxExpressionEditor::CheckExpr(const wxString& text, wxString& message) const {
   if (text.empty()) {
     message = emptyexprmsg;

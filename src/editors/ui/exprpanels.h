@@ -35,6 +35,9 @@ class vxExpressionEditor : public vxExprBoxBase {
   // filter that names itself, directly or through others, is refused.
   void SetOwnName(std::function<wxString()> provider) { ownname = std::move(provider); }
   bool IsGlobalOnly() const { return globalonly; }
+  // Checks and picks from now on refer to this map.
+  void ChangeMap(vxFilterMap* newMap);
+  const vxFilterMap* GetMap() const { return map; }
 
  private:
   std::unique_ptr<vxExpressionFilter> Parse(const wxString& text, wxString& message) const;

@@ -58,6 +58,9 @@ bool vxFilterMapEditor::ChangeMap(vxFilterMap* mapIn) {
   wxASSERT_MSG(mapIn, "no map to edit");
   if (!mapIn) return false;
   map = mapIn;
+  // The editor on show may stay for a filter of the same type: it checks
+  // names and references against the new map from now on.
+  if (editor) editor->ChangeMap(map);
   list->SetContents(map, "");
   selindex = -1;
   if (map->IsEmpty()) {
@@ -68,6 +71,14 @@ bool vxFilterMapEditor::ChangeMap(vxFilterMap* mapIn) {
   }
   Layout();
   return true;
+}
+
+void vxFilterMapEditor::DropMap() {
+  SetNoFilter();
+  list->DeleteAllItems();
+  map = nullptr;
+  selindex = -1;
+  BtnEnable(false);
 }
 
 bool vxFilterMapEditor::ChangeFilter(unsigned long index) {
@@ -308,6 +319,12 @@ bool vxMapEditPanel::ChangeMap(vxFilterMap* map) {
   hasmap = true;
   shown = map;
   return true;
+}
+
+void vxMapEditPanel::DropMap() {
+  mapeditor->DropMap();
+  hasmap = false;
+  shown = nullptr;
 }
 
 void vxMapEditPanel::ChangeBoxName(const wxString& label) { box->GetStaticBox()->SetLabel(label); }

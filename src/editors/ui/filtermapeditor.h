@@ -31,6 +31,8 @@ class vxFilterMapEditor : public wxPanel {
                     const wxArrayString* types);
 
   bool ChangeMap(vxFilterMap* map);
+  // Shows no map: the editor and the list go, nothing refers to the old map.
+  void DropMap();
   bool ChangeFilter(unsigned long index);
   bool LoadSelected();
   void SetNoFilter();
@@ -104,6 +106,8 @@ class vxMapEditPanel : public wxPanel {
   vxMapEditPanel(wxWindow* parent, wxWindowID id, vxFilterMap* map, const wxString& name);
 
   bool ChangeMap(vxFilterMap* map);
+  // Shows no group (the group shown is about to go).
+  void DropMap();
   void ChangeBoxName(const wxString& label);
 
   vxNameDescEditor* GetNameDesc() const { return namedesc; }

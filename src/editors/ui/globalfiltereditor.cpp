@@ -108,6 +108,7 @@ bool vxGlobalFilterEditor::ChangeMap(const unsigned long& index) {
 void vxGlobalFilterEditor::SetNoMap() {
   if (nomap) return;
   ShowGroupPanel(false);
+  mappanel->DropMap();
   maplist->SetSelection(wxNOT_FOUND);
   shownmap = nullptr;
   shownname.clear();
@@ -173,13 +174,16 @@ void vxGlobalFilterEditor::SavePressed(wxCommandEvent&) {
   if (nomap || shownmap == nullptr) return;
   vxNameDescEditor* namedesc = mappanel->GetNameDesc();
   const wxString newname = namedesc->TryGetName();
+  bool refused = false;
   if (newname != shownname) {
     size_t newindex = 0;
+    refused = true;
     if (!IsUsableFilterName(newname)) {
       vxmsg::Show(kBadChars + "The group keeps its name.", kRenameCaption, wxOK);
     } else if (!groups->RenameMap(shownname, newname, newindex)) {
       vxmsg::Show(kInUse + "The group keeps its name.", kRenameCaption, wxOK);
     } else {
+      refused = false;
       maplist->Delete(static_cast<unsigned>(shownindex));
       maplist->Insert(newname, static_cast<unsigned>(newindex));
       maplist->SetSelection(static_cast<int>(newindex));
@@ -189,6 +193,8 @@ void vxGlobalFilterEditor::SavePressed(wxCommandEvent&) {
     }
   }
   shownmap->SetDescription(namedesc->GetDesc());
+  // The name box shows the name the group kept.
+  if (refused) namedesc->SetFromObj(shownmap);
 }
 
 void vxGlobalFilterEditor::MapPicked(wxCommandEvent&) { LoadSelectedMap(); }

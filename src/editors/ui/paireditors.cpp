@@ -142,6 +142,22 @@ bool vxPairFilEditPanelCore::SaveData(vxPairFilterCore* filter) const {
   return true;
 }
 
+bool vxPairFilEditPanelCore::AddBoxNames(vxPairFilterCore* filter, const wxString& text,
+                                         const wxString& box) const {
+  if (filter->AddNameset(text)) return true;
+  ShowProblem("There is no name in the box of " + box + ": \"" + text + "\".");
+  return false;
+}
+
+bool vxPairFilEditPanelCore::SaveFilterData(vxPairFilterCore* filter) const {
+  return filter != nullptr && CheckNames() && SaveData(filter) && AddNames(filter);
+}
+
+bool vxPairFilEditPanelCore::CheckNames() const {
+  vxPairFilterSingle scratch;
+  return AddNames(&scratch);
+}
+
 bool vxPairFilEditPanelCore::CheckSeps() const {
   if (!Trimmed(seps).empty()) return true;
   ShowProblem(kEmptySeps);
@@ -171,14 +187,11 @@ bool vxPairFilEditPanelSingle::LoadFilterData(const vxPairFilterCore* filter) {
   return true;
 }
 
-bool vxPairFilEditPanelSingle::SaveFilterData(vxPairFilterCore* filter) const {
-  if (filter == nullptr || !CheckNames() || !SaveData(filter)) return false;
-  filter->AddNameset(Trimmed(first));
-  filter->AddNameset(Trimmed(second));
-  return true;
+bool vxPairFilEditPanelSingle::AddNames(vxPairFilterCore* filter) const {
+  return CheckTwoBoxes(first, second) &&
+         AddBoxNames(filter, Trimmed(first), "the first person") &&
+         AddBoxNames(filter, Trimmed(second), "the second person");
 }
-
-bool vxPairFilEditPanelSingle::CheckNames() const { return CheckTwoBoxes(first, second); }
 
 // ---- list ----
 
@@ -200,14 +213,13 @@ bool vxPairFilEditPanelList::LoadFilterData(const vxPairFilterCore* filter) {
   return true;
 }
 
-bool vxPairFilEditPanelList::SaveFilterData(vxPairFilterCore* filter) const {
-  if (filter == nullptr || !CheckNames() || !SaveData(filter)) return false;
-  filter->AddNameset(Trimmed(first));
-  for (const wxString& line : FilledLines(others)) filter->AddNameset(line);
+bool vxPairFilEditPanelList::AddNames(vxPairFilterCore* filter) const {
+  if (!CheckTwoBoxes(first, others) || !AddBoxNames(filter, Trimmed(first), "the first person"))
+    return false;
+  for (const wxString& line : FilledLines(others))
+    if (!AddBoxNames(filter, line, "the other people")) return false;
   return true;
 }
-
-bool vxPairFilEditPanelList::CheckNames() const { return CheckTwoBoxes(first, others); }
 
 // ---- multi ----
 
@@ -229,20 +241,16 @@ bool vxPairFilEditPanelMulti::LoadFilterData(const vxPairFilterCore* filter) {
   return true;
 }
 
-bool vxPairFilEditPanelMulti::SaveFilterData(vxPairFilterCore* filter) const {
-  vxXLogMessage(L"vxPairFilEditPanelMulti::SaveFilterData", 1);
-  if (filter == nullptr || !CheckNames() || !SaveData(filter)) return false;
-  for (const wxString& line : FilledLines(people)) filter->AddNameset(line);
-  vxXLogMessageU(L"vxPairFilEditPanelMulti::SaveFilterData", 2, filter->GetNamesetCount());
+bool vxPairFilEditPanelMulti::AddNames(vxPairFilterCore* filter) const {
+  const wxArrayString lines = FilledLines(people);
+  vxXLogMessageU(L"vxPairFilEditPanelMulti::AddNames", 1, lines.GetCount());
+  if (lines.GetCount() < 2) {
+    ShowProblem("There must be at least two people (lines) in the names box.");
+    return false;
+  }
+  for (const wxString& line : lines)
+    if (!AddBoxNames(filter, line, "the people to be paired")) return false;
   return true;
-}
-
-bool vxPairFilEditPanelMulti::CheckNames() const {
-  const size_t filled = FilledLines(people).GetCount();
-  vxXLogMessageU(L"vxPairFilEditPanelMulti::CheckNames", 1, filled);
-  if (filled >= 2) return true;
-  ShowProblem("There must be at least two people (lines) in the names box.");
-  return false;
 }
 
 // ---- editors ----

@@ -21,9 +21,9 @@ class vxPairFilEditPanelCore : public wxPanel {
   virtual bool LoadFilterData(const vxPairFilterCore* filter) = 0;
   // Writes the panel into a new filter of the leaf's kind; false, after a
   // message, when the contents are refused.
-  virtual bool SaveFilterData(vxPairFilterCore* filter) const = 0;
+  bool SaveFilterData(vxPairFilterCore* filter) const;
   // Checks the name boxes, with a message on failure.
-  virtual bool CheckNames() const = 0;
+  bool CheckNames() const;
 
   bool LoadData(const vxPairFilterCore* filter);
   bool SaveData(vxPairFilterCore* filter) const;
@@ -44,6 +44,12 @@ class vxPairFilEditPanelCore : public wxPanel {
   wxTextCtrl* AddNameRow(const wxString& label, bool manyLines);
   // Both boxes hold a name, or a message says neither may be empty.
   bool CheckTwoBoxes(const wxTextCtrl* a, const wxTextCtrl* b) const;
+  // Adds the leaf's name sets, box by box, to the filter; false after a
+  // message when a box is refused.
+  virtual bool AddNames(vxPairFilterCore* filter) const = 0;
+  // One name set from a box (or a line of one): a text that holds no name
+  // once trimmed and split is refused with a message naming the box.
+  bool AddBoxNames(vxPairFilterCore* filter, const wxString& text, const wxString& box) const;
 
   wxBoxSizer* topsizer;
 
@@ -59,12 +65,12 @@ class vxPairFilEditPanelSingle : public vxPairFilEditPanelCore {
   vxPairFilEditPanelSingle(wxWindow* parent, const vxPairFilterCore* filter, wxWindowID id,
                            const wxString& name);
   bool LoadFilterData(const vxPairFilterCore* filter) override;
-  bool SaveFilterData(vxPairFilterCore* filter) const override;
-  bool CheckNames() const override;
   wxTextCtrl* GetFirstBox() const { return first; }
   wxTextCtrl* GetSecondBox() const { return second; }
 
  private:
+  bool AddNames(vxPairFilterCore* filter) const override;
+
   wxTextCtrl* first;
   wxTextCtrl* second;
 };
@@ -75,12 +81,12 @@ class vxPairFilEditPanelList : public vxPairFilEditPanelCore {
   vxPairFilEditPanelList(wxWindow* parent, const vxPairFilterCore* filter, wxWindowID id,
                          const wxString& name);
   bool LoadFilterData(const vxPairFilterCore* filter) override;
-  bool SaveFilterData(vxPairFilterCore* filter) const override;
-  bool CheckNames() const override;
   wxTextCtrl* GetFirstBox() const { return first; }
   wxTextCtrl* GetOthersBox() const { return others; }
 
  private:
+  bool AddNames(vxPairFilterCore* filter) const override;
+
   wxTextCtrl* first;
   wxTextCtrl* others;
 };
@@ -91,11 +97,11 @@ class vxPairFilEditPanelMulti : public vxPairFilEditPanelCore {
   vxPairFilEditPanelMulti(wxWindow* parent, const vxPairFilterCore* filter, wxWindowID id,
                           const wxString& name);
   bool LoadFilterData(const vxPairFilterCore* filter) override;
-  bool SaveFilterData(vxPairFilterCore* filter) const override;
-  bool CheckNames() const override;
   wxTextCtrl* GetPeopleBox() const { return people; }
 
  private:
+  bool AddNames(vxPairFilterCore* filter) const override;
+
   wxTextCtrl* people;
 };
 

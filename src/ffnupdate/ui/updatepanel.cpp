@@ -14,6 +14,7 @@
 #include "ffnupdate/ffnbundle.h"
 #include "ffnupdate/updaterun.h"
 #include "net/pauser.h"
+#include "net/rungate.h"
 #include "net/threadevent.h"
 #include "net/threads.h"
 #include "sites/ffn/ffnsearch.h"
@@ -224,6 +225,7 @@ vxUpDMainpanel::~vxUpDMainpanel() {
 }
 
 bool vxUpDMainpanel::StartThreads(unsigned forPhase) {
+  if (!vxrungate::MayStart()) return false;  // Quit has begun
   if (Starter()) return Starter()(*this, forPhase);
   switch (forPhase) {
     case 1:

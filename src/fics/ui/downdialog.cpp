@@ -17,6 +17,7 @@
 #include "fics/downthread.h"
 #include "fics/ficdownparams.h"
 #include "net/downloadparams.h"
+#include "net/rungate.h"
 #include "net/threads.h"
 #include "net/ui/progresspanels.h"
 
@@ -155,6 +156,7 @@ std::unique_ptr<vxFicDownParams> vxDown_DialogCore::MakeFicParams(const wxString
 
 bool vxDown_DialogCore::Launch(vxDownThreadCore* thread, std::unique_ptr<vxFicDownParams> ficparams) {
   std::unique_ptr<vxDownThreadCore> owned(thread);
+  if (!vxrungate::MayStart()) return false;  // Quit has begun
   auto run = std::make_unique<Run>();
   vxNewPauser* pauser = progress->GetPauser();
   run->params = std::make_unique<vxDownloadParams>();
@@ -294,7 +296,6 @@ void vxDown_Dialog2::EvStartButton(wxCommandEvent&) {
     progress->CancelStart();
     return;
   }
-  progress->Reset();
   ficparams->fic_type = parsedtype;
   ficparams->first_url = parsedurl;
   // The default base names the files after the fic's title.

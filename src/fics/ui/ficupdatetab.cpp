@@ -15,6 +15,7 @@
 #include "fics/updatefic.h"
 #include "net/downloadparams.h"
 #include "net/pauser.h"
+#include "net/rungate.h"
 #include "net/runrelay.h"
 #include "net/threads.h"
 
@@ -73,8 +74,9 @@ vxFic_UpdateDisplay::~vxFic_UpdateDisplay() {
 }
 
 void vxFic_UpdateDisplay::StartLaunched(wxCommandEvent&) {
-  // The previous run's thread is still finishing: what it holds stays.
-  if (run_) {
+  // The previous run's thread is still finishing (what it holds stays), or
+  // Quit has begun.
+  if (run_ || !vxrungate::MayStart()) {
     progress->CancelStart();
     return;
   }

@@ -14,6 +14,7 @@
 #include "core/ui/widgets.h"
 #include "mirror/dirupdatethread.h"
 #include "mirror/dirupdater.h"
+#include "net/rungate.h"
 #include "net/ui/progresspanels.h"
 
 // ---- vxUpdateDirectoryPickPanel ----
@@ -104,8 +105,9 @@ bool vxUpdateDirectory_Dialog::GetDirectories(wxString& message) {
 
 void vxUpdateDirectory_Dialog::EvStartButton(wxCommandEvent&) {
   wxString message;
-  if (closing_ || !GetDirectories(message)) {
-    if (!closing_) vxmsg::Show(message, "Directory Problem", wxICON_ERROR | wxCANCEL);
+  const bool refused = closing_ || !vxrungate::MayStart();  // closed, or Quit has begun
+  if (refused || !GetDirectories(message)) {
+    if (!refused) vxmsg::Show(message, "Directory Problem", wxICON_ERROR | wxCANCEL);
     progress->CancelStart();
     return;
   }

@@ -2,7 +2,9 @@
 
 #include <wx/sizer.h>
 
+#include "core/msgbox.h"
 #include "core/tracelog.h"
+#include "net/rungate.h"
 #include "net/threads.h"
 #include "net/ui/progresspanels.h"
 
@@ -31,11 +33,16 @@ void vxDownloadFrame::PlacePanel(vxProgressPanelBase* panel) {
 
 void vxDownloadFrame::StartButton(wxCommandEvent&) {
   vxXLogMessage("vxDownloadFrame::StartButton", 1);
-  if (closing_ || runpanel_ == nullptr || !BeginRun()) {
+  if (closing_ || runpanel_ == nullptr || !vxrungate::MayStart() || !BeginRun()) {
     if (runpanel_ != nullptr) runpanel_->CancelStart();
     return;
   }
   run_live_ = true;
+}
+
+void vxDownloadFrame::ReportEarlierRun() {
+  vxmsg::Show("Another download of this data is still running or stopping. Start again once it has ended.",
+              "Please Wait", wxOK | wxICON_INFORMATION);
 }
 
 void vxDownloadFrame::RunFinished() {

@@ -37,6 +37,9 @@ class vxDownloadFrame : public wxFrame, public vxQuitStopper {
   // What the run made: taken after a good end, dropped otherwise.
   virtual void KeepNew() = 0;
   virtual void DropNew() = 0;
+  // Tells the user why Start starts nothing: another window's run (hidden
+  // when that window was closed) holds the new data until its thread exits.
+  static void ReportEarlierRun();
   // The panel's end notices.
   void RunFinished();
   void RunFailed();

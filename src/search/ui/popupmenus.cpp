@@ -3,6 +3,8 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <algorithm>
+
 #include "core/msgbox.h"
 #include "core/utils.h"
 #include "search/ui/resultdisplay.h"
@@ -45,8 +47,8 @@ vxPopupMenu::vxPopupMenu(wxWindow* window) : target(window) {
   openitem = Append(vxID_PM_OPENURL, "Open the url in a browser...",
                     "Open the url in the default browser.");
   AppendSeparator();
-  appenditem = Append(vxID_PM_APPENDTEXT, "Append Text to filter...",
-                      "Edit the text to add to the expression filter");
+  appenditem = AppendEditing(vxID_PM_APPENDTEXT, "Append Text to filter...",
+                             "Edit the text to add to the expression filter");
   Bind(wxEVT_MENU, &vxPopupMenu::OnLoadURL, this, vxID_PM_OPENURL);
   Bind(wxEVT_MENU, &vxPopupMenu::OnAppendToExpressionFilter, this, vxID_PM_APPENDTEXT);
 }
@@ -65,9 +67,19 @@ void vxPopupMenu::SetMoreIndexes(vxHtmlResultCollection* newdisplay, unsigned lo
   row = newrow;
 }
 
+wxMenuItem* vxPopupMenu::AppendEditing(int id, const wxString& text, const wxString& help) {
+  editing_ids.push_back(id);
+  return Append(id, text, help);
+}
+
 void vxPopupMenu::UpdateUI() {
-  for (wxMenuItem* entry : GetMenuItems())
-    if (!entry->IsSeparator()) entry->Enable(HasItem());
+  const bool editable = !edit_gate || edit_gate();
+  for (wxMenuItem* entry : GetMenuItems()) {
+    if (entry->IsSeparator()) continue;
+    const bool editing = std::find(editing_ids.begin(), editing_ids.end(), entry->GetId()) !=
+                         editing_ids.end();
+    entry->Enable(HasItem() && (editable || !editing));
+  }
   wxMenu::UpdateUI();
 }
 
@@ -145,8 +157,8 @@ void vxFIMGPopupMenu::CoreMark(bool on) {
 // ---------------------------------------------------------------- Google
 
 vxGooxPopupMenu::vxGooxPopupMenu(wxWindow* window) : vxPopupMenu(window) {
-  Append(vxID_PM_EXCLUDEURL, "Add the url to the exclude list...",
-         "Edit the url to add to the url filter");
+  AppendEditing(vxID_PM_EXCLUDEURL, "Add the url to the exclude list...",
+                "Edit the url to add to the url filter");
   Bind(wxEVT_MENU, &vxGooxPopupMenu::OnExcludeUrl, this, vxID_PM_EXCLUDEURL);
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "core/ficmark.h"
 #include "net/threadevent.h"
@@ -55,12 +56,17 @@ class vxPopupMenu : public wxMenu {
   // While the gate says no, rows don't stand for the owner's results (an
   // update shows stories its saved lists don't hold yet): item commands are off.
   void SetItemGate(std::function<bool()> gate) { item_gate = std::move(gate); }
+  // While this gate says no (a run uses the search), the commands that
+  // change the search's definition are off.
+  void SetEditGate(std::function<bool()> gate) { edit_gate = std::move(gate); }
 
   void OnLoadURL(wxCommandEvent& event);
   void OnAppendToExpressionFilter(wxCommandEvent& event);
 
  protected:
   bool HasItem() const { return item >= 0 && (!item_gate || item_gate()); }
+  // Appends a command that changes the search's definition.
+  wxMenuItem* AppendEditing(int id, const wxString& text, const wxString& help);
   // Queues an item command to the target; nothing without an item.
   void PostItemEvent(wxEventType type, int value);
   bool Recolour(vx_FicMark mark);
@@ -75,6 +81,8 @@ class vxPopupMenu : public wxMenu {
   unsigned long rcat = 0;
   unsigned long row = 0;
   std::function<bool()> item_gate;
+  std::function<bool()> edit_gate;
+  std::vector<int> editing_ids;
 };
 
 // Story results: download and the five marks.

@@ -38,9 +38,32 @@ bool vxFFNCatCollection::DeleteAtIndex(unsigned n) {
   shift(cursor);
   shift(savedcursor);
   entries.erase(entries.begin() + pos);
-  SyncEntries();
   return true;
 }
+
+void vxFFNCatCollection::ClearEntries() {
+  entries.clear();
+  ResetCursors();
+}
+
+wxArrayString* vxFFNCatCollection::GetNameList() const {
+  return EntryList([](const vxFFNSCategory& entry) { return entry.GetName(); });
+}
+
+wxArrayString* vxFFNCatCollection::GetDescriptionList() const {
+  return EntryList([](const vxFFNSCategory& entry) { return entry.GetDescription(); });
+}
+
+wxArrayString* vxFFNCatCollection::GetTypeList() const {
+  return EntryList([](const vxFFNSCategory& entry) { return entry.GetTypeID(); });
+}
+
+wxString vxFFNCatCollection::CurrName() const {
+  wxASSERT_MSG(cursor >= 0, "CurrName needs a current entry");
+  return cursor >= 0 ? entries[cursor]->GetName() : wxString();
+}
+
+bool vxFFNCatCollection::AddEntryToFile(wxTextFile* file, unsigned n) const { return entries[n]->AddToFile(file); }
 
 wxString vxFFNCatCollection::UrlAtIndex(unsigned long n) const {
   return n < entries.size() ? entries[n]->GetUrl() : wxString();
@@ -190,7 +213,6 @@ bool vxFFNCatCollection::SortByName() {
     }
     i = j;
   }
-  SyncEntries();
   return true;
 }
 
@@ -234,7 +256,6 @@ vxFFNCatCollection* vxFFNCatCollection::MakeFullCopy() const {
   copy->error_text = error_text;
   copy->entries.reserve(entries.size());
   for (const auto& entry : entries) copy->entries.push_back(std::make_unique<vxFFNSCategory>(*entry));
-  copy->SyncEntries();
   return copy.release();
 }
 

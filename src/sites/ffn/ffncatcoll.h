@@ -12,7 +12,9 @@
 #include "sites/ffn/ffncategory.h"
 
 
-class vxFFNCatCollection : public vxOwningCollection<vxFFNSCategory> {
+// The entries are no saved objects of their own (they are kept small): the
+// collection writes, reads, names and lists them itself.
+class vxFFNCatCollection : public vxBaseCollection {
  public:
   vxFFNCatCollection();
 
@@ -21,6 +23,16 @@ class vxFFNCatCollection : public vxOwningCollection<vxFFNSCategory> {
   bool AddMid2ToFile(wxTextFile* file) const override;
   bool ReadMid2FromFile(vxFileReader* reader) override;
   bool ReadRestFromFile(vxFileReader* reader) override;
+
+  wxArrayString* GetNameList() const override;
+  wxArrayString* GetDescriptionList() const override;
+  wxArrayString* GetTypeList() const override;
+
+  // Still owned by the collection; null past the end.
+  vxFFNSCategory* ItemAtIndex(unsigned long n) const { return n < entries.size() ? entries[n].get() : nullptr; }
+  wxString NameAtIndex(unsigned long n) const { return n < entries.size() ? entries[n]->GetName() : wxString(); }
+  // Name of the entry at the cursor; there must be one.
+  wxString CurrName() const;
 
   int GetItemType() const { return item_kind; }
   wxString GetError() const { return error_text; }
@@ -59,7 +71,12 @@ class vxFFNCatCollection : public vxOwningCollection<vxFFNSCategory> {
   void MakeEmptyList(const vxFFNSCategory* holder);
 
  protected:
+  unsigned EntryCount() const override { return static_cast<unsigned>(entries.size()); }
+  // The base's entry pointer stays null: what it is used for is done here.
+  vxBaseObj* EntryAt(unsigned) const override { return nullptr; }
+  void ClearEntries() override;
   bool ReadEntry(vxFileReader* reader, unsigned long n) override;
+  bool AddEntryToFile(wxTextFile* file, unsigned n) const override;
 
  private:
   bool DoError(const wxString& message);
@@ -70,6 +87,17 @@ class vxFFNCatCollection : public vxOwningCollection<vxFFNSCategory> {
   bool ReadName();
   int FindByLabel(const wxString& name, bool second) const;
 
+  void Append(std::unique_ptr<vxFFNSCategory> entry) { entries.push_back(std::move(entry)); }
+  template <class Get>
+  wxArrayString* EntryList(Get get) const {
+    if (entries.empty()) return nullptr;
+    auto* list = new wxArrayString();
+    list->reserve(entries.size());
+    for (const auto& entry : entries) list->Add(get(*entry));
+    return list;
+  }
+
+  std::vector<std::unique_ptr<vxFFNSCategory>> entries;
   Set32 marks;
   int item_kind = vxx_CAT;
   std::unique_ptr<vxStringParser> pparser;

@@ -1,9 +1,16 @@
 #include "sites/ffn/ffncategory.h"
 
-#include <algorithm>
+#include <wx/textfile.h>
 
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "core/baseobj.h"
 #include "core/recordio.h"
 #include "core/stringparser.h"
+#include "core/utf8text.h"
 #include "core/utils.h"
 #include "sites/ffn/ffnhost.h"
 
@@ -27,6 +34,80 @@ const SubLink sublinks[] = {
 const wxString kMidContext = L"vxFFNSCategory::ReadMiddleFromFile";
 const wxString kRestContext = L"vxFFNSCategory::ReadRestFromFile";
 const wxString kTypeID = L"FFNSCategory";
+const wxString kDefaultName = L"BaseObj Default Name";
+
+// The texts many entries share, each kept once for the program and never
+// changed once added: whoever holds a number got it through Find, after the
+// text was stored, so reading it takes no lock. Numbered from 1; when the
+// table is full, entries keep their own copies.
+class SharedTexts {
+ public:
+  static constexpr size_t kMax = 4096;
+  uint16_t Find(const std::string& text) {
+    std::lock_guard<std::mutex> hold(lock_);
+    const auto found = index_.find(text);
+    if (found != index_.end()) return found->second;
+    if (count_ >= kMax) return 0;
+    texts_[count_++] = std::make_unique<const std::string>(text);
+    const auto number = static_cast<uint16_t>(count_);
+    index_.emplace(text, number);
+    return number;
+  }
+  const std::string& Get(uint16_t number) const { return *texts_[number - 1]; }
+
+ private:
+  std::mutex lock_;
+  std::unordered_map<std::string, uint16_t> index_;
+  std::unique_ptr<const std::string> texts_[kMax];
+  size_t count_ = 0;
+};
+
+SharedTexts& Shared() {
+  static SharedTexts* const texts = new SharedTexts();  // lives as long as any entry may
+  return *texts;
+}
+
+// The number of a shared text; the last one asked for on this thread is
+// known without the table's lock (a page's entries share one section).
+uint16_t SharedNumber(const std::string& text) {
+  thread_local std::string last;
+  thread_local uint16_t number = 0;
+  if (number == 0 || text != last) {
+    number = Shared().Find(text);
+    last = text;
+  }
+  return number;
+}
+
+std::string ToUtf8(const wxString& text) {
+  std::string out;
+  if (!vxAppendUTF8(text.wc_str(), text.length(), out)) out = text.utf8_string();
+  return out;
+}
+
+wxString FromUtf8(const char* bytes, size_t length) {
+  wxString text;
+  if (length > 0) vxDecodeUTF8(bytes, length, text);
+  return text;
+}
+
+// Field lengths before their bytes, seven bits a byte.
+void PutLength(std::string& out, size_t n) {
+  while (n >= 0x80) {
+    out += static_cast<char>(0x80 | (n & 0x7F));
+    n >>= 7;
+  }
+  out += static_cast<char>(n);
+}
+
+size_t TakeLength(const char*& p) {
+  size_t n = 0;
+  for (unsigned shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(*p++);
+    n |= static_cast<size_t>(byte & 0x7F) << shift;
+    if (byte < 0x80) return n;
+  }
+}
 
 }  // namespace
 
@@ -47,52 +128,243 @@ int SectionName2Index(const wxString& name) {
   return -1;
 }
 
-vxFFNSCategory::vxFFNSCategory() = default;
+// ---------------------------------------------------------------------------
+// The record: the saved-object frame over an entry, so an entry is written
+// and read by the one record mechanism without being a saved object itself.
+
+class vxFFNSCategoryRecord : public vxBaseObj {
+ public:
+  // For writing.
+  explicit vxFFNSCategoryRecord(const vxFFNSCategory& entry) : source_(&entry) {
+    id = entry.id_;
+    validdata = entry.valid_;
+    name = entry.GetName();
+    description = entry.GetDescription();
+  }
+  // For reading into the entry.
+  explicit vxFFNSCategoryRecord(vxFFNSCategory* entry) : source_(entry), target_(entry) {}
+
+  wxString GetTypeID() const override { return kTypeID; }
+
+  bool AddMiddleToFile(wxTextFile* file) const override {
+    if (file == nullptr || !file->IsOpened()) return false;
+    file->AddLine(source_->GetUrl());
+    vxOutString line;
+    line << static_cast<int>(source_->kind_) << source_->GetCatPart(true) << source_->item_count_;
+    file->AddLine(line);
+    return true;
+  }
+
+  bool AddRestToFile(wxTextFile* file) const override {
+    if (file == nullptr || !file->IsOpened()) return false;
+    vxOutString line;
+    line << source_->GetSectionName();
+    file->AddLine(line);
+    if (source_->kind_ == vxx_CROSS) {
+      line.Clear();
+      line << source_->GetCatPart(false) << source_->second_id_;
+      file->AddLine(line);
+    }
+    return true;
+  }
+
+  bool ReadMiddleFromFile(vxFileReader* reader) override {
+    wxString text;
+    if (!reader->ReadLine(text, kMidContext)) return false;
+    texts_.field[vxFFNSCategory::kUrl] = ToUtf8(text);
+    if (!reader->ReadParseLine(3, kMidContext)) return false;
+    vxLineParse& fields = reader->lineparse;
+    unsigned long value = 0;
+    if (!fields.SIntVal(0, value)) return reader->BuildError("The category field is malformed!");
+    if (value > vxx_CROSS) return reader->BuildError("The category field is invalid!");
+    target_->kind_ = static_cast<uint8_t>(value);
+    texts_.field[vxFFNSCategory::kLabel1] = ToUtf8(fields.UnEscStr(1));
+    if (texts_.field[vxFFNSCategory::kLabel1].empty()) return reader->BuildError("The 1st category label is empty!");
+    if (!fields.SIntVal(2, value)) return reader->BuildError("The item count is not a number");
+    target_->item_count_ = value;
+    return true;
+  }
+
+  bool ReadRestFromFile(vxFileReader* reader) override {
+    wxString text;
+    if (!reader->ReadUnEsc(text, kRestContext)) return false;
+    texts_.field[vxFFNSCategory::kSection] = ToUtf8(text);
+    if (target_->kind_ == vxx_CROSS) {
+      if (!reader->ReadParseLine(2, kRestContext)) return false;
+      vxLineParse& fields = reader->lineparse;
+      texts_.field[vxFFNSCategory::kLabel2] = ToUtf8(fields.UnEscStr(0));
+      if (texts_.field[vxFFNSCategory::kLabel2].empty()) return reader->BuildError("The 2nd category label is empty!");
+      unsigned long value = 0;
+      if (!fields.SIntVal(1, value)) return reader->BuildError("The 2nd category id is not a number!");
+      target_->second_id_ = value;
+    }
+    target_->update_ = true;
+    validdata = true;
+    return true;
+  }
+
+  // Reads the record; what was read stays in the entry, also on failure.
+  bool Read(vxFileReader* reader) {
+    const bool ok = GetFromFile(reader);
+    target_->id_ = id;
+    target_->valid_ = validdata;
+    texts_.field[vxFFNSCategory::kName] = ToUtf8(name);
+    texts_.field[vxFFNSCategory::kDescription] = ToUtf8(description);
+    target_->SetTexts(std::move(texts_));
+    return ok;
+  }
+
+ private:
+  const vxFFNSCategory* source_;
+  vxFFNSCategory* target_ = nullptr;
+  vxFFNSCategory::Texts texts_;
+};
+
+// ---------------------------------------------------------------------------
+
+vxFFNSCategory::vxFFNSCategory() {
+  Texts texts;
+  texts.field[kName] = kDefaultName.utf8_string();
+  SetTexts(std::move(texts));
+}
 
 vxFFNSCategory::vxFFNSCategory(const wxString& section, const wxString& entry) {
   SetFromSource(section, entry);
-  update = true;
+  update_ = true;
 }
 
 vxFFNSCategory::vxFFNSCategory(const vxFFNSCategory* holder, const wxString& entry) {
   SetFromSource(holder, entry);
-  update = true;
+  update_ = true;
 }
 
 vxFFNSCategory::vxFFNSCategory(const vxFFNSCategory& source)
-    : vxUrlBase(),
-      update(true),
-      kind(source.kind),
-      label1(source.label1),
-      label2(source.label2),
-      second_id(source.second_id),
-      item_count(source.item_count),
-      section_name(source.section_name) {
-  CopyFrom(&source);
+    : id_(source.id_),
+      second_id_(source.second_id_),
+      item_count_(source.item_count_),
+      section_(source.section_),
+      base_(source.base_),
+      kind_(source.kind_),
+      update_(true),
+      valid_(source.valid_),
+      own_name_(source.own_name_) {
+  Texts texts = source.GetTexts();
+  texts.field[kError].clear();
+  SetTexts(std::move(texts));
 }
+
+vxFFNSCategory::~vxFFNSCategory() = default;
 
 wxString vxFFNSCategory::GetTypeID() const { return kTypeID; }
 
-bool vxFFNSCategory::PError(const wxString& message) {
-  perror_msg = message;
-  ClearParse();
-  return false;
+const char* vxFFNSCategory::Bytes(Field f, size_t& length) const {
+  length = 0;
+  if (block_ == nullptr) return "";  // no texts yet
+  const char* p = block_.get();
+  for (int i = 0;; ++i) {
+    length = TakeLength(p);
+    if (i == f) return p;
+    p += length;
+  }
 }
 
-bool vxFFNSCategory::ReadLink(wxString& link) {
-  if (!sparser->MovePast("<a href=") || !sparser->GetDelimitedEndPair("\"", "\"", "\\", link))
-    return PError("Could not find URL in source data!");
+std::string vxFFNSCategory::Utf8(Field f) const {
+  size_t length = 0;
+  const char* p = Bytes(f, length);
+  return std::string(p, length);
+}
+
+wxString vxFFNSCategory::Text(Field f) const {
+  size_t length = 0;
+  const char* p = Bytes(f, length);
+  return FromUtf8(p, length);
+}
+
+vxFFNSCategory::Texts vxFFNSCategory::GetTexts() const {
+  Texts texts;
+  for (int f = 0; f < kFields; ++f) texts.field[f] = Utf8(static_cast<Field>(f));
+  if (base_ != 0) texts.field[kUrl].insert(0, Shared().Get(base_));
+  if (section_ != 0) texts.field[kSection] = Shared().Get(section_);
+  if (!own_name_) texts.field[kName] = SiteNameUtf8(texts);
+  return texts;
+}
+
+std::string vxFFNSCategory::SiteNameUtf8(const Texts& texts) const {
+  if (kind_ != vxx_CROSS) return texts.field[kLabel1];
+  return texts.field[kLabel1] + " and " + texts.field[kLabel2] + " Crossovers";
+}
+
+void vxFFNSCategory::SetTexts(Texts texts) {
+  own_name_ = texts.field[kName] != SiteNameUtf8(texts);
+  if (!own_name_) texts.field[kName].clear();
+  section_ = texts.field[kSection].empty() ? 0 : SharedNumber(texts.field[kSection]);
+  if (section_ != 0) texts.field[kSection].clear();
+  // Every URL of the catalogue starts with the site's address.
+  static const std::string base = ToUtf8(ffnsite::FFNBase());
+  static const uint16_t base_number = base.empty() ? 0 : Shared().Find(base);
+  std::string& url = texts.field[kUrl];
+  base_ = 0;
+  if (base_number != 0 && url.size() > base.size() && url.compare(0, base.size(), base) == 0) {
+    base_ = base_number;
+    url.erase(0, base.size());
+  }
+  std::string block;
+  size_t size = 0;
+  for (const std::string& field : texts.field) size += field.size() + 2;
+  block.reserve(size);
+  for (const std::string& field : texts.field) {
+    PutLength(block, field.size());
+    block += field;
+  }
+  block_ = std::make_unique<char[]>(block.size());
+  std::memcpy(block_.get(), block.data(), block.size());
+}
+
+wxString vxFFNSCategory::GetName() const {
+  return own_name_ ? Text(kName) : SiteName();
+}
+
+bool vxFFNSCategory::SetName(const wxString& text) {
+  if (text.empty()) {
+    valid_ = false;
+    return false;
+  }
+  Texts texts = GetTexts();
+  texts.field[kName] = ToUtf8(text);
+  SetTexts(std::move(texts));
   return true;
 }
 
-bool vxFFNSCategory::ReadCount(bool allow_k_form) {
+wxString vxFFNSCategory::GetUrl() const {
+  size_t length = 0;
+  const char* p = Bytes(kUrl, length);
+  if (base_ == 0) return FromUtf8(p, length);
+  std::string url = Shared().Get(base_);
+  url.append(p, length);
+  return FromUtf8(url.data(), url.size());
+}
+
+wxString vxFFNSCategory::GetSectionName() const {
+  if (section_ == 0) return Text(kSection);
+  const std::string& section = Shared().Get(section_);
+  return FromUtf8(section.data(), section.size());
+}
+
+bool vxFFNSCategory::PError(const wxString& message) {
+  Texts texts = GetTexts();
+  texts.field[kError] = ToUtf8(message);
+  SetTexts(std::move(texts));
+  return false;
+}
+
+bool vxFFNSCategory::ReadCount(vxStringParser& scan, bool allow_k_form) {
   wxString text;
-  if (!sparser->GetDelimited("'gray'>(", ")", text)) return PError("Could not find number of items in category!");
+  if (!scan.GetDelimited("'gray'>(", ")", text)) return PError("Could not find number of items in category!");
   Dtrim(text);
   unsigned long value = 0;
   bool ok = allow_k_form ? Count2ULong(text, value) : Str2ULongC(text, value);
   if (!ok) return PError("Could not convert number of items in category!");
-  item_count = value;
+  item_count_ = value;
   return true;
 }
 
@@ -103,39 +375,48 @@ bool vxFFNSCategory::SetNumID(const wxString& link) {
   if (slash == wxNOT_FOUND) return PError("Cannot find the crossover category code in url!");
   unsigned long value = 0;
   if (!Str2ULong(head.Mid(slash + 1), value, false)) return PError("Cannot convert the crossover category code in url!");
-  id = value;
+  id_ = value;
   return true;
 }
 
+namespace {
+bool ReadLink(vxStringParser& scan, wxString& link) {
+  return scan.MovePast("<a href=") && scan.GetDelimitedEndPair("\"", "\"", "\\", link);
+}
+}  // namespace
+
 bool vxFFNSCategory::SetFromSource(const wxString& section, const wxString& entry) {
-  validdata = false;
-  SetParserString(entry);
+  valid_ = false;
+  vxStringParser scan(entry.wc_str(), entry.length(), false);
   wxString link;
-  if (!ReadLink(link)) return false;
+  if (!ReadLink(scan, link)) return PError("Could not find URL in source data!");
   if (link.StartsWith("/crossovers/")) {
-    kind = vxx_HCROSS;
+    kind_ = vxx_HCROSS;
     if (!SetNumID(link)) return false;
   } else {
-    kind = vxx_CAT;
-    id = 0;
+    kind_ = vxx_CAT;
+    id_ = 0;
     CatLinkSub(link);
   }
-  url = ffnsite::FFNBase() + link;
+  Texts texts = GetTexts();
+  texts.field[kUrl] = ToUtf8(ffnsite::FFNBase() + link);
+  SetTexts(texts);
   wxString title;
-  if (!sparser->MovePast("title=") || !sparser->GetDelimited("\"", "\">", title))
+  if (!scan.MovePast("title=") || !scan.GetDelimited("\"", "\">", title))
     return PError("Could not extract Category Name!");
   Dtrim(title);
   title.Replace("\\'", "'");
   title.Replace("\\\"", "\"");
   if (title.empty()) return PError("Could not extract Category Name!");
-  if (!ReadCount(true)) return false;
-  ClearParse();
-  name = title;
-  label1 = title;
-  label2.clear();
-  section_name = section;
-  second_id = 0;
-  validdata = true;
+  if (!ReadCount(scan, true)) return false;
+  texts.field[kLabel1] = ToUtf8(title);
+  texts.field[kName] = texts.field[kLabel1];
+  texts.field[kLabel2].clear();
+  texts.field[kSection] = ToUtf8(section);
+  texts.field[kError].clear();
+  SetTexts(std::move(texts));
+  second_id_ = 0;
+  valid_ = true;
   return true;
 }
 
@@ -146,121 +427,75 @@ bool vxFFNSCategory::FindCrossoverCatID(const wxString& link) {
   if (!scan.GetMovePast("/", text)) return PError("Cannot find first category code in url!");
   unsigned long first = 0;
   if (!Str2ULong(text, first, false)) return PError("Cannot convert first category code in url!");
-  if (first != id) {
-    second_id = first;
+  if (first != id_) {
+    second_id_ = first;
     return true;
   }
   if (!scan.GetMovePast("/", text)) return PError("Cannot find second category code in url!");
   unsigned long second = 0;
   if (!Str2ULong(text, second, false)) return PError("Cannot convert second category code in url!");
-  second_id = second;
+  second_id_ = second;
   return true;
 }
 
 bool vxFFNSCategory::SetFromSource(const vxFFNSCategory* holder, const wxString& entry) {
   // The holder's own label, not its display name: a " [1]" suffix is ours.
-  label1 = holder->label1;
-  id = holder->GetID();
-  section_name = holder->section_name;
-  validdata = false;
-  SetParserString(entry);
-  kind = vxx_CROSS;
-  second_id = 0;
+  Texts texts = GetTexts();
+  const Texts from = holder->GetTexts();
+  texts.field[kLabel1] = from.field[kLabel1];
+  texts.field[kSection] = from.field[kSection];
+  id_ = holder->GetID();
+  valid_ = false;
+  kind_ = vxx_CROSS;
+  second_id_ = 0;
+  SetTexts(texts);
+  vxStringParser scan(entry.wc_str(), entry.length(), false);
   wxString link;
-  if (!ReadLink(link)) return false;
-  url = ffnsite::FFNBase() + link;
+  if (!ReadLink(scan, link)) return PError("Could not find URL in source data!");
+  texts.field[kUrl] = ToUtf8(ffnsite::FFNBase() + link);
+  SetTexts(texts);
   if (!FindCrossoverCatID(link)) return false;
   wxString text;
-  if (!sparser->GetDelimited(">", "</a>", text)) return PError("Could not extract Category Name!");
+  if (!scan.GetDelimited(">", "</a>", text)) return PError("Could not extract Category Name!");
   // Kept as the page gives it, except for outer blanks, which the record
   // format would not keep.
   Dtrim(text);
   if (text.empty()) return PError("Could not extract Category Name!");
-  label2 = text;
-  if (!ReadCount(false)) return false;
-  ClearParse();
-  validdata = true;
-  name = SiteName();
+  texts.field[kLabel2] = ToUtf8(text);
+  SetTexts(texts);
+  if (!ReadCount(scan, false)) return false;
+  valid_ = true;
+  texts.field[kName] = SiteNameUtf8(texts);
+  texts.field[kError].clear();
+  SetTexts(std::move(texts));
   return true;
 }
 
 wxString vxFFNSCategory::SiteName() const {
-  return kind == vxx_CROSS ? label1 + " and " + label2 + " Crossovers" : label1;
+  if (kind_ != vxx_CROSS) return Text(kLabel1);
+  return Text(kLabel1) + " and " + Text(kLabel2) + " Crossovers";
 }
 
 wxString vxFFNSCategory::MakeFinder() const {
   vxOutString out;
-  out << (kind == vxx_CROSS) << section_name;
-  if (kind == vxx_CROSS)
-    out << label1 << label2;
+  out << (kind_ == vxx_CROSS) << GetSectionName();
+  if (kind_ == vxx_CROSS)
+    out << GetCatPart(true) << GetCatPart(false);
   else
-    out << name;
+    out << GetName();
   return out;
 }
 
 bool vxFFNSCategory::LessThan(const vxFFNSCategory* other) const {
-  unsigned long a1 = std::min(id, second_id), a2 = std::max(id, second_id);
-  unsigned long b1 = std::min(other->id, other->second_id), b2 = std::max(other->id, other->second_id);
+  unsigned long a1 = std::min(id_, second_id_), a2 = std::max(id_, second_id_);
+  unsigned long b1 = std::min(other->id_, other->second_id_), b2 = std::max(other->id_, other->second_id_);
   if (a1 != b1) return a1 < b1;
   return a2 < b2;
 }
 
-bool vxFFNSCategory::AddMiddleToFile(wxTextFile* file) const {
-  if (file == nullptr || !file->IsOpened()) return false;
-  file->AddLine(url);
-  vxOutString line;
-  line << kind << label1 << item_count;
-  file->AddLine(line);
-  return true;
-}
+bool vxFFNSCategory::AddToFile(wxTextFile* file) const { return vxFFNSCategoryRecord(*this).AddToFile(file); }
 
-bool vxFFNSCategory::AddRestToFile(wxTextFile* file) const {
-  if (file == nullptr || !file->IsOpened()) return false;
-  vxOutString line;
-  line << section_name;
-  file->AddLine(line);
-  if (kind == vxx_CROSS) {
-    line.Clear();
-    line << label2 << second_id;
-    file->AddLine(line);
-  }
-  return true;
-}
-
-bool vxFFNSCategory::ReadMiddleFromFile(vxFileReader* reader) {
-  wxString text;
-  if (!reader->ReadLine(text, kMidContext)) return false;
-  url = text;
-  if (!reader->ReadParseLine(3, kMidContext)) return false;
-  vxLineParse& fields = reader->lineparse;
-  unsigned long value = 0;
-  if (!fields.SIntVal(0, value)) return reader->BuildError("The category field is malformed!");
-  if (value > vxx_CROSS) return reader->BuildError("The category field is invalid!");
-  kind = static_cast<int>(value);
-  label1 = fields.UnEscStr(1);
-  if (label1.empty()) return reader->BuildError("The 1st category label is empty!");
-  if (!fields.SIntVal(2, value)) return reader->BuildError("The item count is not a number");
-  item_count = value;
-  return true;
-}
-
-bool vxFFNSCategory::ReadRestFromFile(vxFileReader* reader) {
-  wxString text;
-  if (!reader->ReadUnEsc(text, kRestContext)) return false;
-  section_name = text;
-  if (kind == vxx_CROSS) {
-    if (!reader->ReadParseLine(2, kRestContext)) return false;
-    vxLineParse& fields = reader->lineparse;
-    label2 = fields.UnEscStr(0);
-    if (label2.empty()) return reader->BuildError("The 2nd category label is empty!");
-    unsigned long value = 0;
-    if (!fields.SIntVal(1, value)) return reader->BuildError("The 2nd category id is not a number!");
-    second_id = value;
-  }
-  update = true;
-  validdata = true;
-  return true;
-}
+bool vxFFNSCategory::GetFromFile(vxFileReader* reader) { return vxFFNSCategoryRecord(this).Read(reader); }
 
 // ---------------------------------------------------------------------------
 

@@ -2,11 +2,20 @@
 // One entry of the FFN category catalogue: a category of a section page, a
 // crossover holder of a crossover section page, or a crossover pair of a
 // holder's crossover list page.
+//
+// A complete catalogue has a hundred thousand entries and more, so an entry
+// is small: its texts are kept as UTF-8 in one block, and a wxString is made
+// only when a text is asked for. The texts every entry of a page shares
+// (the section's name, the site's address at the start of the URL) are kept
+// once.
 #include <wx/string.h>
 
+#include <cstdint>
+#include <memory>
 #include <set>
+#include <string>
 
-#include "core/urlbase.h"
+#include "core/set32.h"
 
 class vxFileReader;
 class wxTextFile;
@@ -24,54 +33,88 @@ void CatLinkSub(wxString& link);
 // Row of the section tables that names the section, -1 when none does.
 int SectionName2Index(const wxString& name);
 
-class vxFFNSCategory : public vxUrlBase {
+class vxFFNSCategory {
  public:
   vxFFNSCategory();
   vxFFNSCategory(const wxString& section_name, const wxString& entry);
   vxFFNSCategory(const vxFFNSCategory* holder, const wxString& entry);
+  // Texts, numbers and validity; not the marks.
   vxFFNSCategory(const vxFFNSCategory& source);
   vxFFNSCategory& operator=(const vxFFNSCategory&) = delete;
+  ~vxFFNSCategory();
 
-  wxString GetTypeID() const override;
-  bool AddMiddleToFile(wxTextFile* file) const override;
-  bool AddRestToFile(wxTextFile* file) const override;
-  bool ReadMiddleFromFile(vxFileReader* reader) override;
-  bool ReadRestFromFile(vxFileReader* reader) override;
+  wxString GetTypeID() const;
+  // The entry's record ("###FFNSCategory;<id>;<valid>", name and
+  // description, URL, kind, first label and count, section, and for a pair
+  // its second label and id). Reading keeps what was read before a failure.
+  bool AddToFile(wxTextFile* file) const;
+  bool GetFromFile(vxFileReader* reader);
 
-  virtual bool SetFromSource(const wxString& section_name, const wxString& entry);
-  virtual bool SetFromSource(const vxFFNSCategory* holder, const wxString& entry);
+  bool SetFromSource(const wxString& section_name, const wxString& entry);
+  bool SetFromSource(const vxFFNSCategory* holder, const wxString& entry);
 
-  bool IsCrossover() const { return kind == vxx_CROSS; }
-  int GetKind() const { return kind; }
-  unsigned long GetCCount() const { return item_count; }
+  unsigned long GetID() const { return id_; }
+  wxString GetName() const;
+  wxString GetDescription() const { return Text(kDescription); }
+  wxString GetUrl() const;
+  bool IsValid() const { return valid_; }
+  // An empty name is refused: the entry becomes invalid, false returned.
+  bool SetName(const wxString& text);
+  // Why the last SetFromSource failed.
+  wxString GetPError() const { return Text(kError); }
+
+  bool IsCrossover() const { return kind_ == vxx_CROSS; }
+  int GetKind() const { return kind_; }
+  unsigned long GetCCount() const { return item_count_; }
   // The labels the site gave (never carrying a " [1]" display suffix).
-  wxString GetCatPart(bool first) const { return first ? label1 : label2; }
-  unsigned long GetSecondID() const { return second_id; }
-  wxString GetSectionName() const { return section_name; }
-  bool GetUpdate() const { return update; }
-  void SetUpdate(bool value) { update = value; }
-  Set32& Marks() { return marks; }
-  const Set32& Marks() const { return marks; }
+  wxString GetCatPart(bool first) const { return Text(first ? kLabel1 : kLabel2); }
+  unsigned long GetSecondID() const { return second_id_; }
+  wxString GetSectionName() const;
+  bool GetUpdate() const { return update_; }
+  void SetUpdate(bool value) { update_ = value; }
+  Set32& Marks() { return marks_; }
+  const Set32& Marks() const { return marks_; }
 
   // The name built from the site's labels, without a " [n]" suffix.
   wxString SiteName() const;
   wxString MakeFinder() const;
   bool LessThan(const vxFFNSCategory* other) const;
 
- protected:
+ private:
+  friend class vxFFNSCategoryRecord;
+
+  // The texts of the block, in this order; the name is left empty when it
+  // is the site name, the section and the URL's start when they are shared.
+  enum Field { kUrl, kLabel1, kLabel2, kName, kDescription, kSection, kError, kFields };
+  struct Texts {
+    std::string field[kFields];
+  };
+
+  // Field f's bytes in the block.
+  const char* Bytes(Field f, size_t& length) const;
+  std::string Utf8(Field f) const;
+  wxString Text(Field f) const;
+  Texts GetTexts() const;
+  // Makes the block anew: the shared texts are looked up, the name dropped
+  // when the labels give it.
+  void SetTexts(Texts texts);
+  std::string SiteNameUtf8(const Texts& texts) const;
+  bool PError(const wxString& message);
+  bool ReadCount(class vxStringParser& scan, bool allow_k_form);
   bool FindCrossoverCatID(const wxString& link);
   bool SetNumID(const wxString& link);
-  bool PError(const wxString& message);
-  bool ReadLink(wxString& link);
-  bool ReadCount(bool allow_k_form);
 
-  bool update = true;
-  int kind = vxx_CAT;
-  wxString label1;
-  wxString label2;
-  unsigned long second_id = 0;
-  unsigned long item_count = 0;
-  wxString section_name;
+  std::unique_ptr<char[]> block_;
+  unsigned long id_ = 0;
+  unsigned long second_id_ = 0;
+  unsigned long item_count_ = 0;
+  Set32 marks_;
+  uint16_t section_ = 0;  // shared section name; 0: in the block
+  uint16_t base_ = 0;     // shared start of the URL; 0: none
+  uint8_t kind_ = vxx_CAT;
+  bool update_ = true;
+  bool valid_ = false;
+  bool own_name_ = false;  // the name is in the block, not the site name
 };
 
 struct FFNSCategory_Cmp {

@@ -110,7 +110,11 @@ void vxSearchGrouping::FinishConstruction() {
 }
 
 bool vxSearchGrouping::UpdateSearchData() {
-  if (!nameeditor->ChangeObj(search.get())) return false;
+  if (!nameeditor->ChangeObj(search.get())) {
+    // A blank name: refused with the editor's message, the last good name back.
+    nameeditor->TryGetName();
+    return false;
+  }
   if (!firstpanel->LoadToObj()) return false;
   mapeditor->CoreSave(false);
   search->GetCategories()->SetBaseDir(dirpicker->GetPath());
@@ -138,8 +142,10 @@ wxString vxSearchGrouping::GetDisplayName() { return nameeditor->TryGetName(); }
 void vxSearchGrouping::NameChangeEvent(wxCommandEvent& event) {
   event.Skip();
   if (constructing || !nameeditor || !cateditor) return;
-  if (nameeditor->IsNameEmpty()) return;
-  cateditor->ChangeSearchName(nameeditor->GetNameBox()->GetValue());
+  // Blanks count as no name: the name box says so once it is left.
+  const wxString typed = nameeditor->GetNameBox()->GetValue();
+  if (typed.Strip(wxString::both).empty()) return;
+  cateditor->ChangeSearchName(typed);
 }
 
 void vxSearchGrouping::HandleNewDirectory(wxFileDirPickerEvent& event) {
@@ -239,12 +245,17 @@ bool vxDefaultFilterEditorBase::ChangeSearch(vxSearchCore* newSearch) {
   defaultmap = newSearch->GetDefaultMap();
   auto* main = dynamic_cast<vxExpressionFilter*>(defaultmap ? defaultmap->GetItem(defexprname)
                                                              : nullptr);
+  bool mainok = true;
   if (main) {
     vxXLogMessage(fname, 2);
     main->SetFiltermapLink(newSearch->GetLocalMap());
     wxString message;
-    if (!mainexpr->SetData(main->ToString(), message)) return false;
+    mainok = mainexpr->SetData(main->ToString(), message);
   }
   vxXLogMessage(fname, 3);
-  return ChangeSearchExtended(newSearch);
+  // The site's filters load whatever the main expression's check says: a
+  // refused one (it may name a global filter that is gone) shows marked
+  // invalid and stops Start and Save until it is fixed.
+  const bool siteok = ChangeSearchExtended(newSearch);
+  return mainok && siteok;
 }

@@ -19,6 +19,7 @@
 #include "filters/filtermap.h"
 #include "net/downloadparams.h"
 #include "net/pauser.h"
+#include "net/rungate.h"
 #include "net/threads.h"
 #include "net/ui/progresspanels.h"
 #include "search/resultcollection.h"
@@ -149,6 +150,8 @@ void vxMainSearchGroup::BuildTab(std::unique_ptr<vxSearchCore> search,
   ConsStepTwo(filterTypes);
   TopArranger();
   popup = std::move(menu);
+  // The run uses the definition: the popup's commands that change it are off.
+  popup->SetEditGate([this] { return !RunActive(); });
   resultarea->SetPopupMenu(popup.get());
   resultarea->GetProgressPanel()->Bind(vx_DOWNL_EXITED_EVENT, &vxMainSearchGroup::OnRunExited,
                                        this);
@@ -178,8 +181,9 @@ void vxMainSearchGroup::TopArranger() {
 }
 
 void vxMainSearchGroup::StartButton(wxCommandEvent&) {
-  // The previous run's worker is still finishing: what it holds stays.
-  if (runlive) {
+  // The previous run's worker is still finishing (what it holds stays), or
+  // Quit has begun.
+  if (runlive || !vxrungate::MayStart()) {
     resultarea->SearchAbort();
     return;
   }

@@ -170,6 +170,106 @@ TEST_F(Categories, DefaultCategoryFiles) {
   EXPECT_EQ(cats.PathAtIndex(32), "My_search_Harry.html");
 }
 
+TEST_F(Categories, NewCategoriesNeverShareAFile) {
+  cats.SetName("Results");
+  cats.SetUseDefault(true);  // "Results.html"
+  const char* files[] = {"New Category.html", "New Category (2).html", "New Category (3).html"};
+  for (unsigned i = 0; i < 3; ++i) {
+    ASSERT_TRUE(cats.AddNewCategory("New Category"));
+    EXPECT_EQ(cats.PathAtIndex(i), files[i]);
+    EXPECT_TRUE(cats.RelativePathAtIndex(i));
+  }
+  // The default category's file counts too; names stay as typed.
+  ASSERT_TRUE(cats.AddNewCategory("Results"));
+  EXPECT_EQ(cats.PathAtIndex(3), "Results (2).html");
+  EXPECT_EQ(cats.NameAtIndex(3), "Results");
+  EXPECT_FALSE(cats.MakeFileDistinct(3));
+  // Switched on, the default category's derived file keeps clear of them.
+  vxCategories other;
+  other.SetName("Rest");
+  ASSERT_TRUE(other.AddNewCategory("Rest"));
+  other.SetUseDefault(true);
+  EXPECT_EQ(other.PathAtIndex(32), "Rest (2).html");
+}
+
+// Files compare as resolved paths: a relative and an absolute form of one
+// file, or two spellings of one relative path, are one file.
+TEST_F(Categories, FileTakenComparesResolvedPaths) {
+  cats.SetBaseDir(TempPath());
+  cats.SetName("Rest");
+  cats.SetUseDefault(true);
+  Add("A", "a");
+  Add("B", "b");
+  cats.SetFilePath(1, TempPath() + "/picked.html", false);
+  const wxString base = TempPath();
+  struct {
+    unsigned self;
+    const char* fname;
+    bool relative;
+    bool taken;
+    unsigned owner;
+  } cases[] = {
+      {1, "A.html", true, true, 0},
+      {1, "sub/../A.html", true, true, 0},
+      {32, "picked.html", true, true, 1},
+      {0, "./Rest.html", true, true, 32},
+      {0, "A.html", true, false, 0},  // its own file
+      {1, "a.html", true, false, 0},
+      {1, "other/A.html", true, false, 0},
+  };
+  for (const auto& c : cases) {
+    unsigned owner = 99;
+    EXPECT_EQ(cats.FileTaken(c.self, c.fname, c.relative, &owner), c.taken) << c.fname;
+    if (c.taken) {
+      EXPECT_EQ(owner, c.owner) << c.fname;
+    }
+  }
+  EXPECT_TRUE(cats.FileTaken(1, base + "/A.html", false));
+  EXPECT_TRUE(cats.FileTaken(1, base + "/x/../Rest.html", false));
+  // Without the default category its file counts for nothing.
+  cats.SetUseDefault(false);
+  EXPECT_FALSE(cats.FileTaken(0, "Rest.html", true));
+}
+
+// The search's name gives the default category's file only when that file
+// is free and the name is not blank.
+TEST_F(Categories, ChangeDefaultFNameRefusesBlanksAndClashes) {
+  cats.SetBaseDir(TempPath());
+  cats.SetName("Rest");
+  cats.SetUseDefault(true);
+  Add("Foo", "a");
+  Add("Picked", "b");
+  cats.SetFilePath(1, TempPath() + "/Bar.html", false);
+  for (const char* name : {"", "   ", "Foo", "Bar"}) {
+    EXPECT_FALSE(cats.ChangeDefaultFName(name)) << name;
+    EXPECT_EQ(cats.PathAtIndex(32), "Rest.html") << name;
+  }
+  EXPECT_TRUE(cats.ChangeDefaultFName("Foo2"));
+  EXPECT_EQ(cats.PathAtIndex(32), "Foo2.html");
+}
+
+// Searches saved with two categories on one file still load as saved.
+TEST_F(Categories, ASavedClashStillLoads) {
+  cats.SetName("Rest");
+  cats.SetUseDefault(true);
+  Add("A", "a");
+  Add("B", "b");
+  cats.SetFilePath(1, "A.html", true);
+  cats.SetFilePath(32, "A.html", true);
+  {
+    std::unique_ptr<wxTextFile> file(GetOpenFile("cats.dat", true));
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(cats.AddToFile(file.get()));
+    ASSERT_TRUE(file->Write());
+  }
+  vxCategories back;
+  back.SetLocalMapPtr(&local);
+  vxFileReader reader("cats.dat");
+  ASSERT_TRUE(reader.OpenFile());
+  ASSERT_TRUE(back.GetFromFile(&reader)) << reader.errortext;
+  for (unsigned n : {0u, 1u, 32u}) EXPECT_EQ(back.PathAtIndex(n), "A.html") << n;
+}
+
 TEST_F(Categories, FullPaths) {
   Add("A", "a");
   Add("B", "b");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "core/htmlparse.h"
@@ -413,3 +414,29 @@ TEST_F(StringParserPage, WalksAListingPage) {
 }
 
 }  // namespace
+
+// Scanners one after another on a thread share their page buffers: a
+// later, shorter page is searched as itself, never with the earlier
+// page's text beyond its end.
+TEST(StringParser, ALaterShorterPageIsSearchedAsItself) {
+  std::thread worker([] {
+    const wxString long_page = wxString(L'x', 30000) + "<END>" + wxString(L'y', 30000);
+    const wxString short_page = wxString(L'X', 10000) + "<MID>" + wxString(L'z', 10000);
+    for (bool case_sensitive : {true, false}) {
+      {
+        vxStringParser first(long_page, case_sensitive);
+        EXPECT_TRUE(first.MovePast("<END>"));
+      }
+      vxStringParser second(short_page, case_sensitive);
+      EXPECT_FALSE(second.MovePast("<END>"));
+      EXPECT_FALSE(second.MovePast("yyyy"));
+      EXPECT_EQ(second.MovePast("xxxx"), !case_sensitive);
+      EXPECT_TRUE(second.MovePast("<MID>"));
+      wxString rest;
+      EXPECT_TRUE(second.GetToEnd(rest));
+      EXPECT_EQ(rest, wxString(L'z', 10000));
+      EXPECT_EQ(second.GetData(), short_page);
+    }
+  });
+  worker.join();
+}

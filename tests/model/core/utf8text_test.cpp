@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "core/utf8text.h"
 
@@ -62,6 +63,28 @@ TEST(Utf8Text, BytesThatAreNoUtf8AreRefused) {
     EXPECT_EQ(text, "kept");
     EXPECT_FALSE(vxIsUTF8(bytes.data(), bytes.size())) << bytes.size();
   }
+}
+
+// A page decoded on a thread goes into the room the thread's last page
+// had, and the text is the new page's alone, also when it is shorter.
+TEST(Utf8Text, APageReusesTheLastPagesRoomAndKeepsNothingOfIt) {
+  std::thread worker([] {
+    const std::string first(20000, 'a'), second = "\xC3\xA9" + std::string(9000, 'b');
+    wxString page;
+    ASSERT_TRUE(vxDecodeUTF8(first.data(), first.size(), page));
+    const wxChar* room = page.wx_str();
+    vxGiveSpare(page);
+    EXPECT_TRUE(page.empty());
+    wxString next;
+    ASSERT_TRUE(vxDecodeUTF8(second.data(), second.size(), next));
+    EXPECT_EQ(next.wx_str(), room);
+    EXPECT_EQ(next, wxString::FromUTF8(second));
+    // Bytes that are no UTF-8 leave the text as it was.
+    const std::string bad = std::string(9000, 'c') + "\xFF";
+    EXPECT_FALSE(vxDecodeUTF8(bad.data(), bad.size(), next));
+    EXPECT_EQ(next, wxString::FromUTF8(second));
+  });
+  worker.join();
 }
 
 }  // namespace

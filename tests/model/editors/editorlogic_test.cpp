@@ -105,25 +105,4 @@ TEST(UsableFilterNameTest, ReferenceMarkersAreRefused) {
   EXPECT_FALSE(IsUsableFilterName("#tag"));
 }
 
-TEST(CategoryFileTest, NewCategoriesNeverShareAFile) {
-  vxCategories categories;
-  categories.SetName("Results");
-  categories.SetUseDefault(true);  // "Results.html"
-  ASSERT_TRUE(categories.AddNewCategory("New Category"));
-  EXPECT_FALSE(MakeCategoryFileDistinct(categories, 0));
-  EXPECT_EQ(categories.PathAtIndex(0), "New Category.html");
-  ASSERT_TRUE(categories.AddNewCategory("New Category"));
-  EXPECT_TRUE(MakeCategoryFileDistinct(categories, 1));
-  EXPECT_EQ(categories.PathAtIndex(1), "New Category (2).html");
-  EXPECT_TRUE(categories.RelativePathAtIndex(1));
-  ASSERT_TRUE(categories.AddNewCategory("New Category"));
-  EXPECT_TRUE(MakeCategoryFileDistinct(categories, 2));
-  EXPECT_EQ(categories.PathAtIndex(2), "New Category (3).html");
-  // The default category's file counts too.
-  ASSERT_TRUE(categories.AddNewCategory("Results"));
-  EXPECT_TRUE(MakeCategoryFileDistinct(categories, 3));
-  EXPECT_EQ(categories.PathAtIndex(3), "Results (2).html");
-  EXPECT_EQ(categories.NameAtIndex(3), "Results");  // names stay as typed
-}
-
 }  // namespace

@@ -2,7 +2,9 @@
 // separators, text form and records.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <memory>
+#include <string>
 
 #include "ffnfilters_support.h"
 #include "filters/makefilter.h"
@@ -63,6 +65,35 @@ TEST_F(PairFilters, BuffySpikeMatchOrderInTextAndTokenModes) {
           << c.description << (tokens ? " (tokens)" : " (text)");
     }
   }
+}
+
+// Names fold like expressions, by fixed C.UTF-8 rules: the user's locale
+// (plain C here, where the C library folds no letter above ASCII) changes
+// nothing, in either mode.
+TEST_F(PairFilters, CaseFoldingIgnoresTheLocale) {
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+  struct {
+    const char* first;
+    const char* description;
+    bool matches;
+  } cases[] = {
+      {"\u00c9lodie", "\u00e9lodie/Spike", true},
+      {"\u00e9lodie", "SPIKE X \u00c9LODIE", true},
+      {"\u0416\u0443\u043a", "\u0436\u0443\u043a & spike", true},
+      {"\u00c9lodie", "\u00c8lodie/Spike", false},
+  };
+  for (bool tokens : {false, true}) {
+    for (const auto& c : cases) {
+      vxPairFilterSingle filter;
+      ASSERT_TRUE(filter.AddNameset(wxString::FromUTF8(c.first)));
+      ASSERT_TRUE(filter.AddNameset("Spike"));
+      filter.GetFlagsRef().usetokens = tokens;
+      EXPECT_EQ(Matches(filter, wxString::FromUTF8(c.description)), c.matches)
+          << c.first << " in " << c.description << (tokens ? " (tokens)" : " (text)");
+    }
+  }
+  std::setlocale(LC_CTYPE, before.c_str());
 }
 
 TEST_F(PairFilters, OptionsTurnPatternsOff) {

@@ -163,6 +163,9 @@ TEST_F(FIMFilters, ReadRefusals) {
     wxString error;
     EXPECT_FALSE(vxtest::ReadRecord(*filter, "bad.dat", &error)) << c.type;
     EXPECT_NE(error.find(c.error), wxString::npos) << c.type << ": " << error;
+    // The context is the filter's class.
+    EXPECT_NE(error.find(wxString(" IN vx") + c.type + "::ReadRestFromFile, LINE: "), wxString::npos)
+        << error;
   }
 }
 

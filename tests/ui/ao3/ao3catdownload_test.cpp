@@ -3,6 +3,7 @@
 // windows at once, closing during a run, and the catalogue written at Quit.
 #include <gtest/gtest.h>
 
+#include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/weakref.h>
@@ -208,7 +209,9 @@ TEST_F(AO3CatDownload, ADownloadInWhichNoPageListsAFandomFails) {
 }
 
 TEST_F(AO3CatDownload, OneRunAtATimeAndClosingDuringARunDropsIt) {
+  vxtest::MessageRecorder messages;
   StartWithOldCatalogue();
+  messages.Clear();  // start-up's note of the missing skeleton file
   vxGen_CatHolderPtr old = ao3_catdata::ao3_catmanager->GetData();
   Site().Script(MediaPath(1), vxtest::LoopbackResponse::Delayed(
                                   4000, vxtest::ReadFileBytes(vxtest::FixturePath("ao3/books.html"))));
@@ -216,15 +219,22 @@ TEST_F(AO3CatDownload, OneRunAtATimeAndClosingDuringARunDropsIt) {
   vxAO3Cat_DownDialog* second = OpenWindow();
   Start(first);
   ASSERT_TRUE(vxtest::WaitFor([&] { return Site().RequestCount(MediaPath(1)) == 1; }));
-  Start(second);  // refused: the panel is idle again
+  Start(second);  // refused, with the reason: the panel is idle again
   EXPECT_EQ(second->GetPanel()->GetStatus(), vxp_NOTSTARTED);
   EXPECT_TRUE(second->GetPanel()->StartStopButton()->IsEnabled());
   EXPECT_FALSE(second->RunActive());
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.Messages()[0].caption, "Please Wait");
+  EXPECT_EQ(messages.Messages()[0].text,
+            "Another download of this data is still running or stopping. Start again once it has ended.");
 
   wxWeakRef<wxWindow> closing(first);
   first->Close();
   EXPECT_TRUE(closing);  // it waits for its run to end
   EXPECT_FALSE(first->IsShown());
+  Start(second);  // the hidden window's run is still stopping
+  EXPECT_FALSE(second->RunActive());
+  EXPECT_EQ(messages.Count(), 2u);
   ASSERT_TRUE(vxtest::WaitFor([&] { return !closing; }));
   EXPECT_EQ(Site().RequestCount(MediaPath(2)), 0u);
   EXPECT_EQ(ao3_catdata::ao3_catmanager->GetData(), old);
@@ -236,6 +246,44 @@ TEST_F(AO3CatDownload, OneRunAtATimeAndClosingDuringARunDropsIt) {
   ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(second); }));
   EXPECT_EQ(second->GetPanel()->GetStatusText(), "DONE");
   EXPECT_NE(ao3_catdata::ao3_catmanager->GetData(), old);
+}
+
+// Notes whether the AO3 catalogue manager is still there each time a
+// download window handles its end notice.
+class EndNoticeWatch : public wxEventFilter {
+ public:
+  EndNoticeWatch() { wxEvtHandler::AddFilter(this); }
+  ~EndNoticeWatch() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    const wxEventType type = event.GetEventType();
+    if ((type == vx_PP_SRCHDONE_EVENT || type == vx_PP_SRCHFAIL_EVENT) && event.GetId() == panel_id) {
+      ++notices;
+      if (!ao3_catdata::ao3_catmanager) ++without_manager;
+    }
+    return Event_Skip;
+  }
+  int panel_id = wxID_NONE;
+  int notices = 0, without_manager = 0;
+};
+
+TEST_F(AO3CatDownload, QuitFreesTheCatalogueOnlyAfterTheWindowsLastNotice) {
+  StartWithOldCatalogue();
+  Site().Script(MediaPath(1), vxtest::LoopbackResponse::Delayed(
+                                  1000, vxtest::ReadFileBytes(vxtest::FixturePath("ao3/books.html"))));
+  wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, -1));
+  frame->Show();
+  vxtest::SendCommand(frame, vxID_AO3CATEGORIES);
+  auto* window = dynamic_cast<vxAO3Cat_DownDialog*>(wxWindow::FindWindowByName("vxGenCat_DownDialog", frame));
+  ASSERT_NE(window, nullptr);
+  EndNoticeWatch watch;
+  watch.panel_id = window->GetPanel()->GetId();
+  Start(window);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Site().RequestCount(MediaPath(1)) == 1; }));
+  vxtest::SendCommand(frame, wxID_EXIT);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
+  EXPECT_EQ(watch.notices, 1);
+  EXPECT_EQ(watch.without_manager, 0);
+  EXPECT_FALSE(ao3_catdata::ao3_catmanager);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
+#include "filters/ui/exprbox.h"
 #include "sites/catalog/ui/gencatpicker.h"
 #include "support/ao3catpages.h"
 #include "support/guiwait.h"
@@ -132,19 +133,29 @@ TEST_F(CatPicker, CategoryChecksPickSiteNamesAndDeleteClearsTheBox) {
 
 TEST_F(CatPicker, ExpressionsAreCheckedOnSave) {
   vxtest::MessageRecorder messages;
-  picker->AndField()->SetValue("(Naruto");
-  picker->OrField()->SetValue("Bleach");
+  // The boxes are the simple-expression editors: typing marks them edited,
+  // a check colours them.
+  vxSimpleExprEdit* both[] = {picker->AndEditor(), picker->OrEditor()};
+  for (vxSimpleExprEdit* editor : both) EXPECT_EQ(editor->GetStatus(), vxes_VALID);
+  picker->AndEditor()->GetTextBox()->SetValue("(Naruto");
+  picker->OrEditor()->GetTextBox()->SetValue("Bleach");
+  for (vxSimpleExprEdit* editor : both) EXPECT_EQ(editor->GetStatus(), vxes_EDITED);
   EXPECT_FALSE(picker->SaveFilters());
   ASSERT_EQ(messages.Count(), 1u);
   EXPECT_EQ(messages.Messages()[0].caption, "Expression Not Valid");
+  EXPECT_EQ(picker->AndEditor()->GetStatus(), vxes_INVALID);
   EXPECT_EQ(pick.GetOr(), "");
-  picker->AndField()->SetValue("");
+  vxtest::SendCommand(picker->AndEditor()->FindWindow(vxID_EXPR_CHECK), vxID_EXPR_CHECK, wxEVT_BUTTON);
+  ASSERT_EQ(messages.Count(), 2u);
+  EXPECT_EQ(messages.Messages()[1].caption, "Expression Not Valid");
+  picker->AndEditor()->GetTextBox()->SetValue("");
   EXPECT_TRUE(picker->SaveFilters());
+  for (vxSimpleExprEdit* editor : both) EXPECT_EQ(editor->GetStatus(), vxes_VALID);
   EXPECT_EQ(pick.GetAnd(), "");
   EXPECT_EQ(pick.GetOr(), "Bleach");
   EXPECT_FALSE(pick.EvalOrExpr("Naruto"));
   EXPECT_TRUE(pick.EvalAndExpr("Naruto"));  // an empty AND drops nothing
-  EXPECT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.Count(), 2u);
 }
 
 TEST_F(CatPicker, ChangeSelectorShowsAnotherSearchsPicks) {
@@ -157,7 +168,8 @@ TEST_F(CatPicker, ChangeSelectorShowsAnotherSearchsPicks) {
   EXPECT_FALSE(Sections()->IsChecked(1));
   EXPECT_FALSE(Categories()->IsEnabled());
   EXPECT_EQ(ShownPicks(), (std::vector<wxString>{"Anime & Manga ; *"}));
-  EXPECT_EQ(picker->OrField()->GetValue(), "Matrix");
+  EXPECT_EQ(picker->OrEditor()->GetTextBox()->GetValue(), "Matrix");
+  EXPECT_EQ(picker->OrEditor()->GetStatus(), vxes_VALID);
   Toggle(Sections(), 0);
   EXPECT_EQ(other.Count(), 0u);
   EXPECT_EQ(pick.Count(), 1u);  // the first search's picks are untouched

@@ -17,7 +17,7 @@
 #include "core/globalsettings.h"
 #include "core/ui/textstatusdialog.h"
 #include "core/ui/widgets.h"
-#include "sites/ffn/ffncategory.h"
+#include "sites/ffn/ffncatcoll.h"
 #include "support/guiwait.h"
 #include "support/msgrecorder.h"
 #include "support/tempdir.h"
@@ -108,7 +108,7 @@ TEST_F(WidgetsTest, NameDescEditorKeepsBlanksAroundTheName) {
   editor->GetDescBox()->SetValue("  a description ");
   EXPECT_EQ(editor->GetDesc(), "a description");
 
-  vxFFNSCategory target;
+  vxFFNCatCollection target;  // any saved object
   Type(box, "Delta");
   ASSERT_TRUE(editor->ChangeObj(&target));
   EXPECT_EQ(target.GetName(), "Delta");

@@ -239,5 +239,41 @@ TEST_F(CategoriesEditorTest, DefaultCategorySwitchAndSearchName) {
   EXPECT_FALSE(def->GetFilePicker()->IsThisEnabled());
 }
 
+// Pick Path refuses a file another category writes (resolved paths
+// compare) and names that category; a free file is taken.
+TEST_F(CategoriesEditorTest, PickPathRefusesAnotherCategorysFile) {
+  AddCategory("Love");
+  AddCategory("Hate");
+  categories_.SetUseDefault(true);
+  Open();
+  vxRelativeFilePicker* picker = EditorOf(1)->GetFilePicker();
+  const wxString base = wxString::FromUTF8(TempPath());
+  // The path the file dialog gives back.
+  auto pick = [&](const wxString& path) {
+    rec_.Clear();
+    return picker->TakePickedPath(path);
+  };
+  struct {
+    wxString path;
+    const char* names;
+  } cases[] = {
+      {base + "/Love.html", "the category \"Love\""},
+      {base + "/x/../Results.html", "the default category \"Results\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.utf8_string());
+    EXPECT_FALSE(pick(c.path));
+    ASSERT_EQ(rec_.Count(), 1u);
+    EXPECT_EQ(rec_.Messages()[0].caption, "File already in use");
+    EXPECT_NE(rec_.Messages()[0].text.find(c.names), std::string::npos) << rec_.Messages()[0].text;
+    EXPECT_EQ(categories_.PathAtIndex(1), "Hate.html");
+    EXPECT_EQ(picker->GetPathLabel()->GetLabel(), "Hate.html");
+  }
+  EXPECT_TRUE(pick(base + "/Other.html"));
+  EXPECT_EQ(rec_.Count(), 0u);
+  EXPECT_EQ(categories_.PathAtIndex(1), "Other.html");
+  EXPECT_TRUE(categories_.RelativePathAtIndex(1));
+}
+
 }  // namespace
 }  // namespace vxtest

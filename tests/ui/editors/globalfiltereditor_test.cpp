@@ -12,10 +12,15 @@
 
 #include "core/ui/widgets.h"
 #include "editorhost.h"
+#include "editors/ui/basefiltereditor.h"
+#include "editors/ui/exprfiltereditors.h"
+#include "editors/ui/exprpanels.h"
 #include "editors/ui/filtermapeditor.h"
 #include "editors/ui/filterpickers.h"
 #include "editors/ui/globalfiltereditor.h"
+#include "filters/basefilter.h"
 #include "filters/filtermap.h"
+#include "filters/makefilter.h"
 #include "filters/mapoffiltermaps.h"
 #include "filters/urlfilter.h"
 #include "support/globalgroups.h"
@@ -69,6 +74,40 @@ class GlobalEditorTest : public TempDirTest {
     event.SetEventObject(editor_->GetList());
     event.SetInt(line);
     editor_->GetList()->GetEventHandler()->ProcessEvent(event);
+  }
+  // A filter of the factory's type in the group.
+  void AddTo(const char* group, const char* type, const char* name, const char* text = "") {
+    std::unique_ptr<vxBaseFilter> filter(MakeFilter(type, name));
+    ASSERT_NE(filter, nullptr) << type;
+    if (*text) {
+      ASSERT_TRUE(filter->FromString(text)) << text;
+    }
+    size_t at = 0;
+    ASSERT_TRUE(groups_->Groups().Maps().at(group)->AddFilter(filter.get(), at)) << name;
+    filter.release();
+  }
+  vxFilterMapEditor* MapEditor() const { return editor_->GetGroupPanel()->GetMapEditor(); }
+  vxBaseFilterEditor* FilterEditor() const { return MapEditor()->GetEditor(); }
+  // The filter editor on show checks names and references against the
+  // shown group and nothing else.
+  void ExpectBoundToShown() {
+    ASSERT_NE(FilterEditor(), nullptr);
+    EXPECT_EQ(FilterEditor()->GetMap(), editor_->GetShownMap());
+    if (auto* expr = dynamic_cast<vxExprFilterEditor*>(FilterEditor())) {
+      EXPECT_EQ(expr->GetPanel()->GetMap(), editor_->GetShownMap());
+    }
+  }
+  void PickFilter(const wxString& name) {
+    const long line = MapEditor()->GetList()->FindItem(-1, name);
+    ASSERT_GE(line, 0) << name.utf8_string();
+    SelectLine(MapEditor()->GetList(), line);
+  }
+  // Renames the shown filter and saves it; the message shown, if any.
+  std::string RenameFilter(const wxString& name) {
+    rec_.Clear();
+    Type(FilterEditor()->GetNameDesc()->GetNameBox(), name);
+    ClickId(MapEditor(), vxID_FME_SAVE);
+    return rec_.Count() > 0 ? rec_.Messages()[0].text : std::string();
   }
   bool DeleteEnabled() const { return editor_->FindWindow(vxID_GFE_DELETEMAP)->IsEnabled(); }
   // The name shown in the list's selected line, in the group panel's box
@@ -197,8 +236,87 @@ TEST_F(GlobalEditorTest, RenamesMoveTheLineOrAreRefused) {
     EXPECT_EQ(editor_->GetList()->GetSelection(), 2);
     EXPECT_EQ(editor_->GetGroupPanel()->GetBoxName(), "Zeta");
     EXPECT_EQ(editor_->GetShownMap()->GetName(), "Zeta");
+    // The name box shows the name the group kept.
+    EXPECT_EQ(namedesc->GetNameBox()->GetValue(), "Zeta");
+    EXPECT_FALSE(namedesc->GetNameBox()->IsModified());
     EXPECT_EQ(editor_->GetShownMap()->GetDescription(), wxString("tried ") + c.name);
   }
+}
+
+// Every change of group rebinds the filter editor on show (kept when the
+// next filter has its type) to the group shown: names are checked against
+// it, expressions checked as its members, and a deleted group is never
+// read again (AddressSanitizer).
+TEST_F(GlobalEditorTest, TheFilterEditorFollowsEveryChangeOfGroup) {
+  AddGroups({"A", "B", "C"});
+  AddTo("A", "ExprFilter", "expr", "fluff");
+  AddTo("A", "UrlFilter", "url");
+  AddTo("B", "ExprFilter", "expr", "angst");
+  AddTo("B", "UrlFilter", "other");
+  AddTo("B", "UrlFilter", "url");
+  AddTo("C", "ExprFilter", "expr", "x");
+  Open();
+  ExpectShown("A");
+  ASSERT_NE(dynamic_cast<vxExprFilterEditor*>(FilterEditor()), nullptr);
+  ExpectBoundToShown();
+  vxBaseFilterEditor* kept = FilterEditor();
+
+  // A switch: names of B count, those of A do not.
+  Select(1);
+  ExpectShown("B");
+  EXPECT_EQ(FilterEditor(), kept);
+  ExpectBoundToShown();
+  EXPECT_NE(RenameFilter("other").find("already in the"), std::string::npos);
+  EXPECT_NE(editor_->GetShownMap()->GetItem("expr"), nullptr);
+  EXPECT_EQ(RenameFilter("fresh"), "");
+  EXPECT_NE(editor_->GetShownMap()->GetItem("fresh"), nullptr);
+  EXPECT_EQ(groups_->Groups().Maps().at("A")->GetItem("fresh"), nullptr);
+  rec_.Clear();
+  ClickId(FilterEditor(), vxID_EXPR_CHECK);
+  ASSERT_EQ(rec_.Count(), 1u);
+  EXPECT_EQ(rec_.Messages()[0].caption, "Expression Valid");
+
+  // New Map: the URL editor on show stays for the new group's URL filter.
+  PickFilter("url");
+  ASSERT_NE(dynamic_cast<vxUrlFilterEditor*>(FilterEditor()), nullptr);
+  kept = FilterEditor();
+  rec_.QueueText("New");
+  ClickId(editor_, vxID_GFE_NEWMAP);
+  ExpectShown("New");
+  EXPECT_EQ(FilterEditor(), kept);
+  ExpectBoundToShown();
+  EXPECT_EQ(RenameFilter("url"), "");
+  EXPECT_NE(editor_->GetShownMap()->GetItem("url"), nullptr);
+  EXPECT_EQ(groups_->Groups().Maps().at("B")->GetCount(), 3u);
+
+  // Delete Map: A goes while its expression editor is on show; B follows.
+  Select(0);
+  ExpectShown("A");
+  ASSERT_NE(dynamic_cast<vxExprFilterEditor*>(FilterEditor()), nullptr);
+  kept = FilterEditor();
+  ClickId(editor_, vxID_GFE_DELETEMAP);
+  ExpectShown("B");
+  EXPECT_EQ(FilterEditor(), kept);
+  ExpectBoundToShown();
+  rec_.Clear();
+  ClickId(FilterEditor(), vxID_EXPR_CHECK);
+  ASSERT_EQ(rec_.Count(), 1u);
+  EXPECT_EQ(rec_.Messages()[0].caption, "Expression Valid");
+  EXPECT_NE(RenameFilter("url").find("already in the"), std::string::npos);
+  EXPECT_EQ(RenameFilter("expr"), "");
+  EXPECT_NE(editor_->GetShownMap()->GetItem("expr"), nullptr);
+
+  // The last groups go: the group panel keeps nothing of them.
+  for (int left = 3; left > 0; --left) ClickId(editor_, vxID_GFE_DELETEMAP);
+  ExpectBlank();
+  EXPECT_EQ(FilterEditor(), nullptr);
+  EXPECT_EQ(MapEditor()->GetList()->GetItemCount(), 0);
+  rec_.QueueText("Again");
+  ClickId(editor_, vxID_GFE_NEWMAP);
+  ExpectShown("Again");
+  ExpectBoundToShown();
+  EXPECT_EQ(RenameFilter("renamed"), "");
+  EXPECT_NE(editor_->GetShownMap()->GetItem("renamed"), nullptr);
 }
 
 }  // namespace

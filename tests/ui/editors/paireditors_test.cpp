@@ -5,6 +5,8 @@
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
 
+#include <vector>
+
 #include "editors/ui/filtermapeditor.h"
 #include "editors/ui/paireditors.h"
 #include "editortest.h"
@@ -138,6 +140,67 @@ TEST_F(PairEditorTest, SwitchingBetweenSingleFiltersShowsOnlyTheNewOne) {
   EXPECT_EQ(panel->GetFirstBox()->GetValue(), "Willow");
   EXPECT_EQ(panel->GetSecondBox()->GetValue(), "");
   EXPECT_EQ(panel->GetKeywordsBox()->GetValue(), "");
+}
+
+// A box, or a line of a box, that holds no name once trimmed and split is
+// refused with a message naming it; empty items beside a name are dropped.
+TEST_F(PairEditorTest, BoxesWithoutANameAreRefusedAndNeverSkipped) {
+  AddPair("PairFilterSingle", "single", {"Ann", "Bob"});
+  AddPair("PairFilterList", "list", {"Ann", "Bob"});
+  AddPair("PairFilterMultiple", "multi", {"Ann", "Bob"});
+  OpenHost();
+  auto save = [&](const char* name, const wxString& box) {
+    SCOPED_TRACE(name);
+    rec_.Clear();
+    ClickId(Editor(), vxID_FME_SAVE);
+    if (box.empty()) {
+      EXPECT_EQ(rec_.Count(), 0u);
+      return;
+    }
+    ASSERT_EQ(rec_.Count(), 1u);
+    EXPECT_EQ(rec_.Messages()[0].caption, kProblem);
+    EXPECT_NE(wxString::FromUTF8(rec_.Messages()[0].text).find("box of " + box), wxString::npos)
+        << rec_.Messages()[0].text;
+    // The filter keeps its names.
+    EXPECT_EQ(static_cast<const vxPairFilterCore*>(map_.GetItem(name))->GetNameset(0), "Ann");
+  };
+  auto sets = [&](const char* name) {
+    std::vector<wxString> out;
+    const auto* filter = static_cast<const vxPairFilterCore*>(map_.GetItem(name));
+    for (size_t i = 0; i < filter->GetNamesetCount(); ++i) out.push_back(filter->GetNameset(i));
+    return out;
+  };
+
+  Pick("single");
+  vxPairFilEditPanelSingle* single = Panel<vxPairFS_Editor>();
+  Type(single->GetFirstBox(), " ; ");
+  save("single", "the first person");
+  Type(single->GetFirstBox(), "Cid");
+  Type(single->GetSecondBox(), ";;");
+  save("single", "the second person");
+  Type(single->GetSecondBox(), " Dee;; ");
+  save("single", "");
+  EXPECT_EQ(sets("single"), (std::vector<wxString>{"Cid", "Dee"}));
+
+  Pick("list");
+  vxPairFilEditPanelList* list = Panel<vxPairFL_Editor>();
+  Type(list->GetFirstBox(), " ; ");
+  Type(list->GetOthersBox(), "Cid\nDee");
+  save("list", "the first person");
+  Type(list->GetFirstBox(), "Ann");
+  Type(list->GetOthersBox(), "Cid\n ; \n\nDee");
+  save("list", "the other people");
+  Type(list->GetOthersBox(), "Cid;;\n\nDee");
+  save("list", "");
+  EXPECT_EQ(sets("list"), (std::vector<wxString>{"Ann", "Cid", "Dee"}));
+
+  Pick("multi");
+  vxPairFilEditPanelMulti* multi = Panel<vxPairFM_Editor>();
+  Type(multi->GetPeopleBox(), "Ann\n;\nBob");
+  save("multi", "the people to be paired");
+  Type(multi->GetPeopleBox(), "Ann\n\n;Bob");
+  save("multi", "");
+  EXPECT_EQ(sets("multi"), (std::vector<wxString>{"Ann", "Bob"}));
 }
 
 }  // namespace

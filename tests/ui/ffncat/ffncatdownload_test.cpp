@@ -1,9 +1,11 @@
 // The FFN catalogue download window against the loopback server standing in
 // for the site: the menu command and one window at a time, a first and a
 // second download, missing crossover lists, a cut page, a stop, a refused
-// start, closing and quitting during a run.
+// start, closing and quitting during a run, and a new window while a closed
+// one's run still stops.
 #include <gtest/gtest.h>
 
+#include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -16,6 +18,7 @@
 #include "app/initend.h"
 #include "app/ui/vorlixframe.h"
 #include "core/globalsettings.h"
+#include "net/threadevent.h"
 #include "net/ui/progresspanels.h"
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffncatmanager.h"
@@ -277,6 +280,82 @@ TEST_F(FFNCatDownload, ClosingOrQuittingDuringARunStopsItAndDropsTheNewCatalogue
   ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
   EXPECT_EQ(Site().RequestCount("/movie/"), 0u);
   EXPECT_EQ(Manager(), nullptr);  // saved and released at the end of Quit
+}
+
+// Notes whether the catalogue manager is still there each time a download
+// window handles its end notice.
+class EndNoticeWatch : public wxEventFilter {
+ public:
+  EndNoticeWatch() { wxEvtHandler::AddFilter(this); }
+  ~EndNoticeWatch() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    const wxEventType type = event.GetEventType();
+    if (type == vx_FFNCDS_DONE_EVENT || type == vx_FFNCDS_ABORT_EVENT) {
+      ++notices;
+      if (Manager() == nullptr) ++without_manager;
+    }
+    return Event_Skip;
+  }
+  int notices = 0, without_manager = 0;
+};
+
+TEST_F(FFNCatDownload, QuitFreesTheCatalogueOnlyAfterTheWindowsLastNotice) {
+  StartWithOldCatalogue();
+  Site().Script("/misc/", vxtest::LoopbackResponse::Delayed(1000, ffncattest::CatalogueSite()["/misc/"]));
+  wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, -1));
+  frame->Show();
+  vxtest::SendCommand(frame, vxID_FFNCATEGORIES);
+  auto* window = dynamic_cast<vxFFNCatDownloadStatus*>(wxWindow::FindWindowByName("vxFFNCatDownloadStatus", frame));
+  ASSERT_NE(window, nullptr);
+  EndNoticeWatch watch;
+  Start(window);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Site().RequestCount("/misc/") == 1; }));
+  vxtest::SendCommand(frame, wxID_EXIT);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
+  EXPECT_EQ(watch.notices, 1);
+  EXPECT_EQ(watch.without_manager, 0);
+  EXPECT_EQ(Manager(), nullptr);
+}
+
+// A window closed during its run stays hidden until the run's thread has
+// exited; the Start of a new window meanwhile says why nothing starts.
+TEST_F(FFNCatDownload, ANewWindowsStartSaysThatTheClosedWindowsDownloadIsStillStopping) {
+  vxtest::MessageRecorder messages;
+  StartWithOldCatalogue();
+  messages.Clear();  // start-up's note of the missing skeleton file
+  Site().Script("/misc/", vxtest::LoopbackResponse::Delayed(1500, ffncattest::CatalogueSite()["/misc/"]));
+  wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, -1));
+  windows.emplace_back(frame.get());
+  frame->Show();
+  auto shown = [&]() -> vxFFNCatDownloadStatus* {
+    for (wxWindow* child : frame->GetChildren())
+      if (auto* w = dynamic_cast<vxFFNCatDownloadStatus*>(child); w && w->IsShown()) return w;
+    return nullptr;
+  };
+  vxtest::SendCommand(frame, vxID_FFNCATEGORIES);
+  wxWeakRef<vxFFNCatDownloadStatus> first(shown());
+  ASSERT_TRUE(first);
+  Start(first);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Site().RequestCount("/misc/") == 1; }));
+  first->Close();
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(first->IsShown());
+  vxtest::SendCommand(frame, vxID_FFNCATEGORIES);
+  vxFFNCatDownloadStatus* second = shown();
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first.get());
+  Start(second);
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.Messages()[0].caption, "Please Wait");
+  EXPECT_EQ(messages.Messages()[0].text,
+            "Another download of this data is still running or stopping. Start again once it has ended.");
+  EXPECT_EQ(second->GetPanel()->GetStatus(), vxp_NOTSTARTED);
+  EXPECT_FALSE(second->RunActive());
+  // The hidden window goes with its run; the new one can start then.
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !first; }));
+  Start(second);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(second); }));
+  EXPECT_EQ(second->GetPanel()->GetStatusText(), "DONE");
 }
 
 }  // namespace

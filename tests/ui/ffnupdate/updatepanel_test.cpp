@@ -14,6 +14,7 @@
 #include "ffnupdate/ffnbundle.h"
 #include "ffnupdate/ui/updatepanel.h"
 #include "filters/categories.h"
+#include "net/rungate.h"
 #include "net/threadevent.h"
 #include "net/threads.h"
 #include "net/ui/progresspanels.h"
@@ -363,6 +364,20 @@ TEST_F(UpdatePanelTest, TheLoadDialogCountsListsAndBatches) {
   dialog->GetEventHandler()->ProcessEvent(bulk);
   EXPECT_EQ(dialog->GetGauge()->GetBarValue(), 11);
   EXPECT_NE(dialog->GetGauge()->GetLine().find("Bleach"), wxString::npos);
+}
+
+// Once Quit has begun no phase starts: Start after loading, and the
+// loading of saved results, fail at once without a thread.
+TEST_F(UpdatePanelTest, NoPhaseStartsOnceQuitHasBegun) {
+  Loaded();
+  vxrungate::CloseForQuit();
+  Click(panel->StartStopButton());
+  EXPECT_FALSE(panel->IsRunning());
+  EXPECT_EQ(panel->GetStatusText(), "FAILED");
+  EXPECT_TRUE(panel->LaunchPhase1());
+  EXPECT_EQ(panel->GetStatusText(), "FAILED");
+  vxrungate::Reopen();
+  EXPECT_EQ(started, (std::vector<unsigned>{1}));
 }
 
 }  // namespace

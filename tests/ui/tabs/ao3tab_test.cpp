@@ -345,7 +345,7 @@ TEST_F(AO3TabTest, AnExpressionThatDoesNotParseStopsTheStartAndKeepsTheStoredFil
 
   // A fandom expression that does not parse: its own box, and no run.
   vx_Gen_CatPicker* picker = tab->Grouping()->GetPanel1()->GetSearchPanel()->GetPicker();
-  picker->AndField()->SetValue("naruto &");
+  picker->AndEditor()->GetTextBox()->SetValue("naruto &");
   Start(tab);
   ASSERT_GE(rec.Count(), 1u);
   EXPECT_EQ(rec.Messages()[0].caption, "Expression Not Valid");

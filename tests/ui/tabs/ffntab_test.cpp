@@ -22,6 +22,7 @@
 #include "editors/ui/categoryeditors.h"
 #include "editors/ui/exprpanels.h"
 #include "editors/ui/rangetageditors.h"
+#include "filters/ui/exprbox.h"
 #include "support/ffncatpages.h"
 #include "ffnupdate/ffnbundle.h"
 #include "filters/categories.h"
@@ -40,6 +41,7 @@
 #include "sites/ffn/ffnrescoll.h"
 #include "sites/ffn/ffnsearch.h"
 #include "support/freshprocess.h"
+#include "support/globalgroups.h"
 #include "support/guiwait.h"
 #include "support/loopback_server.h"
 #include "support/quicktimings.h"
@@ -169,6 +171,82 @@ TEST_F(FFNTabTest, SavedDefaultFiltersAndOptionsComeBackWhenOpened) {
   EXPECT_EQ(again->GetDFE()->GetWordCount()->GetMaxCtrl()->GetValue(), 5000);
   EXPECT_EQ(again->GetDFE()->GetMainEditor()->GetTextBox()->GetValue(), "love");
   EXPECT_EQ(opened->GetSearchPointer()->GetDefaultMap()->GetCount(), 8u);
+}
+
+// The main expression names a global filter whose group was deleted: the
+// site's default filters still load, the main expression shows invalid,
+// and Start and Save are refused until it is fixed, the file untouched.
+TEST_F(FFNTabTest, AMainFilterNamingAGoneGlobalFilterLoadsTheSiteFiltersAndStopsStartAndSave) {
+  ScopedGlobalGroups groups;
+  {
+    std::unique_ptr<vxBaseFilter> global(MakeFilter("ExprFilter", "f"));
+    ASSERT_TRUE(global->FromString("fluff"));
+    size_t at = 0;
+    ASSERT_TRUE(groups.Group("G").AddFilter(global.get(), at));
+    global.release();
+  }
+  LoadCatalogue();
+  MakeFrame();
+  vxFFNMain* tab = NewTab();
+  ASSERT_NE(tab, nullptr);
+  vxFFN_DFE* dfe = tab->Grouping()->GetPanel1()->GetDFE();
+  dfe->GetAuthor()->GetTextBox()->SetValue("smith");
+  dfe->GetCharacters()->GetTextBox()->SetValue("harry");
+  dfe->GetLanguage()->GetTextBox()->SetValue("english");
+  dfe->GetWordCount()->GetMinCtrl()->SetValue(1000);
+  dfe->GetMainEditor()->GetTextBox()->SetValue("love & @G;f@");
+  const std::string path = TempPath() + "/g.vss";
+  AnswerFileDialog(path);
+  SendCommand(frame, vxID_SAVESEARCHAS);
+  PumpEvents();
+  ASSERT_EQ(rec.Count(), 0u);
+  ASSERT_TRUE(FileExists(path));
+  const std::string saved = ReadFileBytes(path);
+  SendCommand(frame, vxID_CLOSETAB);
+  PumpEvents();
+
+  groups.Groups().Maps().erase("G");
+  AnswerFileDialog(path);
+  SendCommand(frame, vxID_OPEN);
+  PumpEvents();
+  vxFFNMain* opened = CurrentTab();
+  ASSERT_NE(opened, nullptr);
+  vxFFN_DFE* again = opened->Grouping()->GetPanel1()->GetDFE();
+  EXPECT_EQ(again->GetAuthor()->GetTextBox()->GetValue(), "smith");
+  EXPECT_EQ(again->GetCharacters()->GetTextBox()->GetValue(), "harry");
+  EXPECT_EQ(again->GetLanguage()->GetTextBox()->GetValue(), "english");
+  EXPECT_EQ(again->GetWordCount()->GetMinCtrl()->GetValue(), 1000);
+  EXPECT_EQ(again->GetMainEditor()->GetTextBox()->GetValue(), "love & @G;f@");
+  EXPECT_EQ(again->GetMainEditor()->GetStatus(), vxes_INVALID);
+
+  rec.Clear();
+  vxProgressPanelBase* progress = opened->GetResultArea()->GetProgressPanel();
+  SendCommand(progress->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+  PumpEvents();
+  ASSERT_GE(rec.Count(), 1u);
+  EXPECT_EQ(rec.Messages()[0].caption, "Expression Not Valid");
+  EXPECT_NE(rec.Messages()[0].text.find("Main Filter"), std::string::npos);
+  EXPECT_FALSE(opened->RunActive());
+  rec.Clear();
+  AnswerFileDialog(path);
+  SendCommand(frame, vxID_SAVESEARCHAS);
+  PumpEvents();
+  ASSERT_GE(rec.Count(), 1u);
+  EXPECT_EQ(rec.Messages()[0].caption, "Expression Not Valid");
+  EXPECT_EQ(ReadFileBytes(path), saved);
+  vxFilterMap* defaults = opened->GetSearchPointer()->GetDefaultMap();
+  EXPECT_EQ(defaults->GetItem(DEF_ffnauthor_name)->ToString(), "smith");
+
+  // Fixed, the search saves again with every filter.
+  again->GetMainEditor()->GetTextBox()->SetValue("love");
+  rec.Clear();
+  AnswerFileDialog(path);
+  SendCommand(frame, vxID_SAVESEARCHAS);
+  PumpEvents();
+  EXPECT_EQ(rec.Count(), 0u);
+  EXPECT_NE(ReadFileBytes(path), saved);
+  EXPECT_EQ(defaults->GetItem(DEF_ffnauthor_name)->ToString(), "smith");
+  EXPECT_EQ(defaults->GetItem(DEF_ffnchars_name)->ToString(), "harry");
 }
 
 TEST_F(FFNTabTest, AnInvalidAuthorExpressionStopsTheStartAndIsNotStored) {

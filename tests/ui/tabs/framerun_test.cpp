@@ -1,7 +1,10 @@
 // The main frame with search tabs whose runs are going on: Close current
-// tab and Quit wait for the run's end and close the right tab.
+// tab and Quit wait for the run's end and close the right tab; once Quit
+// has begun no run starts, and a close that cannot be refused still waits
+// a while.
 #include <gtest/gtest.h>
 
+#include <wx/filefn.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/weakref.h>
@@ -102,6 +105,83 @@ TEST_F(FrameRunTest, QuitDuringARunWaitsForItAndSaves) {
   wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, wxID_EXIT));
   ASSERT_TRUE(WaitFor([&] { return !frame; }));
   EXPECT_TRUE(FileExists("globalvals.dat"));
+}
+
+// Once Quit has begun no run starts: a Start in another tab while Quit
+// waits for the slow run, by its button or straight to the tab, starts
+// nothing, and the frame goes without an assertion once the slow run ended.
+TEST_F(FrameRunTest, NoNewRunStartsWhileQuitWaits) {
+  vxDown::timings.transfer_ms = 30000;
+  server.Script("/slow/1.html", LoopbackResponse::Delayed(4000, Page()));
+  server.ServeBody("/fast/1.html", Page());
+  frame = new VorlixFrame(nullptr, -1);
+  frame->Show();
+  TestTab* slow = AddTab("slow", "Slow");
+  TestTab* other = AddTab("fast", "Other");
+  Start(slow);
+  ASSERT_TRUE(slow->RunActive());
+  wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, wxID_EXIT));
+  ASSERT_TRUE(WaitFor([&] { return !frame || wxWindow::FindWindowByName("TextStatusDialog") != nullptr; }));
+  ASSERT_TRUE(frame);  // waiting for the slow run
+  Start(other);
+  EXPECT_FALSE(other->RunActive());
+  SendCommand(other, vxID_PP_STARTSTOP, wxEVT_BUTTON);
+  EXPECT_FALSE(other->RunActive());
+  EXPECT_EQ(other->GetResultArea()->GetProgressPanel()->GetStatus(), vxp_NOTSTARTED);
+  ASSERT_TRUE(WaitFor([&] { return !frame; }));
+  EXPECT_EQ(server.RequestCount("/fast/1.html"), 0u);
+  EXPECT_TRUE(FileExists("globalvals.dat"));
+}
+
+// A run that ends while Quit lets its notice paint: Quit finishes after its
+// first step, not inside it.
+TEST_F(FrameRunTest, ARunEndingAsQuitBeginsLetsQuitEndCleanly) {
+  server.Script("/slow/1.html", LoopbackResponse::Delayed(150, Page()));
+  frame = new VorlixFrame(nullptr, -1);
+  frame->Show();
+  TestTab* tab = AddTab("slow", "Slow");
+  Start(tab);
+  ASSERT_TRUE(tab->RunActive());
+  wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, wxID_EXIT));
+  ASSERT_TRUE(WaitFor([&] { return !frame; }));
+  EXPECT_TRUE(FileExists("globalvals.dat"));
+}
+
+// The close that cannot be refused (the session ends) waits a while for
+// the runs it stopped; runs still live after that keep what they use: the
+// data is saved, nothing is freed, and the program ends at once.
+TEST_F(FrameRunTest, ACloseThatCannotBeRefusedWaitsForTheRunsAWhile) {
+  server.Script("/slow/1.html", LoopbackResponse::Delayed(800, Page()));
+  frame = new VorlixFrame(nullptr, -1);
+  frame->Show();
+  TestTab* tab = AddTab("slow", "Slow");
+  Start(tab);
+  ASSERT_TRUE(tab->RunActive());
+  frame->Close(true);
+  ASSERT_TRUE(WaitFor([&] { return !frame; }));
+  EXPECT_TRUE(FileExists("globalvals.dat"));
+  EXPECT_EQ(gs::globaldirs, nullptr);
+  gs::LoadAllSettings();
+
+  // A fetch that outlasts the wait.
+  vxDown::timings.transfer_ms = 60000;
+  server.Script("/slow/1.html", LoopbackResponse::Delayed(VorlixFrame::kForcedCloseWaitMs + 2000, Page()));
+  ASSERT_TRUE(wxRemoveFile("globalvals.dat"));
+  bool ended = false;
+  VorlixFrame::ProcessEnder previous = VorlixFrame::SetProcessEnder([&] { ended = true; });
+  frame = new VorlixFrame(nullptr, -1);
+  frame->Show();
+  tab = AddTab("slow", "Slow");
+  Start(tab);
+  ASSERT_TRUE(tab->RunActive());
+  frame->Close(true);
+  VorlixFrame::SetProcessEnder(previous);
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(FileExists("globalvals.dat"));
+  EXPECT_NE(gs::globaldirs, nullptr);
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(tab->RunActive());
+  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }));
 }
 
 }  // namespace

@@ -175,6 +175,76 @@ TEST_F(SearchTabTest, TypingANameRenamesTheDefaultCategoryFile) {
   EXPECT_NE(cats->PathAtIndex(vxCategories::DEFCAT).Find("Other"), wxNOT_FOUND);
 }
 
+// Blanks are no name: skipped while typed, refused with the message at
+// Save, Start and when the box is left; the default file keeps its name.
+TEST_F(SearchTabTest, ABlankNameIsNoName) {
+  TestTab* tab = Open(MakeSearch({"a"}));
+  vxCategories* cats = tab->GetSearchPointer()->GetCategories();
+  auto* name = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(vxID_SEARCHNAME, tab));
+  ASSERT_NE(name, nullptr);
+  auto leave = [name] {
+    wxFocusEvent event(wxEVT_KILL_FOCUS, name->GetId());
+    event.SetEventObject(name);
+    name->GetEventHandler()->ProcessEvent(event);
+  };
+  name->SetValue("Good");
+  name->MarkDirty();
+  leave();
+  const wxString before = cats->PathAtIndex(vxCategories::DEFCAT);
+  EXPECT_EQ(before, "Good.html");
+  const std::string path = TempPath() + "/x.vss";
+  auto blank = [&] {
+    name->SetValue("   ");
+    name->MarkDirty();
+    EXPECT_EQ(cats->PathAtIndex(vxCategories::DEFCAT), before);
+    rec.Clear();
+  };
+  auto refused = [&](const char* where) {
+    SCOPED_TRACE(where);
+    ASSERT_EQ(rec.Count(), 1u);
+    EXPECT_EQ(rec.Messages()[0].caption, "Error!");
+    EXPECT_EQ(rec.Messages()[0].text, "Blank names are not allowed! Reverting to the previous name.");
+    EXPECT_EQ(name->GetValue(), "Good");
+    EXPECT_EQ(cats->PathAtIndex(vxCategories::DEFCAT), before);
+  };
+  blank();
+  EXPECT_FALSE(tab->SaveToFile(wxString::FromUTF8(path)));
+  refused("Save");
+  EXPECT_FALSE(FileExists(path));
+  blank();
+  ClickStart();
+  refused("Start");
+  EXPECT_FALSE(tab->RunActive());
+  blank();
+  leave();
+  refused("leaving the box");
+  EXPECT_TRUE(tab->SaveToFile(wxString::FromUTF8(path)));
+  EXPECT_EQ(tab->GetSearchName(), "Good");
+}
+
+// Renaming the search never gives the default category the file another
+// category writes; nothing is said while typing.
+TEST_F(SearchTabTest, ASearchNameNeverTakesAnotherCategorysFile) {
+  TestTab* tab = Open(MakeSearch({"a"}));
+  vxCategories* cats = tab->GetSearchPointer()->GetCategories();
+  auto* name = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(vxID_SEARCHNAME, tab));
+  ASSERT_NE(name, nullptr);
+  name->SetValue("Story");
+  EXPECT_EQ(cats->PathAtIndex(vxCategories::DEFCAT), "Story.html");
+  // "love" names the file of the category "Love"; its absolute form too.
+  name->SetValue("love");
+  EXPECT_EQ(cats->PathAtIndex(vxCategories::DEFCAT), "Story.html");
+  cats->SetFilePath(0, wxString::FromUTF8(TempPath()) + "/sub/../picked.html", false);
+  name->SetValue("picked");
+  EXPECT_EQ(cats->PathAtIndex(vxCategories::DEFCAT), "Story.html");
+  EXPECT_EQ(rec.Count(), 0u);
+  // Once free again, the name gives the file.
+  name->SetValue("love");
+  EXPECT_EQ(cats->PathAtIndex(vxCategories::DEFCAT), "love.html");
+  name->SetValue("Story");
+  EXPECT_EQ(cats->PathAtIndex(vxCategories::DEFCAT), "Story.html");
+}
+
 TEST_F(SearchTabTest, ARunFillsThePagesAndReportsItsEndAfterTheWorkerExited) {
   server.ServeBody("/a/1.html", Listing(1, {{1, "love"}, {2, "plain"}}));
   TestTab* tab = Open(MakeSearch({"a"}));

@@ -148,15 +148,26 @@ TEST_F(GoogleTabTest, RunExcludeAUrlAndRunAgain) {
       ReadFileBytes(tab->GetSearchPointer()->GetCategories()->GetFullPath(vxCategories::DEFCAT).utf8_string());
   EXPECT_FALSE(written.empty());
 
-  // While a run is going on, the URL filter is not changed.
-  server.Script(Target("a+b", 1), LoopbackResponse::Delayed(1500, googletest::ResultPage("About 5 results", 0, 5).utf8_string()));
+  // While a run is going on, the URL filter is not changed: the command is
+  // off on the rows the run has shown, and its event does nothing.
+  server.Script(Target("a+b", 2),
+                LoopbackResponse::Delayed(1500, googletest::ResultPage("Page 2 of about 250 results", 100, 100).utf8_string()));
   SendCommand(Progress(tab)->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
   ASSERT_TRUE(tab->RunActive());
+  ASSERT_TRUE(WaitFor([&] { return RowOf(tab, googletest::EntryUrl(8)) >= 0; }, 30000)) << Rows(tab);
+  ASSERT_TRUE(tab->RunActive());
+  ASSERT_TRUE(RightClick(tab, RowOf(tab, googletest::EntryUrl(8))));
+  EXPECT_FALSE(menu->IsEnabled(vxID_PM_EXCLUDEURL));
+  EXPECT_FALSE(menu->IsEnabled(vxID_PM_APPENDTEXT));
+  EXPECT_TRUE(menu->IsEnabled(vxID_PM_OPENURL));
   rec.QueueText("http://other.example.org/");
   wxQueueEvent(tab, new vxItemEvent(vx_RMENU_EXLUDEURL_EVENT, -1, vxItemRef(0, 0)));
   PumpEvents();
   EXPECT_EQ(rec.Questions().size(), 2u);
   ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 30000));
+  ASSERT_TRUE(RightClick(tab, RowOf(tab, googletest::EntryUrl(8))));
+  EXPECT_TRUE(menu->IsEnabled(vxID_PM_EXCLUDEURL));
+  EXPECT_TRUE(menu->IsEnabled(vxID_PM_APPENDTEXT));
   // Each Start stores the editor's URL filter anew.
   filter = dynamic_cast<vxUrlFilter*>(tab->GetSearchPointer()->GetDefaultMap()->GetItem(goourlfilter));
   ASSERT_NE(filter, nullptr);

@@ -21,6 +21,7 @@ bool vxGenCat_DownDialog::BeginRun() {
   vxGen_CatHolderPtr holder = manager->StartNew();
   if (!holder) {
     vxXLogMessage(fn, 1, "another download is running");
+    ReportEarlierRun();
     return false;
   }
   std::unique_ptr<vxGenCatThread> thread = MakeTypedThread();

@@ -1,13 +1,15 @@
 #include "sites/catalog/ui/gencatpicker.h"
 
+#include <wx/checklst.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 #include <memory>
 
 #include "core/msgbox.h"
 #include "core/tracelog.h"
+#include "filters/simpleexpr.h"
+#include "filters/ui/exprbox.h"
 #include "net/threadevent.h"
 
 // ---- vxTwinPanelGCPicker ----
@@ -122,16 +124,15 @@ vx_Gen_CatPicker::vx_Gen_CatPicker(wxWindow* parent, wxWindowID id, vxGen_CatHol
   display = new vxGCPickerDispl(this, wxID_ANY, pick, "vxGCPickerDispl");
   vxXLogMessage(fn, 2);
   andlabel = new wxStaticText(this, wxID_ANY, "Catgeory must match       :");
-  andfield = new wxTextCtrl(this, wxID_ANY, pick->GetAnd(), wxDefaultPosition, wxDefaultSize, 0,
-                            wxDefaultValidator, "CategoryAndExpression");
+  andeditor = new vxSimpleExprEdit(this, wxID_ANY, false);
   orlabel = new wxStaticText(this, wxID_ANY, "Include if Category matches:");
-  orfield = new wxTextCtrl(this, wxID_ANY, pick->GetOr(), wxDefaultPosition, wxDefaultSize, 0,
-                           wxDefaultValidator, "CategoryOrExpression");
+  oreditor = new vxSimpleExprEdit(this, wxID_ANY, false);
+  FillEditors();
   grid = new wxFlexGridSizer(2, 2, 2, 2);
   grid->Add(andlabel, 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(andfield, 1, wxEXPAND);
+  grid->Add(andeditor, 1, wxEXPAND);
   grid->Add(orlabel, 0, wxALIGN_CENTER_VERTICAL);
-  grid->Add(orfield, 1, wxEXPAND);
+  grid->Add(oreditor, 1, wxEXPAND);
   grid->AddGrowableCol(1);
   grid->SetFlexibleDirection(wxHORIZONTAL);
   hsizer = new wxBoxSizer(wxHORIZONTAL);
@@ -156,30 +157,26 @@ void vx_Gen_CatPicker::OnDeleteBtn(wxCommandEvent& event) {
   if (vxGenCat_PickData::SplitPickText(event.GetString(), section, category)) twin->UnCheck(section, category);
 }
 
-namespace {
-// The field's text as an expression; null, with the parser's error, when
-// it does not parse.
-std::unique_ptr<vxSimpleExpr> CheckFilter(const wxTextCtrl* field, wxString& error) {
-  auto expression = std::make_unique<vxSimpleExpr>(field->GetValue());
-  if (expression->IsValid()) return expression;
-  error = expression->GetError();
-  return nullptr;
+void vx_Gen_CatPicker::FillEditors() {
+  wxString message;
+  // The pick data only ever takes expressions that parse.
+  const bool and_ok = andeditor->SetData(pick->GetAnd(), message);
+  const bool or_ok = oreditor->SetData(pick->GetOr(), message);
+  wxASSERT(and_ok && or_ok);
+  static_cast<void>(and_ok);
+  static_cast<void>(or_ok);
 }
-}  // namespace
 
 bool vx_Gen_CatPicker::SaveFilters() {
-  for (wxTextCtrl* field : {andfield, orfield}) {
-    wxString error;
-    std::unique_ptr<vxSimpleExpr> expression = CheckFilter(field, error);
-    if (!expression) {
-      vxmsg::Show(error, "Expression Not Valid", wxOK);
-      return false;
-    }
-    if (field == andfield)
-      pick->SetAndFilter(std::move(expression));
-    else
-      pick->SetOrFilter(std::move(expression));
+  wxString message;
+  std::unique_ptr<vxSimpleExpr> and_expr(andeditor->CheckFilter(message));
+  std::unique_ptr<vxSimpleExpr> or_expr(and_expr ? oreditor->CheckFilter(message) : nullptr);
+  if (!or_expr) {
+    vxmsg::Show(message, "Expression Not Valid", wxOK);
+    return false;
   }
+  pick->SetAndFilter(std::move(and_expr));
+  pick->SetOrFilter(std::move(or_expr));
   return true;
 }
 
@@ -188,7 +185,6 @@ bool vx_Gen_CatPicker::ChangeSelector(vxGenCat_PickData* pick_data) {
   pick = pick_data;
   twin->ChangeSelector(pick);
   display->ChangeSelector(pick);
-  andfield->ChangeValue(pick->GetAnd());
-  orfield->ChangeValue(pick->GetOr());
+  FillEditors();
   return true;
 }

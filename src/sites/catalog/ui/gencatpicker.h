@@ -13,7 +13,7 @@ class wxBoxSizer;
 class wxCommandEvent;
 class wxFlexGridSizer;
 class wxStaticText;
-class wxTextCtrl;
+class vxSimpleExprEdit;
 
 class vxTwinPanelGCPicker : public vxTwinCheckLists {
  public:
@@ -66,17 +66,20 @@ class vx_Gen_CatPicker : public wxPanel {
 
   vxTwinPanelGCPicker* Twin() const { return twin; }
   vxGCPickerDispl* Display() const { return display; }
-  wxTextCtrl* AndField() const { return andfield; }
-  wxTextCtrl* OrField() const { return orfield; }
+  // The expression boxes, checked and coloured like every panel's.
+  vxSimpleExprEdit* AndEditor() const { return andeditor; }
+  vxSimpleExprEdit* OrEditor() const { return oreditor; }
 
  private:
+  // The editors show the pick data's expressions, checked.
+  void FillEditors();
   void OnCheckEvent(wxCommandEvent& event);
   void OnDeleteBtn(wxCommandEvent& event);
 
   vxTwinPanelGCPicker* twin;
   vxGCPickerDispl* display;
-  wxTextCtrl* andfield;
-  wxTextCtrl* orfield;
+  vxSimpleExprEdit* andeditor;
+  vxSimpleExprEdit* oreditor;
   wxStaticText* andlabel;
   wxStaticText* orlabel;
   wxFlexGridSizer* grid;

@@ -53,6 +53,7 @@ bool vxFFNCatDownloadStatus::BeginRun() {
   vxFFN_CatHolderPtr fresh = manager->GetNewHolder();
   if (!fresh) {
     vxXLogMessage(fn, 1, "a new catalogue is still pending");
+    ReportEarlierRun();
     return false;
   }
   auto thread = std::make_unique<vxFFNCategoryThread>();

@@ -1,5 +1,6 @@
 #include "sites/ffn/ui/ffncatpicker.h"
 
+#include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>

@@ -25,6 +25,8 @@ vorlix_build_in() {
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
   export CCACHE_BASEDIR="$root"
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/vorlix-ccache}"
+  # Without these ccache passes over every file built with a precompiled header.
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
   cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=Release "$@"
   cmake --build "$root/$dir" --parallel "$(nproc)" ${target:+--target "$target"}
 }

@@ -5,29 +5,30 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/scripts_common.sh"
 vorlix_install_missing
-# A new compiler warning fails the run.
-vorlix_build -DBUILD_TESTING=ON -DVORLIX_BENCH=ON -DVORLIX_WERROR=ON
-cd "$here/build"
+# The program and the benchmarks as users build them; a new compiler warning
+# fails the run.
+vorlix_build -DBUILD_TESTING=OFF -DVORLIX_BENCH=ON -DVORLIX_WERROR=ON
+
+# Worker threads evaluate private copies of the filters an expression refers
+# to, runs share the catalogue with a download that may replace it, Quit
+# waits for runs while windows still queue notices, and pages pass between
+# threads and the display; a stray use of freed or shared data would go
+# unnoticed in the normal build, so every test program is built with
+# AddressSanitizer and UndefinedBehaviorSanitizer (one model library shared
+# by all of them) and runs there, leak checks at exit included.
+vorlix_build_in build-asan "" -DBUILD_TESTING=ON -DVORLIX_ASAN=ON -DVORLIX_BENCH=OFF -DVORLIX_WERROR=ON
+cd "$here/build-asan"
 export LC_ALL=C.UTF-8 TZ=UTC
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY || true
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)" "$@"
+echo "Every test passed under the sanitizers."
 
-# Worker threads evaluate private copies of the filters an expression refers
-# to, runs share the catalogue with a download that may replace it, and
-# pages pass between threads and the display; a stray use of freed or
-# shared data would go unnoticed in the normal build, so these tests also
-# run under AddressSanitizer and UndefinedBehaviorSanitizer.
-for sanitized in vorlix_filters_tests vorlix_ffn_tests vorlix_net_tests vorlix_display_tests; do
-  vorlix_build_in build-asan "$sanitized" \
-    -DBUILD_TESTING=ON -DVORLIX_ASAN=ON -DVORLIX_BENCH=OFF -DVORLIX_WERROR=ON
-  asan_log="$here/build-asan/$sanitized.log"
-  if ! "$here/build-asan/tests/$sanitized" --gtest_brief=1 >"$asan_log" 2>&1; then
-    cat "$asan_log"
-    echo "$sanitized failed under the sanitizers." >&2
-    exit 1
-  fi
-done
-echo "Filter, FFN, fetch and display tests passed under the sanitizers."
+# Search threads read the catalogue that a download swaps in on the main
+# thread: that swap runs once more under ThreadSanitizer, in a small program
+# of its own.
+cmake -S "$here/tests/tsan" -B "$here/build-tsan" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$here/build-tsan" --parallel "$(nproc)"
+"$here/build-tsan/vorlix_tsan_tests"
 
 # Folders are layers and the model includes no window header.
 python3 "$here/scripts/check_layers.py"
@@ -40,7 +41,7 @@ if [ -n "$window_symbols" ]; then
   echo "libvorlix_model.a refers to window code." >&2
   exit 1
 fi
-if grep -q "wx_[a-z0-9]*_html" "$here/build/tests/CMakeFiles/vorlix_core_tests.dir/link.txt"; then
+if grep -q "wx_[a-z0-9]*_html" "$here/build-asan/tests/CMakeFiles/vorlix_core_tests.dir/link.txt"; then
   echo "The model's test programs link wx html." >&2
   exit 1
 fi

@@ -47,7 +47,8 @@ void BM_FicUpdateReadBlocks(benchmark::State& state) {
     bytes += static_cast<int64_t>(text.size());
     vxWriteFileSafely(wxString::Format("%s/fic_%u.html", folder, i), text);
   }
-  const wxArrayString files = vxListHtmlFiles(folder);
+  wxArrayString files, refused;
+  vxListHtmlFiles(folder, files, refused, [] { return false; });
   if (files.GetCount() != kFiles) state.SkipWithError("the files were not written");
   for (auto _ : state) {
     unsigned read = 0;

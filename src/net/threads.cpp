@@ -1,6 +1,7 @@
 #include "net/threads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "core/globalsettings.h"
@@ -14,11 +15,18 @@ wxDEFINE_EVENT(vx_DOWNL_EXITED_EVENT, vxThreadEvent);
 
 // ---- vxCoreThread ----
 
-vxCoreThread::vxCoreThread() : wxThread(wxTHREAD_DETACHED) {}
+namespace {
+std::atomic<int> live_threads{0};
+}
+
+vxCoreThread::vxCoreThread() : wxThread(wxTHREAD_DETACHED) { ++live_threads; }
 
 vxCoreThread::~vxCoreThread() {
   if (relay_ && !exitposted_) relay_->Release();
+  --live_threads;
 }
+
+int vxCoreThread::LiveCount() { return live_threads.load(); }
 
 void vxCoreThread::SetTarget(wxEvtHandler* handler, int id) {
   if (relay_) relay_->Release();

@@ -31,6 +31,10 @@ class vxCoreThread : public wxThread {
   // A thread that never ran lets go of its relay here.
   ~vxCoreThread() override;
 
+  // Worker objects not yet destroyed, run or not: a process ends its
+  // library clean-up only once this is zero.
+  static int LiveCount();
+
   void SendStart();
   void SendEnd();
   void SendReset();

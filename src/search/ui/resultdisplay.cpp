@@ -88,6 +88,10 @@ vxHtmlResultCollection::vxHtmlResultCollection(header_enum mode, wxWindow* paren
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name), hmode(mode) {
   for (auto& viewer : viewers) viewer = nullptr;
   notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+  // Pages come later, maybe while this panel is hidden: room for a row of
+  // tabs and a page from the start, so GTK never gets a notebook smaller
+  // than its tabs.
+  notebook->SetMinSize(wxSize(160, 120));
   topsizer = new wxBoxSizer(wxVERTICAL);
   labelrow = new wxBoxSizer(wxHORIZONTAL);
   resultlabel = new wxStaticText(this, wxID_ANY, "No Results");

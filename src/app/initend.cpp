@@ -7,11 +7,9 @@
 #include "core/ficmark.h"
 #include "core/globalsettings.h"
 #include "core/htmlparse.h"
-#include "core/msgbox.h"
 #include "core/skeleton.h"
 #include "core/tracelog.h"
 #include "filters/makefilter.h"
-#include "filters/mapoffiltermaps.h"
 #include "sites/ao3/ao3catdata.h"
 #include "sites/ao3/ao3con.h"
 #include "sites/ao3/ao3filters.h"
@@ -64,10 +62,8 @@ namespace {
 bool SaveStores(bool release) {
   if (release) {
     filterglobals::Shutdown();
-  } else if (filterglobals::global_filters &&
-             !filterglobals::global_filters->WriteToFile(filterglobals::fnamex)) {
-    vxmsg::Show("The global filter groups could not be written to " + filterglobals::fnamex + "!",
-                "File Error!");
+  } else {
+    filterglobals::SaveGroups();
   }
   WriteSkeletons();
   if (release) {

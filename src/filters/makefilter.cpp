@@ -154,11 +154,16 @@ void LoadStrings() {
   global_filters->ReadFromFile(fnamex);
 }
 
-void Shutdown() {
-  ReleaseLists();
+void SaveGroups() {
   if (global_filters == nullptr) return;
   if (!global_filters->WriteToFile(fnamex))
     vxmsg::Show("The global filter groups could not be written to " + fnamex + "!", "File Error!");
+}
+
+void Shutdown() {
+  ReleaseLists();
+  if (global_filters == nullptr) return;
+  SaveGroups();
   ReleaseGroups();
 }
 

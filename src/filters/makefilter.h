@@ -62,6 +62,8 @@ extern std::unique_ptr<wxArrayString> fclist[FCLIST_COUNT];
 
 // Builds the type lists and reads the global filter groups (start-up).
 void LoadStrings();
+// Writes the global groups, telling the user when that fails.
+void SaveGroups();
 // Writes the global filter groups and releases them and the lists (Quit).
 void Shutdown();
 }  // namespace filterglobals

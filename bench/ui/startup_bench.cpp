@@ -1,7 +1,8 @@
 // Start-up as the program does it, in a fresh working directory holding
 // only the starter files run.sh puts there, and in the same with a
-// catalogue ("ffnscat.dat") of 20,000 entries; both in each iteration, so the ratio is taken under the same
-// load. Wall time: the X server's share happens outside this process.
+// catalogue ("ffnscat.dat") of the benchmark's argument in entries (20,000
+// and 200,000); both in each iteration, so the ratio is taken under the
+// same load. Wall time: the X server's share happens outside this process.
 //
 // BM_StartUpProgram starts the built program and times it to its main
 // frame's window being mapped. BM_StartUpInProcess runs the same start
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,7 +43,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kCatalogueEntries = 20000;
 constexpr int kWaitMs = 30000;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -53,8 +54,10 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-const std::string& Catalogue() {
-  static const std::string text = CatalogueText(ShapeOf(kCatalogueEntries));
+const std::string& Catalogue(int entries) {
+  static std::map<int, std::string> texts;
+  std::string& text = texts[entries];
+  if (text.empty()) text = CatalogueText(ShapeOf(entries));
   return text;
 }
 
@@ -62,14 +65,15 @@ const std::string& Catalogue() {
 // gone again with the object.
 class WorkDir {
  public:
-  explicit WorkDir(bool with_catalogue) {
+  // No catalogue when entries is 0.
+  explicit WorkDir(int entries) {
     std::string templ = (fs::temp_directory_path() / "vorlix-startup-XXXXXX").string();
     if (!mkdtemp(templ.data())) return;
     path_ = templ;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(VORLIX_DATA_DIR, ec))
       if (entry.path().extension() == ".dat") fs::copy_file(entry.path(), path_ / entry.path().filename(), ec);
-    if (with_catalogue) std::ofstream(path_ / "ffnscat.dat", std::ios::binary) << Catalogue();
+    if (entries > 0) std::ofstream(path_ / "ffnscat.dat", std::ios::binary) << Catalogue(entries);
   }
   ~WorkDir() {
     std::error_code ec;
@@ -170,7 +174,7 @@ void BM_StartUpProgram(benchmark::State& state) {
   for (auto _ : state) {
     double sum = 0;
     for (bool with : {false, true}) {
-      WorkDir dir(with);
+      WorkDir dir(with ? static_cast<int>(state.range(0)) : 0);
       const double ms = dir.Ok() ? TimeProgram(watcher, dir.Path()) : -1;
       if (ms < 0) {
         state.SkipWithError("the program's window did not come");
@@ -183,14 +187,14 @@ void BM_StartUpProgram(benchmark::State& state) {
   }
   times.Report(state);
 }
-BENCHMARK(BM_StartUpProgram)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpProgram)->Arg(20000)->Arg(200000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- in process
 
 // One start in a fresh directory: the whole time to the frame's first paint
 // and the loading alone (ms); false when the frame did not paint.
-bool TimeInProcess(bool with_catalogue, double& total_ms, double& load_ms) {
-  WorkDir dir(with_catalogue), again(with_catalogue);
+bool TimeInProcess(int entries, double& total_ms, double& load_ms) {
+  WorkDir dir(entries), again(entries);
   if (!dir.Ok() || !again.Ok()) return false;
   const fs::path back = fs::current_path();
   fs::current_path(dir.Path());
@@ -227,7 +231,7 @@ void BM_StartUpInProcess(benchmark::State& state) {
     double sum = 0;
     for (bool with : {false, true}) {
       double total = 0, load = 0;
-      if (!TimeInProcess(with, total, load)) {
+      if (!TimeInProcess(with ? static_cast<int>(state.range(0)) : 0, total, load)) {
         state.SkipWithError("the frame did not paint");
         return;
       }
@@ -240,7 +244,7 @@ void BM_StartUpInProcess(benchmark::State& state) {
   times.Report(state);
   loads.Report(state, "load_");
 }
-BENCHMARK(BM_StartUpInProcess)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpInProcess)->Arg(20000)->Arg(200000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 class BenchApp : public wxApp {
  public:

@@ -42,19 +42,23 @@ bool vxBaseObj::AddToFile(wxTextFile* file) const {
   return true;
 }
 
+bool vxBaseObj::ReadNames(const vxLineParse& line) {
+  name = line.UnEscStr(0);
+  description = line.UnEscStr(1);
+  return !name.empty();
+}
+
 bool vxBaseObj::GetFromFile(vxFileReader* reader) {
   wxASSERT(reader);
   static const wxString context = L"vxBaseObj::GetFromFile";
   if (!reader->ReadParseSLine(3, context)) return false;
   const vxLineParse& header = reader->lineparse;
-  const wxString type = header.UnEscStr(0);
-  if (type != GetTypeID()) return reader->BuildError("The type (" + type + ") does not match!");
+  if (!header.IsText(0, GetTypeID()))
+    return reader->BuildError("The type (" + header.UnEscStr(0) + ") does not match!");
   if (!header.SIntVal(1, id)) return reader->BuildError("The id is not an integer!");
   if (!header.BoolVal(2, validdata)) return reader->BuildError("Validdata is not a boolean!");
   if (!reader->ReadParseLine(2, context)) return false;
-  name = reader->lineparse.UnEscStr(0);
-  description = reader->lineparse.UnEscStr(1);
-  if (name.empty()) reader->BuildError("The name is blank!");
+  if (!ReadNames(reader->lineparse)) reader->BuildError("The name is blank!");
   if (!ReadMiddleFromFile(reader) || !ReadRestFromFile(reader)) return false;
   return reader->ReadLast(context);
 }

@@ -11,6 +11,7 @@
 
 class wxTextFile;
 class vxFileReader;
+class vxLineParse;
 
 class vxBaseObj : public wxObject {
  public:
@@ -40,6 +41,9 @@ class vxBaseObj : public wxObject {
   // Copies id, validity, name and description: what every copy of a
   // record starts from.
   void CopyBaseFields(const vxBaseObj& source);
+  // Takes the name and description from their fields 0 and 1; false when
+  // the name is blank. A record that keeps its texts as UTF-8 takes them so.
+  virtual bool ReadNames(const vxLineParse& line);
 
   unsigned long id;
   bool validdata;

@@ -287,15 +287,28 @@ bool BytesEqual(const char* p, size_t n, const char* text) {
 const char kIoChars[] = "^;#{}";
 const char kExprChars[] = "^&|~%();@#";
 
+bool Escaped(const char* p, size_t n) {
+  return std::memchr(p, '\\', n) != nullptr || std::memchr(p, '^', n) != nullptr;
+}
+
+// The unescaped bytes of escaped UTF-8 bytes.
+void UnescapeBytes(const char* p, size_t n, const char* chars, std::string& out) {
+  if (!Escaped(p, n)) {
+    out.assign(p, n);
+    return;
+  }
+  UnEscapeRun(p, n, [chars](char c) { return c != '\0' && std::strchr(chars, c) != nullptr; }, true, out);
+}
+
 // The text of escaped UTF-8 bytes, made in one go.
 wxString UnescapedText(const char* p, size_t n, const char* chars) {
   wxString text;
-  if (std::memchr(p, '\\', n) == nullptr && std::memchr(p, '^', n) == nullptr) {
+  if (!Escaped(p, n)) {
     vxDecodeUTF8(p, n, text);
     return text;
   }
   thread_local std::string out;
-  UnEscapeRun(p, n, [chars](char c) { return c != '\0' && std::strchr(chars, c) != nullptr; }, true, out);
+  UnescapeBytes(p, n, chars, out);
   vxDecodeUTF8(out.data(), out.size(), text);
   return text;
 }
@@ -391,6 +404,22 @@ wxString vxLineParse::UnEscStrE(size_t i) const {
   const char* p = Bytes(i, n);
   wxString field = UnescapedText(p, n, kExprChars);
   return Dtrim(field);
+}
+
+void vxLineParse::UnEscUtf8(size_t i, std::string& text) const {
+  size_t n;
+  const char* p = Bytes(i, n);
+  UnescapeBytes(p, n, kIoChars, text);
+}
+
+bool vxLineParse::IsText(size_t i, const wxString& text) const {
+  size_t n;
+  const char* p = Bytes(i, n);
+  if (Escaped(p, n) || n != text.length()) return UnEscStr(i) == text;
+  // As many bytes as characters: equal only when both are the same ASCII.
+  for (size_t k = 0; k < n; ++k)
+    if (static_cast<unsigned char>(p[k]) >= 0x80 || text[k] != wxUniChar(p[k])) return false;
+  return true;
 }
 
 bool vxLineParse::BoolVal(size_t i, bool& value) const {
@@ -548,7 +577,7 @@ bool vxFileReader::OpenFile() {
   CloseFile();
   m_index = -1;
   auto lines = std::make_unique<vxTextLines>();
-  if (!lines->Load(m_path, &m_undecodable) || lines->Count() == 0) {
+  if (!lines->Load(m_path, &m_undecodable) || !lines->Has(0)) {
     errortext = m_undecodable ? "The text of the file cannot be decoded! FILE: " + m_path : "Could not open file!";
     return false;
   }
@@ -583,16 +612,18 @@ wxString vxFileReader::Text(const char* bytes, size_t length) {
 }
 
 bool vxFileReader::StartRead(const char*& bytes, size_t& length) {
-  if (!m_lines || m_lines->Count() == 0) return BuildError("The file is empty!");
+  if (!m_lines || !m_lines->Has(0)) return BuildError("The file is empty!");
   if (m_index == -1) {
     m_cur = 0;
     m_index = 0;
   } else {
-    if (m_cur == m_lines->Count()) return BuildError("Unexpected end of file!");
+    if (!m_lines->Has(m_cur)) return BuildError("Unexpected end of file!");
     ++m_index;
     // One step past the last line reads as an empty line; the next fails.
     ++m_cur;
   }
+  // A reader steps back at most one line (Backup), so older lines may go.
+  if (m_cur >= 2) m_lines->Forget(m_cur - 2);
   bytes = m_lines->Bytes(m_cur, length);
   return true;
 }
@@ -612,6 +643,24 @@ bool vxFileReader::ReadUnEsc(wxString& text, const wxString& context) {
   size_t length;
   if (!StartRead(bytes, length)) return false;
   text = UnescapedText(bytes, length, kIoChars);
+  return true;
+}
+
+bool vxFileReader::ReadLineUtf8(std::string& line, const wxString& context) {
+  SetContext(context);
+  const char* bytes;
+  size_t length;
+  if (!StartRead(bytes, length)) return false;
+  line.assign(bytes, length);
+  return true;
+}
+
+bool vxFileReader::ReadUnEscUtf8(std::string& text, const wxString& context) {
+  SetContext(context);
+  const char* bytes;
+  size_t length;
+  if (!StartRead(bytes, length)) return false;
+  UnescapeBytes(bytes, length, kIoChars, text);
   return true;
 }
 
@@ -697,8 +746,8 @@ bool vxFileReader::Backup(const wxString& context) {
 
 bool vxFileReader::SkipLine(const wxString& context) {
   SetContext(context);
-  if (!m_lines || m_lines->Count() == 0) return BuildError("No Lines to skip!");
-  if (m_cur == m_lines->Count()) return BuildError("Cannot skip to a line after the last!");
+  if (!m_lines || !m_lines->Has(0)) return BuildError("No Lines to skip!");
+  if (!m_lines->Has(m_cur)) return BuildError("Cannot skip to a line after the last!");
   if (m_index == -1) {
     m_index = 0;  // the first line counts as read; the position stays on it
     return true;
@@ -709,6 +758,7 @@ bool vxFileReader::SkipLine(const wxString& context) {
 }
 
 bool vxFileReader::BeforeEnd(size_t n) const {
-  if (!m_lines || m_lines->Count() == 0) return false;
-  return m_index < static_cast<long>(m_lines->Count()) - static_cast<long>(n);
+  if (!m_lines || !m_lines->Has(0)) return false;
+  const long ahead = m_index + static_cast<long>(n);  // the line n after this one
+  return ahead < 0 || m_lines->Has(static_cast<size_t>(ahead));
 }

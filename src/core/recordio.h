@@ -74,6 +74,10 @@ class vxLineParse : public wxObject {
   wxString GetT(size_t i) const;
   wxString UnEscStr(size_t i) const;
   wxString UnEscStrE(size_t i) const;
+  // UnEscStr as UTF-8 bytes, for texts kept as such.
+  void UnEscUtf8(size_t i, std::string& text) const;
+  // Whether UnEscStr(i) is text, without making it.
+  bool IsText(size_t i, const wxString& text) const;
 
   bool BoolVal(size_t i, bool& value) const;
   bool SIntVal(size_t i, unsigned long& value) const;
@@ -121,6 +125,9 @@ class vxFileReader : public wxObject {
 
   bool ReadLine(wxString& line, const wxString& context);
   bool ReadUnEsc(wxString& text, const wxString& context);
+  // The same as UTF-8 bytes, for texts kept as such.
+  bool ReadLineUtf8(std::string& line, const wxString& context);
+  bool ReadUnEscUtf8(std::string& text, const wxString& context);
   bool ReadULong(unsigned long& value, const wxString& context);
   bool ReadParseLine(size_t n, const wxString& context);
   bool ReadParseLine(size_t min, size_t max, const wxString& context);

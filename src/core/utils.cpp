@@ -390,7 +390,10 @@ bool vxSafeTextFile::OnRead(const wxMBConv&) {
   if (m_empty) return true;
   vxTextLines lines;
   if (!lines.Load(GetName(), &m_undecodable)) return false;
-  for (size_t n = 0; n < lines.Count(); ++n) AddLine(lines.Line(n), lines.Ending(n));
+  for (size_t n = 0; lines.Has(n); ++n) {
+    AddLine(lines.Line(n), lines.Ending(n));
+    lines.Forget(n);
+  }
   return true;
 }
 

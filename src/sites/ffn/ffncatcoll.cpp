@@ -198,7 +198,7 @@ bool vxFFNCatCollection::SortByName() {
   std::vector<size_t> order(n);
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return lower[a].compare(lower[b]) < 0; });
-  std::vector<std::unique_ptr<vxFFNSCategory>> sorted;
+  std::vector<vxFFNSCategoryPtr> sorted;
   sorted.reserve(n);
   for (size_t k : order) sorted.push_back(std::move(entries[k]));
   entries = std::move(sorted);
@@ -255,7 +255,7 @@ vxFFNCatCollection* vxFFNCatCollection::MakeFullCopy() const {
   copy->item_kind = item_kind;
   copy->error_text = error_text;
   copy->entries.reserve(entries.size());
-  for (const auto& entry : entries) copy->entries.push_back(std::make_unique<vxFFNSCategory>(*entry));
+  for (const auto& entry : entries) copy->entries.push_back(vxFFNSCategoryPtr(new vxFFNSCategory(*entry)));
   return copy.release();
 }
 
@@ -322,7 +322,7 @@ bool vxFFNCatCollection::SetFromPage(const wxString& page) {
   wxString entry;
   while (pparser->GetMovePast("</SPAN>", entry)) {
     if (RejectTest(entry)) continue;
-    auto category = std::make_unique<vxFFNSCategory>(name, entry);
+    vxFFNSCategoryPtr category(new vxFFNSCategory(name, entry));
     if (!category->IsValid()) return EntryError(*category);
     Append(std::move(category));
   }
@@ -348,7 +348,7 @@ bool vxFFNCatCollection::SetFromPage(const vxFFNSCategory* holder, const wxStrin
   if (has_column) {
     wxString entry;
     while (pparser->GetMovePast("</SPAN>", entry)) {
-      auto pair = std::make_unique<vxFFNSCategory>(holder, entry);
+      vxFFNSCategoryPtr pair(new vxFFNSCategory(holder, entry));
       if (!pair->IsValid()) return EntryError(*pair);
       if (pair->GetSecondID() == pair->GetID()) continue;
       Append(std::move(pair));
@@ -372,8 +372,8 @@ bool vxFFNCatCollection::ReadMid2FromFile(vxFileReader* reader) {
 }
 
 bool vxFFNCatCollection::ReadEntry(vxFileReader* reader, unsigned long n) {
-  auto entry = std::make_unique<vxFFNSCategory>();
-  bool ok = entry->GetFromFile(reader);
+  vxFFNSCategoryPtr entry = vxFFNSCategory::NewToRead(arena);
+  bool ok = entry->GetFromFile(reader, arena);
   if (ok && entry->GetKind() != item_kind) ok = reader->BuildError("The category kind does not match its collection!");
   if (!ok) {
     reader->errortext += " item " + wxString::Format("%lu", n);
@@ -385,7 +385,10 @@ bool vxFFNCatCollection::ReadEntry(vxFileReader* reader, unsigned long n) {
 
 bool vxFFNCatCollection::ReadRestFromFile(vxFileReader* reader) {
   // The count line is only a claim: entries are made one by one as their
-  // records are read, never allocated ahead.
+  // records are read, and room for them is taken ahead only up to what a
+  // catalogue page holds.
+  constexpr unsigned long kAhead = 4096;
+  entries.reserve(std::min(filecount, kAhead));
   if (!vxBaseCollection::ReadRestFromFile(reader)) return false;
   validdata = true;
   return true;

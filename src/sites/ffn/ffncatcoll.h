@@ -69,6 +69,9 @@ class vxFFNCatCollection : public vxBaseCollection {
   // A valid, empty crossover list standing for a holder whose list page
   // the site does not serve.
   void MakeEmptyList(const vxFFNSCategory* holder);
+  // Entries read from a file from now on are kept in `store`, which must
+  // outlive the collection (the catalogue's).
+  void KeepReadEntriesIn(vxArena* store) { arena = store; }
 
  protected:
   unsigned EntryCount() const override { return static_cast<unsigned>(entries.size()); }
@@ -87,7 +90,7 @@ class vxFFNCatCollection : public vxBaseCollection {
   bool ReadName();
   int FindByLabel(const wxString& name, bool second) const;
 
-  void Append(std::unique_ptr<vxFFNSCategory> entry) { entries.push_back(std::move(entry)); }
+  void Append(vxFFNSCategoryPtr entry) { entries.push_back(std::move(entry)); }
   template <class Get>
   wxArrayString* EntryList(Get get) const {
     if (entries.empty()) return nullptr;
@@ -97,7 +100,8 @@ class vxFFNCatCollection : public vxBaseCollection {
     return list;
   }
 
-  std::vector<std::unique_ptr<vxFFNSCategory>> entries;
+  std::vector<vxFFNSCategoryPtr> entries;
+  vxArena* arena = nullptr;  // where entries read from a file are kept
   Set32 marks;
   int item_kind = vxx_CAT;
   std::unique_ptr<vxStringParser> pparser;

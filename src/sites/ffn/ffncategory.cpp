@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "core/arena.h"
 #include "core/baseobj.h"
 #include "core/recordio.h"
 #include "core/stringparser.h"
@@ -92,12 +93,19 @@ wxString FromUtf8(const char* bytes, size_t length) {
 }
 
 // Field lengths before their bytes, seven bits a byte.
-void PutLength(std::string& out, size_t n) {
+size_t LengthSize(size_t n) {
+  size_t bytes = 1;
+  for (; n >= 0x80; n >>= 7) ++bytes;
+  return bytes;
+}
+
+char* PutLength(char* out, size_t n) {
   while (n >= 0x80) {
-    out += static_cast<char>(0x80 | (n & 0x7F));
+    *out++ = static_cast<char>(0x80 | (n & 0x7F));
     n >>= 7;
   }
-  out += static_cast<char>(n);
+  *out++ = static_cast<char>(n);
+  return out;
 }
 
 size_t TakeLength(const char*& p) {
@@ -135,14 +143,14 @@ int SectionName2Index(const wxString& name) {
 class vxFFNSCategoryRecord : public vxBaseObj {
  public:
   // For writing.
-  explicit vxFFNSCategoryRecord(const vxFFNSCategory& entry) : source_(&entry) {
+  explicit vxFFNSCategoryRecord(const vxFFNSCategory& entry) : source_(&entry), texts_(ThreadTexts()) {
     id = entry.id_;
     validdata = entry.valid_;
     name = entry.GetName();
     description = entry.GetDescription();
   }
   // For reading into the entry.
-  explicit vxFFNSCategoryRecord(vxFFNSCategory* entry) : source_(entry), target_(entry) {}
+  explicit vxFFNSCategoryRecord(vxFFNSCategory* entry) : source_(entry), target_(entry), texts_(ThreadTexts()) {}
 
   wxString GetTypeID() const override { return kTypeID; }
 
@@ -168,17 +176,23 @@ class vxFFNSCategoryRecord : public vxBaseObj {
     return true;
   }
 
+  // The texts go from the file's bytes into the entry's block as they are.
+  bool ReadNames(const vxLineParse& line) override {
+    line.UnEscUtf8(0, texts_.field[vxFFNSCategory::kName]);
+    line.UnEscUtf8(1, texts_.field[vxFFNSCategory::kDescription]);
+    names_read_ = true;
+    return !texts_.field[vxFFNSCategory::kName].empty();
+  }
+
   bool ReadMiddleFromFile(vxFileReader* reader) override {
-    wxString text;
-    if (!reader->ReadLine(text, kMidContext)) return false;
-    texts_.field[vxFFNSCategory::kUrl] = ToUtf8(text);
+    if (!reader->ReadLineUtf8(texts_.field[vxFFNSCategory::kUrl], kMidContext)) return false;
     if (!reader->ReadParseLine(3, kMidContext)) return false;
     vxLineParse& fields = reader->lineparse;
     unsigned long value = 0;
     if (!fields.SIntVal(0, value)) return reader->BuildError("The category field is malformed!");
     if (value > vxx_CROSS) return reader->BuildError("The category field is invalid!");
     target_->kind_ = static_cast<uint8_t>(value);
-    texts_.field[vxFFNSCategory::kLabel1] = ToUtf8(fields.UnEscStr(1));
+    fields.UnEscUtf8(1, texts_.field[vxFFNSCategory::kLabel1]);
     if (texts_.field[vxFFNSCategory::kLabel1].empty()) return reader->BuildError("The 1st category label is empty!");
     if (!fields.SIntVal(2, value)) return reader->BuildError("The item count is not a number");
     target_->item_count_ = value;
@@ -186,13 +200,11 @@ class vxFFNSCategoryRecord : public vxBaseObj {
   }
 
   bool ReadRestFromFile(vxFileReader* reader) override {
-    wxString text;
-    if (!reader->ReadUnEsc(text, kRestContext)) return false;
-    texts_.field[vxFFNSCategory::kSection] = ToUtf8(text);
+    if (!reader->ReadUnEscUtf8(texts_.field[vxFFNSCategory::kSection], kRestContext)) return false;
     if (target_->kind_ == vxx_CROSS) {
       if (!reader->ReadParseLine(2, kRestContext)) return false;
       vxLineParse& fields = reader->lineparse;
-      texts_.field[vxFFNSCategory::kLabel2] = ToUtf8(fields.UnEscStr(0));
+      fields.UnEscUtf8(0, texts_.field[vxFFNSCategory::kLabel2]);
       if (texts_.field[vxFFNSCategory::kLabel2].empty()) return reader->BuildError("The 2nd category label is empty!");
       unsigned long value = 0;
       if (!fields.SIntVal(1, value)) return reader->BuildError("The 2nd category id is not a number!");
@@ -204,36 +216,42 @@ class vxFFNSCategoryRecord : public vxBaseObj {
   }
 
   // Reads the record; what was read stays in the entry, also on failure.
-  bool Read(vxFileReader* reader) {
+  bool Read(vxFileReader* reader, vxArena* arena) {
     const bool ok = GetFromFile(reader);
     target_->id_ = id;
     target_->valid_ = validdata;
-    texts_.field[vxFFNSCategory::kName] = ToUtf8(name);
-    texts_.field[vxFFNSCategory::kDescription] = ToUtf8(description);
-    target_->SetTexts(std::move(texts_));
+    if (!names_read_) texts_.field[vxFFNSCategory::kName] = kDefaultName.utf8_string();
+    target_->SetTexts(texts_, arena);
     return ok;
   }
 
  private:
+  // The texts being read, in room the thread keeps from entry to entry.
+  static vxFFNSCategory::Texts& ThreadTexts() {
+    thread_local vxFFNSCategory::Texts texts;
+    for (std::string& field : texts.field) field.clear();
+    return texts;
+  }
+
   const vxFFNSCategory* source_;
   vxFFNSCategory* target_ = nullptr;
-  vxFFNSCategory::Texts texts_;
+  vxFFNSCategory::Texts& texts_;
+  bool names_read_ = false;
 };
 
 // ---------------------------------------------------------------------------
 
-vxFFNSCategory::vxFFNSCategory() {
-  Texts texts;
-  texts.field[kName] = kDefaultName.utf8_string();
-  SetTexts(std::move(texts));
-}
+// An entry made to be read into has no block until its texts come: until
+// then it names itself by the default name.
+vxFFNSCategory::vxFFNSCategory()
+    : kind_(vxx_CAT), entry_in_arena_(false), block_in_arena_(false), update_(true), valid_(false), own_name_(true) {}
 
-vxFFNSCategory::vxFFNSCategory(const wxString& section, const wxString& entry) {
+vxFFNSCategory::vxFFNSCategory(const wxString& section, const wxString& entry) : vxFFNSCategory() {
   SetFromSource(section, entry);
   update_ = true;
 }
 
-vxFFNSCategory::vxFFNSCategory(const vxFFNSCategory* holder, const wxString& entry) {
+vxFFNSCategory::vxFFNSCategory(const vxFFNSCategory* holder, const wxString& entry) : vxFFNSCategory() {
   SetFromSource(holder, entry);
   update_ = true;
 }
@@ -245,22 +263,46 @@ vxFFNSCategory::vxFFNSCategory(const vxFFNSCategory& source)
       section_(source.section_),
       base_(source.base_),
       kind_(source.kind_),
+      entry_in_arena_(false),
+      block_in_arena_(false),
       update_(true),
       valid_(source.valid_),
       own_name_(source.own_name_) {
   Texts texts = source.GetTexts();
   texts.field[kError].clear();
-  SetTexts(std::move(texts));
+  SetTexts(texts);
 }
 
-vxFFNSCategory::~vxFFNSCategory() = default;
+vxFFNSCategory::~vxFFNSCategory() {
+  if (!block_in_arena_) delete[] block_;
+}
+
+vxFFNSCategoryPtr vxFFNSCategory::NewToRead(vxArena* arena) {
+  if (arena == nullptr) return vxFFNSCategoryPtr(new vxFFNSCategory());
+  auto* entry = new (arena->Allocate(sizeof(vxFFNSCategory), alignof(vxFFNSCategory))) vxFFNSCategory();
+  entry->entry_in_arena_ = true;
+  return vxFFNSCategoryPtr(entry);
+}
+
+void vxFFNSCategoryDelete::operator()(vxFFNSCategory* entry) const {
+  if (entry == nullptr) return;
+  if (entry->entry_in_arena_)
+    entry->~vxFFNSCategory();  // its room goes with the arena
+  else
+    delete entry;
+}
 
 wxString vxFFNSCategory::GetTypeID() const { return kTypeID; }
 
 const char* vxFFNSCategory::Bytes(Field f, size_t& length) const {
   length = 0;
-  if (block_ == nullptr) return "";  // no texts yet
-  const char* p = block_.get();
+  if (block_ == nullptr) {  // no texts yet
+    if (f != kName) return "";
+    static const std::string name = kDefaultName.utf8_string();
+    length = name.size();
+    return name.data();
+  }
+  const char* p = block_;
   for (int i = 0;; ++i) {
     length = TakeLength(p);
     if (i == f) return p;
@@ -289,35 +331,67 @@ vxFFNSCategory::Texts vxFFNSCategory::GetTexts() const {
   return texts;
 }
 
+namespace {
+const std::string kAnd = " and ";
+const std::string kCrossovers = " Crossovers";
+}  // namespace
+
 std::string vxFFNSCategory::SiteNameUtf8(const Texts& texts) const {
   if (kind_ != vxx_CROSS) return texts.field[kLabel1];
-  return texts.field[kLabel1] + " and " + texts.field[kLabel2] + " Crossovers";
+  return texts.field[kLabel1] + kAnd + texts.field[kLabel2] + kCrossovers;
 }
 
-void vxFFNSCategory::SetTexts(Texts texts) {
-  own_name_ = texts.field[kName] != SiteNameUtf8(texts);
-  if (!own_name_) texts.field[kName].clear();
-  section_ = texts.field[kSection].empty() ? 0 : SharedNumber(texts.field[kSection]);
-  if (section_ != 0) texts.field[kSection].clear();
+bool vxFFNSCategory::IsSiteName(const Texts& texts) const {
+  const std::string& name = texts.field[kName];
+  const std::string& first = texts.field[kLabel1];
+  if (kind_ != vxx_CROSS) return name == first;
+  const std::string& second = texts.field[kLabel2];
+  // Compared piece by piece: most entries are pairs, read by the hundred thousand.
+  size_t at = 0;
+  for (const std::string* piece : {&first, &kAnd, &second, &kCrossovers}) {
+    if (name.compare(at, piece->size(), *piece) != 0) return false;
+    at += piece->size();
+  }
+  return at == name.size();
+}
+
+void vxFFNSCategory::SetTexts(const Texts& texts, vxArena* in_arena) {
+  own_name_ = !IsSiteName(texts);
+  const std::string& section = texts.field[kSection];
+  section_ = section.empty() ? 0 : SharedNumber(section);
   // Every URL of the catalogue starts with the site's address.
   static const std::string base = ToUtf8(ffnsite::FFNBase());
   static const uint16_t base_number = base.empty() ? 0 : Shared().Find(base);
-  std::string& url = texts.field[kUrl];
+  const std::string& url = texts.field[kUrl];
   base_ = 0;
-  if (base_number != 0 && url.size() > base.size() && url.compare(0, base.size(), base) == 0) {
-    base_ = base_number;
-    url.erase(0, base.size());
+  if (base_number != 0 && url.size() > base.size() && url.compare(0, base.size(), base) == 0) base_ = base_number;
+  // What of field f goes into the block: not what is shared or made.
+  auto part = [&](int f, size_t& length) {
+    const std::string& field = texts.field[f];
+    length = field.size();
+    if ((f == kName && !own_name_) || (f == kSection && section_ != 0)) length = 0;
+    if (f == kUrl && base_ != 0) {
+      length -= base.size();
+      return field.data() + base.size();
+    }
+    return field.data();
+  };
+  size_t size = 0, length = 0;
+  for (int f = 0; f < kFields; ++f) {
+    part(f, length);
+    size += LengthSize(length) + length;
   }
-  std::string block;
-  size_t size = 0;
-  for (const std::string& field : texts.field) size += field.size() + 2;
-  block.reserve(size);
-  for (const std::string& field : texts.field) {
-    PutLength(block, field.size());
-    block += field;
+  char* const block = in_arena ? static_cast<char*>(in_arena->Allocate(size, 1)) : new char[size];
+  if (!block_in_arena_) delete[] block_;
+  block_ = block;
+  block_in_arena_ = in_arena != nullptr;
+  char* at = block_;
+  for (int f = 0; f < kFields; ++f) {
+    const char* bytes = part(f, length);
+    at = PutLength(at, length);
+    std::memcpy(at, bytes, length);
+    at += length;
   }
-  block_ = std::make_unique<char[]>(block.size());
-  std::memcpy(block_.get(), block.data(), block.size());
 }
 
 wxString vxFFNSCategory::GetName() const {
@@ -331,7 +405,7 @@ bool vxFFNSCategory::SetName(const wxString& text) {
   }
   Texts texts = GetTexts();
   texts.field[kName] = ToUtf8(text);
-  SetTexts(std::move(texts));
+  SetTexts(texts);
   return true;
 }
 
@@ -353,7 +427,7 @@ wxString vxFFNSCategory::GetSectionName() const {
 bool vxFFNSCategory::PError(const wxString& message) {
   Texts texts = GetTexts();
   texts.field[kError] = ToUtf8(message);
-  SetTexts(std::move(texts));
+  SetTexts(texts);
   return false;
 }
 
@@ -414,7 +488,7 @@ bool vxFFNSCategory::SetFromSource(const wxString& section, const wxString& entr
   texts.field[kLabel2].clear();
   texts.field[kSection] = ToUtf8(section);
   texts.field[kError].clear();
-  SetTexts(std::move(texts));
+  SetTexts(texts);
   second_id_ = 0;
   valid_ = true;
   return true;
@@ -467,7 +541,7 @@ bool vxFFNSCategory::SetFromSource(const vxFFNSCategory* holder, const wxString&
   valid_ = true;
   texts.field[kName] = SiteNameUtf8(texts);
   texts.field[kError].clear();
-  SetTexts(std::move(texts));
+  SetTexts(texts);
   return true;
 }
 
@@ -495,7 +569,9 @@ bool vxFFNSCategory::LessThan(const vxFFNSCategory* other) const {
 
 bool vxFFNSCategory::AddToFile(wxTextFile* file) const { return vxFFNSCategoryRecord(*this).AddToFile(file); }
 
-bool vxFFNSCategory::GetFromFile(vxFileReader* reader) { return vxFFNSCategoryRecord(this).Read(reader); }
+bool vxFFNSCategory::GetFromFile(vxFileReader* reader, vxArena* arena) {
+  return vxFFNSCategoryRecord(this).Read(reader, arena);
+}
 
 // ---------------------------------------------------------------------------
 

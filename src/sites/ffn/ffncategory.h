@@ -17,6 +17,7 @@
 
 #include "core/set32.h"
 
+class vxArena;
 class vxFileReader;
 class wxTextFile;
 
@@ -33,6 +34,14 @@ void CatLinkSub(wxString& link);
 // Row of the section tables that names the section, -1 when none does.
 int SectionName2Index(const wxString& name);
 
+class vxFFNSCategory;
+
+// Frees an entry whichever way it was made.
+struct vxFFNSCategoryDelete {
+  void operator()(vxFFNSCategory* entry) const;
+};
+using vxFFNSCategoryPtr = std::unique_ptr<vxFFNSCategory, vxFFNSCategoryDelete>;
+
 class vxFFNSCategory {
  public:
   vxFFNSCategory();
@@ -48,7 +57,11 @@ class vxFFNSCategory {
   // description, URL, kind, first label and count, section, and for a pair
   // its second label and id). Reading keeps what was read before a failure.
   bool AddToFile(wxTextFile* file) const;
-  bool GetFromFile(vxFileReader* reader);
+  // With an arena, the texts read are kept there.
+  bool GetFromFile(vxFileReader* reader, vxArena* arena = nullptr);
+  // A new entry to read into, kept in `arena` (the catalogue's) or on its
+  // own when there is none.
+  static vxFFNSCategoryPtr NewToRead(vxArena* arena);
 
   bool SetFromSource(const wxString& section_name, const wxString& entry);
   bool SetFromSource(const vxFFNSCategory* holder, const wxString& entry);
@@ -82,6 +95,7 @@ class vxFFNSCategory {
 
  private:
   friend class vxFFNSCategoryRecord;
+  friend struct vxFFNSCategoryDelete;
 
   // The texts of the block, in this order; the name is left empty when it
   // is the site name, the section and the URL's start when they are shared.
@@ -97,24 +111,29 @@ class vxFFNSCategory {
   Texts GetTexts() const;
   // Makes the block anew: the shared texts are looked up, the name dropped
   // when the labels give it.
-  void SetTexts(Texts texts);
+  // in_arena: the block goes there.
+  void SetTexts(const Texts& texts, vxArena* in_arena = nullptr);
   std::string SiteNameUtf8(const Texts& texts) const;
+  bool IsSiteName(const Texts& texts) const;
   bool PError(const wxString& message);
   bool ReadCount(class vxStringParser& scan, bool allow_k_form);
   bool FindCrossoverCatID(const wxString& link);
   bool SetNumID(const wxString& link);
 
-  std::unique_ptr<char[]> block_;
+  char* block_ = nullptr;  // freed with the entry unless it is in an arena
   unsigned long id_ = 0;
   unsigned long second_id_ = 0;
   unsigned long item_count_ = 0;
   Set32 marks_;
   uint16_t section_ = 0;  // shared section name; 0: in the block
   uint16_t base_ = 0;     // shared start of the URL; 0: none
-  uint8_t kind_ = vxx_CAT;
-  bool update_ = true;
-  bool valid_ = false;
-  bool own_name_ = false;  // the name is in the block, not the site name
+  // Bit fields, so that the entry stays at 64 bytes; set by every constructor.
+  uint8_t kind_ : 2;
+  bool entry_in_arena_ : 1;
+  bool block_in_arena_ : 1;
+  bool update_;
+  bool valid_;
+  bool own_name_;  // the name is in the block, not the site name
 };
 
 struct FFNSCategory_Cmp {

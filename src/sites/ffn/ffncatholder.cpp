@@ -40,6 +40,7 @@ void vxFFN_CatHolder::ClearNCrossCats() {
 void vxFFN_CatHolder::EmptyAll() {
   DeleteCrossCats();
   ClearNCrossCats();
+  read_entries.Clear();  // every entry kept there is gone
 }
 
 // ---------------------------------------------------------------------------
@@ -424,6 +425,7 @@ bool vxFFN_CatHolder::ReadMiddleFromFile(vxFileReader* reader) {
   EmptyAll();
   for (unsigned n = 0; n < 2 * FFN_SECCOUNT; ++n) {
     auto coll = std::make_unique<vxFFNCatCollection>();
+    coll->KeepReadEntriesIn(&read_entries);
     if (!coll->GetFromFile(reader)) return false;
     const int expected = n < FFN_SECCOUNT ? vxx_CAT : vxx_HCROSS;
     if (coll->GetItemType() != expected)
@@ -448,6 +450,7 @@ bool vxFFN_CatHolder::ReadRestFromFile(vxFileReader* reader) {
     cross_sect[k] = std::make_unique<vxCatCollVector>();
     for (unsigned long e = 0; e < slots; ++e) {
       auto list = std::make_unique<vxFFNCatCollection>();
+      list->KeepReadEntriesIn(&read_entries);
       if (!list->GetFromFile(reader)) return false;
       if (list->GetItemType() != vxx_CROSS)
         return reader->BuildError("The collection type does not fit its place in the catalogue!");

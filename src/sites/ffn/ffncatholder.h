@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/arena.h"
 #include "core/baseobj.h"
 #include "sites/ffn/ffncatcoll.h"
 
@@ -98,6 +99,9 @@ class vxFFN_CatHolder : public vxBaseObj {
   void SetDone();
 
   Set32 marks;
+  // The entries read from the file and their texts: before the collections,
+  // so that it outlives them.
+  vxArena read_entries;
   std::unique_ptr<vxFFNCatCollection> sections[FFN_SECCOUNT];
   bool hcross_done = false;
   bool lists_ready = false;

@@ -635,3 +635,65 @@ TEST_F(RecordIO, FieldsFromFileBytesMatchFieldsFromText) {
   EXPECT_EQ(third.UnEscStr(0), wxString::FromUTF8("\xe2\x82\xac\n^"));
   EXPECT_EQ(vxLineParse(wxString::FromUTF8(lines[5])).UnEscStr(0), "last\\");
 }
+
+// A large file is read a piece at a time: lines, line ends and characters
+// that straddle where one piece ends read as in a small file, and one byte
+// that is no UTF-8 far into the file still makes the whole file Latin-1.
+TEST_F(RecordIO, LargeFilesReadAcrossTheirPiecesAsSmallOnes) {
+  constexpr size_t kPiece = size_t(256) << 10;  // what the reader reads at a time
+  // Lines filling the text up to `at`, then `tail` there.
+  auto upto = [](size_t at, const std::string& tail) {
+    std::string text;
+    while (text.size() + 100 < at) text += std::string(60, 'x') + "\n";
+    text += std::string(at - text.size() - 1, 'y') + "\n";
+    return text + tail;
+  };
+  const std::string long_line(kPiece + 1000, 'z');
+  const struct {
+    const char* name;
+    std::string bytes;
+    wxString last_lines[2];  // the last two lines; an empty one is not checked
+    size_t count;            // the line count, when checked
+  } cases[] = {
+      {"CR LF split by the piece's end", upto(kPiece - 2, "q\r\nend\n"), {"q", "end"}, 0},
+      {"lone CR at the piece's end", upto(kPiece - 2, "q\rend"), {"q", "end"}, 0},
+      {"character split by the piece's end", upto(kPiece - 1, "\xC3\xA9t\xC3\xA9\nend\n"), {L"\u00e9t\u00e9", "end"}, 0},
+      {"a line longer than a piece", "a\n" + long_line + "\r\nb", {wxString(long_line), "b"}, 3},
+      {"Latin-1 byte after the first piece", "\xC3\xA9\n" + upto(kPiece + 10, "caf\xE9\n"), {"", L"caf\u00e9"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(vxtest::WriteFileBytes("big.dat", c.bytes));
+    std::unique_ptr<wxTextFile> file(GetOpenFile("big.dat", false));
+    ASSERT_TRUE(file);
+    const size_t count = file->GetLineCount();
+    if (c.count > 0) {
+      EXPECT_EQ(count, c.count);
+    }
+    ASSERT_GE(count, 2u);
+    EXPECT_EQ(file->GetLine(count - 1), c.last_lines[1]);
+    if (!c.last_lines[0].empty()) {
+      EXPECT_EQ(file->GetLine(count - 2), c.last_lines[0]);
+    }
+    vxFileReader reader("big.dat");
+    ASSERT_TRUE(reader.OpenFile());
+    wxString line, again;
+    for (size_t n = 0; n < count; ++n) {
+      ASSERT_TRUE(reader.ReadLine(line, "big")) << n;
+      ASSERT_EQ(line, file->GetLine(n)) << n;
+      // Stepping back one line reads it again, wherever the pieces ended.
+      ASSERT_TRUE(reader.Backup("big"));
+      ASSERT_TRUE(reader.ReadLine(again, "big"));
+      ASSERT_EQ(again, line) << n;
+      EXPECT_EQ(reader.BeforeEnd(1), n + 1 < count) << n;
+    }
+    EXPECT_TRUE(reader.ReadLine(line, "big"));  // one past the last reads as empty
+    EXPECT_TRUE(line.empty());
+    EXPECT_FALSE(reader.ReadLine(line, "big"));
+    EXPECT_EQ(reader.errortext.ToStdString(), "Unexpected end of file! IN big, LINE: " + std::to_string(count) + ", FILE: big.dat");
+  }
+  // The Latin-1 file: the first line is two characters, not one.
+  std::unique_ptr<wxTextFile> file(GetOpenFile("big.dat", false));
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->GetLine(0), L"\u00c3\u00a9");
+}

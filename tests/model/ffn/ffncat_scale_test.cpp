@@ -165,3 +165,25 @@ TEST_F(FFNCatScale, CopiesKeepEveryTextAndTheSiteName) {
     }
   }
 }
+
+// Entries read from the file live in the catalogue's own store: one that is
+// renamed, one that is removed, and the whole catalogue read again into the
+// same holder keep every text right (the sanitizer build sees any misuse).
+TEST_F(FFNCatScale, EntriesKeptInTheCatalogueStoreChangeAndGoSafely) {
+  ASSERT_TRUE(vxtest::WriteFileBytes("ffnscat.dat", CatalogueFile(30, 3, 25)));
+  vxFFN_CatHolder holder;
+  ASSERT_TRUE(vxtest::ReadRecord(holder, "ffnscat.dat"));
+  vxFFNCatCollection* section = holder.GetSection(1);
+  const wxString second_name = section->ItemAtIndex(1)->GetName();
+  vxFFNSCategory* first = section->ItemAtIndex(0);
+  ASSERT_TRUE(first->SetName("A name of my own, longer than the one read from the file"));
+  EXPECT_EQ(first->GetName(), "A name of my own, longer than the one read from the file");
+  ASSERT_TRUE(section->DeleteAtIndex(1));
+  EXPECT_NE(section->ItemAtIndex(1)->GetName(), second_name);
+  std::unique_ptr<vxFFNCatCollection> copy(section->MakeFullCopy());
+  ASSERT_TRUE(vxtest::ReadRecord(holder, "ffnscat.dat"));  // the old entries go, the store is used anew
+  EXPECT_EQ(holder.GetSection(1)->ItemAtIndex(1)->GetName(), second_name);
+  EXPECT_EQ(copy->ItemAtIndex(0)->GetName(), "A name of my own, longer than the one read from the file");
+  ASSERT_TRUE(vxtest::WriteRecord(holder, "again.dat"));
+  EXPECT_EQ(vxtest::ReadFileBytes("again.dat"), vxtest::ReadFileBytes("ffnscat.dat"));
+}

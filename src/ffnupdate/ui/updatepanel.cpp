@@ -244,7 +244,9 @@ bool vxUpDMainpanel::WorkLive() const {
   return run_->LiveThreads() > 0 || running || DialogShown() || phase3due || donedue;
 }
 
-bool vxUpDMainpanel::DialogShown() const { return dialog && !dialog->IsBeingDeleted(); }
+// A dialog that went is hidden at once but deleted only once the program is
+// idle: until then it no longer counts.
+bool vxUpDMainpanel::DialogShown() const { return dialog && !dialog->IsBeingDeleted() && dialog->IsShown(); }
 
 vxNewPauser* vxUpDMainpanel::PauserOf(bool author) const { return run_->GetPauser(author); }
 

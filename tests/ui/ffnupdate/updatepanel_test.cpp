@@ -2,6 +2,7 @@
 // threads would send: no thread runs here.
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
@@ -158,6 +159,21 @@ TEST_F(UpdatePanelTest, AGoodRunMergesAndEndsAllDoneAndCanStartAgain) {
   EXPECT_FALSE(panel->RowsMatchResults());
   EXPECT_EQ(panel->GetTotalStatus(), vxp_STARTING);
   EXPECT_EQ(panel->GetThreadStatus(kAuthor), vxp_STARTING);
+  EXPECT_TRUE(panel->IsRunning());
+}
+
+// The loading dialog goes as its thread ends, but a window is deleted only
+// once the program is idle: a Start before that starts the run all the same.
+TEST_F(UpdatePanelTest, StartRightAfterLoadingStartsBeforeTheDialogIsDeleted) {
+  ASSERT_TRUE(panel->LaunchPhase1());
+  FinishDialog();
+  // Queued notices only, no idle time: the dialog is still there.
+  for (int i = 0; i < 100 && panel->GetStatusText() != "READY TO START"; ++i) wxTheApp->ProcessPendingEvents();
+  ASSERT_EQ(panel->GetStatusText(), "READY TO START");
+  ASSERT_TRUE(panel->StartStopButton()->IsEnabled());
+  ASSERT_NE(panel->GetDialog(), nullptr);
+  Click(panel->StartStopButton());
+  EXPECT_EQ(panel->GetStatusText(), "PREPARING FOR UPDATES");
   EXPECT_TRUE(panel->IsRunning());
 }
 

@@ -78,7 +78,7 @@ class vxAO3Fanfic : public vxGenericFanfic2 {
   bool ParseEnd();
   // The fandom names HTML-escaped, joined by ", ".
   wxString HtmlFandoms() const;
-  wxString InfoLine(bool kudos_always) const;
+  void AppendInfoLine(wxString& text, bool kudos_always) const;
 
   wchar_t rating = '_';
   wchar_t orientation = '_';

@@ -11,9 +11,13 @@
 const wxString LOGNAME1 = "trace0.txt";
 wxLog* logtarget0 = nullptr;
 
+// Steps are logged from the parsers' loops: no formatting machinery here.
 wxString BLogCore(const wxString& function, unsigned long step, bool withvalue) {
-  wxString line = function + wxString::Format(" %02lu", step);
-  if (withvalue) line += " : ";
+  wxString line;
+  line.reserve(function.length() + 24);
+  line << function << (step < 10 ? L" 0" : L" ");
+  AppendULong(line, step);
+  if (withvalue) line << L" : ";
   return line;
 }
 

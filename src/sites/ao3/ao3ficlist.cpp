@@ -46,7 +46,7 @@ long OpenLists(const wxString& text) {
 // a summary nest inside the blurb. The scanner moves past an opening or
 // the list's end and stays before a title comment, where the next blurb
 // starts.
-bool CutBlurb(vxStringParser& scan, wxString& blurb) {
+bool CutBlurb(vxStringParser& scan, const wxString& page, wxString& blurb) {
   const size_t start = scan.GetIndex();
   int next = 0;
   size_t next_at = 0;
@@ -56,15 +56,15 @@ bool CutBlurb(vxStringParser& scan, wxString& blurb) {
   // Each search for a list's end stops at the next title comment, so no
   // blurb but the last scans on to the page's end.
   while (scan.Find1stPair(kTitleComment, kListEnd, which, end_at) && which == 2 && (next == 0 || end_at < next_at)) {
-    if (OpenLists(scan.GetData().Mid(start, end_at - start)) <= 0) {
-      blurb = scan.GetData().Mid(start, end_at - start);
+    if (OpenLists(page.Mid(start, end_at - start)) <= 0) {
+      blurb.assign(page, start, end_at - start);
       scan.MovePast(kListEnd);
       return true;
     }
     scan.MovePast(kListEnd);
   }
   if (next == 0) return false;
-  blurb = scan.GetData().Mid(start, next_at - start);
+  blurb.assign(page, start, next_at - start);
   if (next == 2) scan.MovePast(kBlurbStart);
   return true;
 }
@@ -94,7 +94,7 @@ bool HoldsAnotherWork(const wxString& blurb) {
   wxString path, first;
   while (links.MovePast(kWorkLink) && links.GetUpto("\"", path)) {
     // Only title links are bare numbers; kudos and comment links go on.
-    if (path.empty() || path.find_first_not_of("0123456789") != wxString::npos) continue;
+    if (path.empty() || path.find_first_not_of(L"0123456789") != wxString::npos) continue;
     if (first.empty())
       first = path;
     else if (path != first)
@@ -147,7 +147,8 @@ int vxAO3_FicList::ProcessPage(bool, const wxString& page) {
   // is undone to the counts of the page before it.
   SaveOld();
   pageitemcount = 0;
-  scan_ = std::make_unique<vxStringParser>(page, false);
+  // The scanner reads the page where it is; the page outlives it.
+  scan_ = std::make_unique<vxStringParser>(page.wx_str(), page.length(), false);
   ++pageindex;
   if (!ProcessStart()) {
     vxXLogMessage("vxAO3_FicList::ProcessPage", 1);
@@ -155,7 +156,7 @@ int vxAO3_FicList::ProcessPage(bool, const wxString& page) {
     return -1;
   }
   NewPage();
-  const bool ok = FicParsingLoop();
+  const bool ok = FicParsingLoop(page);
   scan_.reset();
   return ok ? static_cast<int>(PostPageProcessing()) : -1;
 }
@@ -189,11 +190,11 @@ bool vxAO3_FicList::ProcessStart() {
 
 // A blurb that does not parse fails the whole page: its works never reach
 // the results half read, and the thread reports the page.
-bool vxAO3_FicList::FicParsingLoop() {
+bool vxAO3_FicList::FicParsingLoop(const wxString& page) {
   const wxString place = "vxAO3_FicList::FicParsingLoop";
   wxString blurb;
   while (scan_->MovePast(kTitleComment)) {
-    if (!CutBlurb(*scan_, blurb))
+    if (!CutBlurb(*scan_, page, blurb))
       return MakeError("Cannot find the end of a work!", place, wxString());
     if (HoldsAnotherWork(blurb))
       return MakeError("The text of one work runs into another work!", place, blurb);

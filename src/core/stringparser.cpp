@@ -188,6 +188,15 @@ vxStringParser::vxStringParser(const wchar_t* text, size_t length, bool case_sen
   Load(case_sensitive);
 }
 
+vxStringParser::vxStringParser(const vxStringParser& whole, size_t from, size_t to) {
+  to = std::min(to, whole.length_);
+  from = std::min(from, to);
+  lent_ = whole.Chars() + from;
+  length_ = to - from;
+  Load(whole.case_sensitive_);
+  lent_bytes_ = whole.Bytes().data() + from;
+}
+
 vxStringParser::~vxStringParser() {
   // A page's buffers serve the thread's next page.
   vxGiveSpare(own_);
@@ -214,6 +223,7 @@ void vxStringParser::Load(bool case_sensitive) {
   lent_copy_.clear();
   lent_copy_made_ = false;
   search_made_ = false;
+  lent_bytes_ = nullptr;
   skip_from_ = skip_to_ = 0;
   skipped_.clear();
   skipped_made_ = true;
@@ -237,7 +247,8 @@ const wxString& vxStringParser::GetSkipped() const {
   return skipped_;
 }
 
-const std::string& vxStringParser::Bytes() const {
+std::string_view vxStringParser::Bytes() const {
+  if (lent_bytes_ != nullptr) return std::string_view(lent_bytes_, length_);
   if (!search_made_) {
     if (length_ > kSpareMin && search_.capacity() < length_) vxTakeSpare(search_);
     SearchBytes(Chars(), length_, !case_sensitive_, search_);
@@ -249,7 +260,7 @@ const std::string& vxStringParser::Bytes() const {
 // ---- searching ----
 
 bool vxStringParser::MatchAt(const Key& m, size_t at) const {
-  const std::string& bytes = Bytes();
+  const std::string_view bytes = Bytes();
   if (at > bytes.size() || bytes.size() - at < m.length()) return false;
   if (memcmp(bytes.data() + at, m.bytes(), m.length()) != 0) return false;
   if (m.ascii()) return true;
@@ -265,7 +276,7 @@ bool vxStringParser::MatchAt(const Key& m, size_t at) const {
 // glibc's memmem does not stop at every occurrence of the marker's first
 // character, which in HTML ('<') is most of the work of a plain find.
 size_t vxStringParser::Find(const Key& m, size_t from, size_t last_start) const {
-  const std::string& bytes = Bytes();
+  const std::string_view bytes = Bytes();
   const char* base = bytes.data();
   const size_t room = bytes.size() - std::min(bytes.size(), m.length());
   const size_t end = last_start < room ? last_start + m.length() : bytes.size();
@@ -281,7 +292,7 @@ size_t vxStringParser::Find(const Key& m, size_t from, size_t last_start) const 
 
 size_t vxStringParser::FindLast(const Key& m, size_t bound) const {
   if (bound < m.length()) return npos;
-  const std::string_view bytes(Bytes());
+  const std::string_view bytes = Bytes();
   const std::string_view key(m.bytes(), m.length());
   for (size_t at = bytes.rfind(key, bound - m.length()); at != npos;
        at = at == 0 ? npos : bytes.rfind(key, at - 1))
@@ -399,7 +410,7 @@ bool vxStringParser::ChopAfterK(const Key& marker, bool at_start) {
   else
     own_.Truncate(keep);
   length_ = keep;
-  search_.resize(keep);
+  if (lent_bytes_ == nullptr) search_.resize(keep);
   return true;
 }
 

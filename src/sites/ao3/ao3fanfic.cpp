@@ -105,7 +105,11 @@ bool vxAO3Fanfic::PError(const wxString& message) {
 }
 
 bool vxAO3Fanfic::SetFromString(const wxString& blurb, const vxAO3_Category* listing_fandom) {
-  wxCHECK_MSG(listing_fandom, false, "an AO3 work needs its listing fandom");
+  return SetFromScanner(std::make_unique<vxStringParser>(blurb, false), listing_fandom);
+}
+
+bool vxAO3Fanfic::SetFromScanner(std::unique_ptr<vxStringParser> blurb, const vxAO3_Category* listing_fandom) {
+  wxCHECK_MSG(listing_fandom && blurb, false, "an AO3 work needs its blurb and its listing fandom");
   validdata = false;
   perror_msg.clear();
   fandoms.assign(1, listing_fandom);
@@ -113,7 +117,7 @@ bool vxAO3Fanfic::SetFromString(const wxString& blurb, const vxAO3_Category* lis
   relationships.clear();
   characters.clear();
   extratags.clear();
-  SetParserString(blurb);
+  sparser = std::move(blurb);
   const bool ok = ParseStart() && ParseMiddle() && ParseTags() && ParseEnd();
   if (ok) {
     ClearParse();

@@ -4,6 +4,7 @@
 // record lines and its fic extract.
 #include <wx/string.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@ class vxAO3_Category;
 class vxFicExtract;
 class vxFileReader;
 class vxSkeletonParser;
+class vxStringParser;
 class wxTextFile;
 
 class vxAO3Fanfic : public vxGenericFanfic2 {
@@ -44,6 +46,9 @@ class vxAO3Fanfic : public vxGenericFanfic2 {
   // of the work's catalogue).
   // After a failure the scanner stays for GetParseError until ClearParse.
   bool SetFromString(const wxString& blurb, const vxAO3_Category* listing_fandom);
+  // The same for the blurb the (case-insensitive) scanner reads: a listing
+  // reads its blurbs as pieces of its page.
+  bool SetFromScanner(std::unique_ptr<vxStringParser> blurb, const vxAO3_Category* listing_fandom);
 
   wchar_t GetRating() const { return rating; }
   wchar_t GetOrientation() const { return orientation; }

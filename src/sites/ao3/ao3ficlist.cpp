@@ -30,24 +30,24 @@ constexpr unsigned long kWorksPerPage = 20;
 // The AO3 multiple-category skeleton of the global store.
 constexpr unsigned kAO3SkeletonSlot = 4;
 
-// Lists opened in the text and not closed in it.
-long OpenLists(const wxString& text) {
+// Lists opened in the piece of the page and not closed in it.
+long OpenLists(const vxStringParser& page, size_t from, size_t to) {
   long depth = 0;
-  vxStringParser opens(text, false);
+  vxStringParser opens(page, from, to);
   while (opens.MovePast(kListStart)) ++depth;
-  vxStringParser closes(text, false);
+  vxStringParser closes(page, from, to);
   while (closes.MovePast(kListEnd)) --depth;
   return depth;
 }
 
-// Cuts the blurb that starts at the scanner: it ends at the first of the
+// Finds the blurb that starts at the scanner: it ends at the first of the
 // next blurb's opening, the next work's title comment (listings without
 // the opening marker) and the "</ol>" that closes the works list; lists in
 // a summary nest inside the blurb. The scanner moves past an opening or
 // the list's end and stays before a title comment, where the next blurb
-// starts.
-bool CutBlurb(vxStringParser& scan, const wxString& page, wxString& blurb) {
-  const size_t start = scan.GetIndex();
+// starts. The blurb is the page's text from `from` up to `to`.
+bool CutBlurb(vxStringParser& scan, size_t& from, size_t& to) {
+  from = scan.GetIndex();
   int next = 0;
   size_t next_at = 0;
   if (!scan.Find1stPair(kTitleComment, kBlurbStart, next, next_at)) next = 0;
@@ -56,23 +56,22 @@ bool CutBlurb(vxStringParser& scan, const wxString& page, wxString& blurb) {
   // Each search for a list's end stops at the next title comment, so no
   // blurb but the last scans on to the page's end.
   while (scan.Find1stPair(kTitleComment, kListEnd, which, end_at) && which == 2 && (next == 0 || end_at < next_at)) {
-    if (OpenLists(page.Mid(start, end_at - start)) <= 0) {
-      blurb.assign(page, start, end_at - start);
+    if (OpenLists(scan, from, end_at) <= 0) {
+      to = end_at;
       scan.MovePast(kListEnd);
       return true;
     }
     scan.MovePast(kListEnd);
   }
   if (next == 0) return false;
-  blurb.assign(page, start, next_at - start);
+  to = next_at;
   if (next == 2) scan.MovePast(kBlurbStart);
   return true;
 }
 
 // The blurb without its summary and notes (blockquotes, which nest): the
 // users' words may link to any work.
-wxString OwnMarkup(const wxString& blurb) {
-  vxStringParser scan(blurb, false);
+wxString OwnMarkup(vxStringParser scan) {
   wxString own, piece;
   while (scan.GetMovePast(kQuoteStart, piece)) {
     own += piece;
@@ -89,7 +88,7 @@ wxString OwnMarkup(const wxString& blurb) {
 
 // A blurb cut from a page whose next blurb does not open as expected runs
 // on into that work: it holds the title links of two works.
-bool HoldsAnotherWork(const wxString& blurb) {
+bool HoldsAnotherWork(const vxStringParser& blurb) {
   vxStringParser links(OwnMarkup(blurb), false);
   wxString path, first;
   while (links.MovePast(kWorkLink) && links.GetUpto("\"", path)) {
@@ -192,14 +191,18 @@ bool vxAO3_FicList::ProcessStart() {
 // the results half read, and the thread reports the page.
 bool vxAO3_FicList::FicParsingLoop(const wxString& page) {
   const wxString place = "vxAO3_FicList::FicParsingLoop";
-  wxString blurb;
+  size_t from = 0, to = 0;
+  // Each blurb is read in place, as a piece of the page's scanner; only a
+  // failed one is copied out for the error text.
   while (scan_->MovePast(kTitleComment)) {
-    if (!CutBlurb(*scan_, page, blurb))
+    if (!CutBlurb(*scan_, from, to))
       return MakeError("Cannot find the end of a work!", place, wxString());
+    const vxStringParser blurb(*scan_, from, to);
     if (HoldsAnotherWork(blurb))
-      return MakeError("The text of one work runs into another work!", place, blurb);
+      return MakeError("The text of one work runs into another work!", place, page.Mid(from, to - from));
     std::unique_ptr<vxAO3Fanfic> work = MakeEntry();
-    if (!work->SetFromString(blurb, fandom_)) return MakeError(work->GetParseError(), place, blurb);
+    if (!work->SetFromScanner(std::make_unique<vxStringParser>(blurb), fandom_))
+      return MakeError(work->GetParseError(), place, page.Mid(from, to - from));
     AppendToPage(std::move(work));
     ++grandtotal;
   }

@@ -126,7 +126,11 @@ vxStringParser::Key::Key(const char* marker, bool fold) {
   if (marker == nullptr) marker = "";
   size_t n = 0;
   unsigned char all_bits = 0;
-  for (; marker[n] != '\0'; ++n) all_bits |= static_cast<unsigned char>(marker[n]);
+  bool upper = false;
+  for (; marker[n] != '\0'; ++n) {
+    all_bits |= static_cast<unsigned char>(marker[n]);
+    upper = upper || (marker[n] >= 'A' && marker[n] <= 'Z');
+  }
   if (all_bits >= 0x80) {
     // Other bytes mean what the C library's locale makes of them, as for
     // any char text turned into a wxString.
@@ -135,7 +139,8 @@ vxStringParser::Key::Key(const char* marker, bool fold) {
     return;
   }
   length_ = n;
-  if (!fold) {
+  // Most markers are lower-case already: searched as they are.
+  if (!fold || !upper) {
     bytes_ = marker;
     return;
   }

@@ -22,7 +22,7 @@ wxString BLogCore(const wxString& function, unsigned long step, bool withvalue) 
 }
 
 void vxXLogString(const wxString& line) {
-  if (globalsettings::dologging) wxLogMessage("%s", line);
+  if (globalsettings::dologging) wxLogMessage(L"%s", line);  // a wide format is not converted first
 }
 
 void vxXLogMessage(const wxString& function, unsigned long step) {

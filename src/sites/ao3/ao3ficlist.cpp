@@ -2,7 +2,10 @@
 
 #include <wx/textfile.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "core/ficextract.h"
@@ -30,6 +33,16 @@ constexpr unsigned long kWorksPerPage = 20;
 // The AO3 multiple-category skeleton of the global store.
 constexpr unsigned kAO3SkeletonSlot = 4;
 
+constexpr size_t npos = std::string::npos;
+
+// Where the (ASCII) marker starts in the page's text at or after `from`,
+// starting no later than `last_start`; npos when it does not.
+size_t FindIn(const vxStringParser& page, const char* marker, size_t from, size_t last_start = npos) {
+  const size_t length = strlen(marker);
+  vxStringParser piece(page, from, last_start == npos ? npos : last_start + length);
+  return piece.MovePast(marker) ? from + piece.GetIndex() - length : npos;
+}
+
 // Lists opened in the piece of the page and not closed in it.
 long OpenLists(const vxStringParser& page, size_t from, size_t to) {
   long depth = 0;
@@ -40,32 +53,24 @@ long OpenLists(const vxStringParser& page, size_t from, size_t to) {
   return depth;
 }
 
-// Finds the blurb that starts at the scanner: it ends at the first of the
-// next blurb's opening, the next work's title comment (listings without
-// the opening marker) and the "</ol>" that closes the works list; lists in
-// a summary nest inside the blurb. The scanner moves past an opening or
-// the list's end and stays before a title comment, where the next blurb
-// starts. The blurb is the page's text from `from` up to `to`.
-bool CutBlurb(vxStringParser& scan, size_t& from, size_t& to) {
-  from = scan.GetIndex();
-  int next = 0;
-  size_t next_at = 0;
-  if (!scan.Find1stPair(kTitleComment, kBlurbStart, next, next_at)) next = 0;
-  int which = 0;
-  size_t end_at = 0;
-  // Each search for a list's end stops at the next title comment, so no
-  // blurb but the last scans on to the page's end.
-  while (scan.Find1stPair(kTitleComment, kListEnd, which, end_at) && which == 2 && (next == 0 || end_at < next_at)) {
-    if (OpenLists(scan, from, end_at) <= 0) {
-      to = end_at;
-      scan.MovePast(kListEnd);
+// Where the blurb from `from` ends, given where the next work's title
+// comment is (npos: nowhere): at the first of the next blurb's opening,
+// that title comment (listings without the opening marker) and the
+// "</ol>" that closes the works list; lists in a summary nest inside the
+// blurb. False when none of them follows.
+bool BlurbEnd(const vxStringParser& page, size_t from, size_t next_title, size_t& to) {
+  const size_t next = std::min(next_title, FindIn(page, kBlurbStart, from, next_title));
+  // Only list ends before the next blurb are searched, so no blurb but the
+  // last scans on to the page's end.
+  for (size_t at = from; (at = FindIn(page, kListEnd, at, next == npos ? npos : next - 1)) != npos;
+       at += strlen(kListEnd)) {
+    if (OpenLists(page, from, at) <= 0) {
+      to = at;
       return true;
     }
-    scan.MovePast(kListEnd);
   }
-  if (next == 0) return false;
-  to = next_at;
-  if (next == 2) scan.MovePast(kBlurbStart);
+  if (next == npos) return false;
+  to = next;
   return true;
 }
 
@@ -191,12 +196,16 @@ bool vxAO3_FicList::ProcessStart() {
 // the results half read, and the thread reports the page.
 bool vxAO3_FicList::FicParsingLoop(const wxString& page) {
   const wxString place = "vxAO3_FicList::FicParsingLoop";
-  size_t from = 0, to = 0;
-  // Each blurb is read in place, as a piece of the page's scanner; only a
-  // failed one is copied out for the error text.
-  while (scan_->MovePast(kTitleComment)) {
-    if (!CutBlurb(*scan_, from, to))
-      return MakeError("Cannot find the end of a work!", place, wxString());
+  // Blurbs are found by their places in the page: each title comment is
+  // searched for once, and bounds both the blurb before it and the search
+  // for the one after it. Each blurb is read in place, as a piece of the
+  // page's scanner; only a failed one is copied out for the error text.
+  size_t title = FindIn(*scan_, kTitleComment, scan_->GetIndex());
+  while (title != npos) {
+    const size_t from = title + strlen(kTitleComment);
+    title = FindIn(*scan_, kTitleComment, from);
+    size_t to = 0;
+    if (!BlurbEnd(*scan_, from, title, to)) return MakeError("Cannot find the end of a work!", place, wxString());
     const vxStringParser blurb(*scan_, from, to);
     if (HoldsAnotherWork(blurb))
       return MakeError("The text of one work runs into another work!", place, page.Mid(from, to - from));

@@ -124,12 +124,13 @@ char* vxStringParser::Key::Buffer(size_t n) {
 
 vxStringParser::Key::Key(const char* marker, bool fold) {
   if (marker == nullptr) marker = "";
-  size_t n = 0;
-  unsigned char all_bits = 0;
-  bool upper = false;
-  for (; marker[n] != '\0'; ++n) {
-    all_bits |= static_cast<unsigned char>(marker[n]);
-    upper = upper || (marker[n] >= 'A' && marker[n] <= 'Z');
+  // A marker is made for every call: one pass over it, branch-free.
+  const size_t n = strlen(marker);
+  unsigned all_bits = 0, upper = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(marker[i]);
+    all_bits |= c;
+    upper |= static_cast<unsigned char>(c - 'A') < 26u;
   }
   if (all_bits >= 0x80) {
     // Other bytes mean what the C library's locale makes of them, as for

@@ -74,28 +74,11 @@ bool BlurbEnd(const vxStringParser& page, size_t from, size_t next_title, size_t
   return true;
 }
 
-// The blurb without its summary and notes (blockquotes, which nest): the
-// users' words may link to any work.
-wxString OwnMarkup(vxStringParser scan) {
-  wxString own, piece;
-  while (scan.GetMovePast(kQuoteStart, piece)) {
-    own += piece;
-    int which = 0;
-    size_t where = 0;
-    for (long depth = 1; depth > 0; depth += which == 1 ? 1 : -1) {
-      if (!scan.Find1stPair(kQuoteStart, kQuoteEnd, which, where)) return own;
-      scan.MovePast(which == 1 ? kQuoteStart : kQuoteEnd);
-    }
-  }
-  if (scan.GetToEnd(piece)) own += piece;
-  return own;
-}
-
-// A blurb cut from a page whose next blurb does not open as expected runs
-// on into that work: it holds the title links of two works.
-bool HoldsAnotherWork(const vxStringParser& blurb) {
-  vxStringParser links(OwnMarkup(blurb), false);
-  wxString path, first;
+// The title links in a piece of the blurb: `first` takes the first work's
+// number; true at a link to another work.
+bool LinksAnotherWork(const vxStringParser& blurb, size_t from, size_t to, wxString& first) {
+  vxStringParser links(blurb, from, to);
+  wxString path;
   while (links.MovePast(kWorkLink) && links.GetUpto("\"", path)) {
     // Only title links are bare numbers; kudos and comment links go on.
     if (path.empty() || path.find_first_not_of(L"0123456789") != wxString::npos) continue;
@@ -105,6 +88,26 @@ bool HoldsAnotherWork(const vxStringParser& blurb) {
       return true;
   }
   return false;
+}
+
+// A blurb cut from a page whose next blurb does not open as expected runs
+// on into that work: its own markup holds the title links of two works.
+// Its summary and notes (blockquotes, which nest) are left out, piece by
+// piece where they stand: the users' words may link to any work.
+bool HoldsAnotherWork(vxStringParser scan) {
+  wxString first;
+  size_t from = 0;
+  while (scan.MovePast(kQuoteStart)) {
+    if (LinksAnotherWork(scan, from, scan.GetIndex() - strlen(kQuoteStart), first)) return true;
+    int which = 0;
+    size_t where = 0;
+    for (long depth = 1; depth > 0; depth += which == 1 ? 1 : -1) {
+      if (!scan.Find1stPair(kQuoteStart, kQuoteEnd, which, where)) return false;
+      scan.MovePast(which == 1 ? kQuoteStart : kQuoteEnd);
+    }
+    from = scan.GetIndex();
+  }
+  return LinksAnotherWork(scan, from, npos, first);
 }
 }  // namespace
 

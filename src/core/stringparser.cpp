@@ -31,33 +31,48 @@ inline char ToByte(wchar_t c) {
   return static_cast<char>(u < 0x80 ? u : (0x80 | (u & 0x7F)));
 }
 
-// First occurrence of the key in the bytes. glibc's memmem prepares a
-// table on every call, which is most of the cost of the many short searches
-// inside one story entry; short spans are searched sixteen places at a time
-// by the key's first and last byte instead.
-const char* FindKeyBytes(const char* bytes, size_t n, const char* key, size_t k) {
-  constexpr size_t kShortSpan = 4096;
+// First occurrence of the key in the bytes, for keys of two bytes or more.
+// Sixteen places go at a time by the key's first, second and last byte: in
+// HTML most places where a key's '<' and '>' stand its length apart are
+// other tags of that length, which the second byte mostly tells apart.
+const char* FindKeyBytesSimd(const char* bytes, size_t n, const char* key, size_t k) {
+  size_t i = 0;
 #ifdef __SSE2__
-  if (n <= kShortSpan && k >= 2) {
-    const __m128i first = _mm_set1_epi8(key[0]);
-    const __m128i last = _mm_set1_epi8(key[k - 1]);
-    size_t i = 0;
-    for (; i + k - 1 + 16 <= n; i += 16) {
-      const __m128i at_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-      const __m128i at_last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + k - 1));
-      unsigned mask = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(at_first, first), _mm_cmpeq_epi8(at_last, last))));
-      for (; mask != 0; mask &= mask - 1) {
-        const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
-        if (memcmp(bytes + at + 1, key + 1, k - 2) == 0) return bytes + at;
-      }
+  const __m128i first = _mm_set1_epi8(key[0]);
+  const __m128i second = _mm_set1_epi8(key[1]);
+  const __m128i last = _mm_set1_epi8(key[k - 1]);
+  for (; i + k - 1 + 16 <= n; i += 16) {
+    const auto* at = reinterpret_cast<const __m128i*>(bytes + i);
+    const __m128i at_first = _mm_loadu_si128(at);
+    const __m128i at_second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
+    const __m128i at_last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + k - 1));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi8(at_first, first), _mm_cmpeq_epi8(at_second, second)),
+        _mm_cmpeq_epi8(at_last, last))));
+    for (; mask != 0; mask &= mask - 1) {
+      const size_t hit = i + static_cast<size_t>(__builtin_ctz(mask));
+      if (k <= 3 || memcmp(bytes + hit + 2, key + 2, k - 3) == 0) return bytes + hit;
     }
-    for (; i + k <= n; ++i)
-      if (bytes[i] == key[0] && memcmp(bytes + i, key, k) == 0) return bytes + i;
-    return nullptr;
   }
 #endif
-  return static_cast<const char*>(memmem(bytes, n, key, k));
+  for (; i + k <= n; ++i)
+    if (bytes[i] == key[0] && memcmp(bytes + i, key, k) == 0) return bytes + i;
+  return nullptr;
+}
+
+// First occurrence of the key in the bytes. glibc's memmem prepares a
+// table on every call, which is most of the cost of the many short searches
+// inside one story entry, and of a search whose marker stands a few
+// kilobytes on: the first kilobytes go through the loop above, only a
+// longer way through memmem.
+const char* FindKeyBytes(const char* bytes, size_t n, const char* key, size_t k) {
+  constexpr size_t kShortSpan = 4096;
+  if (k < 2) return static_cast<const char*>(memmem(bytes, n, key, k));
+  if (n <= kShortSpan + k - 1) return FindKeyBytesSimd(bytes, n, key, k);
+  // Every start before kShortSpan is tried here, every later one by memmem.
+  const char* hit = FindKeyBytesSimd(bytes, kShortSpan + k - 1, key, k);
+  if (hit != nullptr) return hit;
+  return static_cast<const char*>(memmem(bytes + kShortSpan, n - kShortSpan, key, k));
 }
 
 inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }

@@ -343,22 +343,31 @@ TEST(StringParserRobust, HugePageWithMarkersAtTheEnd) {
 
 namespace {
 
-// Short spans are searched sixteen places at a time by a marker's first and
-// last byte, long ones by memmem: a marker at the start, in the middle, at
-// the very end or nowhere of texts around both borders, in filler full of
-// its first and last characters, lands where a plain find puts it.
+// Short spans and the first 4096 places of long ones are searched sixteen
+// places at a time by a marker's first, second and last byte, the rest by
+// memmem: a marker at the start, in the middle, across the border between
+// the two, at the very end or nowhere of texts around both borders, in
+// filler full of its first, second and last characters, lands where a plain
+// find puts it.
 TEST(StringParserRobust, FindsAMarkerWhereverItStands) {
   const size_t lengths[] = {0, 1, 2, 15, 16, 17, 18, 31, 32, 33, 47, 100, 4095, 4096, 4097, 4113, 6000};
   const wxString markers[] = {wxS("<>"), wxS("<d>"), wxS("<div class='z'>"), wxS("</DIV>"),
                               wxS("\u00e9<\u00e9")};
   for (bool case_sensitive : {true, false}) {
     for (const wxString& marker : markers) {
-      // Look-alikes: the marker's first and last characters everywhere.
+      // Look-alikes: the marker's first and last characters everywhere, and
+      // its first two.
       wxString filler;
-      while (filler.length() < 6100) filler << marker[0] << wxS("x") << marker.Last() << marker[0];
+      while (filler.length() < 6100) {
+        filler << marker[0] << wxS("x") << marker.Last();
+        if (marker.length() > 2) filler << marker[0] << marker[1] << wxS("x");
+      }
       for (size_t length : lengths) {
         if (length < marker.length()) continue;
-        for (size_t at : {size_t(0), length / 2, length - marker.length(), length}) {
+        const size_t border = 4096;
+        for (size_t at : {size_t(0), length / 2, length - marker.length(), length, border - marker.length(),
+                          border - marker.length() + 1, border - 1, border, border + 1}) {
+          if (at > length) continue;
           wxString text = filler.Left(length);
           if (at + marker.length() <= length) text.replace(at, marker.length(), marker);
           const wxString& seek = case_sensitive ? marker : marker.Lower();

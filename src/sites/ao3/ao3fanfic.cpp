@@ -2,6 +2,8 @@
 
 #include <wx/textfile.h>
 
+#include <cstring>
+
 #include "core/htmlparse.h"
 #include "core/localday.h"
 #include "core/recordio.h"
@@ -156,14 +158,15 @@ bool vxAO3Fanfic::ParseStart() {
     author_url.clear();
   }
 
-  wxString block;
-  if (!sparser->GetDelimited("<h5 ", "</h5>", block)) return PError("Cannot find fandoms!");
-  ParseFandoms(block);
+  // The fandom block is read in place.
+  if (!sparser->MovePast("<h5 ")) return PError("Cannot find fandoms!");
+  const size_t block = sparser->GetIndex();
+  if (!sparser->MovePast("</h5>")) return PError("Cannot find fandoms!");
+  ParseFandoms(vxStringParser(*sparser, block, sparser->GetIndex() - strlen("</h5>")));
   return true;
 }
 
-void vxAO3Fanfic::ParseFandoms(const wxString& block) {
-  vxStringParser scan(block, false);
+void vxAO3Fanfic::ParseFandoms(vxStringParser scan) {
   wxString link;
   while (scan.MovePast("<a ") && scan.GetDelimited("href=\"", "\">", link)) {
     // The catalogue keeps fandom URLs with plain apostrophes.

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "core/genericfanfic.h"
+#include "core/stringparser.h"
 #include "sites/catalog/gencatmanager.h"
 
 class vxAO3_Category;
 class vxFicExtract;
 class vxFileReader;
 class vxSkeletonParser;
-class vxStringParser;
 class wxTextFile;
 
 class vxAO3Fanfic : public vxGenericFanfic2 {
@@ -77,7 +77,8 @@ class vxAO3Fanfic : public vxGenericFanfic2 {
  private:
   bool PError(const wxString& message);
   bool ParseStart();
-  void ParseFandoms(const wxString& block);
+  // `scan` reads the fandom block.
+  void ParseFandoms(vxStringParser scan);
   bool ParseMiddle();
   bool ParseTags();
   bool ParseEnd();

@@ -32,26 +32,26 @@ inline char ToByte(wchar_t c) {
 }
 
 // First occurrence of the key in the bytes, for keys of two bytes or more.
-// Sixteen places go at a time by the key's first, second and last byte: in
+// Sixteen places go at a time by the key's first, middle and last byte: in
 // HTML most places where a key's '<' and '>' stand its length apart are
-// other tags of that length, which the second byte mostly tells apart.
+// other tags of that length, which a byte inside mostly tells apart.
 const char* FindKeyBytesSimd(const char* bytes, size_t n, const char* key, size_t k) {
   size_t i = 0;
 #ifdef __SSE2__
+  const size_t middle = k / 2;
   const __m128i first = _mm_set1_epi8(key[0]);
-  const __m128i second = _mm_set1_epi8(key[1]);
+  const __m128i inside = _mm_set1_epi8(key[middle]);
   const __m128i last = _mm_set1_epi8(key[k - 1]);
   for (; i + k - 1 + 16 <= n; i += 16) {
-    const auto* at = reinterpret_cast<const __m128i*>(bytes + i);
-    const __m128i at_first = _mm_loadu_si128(at);
-    const __m128i at_second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1));
+    const __m128i at_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    const __m128i at_inside = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + middle));
     const __m128i at_last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + k - 1));
     unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
-        _mm_and_si128(_mm_cmpeq_epi8(at_first, first), _mm_cmpeq_epi8(at_second, second)),
+        _mm_and_si128(_mm_cmpeq_epi8(at_first, first), _mm_cmpeq_epi8(at_inside, inside)),
         _mm_cmpeq_epi8(at_last, last))));
     for (; mask != 0; mask &= mask - 1) {
       const size_t hit = i + static_cast<size_t>(__builtin_ctz(mask));
-      if (k <= 3 || memcmp(bytes + hit + 2, key + 2, k - 3) == 0) return bytes + hit;
+      if (k <= 3 || memcmp(bytes + hit + 1, key + 1, k - 2) == 0) return bytes + hit;
     }
   }
 #endif
@@ -77,51 +77,45 @@ const char* FindKeyBytes(const char* bytes, size_t n, const char* key, size_t k)
 
 inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
+// The search byte of one character.
+inline unsigned char SearchByte(wchar_t c, bool fold) {
+  if (static_cast<unsigned>(c) >= 0x80) return static_cast<unsigned char>(ToByte(fold ? FoldNonAscii(c) : c));
+  return static_cast<unsigned char>(fold ? LowerAscii(static_cast<char>(c)) : static_cast<char>(c));
+}
+
 // The search bytes of a text. Pages are mostly ASCII: sixteen characters
-// go at a time, and only a text holding others takes the second pass that
-// folds them. `out` keeps its buffer, so reloading a scanner with pages of
-// similar size allocates nothing.
+// go at a time, and only a block of sixteen that holds others is gone over
+// again, one character at a time. `out` keeps its buffer, so reloading a
+// scanner with pages of similar size allocates nothing.
 void SearchBytes(const wchar_t* in, size_t n, bool fold, std::string& out) {
   out.resize(n);
   unsigned char* dst = reinterpret_cast<unsigned char*>(&out[0]);
-  bool other = false;
   size_t i = 0;
 #ifdef __SSE2__
   static_assert(sizeof(wchar_t) == 4, "four-byte characters");
   const __m128i low7 = _mm_set1_epi32(0x7F);
-  const __m128i high = _mm_set1_epi32(0x80);
   const __m128i zero = _mm_setzero_si128();
   const __m128i before_a = _mm_set1_epi8('A' - 1);
   const __m128i after_z = _mm_set1_epi8('Z' + 1);
   const __m128i shift = _mm_set1_epi8(fold ? 'a' - 'A' : 0);
-  __m128i others = zero;
   for (; i + 16 <= n; i += 16) {
-    __m128i bytes[4];
-    for (int k = 0; k < 4; ++k) {
-      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 4 * k));
-      // Not ASCII: any bit above the low seven set (read as unsigned).
-      const __m128i ascii = _mm_cmpeq_epi32(_mm_andnot_si128(low7, c), zero);
-      others = _mm_or_si128(others, _mm_xor_si128(ascii, _mm_set1_epi32(-1)));
-      bytes[k] = _mm_or_si128(_mm_and_si128(c, low7), _mm_andnot_si128(ascii, high));
-    }
-    __m128i b = _mm_packus_epi16(_mm_packs_epi32(bytes[0], bytes[1]), _mm_packs_epi32(bytes[2], bytes[3]));
+    const auto* at = reinterpret_cast<const __m128i*>(in + i);
+    const __m128i c0 = _mm_loadu_si128(at), c1 = _mm_loadu_si128(at + 1);
+    const __m128i c2 = _mm_loadu_si128(at + 2), c3 = _mm_loadu_si128(at + 3);
+    // ASCII characters pack to themselves; the others are redone below.
+    __m128i b = _mm_packus_epi16(_mm_packs_epi32(c0, c1), _mm_packs_epi32(c2, c3));
     // 'A' to 'Z' only: the bytes from 0x80 read as negative.
     const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(b, before_a), _mm_cmplt_epi8(b, after_z));
     b = _mm_add_epi8(b, _mm_and_si128(upper, shift));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), b);
+    // Not all ASCII: a bit above the low seven set in any of them.
+    const __m128i any = _mm_or_si128(_mm_or_si128(c0, c1), _mm_or_si128(c2, c3));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_andnot_si128(low7, any), zero)) != 0xFFFF) {
+      for (size_t k = i; k < i + 16; ++k) dst[k] = SearchByte(in[k], fold);
+    }
   }
-  other = _mm_movemask_epi8(others) != 0;
 #endif
-  for (; i < n; ++i) {
-    unsigned char b = static_cast<unsigned char>(ToByte(in[i]));
-    other = other || b >= 0x80;
-    if (fold && static_cast<unsigned char>(b - 'A') < 26u) b = static_cast<unsigned char>(b + ('a' - 'A'));
-    dst[i] = b;
-  }
-  if (fold && other) {
-    for (size_t k = 0; k < n; ++k)
-      if (static_cast<unsigned>(in[k]) >= 0x80) dst[k] = static_cast<unsigned char>(ToByte(FoldNonAscii(in[k])));
-  }
+  for (; i < n; ++i) dst[i] = SearchByte(in[i], fold);
 }
 
 // What wxString::Trim takes off the ends of a field.

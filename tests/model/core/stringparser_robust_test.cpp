@@ -344,11 +344,10 @@ TEST(StringParserRobust, HugePageWithMarkersAtTheEnd) {
 namespace {
 
 // Short spans and the first 4096 places of long ones are searched sixteen
-// places at a time by a marker's first, second and last byte, the rest by
+// places at a time by a marker's first, middle and last byte, the rest by
 // memmem: a marker at the start, in the middle, across the border between
 // the two, at the very end or nowhere of texts around both borders, in
-// filler full of its first, second and last characters, lands where a plain
-// find puts it.
+// filler full of look-alikes, lands where a plain find puts it.
 TEST(StringParserRobust, FindsAMarkerWhereverItStands) {
   const size_t lengths[] = {0, 1, 2, 15, 16, 17, 18, 31, 32, 33, 47, 100, 4095, 4096, 4097, 4113, 6000};
   const wxString markers[] = {wxS("<>"), wxS("<d>"), wxS("<div class='z'>"), wxS("</DIV>"),
@@ -356,11 +355,12 @@ TEST(StringParserRobust, FindsAMarkerWhereverItStands) {
   for (bool case_sensitive : {true, false}) {
     for (const wxString& marker : markers) {
       // Look-alikes: the marker's first and last characters everywhere, and
-      // its first two.
-      wxString filler;
+      // the marker with one character inside it changed.
+      wxString filler, changed = marker;
+      if (marker.length() > 3) changed[marker.length() / 2 + 1] = 'x';
       while (filler.length() < 6100) {
         filler << marker[0] << wxS("x") << marker.Last();
-        if (marker.length() > 2) filler << marker[0] << marker[1] << wxS("x");
+        if (marker.length() > 3) filler << changed;
       }
       for (size_t length : lengths) {
         if (length < marker.length()) continue;

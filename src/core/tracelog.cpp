@@ -2,6 +2,7 @@
 
 #include <wx/log.h>
 
+#include <ctime>
 #include <fstream>
 #include <memory>
 
@@ -22,7 +23,10 @@ wxString BLogCore(const wxString& function, unsigned long step, bool withvalue) 
 }
 
 void vxXLogString(const wxString& line) {
-  if (globalsettings::dologging) wxLogMessage(L"%s", line);  // a wide format is not converted first
+  if (!globalsettings::dologging || !wxLog::IsLevelEnabled(wxLOG_Message, wxString())) return;
+  // The line as it is: the parsers log steps for every story, and a "%s"
+  // format would copy each line once more through the printf machinery.
+  wxLog::OnLog(wxLOG_Message, line, time(nullptr));
 }
 
 void vxXLogMessage(const wxString& function, unsigned long step) {

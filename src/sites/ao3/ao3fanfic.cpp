@@ -139,8 +139,10 @@ bool vxAO3Fanfic::ParseStart() {
     return PError("Error in getting fic id : " + error);
   if (number == 0) return PError("Error in getting fic id : The id is 0!");
   id = number;
-  url = base;
-  AppendULong(url << L"/works/", number) << L"?view_adult=true";
+  // Links are built in one allocation each.
+  url.clear();
+  url.reserve(base.length() + 40);
+  AppendULong(url << base << L"/works/", number) << L"?view_adult=true";
   if (!sparser->GetMovePast("</a>", name)) return PError("Could not extract title!");
 
   int which = 0;
@@ -150,8 +152,9 @@ bool vxAO3Fanfic::ParseStart() {
   if (which == 1) {
     wxString path;
     if (!sparser->GetDelimited("/users/", "\"", path)) return PError("Error in getting author link!");
-    author_url = base;
-    author_url << L"/users/" << path;
+    author_url.clear();
+    author_url.reserve(base.length() + path.length() + 8);
+    author_url << base << L"/users/" << path;
     if (!sparser->GetDelimited(">", "</a>", author_name)) return PError("Error in getting author name!");
   } else {
     author_name = L"Anonymous";

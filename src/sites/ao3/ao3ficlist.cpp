@@ -115,8 +115,8 @@ bool HoldsAnotherWork(vxStringParser scan) {
 
 vxAO3_FicList::vxAO3_FicList(vxAO3Search* search, const vxAO3_Category* fandom)
     : catalogue_(search ? search->GetHolder() : nullptr), ao3_search_(search) {
-  vxXAssertLog(search != nullptr, "vxAO3_FicList::vxAO3_FicList", "The input search is NULL!");
-  vxXAssertLog(fandom != nullptr, "vxAO3_FicList::vxAO3_FicList", "The input category link is NULL!");
+  vxXAssertLog(search != nullptr, L"vxAO3_FicList::vxAO3_FicList", L"The input search is NULL!");
+  vxXAssertLog(fandom != nullptr, L"vxAO3_FicList::vxAO3_FicList", L"The input category link is NULL!");
   SetSearch(search);
   ReplaceCat(fandom);
   RegisterCategory();
@@ -124,7 +124,7 @@ vxAO3_FicList::vxAO3_FicList(vxAO3Search* search, const vxAO3_Category* fandom)
 
 vxAO3_FicList::vxAO3_FicList(vxAO3Search* search, vxGen_CatHolderPtr catalogue)
     : catalogue_(std::move(catalogue)), ao3_search_(search) {
-  vxXAssertLog(search != nullptr, "vxAO3_FicList::vxAO3_FicList", "The input search is NULL!");
+  vxXAssertLog(search != nullptr, L"vxAO3_FicList::vxAO3_FicList", L"The input search is NULL!");
   SetSearch(search);
 }
 
@@ -169,7 +169,7 @@ int vxAO3_FicList::ProcessPage(bool, const wxString& page) {
 }
 
 bool vxAO3_FicList::ProcessStart() {
-  const wxString place = "vxAO3_FicList::ProcessStart";
+  const wxString place = L"vxAO3_FicList::ProcessStart";
   const auto fail = [this, &place](const wxString& message) { return MakeError(message, place, wxString()); };
   if (!scan_->MovePast("<!-- END header -->")) return fail("Cannot find end of header!");
   if (!scan_->MovePast("<h2 class=\"heading\">")) return fail("Cannot find works count line!");
@@ -198,7 +198,7 @@ bool vxAO3_FicList::ProcessStart() {
 // A blurb that does not parse fails the whole page: its works never reach
 // the results half read, and the thread reports the page.
 bool vxAO3_FicList::FicParsingLoop(const wxString& page) {
-  const wxString place = "vxAO3_FicList::FicParsingLoop";
+  const wxString place = L"vxAO3_FicList::FicParsingLoop";
   // Blurbs are found by their places in the page: each title comment is
   // searched for once, and bounds both the blurb before it and the search
   // for the one after it. Each blurb is read in place, as a piece of the
@@ -298,7 +298,7 @@ vxUrlItemCollection* vxAO3ResColl::MakeEmptyCollection() { return new vxAO3_FicL
 bool vxAO3ResColl::CreateItemCollection(const wxString&, wxString&) { return false; }
 
 bool vxAO3ResColl::CreateItemCollection(const wxString& page, const vxAO3_Category* fandom, wxString& error) {
-  const wxString place = "vxAO3ResColl::CreateItemCollection";
+  const wxString place = L"vxAO3ResColl::CreateItemCollection";
   vxXLogMessage(place, 1);
   if (!fandom) return false;
   vxXLogMessage(place, 2);
@@ -319,7 +319,7 @@ bool vxAO3ResColl::CreateItemCollection(const wxString& page, const vxAO3_Catego
 }
 
 bool vxAO3ResColl::AddPage(const wxString& page, wxString& error) {
-  const wxString place = "vxAO3ResColl::AddPage";
+  const wxString place = L"vxAO3ResColl::AddPage";
   vxXLogMessage(place, 1);
   wxCHECK_MSG(CheckIndex(currindex), false, "no current AO3 works list");
   vxXLogMessage(place, 2);

@@ -183,18 +183,28 @@ wxString ConvertEntities(const wxString& text, bool keep_markup) {
 }
 
 namespace {
-// '<', '>' and '"' become entities, and '&' too when asked.
+// '<', '>' and '"' become entities, and '&' too when asked. Every row of a
+// result display escapes its title and link: the text is read in place and
+// only copied when it holds one of them.
 wxString EscapeMarkup(const wxString& text, bool ampersand) {
-  if (text.find_first_of(ampersand ? wxS("<>&\"") : wxS("<>\"")) == wxString::npos) return text;
+  const wchar_t* const in = text.wc_str();
+  const size_t n = text.length();
+  const auto special = [ampersand](wchar_t c) {
+    return c == L'<' || c == L'>' || c == L'"' || (ampersand && c == L'&');
+  };
+  size_t i = 0;
+  while (i < n && !special(in[i])) ++i;
+  if (i == n) return text;
   wxString out;
-  out.reserve(text.length() + 16);
-  for (const wxUniChar ch : text) {
-    switch (static_cast<wchar_t>(ch)) {
-      case L'<': out += "&lt;"; break;
-      case L'>': out += "&gt;"; break;
-      case L'&': out += ampersand ? wxS("&amp;") : wxS("&"); break;
-      case L'"': out += "&quot;"; break;
-      default: out += ch;
+  out.reserve(n + 16);
+  out.append(in, i);
+  for (; i < n; ++i) {
+    switch (in[i]) {
+      case L'<': out << L"&lt;"; break;
+      case L'>': out << L"&gt;"; break;
+      case L'&': out << (ampersand ? L"&amp;" : L"&"); break;
+      case L'"': out << L"&quot;"; break;
+      default: out << in[i];
     }
   }
   return out;

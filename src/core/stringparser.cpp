@@ -31,82 +31,91 @@ inline char ToByte(wchar_t c) {
   return static_cast<char>(u < 0x80 ? u : (0x80 | (u & 0x7F)));
 }
 
-// First occurrence of the key in the bytes. glibc's memmem prepares a
-// table on every call, which is most of the cost of the many short searches
-// inside one story entry; short spans are searched sixteen places at a time
-// by the key's first and last byte instead.
-const char* FindKeyBytes(const char* bytes, size_t n, const char* key, size_t k) {
-  constexpr size_t kShortSpan = 4096;
+// First occurrence of the key in the bytes, for keys of two bytes or more.
+// Sixteen places go at a time by the key's first, middle and last byte: in
+// HTML most places where a key's '<' and '>' stand its length apart are
+// other tags of that length, which a byte inside mostly tells apart.
+const char* FindKeyBytesSimd(const char* bytes, size_t n, const char* key, size_t k) {
+  size_t i = 0;
 #ifdef __SSE2__
-  if (n <= kShortSpan && k >= 2) {
-    const __m128i first = _mm_set1_epi8(key[0]);
-    const __m128i last = _mm_set1_epi8(key[k - 1]);
-    size_t i = 0;
-    for (; i + k - 1 + 16 <= n; i += 16) {
-      const __m128i at_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-      const __m128i at_last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + k - 1));
-      unsigned mask = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(at_first, first), _mm_cmpeq_epi8(at_last, last))));
-      for (; mask != 0; mask &= mask - 1) {
-        const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
-        if (memcmp(bytes + at + 1, key + 1, k - 2) == 0) return bytes + at;
-      }
+  const size_t middle = k / 2;
+  const __m128i first = _mm_set1_epi8(key[0]);
+  const __m128i inside = _mm_set1_epi8(key[middle]);
+  const __m128i last = _mm_set1_epi8(key[k - 1]);
+  for (; i + k - 1 + 16 <= n; i += 16) {
+    const __m128i at_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    const __m128i at_inside = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + middle));
+    const __m128i at_last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + k - 1));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi8(at_first, first), _mm_cmpeq_epi8(at_inside, inside)),
+        _mm_cmpeq_epi8(at_last, last))));
+    for (; mask != 0; mask &= mask - 1) {
+      const size_t hit = i + static_cast<size_t>(__builtin_ctz(mask));
+      if (k <= 3 || memcmp(bytes + hit + 1, key + 1, k - 2) == 0) return bytes + hit;
     }
-    for (; i + k <= n; ++i)
-      if (bytes[i] == key[0] && memcmp(bytes + i, key, k) == 0) return bytes + i;
-    return nullptr;
   }
 #endif
-  return static_cast<const char*>(memmem(bytes, n, key, k));
+  for (; i + k <= n; ++i)
+    if (bytes[i] == key[0] && memcmp(bytes + i, key, k) == 0) return bytes + i;
+  return nullptr;
+}
+
+// First occurrence of the key in the bytes. glibc's memmem prepares a
+// table on every call, which is most of the cost of the many short searches
+// inside one story entry, and of a search whose marker stands a few
+// kilobytes on: the first kilobytes go through the loop above, only a
+// longer way through memmem.
+const char* FindKeyBytes(const char* bytes, size_t n, const char* key, size_t k) {
+  constexpr size_t kShortSpan = 4096;
+  if (k < 2) return static_cast<const char*>(memmem(bytes, n, key, k));
+  if (n <= kShortSpan + k - 1) return FindKeyBytesSimd(bytes, n, key, k);
+  // Every start before kShortSpan is tried here, every later one by memmem.
+  const char* hit = FindKeyBytesSimd(bytes, kShortSpan + k - 1, key, k);
+  if (hit != nullptr) return hit;
+  return static_cast<const char*>(memmem(bytes + kShortSpan, n - kShortSpan, key, k));
 }
 
 inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
+// The search byte of one character.
+inline unsigned char SearchByte(wchar_t c, bool fold) {
+  if (static_cast<unsigned>(c) >= 0x80) return static_cast<unsigned char>(ToByte(fold ? FoldNonAscii(c) : c));
+  return static_cast<unsigned char>(fold ? LowerAscii(static_cast<char>(c)) : static_cast<char>(c));
+}
+
 // The search bytes of a text. Pages are mostly ASCII: sixteen characters
-// go at a time, and only a text holding others takes the second pass that
-// folds them. `out` keeps its buffer, so reloading a scanner with pages of
-// similar size allocates nothing.
+// go at a time, and only a block of sixteen that holds others is gone over
+// again, one character at a time. `out` keeps its buffer, so reloading a
+// scanner with pages of similar size allocates nothing.
 void SearchBytes(const wchar_t* in, size_t n, bool fold, std::string& out) {
   out.resize(n);
   unsigned char* dst = reinterpret_cast<unsigned char*>(&out[0]);
-  bool other = false;
   size_t i = 0;
 #ifdef __SSE2__
   static_assert(sizeof(wchar_t) == 4, "four-byte characters");
   const __m128i low7 = _mm_set1_epi32(0x7F);
-  const __m128i high = _mm_set1_epi32(0x80);
   const __m128i zero = _mm_setzero_si128();
   const __m128i before_a = _mm_set1_epi8('A' - 1);
   const __m128i after_z = _mm_set1_epi8('Z' + 1);
   const __m128i shift = _mm_set1_epi8(fold ? 'a' - 'A' : 0);
-  __m128i others = zero;
   for (; i + 16 <= n; i += 16) {
-    __m128i bytes[4];
-    for (int k = 0; k < 4; ++k) {
-      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 4 * k));
-      // Not ASCII: any bit above the low seven set (read as unsigned).
-      const __m128i ascii = _mm_cmpeq_epi32(_mm_andnot_si128(low7, c), zero);
-      others = _mm_or_si128(others, _mm_xor_si128(ascii, _mm_set1_epi32(-1)));
-      bytes[k] = _mm_or_si128(_mm_and_si128(c, low7), _mm_andnot_si128(ascii, high));
-    }
-    __m128i b = _mm_packus_epi16(_mm_packs_epi32(bytes[0], bytes[1]), _mm_packs_epi32(bytes[2], bytes[3]));
+    const auto* at = reinterpret_cast<const __m128i*>(in + i);
+    const __m128i c0 = _mm_loadu_si128(at), c1 = _mm_loadu_si128(at + 1);
+    const __m128i c2 = _mm_loadu_si128(at + 2), c3 = _mm_loadu_si128(at + 3);
+    // ASCII characters pack to themselves; the others are redone below.
+    __m128i b = _mm_packus_epi16(_mm_packs_epi32(c0, c1), _mm_packs_epi32(c2, c3));
     // 'A' to 'Z' only: the bytes from 0x80 read as negative.
     const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(b, before_a), _mm_cmplt_epi8(b, after_z));
     b = _mm_add_epi8(b, _mm_and_si128(upper, shift));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), b);
+    // Not all ASCII: a bit above the low seven set in any of them.
+    const __m128i any = _mm_or_si128(_mm_or_si128(c0, c1), _mm_or_si128(c2, c3));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_andnot_si128(low7, any), zero)) != 0xFFFF) {
+      for (size_t k = i; k < i + 16; ++k) dst[k] = SearchByte(in[k], fold);
+    }
   }
-  other = _mm_movemask_epi8(others) != 0;
 #endif
-  for (; i < n; ++i) {
-    unsigned char b = static_cast<unsigned char>(ToByte(in[i]));
-    other = other || b >= 0x80;
-    if (fold && static_cast<unsigned char>(b - 'A') < 26u) b = static_cast<unsigned char>(b + ('a' - 'A'));
-    dst[i] = b;
-  }
-  if (fold && other) {
-    for (size_t k = 0; k < n; ++k)
-      if (static_cast<unsigned>(in[k]) >= 0x80) dst[k] = static_cast<unsigned char>(ToByte(FoldNonAscii(in[k])));
-  }
+  for (; i < n; ++i) dst[i] = SearchByte(in[i], fold);
 }
 
 // What wxString::Trim takes off the ends of a field.
@@ -124,9 +133,14 @@ char* vxStringParser::Key::Buffer(size_t n) {
 
 vxStringParser::Key::Key(const char* marker, bool fold) {
   if (marker == nullptr) marker = "";
-  size_t n = 0;
-  unsigned char all_bits = 0;
-  for (; marker[n] != '\0'; ++n) all_bits |= static_cast<unsigned char>(marker[n]);
+  // A marker is made for every call: one pass over it, branch-free.
+  const size_t n = strlen(marker);
+  unsigned all_bits = 0, upper = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(marker[i]);
+    all_bits |= c;
+    upper |= static_cast<unsigned char>(c - 'A') < 26u;
+  }
   if (all_bits >= 0x80) {
     // Other bytes mean what the C library's locale makes of them, as for
     // any char text turned into a wxString.
@@ -135,7 +149,8 @@ vxStringParser::Key::Key(const char* marker, bool fold) {
     return;
   }
   length_ = n;
-  if (!fold) {
+  // Most markers are lower-case already: searched as they are.
+  if (!fold || !upper) {
     bytes_ = marker;
     return;
   }
@@ -188,6 +203,15 @@ vxStringParser::vxStringParser(const wchar_t* text, size_t length, bool case_sen
   Load(case_sensitive);
 }
 
+vxStringParser::vxStringParser(const vxStringParser& whole, size_t from, size_t to) {
+  to = std::min(to, whole.length_);
+  from = std::min(from, to);
+  lent_ = whole.Chars() + from;
+  length_ = to - from;
+  Load(whole.case_sensitive_);
+  lent_bytes_ = whole.Bytes().data() + from;
+}
+
 vxStringParser::~vxStringParser() {
   // A page's buffers serve the thread's next page.
   vxGiveSpare(own_);
@@ -214,6 +238,7 @@ void vxStringParser::Load(bool case_sensitive) {
   lent_copy_.clear();
   lent_copy_made_ = false;
   search_made_ = false;
+  lent_bytes_ = nullptr;
   skip_from_ = skip_to_ = 0;
   skipped_.clear();
   skipped_made_ = true;
@@ -237,7 +262,8 @@ const wxString& vxStringParser::GetSkipped() const {
   return skipped_;
 }
 
-const std::string& vxStringParser::Bytes() const {
+std::string_view vxStringParser::Bytes() const {
+  if (lent_bytes_ != nullptr) return std::string_view(lent_bytes_, length_);
   if (!search_made_) {
     if (length_ > kSpareMin && search_.capacity() < length_) vxTakeSpare(search_);
     SearchBytes(Chars(), length_, !case_sensitive_, search_);
@@ -249,7 +275,7 @@ const std::string& vxStringParser::Bytes() const {
 // ---- searching ----
 
 bool vxStringParser::MatchAt(const Key& m, size_t at) const {
-  const std::string& bytes = Bytes();
+  const std::string_view bytes = Bytes();
   if (at > bytes.size() || bytes.size() - at < m.length()) return false;
   if (memcmp(bytes.data() + at, m.bytes(), m.length()) != 0) return false;
   if (m.ascii()) return true;
@@ -265,7 +291,7 @@ bool vxStringParser::MatchAt(const Key& m, size_t at) const {
 // glibc's memmem does not stop at every occurrence of the marker's first
 // character, which in HTML ('<') is most of the work of a plain find.
 size_t vxStringParser::Find(const Key& m, size_t from, size_t last_start) const {
-  const std::string& bytes = Bytes();
+  const std::string_view bytes = Bytes();
   const char* base = bytes.data();
   const size_t room = bytes.size() - std::min(bytes.size(), m.length());
   const size_t end = last_start < room ? last_start + m.length() : bytes.size();
@@ -281,7 +307,7 @@ size_t vxStringParser::Find(const Key& m, size_t from, size_t last_start) const 
 
 size_t vxStringParser::FindLast(const Key& m, size_t bound) const {
   if (bound < m.length()) return npos;
-  const std::string_view bytes(Bytes());
+  const std::string_view bytes = Bytes();
   const std::string_view key(m.bytes(), m.length());
   for (size_t at = bytes.rfind(key, bound - m.length()); at != npos;
        at = at == 0 ? npos : bytes.rfind(key, at - 1))
@@ -399,7 +425,7 @@ bool vxStringParser::ChopAfterK(const Key& marker, bool at_start) {
   else
     own_.Truncate(keep);
   length_ = keep;
-  search_.resize(keep);
+  if (lent_bytes_ == nullptr) search_.resize(keep);
   return true;
 }
 

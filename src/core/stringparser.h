@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 class vxStringParser : public wxObject {
@@ -27,6 +28,11 @@ class vxStringParser : public wxObject {
   // Scans the characters where they are, without a copy: they must stay
   // unchanged as long as the scanner is used.
   vxStringParser(const wchar_t* text, size_t length, bool case_sensitive);
+  // Scans the characters from `from` up to `to` of another scanner's text
+  // where they are, with its case rule and its search bytes: a piece of a
+  // page costs neither a copy nor a second pass over its characters. The
+  // other scanner must outlive this one and keep its text meanwhile.
+  vxStringParser(const vxStringParser& whole, size_t from, size_t to);
   ~vxStringParser() override;
 
   // Replaces the text; position and previous position go back to 0.
@@ -274,8 +280,9 @@ class vxStringParser : public wxObject {
   bool GetDelimitedFromEndULongK(const Key& start, const Key& end, unsigned long& number,
                                  wxString& error, const Key& limit);
 
-  // The search bytes, made on the first search.
-  const std::string& Bytes() const;
+  // The search bytes, made on the first search (or the range's of the
+  // scanner this one reads a piece of).
+  std::string_view Bytes() const;
   // The marker stands at `at`.
   bool MatchAt(const Key& m, size_t at) const;
   // First occurrence at or after `from` that starts at or before
@@ -324,6 +331,8 @@ class vxStringParser : public wxObject {
   // memory to walk than searching the wide text.
   mutable std::string search_;
   mutable bool search_made_ = false;
+  // The search bytes of a piece of another scanner's text, in place.
+  const char* lent_bytes_ = nullptr;
   // The skipped text is a range; its copy is made when asked for. Cutting
   // the text before the range's end freezes the copy (range kFrozen).
   static constexpr size_t kFrozen = static_cast<size_t>(-1);

@@ -2,6 +2,7 @@
 
 #include <wx/log.h>
 
+#include <ctime>
 #include <fstream>
 #include <memory>
 
@@ -11,14 +12,21 @@
 const wxString LOGNAME1 = "trace0.txt";
 wxLog* logtarget0 = nullptr;
 
+// Steps are logged from the parsers' loops: no formatting machinery here.
 wxString BLogCore(const wxString& function, unsigned long step, bool withvalue) {
-  wxString line = function + wxString::Format(" %02lu", step);
-  if (withvalue) line += " : ";
+  wxString line;
+  line.reserve(function.length() + 24);
+  line << function << (step < 10 ? L" 0" : L" ");
+  AppendULong(line, step);
+  if (withvalue) line << L" : ";
   return line;
 }
 
 void vxXLogString(const wxString& line) {
-  if (globalsettings::dologging) wxLogMessage("%s", line);
+  if (!globalsettings::dologging || !wxLog::IsLevelEnabled(wxLOG_Message, wxString())) return;
+  // The line as it is: the parsers log steps for every story, and a "%s"
+  // format would copy each line once more through the printf machinery.
+  wxLog::OnLog(wxLOG_Message, line, time(nullptr));
 }
 
 void vxXLogMessage(const wxString& function, unsigned long step) {

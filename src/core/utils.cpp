@@ -7,6 +7,7 @@
 #include <wx/strconv.h>
 #include <wx/uri.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wctype.h>
@@ -644,26 +646,49 @@ bool vxIsWebUrl(const wxString& url) {
          url.Lower().StartsWith(scheme + "://");
 }
 
-int EnglishMonth(const wxString& abbreviation) {
-  static const char* const months[12] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                         "jul", "aug", "sep", "oct", "nov", "dec"};
-  const wxString lower = FoldCase(abbreviation);
+namespace {
+
+int EnglishMonth(const wchar_t* text, size_t length) {
+  static const wchar_t months[12][4] = {L"jan", L"feb", L"mar", L"apr", L"may", L"jun",
+                                        L"jul", L"aug", L"sep", L"oct", L"nov", L"dec"};
+  if (length != 3) return -1;
+  const wchar_t lower[3] = {FoldChar(text[0]), FoldChar(text[1]), FoldChar(text[2])};
   for (int m = 0; m < 12; ++m)
-    if (lower == months[m]) return m;
+    if (wmemcmp(lower, months[m], 3) == 0) return m;
   return -1;
 }
 
+}  // namespace
+
+int EnglishMonth(const wxString& abbreviation) {
+  return EnglishMonth(abbreviation.wc_str(), abbreviation.length());
+}
+
+// Every story of a listing has a date: read in place, without splitting
+// the text into strings.
 bool ParseDayMonYear(const wxString& text, wxDateTime& date) {
-  wxArrayString parts;
-  for (const wxString& piece : wxSplit(text, ' ', '\0'))
-    if (!piece.empty()) parts.Add(piece);
-  if (parts.GetCount() != 3 || parts[0].empty() || parts[2].length() != 4) return false;
-  for (const wxString& number : {parts[0], parts[2]})
-    for (wxUniChar ch : number)
-      if (ch < '0' || ch > '9') return false;
+  const std::wstring_view in(text.wc_str(), text.length());
+  std::wstring_view parts[3];
+  size_t count = 0;
+  for (size_t at = in.find_first_not_of(L' '); at != std::wstring_view::npos; at = in.find_first_not_of(L' ', at)) {
+    const size_t end = std::min(in.find(L' ', at), in.size());
+    if (count == 3) return false;
+    parts[count++] = in.substr(at, end - at);
+    at = end;
+  }
+  if (count != 3 || parts[2].size() != 4) return false;
+  // Any day past 31 fails below, however long its digits run.
+  constexpr unsigned long kPastAnyDay = 100;
   unsigned long day = 0, year = 0;
-  if (!parts[0].ToULong(&day) || !parts[2].ToULong(&year)) return false;
-  const int month = EnglishMonth(parts[1]);
+  for (const wchar_t c : parts[0]) {
+    if (c < L'0' || c > L'9') return false;
+    day = std::min(day * 10 + static_cast<unsigned long>(c - L'0'), kPastAnyDay);
+  }
+  for (const wchar_t c : parts[2]) {
+    if (c < L'0' || c > L'9') return false;
+    year = year * 10 + static_cast<unsigned long>(c - L'0');
+  }
+  const int month = EnglishMonth(parts[1].data(), parts[1].size());
   if (month < 0) return false;
   const auto wxmonth = static_cast<wxDateTime::Month>(month);
   if (day < 1 || day > wxDateTime::GetNumberOfDays(wxmonth, static_cast<int>(year))) return false;

@@ -2,6 +2,8 @@
 
 #include <wx/textfile.h>
 
+#include <cstring>
+
 #include "core/htmlparse.h"
 #include "core/localday.h"
 #include "core/recordio.h"
@@ -17,33 +19,36 @@ namespace {
 
 const char* const kRestContext = "vxAO3Fanfic::ReadRestFromFile";
 const char* const kExtraContext = "vxAO3Fanfic::ReadExtraStuff";
+const wxString kDisplayPlace = L"vxAO3Fanfic::ToDisplayHTML";
 
+// Wide literals in this file: narrow ones would each go through the
+// locale's converter, for every work of every page.
 struct ClassWord {
-  const char* page_class;
+  const wchar_t* page_class;
   wchar_t letter;
 };
 
-const ClassWord rating_classes[] = {{"general-audience rating", 'G'},
-                                    {"teen rating", 'T'},
-                                    {"mature rating", 'M'},
-                                    {"explicit rating", 'E'},
-                                    {"notrated rating", '_'}};
-const ClassWord orient_classes[] = {{"femslash category", 'F'}, {"gen category", 'G'},   {"het category", 'H'},
-                                    {"multi category", 'M'},    {"other category", 'O'}, {"slash category", 'S'},
-                                    {"none category", '_'}};
-const ClassWord warn_classes[] = {{"yes warnings", 'W'}, {"no warnings", '_'}, {"choosenotto warnings", 'N'}};
+const ClassWord rating_classes[] = {{L"general-audience rating", 'G'},
+                                    {L"teen rating", 'T'},
+                                    {L"mature rating", 'M'},
+                                    {L"explicit rating", 'E'},
+                                    {L"notrated rating", '_'}};
+const ClassWord orient_classes[] = {{L"femslash category", 'F'}, {L"gen category", 'G'},   {L"het category", 'H'},
+                                    {L"multi category", 'M'},    {L"other category", 'O'}, {L"slash category", 'S'},
+                                    {L"none category", '_'}};
+const ClassWord warn_classes[] = {{L"yes warnings", 'W'}, {L"no warnings", '_'}, {L"choosenotto warnings", 'N'}};
 
 // Warning tags on the page, their letters and words, in the order the
 // warning word names them.
 struct WarnTag {
-  const char* page_text;
+  const wchar_t* page_text;
   wchar_t letter;
-  const char* word;
+  const wchar_t* word;
 };
-const WarnTag warn_tags[] = {{"Graphic Depictions Of Violence", 'V', "Violence"},
-                             {"Major Character Death", 'D', "Character Death"},
-                             {"Rape/Non-Con", 'R', "Rape"},
-                             {"Underage", 'P', "Underage Sex"}};
+const WarnTag warn_tags[] = {{L"Graphic Depictions Of Violence", 'V', L"Violence"},
+                             {L"Major Character Death", 'D', L"Character Death"},
+                             {L"Rape/Non-Con", 'R', L"Rape"},
+                             {L"Underage", 'P', L"Underage Sex"}};
 
 template <size_t N>
 bool LetterOf(const ClassWord (&table)[N], const wxString& word, wchar_t& letter) {
@@ -56,7 +61,7 @@ bool LetterOf(const ClassWord (&table)[N], const wxString& word, wchar_t& letter
 }
 
 void AppendTag(wxString& list, const wxString& tag) {
-  if (!list.empty()) list += ", ";
+  if (!list.empty()) list += L", ";
   list += tag;
 }
 
@@ -102,7 +107,11 @@ bool vxAO3Fanfic::PError(const wxString& message) {
 }
 
 bool vxAO3Fanfic::SetFromString(const wxString& blurb, const vxAO3_Category* listing_fandom) {
-  wxCHECK_MSG(listing_fandom, false, "an AO3 work needs its listing fandom");
+  return SetFromScanner(std::make_unique<vxStringParser>(blurb, false), listing_fandom);
+}
+
+bool vxAO3Fanfic::SetFromScanner(std::unique_ptr<vxStringParser> blurb, const vxAO3_Category* listing_fandom) {
+  wxCHECK_MSG(listing_fandom && blurb, false, "an AO3 work needs its blurb and its listing fandom");
   validdata = false;
   perror_msg.clear();
   fandoms.assign(1, listing_fandom);
@@ -110,7 +119,7 @@ bool vxAO3Fanfic::SetFromString(const wxString& blurb, const vxAO3_Category* lis
   relationships.clear();
   characters.clear();
   extratags.clear();
-  SetParserString(blurb);
+  sparser = std::move(blurb);
   const bool ok = ParseStart() && ParseMiddle() && ParseTags() && ParseEnd();
   if (ok) {
     ClearParse();
@@ -122,7 +131,7 @@ bool vxAO3Fanfic::SetFromString(const wxString& blurb, const vxAO3_Category* lis
 }
 
 bool vxAO3Fanfic::ParseStart() {
-  perror_place = "vxAO3Fanfic::ParseStart";
+  perror_place = L"vxAO3Fanfic::ParseStart";
   const wxString& base = ao3con::AO3Base();
   wxString error;
   unsigned long number = 0;
@@ -130,7 +139,10 @@ bool vxAO3Fanfic::ParseStart() {
     return PError("Error in getting fic id : " + error);
   if (number == 0) return PError("Error in getting fic id : The id is 0!");
   id = number;
-  url = base + wxString::Format("/works/%lu?view_adult=true", number);
+  // Links are built in one allocation each.
+  url.clear();
+  url.reserve(base.length() + 40);
+  AppendULong(url << base << L"/works/", number) << L"?view_adult=true";
   if (!sparser->GetMovePast("</a>", name)) return PError("Could not extract title!");
 
   int which = 0;
@@ -140,26 +152,29 @@ bool vxAO3Fanfic::ParseStart() {
   if (which == 1) {
     wxString path;
     if (!sparser->GetDelimited("/users/", "\"", path)) return PError("Error in getting author link!");
-    author_url = base + "/users/" + path;
+    author_url.clear();
+    author_url.reserve(base.length() + path.length() + 8);
+    author_url << base << L"/users/" << path;
     if (!sparser->GetDelimited(">", "</a>", author_name)) return PError("Error in getting author name!");
   } else {
-    author_name = "Anonymous";
+    author_name = L"Anonymous";
     author_url.clear();
   }
 
-  wxString block;
-  if (!sparser->GetDelimited("<h5 ", "</h5>", block)) return PError("Cannot find fandoms!");
-  ParseFandoms(block);
+  // The fandom block is read in place.
+  if (!sparser->MovePast("<h5 ")) return PError("Cannot find fandoms!");
+  const size_t block = sparser->GetIndex();
+  if (!sparser->MovePast("</h5>")) return PError("Cannot find fandoms!");
+  ParseFandoms(vxStringParser(*sparser, block, sparser->GetIndex() - strlen("</h5>")));
   return true;
 }
 
-void vxAO3Fanfic::ParseFandoms(const wxString& block) {
-  vxStringParser scan(block, false);
+void vxAO3Fanfic::ParseFandoms(vxStringParser scan) {
   wxString link;
   while (scan.MovePast("<a ") && scan.GetDelimited("href=\"", "\">", link)) {
     // The catalogue keeps fandom URLs with plain apostrophes.
-    link.Replace("&#x27;", "'");
-    link = ao3con::AO3Base() + link;
+    link.Replace(L"&#x27;", L"'");
+    link.insert(0, ao3con::AO3Base());
     if (link == fandoms.front()->GetUrl() || !catalogue_) continue;
     const auto* fandom = dynamic_cast<const vxAO3_Category*>(catalogue_->FindByUrl(link));
     if (fandom) fandoms.push_back(fandom);
@@ -167,7 +182,7 @@ void vxAO3Fanfic::ParseFandoms(const wxString& block) {
 }
 
 bool vxAO3Fanfic::ParseMiddle() {
-  perror_place = "vxAO3Fanfic::ParseMiddle";
+  perror_place = L"vxAO3Fanfic::ParseMiddle";
   wxString word;
   if (!sparser->GetDelimited("<span class=\"rating-", "\"", word)) return PError("Cannot find rating!");
   if (!LetterOf(rating_classes, word, rating)) return PError("Rating unrecognized!");
@@ -176,14 +191,14 @@ bool vxAO3Fanfic::ParseMiddle() {
   if (!sparser->GetDelimited("<span class=\"category-", "\"", word)) return PError("Cannot find orientation!");
   if (!LetterOf(orient_classes, word, orientation)) return PError("Orientation unrecognized!");
   if (!sparser->GetDelimited("<span class=\"complete-", "\"", word)) return PError("Cannot find completion status!");
-  completed = word == "yes iswip";
+  completed = word == L"yes iswip";
   if (!sparser->GetDelimited("<p class=\"datetime\">", "</p>", word)) return PError("Cannot find date!");
   if (!ParseDayMonYear(word, updated)) return PError("Date Conversion failed!");
   return true;
 }
 
 bool vxAO3Fanfic::ParseTags() {
-  perror_place = "vxAO3Fanfic::ParseTags";
+  perror_place = L"vxAO3Fanfic::ParseTags";
   wxString type, text;
   while (sparser->GetDelimited("<li class='", "'>", type)) {
     if (!sparser->MovePast("<a class=\"tag\"")) {
@@ -191,8 +206,8 @@ bool vxAO3Fanfic::ParseTags() {
       break;
     }
     if (!sparser->GetDelimited(">", "</a>", text)) return PError("Cannot find second part of tag!");
-    if (type == "warnings") {
-      if (text == "Creator Chose Not To Use Archive Warnings" || text == "No Archive Warnings Apply") continue;
+    if (type == L"warnings") {
+      if (text == L"Creator Chose Not To Use Archive Warnings" || text == L"No Archive Warnings Apply") continue;
       bool known = false;
       for (const WarnTag& tag : warn_tags)
         if (text == tag.page_text) {
@@ -200,11 +215,11 @@ bool vxAO3Fanfic::ParseTags() {
           known = true;
         }
       if (!known) return PError("Unrecognized Warning! (" + text + ")");
-    } else if (type == "characters") {
+    } else if (type == L"characters") {
       AppendTag(characters, text);
-    } else if (type == "relationships") {
+    } else if (type == L"relationships") {
       AppendTag(relationships, text);
-    } else if (type == "freeforms") {
+    } else if (type == L"freeforms") {
       AppendTag(extratags, text);
     } else {
       return PError("Unrecognized Tag Type! (" + type + ")");
@@ -217,7 +232,7 @@ bool vxAO3Fanfic::ParseTags() {
 }
 
 bool vxAO3Fanfic::ParseEnd() {
-  perror_place = "vxAO3Fanfic::ParseEnd";
+  perror_place = L"vxAO3Fanfic::ParseEnd";
   wxString error, text;
   if (!sparser->GetDelimited("<blockquote class=\"userstuff summary\">", "</blockquote>", description))
     description.clear();
@@ -229,7 +244,8 @@ bool vxAO3Fanfic::ParseEnd() {
     if (!sparser->GetDelimitedULong("Part <strong>", "</strong>", series_index, error))
       return PError("Series index is wrong! " + error);
     if (!sparser->GetDelimited("<a href=\"", "\">", text)) return PError("Problems getting series url!");
-    series_url = ao3con::AO3Base() + text;
+    series_url = ao3con::AO3Base();
+    series_url << text;
     if (!sparser->GetMovePast("</a>", series_name)) return PError("Problems getting series name!");
   }
 
@@ -243,9 +259,9 @@ bool vxAO3Fanfic::ParseEnd() {
   if (!sparser->GetMovePast("</dd>", text)) return PError("Cannot find estimated part count!");
   Dtrim(text);
   unsigned long estimate = 0;
-  if (text == "?") {
+  if (text == L"?") {
     est_partcount = -1;
-  } else if (!text.empty() && text.find_first_not_of("0123456789") == wxString::npos && Str2ULong(text, estimate) &&
+  } else if (!text.empty() && text.find_first_not_of(L"0123456789") == wxString::npos && Str2ULong(text, estimate) &&
              estimate <= 0x7fffffffUL) {
     est_partcount = static_cast<int>(estimate);
   } else {
@@ -278,23 +294,23 @@ wxString vxAO3Fanfic::HtmlFandoms() const {
 
 wxString vxAO3Fanfic::RatingToString() const {
   switch (rating) {
-    case 'G': return "General";
-    case 'T': return "Teen";
-    case 'M': return "Mature";
-    case 'E': return "Explicit";
-    default: return "Unspecified";
+    case 'G': return L"General";
+    case 'T': return L"Teen";
+    case 'M': return L"Mature";
+    case 'E': return L"Explicit";
+    default: return L"Unspecified";
   }
 }
 
 wxString vxAO3Fanfic::OrientToString() const {
   switch (orientation) {
-    case 'F': return "FSlash";
-    case 'G': return "Gen";
-    case 'H': return "Het";
-    case 'M': return "Multi";
-    case 'O': return "Other";
-    case 'S': return "Slash";
-    default: return "Unspecified";
+    case 'F': return L"FSlash";
+    case 'G': return L"Gen";
+    case 'H': return L"Het";
+    case 'M': return L"Multi";
+    case 'O': return L"Other";
+    case 'S': return L"Slash";
+    default: return L"Unspecified";
   }
 }
 
@@ -306,25 +322,26 @@ wxString vxAO3Fanfic::WarnToString() const {
         if (TestWarntag(tag.letter)) AppendTag(words, tag.word);
       return words;
     }
-    case 'N': return "Creator Chose Not To Use Archive Warnings";
-    case 'E': return "External Site";
-    default: return "No Archive Warnings Apply";
+    case 'N': return L"Creator Chose Not To Use Archive Warnings";
+    case 'E': return L"External Site";
+    default: return L"No Archive Warnings Apply";
   }
 }
 
-wxString vxAO3Fanfic::InfoLine(bool kudos_always) const {
-  wxString text;
-  text << "Updated: " << vxMonthDayYear(updated) << " - Rating: " << RatingToString()
-       << " - Orientation: " << OrientToString() << " - Parts: " << part_count << " - Words: " << word_count;
-  if (kudos_always || kudos != 0) text << " - Kudos: " << kudos;
-  return text;
+void vxAO3Fanfic::AppendInfoLine(wxString& text, bool kudos_always) const {
+  text << L"Updated: " << vxMonthDayYear(updated) << L" - Rating: " << RatingToString() << L" - Orientation: "
+       << OrientToString() << L" - Parts: ";
+  AppendULong(text, part_count) << L" - Words: ";
+  AppendULong(text, word_count);
+  if (kudos_always || kudos != 0) AppendULong(text << L" - Kudos: ", kudos);
 }
 
 wxString vxAO3Fanfic::ToText() const {
   wxString text;
   text << name << " by " << author_name << "\n" << url << "\n" << description << "\n";
   if (series_index != 0) text << "Part " << series_index << " of the " << series_name << " Series.\n";
-  text << InfoLine(false) << "\n";
+  AppendInfoLine(text, false);
+  text << "\n";
   text << "Warnings: " << WarnToString();
   if (!characters.empty()) text << " - Characters: " << characters << "\n";
   if (!relationships.empty()) text << "Pairings: " << relationships;
@@ -336,29 +353,31 @@ wxString vxAO3Fanfic::ToText() const {
 
 wxString vxAO3Fanfic::ToDisplayHTML() const {
   wxString html = DisplayHTMLHeader(1);
-  html << "<br>\n<font color=\"green\">" << HtmlFandoms() << "</font>";
-  html << "</td></tr>\n"
-       << "<tr><td>"
-       << "<font color=\"green\">" << url << "</font><br>\n";
-  html << description << "<br>\n";
-  if (series_index != 0)
-    html << "<font color=cyan>Part " << series_index << " of the " << series_name << " Series.</font><br>\n";
-  html << "<font color=gray>" << InfoLine(true);
-  if (completed) html << " - Complete";
-  html << "</font>";
+  html.reserve(html.length() + url.length() + description.length() + series_name.length() + characters.length() +
+               relationships.length() + extratags.length() + 400);
+  html << L"<br>\n<font color=\"green\">" << HtmlFandoms() << L"</font></td></tr>\n<tr><td><font color=\"green\">"
+       << url << L"</font><br>\n" << description << L"<br>\n";
+  if (series_index != 0) {
+    AppendULong(html << L"<font color=cyan>Part ", series_index)
+        << L" of the " << series_name << L" Series.</font><br>\n";
+  }
+  html << L"<font color=gray>";
+  AppendInfoLine(html, true);
+  if (completed) html << L" - Complete";
+  html << L"</font>";
   wxString notes;
-  const auto note = [&notes](const wxString& label, const wxString& text) {
+  const auto note = [&notes](const wchar_t* label, const wxString& text) {
     if (text.empty()) return;
-    if (!notes.empty()) notes << " &nbsp;&mdash;&nbsp; ";
+    if (!notes.empty()) notes << L" &nbsp;&mdash;&nbsp; ";
     notes << label << text;
   };
-  note("Warnings: ", WarnToString());
-  note("Characters: ", characters);
-  note("Pairings: ", relationships);
-  if (!notes.empty()) html << "<br>\n<font color=olive size=2>" << notes << "</font>";
-  if (!extratags.empty()) html << "<br>\n<font color=teal size=2>Tags : " << extratags << "</font>";
-  vxXLogMessage("vxAO3Fanfic::ToDisplayHTML", 10);
-  html << "</td></tr>\n</table>";
+  note(L"Warnings: ", WarnToString());
+  note(L"Characters: ", characters);
+  note(L"Pairings: ", relationships);
+  if (!notes.empty()) html << L"<br>\n<font color=olive size=2>" << notes << L"</font>";
+  if (!extratags.empty()) html << L"<br>\n<font color=teal size=2>Tags : " << extratags << L"</font>";
+  vxXLogMessage(kDisplayPlace, 10);
+  html << L"</td></tr>\n</table>";
   return html;
 }
 

@@ -4,10 +4,12 @@
 // record lines and its fic extract.
 #include <wx/string.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "core/genericfanfic.h"
+#include "core/stringparser.h"
 #include "sites/catalog/gencatmanager.h"
 
 class vxAO3_Category;
@@ -44,6 +46,9 @@ class vxAO3Fanfic : public vxGenericFanfic2 {
   // of the work's catalogue).
   // After a failure the scanner stays for GetParseError until ClearParse.
   bool SetFromString(const wxString& blurb, const vxAO3_Category* listing_fandom);
+  // The same for the blurb the (case-insensitive) scanner reads: a listing
+  // reads its blurbs as pieces of its page.
+  bool SetFromScanner(std::unique_ptr<vxStringParser> blurb, const vxAO3_Category* listing_fandom);
 
   wchar_t GetRating() const { return rating; }
   wchar_t GetOrientation() const { return orientation; }
@@ -72,13 +77,14 @@ class vxAO3Fanfic : public vxGenericFanfic2 {
  private:
   bool PError(const wxString& message);
   bool ParseStart();
-  void ParseFandoms(const wxString& block);
+  // `scan` reads the fandom block.
+  void ParseFandoms(vxStringParser scan);
   bool ParseMiddle();
   bool ParseTags();
   bool ParseEnd();
   // The fandom names HTML-escaped, joined by ", ".
   wxString HtmlFandoms() const;
-  wxString InfoLine(bool kudos_always) const;
+  void AppendInfoLine(wxString& text, bool kudos_always) const;
 
   wchar_t rating = '_';
   wchar_t orientation = '_';

@@ -2,7 +2,10 @@
 
 #include <wx/textfile.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "core/ficextract.h"
@@ -30,71 +33,55 @@ constexpr unsigned long kWorksPerPage = 20;
 // The AO3 multiple-category skeleton of the global store.
 constexpr unsigned kAO3SkeletonSlot = 4;
 
-// Lists opened in the text and not closed in it.
-long OpenLists(const wxString& text) {
+constexpr size_t npos = std::string::npos;
+
+// Where the (ASCII) marker starts in the page's text at or after `from`,
+// starting no later than `last_start`; npos when it does not.
+size_t FindIn(const vxStringParser& page, const char* marker, size_t from, size_t last_start = npos) {
+  const size_t length = strlen(marker);
+  vxStringParser piece(page, from, last_start == npos ? npos : last_start + length);
+  return piece.MovePast(marker) ? from + piece.GetIndex() - length : npos;
+}
+
+// Lists opened in the piece of the page and not closed in it.
+long OpenLists(const vxStringParser& page, size_t from, size_t to) {
   long depth = 0;
-  vxStringParser opens(text, false);
+  vxStringParser opens(page, from, to);
   while (opens.MovePast(kListStart)) ++depth;
-  vxStringParser closes(text, false);
+  vxStringParser closes(page, from, to);
   while (closes.MovePast(kListEnd)) --depth;
   return depth;
 }
 
-// Cuts the blurb that starts at the scanner: it ends at the first of the
-// next blurb's opening, the next work's title comment (listings without
-// the opening marker) and the "</ol>" that closes the works list; lists in
-// a summary nest inside the blurb. The scanner moves past an opening or
-// the list's end and stays before a title comment, where the next blurb
-// starts.
-bool CutBlurb(vxStringParser& scan, wxString& blurb) {
-  const size_t start = scan.GetIndex();
-  int next = 0;
-  size_t next_at = 0;
-  if (!scan.Find1stPair(kTitleComment, kBlurbStart, next, next_at)) next = 0;
-  int which = 0;
-  size_t end_at = 0;
-  // Each search for a list's end stops at the next title comment, so no
-  // blurb but the last scans on to the page's end.
-  while (scan.Find1stPair(kTitleComment, kListEnd, which, end_at) && which == 2 && (next == 0 || end_at < next_at)) {
-    if (OpenLists(scan.GetData().Mid(start, end_at - start)) <= 0) {
-      blurb = scan.GetData().Mid(start, end_at - start);
-      scan.MovePast(kListEnd);
+// Where the blurb from `from` ends, given where the next work's title
+// comment is (npos: nowhere): at the first of the next blurb's opening,
+// that title comment (listings without the opening marker) and the
+// "</ol>" that closes the works list; lists in a summary nest inside the
+// blurb. False when none of them follows.
+bool BlurbEnd(const vxStringParser& page, size_t from, size_t next_title, size_t& to) {
+  const size_t next = std::min(next_title, FindIn(page, kBlurbStart, from, next_title));
+  // Only list ends before the next blurb are searched, so no blurb but the
+  // last scans on to the page's end.
+  for (size_t at = from; (at = FindIn(page, kListEnd, at, next == npos ? npos : next - 1)) != npos;
+       at += strlen(kListEnd)) {
+    if (OpenLists(page, from, at) <= 0) {
+      to = at;
       return true;
     }
-    scan.MovePast(kListEnd);
   }
-  if (next == 0) return false;
-  blurb = scan.GetData().Mid(start, next_at - start);
-  if (next == 2) scan.MovePast(kBlurbStart);
+  if (next == npos) return false;
+  to = next;
   return true;
 }
 
-// The blurb without its summary and notes (blockquotes, which nest): the
-// users' words may link to any work.
-wxString OwnMarkup(const wxString& blurb) {
-  vxStringParser scan(blurb, false);
-  wxString own, piece;
-  while (scan.GetMovePast(kQuoteStart, piece)) {
-    own += piece;
-    int which = 0;
-    size_t where = 0;
-    for (long depth = 1; depth > 0; depth += which == 1 ? 1 : -1) {
-      if (!scan.Find1stPair(kQuoteStart, kQuoteEnd, which, where)) return own;
-      scan.MovePast(which == 1 ? kQuoteStart : kQuoteEnd);
-    }
-  }
-  if (scan.GetToEnd(piece)) own += piece;
-  return own;
-}
-
-// A blurb cut from a page whose next blurb does not open as expected runs
-// on into that work: it holds the title links of two works.
-bool HoldsAnotherWork(const wxString& blurb) {
-  vxStringParser links(OwnMarkup(blurb), false);
-  wxString path, first;
+// The title links in a piece of the blurb: `first` takes the first work's
+// number; true at a link to another work.
+bool LinksAnotherWork(const vxStringParser& blurb, size_t from, size_t to, wxString& first) {
+  vxStringParser links(blurb, from, to);
+  wxString path;
   while (links.MovePast(kWorkLink) && links.GetUpto("\"", path)) {
     // Only title links are bare numbers; kudos and comment links go on.
-    if (path.empty() || path.find_first_not_of("0123456789") != wxString::npos) continue;
+    if (path.empty() || path.find_first_not_of(L"0123456789") != wxString::npos) continue;
     if (first.empty())
       first = path;
     else if (path != first)
@@ -102,14 +89,34 @@ bool HoldsAnotherWork(const wxString& blurb) {
   }
   return false;
 }
+
+// A blurb cut from a page whose next blurb does not open as expected runs
+// on into that work: its own markup holds the title links of two works.
+// Its summary and notes (blockquotes, which nest) are left out, piece by
+// piece where they stand: the users' words may link to any work.
+bool HoldsAnotherWork(vxStringParser scan) {
+  wxString first;
+  size_t from = 0;
+  while (scan.MovePast(kQuoteStart)) {
+    if (LinksAnotherWork(scan, from, scan.GetIndex() - strlen(kQuoteStart), first)) return true;
+    int which = 0;
+    size_t where = 0;
+    for (long depth = 1; depth > 0; depth += which == 1 ? 1 : -1) {
+      if (!scan.Find1stPair(kQuoteStart, kQuoteEnd, which, where)) return false;
+      scan.MovePast(which == 1 ? kQuoteStart : kQuoteEnd);
+    }
+    from = scan.GetIndex();
+  }
+  return LinksAnotherWork(scan, from, npos, first);
+}
 }  // namespace
 
 // ---- vxAO3_FicList ----
 
 vxAO3_FicList::vxAO3_FicList(vxAO3Search* search, const vxAO3_Category* fandom)
     : catalogue_(search ? search->GetHolder() : nullptr), ao3_search_(search) {
-  vxXAssertLog(search != nullptr, "vxAO3_FicList::vxAO3_FicList", "The input search is NULL!");
-  vxXAssertLog(fandom != nullptr, "vxAO3_FicList::vxAO3_FicList", "The input category link is NULL!");
+  vxXAssertLog(search != nullptr, L"vxAO3_FicList::vxAO3_FicList", L"The input search is NULL!");
+  vxXAssertLog(fandom != nullptr, L"vxAO3_FicList::vxAO3_FicList", L"The input category link is NULL!");
   SetSearch(search);
   ReplaceCat(fandom);
   RegisterCategory();
@@ -117,7 +124,7 @@ vxAO3_FicList::vxAO3_FicList(vxAO3Search* search, const vxAO3_Category* fandom)
 
 vxAO3_FicList::vxAO3_FicList(vxAO3Search* search, vxGen_CatHolderPtr catalogue)
     : catalogue_(std::move(catalogue)), ao3_search_(search) {
-  vxXAssertLog(search != nullptr, "vxAO3_FicList::vxAO3_FicList", "The input search is NULL!");
+  vxXAssertLog(search != nullptr, L"vxAO3_FicList::vxAO3_FicList", L"The input search is NULL!");
   SetSearch(search);
 }
 
@@ -147,7 +154,8 @@ int vxAO3_FicList::ProcessPage(bool, const wxString& page) {
   // is undone to the counts of the page before it.
   SaveOld();
   pageitemcount = 0;
-  scan_ = std::make_unique<vxStringParser>(page, false);
+  // The scanner reads the page where it is; the page outlives it.
+  scan_ = std::make_unique<vxStringParser>(page.wx_str(), page.length(), false);
   ++pageindex;
   if (!ProcessStart()) {
     vxXLogMessage("vxAO3_FicList::ProcessPage", 1);
@@ -155,13 +163,13 @@ int vxAO3_FicList::ProcessPage(bool, const wxString& page) {
     return -1;
   }
   NewPage();
-  const bool ok = FicParsingLoop();
+  const bool ok = FicParsingLoop(page);
   scan_.reset();
   return ok ? static_cast<int>(PostPageProcessing()) : -1;
 }
 
 bool vxAO3_FicList::ProcessStart() {
-  const wxString place = "vxAO3_FicList::ProcessStart";
+  const wxString place = L"vxAO3_FicList::ProcessStart";
   const auto fail = [this, &place](const wxString& message) { return MakeError(message, place, wxString()); };
   if (!scan_->MovePast("<!-- END header -->")) return fail("Cannot find end of header!");
   if (!scan_->MovePast("<h2 class=\"heading\">")) return fail("Cannot find works count line!");
@@ -189,16 +197,24 @@ bool vxAO3_FicList::ProcessStart() {
 
 // A blurb that does not parse fails the whole page: its works never reach
 // the results half read, and the thread reports the page.
-bool vxAO3_FicList::FicParsingLoop() {
-  const wxString place = "vxAO3_FicList::FicParsingLoop";
-  wxString blurb;
-  while (scan_->MovePast(kTitleComment)) {
-    if (!CutBlurb(*scan_, blurb))
-      return MakeError("Cannot find the end of a work!", place, wxString());
+bool vxAO3_FicList::FicParsingLoop(const wxString& page) {
+  const wxString place = L"vxAO3_FicList::FicParsingLoop";
+  // Blurbs are found by their places in the page: each title comment is
+  // searched for once, and bounds both the blurb before it and the search
+  // for the one after it. Each blurb is read in place, as a piece of the
+  // page's scanner; only a failed one is copied out for the error text.
+  size_t title = FindIn(*scan_, kTitleComment, scan_->GetIndex());
+  while (title != npos) {
+    const size_t from = title + strlen(kTitleComment);
+    title = FindIn(*scan_, kTitleComment, from);
+    size_t to = 0;
+    if (!BlurbEnd(*scan_, from, title, to)) return MakeError("Cannot find the end of a work!", place, wxString());
+    const vxStringParser blurb(*scan_, from, to);
     if (HoldsAnotherWork(blurb))
-      return MakeError("The text of one work runs into another work!", place, blurb);
+      return MakeError("The text of one work runs into another work!", place, page.Mid(from, to - from));
     std::unique_ptr<vxAO3Fanfic> work = MakeEntry();
-    if (!work->SetFromString(blurb, fandom_)) return MakeError(work->GetParseError(), place, blurb);
+    if (!work->SetFromScanner(std::make_unique<vxStringParser>(blurb), fandom_))
+      return MakeError(work->GetParseError(), place, page.Mid(from, to - from));
     AppendToPage(std::move(work));
     ++grandtotal;
   }
@@ -282,7 +298,7 @@ vxUrlItemCollection* vxAO3ResColl::MakeEmptyCollection() { return new vxAO3_FicL
 bool vxAO3ResColl::CreateItemCollection(const wxString&, wxString&) { return false; }
 
 bool vxAO3ResColl::CreateItemCollection(const wxString& page, const vxAO3_Category* fandom, wxString& error) {
-  const wxString place = "vxAO3ResColl::CreateItemCollection";
+  const wxString place = L"vxAO3ResColl::CreateItemCollection";
   vxXLogMessage(place, 1);
   if (!fandom) return false;
   vxXLogMessage(place, 2);
@@ -303,7 +319,7 @@ bool vxAO3ResColl::CreateItemCollection(const wxString& page, const vxAO3_Catego
 }
 
 bool vxAO3ResColl::AddPage(const wxString& page, wxString& error) {
-  const wxString place = "vxAO3ResColl::AddPage";
+  const wxString place = L"vxAO3ResColl::AddPage";
   vxXLogMessage(place, 1);
   wxCHECK_MSG(CheckIndex(currindex), false, "no current AO3 works list");
   vxXLogMessage(place, 2);

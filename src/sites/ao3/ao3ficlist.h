@@ -48,7 +48,8 @@ class vxAO3_FicList : public vxTypedCollection<vxAO3Fanfic> {
 
  private:
   bool ProcessStart();
-  bool FicParsingLoop();
+  // The page is the one scan_ reads.
+  bool FicParsingLoop(const wxString& page);
 
   vxGen_CatHolderPtr catalogue_;
   const vxAO3_Category* fandom_ = nullptr;  // lives in catalogue_

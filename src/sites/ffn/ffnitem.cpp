@@ -334,12 +334,17 @@ bool vxFFNItem::GetLinkTitle() {
 }
 
 bool vxFFNItem::SetFromString(const wxString& entry, vxFFNSCategory* category) {
+  return SetFromScanner(std::make_unique<vxStringParser>(entry, false), category);
+}
+
+bool vxFFNItem::SetFromScanner(std::unique_ptr<vxStringParser> entry, vxFFNSCategory* category) {
   const wchar_t* const place = L"vxFFNItem::SetFromString";
+  wxCHECK_MSG(entry, false, "an FFN entry needs its scanner");
   validdata = false;
   completed = false;
   discard = false;
   perror_msg.clear();
-  SetParserString(entry);
+  sparser = std::move(entry);
   if (!category) return PError(place, "Category Link is NULL");
   cat_link = category;
   if (!GetLinkTitle()) return false;

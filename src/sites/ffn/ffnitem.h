@@ -5,6 +5,8 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include <memory>
+
 #include "core/genericfanfic.h"
 
 class vxAuthorInfo;
@@ -88,6 +90,9 @@ class vxFFNItem : public vxFFNItemCore {
 
   // Parses one listing entry; false with the parse error set otherwise.
   bool SetFromString(const wxString& entry, vxFFNSCategory* category);
+  // The same for the entry the (case-insensitive) scanner reads: a listing
+  // reads its entries as pieces of its page.
+  bool SetFromScanner(std::unique_ptr<vxStringParser> entry, vxFFNSCategory* category);
   bool SetCatLink(vxFFNSCategory* category);
   vxFFNSCategory* GetCatLink() const { return cat_link; }
   wxString GetCatString() const;

@@ -3,6 +3,7 @@
 #include <wx/textfile.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "core/htmlparse.h"
@@ -128,12 +129,16 @@ int vxFFNItemCollectionCore::ProcessPage(const wxString& page) {
   page_item_total = total;
   NewPage();
 
-  wxString entry;
   bool any_entry = false;
-  while (scan.GetDelimited(kEntryStart, kEntryEnd, entry)) {
+  // Each entry is read in place, as a piece of the page's scanner; only a
+  // failed one is copied out for the error text.
+  while (scan.MovePast(kEntryStart)) {
+    const size_t from = scan.GetIndex();
+    if (!scan.MovePast(kEntryEnd)) break;
+    const size_t to = scan.GetIndex() - strlen(kEntryEnd);
     any_entry = true;
     auto item = std::make_unique<vxFFNItem>();
-    if (item->SetFromString(entry, cat_link)) {
+    if (item->SetFromScanner(std::make_unique<vxStringParser>(scan, from, to), cat_link)) {
       if (ExitCheck(item.get())) break;
       if (mark_new) item->SetNew(true);
       // The newest story is the first valid one, even after dropped ones.
@@ -142,7 +147,7 @@ int vxFFNItemCollectionCore::ProcessPage(const wxString& page) {
       ++grandtotal;
       continue;
     }
-    MakeError(item->GetParseError(), place, entry);
+    MakeError(item->GetParseError(), place, page.Mid(from, to - from));
     if (!item->discard) return -1;
     ++grandtotal;
   }

@@ -208,6 +208,10 @@ TEST_F(HtmlParseTest, PageUrlsAndAttributes) {
   EXPECT_EQ(EscapeAttr(wxS("http://a.org/x?q=1&amp;r=2")), wxS("http://a.org/x?q=1&amp;r=2"));
   EXPECT_EQ(EscapeAttr(wxS("http://a.org/\"><script>&amp;")), wxS("http://a.org/&quot;&gt;&lt;script&gt;&amp;"));
   EXPECT_EQ(EscapeAttr(wxS("")), wxS(""));
+  EXPECT_EQ(htmlparse::EscapeText(wxS("\"Caf\u00e9 & <b>\U0001F600</b>\"")),
+            wxS("&quot;Caf\u00e9 &amp; &lt;b&gt;\U0001F600&lt;/b&gt;&quot;"));
+  EXPECT_EQ(htmlparse::EscapeText(wxS("Caf\u00e9 \U0001F600 plain")), wxS("Caf\u00e9 \U0001F600 plain"));
+  EXPECT_EQ(htmlparse::EscapeText(wxS("&")), wxS("&amp;"));
 }
 
 TEST(HtmlParse, UrlEscape) {

@@ -126,7 +126,8 @@ TEST(StringParserRobust, EveryOperationStaysInsideTheText) {
 }
 
 // The forms a parser may use give the same results: markers as wxStrings,
-// as C strings (ASCII bytes and wide), mixed; the text copied or lent.
+// as C strings (ASCII bytes and wide), mixed; the text copied, lent or a
+// piece of a longer scanner's text.
 TEST(StringParserRobust, EveryMarkerFormAgrees) {
   using P = vxStringParser;
   struct Form {
@@ -166,9 +167,16 @@ TEST(StringParserRobust, EveryMarkerFormAgrees) {
         for (const Form& form : forms) {
           // Other bytes are the C library locale's business.
           if (!ascii && std::string(form.name) != "wxString" && std::string(form.name) != "wchar_t*") continue;
-          for (bool lent : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << form.name << " lent=" << lent);
-            P p = lent ? P(text.wx_str(), text.length(), case_sensitive) : P(text, case_sensitive);
+          for (const char* how : {"copied", "lent", "piece"}) {
+            SCOPED_TRACE(::testing::Message() << form.name << " " << how);
+            // Markers on both sides of the piece, one of them completing
+            // the piece's last, unclosed field.
+            const wxString before = wxS("<b>\u00c9</B> <b>"), after = wxS("</b> <B>\U0001F600</b>");
+            P whole(before + text + after, case_sensitive);
+            whole.MovePast("</b>");
+            P p = how[0] == 'c'   ? P(text, case_sensitive)
+                  : how[0] == 'l' ? P(text.wx_str(), text.length(), case_sensitive)
+                                  : P(whole, before.length(), before.length() + text.length());
             std::vector<wxString> got;
             while (got.size() < 10 && form.run(p, a, b, out)) got.push_back(out + "|" + p.GetSkipped());
             EXPECT_EQ(got, want);
@@ -178,6 +186,41 @@ TEST(StringParserRobust, EveryMarkerFormAgrees) {
         }
       }
     }
+  }
+}
+
+// A piece of another scanner's text is read with that scanner's case rule
+// and never past its ends; cutting it leaves the other scanner as it was.
+TEST(StringParserRobust, APieceReadsOnlyItsRange) {
+  const wxString page = wxS("<LI>one</li><li>caf\u00c9 <B>2</B> x</li><li>three</li>");
+  const size_t from = page.find(wxS("caf")), to = page.find(wxS("</li><li>three"));
+  for (bool case_sensitive : {false, true}) {
+    SCOPED_TRACE(case_sensitive);
+    vxStringParser whole(page, case_sensitive);
+    vxStringParser piece(whole, from, to);
+    EXPECT_EQ(piece.GetData(), wxS("caf\u00c9 <B>2</B> x"));
+    EXPECT_FALSE(piece.MovePast("</li>"));  // stands right after the piece
+    EXPECT_FALSE(piece.MovePast("<li>"));   // stands before it
+    EXPECT_EQ(piece.MovePast(wxS("\u00e9 <b>")), !case_sensitive);
+    wxString out;
+    EXPECT_TRUE(piece.GetAfterLast(" ", out));
+    EXPECT_EQ(out, wxS("x"));
+    vxStringParser back(whole, from, to);
+    unsigned long n = 0;
+    EXPECT_TRUE(back.GetDelimitedFromEndULong("<B>", "</B>", n, out));
+    EXPECT_EQ(n, 2u);
+    vxStringParser cut(whole, from, to);
+    ASSERT_TRUE(cut.ChopAfter("<B>", true));
+    EXPECT_EQ(cut.GetData(), wxS("caf\u00c9 "));
+    EXPECT_FALSE(cut.MovePast("2"));
+    ASSERT_TRUE(cut.GetToEnd(out));
+    EXPECT_EQ(out, wxS("caf\u00c9 "));
+    vxStringParser past_end(whole, page.length() - 5, page.length() + 10);
+    EXPECT_EQ(past_end.GetData(), wxS("</li>"));
+    EXPECT_TRUE(vxStringParser(whole, 7, 3).GetData().empty());
+    // The whole text is read as before, from where it stood.
+    EXPECT_TRUE(whole.MovePast("three"));
+    EXPECT_EQ(whole.GetData(), page);
   }
 }
 
@@ -300,22 +343,31 @@ TEST(StringParserRobust, HugePageWithMarkersAtTheEnd) {
 
 namespace {
 
-// Short spans are searched sixteen places at a time by a marker's first and
-// last byte, long ones by memmem: a marker at the start, in the middle, at
-// the very end or nowhere of texts around both borders, in filler full of
-// its first and last characters, lands where a plain find puts it.
+// Short spans and the first 4096 places of long ones are searched sixteen
+// places at a time by a marker's first, middle and last byte, the rest by
+// memmem: a marker at the start, in the middle, across the border between
+// the two, at the very end or nowhere of texts around both borders, in
+// filler full of look-alikes, lands where a plain find puts it.
 TEST(StringParserRobust, FindsAMarkerWhereverItStands) {
   const size_t lengths[] = {0, 1, 2, 15, 16, 17, 18, 31, 32, 33, 47, 100, 4095, 4096, 4097, 4113, 6000};
   const wxString markers[] = {wxS("<>"), wxS("<d>"), wxS("<div class='z'>"), wxS("</DIV>"),
                               wxS("\u00e9<\u00e9")};
   for (bool case_sensitive : {true, false}) {
     for (const wxString& marker : markers) {
-      // Look-alikes: the marker's first and last characters everywhere.
-      wxString filler;
-      while (filler.length() < 6100) filler << marker[0] << wxS("x") << marker.Last() << marker[0];
+      // Look-alikes: the marker's first and last characters everywhere, and
+      // the marker with one character inside it changed.
+      wxString filler, changed = marker;
+      if (marker.length() > 3) changed[marker.length() / 2 + 1] = 'x';
+      while (filler.length() < 6100) {
+        filler << marker[0] << wxS("x") << marker.Last();
+        if (marker.length() > 3) filler << changed;
+      }
       for (size_t length : lengths) {
         if (length < marker.length()) continue;
-        for (size_t at : {size_t(0), length / 2, length - marker.length(), length}) {
+        const size_t border = 4096;
+        for (size_t at : {size_t(0), length / 2, length - marker.length(), length, border - marker.length(),
+                          border - marker.length() + 1, border - 1, border, border + 1}) {
+          if (at > length) continue;
           wxString text = filler.Left(length);
           if (at + marker.length() <= length) text.replace(at, marker.length(), marker);
           const wxString& seek = case_sensitive ? marker : marker.Lower();

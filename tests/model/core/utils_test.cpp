@@ -58,6 +58,47 @@ TEST(NumberUtils, ParsingTable) {
   EXPECT_FALSE(BoolFromStr("TRUE", b));
 }
 
+// Site dates "day month year": English month abbreviations in any case,
+// blanks (spaces only) between the three fields, a day valid in its month.
+TEST(NumberUtils, DayMonthYearDates) {
+  struct Case {
+    const wchar_t* text;
+    bool ok;
+    int day = 0;
+    wxDateTime::Month month = wxDateTime::Inv_Month;
+    int year = 0;
+  };
+  const Case cases[] = {
+      {L"03 Mar 2016", true, 3, wxDateTime::Mar, 2016},
+      {L"  15  JUL 2018 ", true, 15, wxDateTime::Jul, 2018},
+      {L"1 dec 1999", true, 1, wxDateTime::Dec, 1999},
+      {L"0000029 Feb 2016", true, 29, wxDateTime::Feb, 2016},
+      {L"29 Feb 2015", false},
+      {L"30 Feb 2016", false},
+      {L"0 Jan 2016", false},
+      {L"99999999999999999999999 Jan 2016", false},
+      {L"3 March 2016", false},
+      {L"3 Mär 2016", false},
+      {L"3 Mar 16", false},
+      {L"3 Mar 20160", false},
+      {L"3 Mar 2016 x", false},
+      {L"3 Mar", false},
+      {L"+3 Mar 2016", false},
+      {L"3\tMar 2016", false},
+      {L"3 Mar 2O16", false},
+      {L"", false},
+  };
+  for (const Case& c : cases) {
+    wxDateTime date;
+    EXPECT_EQ(ParseDayMonYear(c.text, date), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(date, wxDateTime(static_cast<wxDateTime::wxDateTime_t>(c.day), c.month, c.year)) << c.text;
+    }
+  }
+  EXPECT_EQ(EnglishMonth(L"sEp"), 8);
+  EXPECT_EQ(EnglishMonth(L"Sept"), -1);
+}
+
 TEST(NumberUtils, Formatting) {
   EXPECT_EQ(IInt2Str(-5), "-5");
   EXPECT_EQ(UInt2Str(4000000000u), "4000000000");

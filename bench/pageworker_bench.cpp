@@ -8,7 +8,8 @@
 // for a marker that does not occur on the others).
 //
 // 0: FFN listing (130 KB, 25 stories, default filters, 4 result categories)
-// 1: AO3 listing at its real size (the 55 KB fixture, 20 works)
+// 1: AO3 listing at its real size (the 55 KB fixture, 20 works), with a
+//    catalogue of the site's size (50,000 fandoms)
 // 2: FFN chapter of 55 KB
 #include <benchmark/benchmark.h>
 
@@ -126,7 +127,7 @@ void BM_PageOnWorker(benchmark::State& state) {
     }
     case 1: {
       RegisterAO3FilterKinds();
-      BenchCatalogue catalogue;
+      BenchCatalogue catalogue(50000);
       if (!catalogue.Ok()) {
         state.SkipWithError("no catalogue");
         return;

@@ -40,7 +40,30 @@ bool PlainMidnight(time_t seconds, time_t& midnight) {
          SameOffset(midnight + kSecondsPerDay, offset);
 }
 
+// The local midnight starting day `days` (since 1970-01-01) by the offset
+// in force then; false near a switch of the zone, as above.
+bool PlainDateStart(long long days, time_t& midnight) {
+  const time_t noon = static_cast<time_t>(days * kSecondsPerDay + kSecondsPerDay / 2);
+  struct tm local;
+  if (localtime_r(&noon, &local) == nullptr) return false;
+  const long offset = local.tm_gmtoff;
+  midnight = static_cast<time_t>(days * kSecondsPerDay - offset);
+  // Times before a day past 1970 are wxDateTime's own matter.
+  return midnight >= kSecondsPerDay && SameOffset(midnight, offset) &&
+         SameOffset(midnight - kSecondsPerDay, offset) && SameOffset(midnight + kSecondsPerDay, offset);
+}
+
 }  // namespace
+
+wxDateTime vxLocalDate(unsigned day, wxDateTime::Month month, int year) {
+  // wxDateTime makes dates of these years with mktime(), others its own way.
+  if (year >= 1970 && year <= 2037 && day >= 1 && day <= 31 && month >= wxDateTime::Jan && month <= wxDateTime::Dec) {
+    time_t midnight;
+    if (PlainDateStart(DaysFromCivil(year, static_cast<unsigned>(month) + 1, day), midnight))
+      return wxDateTime(midnight);
+  }
+  return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), month, year);
+}
 
 wxDateTime vxLocalDay(time_t seconds) {
   time_t midnight;

@@ -9,6 +9,11 @@
 // wxDateTime(seconds).ResetTime() gives, invalid for the time -1.
 wxDateTime vxLocalDay(time_t seconds);
 
+// The start of a local date: what wxDateTime(day, month, year) gives,
+// without mktime() (which rereads the zone file each time) for every date
+// a page or a record gives.
+wxDateTime vxLocalDate(unsigned day, wxDateTime::Month month, int year);
+
 // The local date as Format("%m-%d-%Y") shows it ("07-04-2021"), without
 // parsing a format: every story shown carries two such dates. Empty for an
 // invalid date.

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/localday.h"
 #include "core/textlines.h"
 #include "core/utf8text.h"
 #include "core/utils.h"
@@ -501,7 +502,7 @@ bool vxLineParse::DateVal(size_t i, wxDateTime& value) const {
   year = unsigned(last - ((last - int(year)) % 100));
   auto wxmonth = static_cast<wxDateTime::Month>(month - 1);
   if (day > wxDateTime::GetNumberOfDays(wxmonth, int(year))) return false;
-  value = wxDateTime(wxDateTime::wxDateTime_t(day), wxmonth, int(year));
+  value = vxLocalDate(day, wxmonth, int(year));
   return value.IsValid();
 }
 

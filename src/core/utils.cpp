@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <wctype.h>
 
+#include "core/localday.h"
 #include "core/textlines.h"
 #include "core/tracelog.h"
 #include "core/utf8text.h"
@@ -692,6 +693,6 @@ bool ParseDayMonYear(const wxString& text, wxDateTime& date) {
   if (month < 0) return false;
   const auto wxmonth = static_cast<wxDateTime::Month>(month);
   if (day < 1 || day > wxDateTime::GetNumberOfDays(wxmonth, static_cast<int>(year))) return false;
-  date = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxmonth, static_cast<int>(year));
+  date = vxLocalDate(static_cast<unsigned>(day), wxmonth, static_cast<int>(year));
   return date.IsValid();
 }

@@ -3,6 +3,7 @@
 #include <wx/textfile.h>
 
 #include <map>
+#include <string_view>
 
 #include "core/recordio.h"
 #include "core/tracelog.h"
@@ -30,6 +31,7 @@ vxGen_CatHolder::vxGen_CatHolder() { ClearOld(); }
 vxGen_CatHolder::~vxGen_CatHolder() = default;
 
 void vxGen_CatHolder::ClearOld() {
+  by_url.clear();
   sections.clear();
   for (unsigned k = 0; k < GENCAT_SLOTS; ++k) walk_section[k] = walk_category[k] = -1;
 }
@@ -72,6 +74,7 @@ bool vxGen_CatHolder::ReadRestFromFile(vxFileReader* reader) {
     std::unique_ptr<vxGenSection> section = MakeTypedSection(type);
     if (!section) return reader->BuildError("Cannot make section of type " + type);
     if (!section->GetFromFile(reader)) return false;
+    IndexSection(*section);
     sections.push_back(std::move(section));
   }
   return true;
@@ -79,6 +82,7 @@ bool vxGen_CatHolder::ReadRestFromFile(vxFileReader* reader) {
 
 bool vxGen_CatHolder::AddSection(std::unique_ptr<vxGenSection>& section) {
   if (!section || section->IsEmpty() || FindSection(section->GetName()) >= 0) return false;
+  IndexSection(*section);
   sections.push_back(std::move(section));
   return true;
 }
@@ -104,15 +108,24 @@ int vxGen_CatHolder::FindSection(const wxString& section_name) const {
   return -1;
 }
 
+size_t vxGen_CatHolder::UrlKey(const wxString& url) {
+  return std::hash<std::wstring_view>()(std::wstring_view(url.wc_str(), url.length()));
+}
+
+void vxGen_CatHolder::IndexSection(const vxGenSection& section) {
+  for (unsigned long n = 0; n < section.GetCount(); ++n) {
+    vxGeneralCategory* item = section.ItemAtIndex(n);
+    if (item->GetUrl().empty() || FindByUrl(item->GetUrl()) != nullptr) continue;
+    by_url.emplace(UrlKey(item->GetUrl()), item);
+  }
+}
+
 vxGeneralCategory* vxGen_CatHolder::FindByUrl(const wxString& url) const {
   // No last-found cache: AO3 threads and the main thread look up at once.
   if (url.empty()) return nullptr;
-  for (const auto& section : sections) {
-    for (unsigned long n = 0; n < section->GetCount(); ++n) {
-      vxGeneralCategory* item = section->ItemAtIndex(n);
-      if (item->GetUrl() == url) return item;
-    }
-  }
+  const auto range = by_url.equal_range(UrlKey(url));
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second->GetUrl() == url) return it->second;
   return nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/baseobj.h"
@@ -59,8 +60,14 @@ class vxGen_CatHolder : public vxBaseObj {
 
  private:
   static bool SlotOk(unsigned which, const char* place);
+  static size_t UrlKey(const wxString& url);
+  // Adds the section's categories to the URL index; the first of a URL stays.
+  void IndexSection(const vxGenSection& section);
 
   std::vector<std::unique_ptr<vxGenSection>> sections;
+  // The categories by a hash of their URL: a works page asks for each
+  // work's fandoms, and the catalogue holds tens of thousands.
+  std::unordered_multimap<size_t, vxGeneralCategory*> by_url;
   int walk_section[GENCAT_SLOTS];
   int walk_category[GENCAT_SLOTS];
   // How many sections the record being read announces; only the number of

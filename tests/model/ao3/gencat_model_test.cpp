@@ -163,6 +163,33 @@ TEST(GenHolder, FinderKeysAndUrls) {
   EXPECT_EQ(holder.FindByUrl("http://elsewhere/"), nullptr);
 }
 
+// URLs are looked up in an index: the first category of a URL wins over a
+// later section's, a refused section adds nothing, and a catalogue read from
+// a file or emptied finds what it holds.
+TEST(GenHolder, UrlsFindTheFirstCategoryOfEverySection) {
+  const wxString base = ao3con::AO3Base();
+  vxGen_CatHolder holder;
+  std::unique_ptr<vxGenSection> anime = SectionOf("Anime & Manga", {"Naruto", "Bleach"});
+  std::unique_ptr<vxGenSection> movies = SectionOf("Movies", {"Bleach", "Matrix"});
+  std::unique_ptr<vxGenSection> twin = SectionOf("Movies", {"Alien"});
+  ASSERT_TRUE(holder.AddSection(anime));
+  ASSERT_TRUE(holder.AddSection(movies));
+  ASSERT_FALSE(holder.AddSection(twin));
+  EXPECT_EQ(holder.FindByUrl(base + "/tags/Bleach/works"), holder.SectionAt(0)->ItemAtIndex(0));
+  EXPECT_EQ(holder.FindByUrl(base + "/tags/Matrix/works"), holder.SectionAt(1)->ItemAtIndex(1));
+  EXPECT_EQ(holder.FindByUrl(base + "/tags/Alien/works"), nullptr);
+  EXPECT_EQ(holder.FindByUrl(base + "/tags/Matrix/work"), nullptr);
+  holder.ClearOld();
+  EXPECT_EQ(holder.FindByUrl(base + "/tags/Bleach/works"), nullptr);
+
+  auto read = HolderWithEmptySections();
+  for (const char* name : {"A", "B", "C", "D", "E"}) {
+    vxGeneralCategory* found = read->FindByUrl(base + "/tags/" + name + "/works");
+    ASSERT_NE(found, nullptr) << name;
+    EXPECT_EQ(found->GetName(), name);
+  }
+}
+
 TEST(GenHolder, SectionsWithoutFandomsOrWithAHeldNameAreRefused) {
   vxGen_CatHolder holder;
   std::unique_ptr<vxGenSection> first = SectionOf("Movies", {"Matrix"});

@@ -84,6 +84,35 @@ TEST(LocalDay, SameAsResetTimeInEveryZone) {
   }
 }
 
+// A date's start made without mktime() is the one wxDateTime makes with it:
+// every day of the years around the switches, and a day a week elsewhere.
+TEST(LocalDay, DateStartSameAsWxDateTimeInEveryZone) {
+  const char* const zones[] = {
+      "UTC", "EST5EDT,M3.2.0,M11.1.0", "<-03>3<-02>,M11.1.0/0,M2.3.0/0", "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0",
+      "IST-5:30", "America/Sao_Paulo", "Europe/Berlin", "Australia/Lord_Howe", "Pacific/Apia", "Pacific/Kiritimati",
+  };
+  ZoneGuard guard;
+  for (const char* zone : zones) {
+    SCOPED_TRACE(zone);
+    guard.Use(zone);
+    int mismatches = 0;
+    for (int year = 1960; year <= 2045; ++year) {
+      const bool every_day = year == 1970 || year == 2011 || year == 2018 || year == 2019 || year == 2037;
+      for (int m = 0; m < 12; ++m) {
+        const auto month = static_cast<wxDateTime::Month>(m);
+        for (unsigned day = 1; day <= wxDateTime::GetNumberOfDays(month, year); day += every_day ? 1 : 7) {
+          const wxDateTime want(static_cast<wxDateTime::wxDateTime_t>(day), month, year);
+          const wxDateTime got = vxLocalDate(day, month, year);
+          ASSERT_EQ(got.IsValid(), want.IsValid()) << year << "-" << m + 1 << "-" << day;
+          if (want.IsValid() && got.GetValue() != want.GetValue() && ++mismatches <= 5)
+            ADD_FAILURE() << year << "-" << m + 1 << "-" << day << ": " << got.GetValue().ToString() << " instead of "
+                          << want.GetValue().ToString();
+        }
+      }
+    }
+  }
+}
+
 TEST(LocalDay, MonthDayYearAsFormatShowsIt) {
   const char* const zones[] = {"UTC", "EST5EDT,M3.2.0,M11.1.0", "IST-5:30", "Pacific/Apia"};
   std::vector<wxDateTime> dates;

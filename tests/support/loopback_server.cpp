@@ -96,6 +96,12 @@ LoopbackResponse LoopbackResponse::Delayed(int delayMs, const std::string& body)
   return r;
 }
 
+LoopbackResponse LoopbackResponse::Held(const std::string& body) {
+  LoopbackResponse r = Page(body);
+  r.held = true;
+  return r;
+}
+
 std::string LoopbackRequest::Header(const std::string& name) const {
   for (const auto& h : headers)
     if (strcasecmp(h.first.c_str(), name.c_str()) == 0) return h.second;
@@ -275,6 +281,20 @@ bool LoopbackServer::SleepUnlessStopping(int ms) {
   return !changed_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stopping_.load(); });
 }
 
+void LoopbackServer::Release() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    released_ = true;
+  }
+  changed_.notify_all();
+}
+
+bool LoopbackServer::WaitForRelease() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [&] { return released_ || stopping_.load(); });
+  return released_;
+}
+
 void LoopbackServer::SendResponse(int fd, const LoopbackRequest& request,
                                   const LoopbackResponse& response) {
   std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " +
@@ -302,7 +322,8 @@ void LoopbackServer::HandleConnection(int fd) {
       response = Choose(request.target);
     }
     changed_.notify_all();
-    if (response.delayMs <= 0 || SleepUnlessStopping(response.delayMs)) {
+    const bool go = response.held ? WaitForRelease() : response.delayMs <= 0 || SleepUnlessStopping(response.delayMs);
+    if (go) {
       if (!response.drop) SendResponse(fd, request, response);
     }
   }

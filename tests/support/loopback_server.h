@@ -24,6 +24,7 @@ struct LoopbackResponse {
   int delayMs = 0;              // wait before answering (cut short when the server stops)
   bool drop = false;            // close the connection without any answer
   long long declaredLength = -1;  // Content-Length sent; -1 = body size. Larger = truncated body.
+  bool held = false;            // answer only once the test calls Release() (or the server stops)
 
   static LoopbackResponse Page(const std::string& body,
                                const std::string& contentType = "text/html");
@@ -32,6 +33,9 @@ struct LoopbackResponse {
   static LoopbackResponse Dropped();
   static LoopbackResponse Truncated(const std::string& body, long long declaredLength);
   static LoopbackResponse Delayed(int delayMs, const std::string& body);
+  // For a test that must see a run while it is still going, however slow
+  // the machine: the answer waits for LoopbackServer::Release().
+  static LoopbackResponse Held(const std::string& body);
 };
 
 // One request as the server received it.
@@ -73,6 +77,8 @@ class LoopbackServer {
   void ClearRequests();
   // Waits until at least `count` requests have arrived; false on time-out.
   bool WaitForRequests(size_t count, int timeoutMs) const;
+  // Lets every held answer go, now and from now on.
+  void Release();
 
  private:
   void AcceptLoop();
@@ -81,11 +87,13 @@ class LoopbackServer {
   bool ReadRequest(int fd, LoopbackRequest& request);
   void SendResponse(int fd, const LoopbackRequest& request, const LoopbackResponse& response);
   bool SleepUnlessStopping(int ms);
+  bool WaitForRelease();
 
   int listenFd_ = -1;
   int wakePipe_[2] = {-1, -1};
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  bool released_ = false;  // under mutex_
   std::thread acceptThread_;
   std::vector<std::thread> workers_;
 

@@ -468,7 +468,7 @@ TEST_F(AO3RunTest, ARunFetchesThePickedFandomsWithTheOptionsAndFillsTheResults) 
       "&work_search[sort_column]=word_count&work_search[rating_ids][]=11&work_search[complete]=1";
   const std::string naruto = kStart + options + "&tag_id=Naruto";
   const std::string bleach = kStart + options + "&tag_id=Bleach";
-  Site().Script(naruto, LoopbackResponse::Delayed(600, Listing(1001)));
+  Site().Script(naruto, LoopbackResponse::Held(Listing(1001)));
   Site().ServeBody(bleach, Listing(2001));
   LoadCatalogue();
   MakeFrame();
@@ -487,6 +487,7 @@ TEST_F(AO3RunTest, ARunFetchesThePickedFandomsWithTheOptionsAndFillsTheResults) 
   EXPECT_FALSE(tab->Grouping()->GetNotebook()->IsEnabled());
   EXPECT_FALSE(Enabled(vxID_SAVESEARCHAS));
   EXPECT_FALSE(Enabled(vxID_SAVESEARCH));
+  Site().Release();
   ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && Progress(tab)->GetStatus() == vxp_DONE; }));
   EXPECT_TRUE(tab->Grouping()->GetNotebook()->IsEnabled());
   EXPECT_TRUE(Enabled(vxID_SAVESEARCHAS));

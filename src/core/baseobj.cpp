@@ -42,6 +42,8 @@ bool vxBaseObj::AddToFile(wxTextFile* file) const {
   return true;
 }
 
+bool vxBaseObj::IsOwnType(const vxLineParse& header, size_t i) const { return header.IsText(i, GetTypeID()); }
+
 bool vxBaseObj::ReadNames(const vxLineParse& line) {
   name = line.UnEscStr(0);
   description = line.UnEscStr(1);
@@ -53,7 +55,7 @@ bool vxBaseObj::GetFromFile(vxFileReader* reader) {
   static const wxString context = L"vxBaseObj::GetFromFile";
   if (!reader->ReadParseSLine(3, context)) return false;
   const vxLineParse& header = reader->lineparse;
-  if (!header.IsText(0, GetTypeID()))
+  if (!IsOwnType(header, 0))
     return reader->BuildError("The type (" + header.UnEscStr(0) + ") does not match!");
   if (!header.SIntVal(1, id)) return reader->BuildError("The id is not an integer!");
   if (!header.BoolVal(2, validdata)) return reader->BuildError("Validdata is not a boolean!");

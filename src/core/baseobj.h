@@ -9,6 +9,8 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
+#include <cstddef>
+
 class wxTextFile;
 class vxFileReader;
 class vxLineParse;
@@ -44,6 +46,12 @@ class vxBaseObj : public wxObject {
   // Takes the name and description from their fields 0 and 1; false when
   // the name is blank. A record that keeps its texts as UTF-8 takes them so.
   virtual bool ReadNames(const vxLineParse& line);
+  // Whether a header's field i is this record's type id. A record read by
+  // the hundred thousand compares with its id at hand instead of a copy.
+  virtual bool IsOwnType(const vxLineParse& header, size_t i) const;
+  // For such a record, whose names live elsewhere: no default name made.
+  struct NoName {};
+  explicit vxBaseObj(NoName) : id(0), validdata(true) {}
 
   unsigned long id;
   bool validdata;

@@ -150,9 +150,11 @@ class vxFFNSCategoryRecord : public vxBaseObj {
     description = entry.GetDescription();
   }
   // For reading into the entry.
-  explicit vxFFNSCategoryRecord(vxFFNSCategory* entry) : source_(entry), target_(entry), texts_(ThreadTexts()) {}
+  explicit vxFFNSCategoryRecord(vxFFNSCategory* entry)
+      : vxBaseObj(NoName()), source_(entry), target_(entry), texts_(ThreadTexts()) {}
 
   wxString GetTypeID() const override { return kTypeID; }
+  bool IsOwnType(const vxLineParse& header, size_t i) const override { return header.IsText(i, kTypeID); }
 
   bool AddMiddleToFile(wxTextFile* file) const override {
     if (file == nullptr || !file->IsOpened()) return false;

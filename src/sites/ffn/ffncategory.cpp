@@ -151,7 +151,9 @@ class vxFFNSCategoryRecord : public vxBaseObj {
   }
   // For reading into the entry.
   explicit vxFFNSCategoryRecord(vxFFNSCategory* entry)
-      : vxBaseObj(NoName()), source_(entry), target_(entry), texts_(ThreadTexts()) {}
+      : vxBaseObj(NoName()), source_(entry), target_(entry), texts_(ThreadTexts()) {
+    for (std::string& field : texts_.field) field.clear();
+  }
 
   wxString GetTypeID() const override { return kTypeID; }
   bool IsOwnType(const vxLineParse& header, size_t i) const override { return header.IsText(i, kTypeID); }
@@ -228,10 +230,10 @@ class vxFFNSCategoryRecord : public vxBaseObj {
   }
 
  private:
-  // The texts being read, in room the thread keeps from entry to entry.
+  // The texts being read, in room the thread keeps from entry to entry
+  // (writing leaves them alone).
   static vxFFNSCategory::Texts& ThreadTexts() {
     thread_local vxFFNSCategory::Texts texts;
-    for (std::string& field : texts.field) field.clear();
     return texts;
   }
 

@@ -12,6 +12,7 @@
 #include "filters/exprfilter.h"
 #include "filters/filtermap.h"
 #include "support/exprtestitem.h"
+#include "support/recordfile.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -256,17 +257,11 @@ TEST_F(Categories, ASavedClashStillLoads) {
   Add("B", "b");
   cats.SetFilePath(1, "A.html", true);
   cats.SetFilePath(32, "A.html", true);
-  {
-    std::unique_ptr<wxTextFile> file(GetOpenFile("cats.dat", true));
-    ASSERT_TRUE(file);
-    ASSERT_TRUE(cats.AddToFile(file.get()));
-    ASSERT_TRUE(file->Write());
-  }
+  ASSERT_TRUE(vxtest::WriteRecord(cats, "cats.dat"));
   vxCategories back;
   back.SetLocalMapPtr(&local);
-  vxFileReader reader("cats.dat");
-  ASSERT_TRUE(reader.OpenFile());
-  ASSERT_TRUE(back.GetFromFile(&reader)) << reader.errortext;
+  wxString error;
+  ASSERT_TRUE(vxtest::ReadRecord(back, "cats.dat", &error)) << error;
   for (unsigned n : {0u, 1u, 32u}) EXPECT_EQ(back.PathAtIndex(n), "A.html") << n;
 }
 
@@ -337,17 +332,11 @@ TEST_F(Categories, RecordRoundTrip) {
   Add("Harry/Draco", "m;harry & m;draco");
   Add("Other", "t;x");
   cats.SetFilePath(1, "/picked/other;1.htm", false);
-  {
-    std::unique_ptr<wxTextFile> file(GetOpenFile("cats.dat", true));
-    ASSERT_TRUE(file);
-    ASSERT_TRUE(cats.AddToFile(file.get()));
-    ASSERT_TRUE(file->Write());
-  }
+  ASSERT_TRUE(vxtest::WriteRecord(cats, "cats.dat"));
   vxCategories back;
   back.SetLocalMapPtr(&local);
-  vxFileReader reader("cats.dat");
-  ASSERT_TRUE(reader.OpenFile());
-  ASSERT_TRUE(back.GetFromFile(&reader)) << reader.errortext;
+  wxString error;
+  ASSERT_TRUE(vxtest::ReadRecord(back, "cats.dat", &error)) << error;
   EXPECT_EQ(back.GetCount(), 2u);
   EXPECT_TRUE(back.UsesDefault());
   EXPECT_EQ(back.PathAtIndex(32), "Rest.html");

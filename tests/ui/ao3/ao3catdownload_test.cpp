@@ -3,7 +3,6 @@
 // windows at once, closing during a run, and the catalogue written at Quit.
 #include <gtest/gtest.h>
 
-#include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/weakref.h>
@@ -19,6 +18,7 @@
 #include "sites/ao3/ao3catdata.h"
 #include "sites/ao3/ao3con.h"
 #include "sites/ao3/ui/ao3catdowndialog.h"
+#include "support/endnoticewatch.h"
 #include "support/guiwait.h"
 #include "support/loopback_server.h"
 #include "support/msgrecorder.h"
@@ -248,24 +248,6 @@ TEST_F(AO3CatDownload, OneRunAtATimeAndClosingDuringARunDropsIt) {
   EXPECT_NE(ao3_catdata::ao3_catmanager->GetData(), old);
 }
 
-// Notes whether the AO3 catalogue manager is still there each time a
-// download window handles its end notice.
-class EndNoticeWatch : public wxEventFilter {
- public:
-  EndNoticeWatch() { wxEvtHandler::AddFilter(this); }
-  ~EndNoticeWatch() override { wxEvtHandler::RemoveFilter(this); }
-  int FilterEvent(wxEvent& event) override {
-    const wxEventType type = event.GetEventType();
-    if ((type == vx_PP_SRCHDONE_EVENT || type == vx_PP_SRCHFAIL_EVENT) && event.GetId() == panel_id) {
-      ++notices;
-      if (!ao3_catdata::ao3_catmanager) ++without_manager;
-    }
-    return Event_Skip;
-  }
-  int panel_id = wxID_NONE;
-  int notices = 0, without_manager = 0;
-};
-
 TEST_F(AO3CatDownload, QuitFreesTheCatalogueOnlyAfterTheWindowsLastNotice) {
   StartWithOldCatalogue();
   Site().Script(MediaPath(1), vxtest::LoopbackResponse::Delayed(
@@ -275,14 +257,19 @@ TEST_F(AO3CatDownload, QuitFreesTheCatalogueOnlyAfterTheWindowsLastNotice) {
   vxtest::SendCommand(frame, vxID_AO3CATEGORIES);
   auto* window = dynamic_cast<vxAO3Cat_DownDialog*>(wxWindow::FindWindowByName("vxGenCat_DownDialog", frame));
   ASSERT_NE(window, nullptr);
-  EndNoticeWatch watch;
-  watch.panel_id = window->GetPanel()->GetId();
+  const int panel_id = window->GetPanel()->GetId();
+  vxtest::EndNoticeWatch watch(
+      [panel_id](const wxEvent& event) {
+        const wxEventType type = event.GetEventType();
+        return (type == vx_PP_SRCHDONE_EVENT || type == vx_PP_SRCHFAIL_EVENT) && event.GetId() == panel_id;
+      },
+      [] { return !ao3_catdata::ao3_catmanager; });
   Start(window);
   ASSERT_TRUE(vxtest::WaitFor([&] { return Site().RequestCount(MediaPath(1)) == 1; }));
   vxtest::SendCommand(frame, wxID_EXIT);
   ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
   EXPECT_EQ(watch.notices, 1);
-  EXPECT_EQ(watch.without_manager, 0);
+  EXPECT_EQ(watch.without_store, 0);
   EXPECT_FALSE(ao3_catdata::ao3_catmanager);
 }
 

@@ -5,7 +5,6 @@
 // one's run still stops.
 #include <gtest/gtest.h>
 
-#include <wx/eventfilter.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -24,6 +23,7 @@
 #include "sites/ffn/ffncatmanager.h"
 #include "sites/ffn/ui/ffncatdownload.h"
 #include "support/ffncatpages.h"
+#include "support/endnoticewatch.h"
 #include "support/guiwait.h"
 #include "support/loopback_server.h"
 #include "support/msgrecorder.h"
@@ -282,23 +282,6 @@ TEST_F(FFNCatDownload, ClosingOrQuittingDuringARunStopsItAndDropsTheNewCatalogue
   EXPECT_EQ(Manager(), nullptr);  // saved and released at the end of Quit
 }
 
-// Notes whether the catalogue manager is still there each time a download
-// window handles its end notice.
-class EndNoticeWatch : public wxEventFilter {
- public:
-  EndNoticeWatch() { wxEvtHandler::AddFilter(this); }
-  ~EndNoticeWatch() override { wxEvtHandler::RemoveFilter(this); }
-  int FilterEvent(wxEvent& event) override {
-    const wxEventType type = event.GetEventType();
-    if (type == vx_FFNCDS_DONE_EVENT || type == vx_FFNCDS_ABORT_EVENT) {
-      ++notices;
-      if (Manager() == nullptr) ++without_manager;
-    }
-    return Event_Skip;
-  }
-  int notices = 0, without_manager = 0;
-};
-
 TEST_F(FFNCatDownload, QuitFreesTheCatalogueOnlyAfterTheWindowsLastNotice) {
   StartWithOldCatalogue();
   Site().Script("/misc/", vxtest::LoopbackResponse::Delayed(1000, ffncattest::CatalogueSite()["/misc/"]));
@@ -307,13 +290,18 @@ TEST_F(FFNCatDownload, QuitFreesTheCatalogueOnlyAfterTheWindowsLastNotice) {
   vxtest::SendCommand(frame, vxID_FFNCATEGORIES);
   auto* window = dynamic_cast<vxFFNCatDownloadStatus*>(wxWindow::FindWindowByName("vxFFNCatDownloadStatus", frame));
   ASSERT_NE(window, nullptr);
-  EndNoticeWatch watch;
+  vxtest::EndNoticeWatch watch(
+      [](const wxEvent& event) {
+        const wxEventType type = event.GetEventType();
+        return type == vx_FFNCDS_DONE_EVENT || type == vx_FFNCDS_ABORT_EVENT;
+      },
+      [] { return Manager() == nullptr; });
   Start(window);
   ASSERT_TRUE(vxtest::WaitFor([&] { return Site().RequestCount("/misc/") == 1; }));
   vxtest::SendCommand(frame, wxID_EXIT);
   ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
   EXPECT_EQ(watch.notices, 1);
-  EXPECT_EQ(watch.without_manager, 0);
+  EXPECT_EQ(watch.without_store, 0);
   EXPECT_EQ(Manager(), nullptr);
 }
 

@@ -63,6 +63,19 @@ class FrameRunTest : public TempDirTest {
     vxProgressPanelBase* panel = tab->GetResultArea()->GetProgressPanel();
     SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
   }
+  // Quit while a run waits `delay_ms` for its page: the frame goes once the
+  // run has ended, and the data is saved.
+  void QuitDuringARunAnsweredAfter(int delay_ms) {
+    server.Script("/slow/1.html", LoopbackResponse::Delayed(delay_ms, Page()));
+    frame = new VorlixFrame(nullptr, -1);
+    frame->Show();
+    TestTab* tab = AddTab("slow", "Slow");
+    Start(tab);
+    ASSERT_TRUE(tab->RunActive());
+    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, wxID_EXIT));
+    ASSERT_TRUE(WaitFor([&] { return !frame; }));
+    EXPECT_TRUE(FileExists("globalvals.dat"));
+  }
 
   LoopbackServer server;
   QuickFetchTimings timings;
@@ -97,17 +110,7 @@ TEST_F(FrameRunTest, CloseDuringARunClosesThatTabAfterItsRunEnded) {
   EXPECT_EQ(frame->Tracker().GetCount(), 1u);
 }
 
-TEST_F(FrameRunTest, QuitDuringARunWaitsForItAndSaves) {
-  server.Script("/slow/1.html", LoopbackResponse::Delayed(500, Page()));
-  frame = new VorlixFrame(nullptr, -1);
-  frame->Show();
-  TestTab* tab = AddTab("slow", "Slow");
-  Start(tab);
-  ASSERT_TRUE(tab->RunActive());
-  wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, wxID_EXIT));
-  ASSERT_TRUE(WaitFor([&] { return !frame; }));
-  EXPECT_TRUE(FileExists("globalvals.dat"));
-}
+TEST_F(FrameRunTest, QuitDuringARunWaitsForItAndSaves) { QuitDuringARunAnsweredAfter(500); }
 
 // Once Quit has begun no run starts: a Start in another tab while Quit
 // waits for the slow run, by its button or straight to the tab, starts
@@ -137,17 +140,7 @@ TEST_F(FrameRunTest, NoNewRunStartsWhileQuitWaits) {
 
 // A run that ends while Quit lets its notice paint: Quit finishes after its
 // first step, not inside it.
-TEST_F(FrameRunTest, ARunEndingAsQuitBeginsLetsQuitEndCleanly) {
-  server.Script("/slow/1.html", LoopbackResponse::Delayed(150, Page()));
-  frame = new VorlixFrame(nullptr, -1);
-  frame->Show();
-  TestTab* tab = AddTab("slow", "Slow");
-  Start(tab);
-  ASSERT_TRUE(tab->RunActive());
-  wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, wxID_EXIT));
-  ASSERT_TRUE(WaitFor([&] { return !frame; }));
-  EXPECT_TRUE(FileExists("globalvals.dat"));
-}
+TEST_F(FrameRunTest, ARunEndingAsQuitBeginsLetsQuitEndCleanly) { QuitDuringARunAnsweredAfter(150); }
 
 // The close that cannot be refused (the session ends) waits a while for
 // the runs it stopped; runs still live after that keep what they use: the

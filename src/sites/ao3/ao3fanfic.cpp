@@ -1,8 +1,10 @@
 #include "sites/ao3/ao3fanfic.h"
 
 #include <wx/textfile.h>
+#include <wx/tokenzr.h>
 
 #include <cstring>
+#include <string>
 
 #include "core/htmlparse.h"
 #include "core/localday.h"
@@ -14,6 +16,7 @@
 #include "sites/ao3/ao3category.h"
 #include "sites/ao3/ao3con.h"
 #include "sites/ao3/ao3ficextract.h"
+#include "sites/ao3/ao3markup.h"
 
 namespace {
 
@@ -39,16 +42,56 @@ const ClassWord orient_classes[] = {{L"femslash category", 'F'}, {L"gen category
 const ClassWord warn_classes[] = {{L"yes warnings", 'W'}, {L"no warnings", '_'}, {L"choosenotto warnings", 'N'}};
 
 // Warning tags on the page, their letters and words, in the order the
-// warning word names them.
+// warning word names them. The archive has renamed a tag since; the
+// renamed text (null: none) gives the same letter.
 struct WarnTag {
   const wchar_t* page_text;
+  const wchar_t* renamed_text;
   wchar_t letter;
   const wchar_t* word;
 };
-const WarnTag warn_tags[] = {{L"Graphic Depictions Of Violence", 'V', L"Violence"},
-                             {L"Major Character Death", 'D', L"Character Death"},
-                             {L"Rape/Non-Con", 'R', L"Rape"},
-                             {L"Underage", 'P', L"Underage Sex"}};
+const WarnTag warn_tags[] = {{L"Graphic Depictions Of Violence", nullptr, 'V', L"Violence"},
+                             {L"Major Character Death", nullptr, 'D', L"Character Death"},
+                             {L"Rape/Non-Con", nullptr, 'R', L"Rape"},
+                             {L"Underage", L"Underage Sex", 'P', L"Underage Sex"}};
+
+constexpr size_t npos = std::string::npos;
+const char* const kAuthorLink = "<a rel=\"author\"";
+const char* const kCachingComment = "<!-- caching -->";
+const char* const kHeadingEnd = "</h4>";
+const char* const kSummaryStart = "<blockquote class=\"userstuff summary\">";
+const char* const kChaptersStart = "<dd class=\"chapters\">";
+const char* const kChapterLinkStart = "<dd class=\"chapters\"><a ";
+
+// The byline of an anonymous work without a link or caching comment:
+// "by", comments, "Anonymous".
+bool ReadsByAnonymous(const wxString& byline) {
+  wxStringTokenizer words(htmlparse::StripTags(byline), L" \t\r\n", wxTOKEN_STRTOK);
+  return words.CountTokens() == 2 && words.GetNextToken() == L"by" && words.GetNextToken() == L"Anonymous";
+}
+
+// "<p>" ... "</p>" with no other paragraph end in between.
+bool IsOneParagraph(const wxString& text) {
+  const wxString lower = text.Lower();
+  return lower.length() >= 7 && lower.StartsWith(L"<p>") && lower.find(L"</p>") == lower.length() - 4;
+}
+
+// The part count before the "/" of the chapters field: plain, or in a link
+// to the latest chapter (works of two or more chapters).
+bool ReadPartCount(vxStringParser& scan, unsigned long& count, wxString& error) {
+  if (scan.GetDelimitedULong(kChaptersStart, "/", count, error)) return true;
+  const wxString plain_error = error;
+  if (!scan.MovePast(kChapterLinkStart)) {
+    error = plain_error;
+    return false;
+  }
+  if (!scan.GetDelimitedULong(">", "</a>", count, error)) return false;
+  if (!scan.StartsWithAtIndex("/")) {
+    error = L"The chapter link is not followed by \"/\"!";
+    return false;
+  }
+  return scan.MovePast("/");
+}
 
 template <size_t N>
 bool LetterOf(const ClassWord (&table)[N], const wxString& word, wchar_t& letter) {
@@ -147,8 +190,16 @@ bool vxAO3Fanfic::ParseStart() {
 
   int which = 0;
   size_t where = 0;
-  if (!sparser->Find1stPair("<a rel=\"author\"", "<!-- caching -->", which, where))
-    return PError("Could not get author!");
+  const bool marked = sparser->Find1stPair(kAuthorLink, kCachingComment, which, where);
+  const size_t heading_end = ao3markup::FindIn(*sparser, kHeadingEnd, sparser->GetIndex());
+  if (heading_end != npos && (!marked || where > heading_end)) {
+    // An anonymous work may carry neither marker: its heading reads "by
+    // Anonymous" alone.
+    wxString byline;
+    vxStringParser(*sparser, sparser->GetIndex(), heading_end).GetToEnd(byline);
+    if (ReadsByAnonymous(byline)) which = 2;
+  }
+  if (!marked && which != 2) return PError("Could not get author!");
   if (which == 1) {
     wxString path;
     if (!sparser->GetDelimited("/users/", "\"", path)) return PError("Error in getting author link!");
@@ -210,7 +261,7 @@ bool vxAO3Fanfic::ParseTags() {
       if (text == L"Creator Chose Not To Use Archive Warnings" || text == L"No Archive Warnings Apply") continue;
       bool known = false;
       for (const WarnTag& tag : warn_tags)
-        if (text == tag.page_text) {
+        if (text == tag.page_text || (tag.renamed_text && text == tag.renamed_text)) {
           warntags += tag.letter;
           known = true;
         }
@@ -234,8 +285,10 @@ bool vxAO3Fanfic::ParseTags() {
 bool vxAO3Fanfic::ParseEnd() {
   perror_place = L"vxAO3Fanfic::ParseEnd";
   wxString error, text;
-  if (!sparser->GetDelimited("<blockquote class=\"userstuff summary\">", "</blockquote>", description))
-    description.clear();
+  // The summary ends at the close of its own quote: quotes in it nest.
+  description.clear();
+  if (sparser->MovePast(kSummaryStart))
+    ao3markup::MovePastClosing(*sparser, "<blockquote", "</blockquote>", &description);
 
   series_index = 0;
   series_name.clear();
@@ -254,15 +307,13 @@ bool vxAO3Fanfic::ParseEnd() {
     return PError("Cannot extract wordcount! " + error);
 
   if (!sparser->MovePast("<dt class=\"chapters\">Chapters:</dt>")) return PError("Cannot find part count!");
-  if (!sparser->GetDelimitedULong("<dd class=\"chapters\">", "/", part_count, error))
-    return PError("Cannot extract part count! " + error);
+  if (!ReadPartCount(*sparser, part_count, error)) return PError("Cannot extract part count! " + error);
   if (!sparser->GetMovePast("</dd>", text)) return PError("Cannot find estimated part count!");
   Dtrim(text);
   unsigned long estimate = 0;
   if (text == L"?") {
     est_partcount = -1;
-  } else if (!text.empty() && text.find_first_not_of(L"0123456789") == wxString::npos && Str2ULong(text, estimate) &&
-             estimate <= 0x7fffffffUL) {
+  } else if (Str2ULongC(text, estimate) && estimate <= 0x7fffffffUL) {
     est_partcount = static_cast<int>(estimate);
   } else {
     return PError("Estimated part count is not a number!");
@@ -404,8 +455,9 @@ bool vxAO3Fanfic::LoadValues(vxSkeletonParser* parser) const {
 void vxAO3Fanfic::ProcessDescription() {
   if (description.empty()) return;
   Dtrim(description);
-  // Drops the enclosing "<p>" and "</p>"; a shorter text has none to drop.
-  if (description.length() >= 7) description = description.Mid(3, description.length() - 7);
+  // Only one paragraph loses its "<p>" and "</p>"; lists, quotes and
+  // several paragraphs are kept whole.
+  if (IsOneParagraph(description)) description = description.Mid(3, description.length() - 7);
   ClearTok();
 }
 

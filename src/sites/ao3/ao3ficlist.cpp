@@ -18,6 +18,7 @@
 #include "core/utils.h"
 #include "filters/categories.h"
 #include "sites/ao3/ao3category.h"
+#include "sites/ao3/ao3markup.h"
 #include "sites/ao3/ao3search.h"
 #include "sites/catalog/genholder.h"
 
@@ -34,24 +35,7 @@ constexpr unsigned long kWorksPerPage = 20;
 constexpr unsigned kAO3SkeletonSlot = 4;
 
 constexpr size_t npos = std::string::npos;
-
-// Where the (ASCII) marker starts in the page's text at or after `from`,
-// starting no later than `last_start`; npos when it does not.
-size_t FindIn(const vxStringParser& page, const char* marker, size_t from, size_t last_start = npos) {
-  const size_t length = strlen(marker);
-  vxStringParser piece(page, from, last_start == npos ? npos : last_start + length);
-  return piece.MovePast(marker) ? from + piece.GetIndex() - length : npos;
-}
-
-// Lists opened in the piece of the page and not closed in it.
-long OpenLists(const vxStringParser& page, size_t from, size_t to) {
-  long depth = 0;
-  vxStringParser opens(page, from, to);
-  while (opens.MovePast(kListStart)) ++depth;
-  vxStringParser closes(page, from, to);
-  while (closes.MovePast(kListEnd)) --depth;
-  return depth;
-}
+using ao3markup::FindIn;
 
 // Where the blurb from `from` ends, given where the next work's title
 // comment is (npos: nowhere): at the first of the next blurb's opening,
@@ -62,16 +46,10 @@ bool BlurbEnd(const vxStringParser& page, size_t from, size_t next_title, size_t
   const size_t next = std::min(next_title, FindIn(page, kBlurbStart, from, next_title));
   // Only list ends before the next blurb are searched, so no blurb but the
   // last scans on to the page's end.
-  for (size_t at = from; (at = FindIn(page, kListEnd, at, next == npos ? npos : next - 1)) != npos;
-       at += strlen(kListEnd)) {
-    if (OpenLists(page, from, at) <= 0) {
-      to = at;
-      return true;
-    }
-  }
-  if (next == npos) return false;
+  to = ao3markup::ClosingAt(page, from, next, kListStart, kListEnd);
+  if (to != npos) return true;
   to = next;
-  return true;
+  return next != npos;
 }
 
 // The title links in a piece of the blurb: `first` takes the first work's
@@ -99,12 +77,7 @@ bool HoldsAnotherWork(vxStringParser scan) {
   size_t from = 0;
   while (scan.MovePast(kQuoteStart)) {
     if (LinksAnotherWork(scan, from, scan.GetIndex() - strlen(kQuoteStart), first)) return true;
-    int which = 0;
-    size_t where = 0;
-    for (long depth = 1; depth > 0; depth += which == 1 ? 1 : -1) {
-      if (!scan.Find1stPair(kQuoteStart, kQuoteEnd, which, where)) return false;
-      scan.MovePast(which == 1 ? kQuoteStart : kQuoteEnd);
-    }
+    if (!ao3markup::MovePastClosing(scan, kQuoteStart, kQuoteEnd, nullptr)) return false;
     from = scan.GetIndex();
   }
   return LinksAnotherWork(scan, from, npos, first);

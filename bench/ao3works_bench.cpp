@@ -2,8 +2,9 @@
 // listing (about 200 KB) through the whole page step of a run (heading, 20
 // blurbs with their fandoms looked up in the catalogue, default filters,
 // sort into 8 result categories, dispatch), beside a plain memmem scan of
-// the same bytes for every marker the parse seeks; and the AO3 pairing,
-// fandom and warnings filters over 10,000 works.
+// the same bytes for every marker the parse seeks; the same page with one
+// summary of 16,000 lists, whose blurb end counts their nesting; and the
+// AO3 pairing, fandom and warnings filters over 10,000 works.
 #include <benchmark/benchmark.h>
 
 #include <wx/init.h>
@@ -44,7 +45,7 @@ std::string ListingPage() {
   return page;
 }
 
-void BM_AO3WorksPage(benchmark::State& state) {
+void RunWorksPage(benchmark::State& state, const std::string& bytes) {
   wxInitializer init;
   wxLogNull quiet;
   RegisterAO3FilterKinds();
@@ -53,7 +54,6 @@ void BM_AO3WorksPage(benchmark::State& state) {
     state.SkipWithError("no catalogue");
     return;
   }
-  const std::string bytes = ListingPage();
   const wxString page = wxString::FromUTF8(bytes.data(), bytes.size());
   PageSink sink;
   vxAO3Search search;
@@ -75,7 +75,24 @@ void BM_AO3WorksPage(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
+
+void BM_AO3WorksPage(benchmark::State& state) { RunWorksPage(state, ListingPage()); }
 BENCHMARK(BM_AO3WorksPage)->Unit(benchmark::kMicrosecond);
+
+void BM_AO3WorksPageManyLists(benchmark::State& state) {
+  std::string page = ListingPage();
+  const std::string summary = "<p>Summary of work 2.</p>";
+  std::string lists;
+  for (int i = 0; i < 16000; ++i) lists += "<ol><li>x</li></ol>";
+  const size_t at = page.find(summary);
+  if (at == std::string::npos) {
+    state.SkipWithError("no summary to replace");
+    return;
+  }
+  page.replace(at, summary.size(), lists);
+  RunWorksPage(state, page);
+}
+BENCHMARK(BM_AO3WorksPageManyLists)->Unit(benchmark::kMicrosecond);
 
 // The floor: one memmem pass over the page per marker the parse seeks.
 void BM_AO3WorksMarkerScan(benchmark::State& state) {

@@ -191,16 +191,17 @@ bool vxAO3Fanfic::ParseStart() {
   int which = 0;
   size_t where = 0;
   const bool marked = sparser->Find1stPair(kAuthorLink, kCachingComment, which, where);
+  // An anonymous work may carry neither marker in its heading, which then
+  // reads "by Anonymous" alone.
+  bool bare_anonymous = false;
   const size_t heading_end = ao3markup::FindIn(*sparser, kHeadingEnd, sparser->GetIndex());
   if (heading_end != npos && (!marked || where > heading_end)) {
-    // An anonymous work may carry neither marker: its heading reads "by
-    // Anonymous" alone.
     wxString byline;
     vxStringParser(*sparser, sparser->GetIndex(), heading_end).GetToEnd(byline);
-    if (ReadsByAnonymous(byline)) which = 2;
+    bare_anonymous = ReadsByAnonymous(byline);
   }
-  if (!marked && which != 2) return PError("Could not get author!");
-  if (which == 1) {
+  if (!marked && !bare_anonymous) return PError("Could not get author!");
+  if (!bare_anonymous && which == 1) {
     wxString path;
     if (!sparser->GetDelimited("/users/", "\"", path)) return PError("Error in getting author link!");
     author_url.clear();

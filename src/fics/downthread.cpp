@@ -8,8 +8,8 @@
 #include "core/skeleton.h"
 #include "fics/fanfic.h"
 #include "fics/ficdownparams.h"
-#include "fics/ficpartao3.h"
 #include "fics/fichosts.h"
+#include "fics/ficpartao3.h"
 #include "sites/ao3/ao3con.h"
 #include "sites/fim/fimhost.h"
 
@@ -174,7 +174,8 @@ bool vxDownThreadCore::AO3_RCheck() {
 
 bool vxDownThreadCore::ProcessPage() {
   if (pageindex == 1) {
-    vxFicExtract* made = indexpage ? fanfic->DoIndexPage(*pagetext) : fanfic->DoPageOne(*pagetext, ficparams->first_url);
+    vxFicExtract* made =
+        indexpage ? fanfic->DoIndexPage(*pagetext) : fanfic->DoPageOne(*pagetext, ficparams->first_url);
     if (made) ficparams->extract_data = made;
     errortext = fanfic->LastPageError();
     return made != nullptr;

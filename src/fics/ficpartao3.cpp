@@ -41,24 +41,24 @@ unsigned long WorkIdOf(const wxString& url) {
   return at == wxString::npos ? 0 : LeadingWorkId(url.Mid(at + 7));
 }
 
-// A page without the share link names its work by the work's own links,
-// which both the old and today's navigation lists start with: the first
-// relative work link from the scanner's position on. A link to another work
-// (a series neighbour) would come first only when the list had none, so the
-// id is checked against the work asked for when that is known.
+// A page without the share link names its work by the work's own links
+// ("/works/N/...", "/works/N?...", "/works/N#..."), which both the old and
+// today's navigation lists start with. When the work asked for is known, a
+// link of it from the scanner's position on proves the page its; else the
+// first link counts (a series neighbour's only when the list holds none).
 bool WorkIdFromLinks(const vxStringParser& scan, unsigned long asked, unsigned long& id, wxString& error) {
   vxStringParser links(scan, scan.GetIndex(), wxString::npos);
-  id = 0;
-  while (id == 0 && links.MovePast("\"/works/")) id = LeadingWorkId(links.GetBlock(24));
-  if (id == 0) {
-    error = "Cannot find the work's id: the page has neither the share link nor a link of the work!";
-    return false;
+  while (links.MovePast("\"/works/")) {
+    const unsigned long linked = LeadingWorkId(links.GetBlock(24));
+    if (linked != 0 && (asked == 0 || linked == asked)) {
+      id = linked;
+      return true;
+    }
   }
-  if (asked != 0 && id != asked) {
-    error = wxString::Format("The page is of work %lu, not of work %lu asked for!", id, asked);
-    return false;
-  }
-  return true;
+  error = asked == 0
+              ? wxString("Cannot find the work's id: the page has neither the share link nor a link of the work!")
+              : wxString::Format("The page is not of work %lu asked for: it holds no link of it!", asked);
+  return false;
 }
 
 // Anonymous works name no author: their byline holds no author link.
@@ -214,8 +214,7 @@ std::unique_ptr<vxFicExtract_AO3> vxFicPart_AO3::FirstFromString(const wxString&
     extract->author_name = "Anonymous";
   } else {
     if (!scan.MovePast(author_marker)) return FParseError("Cannot find author name!", "");
-    if (!scan.GetDelimited("\">", "</a>", extract->author_name))
-      return FParseError("Cannot extract author name!", "");
+    if (!scan.GetDelimited("\">", "</a>", extract->author_name)) return FParseError("Cannot extract author name!", "");
     Dtrim(extract->author_name);
   }
   extract->author_id = 1;

@@ -9,6 +9,7 @@
 #include "fics/fanfic.h"
 #include "fics/ficdownparams.h"
 #include "fics/fichosts.h"
+#include "fics/ficpartao3.h"
 #include "sites/ao3/ao3con.h"
 #include "sites/fim/fimhost.h"
 
@@ -33,7 +34,10 @@ bool FFN_FicTruncated(const wxString& page) {
       "The author would like to thank you for your continued support. Your review has been posted.");
 }
 bool AO3_FicTruncated(const wxString& page) {
-  return !page.Contains("<!-- BEGIN comment section -->") && !page.Contains("<!-- END work -->");
+  // The log-in page sent for a restricted work is whole: its parse says
+  // why the work cannot be had.
+  return !page.Contains("<!-- BEGIN comment section -->") && !page.Contains("<!-- END work -->") &&
+         !AO3_LoginPage(page);
 }
 bool MMO_FicTruncated(const wxString& page) { return !page.Contains("<footer>"); }
 bool FIM_FicMissing(const wxString& page) {
@@ -170,7 +174,8 @@ bool vxDownThreadCore::AO3_RCheck() {
 
 bool vxDownThreadCore::ProcessPage() {
   if (pageindex == 1) {
-    vxFicExtract* made = indexpage ? fanfic->DoIndexPage(*pagetext) : fanfic->DoPageOne(*pagetext);
+    vxFicExtract* made =
+        indexpage ? fanfic->DoIndexPage(*pagetext) : fanfic->DoPageOne(*pagetext, ficparams->first_url);
     if (made) ficparams->extract_data = made;
     errortext = fanfic->LastPageError();
     return made != nullptr;

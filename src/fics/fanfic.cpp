@@ -117,7 +117,7 @@ vxFicExtract* vxFanfic::DoIndexPage(const wxString& page) {
   return HoldPageOne(std::move(made));
 }
 
-vxFicExtract* vxFanfic::DoPageOne(const wxString& page) {
+vxFicExtract* vxFanfic::DoPageOne(const wxString& page, const wxString& askedurl) {
   lastpageerror.clear();
   std::unique_ptr<vxFicPart> part;
   std::unique_ptr<vxFicExtract> made;
@@ -127,7 +127,7 @@ vxFicExtract* vxFanfic::DoPageOne(const wxString& page) {
     part = std::move(ffn);
   } else if (fictype == vxft_AO3) {
     auto ao3 = std::make_unique<vxFicPart_AO3>();
-    made = ao3->FirstFromString(page);
+    made = ao3->FirstFromString(page, askedurl);
     part = std::move(ao3);
   } else {
     wxFAIL_MSG("not a first-page site");

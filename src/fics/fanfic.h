@@ -42,9 +42,11 @@ class vxFanfic : public wxObject {
   void SetTitleBase(bool on) { titlebase = on; }
 
   // Page 1 of an index site (FIM, HPF, MMO) or of FFN and AO3: the new
-  // record, held by the fic, or null.
+  // record, held by the fic, or null. askedurl: the address the page was
+  // asked for, when known (an AO3 work id read from the work's links must
+  // be its).
   vxFicExtract* DoIndexPage(const wxString& page);
-  vxFicExtract* DoPageOne(const wxString& page);
+  vxFicExtract* DoPageOne(const wxString& page, const wxString& askedurl = wxString());
   // A further page; whether its part parsed. The part is kept either way.
   bool AddPage(const wxString& page);
   // The part's error text of the last page handed in.

@@ -6,6 +6,8 @@
 
 namespace {
 const wxString nav_marker = "<ul class=\"work navigation actions\" role=\"menu\">";
+// The same list as the archive serves it since it dropped the role.
+const wxString nav_marker_plain = "<ul class=\"work navigation actions\">";
 const wxString select1 = "<select id=\"selected_id\" name=\"selected_id\">";
 const wxString select2 = "<select name=\"selected_id\" id=\"selected_id\">";
 const wxString notes_marker = "<h3 class=\"heading\">Notes:</h3>";
@@ -13,6 +15,87 @@ const wxString chapter_text = "<h3 class=\"landmark heading\" id=\"work\">Chapte
 const wxString work_text = "<h3 class=\"landmark heading\" id=\"work\">Work Text:</h3>";
 const wxString share_host1 = "twitter.com";
 const wxString share_host2 = "www.twitter.com";
+const wxString byline_marker = "<h3 class=\"byline heading\">";
+const wxString author_marker = "<a rel=\"author\"";
+const wxString login_notice = "This work is only available to registered users of the Archive.";
+
+const wxString restricted_error = "The work is open to logged-in users of the Archive only!";
+const wxString end_cache = "<!-- end cache -->";
+const wxString chapter_end = "<!--/chapter-->";
+
+bool MovePastNavigation(vxStringParser& scan) { return scan.MovePastAlt(nav_marker, nav_marker_plain); }
+
+// The number at the start of text, when it is followed by the end of a work
+// link ('/', '?', '#', a closing quote) or the end of the text; else 0.
+unsigned long LeadingWorkId(const wxString& text) {
+  size_t n = 0;
+  while (n < text.length() && text[n] >= '0' && text[n] <= '9') ++n;
+  if (n == 0 || (n < text.length() && wxString("/?#\"").Find(text[n]) == wxNOT_FOUND)) return 0;
+  unsigned long id = 0;
+  return text.Left(n).ToULong(&id) ? id : 0;
+}
+
+// The work id in an address of the archive ("/works/N..."); 0 when none.
+unsigned long WorkIdOf(const wxString& url) {
+  const size_t at = url.find("/works/");
+  return at == wxString::npos ? 0 : LeadingWorkId(url.Mid(at + 7));
+}
+
+// A page without the share link names its work by the work's own links
+// ("/works/N/...", "/works/N?...", "/works/N#..."), which both the old and
+// today's navigation lists start with. When the work asked for is known, a
+// link of it from the scanner's position on proves the page its; else the
+// first link counts (a series neighbour's only when the list holds none).
+bool WorkIdFromLinks(const vxStringParser& scan, unsigned long asked, unsigned long& id, wxString& error) {
+  vxStringParser links(scan, scan.GetIndex(), wxString::npos);
+  while (links.MovePast("\"/works/")) {
+    const unsigned long linked = LeadingWorkId(links.GetBlock(24));
+    if (linked != 0 && (asked == 0 || linked == asked)) {
+      id = linked;
+      return true;
+    }
+  }
+  error = asked == 0
+              ? wxString("Cannot find the work's id: the page has neither the share link nor a link of the work!")
+              : wxString::Format("The page is not of work %lu asked for: it holds no link of it!", asked);
+  return false;
+}
+
+// Anonymous works name no author: their byline holds no author link.
+bool AnonymousByline(const vxStringParser& scan) {
+  vxStringParser ahead(scan, scan.GetIndex(), wxString::npos);
+  wxString byline;
+  if (!ahead.GetDelimited(byline_marker, "</h3>", byline)) return false;
+  return !vxStringParser(byline, false).MovePast(author_marker);
+}
+
+// The text up to and past the "</div>" that closes the block the scanner
+// stands in.
+bool UpToBlockEnd(vxStringParser& scan, wxString& body) {
+  const size_t from = scan.GetIndex();
+  int depth = 0;
+  int which = 0;
+  size_t where = 0;
+  while (scan.Find1stPair("<div", "</div>", which, where)) {
+    scan.MovePast(which == 1 ? "<div" : "</div>");
+    if (which == 1) {
+      ++depth;
+    } else if (depth-- == 0) {
+      body = scan.GetData().Mid(from, scan.GetIndex() - from);
+      return true;
+    }
+  }
+  return false;
+}
+
+// A one-chapter work's text: up to "<!-- end cache -->"; without it, where
+// today's page ends it: at "<!--/chapter-->", else at the end of the
+// chapters block the heading stands in. The block's closing "</div>" is part
+// of the text either way, as before the old end.
+bool WorkText(vxStringParser& scan, wxString& body) {
+  if (!scan.MovePast(work_text)) return false;
+  return scan.GetMovePast(end_cache, body) || scan.GetMovePast(chapter_end, body) || UpToBlockEnd(scan, body);
+}
 
 // Work and chapter ids start at 1: a 0 is no id.
 bool GetId(vxStringParser& scan, const wxString& start, const wxString& end, unsigned long& id, wxString& error) {
@@ -22,6 +105,8 @@ bool GetId(vxStringParser& scan, const wxString& start, const wxString& end, uns
   return false;
 }
 }  // namespace
+
+bool AO3_LoginPage(const wxString& page) { return page.Contains(login_notice); }
 
 vxFicPart_AO3::vxFicPart_AO3(const wxString& page) {
   ParseAndLog(page, "vxFicPart_AO3");
@@ -73,11 +158,12 @@ void vxFicPart_AO3::PartProcessing(const wxString& body) {
     parttext << "\n<hr>\n<div style=\"font-style:italic\">" << notesafter << "</div>\n";
 }
 
-std::unique_ptr<vxFicExtract_AO3> vxFicPart_AO3::FirstFromString(const wxString& page) {
+std::unique_ptr<vxFicExtract_AO3> vxFicPart_AO3::FirstFromString(const wxString& page, const wxString& askedurl) {
   sparser = std::make_unique<vxStringParser>(page, false);
   extract = std::make_unique<vxFicExtract_AO3>();
   vxStringParser& scan = *sparser;
-  if (!scan.MovePast(nav_marker)) return FParseError("Header info error!", "");
+  if (!MovePastNavigation(scan))
+    return FParseError(AO3_LoginPage(page) ? restricted_error : wxString("Header info error!"), "");
   wxString error;
   if (scan.MovePastAlt(select1, select2)) {
     vxStringParser options(UpToOrEnd(scan, "</select>"), false);
@@ -102,11 +188,13 @@ std::unique_ptr<vxFicExtract_AO3> vxFicPart_AO3::FirstFromString(const wxString&
   }
   partindex = 1;
   if (partcount == 1 && extract->chapterids.empty()) {
-    if (!scan.MovePastAlt("<a href=\"http://" + share_host1 + "/share\"",
-                          "<a href=\"http://" + share_host2 + "/share\""))
-      return FParseError("Problems with getting twitter fic id!", "");
-    if (!GetId(scan, "data-url=\"" + ao3con::AO3Base() + "/works/", "\"", extract->fic_id, error))
-      return FParseError("Problems with extrcating fic id from Twitter link!", error);
+    if (scan.MovePastAlt("<a href=\"http://" + share_host1 + "/share\"",
+                         "<a href=\"http://" + share_host2 + "/share\"")) {
+      if (!GetId(scan, "data-url=\"" + ao3con::AO3Base() + "/works/", "\"", extract->fic_id, error))
+        return FParseError("Problems with extrcating fic id from Twitter link!", error);
+    } else if (!WorkIdFromLinks(scan, WorkIdOf(askedurl), extract->fic_id, error)) {
+      return FParseError(error, "");
+    }
   }
   if (!scan.MovePast("<dt class=\"stats\">Stats:</dt>")) return FParseError("Cannot find stats line!", "");
   extract->completed = true;
@@ -122,17 +210,20 @@ std::unique_ptr<vxFicExtract_AO3> vxFicPart_AO3::FirstFromString(const wxString&
   if (!scan.GetDelimited("<h2 class=\"title heading\">", "</h2>", extract->fic_title))
     return FParseError("Cannot find title!", "");
   Dtrim(extract->fic_title);
-  if (!scan.MovePast("<a rel=\"author\"")) return FParseError("Cannot find author name!", "");
-  if (!scan.GetDelimited("\">", "</a>", extract->author_name)) return FParseError("Cannot extract author name!", "");
-  Dtrim(extract->author_name);
+  if (AnonymousByline(scan)) {
+    extract->author_name = "Anonymous";
+  } else {
+    if (!scan.MovePast(author_marker)) return FParseError("Cannot find author name!", "");
+    if (!scan.GetDelimited("\">", "</a>", extract->author_name)) return FParseError("Cannot extract author name!", "");
+    Dtrim(extract->author_name);
+  }
   extract->author_id = 1;
   if (extract->fic_id == 999999999 &&
       !GetId(scan, "<a href=\"/works/", "/", extract->fic_id, error))
     return FParseError("Final Attempt to get fic id failed!", "");
   notesbefore = NotesBefore(wxString());
   wxString body;
-  if (!scan.GetDelimited(chapter_text, "<!--/main-->", body) &&
-      !scan.GetDelimited(work_text, "<!-- end cache -->", body))
+  if (!scan.GetDelimited(chapter_text, "<!--/main-->", body) && !WorkText(scan, body))
     return FParseError("Cannot find contents!", "");
   wxString block;
   if (scan.GetDelimited(notes_marker, "</div>", block)) notesafter = CheckNotes(block);
@@ -168,12 +259,13 @@ bool vxFicPart_AO3::HandleChapters(const wxString& navigation) {
 bool vxFicPart_AO3::SetFromStringCore() {
   vxStringParser& scan = *sparser;
   wxString navigation;
-  if (!scan.GetDelimited(nav_marker, "</ul>", navigation)) return SetParseError("Missing Chapter Data!");
+  if (!MovePastNavigation(scan) || !scan.GetMovePast("</ul>", navigation))
+    return SetParseError(AO3_LoginPage(scan.GetData()) ? restricted_error : wxString("Missing Chapter Data!"));
   if (!HandleChapters(Dtrim(navigation))) return SetParseError("Could not process chapter info!");
   notesbefore = NotesBefore("<div class=\"notes module\" role=\"complementary\">");
   wxString body;
   if (partcount == 1) {
-    if (!scan.GetDelimited(work_text, "<!-- end cache -->", body)) {
+    if (!WorkText(scan, body)) {
       FParseError("Cannot find contents! AA:" + scan.GetBlock(500), "");
       return false;
     }

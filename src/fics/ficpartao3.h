@@ -9,6 +9,10 @@
 
 class vxFicExtract_AO3;
 
+// The archive's log-in page, sent instead of a work that is open to
+// logged-in users only.
+bool AO3_LoginPage(const wxString& page);
+
 class vxFicPart_AO3 : public vxFicPart {
  public:
   vxFicPart_AO3() = default;
@@ -16,8 +20,9 @@ class vxFicPart_AO3 : public vxFicPart {
   ~vxFicPart_AO3() override;
 
   // The work's record from its first page, or null with the reason as
-  // error text.
-  std::unique_ptr<vxFicExtract_AO3> FirstFromString(const wxString& page);
+  // error text. askedurl: the address the page was asked for, when known;
+  // a work id read from the work's links must be its.
+  std::unique_ptr<vxFicExtract_AO3> FirstFromString(const wxString& page, const wxString& askedurl = wxString());
   // The notes inside a notes block (its userstuff blockquote), trimmed.
   wxString CheckNotes(const wxString& text) const;
 

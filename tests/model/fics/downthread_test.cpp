@@ -1,5 +1,7 @@
 // The fic download threads against one loopback server per site: the
 // requests they send, the progress they report and the files they write.
+#include "fics/downthread.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,13 +9,14 @@
 #include <vector>
 
 #include "core/skeleton.h"
-#include "fics/downthread.h"
 #include "fics/fanfic.h"
 #include "fics/ficdownparams.h"
 #include "fics/ficextracts.h"
 #include "fics_testsupport.h"
+#include "net/pageretriever.h"
 #include "net/pauser.h"
 #include "sites/ao3/ao3con.h"
+#include "sites/ao3/ao3ficextract.h"
 #include "sites/ffn/ffnhost.h"
 #include "sites/fim/fimhost.h"
 #include "support/eventrecorder.h"
@@ -175,6 +178,58 @@ TEST_F(FicDownload, AO3HeaderCheckAndRedirects) {
   EXPECT_FALSE(Ended());
   EXPECT_EQ(Lines(ao3), (V{"HEAD /works/5504?view_adult=true"}));
   EXPECT_TRUE(Servers().ffn.Requests().empty());
+}
+
+// Today's pages: a typed work downloads every chapter; its id comes from
+// the work's own links and must be the one asked for.
+TEST_F(FicDownload, AO3TodaysPages) {
+  vxtest::LoopbackServer& ao3 = Servers().ao3;
+  ao3.ServeBody("/works/6601", Bytes(AO3WorkToday(1, 3)));
+  for (unsigned i = 2; i <= 3; ++i)
+    ao3.ServeBody("/works/6601/chapters/" + std::to_string(70 + i), Bytes(AO3WorkToday(i, 3)));
+  Run(vxft_AO3, ao3con::AO3Base() + "/works/6601?view_adult=true");
+  EXPECT_TRUE(Ended());
+  EXPECT_EQ(Lines(ao3),
+            (V{"HEAD /works/6601?view_adult=true", "GET /works/6601?view_adult=true",
+               "HEAD /works/6601/chapters/72?view_adult=true", "GET /works/6601/chapters/72?view_adult=true",
+               "HEAD /works/6601/chapters/73?view_adult=true", "GET /works/6601/chapters/73?view_adult=true"}));
+  ASSERT_TRUE(ficparams->extract_data);
+  EXPECT_EQ(ficparams->extract_data->fic_id, 6601u);
+  EXPECT_NE(File("night.html").find("<h2>Part3</h2><p>Text of chapter 3.</p>"), std::string::npos);
+
+  // A search result's one-chapter work whose page links no work of its id.
+  Servers().ClearRequests();
+  ao3.ServeBody("/works/6609", Bytes(AO3WorkToday(1, 1)));
+  auto known = std::make_unique<vxFicExtract_AO3>();
+  known->fic_id = 6609;
+  known->part_count = 1;
+  known->fic_title = "Lantern Row";
+  Run(vxft_AO3, wxString(), std::move(known));
+  EXPECT_FALSE(Ended());
+  EXPECT_EQ(Lines(ao3), (V{"HEAD /works/6609?view_adult=true", "GET /works/6609?view_adult=true"}));
+  const auto& events = progress.Events();
+  const auto* failed = dynamic_cast<const vxThreadEvent*>(events[events.size() - 2].get());
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->GetString2(), "The page is not of work 6609 asked for: it holds no link of it!");
+}
+
+// A work open to logged-in users only leads to the log-in page: it fails at
+// once with the reason, instead of being fetched again as a cut-short page.
+TEST_F(FicDownload, AO3RestrictedWorkFailsWithItsReason) {
+  vxtest::LoopbackServer& ao3 = Servers().ao3;
+  ao3.Script("/works/6605", vxtest::LoopbackResponse::Redirect(
+                                ao3.Url("/users/login?restricted=true&return_to=%2Fworks%2F6605"), 302));
+  ao3.ServeBody("/users/login", Bytes(AO3LoginToday()));
+  Run(vxft_AO3, ao3con::AO3Base() + "/works/6605?view_adult=true");
+  EXPECT_FALSE(Ended());
+  EXPECT_EQ(Lines(ao3), (V{"HEAD /works/6605?view_adult=true",
+                           "GET /users/login?restricted=true&return_to=%2Fworks%2F6605&view_adult=true"}));
+  EXPECT_EQ(Words()[Words().size() - 2], "failed");
+  const auto& events = progress.Events();
+  const auto* failed = dynamic_cast<const vxThreadEvent*>(events[events.size() - 2].get());
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->GetString1(), vxDown::FetchResult2String(vxDown::vxfr_PARSE));
+  EXPECT_EQ(failed->GetString2(), "The work is open to logged-in users of the Archive only!");
 }
 
 TEST_F(FicDownload, FIMCookieAndMissingStory) {

@@ -9,6 +9,7 @@
 #include "fics/ficpartao3.h"
 #include "fics/ficpartsites.h"
 #include "fics_testsupport.h"
+#include "sites/ao3/ao3con.h"
 #include "sites/ao3/ao3ficextract.h"
 #include "sites/ffn/ffnficextract.h"
 #include "sites/fim/fimficextract.h"
@@ -22,6 +23,10 @@ wxString Cut(const wxString& page, const wxString& from, const wxString& to, boo
   EXPECT_TRUE(out.Replace(from, to, all)) << from;
   return out;
 }
+// What today's made-up work gives: its one chapter's text (the text block
+// kept), and its end notes after every part.
+const wxString today_text = "<div class=\"userstuff\"><p>The lamps were lit.</p></div>";
+const wxString today_notes = "\n<hr>\n<div style=\"font-style:italic\"><p>Goodnight.</p></div>\n";
 const wxString other_page = "<html><head><title>Just a moment...</title></head><body>Checking your browser</body></html>";
 }  // namespace
 
@@ -215,6 +220,126 @@ TEST_F(AO3Dumps, IdZeroFailsLikeAMissingId) {
       EXPECT_EQ(part.GetErr(), c.error);
     }
   }
+}
+
+// Today's first pages: the list without its role, the id from the work's
+// own links, the one-chapter text ended where the page ends it.
+TEST_F(AO3Dumps, TodaysFirstPages) {
+  const wxString asked = ao3con::AO3Base() + "/works/6601?view_adult=true";
+  const wxString share = "<a class=\" modal\" title=\"Share Work\" href=\"/works/6601/share\">Share</a>";
+  struct Case {
+    const char* what;
+    wxString page, askedurl;
+    unsigned long parts;
+    std::vector<uint32_t> chapterids;
+    const char* author;
+    const char* name;
+    wxString text;
+  };
+  const Case cases[] = {
+      {"several chapters",
+       AO3WorkToday(1, 3),
+       "",
+       3,
+       {71, 72, 73},
+       "wren",
+       "Lamp 1",
+       "<p>Text of chapter 1.</p>" + today_notes},
+      {"one chapter", AO3WorkToday(1, 1), "", 1, {}, "wren", "", today_text + today_notes},
+      {"one chapter, asked for", AO3WorkToday(1, 1), asked, 1, {}, "wren", "", today_text + today_notes},
+      {"anonymous", AO3WorkToday(1, 1, true), "", 1, {}, "Anonymous", "", today_text + today_notes},
+      // The series' neighbours come first when the list has no link of the
+      // work: the work asked for is found further on.
+      {"no work link in the list",
+       Cut(AO3WorkToday(1, 1), share, ""),
+       asked,
+       1,
+       {},
+       "wren",
+       "",
+       today_text + today_notes},
+      // Without "<!--/chapter-->" the chapters block ends the text, before
+      // the end notes.
+      {"chapters block end",
+       Cut(AO3WorkToday(1, 1), "<!--/chapter-->", ""),
+       "",
+       1,
+       {},
+       "wren",
+       "",
+       today_text + today_notes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxFicPart_AO3 part;
+    std::unique_ptr<vxFicExtract_AO3> work = part.FirstFromString(c.page, c.askedurl);
+    ASSERT_TRUE(work) << part.GetErr();
+    EXPECT_EQ(work->fic_id, 6601u);
+    EXPECT_EQ(work->part_count, c.parts);
+    EXPECT_EQ(work->chapterids, c.chapterids);
+    EXPECT_EQ(work->fic_title, "Lantern Row");
+    EXPECT_EQ(work->author_name, c.author);
+    EXPECT_EQ(work->author_id, 1u);
+    EXPECT_EQ(work->completed, c.parts == 1);
+    EXPECT_EQ(part.GetName(), c.name);
+    EXPECT_EQ(part.GetText(), c.text);
+  }
+}
+
+TEST_F(AO3Dumps, TodaysPagesThatFail) {
+  const wxString restricted = "The work is open to logged-in users of the Archive only!";
+  struct Case {
+    const char* what;
+    wxString page, askedurl;
+    const char* first;  // the first page's error
+    wxString chapter;   // the chapter page's error; empty: it parses
+  };
+  const Case cases[] = {
+      {"another work than asked for", AO3WorkToday(1, 1), ao3con::AO3Base() + "/works/6609?view_adult=true",
+       "The page is not of work 6609 asked for: it holds no link of it!", ""},
+      {"no work id", Cut(AO3WorkToday(1, 1), "\"/works/", "\"/stories/", true), "",
+       "Cannot find the work's id: the page has neither the share link nor a link of the work!", ""},
+      {"the log-in page of a restricted work", AO3LoginToday(), "",
+       "The work is open to logged-in users of the Archive only!", restricted},
+      {"neither form", other_page, "", "Header info error!", "Missing Chapter Data!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxFicPart_AO3 first;
+    EXPECT_FALSE(first.FirstFromString(c.page, c.askedurl));
+    EXPECT_FALSE(first.IsValid());
+    EXPECT_EQ(first.GetErr(), c.first);
+    vxFicPart_AO3 chapter(c.page);
+    EXPECT_EQ(chapter.IsValid(), c.chapter.empty());
+    if (!c.chapter.empty()) {
+      EXPECT_EQ(chapter.GetErr(), c.chapter);
+    }
+  }
+}
+
+TEST_F(AO3Dumps, TodaysChapterPages) {
+  struct Case {
+    const char* what;
+    wxString page;
+    unsigned long index, count;
+    const char* name;
+    wxString text;
+  };
+  const Case cases[] = {
+      {"chapter 2 of 3", AO3WorkToday(2, 3), 2, 3, "Lamp 2", "<p>Text of chapter 2.</p>" + today_notes},
+      {"one chapter", AO3WorkToday(1, 1), 1, 1, "", today_text + today_notes},
+      {"chapters block end", Cut(AO3WorkToday(1, 1), "<!--/chapter-->", ""), 1, 1, "", today_text + today_notes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxFicPart_AO3 part(c.page);
+    ASSERT_TRUE(part.IsValid()) << part.GetErr();
+    EXPECT_EQ(part.GetIndex(), c.index);
+    EXPECT_EQ(part.GetPartCount(), c.count);
+    EXPECT_EQ(part.GetName(), c.name);
+    EXPECT_EQ(part.GetText(), c.text);
+  }
+  EXPECT_FALSE(vxtest::FileExists("errstring.html"));
 }
 
 TEST(MMOParser, IndexPages) {

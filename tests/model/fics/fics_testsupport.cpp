@@ -129,6 +129,64 @@ wxString AO3Chapter(unsigned chapter, unsigned count) {
                                 {"ENDNOTES", ""}});
 }
 
+namespace {
+wxString AO3NavToday(unsigned chapter, unsigned count) {
+  if (count <= 1) return wxString();
+  wxString nav = wxString::Format(
+      "    <li class=\"chapter entire\"><a href=\"/works/6601?view_full_work=true\">Entire Work</a></li>\n"
+      "    <li class=\"chapter\"><noscript><a href=\"/works/6601/navigate\">Chapter Index</a></noscript>"
+      "<button class=\"hidden\">Chapter Index</button>\n"
+      "      <ul id=\"chapter_index\" class=\"expandable secondary hidden\">\n"
+      "        <li>\n          <form action=\"/works/6601/chapters/%u\" accept-charset=\"UTF-8\" method=\"get\">\n"
+      "            <p>\n              <select name=\"selected_id\" id=\"selected_id\">",
+      70 + chapter);
+  for (unsigned i = 1; i <= count; ++i)
+    nav << wxString::Format("<option %svalue=\"%u\">%u. Lamp %u</option>\n",
+                            i == chapter ? "selected=\"selected\" " : "", 70 + i, i, i);
+  nav << "</select>\n              <span class=\"submit actions\"><input type=\"submit\" name=\"commit\" value=\"Go\" "
+         "/>"
+         "</span>\n            </p>\n</form>        </li>\n"
+         "        <li><a href=\"/works/6601/navigate\">Full-Page Index</a></li>\n      </ul>\n    </li>";
+  return nav;
+}
+
+wxString AO3BodyToday(unsigned chapter, unsigned count) {
+  if (count <= 1)
+    return "      <!--chapter content-->\n      <div id=\"chapters\" role=\"article\">\n"
+           "          <h3 class=\"landmark heading\" id=\"work\">Work Text:</h3>\n"
+           "          <div class=\"userstuff\"><p>The lamps were lit.</p></div>\n"
+           "              </div>\n      <!--/chapter-->";
+  return wxString::Format(
+      "      <div id=\"chapters\">\n<div class=\"chapter\" id=\"chapter-%u\">\n"
+      "  <div class=\"chapter preface group\">\n"
+      "    <h3 class=\"title\"><a href=\"/works/6601/chapters/%u\">Chapter %u</a>: Lamp %u</h3>\n  </div>\n"
+      "  <!--main content-->\n  <div class=\"userstuff module\" role=\"article\">\n"
+      "    <h3 class=\"landmark heading\" id=\"work\">Chapter Text</h3>\n    <p>Text of chapter %u.</p>\n"
+      "  </div>\n  <!--/main-->\n</div>\n      </div>",
+      chapter, 70 + chapter, chapter, chapter, chapter);
+}
+}  // namespace
+
+wxString AO3WorkToday(unsigned chapter, unsigned count, bool anonymous) {
+  return Page("ao3_work_today.html",
+              {{"NAV", AO3NavToday(chapter, count)},
+               {"SHARE",
+                "    <li class=\"share hidden\">\n"
+                "      <a class=\" modal\" title=\"Share Work\" href=\"/works/6601/share\">Share</a>\n    </li>"},
+               {"STATUS", count > 1 ? "<dt class=\"status\">Updated:</dt><dd class=\"status\">2015-05-01</dd>" : ""},
+               {"CHAPTERS", wxString::Format("%u/%u", count, count)},
+               {"BYLINE", anonymous ? "Anonymous" : "<a rel=\"author\" href=\"/users/wren/pseuds/wren\">wren</a>"},
+               {"PREFACE", ""},
+               {"BODY", AO3BodyToday(chapter, count)},
+               {"ENDNOTES",
+                "        <div class=\"afterword preface group\">\n"
+                "<div id=\"work_endnotes\" class=\"end notes module\">\n"
+                "  <h3 class=\"heading\">Notes:</h3>\n"
+                "  <blockquote class=\"userstuff\"><p>Goodnight.</p></blockquote>\n</div>\n        </div>"}});
+}
+
+wxString AO3LoginToday() { return Fixture("ao3_login_today.html"); }
+
 wxString MMOIndex(unsigned count) {
   wxString links;
   for (unsigned i = 1; i <= count; ++i)

@@ -27,6 +27,13 @@ std::string Bytes(const wxString& page);
 wxString FFNChapter(unsigned chapter, unsigned count, bool complete = true);
 wxString AO3Work(unsigned count, const wxString& preface = wxString(), const wxString& endnotes = wxString());
 wxString AO3Chapter(unsigned chapter, unsigned count);
+// Another made-up work (id 6601, chapter ids 71 on) as the archive serves
+// it today: the navigation list without its role, no share link to take
+// the id from, a one-chapter text ended by "<!--/chapter-->". The first
+// page is chapter 1's. anonymous: the byline holds no author link.
+wxString AO3WorkToday(unsigned chapter, unsigned count, bool anonymous = false);
+// The archive's log-in page, sent for a work open to logged-in users only.
+wxString AO3LoginToday();
 wxString MMOIndex(unsigned count);
 wxString MMOChapter(unsigned chapter, unsigned count);
 wxString HPFIndex(unsigned count, bool redirects = false);

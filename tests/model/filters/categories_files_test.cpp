@@ -17,7 +17,7 @@
 namespace {
 
 class CategoryFiles : public vxtest::TempDirTest {
- protected:
+ public:
   // Categories named "Search" whose relative files lie in folder "a".
   void Fresh() {
     cats = std::make_unique<vxCategories>();

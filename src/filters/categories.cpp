@@ -165,12 +165,27 @@ bool vxCategories::MakeFileDistinct(unsigned n) {
 
 void vxCategories::SetUseDefault(bool flag) {
   usedefault = flag;
-  if (flag && fnames[DEFCAT].empty()) {
+  if (!flag) return;
+  if (fnames[DEFCAT].empty()) {
     fnames[DEFCAT] = CategoryFileName(GetName());
     relative[DEFCAT] = true;
-    MakeFileDistinct(DEFCAT);
   }
+  // The file kept from before may have been given to a category since.
+  MakeFileDistinct(DEFCAT);
 }
+
+bool vxCategories::SetBaseDir(const wxString& dir) {
+  basedir = dir;
+  // Relative files move with the folder and may land on a file another
+  // category names absolutely: they give way, as a new category does.
+  bool renamed = false;
+  for (unsigned n = 0; n < filters.size(); ++n)
+    if (relative[n]) renamed = MakeFileDistinct(n) || renamed;
+  if (usedefault && relative[DEFCAT]) renamed = MakeFileDistinct(DEFCAT) || renamed;
+  return renamed;
+}
+
+wxString vxCategories::BaseDirLine() const { return kBodTag + EscapeNL(basedir, IO_DELIMS); }
 
 bool vxCategories::ChangeDefaultFName(const wxString& searchname) {
   if (searchname.Strip(wxString::both).empty() || !usedefault) return false;
@@ -230,7 +245,7 @@ bool vxCategories::AddMid2ToFile(wxTextFile* file) const {
   vxOutString line;
   line << usedefault << (usedefault ? fnames[DEFCAT] : wxString()) << relative[DEFCAT];
   file->AddLine(line, wxTextFileType_Unix);
-  file->AddLine(kBodTag + EscapeNL(basedir, IO_DELIMS), wxTextFileType_Unix);
+  file->AddLine(BaseDirLine(), wxTextFileType_Unix);
   return true;
 }
 

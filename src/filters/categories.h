@@ -44,7 +44,7 @@ class vxCategories : public vxBaseCollection {
   bool MakeFileDistinct(unsigned n);
   bool UsesDefault() const { return usedefault; }
   // Switching on gives the default category a file named after the
-  // categories when it has none, made distinct.
+  // categories when it has none; the file it has or gets is made distinct.
   void SetUseDefault(bool flag);
   // Names the default category's file after the search; false, changing
   // nothing, for a blank name, without the default category or when
@@ -55,7 +55,11 @@ class vxCategories : public vxBaseCollection {
   bool SetLocalMapPtr(vxFilterMap* map);
   vxFilterMap* GetLocalMapPtr() const { return localmap; }
   const wxString& GetBaseDir() const { return basedir; }
-  void SetBaseDir(const wxString& dir) { basedir = dir; }
+  // Relative files that then meet another category's file are made
+  // distinct; returns whether a file name changed.
+  bool SetBaseDir(const wxString& dir);
+  // The record line naming the base output directory.
+  wxString BaseDirLine() const;
 
   // Verification, then private copies, before a run.
   bool VerifyNames(wxString& error);

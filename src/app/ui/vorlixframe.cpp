@@ -146,7 +146,7 @@ void VorlixFrame::SetUpFileMenu(wxMenuBar* bar) {
   const wxString& ffn = ffnsite::FFN_SITENAME;
   auto* file = new wxMenu();
   file->Append(vxID_NEWGOOGLE, "New Google Search...", "Create a Google Search");
-  file->Append(vxID_NEWFFN, "New FFN Search...", "Create a " + ffn + " Search");
+  file->Append(vxID_NEWFFN, "New FFN Search...", NewFFNHelp(globalsettings::catobtained));
   file->Append(vxID_NEWFIM, "New FIM Search...", "Create a " + fimsite::FIM_SITENAME + " Search");
   file->Append(vxID_NEWAO3, "New AO3 Search...", "Create a " + AO3_SITENAME + " Search");
   file->Append(vxID_CLOSETAB, "Close current tab", "Closes the current toplevel tab.");
@@ -359,7 +359,16 @@ void VorlixFrame::HandleSearchFail(wxCommandEvent& event) {
   RunEnded(sender);
 }
 
-void VorlixFrame::HandleFFNCatDownloaded(wxCommandEvent&) { SetEnabled(vxID_NEWFFN, true); }
+void VorlixFrame::HandleFFNCatDownloaded(wxCommandEvent&) {
+  SetEnabled(vxID_NEWFFN, true);
+  menubar->SetHelpString(vxID_NEWFFN, NewFFNHelp(true));
+}
+
+wxString VorlixFrame::NewFFNHelp(bool catalogue) {
+  // Greyed, the command says what it waits for: the text a search that
+  // cannot open without the catalogue gives.
+  return catalogue ? "Create a " + ffnsite::FFN_SITENAME + " Search" : vxFFNMain::NoCatalogueText();
+}
 
 void VorlixFrame::HandleDownloadTotal(wxCommandEvent& event) {
   SetStatusText(event.GetString(), 3);
@@ -756,6 +765,10 @@ void VorlixFrame::FinishQuit() {
     FinishWhenRunsEnded();
     return;
   }
+  SaveAndClose();
+}
+
+void VorlixFrame::SaveAndClose() {
   quit_done = true;
   bool written = WriteAtFinish();
   vxXLogMessageB("VorlixFrame::OnQuit", 2, written);
@@ -776,11 +789,20 @@ void VorlixFrame::ForcedClose() {
     wxTheApp->Yield(true);
     if (!runs_to_end.empty()) wxMilliSleep(10);
   }
-  --quit_steps_;
   if (runs_to_end.empty()) {
-    FinishWhenRunsEnded();
+    // The windows' last notices reach the stores first; the queued last
+    // step finds a step on the stack and does nothing.
+    wxTheApp->ProcessPendingEvents();
+    --quit_steps_;
+    // Nothing waits for this close to come back: save before returning,
+    // unless it came inside another step of Quit, which goes on from here.
+    if (quit_steps_ > 0 || quit_done)
+      FinishWhenRunsEnded();
+    else
+      SaveAndClose();
     return;
   }
+  --quit_steps_;
   quit_done = true;
   bool written = SaveAtFinish();
   vxXLogMessageB("VorlixFrame::OnQuit", 3, written);

@@ -183,11 +183,15 @@ class VorlixFrame : public wxFrame {
   // queued before their runs ended was handled, then saves, frees the
   // stores and destroys the frame.
   void FinishQuit();
+  // Saves, frees the stores and destroys the frame.
+  void SaveAndClose();
   // A close that cannot be refused (the desktop session ends): Quit, and
   // wait a bounded time, still handling events, for the runs to end. Runs
   // still live then keep what they use: the data is saved and the program
-  // ends at once.
+  // ends at once. With none left it saves and closes before it returns.
   void ForcedClose();
+  // The help text of "New FFN Search...", with or without the catalogue.
+  static wxString NewFFNHelp(bool catalogue);
 
   vxPageTracker tracker;
   wxMenuBar* menubar = nullptr;

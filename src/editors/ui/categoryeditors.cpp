@@ -331,6 +331,11 @@ void vxCategoryEditorsNotebook::DisableAll(bool disable) {
     if (editor) editor->DisableAll(disable);
 }
 
+void vxCategoryEditorsNotebook::ReloadFiles() {
+  for (vxCategoryEditor* editor : editors)
+    if (editor) editor->GetFilePicker()->ReloadNames();
+}
+
 void vxCategoryEditorsNotebook::ProcessDeleteBtn(wxCommandEvent& event) {
   DeleteCategory((unsigned long)event.GetInt());
   event.Skip();
@@ -450,6 +455,11 @@ bool vxMainCategoriesEditor::ChangeSearchName(wxString name) {
   searchname = name;
   defeditor->ReloadNames();
   return true;
+}
+
+void vxMainCategoriesEditor::ReloadFiles() {
+  defeditor->GetFilePicker()->ReloadNames();
+  bookeditor->ReloadFiles();
 }
 
 bool vxMainCategoriesEditor::ChangeToHorizontal() {

@@ -106,6 +106,8 @@ class vxCategoryEditorsNotebook : public wxPanel {
   void DropDefaultPage();
   void UnEnable(bool disable);
   void DisableAll(bool disable);
+  // Every category's file picker shows its stored file again.
+  void ReloadFiles();
 
   wxNotebook* GetNotebook() const { return notebook; }
   vxCategoryEditor* GetEditor(unsigned long n) const { return n < MAXCATS ? editors[n] : nullptr; }
@@ -160,6 +162,9 @@ class vxMainCategoriesEditor : public wxPanel {
   // The search name the default output file may have been derived from.
   void SetStartSearchName(const wxString& name) { searchname = name; }
   bool ChangeSearchName(wxString name);
+  // The file pickers show the stored files again (after the categories
+  // renamed some); typed names and descriptions stay.
+  void ReloadFiles();
   bool ChangeToHorizontal();
   bool ChangeToVertical();
   void SetUnEditable(bool uneditable);

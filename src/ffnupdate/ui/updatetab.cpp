@@ -130,6 +130,12 @@ vxUpdateTopLevel::vxUpdateTopLevel(wxWindow* parent, std::unique_ptr<vxFFN_Updat
     categorypage = new vxMainCategoriesEditor(notebook, search->GetCategories(), wxID_ANY,
                                               "vxMainCategoriesEditor");
     categorypage->SetUnEditable(true);
+    // The search data page's new output folder may have renamed a relative
+    // result file (it met another category's file); the pickers show it.
+    Bind(wxEVT_DIRPICKER_CHANGED, [this](wxFileDirPickerEvent& event) {
+      event.Skip();
+      categorypage->ReloadFiles();
+    });
   }
   sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(notebook, 1, wxEXPAND | wxALL, 1);

@@ -75,13 +75,17 @@ vxFFNMain::vxFFNMain(wxWindow* parent, wxWindowID id, std::unique_ptr<vxSearchCo
   Bind(vx_FICMARK_EVENT, &vxFFNMain::OnFicMark, this);
 }
 
+wxString vxFFNMain::NoCatalogueText() {
+  return "The " + ffnsite::FFN_SITENAME +
+         " category data must be downloaded first (Tools and Settings > " +
+         ffnsite::FFN_SITENAME + " Categories...).";
+}
+
 bool vxFFNMain::CanOpen(wxString& why, wxString& caption) {
   vxFFN_CatManager* manager = Manager();
   vxFFN_CatHolderPtr holder = manager ? manager->GetHolder() : nullptr;
   if (!holder || !holder->CrossIsComplete()) {
-    why = "The " + ffnsite::FFN_SITENAME +
-          " category data must be downloaded first (Tools and Settings > " +
-          ffnsite::FFN_SITENAME + " Categories...).";
+    why = NoCatalogueText();
     caption = "No Category Data!";
     return false;
   }

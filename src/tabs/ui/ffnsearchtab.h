@@ -43,6 +43,8 @@ class vxFFNMain : public vxMainSearchGroup {
   // Whether a new FFN tab can be made now; `why` says why not (no
   // catalogue, or all 32 slots taken).
   static bool CanOpen(wxString& why, wxString& caption);
+  // What CanOpen says while there is no catalogue.
+  static wxString NoCatalogueText();
 
   vxSearchGroupingCore* MakeSearchGroup(int id, std::unique_ptr<vxSearchCore> search,
                                         bool twoPanel) override;

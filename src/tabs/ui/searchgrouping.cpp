@@ -116,6 +116,7 @@ void vxSearchGrouping::FinishConstruction() {
                                          GetName());
   nameeditor = new vxNameDescEditor(this, wxID_ANY, false, false, vxID_SEARCHNAME, "default name",
                                     "", GetName());
+  nameeditor->GetNameBox()->Bind(wxEVT_KILL_FOCUS, &vxSearchGrouping::NameBoxLeft, this);
   dirpicker = new vxDirPicker(this, wxID_ANY, false, search->GetCategories()->GetBaseDir(),
                               GetName());
   vxXLogMessage(fname, 3);
@@ -140,12 +141,12 @@ void vxSearchGrouping::FinishConstruction() {
 bool vxSearchGrouping::UpdateSearchData() {
   if (!nameeditor->ChangeObj(search.get())) {
     // A blank name: refused with the editor's message, the last good name back.
-    nameeditor->TryGetName();
+    KeptName();
     return false;
   }
   if (!firstpanel->LoadToObj()) return false;
   mapeditor->CoreSave(false);
-  search->GetCategories()->SetBaseDir(dirpicker->GetPath());
+  TakeOutputFolder();
   return cateditor->SaveCategories();
 }
 
@@ -165,7 +166,16 @@ void vxSearchGrouping::SetRunning(bool running) {
   dirpicker->Enable(!running);
 }
 
-wxString vxSearchGrouping::GetDisplayName() { return nameeditor->TryGetName(); }
+wxString vxSearchGrouping::GetDisplayName() { return KeptName(); }
+
+wxString vxSearchGrouping::KeptName() {
+  const wxString typed = nameeditor->GetNameBox()->GetValue();
+  const wxString kept = nameeditor->TryGetName();
+  // The box put the last good name back without a text event: the default
+  // result file was last named after what was typed before the blank.
+  if (kept != typed && cateditor) cateditor->ChangeSearchName(kept);
+  return kept;
+}
 
 void vxSearchGrouping::NameChangeEvent(wxCommandEvent& event) {
   event.Skip();
@@ -176,10 +186,19 @@ void vxSearchGrouping::NameChangeEvent(wxCommandEvent& event) {
   cateditor->ChangeSearchName(typed);
 }
 
+void vxSearchGrouping::NameBoxLeft(wxFocusEvent& event) {
+  event.Skip();
+  KeptName();
+}
+
 void vxSearchGrouping::HandleNewDirectory(wxFileDirPickerEvent& event) {
   event.Skip();
   if (!dirpicker || !search) return;
-  search->GetCategories()->SetBaseDir(dirpicker->GetPath());
+  TakeOutputFolder();
+}
+
+void vxSearchGrouping::TakeOutputFolder() {
+  if (search->GetCategories()->SetBaseDir(dirpicker->GetPath())) cateditor->ReloadFiles();
 }
 
 // ---------------------------------------------------------------- parameter panel

@@ -123,6 +123,15 @@ class vxSearchGrouping : public vxSearchGroupingCore {
   bool custinit = false;
 
  private:
+  // GetDisplayName's work; the default result file follows the name that
+  // comes back after a refused blank.
+  wxString KeptName();
+  // Leaving the name box refuses a blank there; either of the two handlers
+  // may see it first, and the second finds nothing to refuse.
+  void NameBoxLeft(wxFocusEvent& event);
+  // The picker's folder becomes the base of the result files; the file
+  // pickers show a relative file that had to give way.
+  void TakeOutputFolder();
   vxFilterMapEditor* mapeditor = nullptr;
   vxMainCategoriesEditor* cateditor = nullptr;
   wxNotebook* notebook;

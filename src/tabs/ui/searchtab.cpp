@@ -401,15 +401,20 @@ wxString vxMainSearchGroup::SearchRecord() const {
   if (!search) return wxString();
   // What decides where the results go and what the written files say: the
   // name, the site's own part and the categories. The output folder may
-  // change at any time.
+  // change at any time: its line is left out.
   vxMemoryRecord record;
   record.AddLine(search->GetName());
   search->AddMiddleToFile(&record);
-  vxCategories* categories = search->GetCategories();
-  const wxString basedir = categories->GetBaseDir();
-  categories->SetBaseDir(wxString());
+  const vxCategories* categories = search->GetCategories();
+  const size_t start = record.GetLineCount();
   categories->AddToFile(&record);
-  categories->SetBaseDir(basedir);
+  const wxString folder = categories->BaseDirLine();
+  for (size_t i = start; i < record.GetLineCount(); ++i) {
+    if (record.GetLine(i) == folder) {
+      record.RemoveLine(i);
+      break;
+    }
+  }
   return record.Text();
 }
 

@@ -122,7 +122,11 @@ TEST_F(FrameTest, WindowMenusAndStatusBar) {
     bool enabled;
   } items[] = {
       {0, vxID_NEWGOOGLE, "New Google Search...", "Create a Google Search", true},
-      {0, vxID_NEWFFN, "New FFN Search...", "Create a " + ffn + " Search", false},
+      // Greyed without the catalogue, it says what to do.
+      {0, vxID_NEWFFN, "New FFN Search...",
+       "The " + ffn + " category data must be downloaded first (Tools and Settings > " + ffn +
+           " Categories...).",
+       false},
       {0, vxID_NEWFIM, "New FIM Search...", "Create a Fimfiction Search", true},
       {0, vxID_NEWAO3, "New AO3 Search...", "Create a Archive Of Our Own Search", true},
       {0, vxID_CLOSETAB, "Close current tab", "Closes the current toplevel tab.", false},
@@ -426,6 +430,20 @@ TEST_F(FrameTest, ClosingTheWindowAlsoQuitsProperly) {
   EXPECT_EQ(log_->lines, steps);
 }
 
+// A close that cannot be refused (the desktop session ends) with no run
+// going saves everything and frees the stores before it returns: nothing
+// comes back to finish later.
+TEST_F(FrameTest, ACloseThatCannotBeRefusedSavesBeforeItReturns) {
+  MakeFrame();
+  frame->Close(true);
+  EXPECT_EQ(vxtest::ReadFileBytes("globalvals.dat"), ExpectedSettingsFile(0, 9));
+  EXPECT_EQ(gs::globaldirs, nullptr);
+  const std::vector<std::string> steps = {"VorlixFrame::OnQuit 01",
+                                          "VorlixFrame::OnQuit 02 : true"};
+  EXPECT_EQ(log_->lines, steps);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
+}
+
 }  // namespace
 
 namespace {
@@ -477,6 +495,40 @@ TEST_F(FrameTest, DownloadTotalAndCatalogueReports) {
   Post(frame, vx_DOWNL_DATATOTAL_EVENT, 0, ByteToSize(5000000000ull, true));
   ASSERT_TRUE(vxtest::WaitFor(
       [&] { return frame->GetStatusBar()->GetStatusText(3) == "   4.7 GiB  "; }));
+}
+
+// Greyed for want of the catalogue, "New FFN Search..." says in the status
+// bar what to do; once a catalogue arrives it says what it does.
+TEST_F(FrameTest, NewFFNSearchSaysWhyItIsGreyed) {
+  MakeFrame();
+  const wxString ffn = ffnsite::FFN_SITENAME;
+  auto highlighted = [&] {
+    frame->SetStatusText("", 0);
+    wxMenuEvent event(wxEVT_MENU_HIGHLIGHT, vxID_NEWFFN);
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+    return frame->GetStatusBar()->GetStatusText(0);
+  };
+  const struct {
+    const char* when;
+    bool enabled;
+    wxString help;
+  } states[] = {
+      {"no catalogue", false,
+       "The " + ffn + " category data must be downloaded first (Tools and Settings > " + ffn +
+           " Categories...)."},
+      {"a catalogue downloaded", true, "Create a " + ffn + " Search"},
+  };
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.when);
+    if (state.enabled) {
+      Post(frame, vx_FFNCDS_SIGNAL_DONE, 0);
+      ASSERT_TRUE(vxtest::WaitFor([&] { return Enabled(vxID_NEWFFN); }));
+    }
+    EXPECT_EQ(frame->GetMenuBar()->IsEnabled(vxID_NEWFFN), state.enabled);
+    EXPECT_EQ(frame->GetMenuBar()->GetHelpString(vxID_NEWFFN), state.help);
+    EXPECT_EQ(highlighted(), state.help);
+  }
 }
 
 }  // namespace

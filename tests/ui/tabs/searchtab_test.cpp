@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +122,19 @@ class SearchTabTest : public TempDirTest {
       return false;
     });
   }
+  wxTextCtrl* NameBox() const {
+    return dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(vxID_SEARCHNAME, host->tab));
+  }
+  // As the user does: the typed text, marked as typed.
+  void TypeName(const wxString& text) {
+    NameBox()->SetValue(text);
+    NameBox()->MarkDirty();
+  }
+  void LeaveNameBox() {
+    wxFocusEvent event(wxEVT_KILL_FOCUS, NameBox()->GetId());
+    event.SetEventObject(NameBox());
+    NameBox()->GetEventHandler()->ProcessEvent(event);
+  }
   vxExpressionEditor* MainEditor() const {
     return host->tab->Panel()->GetFilterEditor()->GetMainEditor();
   }
@@ -182,11 +196,7 @@ TEST_F(SearchTabTest, ABlankNameIsNoName) {
   vxCategories* cats = tab->GetSearchPointer()->GetCategories();
   auto* name = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(vxID_SEARCHNAME, tab));
   ASSERT_NE(name, nullptr);
-  auto leave = [name] {
-    wxFocusEvent event(wxEVT_KILL_FOCUS, name->GetId());
-    event.SetEventObject(name);
-    name->GetEventHandler()->ProcessEvent(event);
-  };
+  auto leave = [this] { LeaveNameBox(); };
   name->SetValue("Good");
   name->MarkDirty();
   leave();
@@ -220,6 +230,36 @@ TEST_F(SearchTabTest, ABlankNameIsNoName) {
   refused("leaving the box");
   EXPECT_TRUE(tab->SaveToFile(wxString::FromUTF8(path)));
   EXPECT_EQ(tab->GetSearchName(), "Good");
+}
+
+// A refused blank brings the last kept name back into the box without a
+// text event; the default result file follows that name, not the shorter
+// one typed before the blank, whichever way the blank is refused.
+TEST_F(SearchTabTest, TheDefaultFileFollowsTheNameKeptAfterABlank) {
+  TestTab* tab = Open(MakeSearch({"a"}));
+  vxCategories* cats = tab->GetSearchPointer()->GetCategories();
+  ASSERT_NE(NameBox(), nullptr);
+  const struct {
+    const char* how;
+    std::function<void()> refuse;
+  } ways[] = {
+      {"leaving the box", [this] { LeaveNameBox(); }},
+      {"Save", [&] { EXPECT_FALSE(tab->SaveToFile(wxString::FromUTF8(TempPath() + "/x.vss"))); }},
+      {"asking for the name", [&] { EXPECT_EQ(tab->GetDisplayName(), "Good"); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    TypeName("Good");
+    LeaveNameBox();
+    TypeName("G");
+    EXPECT_EQ(cats->PathAtIndex(vxCategories::DEFCAT), "G.html");
+    TypeName("");
+    rec.Clear();
+    way.refuse();
+    EXPECT_EQ(rec.Count(), 1u);
+    EXPECT_EQ(NameBox()->GetValue(), "Good");
+    EXPECT_EQ(cats->PathAtIndex(vxCategories::DEFCAT), "Good.html");
+  }
 }
 
 // Renaming the search never gives the default category the file another

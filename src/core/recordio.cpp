@@ -578,10 +578,12 @@ bool vxFileReader::OpenFile() {
   CloseFile();
   m_index = -1;
   auto lines = std::make_unique<vxTextLines>();
-  if (!lines->Load(m_path, &m_undecodable) || !lines->Has(0)) {
-    errortext = m_undecodable ? "The text of the file cannot be decoded! FILE: " + m_path : "Could not open file!";
+  if (!lines->Load(m_path) || !lines->Has(0)) {
+    m_undecodable = !lines->Error().empty();
+    errortext = m_undecodable ? lines->Error() + " FILE: " + m_path : "Could not open file!";
     return false;
   }
+  m_undecodable = false;
   m_lines = std::move(lines);
   m_cur = 0;
   return true;
@@ -612,13 +614,19 @@ wxString vxFileReader::Text(const char* bytes, size_t length) {
   return text;
 }
 
+bool vxFileReader::NoLine(const wxString& message) {
+  return BuildError(m_lines && !m_lines->Error().empty() ? m_lines->Error() : message);
+}
+
+bool vxFileReader::Intact() { return !m_lines || m_lines->Error().empty() || NoLine(wxString()); }
+
 bool vxFileReader::StartRead(const char*& bytes, size_t& length) {
-  if (!m_lines || !m_lines->Has(0)) return BuildError("The file is empty!");
+  if (!m_lines || !m_lines->Has(0)) return NoLine("The file is empty!");
   if (m_index == -1) {
     m_cur = 0;
     m_index = 0;
   } else {
-    if (!m_lines->Has(m_cur)) return BuildError("Unexpected end of file!");
+    if (!m_lines->Has(m_cur)) return NoLine("Unexpected end of file!");
     ++m_index;
     // One step past the last line reads as an empty line; the next fails.
     ++m_cur;
@@ -626,7 +634,7 @@ bool vxFileReader::StartRead(const char*& bytes, size_t& length) {
   // A reader steps back at most one line (Backup), so older lines may go.
   if (m_cur >= 2) m_lines->Forget(m_cur - 2);
   bytes = m_lines->Bytes(m_cur, length);
-  return true;
+  return m_lines->Error().empty() || NoLine(wxString());
 }
 
 bool vxFileReader::ReadLine(wxString& line, const wxString& context) {
@@ -747,8 +755,8 @@ bool vxFileReader::Backup(const wxString& context) {
 
 bool vxFileReader::SkipLine(const wxString& context) {
   SetContext(context);
-  if (!m_lines || !m_lines->Has(0)) return BuildError("No Lines to skip!");
-  if (!m_lines->Has(m_cur)) return BuildError("Cannot skip to a line after the last!");
+  if (!m_lines || !m_lines->Has(0)) return NoLine("No Lines to skip!");
+  if (!m_lines->Has(m_cur)) return NoLine("Cannot skip to a line after the last!");
   if (m_index == -1) {
     m_index = 0;  // the first line counts as read; the position stays on it
     return true;

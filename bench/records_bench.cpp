@@ -105,7 +105,6 @@ void BM_ReadLoneCRLines(benchmark::State& state) {
         break;
       }
   }
-  state.SetComplexityN(static_cast<benchmark::IterationCount>(lines));
   state.SetItemsProcessed(state.iterations() * static_cast<benchmark::IterationCount>(lines));
   wxRemoveFile(BenchPath());
 }

@@ -316,6 +316,12 @@ wxString UnescapedText(const char* p, size_t n, const char* chars) {
 
 bool RecordMark(const char* bytes, size_t length) { return length >= 3 && std::memcmp(bytes, "###", 3) == 0; }
 
+// Fails the reader with message where a line is missing: the end of the
+// file, unless reading on failed, which is then the error.
+bool NoLine(vxFileReader& reader, const vxTextLines* lines, const wxString& message) {
+  return reader.BuildError(lines && !lines->Error().empty() ? lines->Error() : message);
+}
+
 }  // namespace
 
 size_t vxLineParse::SetString(const wxString& line) {
@@ -614,19 +620,13 @@ wxString vxFileReader::Text(const char* bytes, size_t length) {
   return text;
 }
 
-bool vxFileReader::NoLine(const wxString& message) {
-  return BuildError(m_lines && !m_lines->Error().empty() ? m_lines->Error() : message);
-}
-
-bool vxFileReader::Intact() { return !m_lines || m_lines->Error().empty() || NoLine(wxString()); }
-
 bool vxFileReader::StartRead(const char*& bytes, size_t& length) {
-  if (!m_lines || !m_lines->Has(0)) return NoLine("The file is empty!");
+  if (!m_lines || !m_lines->Has(0)) return NoLine(*this, m_lines.get(), "The file is empty!");
   if (m_index == -1) {
     m_cur = 0;
     m_index = 0;
   } else {
-    if (!m_lines->Has(m_cur)) return NoLine("Unexpected end of file!");
+    if (!m_lines->Has(m_cur)) return NoLine(*this, m_lines.get(), "Unexpected end of file!");
     ++m_index;
     // One step past the last line reads as an empty line; the next fails.
     ++m_cur;
@@ -634,7 +634,7 @@ bool vxFileReader::StartRead(const char*& bytes, size_t& length) {
   // A reader steps back at most one line (Backup), so older lines may go.
   if (m_cur >= 2) m_lines->Forget(m_cur - 2);
   bytes = m_lines->Bytes(m_cur, length);
-  return m_lines->Error().empty() || NoLine(wxString());
+  return m_lines->Error().empty() || NoLine(*this, m_lines.get(), wxString());
 }
 
 bool vxFileReader::ReadLine(wxString& line, const wxString& context) {
@@ -755,8 +755,8 @@ bool vxFileReader::Backup(const wxString& context) {
 
 bool vxFileReader::SkipLine(const wxString& context) {
   SetContext(context);
-  if (!m_lines || !m_lines->Has(0)) return NoLine("No Lines to skip!");
-  if (!m_lines->Has(m_cur)) return NoLine("Cannot skip to a line after the last!");
+  if (!m_lines || !m_lines->Has(0)) return NoLine(*this, m_lines.get(), "No Lines to skip!");
+  if (!m_lines->Has(m_cur)) return NoLine(*this, m_lines.get(), "Cannot skip to a line after the last!");
   if (m_index == -1) {
     m_index = 0;  // the first line counts as read; the position stays on it
     return true;
@@ -769,5 +769,6 @@ bool vxFileReader::SkipLine(const wxString& context) {
 bool vxFileReader::BeforeEnd(size_t n) const {
   if (!m_lines || !m_lines->Has(0)) return false;
   const long ahead = m_index + static_cast<long>(n);  // the line n after this one
-  return ahead < 0 || m_lines->Has(static_cast<size_t>(ahead));
+  // A file that failed under the reader is no file that ended.
+  return ahead < 0 || m_lines->Has(static_cast<size_t>(ahead)) || !m_lines->Error().empty();
 }

@@ -118,8 +118,7 @@ class vxFileReader : public wxObject {
   vxFileReader& operator=(const vxFileReader&) = delete;
 
   // False when the file is missing, empty or undecodable; Undecodable()
-  // tells the last apart: the file is there but cannot be read whole or
-  // decoded, it is damaged.
+  // tells the last apart: the file is there but damaged.
   bool OpenFile();
   bool CloseFile();
   bool Undecodable() const { return m_undecodable; }
@@ -137,12 +136,7 @@ class vxFileReader : public wxObject {
   bool GetType(wxString& type, const wxString& context);
   bool Backup(const wxString& context);
   bool SkipLine(const wxString& context);
-  // Whether the line n after the current one is there; false too when
-  // reading on failed (see Intact).
-  bool BeforeEnd(size_t n) const;
-  // False, with the error text set, when reading on found the file
-  // unreadable or changed since it was opened.
-  bool Intact();
+  bool BeforeEnd(size_t n) const;  // true too once reading on failed: the next read tells why
   bool BuildError(const wxString& message);
 
   long LineIndex() const { return m_index; }
@@ -155,9 +149,6 @@ class vxFileReader : public wxObject {
   void SetContext(const wxString& context);
   // The next line's UTF-8 bytes (valid until the file is closed).
   bool StartRead(const char*& bytes, size_t& length);
-  // Fails with message where a line is missing: the end of the file,
-  // unless reading on failed, which is then the error.
-  bool NoLine(const wxString& message);
   // Reads the next line into lineparse; count gets its number of fields.
   bool ParseNext(size_t& count, const wxString& context);
   static wxString Text(const char* bytes, size_t length);

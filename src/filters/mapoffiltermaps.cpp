@@ -53,8 +53,6 @@ bool vxMapOfFiltermaps::ReadFromFile(const wxString& fileName) {
     maps[name] = std::move(group);
     ++record;
   }
-  // The groups end at the file's end, or where reading on failed.
-  if (!reader.Intact()) return damaged();
   // A last line with text on it is what is left of a cut group.
   wxString last;
   if (reader.BeforeEnd(1) && reader.ReadLine(last, fn) && !Dtrim(last).empty()) {

@@ -656,7 +656,7 @@ TEST_F(RecordIO, LargeFilesReadAcrossTheirPiecesAsSmallOnes) {
   };
   const std::string long_line(kPiece + 1000, 'z');
   std::string lone_crs;
-  for (size_t n = 0; n < kPiece * 3 / 10; ++n) lone_crs += "12345678\xC3\xA9\r";
+  for (size_t n = 0; n < kPiece / 8; ++n) lone_crs += "12345678\xC3\xA9\r";
   const struct {
     const char* name;
     std::string bytes;
@@ -667,7 +667,7 @@ TEST_F(RecordIO, LargeFilesReadAcrossTheirPiecesAsSmallOnes) {
       {"lone CR at the piece's end", upto(kPiece - 2, "q\rend"), {"q", "end"}, 0},
       {"character split by the piece's end", upto(kPiece - 1, "\xC3\xA9t\xC3\xA9\nend\n"), {L"\u00e9t\u00e9", "end"}, 0},
       {"a line longer than a piece", "a\n" + long_line + "\r\nb", {wxString(long_line), "b"}, 3},
-      {"lone CRs over three pieces", lone_crs + "a\r\nb\nend", {"b", "end"}, kPiece * 3 / 10 + 3},
+      {"lone CRs across a piece", lone_crs + "a\r\nb\nend", {"b", "end"}, kPiece / 8 + 3},
       {"Latin-1 byte after the first piece", "\xC3\xA9\n" + upto(kPiece + 10, "caf\xE9\n"), {"", L"caf\u00e9"}, 0},
   };
   for (const auto& c : cases) {

@@ -6,6 +6,7 @@
 #include <wx/init.h>
 
 #include <memory>
+#include <string>
 
 #include "core/baseobj.h"
 #include "core/recordio.h"
@@ -83,5 +84,32 @@ void BM_ReadRecords(benchmark::State& state) {
   wxRemoveFile(BenchPath());
 }
 BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond);
+
+// Lines that end in a lone CR, in a Latin-1 file (read whole) and a UTF-8
+// one (read a piece at a time): the time should grow with the file's size
+// only, not with its size times its lines.
+void BM_ReadLoneCRLines(benchmark::State& state) {
+  wxInitializer init;
+  const bool latin1 = state.range(0) != 0;
+  const auto lines = static_cast<size_t>(state.range(1));
+  std::string text;
+  for (size_t n = 0; n < lines; ++n) text += (latin1 ? "caf\xE9 " : "caf\xC3\xA9 ") + std::to_string(n) + std::string(40, 'x') + "\r";
+  if (!vxWriteFileSafely(BenchPath(), text)) state.SkipWithError("write failed");
+  for (auto _ : state) {
+    vxFileReader reader(BenchPath());
+    if (!reader.OpenFile()) state.SkipWithError("open failed");
+    std::string line;
+    for (size_t n = 0; n < lines; ++n)
+      if (!reader.ReadLineUtf8(line, "bench")) {
+        state.SkipWithError("read failed");
+        break;
+      }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<benchmark::IterationCount>(lines));
+  wxRemoveFile(BenchPath());
+}
+BENCHMARK(BM_ReadLoneCRLines)
+    ->ArgsProduct({{0, 1}, {5000, 20000}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <new>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 // The huge page size of x86-64 and arm64 with 4 KiB pages.
@@ -12,15 +16,58 @@ constexpr size_t kChunk = size_t(2) << 20;
 
 uintptr_t AlignUp(uintptr_t value, size_t align) { return (value + align - 1) & ~(uintptr_t(align) - 1); }
 
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+void Poison(void* p, size_t n) {
+#ifdef __SANITIZE_ADDRESS__
+  ASAN_POISON_MEMORY_REGION(p, n);
+#else
+  (void)p;
+  (void)n;
+#endif
+}
+
+void Unpoison(void* p, size_t n) {
+#ifdef __SANITIZE_ADDRESS__
+  ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+  (void)p;
+  (void)n;
+#endif
+}
+
 }  // namespace
 
-vxArena::~vxArena() { Clear(); }
+vxArena::~vxArena() {
+  Unmap(chunks_);
+  Unmap(cleared_);
+}
+
+void vxArena::Unmap(std::vector<Chunk>& chunks) {
+  for (const Chunk& chunk : chunks) {
+    // Whatever is mapped here next starts unpoisoned.
+    Unpoison(chunk.base, chunk.size);
+    munmap(chunk.base, chunk.size);
+  }
+  chunks.clear();
+}
 
 void vxArena::Clear() {
-  for (const Chunk& chunk : chunks_) munmap(chunk.base, chunk.size);
-  chunks_.clear();
+  if (kSanitized) {
+    for (const Chunk& chunk : chunks_) Poison(chunk.base, chunk.size);
+    cleared_.insert(cleared_.end(), chunks_.begin(), chunks_.end());
+    chunks_.clear();
+  } else {
+    Unmap(chunks_);
+  }
   at_ = end_ = nullptr;
 }
+
+void vxArena::Release(void* p, size_t n) { Poison(p, n); }
 
 void vxArena::NewChunk(size_t at_least) {
   const size_t size = AlignUp(at_least, kChunk);
@@ -37,6 +84,7 @@ void vxArena::NewChunk(size_t at_least) {
   chunks_.push_back({reinterpret_cast<void*>(base), size});
   at_ = reinterpret_cast<char*>(base);
   end_ = at_ + size;
+  Poison(at_, size);  // until handed out
 }
 
 void* vxArena::Allocate(size_t n, size_t align) {
@@ -46,5 +94,6 @@ void* vxArena::Allocate(size_t n, size_t align) {
     at = AlignUp(reinterpret_cast<uintptr_t>(at_), align);
   }
   at_ = reinterpret_cast<char*>(at + n);
+  Unpoison(reinterpret_cast<void*>(at), n);
   return reinterpret_cast<void*>(at);
 }

@@ -215,13 +215,22 @@ wxString EscapeText(const wxString& text) { return EscapeMarkup(text, true); }
 
 wxString EscapeAttr(const wxString& url) { return EscapeMarkup(url, false); }
 
-bool IsSafePageUrl(const wxString& url) {
-  for (const wxUniChar uc : ConvertEntities(url, false)) {
+namespace {
+
+bool HoldsUnsafeUrlChar(const wxString& text) {
+  for (const wxUniChar uc : text) {
     const wchar_t c = static_cast<wchar_t>(uc.GetValue());
-    if (c <= L' ' || (c >= 0x7f && c <= 0x9f) || c == L'"' || c == L'\'' || c == L'<' || c == L'>')
-      return false;
+    if (c <= L' ' || (c >= 0x7f && c <= 0x9f) || c == L'"' || c == L'\'' || c == L'<' || c == L'>') return true;
   }
-  return true;
+  return false;
+}
+
+}  // namespace
+
+bool IsSafePageUrl(const wxString& url) {
+  // Decoding hides text: an unknown entity turns all from '&' to the next
+  // ';' into one '?'. So the text is checked before and after.
+  return !HoldsUnsafeUrlChar(url) && !HoldsUnsafeUrlChar(ConvertEntities(url, false));
 }
 
 wxString StripTags(const wxString& text) {

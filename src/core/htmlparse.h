@@ -45,8 +45,8 @@ wxString EscapeText(const wxString& text);
 // and '>' become entities. '&' stays: the entities a page's link holds
 // ("&amp;") are already HTML and are not escaped a second time.
 wxString EscapeAttr(const wxString& url);
-// Whether a URL taken from a page may be kept: with its entities decoded it
-// holds no quote, '<', '>', blank or control character.
+// Whether a URL taken from a page may be kept: as written and with its
+// entities decoded it holds no quote, '<', '>', blank or control character.
 bool IsSafePageUrl(const wxString& url);
 // Percent-escapes URL-significant characters.
 wxString UrlEscape(const wxString& text);

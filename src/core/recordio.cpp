@@ -316,6 +316,12 @@ wxString UnescapedText(const char* p, size_t n, const char* chars) {
 
 bool RecordMark(const char* bytes, size_t length) { return length >= 3 && std::memcmp(bytes, "###", 3) == 0; }
 
+// Fails the reader with message where a line is missing: the end of the
+// file, unless reading on failed, which is then the error.
+bool NoLine(vxFileReader& reader, const vxTextLines* lines, const wxString& message) {
+  return reader.BuildError(lines && !lines->Error().empty() ? lines->Error() : message);
+}
+
 }  // namespace
 
 size_t vxLineParse::SetString(const wxString& line) {
@@ -578,10 +584,12 @@ bool vxFileReader::OpenFile() {
   CloseFile();
   m_index = -1;
   auto lines = std::make_unique<vxTextLines>();
-  if (!lines->Load(m_path, &m_undecodable) || !lines->Has(0)) {
-    errortext = m_undecodable ? "The text of the file cannot be decoded! FILE: " + m_path : "Could not open file!";
+  if (!lines->Load(m_path) || !lines->Has(0)) {
+    m_undecodable = !lines->Error().empty();
+    errortext = m_undecodable ? lines->Error() + " FILE: " + m_path : "Could not open file!";
     return false;
   }
+  m_undecodable = false;
   m_lines = std::move(lines);
   m_cur = 0;
   return true;
@@ -613,12 +621,12 @@ wxString vxFileReader::Text(const char* bytes, size_t length) {
 }
 
 bool vxFileReader::StartRead(const char*& bytes, size_t& length) {
-  if (!m_lines || !m_lines->Has(0)) return BuildError("The file is empty!");
+  if (!m_lines || !m_lines->Has(0)) return NoLine(*this, m_lines.get(), "The file is empty!");
   if (m_index == -1) {
     m_cur = 0;
     m_index = 0;
   } else {
-    if (!m_lines->Has(m_cur)) return BuildError("Unexpected end of file!");
+    if (!m_lines->Has(m_cur)) return NoLine(*this, m_lines.get(), "Unexpected end of file!");
     ++m_index;
     // One step past the last line reads as an empty line; the next fails.
     ++m_cur;
@@ -626,7 +634,7 @@ bool vxFileReader::StartRead(const char*& bytes, size_t& length) {
   // A reader steps back at most one line (Backup), so older lines may go.
   if (m_cur >= 2) m_lines->Forget(m_cur - 2);
   bytes = m_lines->Bytes(m_cur, length);
-  return true;
+  return m_lines->Error().empty() || NoLine(*this, m_lines.get(), wxString());
 }
 
 bool vxFileReader::ReadLine(wxString& line, const wxString& context) {
@@ -747,8 +755,8 @@ bool vxFileReader::Backup(const wxString& context) {
 
 bool vxFileReader::SkipLine(const wxString& context) {
   SetContext(context);
-  if (!m_lines || !m_lines->Has(0)) return BuildError("No Lines to skip!");
-  if (!m_lines->Has(m_cur)) return BuildError("Cannot skip to a line after the last!");
+  if (!m_lines || !m_lines->Has(0)) return NoLine(*this, m_lines.get(), "No Lines to skip!");
+  if (!m_lines->Has(m_cur)) return NoLine(*this, m_lines.get(), "Cannot skip to a line after the last!");
   if (m_index == -1) {
     m_index = 0;  // the first line counts as read; the position stays on it
     return true;
@@ -761,5 +769,6 @@ bool vxFileReader::SkipLine(const wxString& context) {
 bool vxFileReader::BeforeEnd(size_t n) const {
   if (!m_lines || !m_lines->Has(0)) return false;
   const long ahead = m_index + static_cast<long>(n);  // the line n after this one
-  return ahead < 0 || m_lines->Has(static_cast<size_t>(ahead));
+  // A file that failed under the reader is no file that ended.
+  return ahead < 0 || m_lines->Has(static_cast<size_t>(ahead)) || !m_lines->Error().empty();
 }

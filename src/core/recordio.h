@@ -136,7 +136,7 @@ class vxFileReader : public wxObject {
   bool GetType(wxString& type, const wxString& context);
   bool Backup(const wxString& context);
   bool SkipLine(const wxString& context);
-  bool BeforeEnd(size_t n) const;
+  bool BeforeEnd(size_t n) const;  // true too once reading on failed: the next read tells why
   bool BuildError(const wxString& message);
 
   long LineIndex() const { return m_index; }

@@ -41,6 +41,20 @@ bool DecodeWide(const std::string& bytes, wxString& text) {
 
 const char kUtf8Mark[] = "\xEF\xBB\xBF";
 
+// Checks text from `from` as UTF-8 up to its last ASCII byte, or to its end
+// with `whole`: a run of other bytes at the end may go on in the next
+// chunk. Where checking goes on next; npos when the bytes are no UTF-8.
+size_t CheckUTF8(const std::string& text, size_t from, bool whole) {
+  size_t cut = text.size();
+  if (!whole)
+    while (cut > from && static_cast<unsigned char>(text[cut - 1]) >= 0x80) --cut;
+  return vxIsUTF8(text.data() + from, cut - from) ? cut : std::string::npos;
+}
+
+const char kUndecodable[] = "The text of the file cannot be decoded!";
+const char kUnreadable[] = "The file could not be read!";
+const char kChanged[] = "The file changed while it was read!";
+
 }  // namespace
 
 vxTextLines::~vxTextLines() = default;
@@ -51,59 +65,86 @@ void vxTextLines::Reset() {
   m_starts.assign(1, 0);
   m_first = 0;
   m_forget = 0;
-  m_no_cr_upto = 0;
+  m_next_cr = m_next_lf = 0;
+  m_checked = 0;
+  m_unread = 0;
+  m_error.clear();
 }
 
-bool vxTextLines::Load(const wxString& path, bool* undecodable) {
-  if (undecodable) *undecodable = false;
+bool vxTextLines::Fail(const wxString& error) {
+  m_error = error;
+  if (m_file.IsOpened()) m_file.Close();
+  return false;
+}
+
+bool vxTextLines::Load(const wxString& path) {
   Reset();
   wxLogNull quiet;
   if (!wxFileExists(path) || !m_file.Open(path)) return false;
-  size_t skip = 0;
-  if (FileIsUTF8(skip)) {
-    if (m_file.Seek(static_cast<wxFileOffset>(skip)) == wxInvalidOffset) {
-      Reset();
-      return false;
+  bool utf8 = false;
+  size_t skip = 0, size = 0;
+  bool ok = Survey(utf8, skip, size);
+  if (ok && utf8) {
+    if (m_file.Seek(static_cast<wxFileOffset>(skip)) != wxInvalidOffset) {
+      m_unread = size - skip;
+      return true;
     }
-    return true;
+    ok = Fail(kUnreadable);
   }
   // Not UTF-8: read whole and decoded, as such files are small and rare.
+  // A UTF-8 mark before other text is no encoding at all.
+  if (ok && skip > 0) ok = Fail(kUndecodable);
   std::string bytes;
-  bool ok = m_file.Seek(0) != wxInvalidOffset;
-  while (ok && ReadMore()) {
-  }
-  ok = ok && !m_file.IsOpened();
-  bytes.swap(m_text);
+  if (ok) ok = ReadWhole(size, bytes);
+  if (ok && !Decode(std::move(bytes))) ok = Fail(kUndecodable);
+  if (ok) return true;
+  const wxString error = m_error;
   Reset();
-  if (!ok) return false;
-  if (skip > 0 || !Decode(std::move(bytes))) {
-    if (undecodable) *undecodable = true;
-    return false;
-  }
-  return true;
+  m_error = error;
+  return false;
 }
 
-bool vxTextLines::FileIsUTF8(size_t& skip) {
-  skip = 0;
+ssize_t vxTextLines::ReadChunk(std::string& text) {
+  const size_t old = text.size();
+  text.resize(old + kChunk);
+  wxLogNull quiet;
+  const ssize_t got = m_file.Read(&text[old], kChunk);
+  text.resize(old + (got > 0 ? static_cast<size_t>(got) : 0));
+  return got;
+}
+
+bool vxTextLines::Survey(bool& utf8, size_t& skip, size_t& size) {
+  utf8 = true;
+  skip = size = 0;
   std::string chunk;
-  size_t carried = 0;  // the run of non-ASCII bytes the last chunk ended in
   for (bool first = true;; first = false) {
-    chunk.resize(carried + kChunk);
-    const ssize_t got = m_file.Read(&chunk[carried], kChunk);
-    if (got == wxInvalidOffset) return false;
-    chunk.resize(carried + static_cast<size_t>(got));
-    const size_t from = first && StartsWith(chunk, kUtf8Mark, 3) ? 3 : 0;
-    if (first) skip = from;
-    // A run of non-ASCII bytes is checked whole: it may go on in the next
-    // chunk, so a chunk is checked up to its last ASCII byte.
-    size_t cut = chunk.size();
-    if (got > 0)
-      while (cut > from && static_cast<unsigned char>(chunk[cut - 1]) >= 0x80) --cut;
-    if (!vxIsUTF8(chunk.data() + from, cut - from)) return false;
+    const ssize_t got = ReadChunk(chunk);
+    if (got < 0) return Fail(kUnreadable);
+    size += static_cast<size_t>(got);
+    if (first) skip = StartsWith(chunk, kUtf8Mark, 3) ? 3 : 0;
+    if (utf8) {
+      const size_t cut = CheckUTF8(chunk, first ? skip : 0, got == 0);
+      // Once not UTF-8, the rest is only counted.
+      utf8 = cut != std::string::npos;
+      chunk.erase(0, utf8 ? cut : chunk.size());
+    } else {
+      chunk.clear();
+    }
     if (got == 0) return true;
-    chunk.erase(0, cut);
-    carried = chunk.size();
   }
+}
+
+bool vxTextLines::ReadWhole(size_t size, std::string& bytes) {
+  if (m_file.Seek(0) == wxInvalidOffset) return Fail(kUnreadable);
+  bytes.reserve(size);
+  while (true) {
+    const ssize_t got = ReadChunk(bytes);
+    if (got < 0) return Fail(kUnreadable);
+    if (bytes.size() > size) return Fail(kChanged);
+    if (got == 0) break;
+  }
+  m_file.Close();
+  return bytes.size() == size || Fail(kChanged);
 }
 
 bool vxTextLines::Decode(std::string bytes) {
@@ -137,53 +178,63 @@ bool vxTextLines::ReadMore() {
     m_text.erase(0, shift);
     m_starts.erase(m_starts.begin(), m_starts.begin() + static_cast<std::ptrdiff_t>(drop));
     for (size_t& start : m_starts) start -= shift;
-    m_no_cr_upto = m_no_cr_upto > shift ? m_no_cr_upto - shift : 0;
+    for (size_t* at : {&m_next_cr, &m_next_lf, &m_checked}) *at = *at > shift ? *at - shift : 0;
     m_first += drop;
   }
-  const size_t old = m_text.size();
-  m_text.resize(old + kChunk);
-  const ssize_t got = m_file.Read(&m_text[old], kChunk);
-  m_text.resize(old + (got > 0 ? static_cast<size_t>(got) : 0));
+  // Load found the file UTF-8 and this long: bytes that are not, or more
+  // or fewer of them, were written since.
+  const ssize_t got = ReadChunk(m_text);
+  if (got < 0) return Fail(kUnreadable);
+  if (static_cast<size_t>(got) > m_unread) return Fail(kChanged);
+  m_unread -= static_cast<size_t>(got);
+  m_checked = CheckUTF8(m_text, m_checked, got == 0);
+  if (m_checked == std::string::npos || (got == 0 && m_unread > 0)) return Fail(kChanged);
   if (got > 0) return true;
   m_file.Close();
   return false;
 }
 
+size_t vxTextLines::Next(char c, size_t from, size_t& next) const {
+  const size_t size = m_text.size();
+  // `next` holds no c between the scanning place and it; unless it is a c,
+  // it was the text's end, and the text may have grown since.
+  if (next >= from && next < size && m_text[next] == c) return next;
+  const size_t start = std::max(from, next);
+  const void* hit = start < size ? std::memchr(m_text.data() + start, c, size - start) : nullptr;
+  next = hit ? static_cast<size_t>(static_cast<const char*>(hit) - m_text.data()) : size;
+  return next;
+}
+
 bool vxTextLines::ScanLine() {
   // Reading on moves the text: the places are found anew after it.
   bool more = true;
-  while (true) {
+  while (m_error.empty()) {
     const size_t from = m_starts.back();
-    const char* const p = m_text.data() + from;
-    const size_t left = m_text.size() - from;
-    const char* lf = static_cast<const char*>(std::memchr(p, '\n', left));
-    const size_t upto = lf ? static_cast<size_t>(lf - p) : left;
-    // Files mostly hold no CR: the text is searched for the next one once,
-    // not line by line.
-    const size_t known = m_no_cr_upto > from ? m_no_cr_upto - from : 0;
-    if (known < upto) {
-      const void* next = std::memchr(p + known, '\r', left - known);
-      m_no_cr_upto = next ? static_cast<size_t>(static_cast<const char*>(next) - m_text.data()) : m_text.size();
-    }
-    const char* cr = m_no_cr_upto - from < upto ? p + (m_no_cr_upto - from) : nullptr;
-    if (cr || lf) {
-      size_t end = static_cast<size_t>((cr ? cr : lf) - p) + 1;
-      if (cr && end == left && more) {  // an LF may follow in the next chunk
-        more = ReadMore();
-        continue;
+    const size_t size = m_text.size();
+    const size_t lf = Next('\n', from, m_next_lf);
+    const size_t cr = Next('\r', from, m_next_cr);
+    const size_t at = std::min(cr, lf);
+    if (at < size) {
+      size_t end = at + 1;
+      if (at == cr) {
+        if (end == size && more) {  // an LF may follow in the next chunk
+          more = ReadMore();
+          continue;
+        }
+        if (end < size && m_text[end] == '\n') ++end;
       }
-      if (cr && end < left && p[end] == '\n') ++end;
-      m_starts.push_back(from + end);
+      m_starts.push_back(end);
       return true;
     }
     if (more) {
       more = ReadMore();
       continue;
     }
-    if (left == 0) return false;
-    m_starts.push_back(m_text.size());  // a last line without an end
+    if (from == size) return false;
+    m_starts.push_back(size);  // a last line without an end
     return true;
   }
+  return false;
 }
 
 bool vxTextLines::ScanTo(size_t n) {

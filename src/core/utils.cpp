@@ -392,12 +392,14 @@ bool vxSafeTextFile::OnRead(const wxMBConv&) {
   m_undecodable = false;
   if (m_empty) return true;
   vxTextLines lines;
-  if (!lines.Load(GetName(), &m_undecodable)) return false;
-  for (size_t n = 0; lines.Has(n); ++n) {
+  const bool loaded = lines.Load(GetName());
+  for (size_t n = 0; loaded && lines.Has(n); ++n) {
     AddLine(lines.Line(n), lines.Ending(n));
     lines.Forget(n);
   }
-  return true;
+  // There but not read whole: damaged, not missing.
+  m_undecodable = !lines.Error().empty();
+  return loaded && !m_undecodable;
 }
 
 void vxSafeTextFile::Flush() {

@@ -103,8 +103,8 @@ class vxSafeTextFile : public wxTextFile {
   bool OnOpen(const wxString& name, wxTextBufferOpenMode mode) override;
   bool OnClose() override;
   // Decodes by the byte-order mark (UTF-8, UTF-16, UTF-32), else UTF-8 or
-  // else Latin-1; text the mark's encoding cannot decode fails the read
-  // and sets Undecodable().
+  // else Latin-1; undecodable text, a read error or a change while it is
+  // read fails the read and sets Undecodable().
   bool OnRead(const wxMBConv& conv) override;
   bool OnWrite(wxTextFileType typeNew, const wxMBConv& conv) override;
 
@@ -137,7 +137,7 @@ wxString vxKeepDamagedFile(const wxString& path);
 // (nullptr when the folder cannot take the file; callers report that).
 // !create: the file read with encoding detection; nullptr when missing,
 // unreadable or without lines. *undecodable, when given, is set when the
-// file exists but its text cannot be decoded (a damaged file).
+// file exists but cannot be read whole or decoded (a damaged file).
 wxTextFile* GetOpenFile(const wxString& path, bool create, bool* undecodable = nullptr);
 // Makes a new file at path, lets `fill` add its lines and writes it (UTF-8,
 // LF) through vxSafeTextFile. False when the folder cannot take the file,

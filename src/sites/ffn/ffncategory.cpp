@@ -277,8 +277,17 @@ vxFFNSCategory::vxFFNSCategory(const vxFFNSCategory& source)
   SetTexts(texts);
 }
 
-vxFFNSCategory::~vxFFNSCategory() {
-  if (!block_in_arena_) delete[] block_;
+vxFFNSCategory::~vxFFNSCategory() { DropBlock(); }
+
+void vxFFNSCategory::DropBlock() {
+  if (!block_in_arena_) {
+    delete[] block_;
+    return;
+  }
+  // Its room stays with the arena, unused from now on.
+  size_t length = 0;
+  const char* last = Bytes(kError, length);
+  vxArena::Release(block_, static_cast<size_t>(last + length - block_));
 }
 
 vxFFNSCategoryPtr vxFFNSCategory::NewToRead(vxArena* arena) {
@@ -290,10 +299,12 @@ vxFFNSCategoryPtr vxFFNSCategory::NewToRead(vxArena* arena) {
 
 void vxFFNSCategoryDelete::operator()(vxFFNSCategory* entry) const {
   if (entry == nullptr) return;
-  if (entry->entry_in_arena_)
+  if (entry->entry_in_arena_) {
     entry->~vxFFNSCategory();  // its room goes with the arena
-  else
+    vxArena::Release(entry, sizeof(vxFFNSCategory));
+  } else {
     delete entry;
+  }
 }
 
 wxString vxFFNSCategory::GetTypeID() const { return kTypeID; }
@@ -386,7 +397,7 @@ void vxFFNSCategory::SetTexts(const Texts& texts, vxArena* in_arena) {
     size += LengthSize(length) + length;
   }
   char* const block = in_arena ? static_cast<char*>(in_arena->Allocate(size, 1)) : new char[size];
-  if (!block_in_arena_) delete[] block_;
+  DropBlock();
   block_ = block;
   block_in_arena_ = in_arena != nullptr;
   char* at = block_;

@@ -113,6 +113,8 @@ class vxFFNSCategory {
   // when the labels give it.
   // in_arena: the block goes there.
   void SetTexts(const Texts& texts, vxArena* in_arena = nullptr);
+  // Frees the block, or gives its room in the arena up.
+  void DropBlock();
   std::string SiteNameUtf8(const Texts& texts) const;
   bool IsSiteName(const Texts& texts) const;
   bool PError(const wxString& message);

@@ -200,10 +200,23 @@ TEST_F(HtmlParseTest, PageUrlsAndAttributes) {
       {"http://a.org/&#34;x", false},
       {"http://a.org/&#x3c;x", false},
       {"http://a.org/&nbsp;x", true},
+      // An unknown entity decodes to one '?' from its '&' to the next ';',
+      // which must not hide what stands in between.
+      {"http://x/&\"a=1;", false},
+      {"&<b>;", false},
+      {"http://a.org/&zz>x;", false},
+      {"http://a.org/&zz'x;", false},
+      {"http://a.org/&zz x;", false},
+      {"http://a.org/&zz\tx;", false},
+      {"http://a.org/&zz\x01x;", false},
+      {"http://a.org/&zz\x7fx;", false},
+      {"http://a.org/?a=1&b=2;c", true},
+      {"http://a.org/&zz;x", true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSafePageUrl(wxString::FromUTF8(c.url)), c.safe) << c.url;
   EXPECT_FALSE(IsSafePageUrl(wxS("http://a.org/\u0085x")));
   EXPECT_FALSE(IsSafePageUrl(wxS("http://a.org/\u007fx")));
+  EXPECT_FALSE(IsSafePageUrl(wxS("http://a.org/&zz\u0085x;")));
 
   EXPECT_EQ(EscapeAttr(wxS("http://a.org/x?q=1&amp;r=2")), wxS("http://a.org/x?q=1&amp;r=2"));
   EXPECT_EQ(EscapeAttr(wxS("http://a.org/\"><script>&amp;")), wxS("http://a.org/&quot;&gt;&lt;script&gt;&amp;"));

@@ -1,11 +1,17 @@
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/baseobj.h"
 #include "core/recordio.h"
+#include "core/utf8text.h"
 #include "core/utils.h"
 #include "support/tempdir.h"
 
@@ -649,6 +655,8 @@ TEST_F(RecordIO, LargeFilesReadAcrossTheirPiecesAsSmallOnes) {
     return text + tail;
   };
   const std::string long_line(kPiece + 1000, 'z');
+  std::string lone_crs;
+  for (size_t n = 0; n < kPiece / 8; ++n) lone_crs += "12345678\xC3\xA9\r";
   const struct {
     const char* name;
     std::string bytes;
@@ -659,6 +667,7 @@ TEST_F(RecordIO, LargeFilesReadAcrossTheirPiecesAsSmallOnes) {
       {"lone CR at the piece's end", upto(kPiece - 2, "q\rend"), {"q", "end"}, 0},
       {"character split by the piece's end", upto(kPiece - 1, "\xC3\xA9t\xC3\xA9\nend\n"), {L"\u00e9t\u00e9", "end"}, 0},
       {"a line longer than a piece", "a\n" + long_line + "\r\nb", {wxString(long_line), "b"}, 3},
+      {"lone CRs across a piece", lone_crs + "a\r\nb\nend", {"b", "end"}, kPiece / 8 + 3},
       {"Latin-1 byte after the first piece", "\xC3\xA9\n" + upto(kPiece + 10, "caf\xE9\n"), {"", L"caf\u00e9"}, 0},
   };
   for (const auto& c : cases) {
@@ -696,4 +705,111 @@ TEST_F(RecordIO, LargeFilesReadAcrossTheirPiecesAsSmallOnes) {
   std::unique_ptr<wxTextFile> file(GetOpenFile("big.dat", false));
   ASSERT_TRUE(file);
   EXPECT_EQ(file->GetLine(0), L"\u00c3\u00a9");
+}
+
+namespace {
+
+constexpr size_t kReadPiece = size_t(256) << 10;  // what the reader reads at a time
+
+// Lines of text a little longer than two of the reader's pieces.
+std::string TwoPieces() {
+  std::string text;
+  while (text.size() < 2 * kReadPiece + 100) text += "caf\xC3\xA9 " + std::string(50, 'x') + "\n";
+  return text;
+}
+
+// Reads the open file's lines on until a read fails; every line read must
+// be UTF-8. The error text of the failed read.
+wxString ReadToFailure(vxFileReader& reader) {
+  std::string line;
+  for (size_t n = 0; n < 100000; ++n) {
+    if (!reader.ReadLineUtf8(line, "ctx")) return reader.errortext;
+    EXPECT_TRUE(vxIsUTF8(line.data(), line.size())) << "line " << n;
+  }
+  return "no failure";
+}
+
+// Makes every later read of the process's open file `path` fail: its
+// descriptor is made to stand for a folder.
+bool BreakReadsOf(const std::string& path) {
+  char real[PATH_MAX];
+  if (realpath(path.c_str(), real) == nullptr) return false;
+  int fd = -1;
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    while (const dirent* entry = readdir(dir)) {
+      char target[PATH_MAX];
+      const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+      const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+      if (n > 0 && std::string(target, size_t(n)) == real) fd = std::atoi(entry->d_name);
+    }
+    closedir(dir);
+  }
+  const int folder = open(".", O_RDONLY | O_DIRECTORY);
+  const bool done = fd >= 0 && folder >= 0 && dup2(folder, fd) == fd;
+  if (folder >= 0) close(folder);
+  return done;
+}
+
+}  // namespace
+
+// The reader checks a file when it opens it and reads it on as lines are
+// asked for: a file changed in between (by another program saving it) fails
+// the read with an error naming it, and never gives bytes that are no UTF-8.
+TEST_F(RecordIO, AFileChangedWhileReadFailsWithAnErrorNamingIt) {
+  const std::string text = TwoPieces();
+  std::string latin1_inside = text;
+  latin1_inside.replace(text.rfind("\xC3\xA9"), 2, "\xE9x");  // same length
+  const struct {
+    const char* name;
+    std::string before, after;
+  } cases[] = {
+      {"a Latin-1 line appended", text, text + "caf\xE9\n"},
+      {"a UTF-8 line appended", text, text + "more\n"},
+      {"cut inside a character", text + "end\xC3\xA9", text + "end\xC3"},
+      {"cut short", text, text.substr(0, kReadPiece + 1000)},
+      {"a Latin-1 byte written over a character", text, latin1_inside},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(vxtest::WriteFileBytes("changing.dat", c.before));
+    vxFileReader reader("changing.dat");
+    ASSERT_TRUE(reader.OpenFile());
+    wxString line;
+    ASSERT_TRUE(reader.ReadLine(line, "ctx"));
+    EXPECT_EQ(line, L"caf\u00e9 " + wxString(50, 'x'));
+    ASSERT_TRUE(vxtest::WriteFileBytes("changing.dat", c.after));
+    const wxString error = ReadToFailure(reader);
+    EXPECT_TRUE(error.StartsWith("The file changed while it was read! IN ctx, LINE: ")) << error;
+    EXPECT_TRUE(error.EndsWith(", FILE: changing.dat")) << error;
+    // The reader keeps failing with the same error.
+    EXPECT_FALSE(reader.ReadLine(line, "ctx"));
+    EXPECT_EQ(reader.errortext, error);
+  }
+}
+
+// A read error is no end of the file: the read fails and says so, and a
+// file that cannot be read from its start is there but damaged.
+TEST_F(RecordIO, AReadErrorFailsTheReadInsteadOfEndingTheFile) {
+  ASSERT_TRUE(vxtest::WriteFileBytes("unreadable.dat", TwoPieces()));
+  vxFileReader reader("unreadable.dat");
+  ASSERT_TRUE(reader.OpenFile());
+  wxString line;
+  ASSERT_TRUE(reader.ReadLine(line, "ctx"));
+  ASSERT_TRUE(BreakReadsOf("unreadable.dat"));
+  const wxString error = ReadToFailure(reader);
+  EXPECT_TRUE(error.StartsWith("The file could not be read! IN ctx, LINE: ")) << error;
+  EXPECT_TRUE(error.EndsWith(", FILE: unreadable.dat")) << error;
+  EXPECT_FALSE(reader.SkipLine("skip"));
+  EXPECT_TRUE(reader.errortext.StartsWith("The file could not be read! IN skip")) << reader.errortext;
+  // Callers reading while there is more read on and fail.
+  EXPECT_TRUE(reader.BeforeEnd(1));
+
+  // Reading the process's own memory from address 0 fails at once.
+  vxFileReader memory("/proc/self/mem");
+  EXPECT_FALSE(memory.OpenFile());
+  EXPECT_TRUE(memory.Undecodable());
+  EXPECT_EQ(memory.errortext, "The file could not be read! FILE: /proc/self/mem");
+  bool damaged = false;
+  EXPECT_EQ(GetOpenFile("/proc/self/mem", false, &damaged), nullptr);
+  EXPECT_TRUE(damaged);
 }

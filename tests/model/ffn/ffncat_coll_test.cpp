@@ -6,8 +6,17 @@
 #include <utility>
 #include <vector>
 
+#include "core/arena.h"
+#include "core/recordio.h"
+#include "core/utils.h"
 #include "support/ffncatpages.h"
+#include "support/tempdir.h"
 #include "sites/ffn/ffncatcoll.h"
+#include "sites/ffn/ffncategory.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -172,6 +181,26 @@ TEST(FFNCatColl, CursorAndDeletion) {
   coll->EmptyCollection();
   EXPECT_EQ(coll->GetNameList(), nullptr);
 }
+
+#ifdef __SANITIZE_ADDRESS__
+// An entry read into the catalogue's store leaves its room there when it is
+// removed: the sanitizer run sees a use of it.
+TEST(FFNCatCollDeathTest, ARemovedEntryOfTheStoreIsPoisoned) {
+  vxtest::ScopedTempDir dir;
+  ASSERT_TRUE(vxSaveTextFile("entry.dat", [](wxTextFile* file) { return Section({"A"})->ItemAtIndex(0)->AddToFile(file); }));
+  vxArena store;
+  vxFFNSCategoryPtr entry = vxFFNSCategory::NewToRead(&store);
+  vxFileReader reader("entry.dat");
+  ASSERT_TRUE(reader.OpenFile());
+  ASSERT_TRUE(entry->GetFromFile(&reader, &store));
+  ASSERT_EQ(entry->GetName(), "A");
+  vxFFNSCategory* const removed = entry.get();
+  EXPECT_FALSE(__asan_address_is_poisoned(removed));
+  entry.reset();
+  EXPECT_TRUE(__asan_address_is_poisoned(removed));
+  EXPECT_DEATH(removed->GetName(), "use-after-poison");
+}
+#endif
 
 TEST(FFNCatColl, FullCopyCopiesEntriesNotMarks) {
   auto coll = Section({"A", "B"});

@@ -112,13 +112,12 @@ wxDateTime ModTime(const struct stat& st) {
   return wxDateTime(wxLongLong(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
 }
 
-// Gives `path` (which must not follow a link) the modification time of st.
-bool CopyModTime(int fd, const std::string& path, const struct stat& st) {
+// Gives `path` (a link stays unfollowed) the modification time of st.
+bool CopyModTime(const std::string& path, const struct stat& st) {
   struct timespec times[2];
   times[0].tv_sec = 0;
   times[0].tv_nsec = UTIME_OMIT;
   times[1] = st.st_mtim;
-  if (fd >= 0) return ::futimens(fd, times) == 0;
   return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
@@ -155,8 +154,8 @@ bool MakeTempDirBeside(const std::string& path, std::string& temp) {
   return false;
 }
 
-// A new file of a random lower-case name in a directory, removed with
-// the object.
+// A new, closed file of a random lower-case name in a directory, removed
+// with the object.
 class ProbeFile {
  public:
   explicit ProbeFile(const std::string& dir) : dir_(dir) {
@@ -164,23 +163,22 @@ class ProbeFile {
     std::random_device seed;
     std::mt19937 pick(seed());
     std::uniform_int_distribution<size_t> letter(0, sizeof letters - 2);
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
       name_ = ".vxprobe-";
       for (int i = 0; i < 12; ++i) name_ += letters[letter(pick)];
-      fd_ = ::open(Path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-      if (fd_ < 0 && errno != EEXIST) break;
+      const int fd = ::open(Path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      made_ = fd >= 0;
+      if (made_) ::close(fd);
+      if (made_ || errno != EEXIST) break;
     }
   }
   ~ProbeFile() {
-    if (fd_ < 0) return;
-    ::close(fd_);
-    ::unlink(Path().c_str());
+    if (made_) ::unlink(Path().c_str());
   }
   ProbeFile(const ProbeFile&) = delete;
   ProbeFile& operator=(const ProbeFile&) = delete;
 
-  bool Made() const { return fd_ >= 0; }
-  int Fd() const { return fd_; }
+  bool Made() const { return made_; }
   const std::string& Name() const { return name_; }
   std::string Path() const { return Join(dir_, name_); }
   std::string UpperName() const {
@@ -193,7 +191,7 @@ class ProbeFile {
  private:
   std::string dir_;
   std::string name_;
-  int fd_ = -1;
+  bool made_ = false;
 };
 
 // The coarsest step file systems keep times in (FAT).
@@ -262,15 +260,13 @@ long vxTreeReader::TimeStep(const std::string& dir) const {
   const ProbeFile probe(dir);
   if (!probe.Made()) return kCoarsestTimeStep;
   // Odd seconds and a fraction no coarser step keeps.
-  struct timespec times[2];
-  times[0].tv_sec = 0;
-  times[0].tv_nsec = UTIME_OMIT;
-  times[1].tv_sec = 1000000001;
-  times[1].tv_nsec = 987654321;
   struct stat st;
-  if (::futimens(probe.Fd(), times) != 0 || LookAt(probe.Path(), st) != 0) return kCoarsestTimeStep;
+  st.st_mtim.tv_sec = 1000000001;
+  st.st_mtim.tv_nsec = 987654321;
+  const struct timespec set_at = st.st_mtim;
+  if (!CopyModTime(probe.Path(), st) || LookAt(probe.Path(), st) != 0) return kCoarsestTimeStep;
   const long long second = 1000000000;
-  const long long set = times[1].tv_sec * second + times[1].tv_nsec;
+  const long long set = set_at.tv_sec * second + set_at.tv_nsec;
   const long long kept = static_cast<long long>(st.st_mtim.tv_sec) * second + st.st_mtim.tv_nsec;
   const long long off = kept > set ? kept - set : set - kept;
   // The coarsest step the time read back is a whole number of, truncated
@@ -696,7 +692,7 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     out = -1;
     ::unlink(temp.c_str());
     if (::symlink(link.c_str(), temp.c_str()) != 0) return fail("Cannot make the link", to, errno);
-    CopyModTime(-1, temp, st);
+    CopyModTime(temp, st);
   } else {
     const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (in < 0) return fail("Cannot read", from, errno);
@@ -729,11 +725,13 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
                          after.st_mtim.tv_sec != st.st_mtim.tv_sec || after.st_mtim.tv_nsec != st.st_mtim.tv_nsec;
     ::close(in);
     if (changed) return failwith("The source file changed while it was copied: '" + Shown(from) + "'");
-    if (::fchmod(out, st.st_mode & 07777) != 0 || !CopyModTime(out, temp, st))
-      return fail("Cannot set the mode or time of", to, errno);
+    if (::fchmod(out, st.st_mode & 07777) != 0) return fail("Cannot set the mode or time of", to, errno);
     const bool flushed = vxFlushAndClose(out);
     out = -1;
     if (!flushed) return fail("Cannot write", to, errno);
+    // Only once the data is written: a FUSE exFAT stick stamps the time
+    // of the last write over a time set before it.
+    if (!CopyModTime(temp, st)) return fail("Cannot set the mode or time of", to, errno);
   }
   // The directory of this name goes only now that its replacement is whole.
   if (entry.replaces) {

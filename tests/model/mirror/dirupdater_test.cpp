@@ -504,9 +504,8 @@ TEST_F(MirrorTest, AFuseFatStickKeepsItsCopiesAndASecondRunCopiesNothing) {
   reader.KeepTimesIn(target, 2000);
   vxDirectoryUpdater updater;
   ASSERT_TRUE(Plan(updater));
-  for (const auto& row : PlanOf(updater)) {
-    if (row.first != "gone.html") EXPECT_NE(row.second, "Deleting") << row.first;
-  }
+  for (const auto& row : PlanOf(updater))
+    EXPECT_TRUE(row.first == "gone.html" || row.second != "Deleting") << row.first;
   EXPECT_EQ(PlanOf(updater), (::Plan{{"Album/", "Copying Over"},
                                       {"Album/a.txt", "Copying Over"},
                                       {"Story.html", "Copying Over"},
@@ -559,11 +558,14 @@ TEST_F(MirrorTest, TimesAreComparedAtTheTargetsStep) {
 // Whatever the user's locale, letters fold by the rules the filters use:
 // under C a stick that folds É/é must not lose the fresh copy of É.html.
 TEST_F(MirrorTest, LettersFoldByFixedRulesUnderAnyLocale) {
+  const std::string kept = "not deleted: the target ignores letter case, so this is ";
+  const std::string upper = "\xc3\x89.html";                // É.html
+  const std::string lower = "\xc3\xa9.html";                // é.html
+  const std::string dir = "\xc5\x81\xc3\xb3" "d\xc5\xba/";  // Łódź/
+  const std::string lowdir = "\xc5\x82\xc3\xb3" "d\xc5\xba/";
+  Remake({upper, dir, dir + "x"}, {lower, lowdir, lowdir + "x"});
   const std::string was = setlocale(LC_ALL, nullptr);
   setlocale(LC_ALL, "C");
-  const std::string kept = "not deleted: the target ignores letter case, so this is ";
-  Remake({"Ã.html", "ÅÃ³dÅº/", "ÅÃ³dÅº/x"},
-         {"Ã©.html", "ÅÃ³dÅº/", "ÅÃ³dÅº/x"});
   {
     vxtest::ScopedTreeReader reader;
     reader.IgnoreCase(true);
@@ -572,15 +574,15 @@ TEST_F(MirrorTest, LettersFoldByFixedRulesUnderAnyLocale) {
     for (const auto& entry : updater.TargetList())
       if (entry->action == vxua_DELETE) ADD_FAILURE() << entry->name << " deleted";
     ASSERT_EQ(updater.TargetCount(), 6u);
-    EXPECT_EQ(updater.TargetList()[3]->note.utf8_string(), kept + "Ã.html");
+    EXPECT_EQ(updater.TargetList()[1]->note.utf8_string(), kept + upper);
+    EXPECT_EQ(updater.TargetList()[4]->note.utf8_string(), kept + dir);
   }
   // Names compared without case: one entry each.
   vxDirectoryUpdater insensitive(false);
-  ASSERT_TRUE(Plan(insensitive));
-  EXPECT_EQ(PlanOf(insensitive), (::Plan{{"Ã.html", "Skipping"},
-                                          {"ÅÃ³dÅº/", "Skipping"},
-                                          {"ÅÃ³dÅº/x", "Skipping"}}));
+  const bool planned = Plan(insensitive);
   setlocale(LC_ALL, was.c_str());
+  ASSERT_TRUE(planned);
+  EXPECT_EQ(PlanOf(insensitive), (::Plan{{upper, "Skipping"}, {dir, "Skipping"}, {dir + "x", "Skipping"}}));
 }
 
 // A download still being written while it is copied: the copy is thrown

@@ -112,11 +112,12 @@ wxDateTime ModTime(const struct stat& st) {
   return wxDateTime(wxLongLong(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
 }
 
-// Gives `path` (a link stays unfollowed) the modification time of st.
+// Gives `path` (a link stays unfollowed) the access and modification
+// times of st. Both: a FUSE exFAT stick told to leave the access time
+// alone stamps the present as the modification time.
 bool CopyModTime(const std::string& path, const struct stat& st) {
   struct timespec times[2];
-  times[0].tv_sec = 0;
-  times[0].tv_nsec = UTIME_OMIT;
+  times[0] = st.st_atim;
   times[1] = st.st_mtim;
   return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
@@ -263,6 +264,7 @@ long vxTreeReader::TimeStep(const std::string& dir) const {
   struct stat st;
   st.st_mtim.tv_sec = 1000000001;
   st.st_mtim.tv_nsec = 987654321;
+  st.st_atim = st.st_mtim;
   const struct timespec set_at = st.st_mtim;
   if (!CopyModTime(probe.Path(), st) || LookAt(probe.Path(), st) != 0) return kCoarsestTimeStep;
   const long long second = 1000000000;
@@ -729,8 +731,8 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     const bool flushed = vxFlushAndClose(out);
     out = -1;
     if (!flushed) return fail("Cannot write", to, errno);
-    // Only once the data is written: a FUSE exFAT stick stamps the time
-    // of the last write over a time set before it.
+    // Only once the data is on the disk, so no late write stamps its own
+    // time over it.
     if (!CopyModTime(temp, st)) return fail("Cannot set the mode or time of", to, errno);
   }
   // The directory of this name goes only now that its replacement is whole.

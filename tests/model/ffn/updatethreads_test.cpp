@@ -363,8 +363,9 @@ TEST_F(UpdateThreads, TheMergeTakesAnIdOnceWhenTheNewListHoldsItTwice) {
   EXPECT_EQ(Ids(*results, 0), (std::vector<unsigned long>{2112, 2111, 2105, 2104, 2103, 2102, 2101}));
 
   vxFFN_NewResCollection other(search.get());
-  ASSERT_TRUE(other.MakeItemCollection(ListingWithIds("D New", {3005, 3004, 3005, 3003, 3004}, "60 | Page 1"),
-                                       Category("D New"), nullptr, error))
+  vxFicLimit none(bundle->GetSearchDate(), 0);
+  ASSERT_TRUE(other.MakeItemCollection(ListingWithIds("C Grows", {3005, 3004, 3005, 3003, 3004}, "60 | Page 1"),
+                                       Category("C Grows"), &none, error))
       << error;
   ASSERT_EQ(Ids(other, 0).size(), 5u);
   EXPECT_EQ(vxMergeNewList(*bundle, *other.GetCurrPointerT(), 1), 2u);

@@ -727,7 +727,10 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
                          after.st_mtim.tv_sec != st.st_mtim.tv_sec || after.st_mtim.tv_nsec != st.st_mtim.tv_nsec;
     ::close(in);
     if (changed) return failwith("The source file changed while it was copied: '" + Shown(from) + "'");
-    if (::fchmod(out, st.st_mode & 07777) != 0) return fail("Cannot set the mode or time of", to, errno);
+    // A target that keeps no modes (FAT through FUSE) refuses them all:
+    // the copy keeps the mode it was made with.
+    if (::fchmod(out, st.st_mode & 07777) != 0 && errno != ENOSYS && errno != ENOTSUP && errno != EPERM)
+      return fail("Cannot set the mode or time of", to, errno);
     const bool flushed = vxFlushAndClose(out);
     out = -1;
     if (!flushed) return fail("Cannot write", to, errno);

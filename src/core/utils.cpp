@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <wctype.h>
 
+#include "core/filewrite.h"
 #include "core/localday.h"
 #include "core/textlines.h"
 #include "core/tracelog.h"
@@ -290,19 +291,6 @@ wxString SysError(const wxString& what, const wxString& path, int err) {
   return what + " '" + path + "': " + wxString(std::strerror(err));
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
-}
-
 // Folder of path (absolute), or empty when path names a folder itself.
 wxString TargetFolder(const wxString& path) {
   wxFileName fn(path);
@@ -339,11 +327,11 @@ bool vxWriteFileSafely(const wxString& path, const std::string& bytes, wxString*
   bool ok = true;
   int err = 0;
   if (existed) (void)::fchmod(fd, old.st_mode & 07777);
-  if (!WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
+  if (!vxWriteAll(fd, bytes.data(), bytes.size())) {
     ok = false;
     err = errno;
-  }
-  if (::close(fd) != 0 && ok) {
+    ::close(fd);
+  } else if (!vxFlushAndClose(fd)) {
     ok = false;
     err = errno;
   }

@@ -130,15 +130,21 @@ void vxLOR_Thread::SendEnd() {
 unsigned vxMergeNewList(vxFFN_UpdateBundle& data, vxFFN_NewItemCollection& list, unsigned next) {
   vxFFNResColl* saved = data.GetResults();
   const int at = data.FindSaved(list.GetCat());
-  if (at >= 0) {
-    // A story published on the search day can pass both newness tests
-    // though the saved search already had it: it is not taken twice.
-    std::unordered_set<unsigned long> held;
+  // A story published on the search day can pass both newness tests
+  // though the saved search already had it, and one the site lists on two
+  // pages comes twice: each is taken once, where it stood first.
+  std::unordered_set<unsigned long> held;
+  if (at >= 0)
     saved->ChangeLocked(static_cast<unsigned>(at), [&held](vxFFNItemCollectionCore* old) {
       for (unsigned i = 0; i < old->GetCount(); ++i) held.insert(old->IdAtIndex(i));
     });
-    for (unsigned i = list.GetCount(); i-- > 0;)
-      if (held.count(list.IdAtIndex(i)) > 0) list.DeleteAtIndex(i);
+  for (unsigned i = 0; i < list.GetCount();) {
+    if (held.insert(list.IdAtIndex(i)).second)
+      ++i;
+    else
+      list.DeleteAtIndex(i);
+  }
+  if (at >= 0) {
     saved->SetCursor(static_cast<unsigned>(at));
     saved->InsertFromNewCollection(list);
   } else {

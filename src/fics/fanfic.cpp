@@ -77,7 +77,9 @@ bool vxFanfic::SetFic(std::unique_ptr<vxFicExtract> newextract, bool basefromtit
 }
 
 bool vxFanfic::SetFileBase(const wxString& base, const wxString& folder, unsigned long guide) {
-  return TakeFileBase(vxSafeFileBase(base), folder, guide);
+  // Typed or derived from the title, a base loses the same characters:
+  // '"', '#', '?', '%' or '&' would break the links between the files.
+  return TakeFileBase(vxSafeFileBase(UBReplace(base, UFNAME_DELIMS)), folder, guide);
 }
 
 bool vxFanfic::SetStoredFileBase(const wxString& base, const wxString& folder, unsigned long guide) {

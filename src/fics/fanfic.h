@@ -33,7 +33,8 @@ class vxFanfic : public wxObject {
 
   // The skeleton the files are rendered through (borrowed; the run keeps it).
   void SetSkeleton(const vxSkeletonFicPart* skeleton) { ficskeleton = skeleton; }
-  // False and nothing changed for an empty base; the base is made safe.
+  // False and nothing changed for an empty base; the base is made safe
+  // and loses the characters of UFNAME_DELIMS, as a title-derived one.
   bool SetFileBase(const wxString& base, const wxString& folder, unsigned long sizeguide);
   // The same for the base a fic's information block names: made bare but
   // not shortened, so the files written under it are the ones updated.

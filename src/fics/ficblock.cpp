@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dirnames.h"
 #include "core/recordio.h"
 #include "fics/fanfic.h"
 #include "fics/ficextracts.h"
@@ -101,16 +102,14 @@ class HtmlWalk {
       refused_.Add(Shown(dir) + "/");
       return true;
     }
+    std::vector<std::string> names;
+    // A folder read only in part: what was read is listed, the folder
+    // named.
+    if (vxReadDirNames(handle, names) != 0) refused_.Add(Shown(dir) + "/");
+    ::closedir(handle);
     std::vector<std::string> folders, html;
-    for (;;) {
-      if (stopped_ && stopped_()) {
-        ::closedir(handle);
-        return false;
-      }
-      const dirent* entry = ::readdir(handle);
-      if (!entry) break;
-      const std::string name = entry->d_name;
-      if (name == "." || name == "..") continue;
+    for (const std::string& name : names) {
+      if (stopped_ && stopped_()) return false;
       const std::string path = dir + "/" + name;
       struct stat st;
       if (::lstat(path.c_str(), &st) != 0) {
@@ -123,7 +122,6 @@ class HtmlWalk {
       else if (S_ISREG(st.st_mode) && IsHtml(name))
         html.push_back(path);
     }
-    ::closedir(handle);
     for (const std::string& folder : folders)
       if (!Folder(folder, false)) return false;
     for (const std::string& path : html) {

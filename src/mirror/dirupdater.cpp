@@ -9,16 +9,20 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
-#include <wctype.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <random>
 #include <string>
 #include <system_error>
 #include <utility>
+
+#include "core/dirnames.h"
+#include "core/filewrite.h"
+#include "core/utils.h"
 
 namespace {
 
@@ -64,8 +68,9 @@ char32_t NextChar(const std::string& s, size_t& i) {
   return c;
 }
 
+// The fixed rules the filters fold by, whatever the user's locale.
 char32_t FoldCase(char32_t c) {
-  return c < 0x110000 ? static_cast<char32_t>(towlower(static_cast<wint_t>(c))) : c;
+  return c < 0x110000 ? static_cast<char32_t>(FoldChar(static_cast<wchar_t>(c))) : c;
 }
 
 std::u32string Folded(const std::string& s) {
@@ -107,13 +112,13 @@ wxDateTime ModTime(const struct stat& st) {
   return wxDateTime(wxLongLong(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
 }
 
-// Gives `path` (which must not follow a link) the modification time of st.
-bool CopyModTime(int fd, const std::string& path, const struct stat& st) {
+// Gives `path` (a link stays unfollowed) the access and modification
+// times of st. Both: a FUSE exFAT stick told to leave the access time
+// alone stamps the present as the modification time.
+bool CopyModTime(const std::string& path, const struct stat& st) {
   struct timespec times[2];
-  times[0].tv_sec = 0;
-  times[0].tv_nsec = UTIME_OMIT;
+  times[0] = st.st_atim;
   times[1] = st.st_mtim;
-  if (fd >= 0) return ::futimens(fd, times) == 0;
   return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
@@ -150,6 +155,49 @@ bool MakeTempDirBeside(const std::string& path, std::string& temp) {
   return false;
 }
 
+// A new, closed file of a random lower-case name in a directory, removed
+// with the object.
+class ProbeFile {
+ public:
+  explicit ProbeFile(const std::string& dir) : dir_(dir) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937 pick(seed());
+    std::uniform_int_distribution<size_t> letter(0, sizeof letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      name_ = ".vxprobe-";
+      for (int i = 0; i < 12; ++i) name_ += letters[letter(pick)];
+      const int fd = ::open(Path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      made_ = fd >= 0;
+      if (made_) ::close(fd);
+      if (made_ || errno != EEXIST) break;
+    }
+  }
+  ~ProbeFile() {
+    if (made_) ::unlink(Path().c_str());
+  }
+  ProbeFile(const ProbeFile&) = delete;
+  ProbeFile& operator=(const ProbeFile&) = delete;
+
+  bool Made() const { return made_; }
+  const std::string& Name() const { return name_; }
+  std::string Path() const { return Join(dir_, name_); }
+  std::string UpperName() const {
+    std::string upper = name_;
+    for (char& c : upper)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+  }
+
+ private:
+  std::string dir_;
+  std::string name_;
+  bool made_ = false;
+};
+
+// The coarsest step file systems keep times in (FAT).
+constexpr long kCoarsestTimeStep = 2000;
+
 class FileSystemReader : public vxTreeReader {};
 
 const FileSystemReader kFileSystem;
@@ -185,41 +233,51 @@ int vxTreeReader::LookAt(const std::string& path, struct stat& st) const {
 int vxTreeReader::ReadNames(const std::string& dir, std::vector<std::string>& names) const {
   DIR* handle = ::opendir(dir.c_str());
   if (!handle) return errno;
-  int err = 0;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(handle);
-    if (!entry) {
-      err = errno;
-      break;
-    }
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
+  const int err = vxReadDirNames(handle, names);
   ::closedir(handle);
   return err;
 }
 
+ssize_t vxTreeReader::ReadSome(int fd, const std::string&, char* buffer, size_t size) const {
+  return ::read(fd, buffer, size);
+}
+
 bool vxTreeReader::IgnoresCase(const std::string& dir) const {
-  std::string probe;
-  int fd = -1;
-  if (!MakeTempBeside(Join(dir, "probe"), probe, fd)) return true;
-  ::close(fd);
-  // The pattern's letters are lower case: look for the name in upper case.
-  std::string upper = probe;
-  const size_t base = upper.rfind('/') + 1;
-  std::transform(upper.begin() + static_cast<std::ptrdiff_t>(base), upper.end(),
-                 upper.begin() + static_cast<std::ptrdiff_t>(base),
-                 [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
-  struct stat made;
-  struct stat found;
-  bool ignores = true;
-  if (::lstat(probe.c_str(), &made) == 0) {
-    ignores = upper != probe && ::lstat(upper.c_str(), &found) == 0 && found.st_ino == made.st_ino &&
-              found.st_dev == made.st_dev;
+  const ProbeFile probe(dir);
+  if (!probe.Made()) return true;
+  struct stat st;
+  const int err = LookAt(Join(dir, probe.UpperName()), st);
+  if (err == ENOENT) return false;
+  std::vector<std::string> names;
+  if (err != 0 || ReadNames(dir, names) != 0) return true;
+  // Both spellings listed: two files after all.
+  const auto listed = [&names](const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  return !(listed(probe.Name()) && listed(probe.UpperName()));
+}
+
+long vxTreeReader::TimeStep(const std::string& dir) const {
+  const ProbeFile probe(dir);
+  if (!probe.Made()) return kCoarsestTimeStep;
+  // Odd seconds and a fraction no coarser step keeps.
+  struct stat st;
+  st.st_mtim.tv_sec = 1000000001;
+  st.st_mtim.tv_nsec = 987654321;
+  st.st_atim = st.st_mtim;
+  const struct timespec set_at = st.st_mtim;
+  if (!CopyModTime(probe.Path(), st) || LookAt(probe.Path(), st) != 0) return kCoarsestTimeStep;
+  const long long second = 1000000000;
+  const long long set = set_at.tv_sec * second + set_at.tv_nsec;
+  const long long kept = static_cast<long long>(st.st_mtim.tv_sec) * second + st.st_mtim.tv_nsec;
+  const long long off = kept > set ? kept - set : set - kept;
+  // The coarsest step the time read back is a whole number of, truncated
+  // or rounded to it; a finer time than milliseconds is kept exactly.
+  for (const long step : {kCoarsestTimeStep, 1000L, 100L, 10L}) {
+    const long long nanos = step * 1000000LL;
+    if (kept % nanos == 0 && off < nanos) return step;
   }
-  ::unlink(probe.c_str());
-  return ignores;
+  return off < 1000000 ? 1 : kCoarsestTimeStep;
 }
 
 const vxTreeReader& vxTreeReader::Current() { return *reader_in_use.load(); }
@@ -402,6 +460,7 @@ bool vxDirectoryUpdater::LoadTarget(const wxString& root, const std::function<bo
   ClearList(true);
   if (!LoadList(root, targetlist, stopped)) return false;
   targetignorescase_ = Reader().IgnoresCase(Bare(Native(root)));
+  targettimestep_ = Reader().TimeStep(Bare(Native(root)));
   targetloaded = true;
   targetroot = root;
   return true;
@@ -477,7 +536,7 @@ bool vxDirectoryUpdater::CompareSourceAndTarget() {
     }
     const vxFileInfo& target = *targetlist[tindex++];
     const bool same = source.isdir || (source.islink == target.islink &&
-                                       source.modtime.GetValue() == target.modtime.GetValue());
+                                       (source.modtime - target.modtime).GetValue().Abs() < targettimestep_);
     plan.push_back(source.MakeNewCopy(from, !same));
     plan.back()->action = same ? vxua_SKIP : vxua_UPDATE;
   }
@@ -635,7 +694,7 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     out = -1;
     ::unlink(temp.c_str());
     if (::symlink(link.c_str(), temp.c_str()) != 0) return fail("Cannot make the link", to, errno);
-    CopyModTime(-1, temp, st);
+    CopyModTime(temp, st);
   } else {
     const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (in < 0) return fail("Cannot read", from, errno);
@@ -644,8 +703,9 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
       return failwith("Not a regular file, directory or link: '" + Shown(from) + "'");
     }
     char buffer[65536];
+    off_t copied = 0;
     for (;;) {
-      const ssize_t got = ::read(in, buffer, sizeof buffer);
+      const ssize_t got = Reader().ReadSome(in, from, buffer, sizeof buffer);
       if (got == 0) break;
       if (got < 0) {
         if (errno == EINTR) continue;
@@ -653,23 +713,30 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
         ::close(in);
         return fail("Cannot read", from, err);
       }
-      for (ssize_t done = 0; done < got;) {
-        const ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-          const int err = put < 0 ? errno : ENOSPC;
-          ::close(in);
-          return fail("Cannot write", to, err);
-        }
-        done += put;
+      if (!vxWriteAll(out, buffer, static_cast<size_t>(got))) {
+        const int err = errno;
+        ::close(in);
+        return fail("Cannot write", to, err);
       }
+      copied += got;
     }
+    // A file still being written (a download) would land torn: the next
+    // run copies it again.
+    struct stat after;
+    const bool changed = ::fstat(in, &after) != 0 || after.st_size != st.st_size || copied != st.st_size ||
+                         after.st_mtim.tv_sec != st.st_mtim.tv_sec || after.st_mtim.tv_nsec != st.st_mtim.tv_nsec;
     ::close(in);
-    if (::fchmod(out, st.st_mode & 07777) != 0 || !CopyModTime(out, temp, st))
+    if (changed) return failwith("The source file changed while it was copied: '" + Shown(from) + "'");
+    // A target that keeps no modes (FAT through FUSE) refuses them all:
+    // the copy keeps the mode it was made with.
+    if (::fchmod(out, st.st_mode & 07777) != 0 && errno != ENOSYS && errno != ENOTSUP && errno != EPERM)
       return fail("Cannot set the mode or time of", to, errno);
-    const int closed = ::close(out);
+    const bool flushed = vxFlushAndClose(out);
     out = -1;
-    if (closed != 0) return fail("Cannot write", to, errno);
+    if (!flushed) return fail("Cannot write", to, errno);
+    // Only once the data is on the disk, so no late write stamps its own
+    // time over it.
+    if (!CopyModTime(temp, st)) return fail("Cannot set the mode or time of", to, errno);
   }
   // The directory of this name goes only now that its replacement is whole.
   if (entry.replaces) {

@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <functional>
 #include <memory>
@@ -64,10 +65,22 @@ class vxTreeReader {
   virtual int LookAt(const std::string& path, struct stat& st) const;
   // 0 with every name in the directory but "." and "..", or the error number.
   virtual int ReadNames(const std::string& dir, std::vector<std::string>& names) const;
+  // read(2) from the open source file at `path`, for a copy.
+  virtual ssize_t ReadSome(int fd, const std::string& path, char* buffer, size_t size) const;
+
+  // The probes below work with a temporary file of a random lower-case
+  // name in the directory, looked at through LookAt and ReadNames.
   // Whether the directory treats names that differ only in letter case as
-  // one name, found with a temporary file; a directory that cannot take
-  // the probe counts as ignoring case.
-  virtual bool IgnoresCase(const std::string& dir) const;
+  // one name: the file is found under its upper-case spelling and not
+  // listed twice. Inode numbers tell nothing (FAT through FUSE gives each
+  // spelling its own). A directory that cannot take the probe counts as
+  // ignoring case.
+  bool IgnoresCase(const std::string& dir) const;
+  // The step, in milliseconds, in which the directory keeps modification
+  // times (FAT: 2000): a time of odd seconds and a fraction is set and
+  // read back. A directory that cannot take the probe counts as the
+  // coarsest, 2000.
+  long TimeStep(const std::string& dir) const;
 
   // The reader in use; Use(nullptr) puts the file system's own back.
   static const vxTreeReader& Current();
@@ -173,6 +186,9 @@ class vxDirectoryUpdater {
   // The target treats names that differ in letter case as one (a FAT
   // stick): no entry that is a source entry under such a name is deleted.
   bool targetignorescase_ = false;
+  // The step of the target's file times, in milliseconds: times closer
+  // than that are the same.
+  long targettimestep_ = 1;
   // On such a target: the source's paths by their case-folded form.
   std::unordered_map<std::u32string, const vxFileInfo*> sourcebyfolded_;
   wxString lasterror;

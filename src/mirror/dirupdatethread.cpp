@@ -28,7 +28,10 @@ wxThread::ExitCode vxDirUpdate_Thread::Entry() {
   running = true;
   const bool ready = Startup();
   Sleep(1000);
-  if (ready && DoUpdateActions()) SendEnd();
+  if (ready && DoUpdateActions()) {
+    claim_.reset();
+    SendEnd();
+  }
   claim_.reset();
   running = false;
   return nullptr;
@@ -41,6 +44,7 @@ void vxDirUpdate_Thread::SendDone(vxDown::ResultAction action) {
 }
 
 void vxDirUpdate_Thread::SendFailure(const wxString& path, const wxString& reason) {
+  claim_.reset();
   vxThreadEvent event = MakeEvent(vx_DOWNL_PEND_EVENT);
   event.SetResAction(vxDown::vxra_FAILED);
   event.SetStrings(path, " " + reason);
@@ -72,10 +76,12 @@ bool vxDirUpdate_Thread::Startup() {
 
 bool vxDirUpdate_Thread::PreparationFailed(const wxString& what) {
   if (halted_) return false;
-  if (updater->LastError().empty())
+  if (updater->LastError().empty()) {
+    claim_.reset();
     SendDone(vxDown::vxra_FAILED);
-  else
+  } else {
     SendFailure(what, updater->LastError());
+  }
   return false;
 }
 
@@ -83,6 +89,7 @@ bool vxDirUpdate_Thread::Halted() {
   if (halted_) return true;
   if (!pauser || !pauser->PauseHaltCheck()) return false;
   halted_ = true;
+  claim_.reset();
   SendHalt();
   return true;
 }

@@ -27,7 +27,9 @@ class vxDirUpdate_Thread : public vxCoreThread {
   bool SetDirectories(const wxString& sourceDir, const wxString& targetDir, wxEvtHandler* handler,
                       int handlerId, vxNewPauser* gate);
   // Keeps every other run out of both trees until this run's last step;
-  // false when another run holds one of them.
+  // false when another run holds one of them. The claim goes before the
+  // event that ends the run (done, failed or halted) is posted, so a Start
+  // that event enables again finds both trees free.
   bool ClaimDirectories();
   ExitCode Entry() override;
   void SendDone(vxDown::ResultAction action) override;

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/utils.h"
+
 namespace fs = std::filesystem;
 
 namespace vxtest {
@@ -139,10 +141,48 @@ void ScopedTreeReader::CannotEnter(const std::string& dir) { unenterable_.push_b
 
 void ScopedTreeReader::CannotRead(const std::string& dir) { unreadable_.push_back(dir); }
 
+void ScopedTreeReader::GrowWhileRead(const std::string& path, const std::string& more) {
+  growing_ = path;
+  more_ = more;
+  grown_ = false;
+}
+
 int ScopedTreeReader::LookAt(const std::string& path, struct stat& st) const {
   for (const std::string& dir : unenterable_)
     if (Below(path, dir)) return EACCES;
-  return vxTreeReader::LookAt(path, st);
+  int err = vxTreeReader::LookAt(path, st);
+  const size_t slash = path.rfind('/');
+  if (err == ENOENT && ignorescase_ && slash != std::string::npos) {
+    const std::string dir = path.substr(0, slash);
+    const wxString wanted = FoldCase(wxString::FromUTF8(path.substr(slash + 1)));
+    std::vector<std::string> names;
+    if (vxTreeReader::ReadNames(dir, names) == 0)
+      for (const std::string& name : names)
+        if (FoldCase(wxString::FromUTF8(name)) == wanted && vxTreeReader::LookAt(dir + "/" + name, st) == 0) {
+          st.st_ino += 1000003;  // this spelling's own number
+          err = 0;
+          break;
+        }
+  }
+  if (err == 0 && timestep_ > 0 && Below(path, steppeddir_)) {
+    const long long step = timestep_ * 1000000LL;
+    const long long nanos = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    const long long kept = nanos - nanos % step;
+    st.st_mtim.tv_sec = static_cast<time_t>(kept / 1000000000LL);
+    st.st_mtim.tv_nsec = static_cast<long>(kept % 1000000000LL);
+  }
+  return err;
+}
+
+ssize_t ScopedTreeReader::ReadSome(int fd, const std::string& path, char* buffer, size_t size) const {
+  const ssize_t got = vxTreeReader::ReadSome(fd, path, buffer, size);
+  if (path == growing_ && !grown_) {
+    grown_ = true;
+    std::ofstream(path, std::ios::binary | std::ios::app) << more_;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) SetTime(path, st.st_mtim.tv_sec + 7);
+  }
+  return got;
 }
 
 int ScopedTreeReader::ReadNames(const std::string& dir, std::vector<std::string>& names) const {
@@ -150,8 +190,6 @@ int ScopedTreeReader::ReadNames(const std::string& dir, std::vector<std::string>
     if (dir == shut) return EACCES;
   return vxTreeReader::ReadNames(dir, names);
 }
-
-bool ScopedTreeReader::IgnoresCase(const std::string&) const { return ignorescase_; }
 
 std::string MakeDir(const std::string& name) {
   const std::string path = (fs::current_path() / name).string();

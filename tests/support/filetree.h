@@ -45,7 +45,9 @@ class MirrorOutcome {
 
 // While it lives, the mirror looks at the user's folders through it: the
 // chosen entries cannot be looked at, as in a folder that can be read but
-// not entered, whatever the tests' user may do.
+// not entered, whatever the tests' user may do; or the folders answer as
+// a FAT stick mounted through FUSE does; or a source file grows while it
+// is copied.
 class ScopedTreeReader : public vxTreeReader {
  public:
   ScopedTreeReader();
@@ -54,17 +56,33 @@ class ScopedTreeReader : public vxTreeReader {
   void CannotEnter(const std::string& dir);
   // Listing `dir` fails with EACCES.
   void CannotRead(const std::string& dir);
-  // What the case probe answers for every directory.
+  // A name is found under any spelling of its letters' case, listed once
+  // under the one it was made with, each spelling with an inode number of
+  // its own (FAT through FUSE); with false, as the file system answers.
   void IgnoreCase(bool ignores) { ignorescase_ = ignores; }
+  // Modification times of the entries below `dir` are read back cut to
+  // whole steps of `ms` (0: as they are).
+  void KeepTimesIn(const std::string& dir, long ms) {
+    steppeddir_ = dir;
+    timestep_ = ms;
+  }
+  // After the first read from the file at `path`, `more` is appended to it
+  // and its time moves on, as a download still being written.
+  void GrowWhileRead(const std::string& path, const std::string& more);
 
   int LookAt(const std::string& path, struct stat& st) const override;
   int ReadNames(const std::string& dir, std::vector<std::string>& names) const override;
-  bool IgnoresCase(const std::string& dir) const override;
+  ssize_t ReadSome(int fd, const std::string& path, char* buffer, size_t size) const override;
 
  private:
   std::vector<std::string> unenterable_;
   std::vector<std::string> unreadable_;
   bool ignorescase_ = false;
+  std::string steppeddir_;
+  long timestep_ = 0;
+  std::string growing_;
+  std::string more_;
+  mutable bool grown_ = false;
 };
 
 }  // namespace vxtest

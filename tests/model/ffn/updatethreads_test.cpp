@@ -338,6 +338,41 @@ TEST_F(UpdateThreads, TheMergeNeverTakesAnIdTheSavedListHolds) {
   EXPECT_EQ(results->GetLimit(0), 2111u);
 }
 
+// A story the site lists on two pages while it moves up comes twice in
+// one new list: the merge takes it once, where it stood first, into a
+// saved list and into a new one alike.
+TEST_F(UpdateThreads, TheMergeTakesAnIdOnceWhenTheNewListHoldsItTwice) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.TheMergeTakesAnIdOnceWhenTheNewListHoldsItTwice",
+                                      {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  wxString error;
+  results = std::make_unique<vxFFNResColl>(search.get());
+  ASSERT_TRUE(results->CreateItemCollection(ListingPage("B Three", 2105, "60 | Page 1"), Category("B Three"), error))
+      << error;
+  display.Pump();
+  bundle->Borrow(search.get(), results.get(), wxDateTime(1, wxDateTime::Jan, 2000));
+  vxFFN_NewResCollection found(search.get());
+  vxFicLimit limit(bundle->GetSearchDate(), bundle->GetIDLimit(0));
+  ASSERT_TRUE(found.MakeItemCollection(ListingWithIds("B Three", {2112, 2111, 2112, 2105, 2104}, "60 | Page 1"),
+                                       Category("B Three"), &limit, error))
+      << error;
+  ASSERT_EQ(Ids(found, 0), (std::vector<unsigned long>{2112, 2111, 2112}));
+  EXPECT_EQ(vxMergeNewList(*bundle, *found.GetCurrPointerT(), 0), 1u);
+  EXPECT_EQ(Ids(*results, 0), (std::vector<unsigned long>{2112, 2111, 2105, 2104, 2103, 2102, 2101}));
+
+  vxFFN_NewResCollection other(search.get());
+  vxFicLimit none(bundle->GetSearchDate(), 0);
+  ASSERT_TRUE(other.MakeItemCollection(ListingWithIds("C Grows", {3005, 3004, 3005, 3003, 3004}, "60 | Page 1"),
+                                       Category("C Grows"), &none, error))
+      << error;
+  ASSERT_EQ(Ids(other, 0).size(), 5u);
+  EXPECT_EQ(vxMergeNewList(*bundle, *other.GetCurrPointerT(), 1), 2u);
+  ASSERT_EQ(results->NumSCats(), 2u);
+  EXPECT_EQ(Ids(*results, 1), (std::vector<unsigned long>{3005, 3004, 3003}));
+}
+
 // Phase 1: lists with stories go to the display one by one, empty ones in
 // batches of at most ten; then the display switches to inserting.
 TEST_F(UpdateThreads, ReplayBatchesEmptyListsAroundTheFullOnes) {

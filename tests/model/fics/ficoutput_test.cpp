@@ -198,6 +198,21 @@ TEST_F(FicFiles, RefusalsAndFailedWrites) {
   EXPECT_FALSE(fic->GetFileBase().StartsWith("."));
 }
 
+// A typed base loses what a title-derived one loses: '"', '#', '?', '%'
+// and '&' would break the links between the files of a fic.
+TEST_F(FicFiles, ATypedBaseLosesWhatATitleBaseLoses) {
+  for (const wxString typed : {"Q&A #1?", "100% \"True\"", "a/b:c"}) {
+    SCOPED_TRACE(typed.utf8_string());
+    vxFanfic fic(vxft_FFN);
+    ASSERT_TRUE(fic.SetFileBase(typed, TempPath(), 10));
+    auto titled = std::make_unique<vxFicExtract_FFN>();
+    titled->fic_title = typed;
+    vxFanfic fromtitle(std::move(titled));
+    EXPECT_EQ(fic.GetFileBase(), fromtitle.GetFileBase());
+    for (const char bad : {'"', '#', '?', '%', '&', '/'}) EXPECT_EQ(fic.GetFileBase().Find(bad), wxNOT_FOUND);
+  }
+}
+
 // Titles that fill the cap in any script leave room for the numbered
 // endings and the safe write's temporary name.
 TEST_F(FicFiles, LongTitlesInAnyScriptAreWritten) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "fics_testsupport.h"
 #include "net/pauser.h"
 #include "sites/ffn/ffnficextract.h"
+#include "support/dirfault.h"
 #include "support/eventrecorder.h"
 #include "support/filetree.h"
 #include "support/progresswords.h"
@@ -556,4 +558,19 @@ TEST(FicBlock, ListingNamesWhatItCannotUse) {
   EXPECT_TRUE(listed.finished);
   EXPECT_EQ(listed.found, (V{"good.html"}));
   EXPECT_EQ(listed.refused, (V{"caf\\351.html", "d\\377/in.html"}));
+}
+
+// A folder that fails part way through its reading (a failing disk, a
+// network folder) is named, as a folder that cannot be opened is; what
+// was read of it is listed.
+TEST(FicBlock, ListingNamesAFolderItCouldNotReadToTheEnd) {
+  vxtest::ScopedTempDir dir;
+  vxtest::MakeTree(dir.Path(), {"a.html", "sub/b.html", "sub/c.html", "sub/d.html", "sub/e.html"});
+  const vxtest::DirReadFault fault(std::filesystem::canonical(dir.Path() + "/sub").string(), 3);
+  const Listed listed = ListBelow(dir.Path());
+  EXPECT_TRUE(listed.finished);
+  EXPECT_EQ(listed.refused, (V{"sub/"}));
+  ASSERT_FALSE(listed.found.empty());
+  EXPECT_EQ(listed.found.front(), "a.html");
+  EXPECT_LT(listed.found.size(), 5u);
 }

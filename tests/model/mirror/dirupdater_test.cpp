@@ -2,6 +2,7 @@
 
 #include <wx/filename.h>
 
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include "mirror/dirupdater.h"
 #include "support/filetree.h"
+#include "support/syncwatch.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;
@@ -459,6 +461,165 @@ TEST_F(MirrorTest, TheCaseProbeFindsThisTargetMindsCaseAndLeavesNothingBehind) {
   EXPECT_EQ(DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0"}));
   // A folder that cannot take the probe counts as ignoring case.
   EXPECT_TRUE(vxTreeReader::Current().IgnoresCase(target + "/missing"));
+}
+
+// FAT or exFAT through FUSE: each spelling of a name has its own inode
+// number, yet it is one file; and times are kept in 2-second steps.
+TEST_F(MirrorTest, TheProbesSeeAFuseFatTargetAsItIs) {
+  MakeTree(target, {"a"});
+  const struct {
+    const char* name;
+    bool fat;
+    long step;  // the step the reader keeps times in, 0 for the file system's own
+    bool ignorescase;
+    long found;
+  } cases[] = {
+      {"FAT through FUSE", true, 2000, true, 2000},
+      {"exFAT through FUSE, whole seconds", true, 1000, true, 1000},
+      {"a target keeping hundredths", false, 10, false, 10},
+      {"this machine's file system", false, 0, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vxtest::ScopedTreeReader reader;
+    reader.IgnoreCase(c.fat);
+    reader.KeepTimesIn(target, c.step);
+    EXPECT_EQ(vxTreeReader::Current().IgnoresCase(target), c.ignorescase);
+    EXPECT_EQ(vxTreeReader::Current().TimeStep(target), c.found);
+    EXPECT_EQ(DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0"}));
+  }
+  // A folder that cannot take the probes: the safe answers.
+  EXPECT_TRUE(vxTreeReader::Current().IgnoresCase(target + "/missing"));
+  EXPECT_EQ(vxTreeReader::Current().TimeStep(target + "/missing"), 2000);
+}
+
+// The stick of the report: "story.html" and "album/" written before as
+// the copies of "Story.html" and "Album/"; then a second run over files
+// whose times the stick cut to 2 seconds copies nothing.
+TEST_F(MirrorTest, AFuseFatStickKeepsItsCopiesAndASecondRunCopiesNothing) {
+  MakeTree(source, {"Story.html@1000000001", "Album/", "Album/a.txt@1000000003", "new.html@1000000005"});
+  MakeTree(target, {"story.html@1000000000", "album/", "album/a.txt@1000000002", "gone.html"});
+  vxtest::ScopedTreeReader reader;
+  reader.IgnoreCase(true);
+  reader.KeepTimesIn(target, 2000);
+  vxDirectoryUpdater updater;
+  ASSERT_TRUE(Plan(updater));
+  for (const auto& row : PlanOf(updater))
+    EXPECT_TRUE(row.first == "gone.html" || row.second != "Deleting") << row.first;
+  EXPECT_EQ(PlanOf(updater), (::Plan{{"Album/", "Copying Over"},
+                                      {"Album/a.txt", "Copying Over"},
+                                      {"Story.html", "Copying Over"},
+                                      {"album/", "Skipping"},
+                                      {"album/a.txt", "Skipping"},
+                                      {"gone.html", "Deleting"},
+                                      {"new.html", "Copying Over"},
+                                      {"story.html", "Skipping"}}));
+  // Copied by a run, the files come back with their times cut: unchanged.
+  Remake({"Story.html@1000000001", "Album/", "Album/a.txt@1000000003", "b@1000000004"},
+         {"b@1000000000"});
+  vxDirectoryUpdater first;
+  ASSERT_TRUE(Plan(first));
+  EXPECT_EQ(Steps(first), (std::pair<std::string, std::string>()));
+  vxDirectoryUpdater second;
+  ASSERT_TRUE(Plan(second));
+  EXPECT_EQ(PlanOf(second), (::Plan{{"Album/", "Skipping"},
+                                     {"Album/a.txt", "Skipping"},
+                                     {"Story.html", "Skipping"},
+                                     {"b", "Skipping"}}));
+}
+
+// Times closer than the target's step are one time; further apart they
+// differ either way.
+TEST_F(MirrorTest, TimesAreComparedAtTheTargetsStep) {
+  const struct {
+    long step;
+    const char* source;
+    const char* target;
+    const char* action;
+  } cases[] = {
+      {2000, "f@1000000001", "f@1000000000", "Skipping"},
+      {2000, "f@1000000004", "f@1000000000", "Updating"},
+      {2000, "f@999999996", "f@1000000000", "Updating"},
+      {1000, "f@1000000001", "f@1000000000", "Updating"},
+      {0, "f@1000000001", "f@1000000000", "Updating"},
+      {0, "f@1000000000", "f@1000000000", "Skipping"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " over " + c.target);
+    Remake({c.source}, {c.target});
+    vxtest::ScopedTreeReader reader;
+    reader.KeepTimesIn(target, c.step);
+    vxDirectoryUpdater updater;
+    ASSERT_TRUE(Plan(updater));
+    EXPECT_EQ(PlanOf(updater), (::Plan{{"f", c.action}}));
+  }
+}
+
+// Whatever the user's locale, letters fold by the rules the filters use:
+// under C a stick that folds É/é must not lose the fresh copy of É.html.
+TEST_F(MirrorTest, LettersFoldByFixedRulesUnderAnyLocale) {
+  const std::string kept = "not deleted: the target ignores letter case, so this is ";
+  const std::string upper = "\xc3\x89.html";                // É.html
+  const std::string lower = "\xc3\xa9.html";                // é.html
+  const std::string dir = "\xc5\x81\xc3\xb3" "d\xc5\xba/";  // Łódź/
+  const std::string lowdir = "\xc5\x82\xc3\xb3" "d\xc5\xba/";
+  Remake({upper, dir, dir + "x"}, {lower, lowdir, lowdir + "x"});
+  const std::string was = setlocale(LC_ALL, nullptr);
+  setlocale(LC_ALL, "C");
+  {
+    vxtest::ScopedTreeReader reader;
+    reader.IgnoreCase(true);
+    vxDirectoryUpdater updater;
+    ASSERT_TRUE(Plan(updater));
+    for (const auto& entry : updater.TargetList())
+      if (entry->action == vxua_DELETE) ADD_FAILURE() << entry->name << " deleted";
+    ASSERT_EQ(updater.TargetCount(), 6u);
+    EXPECT_EQ(updater.TargetList()[1]->note.utf8_string(), kept + upper);
+    EXPECT_EQ(updater.TargetList()[4]->note.utf8_string(), kept + dir);
+  }
+  // Names compared without case: one entry each.
+  vxDirectoryUpdater insensitive(false);
+  const bool planned = Plan(insensitive);
+  setlocale(LC_ALL, was.c_str());
+  ASSERT_TRUE(planned);
+  EXPECT_EQ(PlanOf(insensitive), (::Plan{{upper, "Skipping"}, {dir, "Skipping"}, {dir + "x", "Skipping"}}));
+}
+
+// A download still being written while it is copied: the copy is thrown
+// away, the item fails naming the file, and the next run copies it.
+TEST_F(MirrorTest, ASourceFileThatChangesWhileCopiedFailsItsItem) {
+  MakeTree(source, {"a", "dl.html=part one"});
+  MakeTree(target, {"dl.html=old@5"});
+  {
+    vxtest::ScopedTreeReader reader;
+    reader.GrowWhileRead(source + "/dl.html", " and part two");
+    vxDirectoryUpdater updater;
+    ASSERT_TRUE(Plan(updater));
+    const auto failure = Run(updater);
+    EXPECT_EQ(failure.first, "dl.html");
+    EXPECT_NE(failure.second.find("changed while it was copied: '" + source + "/dl.html'"), std::string::npos)
+        << failure.second;
+    EXPECT_EQ(DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0", "dl.html =old @5.0"}));
+  }
+  vxDirectoryUpdater next;
+  ASSERT_TRUE(Plan(next));
+  EXPECT_EQ(PlanOf(next), (::Plan{{"a", "Skipping"}, {"dl.html", "Updating"}}));
+  EXPECT_EQ(Run(next), (std::pair<std::string, std::string>()));
+  EXPECT_EQ(DescribeTree(target), DescribeTree(source));
+}
+
+// A copy is on the disk before it takes its place, as the safe file
+// writer's files are.
+TEST_F(MirrorTest, CopiesAreFlushedBeforeTheyAreRenamedIntoPlace) {
+  MakeTree(source, {"f", "d/", "d/g"});
+  vxDirectoryUpdater updater;
+  ASSERT_TRUE(Plan(updater));
+  const vxtest::SyncWatch watch;
+  EXPECT_EQ(Run(updater), (std::pair<std::string, std::string>()));
+  std::vector<std::string> dirs;
+  for (const std::string& path : watch.Paths())
+    if (path.find("/.vxmirror-") != std::string::npos) dirs.push_back(path.substr(0, path.rfind('/')));
+  EXPECT_EQ(dirs, (std::vector<std::string>{target + "/d", target})) << ::testing::PrintToString(watch.Paths());
 }
 
 TEST_F(MirrorTest, SourceFileNamesAreNotExpanded) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -206,6 +208,46 @@ TEST_F(MirrorThreadTest, ARunKeepsItsTreesFromOtherRunsUntilItsEnd) {
   // A run lets go of its trees when it ends.
   RunMirror(source);
   EXPECT_TRUE(second.ClaimDirectories());
+}
+
+// The panel enables Start again at the event that ends a run: by then the
+// run has let go of its trees, however it ended.
+TEST_F(MirrorThreadTest, TheTreesAreFreeWhenTheEndIsPosted) {
+  const auto failed = [this] {
+    const auto outcomes = Outcomes();
+    return !outcomes.empty() && outcomes.back() == vxDown::vxra_FAILED;
+  };
+  const auto ended = [this](wxEventType type) { return [this, type] { return !Of(type).empty(); }; };
+  vxNewPauser gate(&recorder, 77);
+  const struct {
+    const char* name;
+    std::function<bool()> end;
+    std::function<void(vxtest::ScopedTreeReader&)> spoil;
+    int stopAt;  // the listing of the source stops the run
+  } cases[] = {
+      {"done", ended(vx_DOWNL_END_EVENT), {}, 0},
+      {"failed listing", failed, [this](vxtest::ScopedTreeReader& r) { r.CannotRead(target); }, 0},
+      {"failed entry", failed, [this](vxtest::ScopedTreeReader&) { ASSERT_EQ(mkfifo((source + "/p").c_str(), 0600), 0); },
+       0},
+      {"halted", ended(vx_DOWNL_PHALT_EVENT), {}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder.Clear();
+    vxtest::MakeTree(source, {"a"});
+    StoppingReader reader(gate, source, c.stopAt);
+    if (c.spoil) c.spoil(reader);
+    auto thread = std::make_unique<vxDirUpdate_Thread>();
+    ASSERT_TRUE(thread->SetDirectories(wxString::FromUTF8(source), wxString::FromUTF8(target), &recorder, 77,
+                                       c.stopAt ? &gate : nullptr));
+    ASSERT_TRUE(thread->ClaimDirectories());
+    ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+    thread.release();  // deletes itself
+    ASSERT_TRUE(recorder.WaitUntil(c.end, 30000));
+    EXPECT_NE(vxMirrorClaim::Take(wxString::FromUTF8(source), wxString::FromUTF8(target)), nullptr);
+    ASSERT_TRUE(recorder.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 30000));
+    ::unlink((source + "/p").c_str());
+  }
 }
 
 TEST_F(MirrorThreadTest, AStopEndsTheRunBeforeTheNextEntry) {

@@ -109,7 +109,7 @@ void vxDownThreadCore::SendDone(vxDown::ResultAction action) {
   vxThreadEvent event = MakeEvent(vx_DOWNL_PEND_EVENT);
   event.SetResAction(action);
   if (action != vxDown::vxra_DONE) {
-    event.SetError(fetchresult);
+    event.SetError(fetchresult, trouble);
     if (!errortext.empty()) event.SetString2(errortext);
   }
   Post(event);
@@ -230,6 +230,7 @@ bool vxDownThreadCore::HandleCore() {
 bool vxDownThreadCore::WriteOrReport() {
   if (ProcessAndWrite()) return true;
   fetchresult = vxDown::vxfr_OTHER;
+  trouble = vxDown::FetchTrouble();  // the pages came; writing them failed
   SendDone(vxDown::vxra_FAILED);
   return false;
 }

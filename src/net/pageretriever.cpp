@@ -10,6 +10,7 @@
 #include <ctime>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "core/globalsettings.h"
 #include "core/tracelog.h"
@@ -43,6 +44,63 @@ wxString FetchResult2String(FetchResult result) {
   }
   wxFAIL_MSG("unknown fetch result");
   return wxString();
+}
+
+wxString HttpStatusText(long status) {
+  static const std::pair<long, const char*> phrases[] = {
+      {300, "Multiple Choices"},
+      {301, "Moved Permanently"},
+      {302, "Found"},
+      {303, "See Other"},
+      {304, "Not Modified"},
+      {305, "Use Proxy"},
+      {307, "Temporary Redirect"},
+      {308, "Permanent Redirect"},
+      {400, "Bad Request"},
+      {401, "Unauthorized"},
+      {402, "Payment Required"},
+      {403, "Forbidden"},
+      {404, "Not Found"},
+      {405, "Method Not Allowed"},
+      {406, "Not Acceptable"},
+      {407, "Proxy Authentication Required"},
+      {408, "Request Timeout"},
+      {409, "Conflict"},
+      {410, "Gone"},
+      {411, "Length Required"},
+      {412, "Precondition Failed"},
+      {413, "Content Too Large"},
+      {414, "URI Too Long"},
+      {415, "Unsupported Media Type"},
+      {416, "Range Not Satisfiable"},
+      {417, "Expectation Failed"},
+      {421, "Misdirected Request"},
+      {422, "Unprocessable Content"},
+      {425, "Too Early"},
+      {426, "Upgrade Required"},
+      {428, "Precondition Required"},
+      {429, "Too Many Requests"},
+      {431, "Request Header Fields Too Large"},
+      {451, "Unavailable For Legal Reasons"},
+      {500, "Internal Server Error"},
+      {501, "Not Implemented"},
+      {502, "Bad Gateway"},
+      {503, "Service Unavailable"},
+      {504, "Gateway Timeout"},
+      {505, "HTTP Version Not Supported"},
+      {511, "Network Authentication Required"},
+  };
+  wxString text = wxString::Format("HTTP %ld", status);
+  for (const auto& phrase : phrases)
+    if (phrase.first == status) return text + " " + phrase.second;
+  return text;
+}
+
+wxString FetchTrouble::Describe() const {
+  wxString text = cause;
+  if (tries > 1) text += wxString::Format(" after %d tries", tries);
+  if (!url.empty()) text += ": " + url;
+  return text;
 }
 
 FetchResult ClassifyCurlCode(int code) {
@@ -164,6 +222,8 @@ bool vxCurlPageRetriever::SetStartData(vxDownloadParams* newparams, const wxStri
   params = newparams;
   url = newurl;
   urlset = true;
+  trouble = vxDown::FetchTrouble();
+  trouble.url = url;
   // The body goes into the room the thread's last page had.
   vxTakeSpare(raw);
   return true;
@@ -249,6 +309,11 @@ bool vxCurlPageRetriever::CheckResultCodes() {
   } else if (reason == vxDown::vxfr_SUCCESS && raw.empty()) {
     reason = vxDown::vxfr_FAILED;  // an empty answer is no page; ask again
   }
+  // A body cut at the size limit ends in libcurl's write error, which would mislead.
+  if (curlcode != CURLE_OK && !toolarge) NoteTrouble(curl_easy_strerror(static_cast<CURLcode>(curlcode)));
+  if (responsecode != 0 && (responsecode < 200 || responsecode > 299))
+    NoteTrouble(vxDown::HttpStatusText(responsecode));
+  if (reason == vxDown::vxfr_FAILED && curlcode == CURLE_OK) NoteTrouble("The site sent an empty page");
   vxXLogMessage("vxCurlPageRetriever::CheckResultCodes", 2, curl_easy_strerror(static_cast<CURLcode>(curlcode)));
   vxXLogMessage("vxCurlPageRetriever::CheckResultCodes", 3, vxDown::FetchResult2String(reason));
   vxXLogMessageI("vxCurlPageRetriever::CheckResultCodes", 4, static_cast<int>(responsecode));
@@ -291,6 +356,7 @@ bool vxCurlPageRetriever::RawToString(const wxString& charset) {
   if (decoded.empty()) {
     reason = vxDown::vxfr_FAILED;  // nothing readable came of the bytes: asked again,
     retryworthy = true;            // like an empty body
+    NoteTrouble("The page could not be read as text");
     return false;
   }
   // Whatever loads must be savable: UTF-8 cannot hold surrogates or code
@@ -304,9 +370,11 @@ bool vxCurlPageRetriever::CheckResultData() {
   if (params->missingcheck && params->missingcheck(*page)) {
     reason = vxDown::vxfr_MISSING;
     retryworthy = false;
+    NoteTrouble("The page says it is missing");
   } else if (params->badcheck && params->badcheck(*page)) {
     reason = vxDown::vxfr_FAILED;
     retryworthy = true;
+    NoteTrouble("The page came incomplete");
   } else {
     return true;
   }
@@ -315,6 +383,8 @@ bool vxCurlPageRetriever::CheckResultData() {
 }
 
 bool vxCurlPageRetriever::FetchPage() {
+  ++trouble.tries;
+  trouble.cause.clear();
   Connect();
   if (!CheckResultCodes()) return false;
   wxString charset = GetCharset();
@@ -325,8 +395,18 @@ bool vxCurlPageRetriever::FetchPage() {
   return CheckResultData();
 }
 
+void vxCurlPageRetriever::NoteTrouble(const wxString& cause) {
+  // The first cause found stands: the site's HTTP status says more than
+  // what the program then finds wrong with the page it sent.
+  if (trouble.cause.empty()) trouble.cause = cause;
+}
+
 void vxCurlPageRetriever::SendRetry(int attempt) {
-  vxQueueCommand(params->target, params->targetid, vx_DOWNL_RETRY_EVENT, attempt);
+  if (!params->target) return;
+  // The attempt's trouble goes along: the panel shows it if the run pauses or stops here.
+  vxPayloadEvent<vxDown::FetchTrouble> event(vx_DOWNL_RETRY_EVENT, params->targetid, trouble);
+  event.SetInt(attempt);
+  wxQueueEvent(params->target, event.Clone());
 }
 
 void vxCurlPageRetriever::RequestPause() {

@@ -48,6 +48,24 @@ extern FetchTimings timings;
 // Milliseconds to sleep between two attempts (500 to 1499 by default).
 int SleepPause();
 wxString FetchResult2String(FetchResult result);
+// "HTTP 403 Forbidden": the status with its standard reason phrase, or the
+// number alone for a status without one.
+wxString HttpStatusText(long status);
+
+// What a page's fetch met, for the run's panel to say why it paused, failed
+// or stopped: the page's URL, what went wrong at the last attempt (the
+// transfer library's message, the site's HTTP status when it was not 2xx,
+// or what was wrong with the page) and the attempts made. No cause: the
+// last attempt went well.
+struct FetchTrouble {
+  wxString url;
+  wxString cause;
+  int tries = 0;
+
+  bool Known() const { return !cause.empty(); }
+  // "Couldn't connect to server after 5 tries: http://..."
+  wxString Describe() const;
+};
 // The outcome of a transfer that libcurl ended with `code` (a CURLcode).
 FetchResult ClassifyCurlCode(int code);
 
@@ -73,6 +91,8 @@ class vxCurlPageRetriever : public wxObject {
   // The decoded page; the caller takes it over (null when there is none).
   wxString* GetResult();
   vxDown::FetchResult GetFaliureReason() const { return reason; }
+  // What the last attempt met; also a fetched page's HTTP status when it was not 2xx.
+  const vxDown::FetchTrouble& GetTrouble() const { return trouble; }
   // Where a redirected fetch or the header probe pointed.
   const wxString& GetRedirect() const { return redirect; }
   // Header-only request: true when the URL redirects to a different URL.
@@ -87,6 +107,8 @@ class vxCurlPageRetriever : public wxObject {
   bool CheckResultData();
   bool FetchPage();
   bool AccumulateCheck();
+  // Notes why the attempt going on went wrong, unless a cause is known already.
+  void NoteTrouble(const wxString& cause);
   void SendRetry(int attempt);
   void RequestPause();
   bool StopAsked();
@@ -109,4 +131,5 @@ class vxCurlPageRetriever : public wxObject {
   std::unique_ptr<wxString> page;
   wxString redirect;
   vxDown::FetchResult reason = vxDown::vxfr_SUCCESS;
+  vxDown::FetchTrouble trouble;
 };

@@ -11,12 +11,14 @@ vxThreadEvent::vxThreadEvent(const vxThreadEvent& other)
       int1(other.int1),
       int2(other.int2),
       fetchresult(other.fetchresult),
-      resaction(other.resaction) {}
+      resaction(other.resaction),
+      trouble(other.trouble) {}
 
 wxEvent* vxThreadEvent::Clone() const { return new vxThreadEvent(*this); }
 
-void vxThreadEvent::SetError(vxDown::FetchResult result) {
+void vxThreadEvent::SetError(vxDown::FetchResult result, const vxDown::FetchTrouble& why) {
   fetchresult = result;
+  trouble = why;
   string1 = vxDown::FetchResult2String(result);
 }
 

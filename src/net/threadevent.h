@@ -30,8 +30,9 @@ class vxThreadEvent : public wxEvent {
     string2 = text2;
   }
   void SetResAction(vxDown::ResultAction action) { resaction = action; }
-  // Keeps the outcome and puts its user-visible text into string1.
-  void SetError(vxDown::FetchResult result);
+  // Keeps the outcome and puts its user-visible text into string1; the
+  // fetch's trouble tells the panel why.
+  void SetError(vxDown::FetchResult result, const vxDown::FetchTrouble& why = vxDown::FetchTrouble());
 
   bool GetOption() const { return option; }
   int GetInt1() const { return int1; }
@@ -40,6 +41,7 @@ class vxThreadEvent : public wxEvent {
   const wxString& GetString2() const { return string2; }
   vxDown::FetchResult GetFetchResult() const { return fetchresult; }
   vxDown::ResultAction GetResultAction() const { return resaction; }
+  const vxDown::FetchTrouble& GetTrouble() const { return trouble; }
 
  private:
   bool option;
@@ -49,6 +51,7 @@ class vxThreadEvent : public wxEvent {
   int int2 = -1;
   vxDown::FetchResult fetchresult = vxDown::vxfr_SUCCESS;
   vxDown::ResultAction resaction = vxDown::vxra_DONE;  // only meaningful on done events
+  vxDown::FetchTrouble trouble;
 };
 
 // A command event with one typed payload: a value, or an owning pointer

@@ -128,6 +128,7 @@ bool vxThreadWithDownload::GetUrl(const wxString& url) {
   DropPage();
   vxCurlPageRetriever fetcher(params, url);
   const bool ok = fetcher.DownloadPage();
+  trouble = fetcher.GetTrouble();
   if (ok) {
     fetchresult = vxDown::vxfr_SUCCESS;
     errortext.clear();
@@ -162,7 +163,7 @@ void vxThreadWithDownload::SendDone(vxDown::ResultAction action) {
   vxThreadEvent event = MakeEvent(vx_DOWNL_PEND_EVENT);
   event.SetResAction(action);
   if (action != vxDown::vxra_DONE) {
-    event.SetError(fetchresult);
+    event.SetError(fetchresult, trouble);
     if (fetchresult == vxDown::vxfr_PARSE || fetchresult == vxDown::vxfr_REDIRECT)
       event.SetString2(errortext);
   }
@@ -182,6 +183,7 @@ bool vxDownloadThread::HandlePage() {
   PreFetch1();
   SetUrl();
   refusepage = false;
+  trouble = vxDown::FetchTrouble();  // a page refused before its fetch met none
   PreFetch2();
   if (refusepage) {
     SendDone(vxDown::vxra_FAILED);

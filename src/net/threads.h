@@ -94,6 +94,7 @@ class vxThreadWithDownload : public vxCoreThread {
   void DropPage();
 
   vxDown::FetchResult fetchresult = vxDown::vxfr_SUCCESS;
+  vxDown::FetchTrouble trouble;  // what the last fetch met, for the done event
   std::unique_ptr<wxString> pagetext;
   wxString errortext;
   vxDownloadParams* params = nullptr;

@@ -28,7 +28,11 @@ wxString vxStatusWord(vx_PPS value) { return status_words[value]; }
 
 vxLabeledGauge::vxLabeledGauge(wxWindow* parent, int barHeight, long style, const wxString& name)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, name) {
-  label = new wxStaticText(this, wxID_ANY, "Nothing started yet.");
+  // A long line (a failure with its URL) is cut at the gauge's width
+  // instead of widening the window that holds the panel.
+  label = new wxStaticText(this, wxID_ANY, "Nothing started yet.", wxDefaultPosition, wxDefaultSize,
+                           wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+  label->SetMinSize(wxSize(label->GetBestSize().GetWidth(), -1));
   startbarheight = barHeight < 10 ? 10 : barHeight;
   bar = new wxGauge(this, wxID_ANY, 1, wxDefaultPosition, wxSize(100, startbarheight),
                     wxGA_HORIZONTAL | wxGA_SMOOTH);
@@ -51,7 +55,7 @@ void vxLabeledGauge::BuildMsg() {
       line += dtotal == -1 ? wxString("an unknown number") : wxString::Format("%d", dtotal);
     }
     if (!itemname.empty()) line += " : " + itemname;
-    line += ".";
+    line += why_.empty() ? wxString(".") : " (" + why_ + ")";
   }
   label->SetLabelText(line);
 }
@@ -64,6 +68,7 @@ unsigned GaugeRange(unsigned n) { return std::min<unsigned>(n, static_cast<unsig
 
 void vxLabeledGauge::SetToZero(unsigned total) {
   total = GaugeRange(total);
+  Unheld();
   itemname.clear();
   actionword.clear();
   started = done = 0;
@@ -91,6 +96,7 @@ bool vxLabeledGauge::SetCount(unsigned n) {
 
 void vxLabeledGauge::SetNew(int index, int total, const wxString& name) {
   ++started;
+  Unheld();
   dindex = index;
   dtotal = total;
   itemname = name;
@@ -101,6 +107,7 @@ void vxLabeledGauge::SetNew(int index, int total, const wxString& name) {
 
 void vxLabeledGauge::SetDone(const wxString& word) {
   done = started;
+  Unheld();
   actionword = word;
   BuildMsg();
   if (count > 0) bar->SetValue(static_cast<int>(std::min(done, count)));
@@ -112,6 +119,7 @@ bool vxLabeledGauge::SkipToDone(unsigned k, const wxString& word, const wxString
   wxASSERT_MSG(started + k <= count, "skipping past the count");
   started += k;
   done += k;
+  Unheld();
   if (dtotal >= 0) dtotal += static_cast<int>(k);
   actionword = word;
   itemname = name;
@@ -134,6 +142,34 @@ void vxLabeledGauge::ChangeTypestring(const wxString& type, const wxString& defa
 
 void vxLabeledGauge::ChangeLabel(const wxString& text) { label->SetLabelText(text); }
 
+void vxLabeledGauge::Hold(const wxString& word, const wxString& why) {
+  if (itemdone || started == 0) return;  // nothing in progress
+  if (!held_) heldaction_ = actionword;
+  held_ = true;
+  actionword = word;
+  why_ = why;
+  BuildMsg();
+}
+
+void vxLabeledGauge::Release() {
+  if (!held_) return;
+  actionword = heldaction_;
+  Unheld();
+  BuildMsg();
+}
+
+void vxLabeledGauge::FailItem(const wxString& line) {
+  Unheld();
+  itemdone = true;
+  label->SetLabelText(line);
+}
+
+void vxLabeledGauge::Unheld() {
+  held_ = false;
+  heldaction_.clear();
+  why_.clear();
+}
+
 bool vxLabeledGauge::ChangeBarHeight(int height) {
   if (height < 10) return false;
   bar->SetMinSize(wxSize(100, height));
@@ -146,6 +182,7 @@ bool vxLabeledGauge::ChangeFontSize(int points) {
   wxFont font = label->GetFont();
   font.SetPointSize(points);
   label->SetFont(font);
+  label->InvalidateBestSize();  // the height follows the font
   Layout();
   return true;
 }
@@ -177,8 +214,7 @@ vxProgressPanelBase::vxProgressPanelBase(wxWindow* parent, const wxString& name)
   Bind(vx_DOWNL_START_EVENT, &vxProgressPanelBase::OnStart, this);
   Bind(vx_DOWNL_END_EVENT, &vxProgressPanelBase::OnEnd, this);
   Bind(vx_DOWNL_PHALT_EVENT, &vxProgressPanelBase::OnHalt, this);
-  Bind(vx_DOWNL_PSTART_EVENT,
-       [this](vxThreadEvent& e) { itemgauge->SetNew(e.GetInt1(), e.GetInt2(), e.GetString1()); });
+  Bind(vx_DOWNL_PSTART_EVENT, &vxProgressPanelBase::OnNewItem, this);
   Bind(vx_DOWNL_PPROC_EVENT, [this](vxThreadEvent& e) { itemgauge->ChangeAction(e.GetString1()); });
   Bind(vx_DOWNL_PCOUNT_EVENT,
        [this](vxThreadEvent& e) { itemgauge->SetCount(static_cast<unsigned>(e.GetInt1())); });
@@ -190,7 +226,7 @@ vxProgressPanelBase::vxProgressPanelBase(wxWindow* parent, const wxString& name)
   Bind(vx_DOWNL_RPAUSE_EVENT, &vxProgressPanelBase::OnAutoPause, this);
   Bind(vx_DOWNL_PAUSE_EVENT, &vxProgressPanelBase::OnPaused, this);
   Bind(vx_DOWNL_RESUME_EVENT, &vxProgressPanelBase::OnResumed, this);
-  Bind(vx_DOWNL_PEND_EVENT, [this](vxThreadEvent& e) { HandleDone(e); });
+  Bind(vx_DOWNL_PEND_EVENT, &vxProgressPanelBase::OnItemEnd, this);
   Bind(vx_DOWNL_EXITED_EVENT, &vxProgressPanelBase::OnExited, this);
 }
 
@@ -259,6 +295,7 @@ bool vxProgressPanelBase::BaseReset() {
   SetStatus(vxp_NOTSTARTED);
   itemgauge->SetToZero(0);
   autopause = false;
+  trouble_ = vxDown::FetchTrouble();
   return true;
 }
 
@@ -287,8 +324,13 @@ void vxProgressPanelBase::ShowPageDone(vxThreadEvent& event) {
 }
 
 void vxProgressPanelBase::ShowFailureLine(const vxThreadEvent& event) {
-  itemgauge->ChangeLabel(event.GetString1() + " :" + event.GetString2());
+  wxString line = event.GetString1() + " :" + event.GetString2();
+  const wxString why = Why();
+  if (!why.empty()) line += " (" + why + ")";
+  itemgauge->FailItem(line);
 }
+
+wxString vxProgressPanelBase::Why() const { return trouble_.Known() ? trouble_.Describe() : wxString(); }
 
 void vxProgressPanelBase::SendUp(wxEventType type, int value) {
   wxWindow* parent = GetParent();
@@ -368,10 +410,14 @@ void vxProgressPanelBase::OnHalt(vxThreadEvent&) { EndRun(vxp_HALTED); }
 void vxProgressPanelBase::EndRun(vx_PPS finalStatus) {
   if (!inprogress) return;
   StopAction(finalStatus);
+  itemgauge->Hold(finalStatus == vxp_HALTED ? "Stopped at" : "Failed at", Why());
   PostFaliure(finalStatus == vxp_HALTED);
 }
 
-void vxProgressPanelBase::OnRetry(wxCommandEvent&) { statustext->SetLabelText("RETRYING"); }
+void vxProgressPanelBase::OnRetry(wxCommandEvent& event) {
+  statustext->SetLabelText("RETRYING");
+  if (const vxDown::FetchTrouble* trouble = vxPayloadOf<vxDown::FetchTrouble>(event)) trouble_ = *trouble;
+}
 
 void vxProgressPanelBase::OnAutoPause(wxCommandEvent&) {
   if (status != vxp_WORKING || !pauser) return;
@@ -386,6 +432,7 @@ void vxProgressPanelBase::OnPaused(wxCommandEvent&) {
   pausebutton->SetLabel("Resume");
   SetStatus(vxp_PAUSED);
   if (autopause) statustext->SetLabelText("AUTO PAUSED");
+  itemgauge->Hold("Paused at", Why());
   pausebutton->Enable();
   autopause = false;
 }
@@ -393,7 +440,20 @@ void vxProgressPanelBase::OnPaused(wxCommandEvent&) {
 void vxProgressPanelBase::OnResumed(wxCommandEvent&) {
   if (!inprogress || status == vxp_STOPPING) return;
   SetStatus(vxp_WORKING);
+  itemgauge->Release();
   pausebutton->Enable();
+}
+
+void vxProgressPanelBase::OnNewItem(vxThreadEvent& event) {
+  trouble_ = vxDown::FetchTrouble();
+  itemgauge->SetNew(event.GetInt1(), event.GetInt2(), event.GetString1());
+}
+
+// The thread's done event tells how the item's last fetch went: it replaces
+// what the retry notices said.
+void vxProgressPanelBase::OnItemEnd(vxThreadEvent& event) {
+  trouble_ = event.GetTrouble();
+  HandleDone(event);
 }
 
 void vxProgressPanelBase::OnExited(vxThreadEvent&) {

@@ -59,6 +59,13 @@ class vxLabeledGauge : public wxPanel {
   void ChangeAction(const wxString& word);
   void ChangeTypestring(const wxString& typeWord, const wxString& defaultAction);
   void ChangeLabel(const wxString& text);
+  // The run paused or ended: an item still in progress shows `word`
+  // ("Paused at") instead of its action, followed by why, when known.
+  void Hold(const wxString& word, const wxString& why);
+  // The run goes on: the held item shows its action again.
+  void Release();
+  // The item failed: its line becomes `line`, and a pause or stop leaves it.
+  void FailItem(const wxString& line);
   bool ChangeBarHeight(int height);
   bool ChangeFontSize(int points);
   bool ChangeSizes(int barHeight, int points);
@@ -70,6 +77,7 @@ class vxLabeledGauge : public wxPanel {
 
  private:
   void BuildMsg();
+  void Unheld();
 
   wxStaticText* label;
   wxGauge* bar;
@@ -85,6 +93,9 @@ class vxLabeledGauge : public wxPanel {
   bool itemdone = false;
   int startbarheight;
   int startfontsize;
+  bool held_ = false;
+  wxString heldaction_;  // the action word a held item had
+  wxString why_;
 };
 
 class vxProgressPanelBase : public wxPanel {
@@ -133,6 +144,9 @@ class vxProgressPanelBase : public wxPanel {
   // Done and skipped pages, alike on every panel.
   void ShowPageDone(vxThreadEvent& event);
   void ShowFailureLine(const vxThreadEvent& event);
+  // Why the current item's fetch went wrong, as the item line shows it;
+  // empty when it went well or nothing is known.
+  wxString Why() const;
   void SendUp(wxEventType type, int value);
   // The row of status text and buttons; extra is appended when given.
   wxBoxSizer* MakeButtonRow(wxButton* extra);
@@ -150,6 +164,9 @@ class vxProgressPanelBase : public wxPanel {
   vx_PPS status = vxp_NOTSTARTED;
   int buttonheight;
   int liveworkers = 0;
+  // What the current item's fetch met: from the fetcher's retry notices
+  // and the thread's done events.
+  vxDown::FetchTrouble trouble_;
 
  private:
   void OnStartStop(wxCommandEvent& event);
@@ -162,6 +179,8 @@ class vxProgressPanelBase : public wxPanel {
   void OnPaused(wxCommandEvent& event);
   void OnResumed(wxCommandEvent& event);
   void OnExited(vxThreadEvent& event);
+  void OnNewItem(vxThreadEvent& event);
+  void OnItemEnd(vxThreadEvent& event);
   // Frees the pausers of finished runs once no worker can hold them.
   void FreeRetired();
 

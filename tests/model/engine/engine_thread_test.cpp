@@ -186,6 +186,44 @@ TEST_F(ThreadRun, RedirectedPageFailsWithItsTarget) {
   EXPECT_EQ(server.RequestCount("/Romance/2.html"), 1u);  // not retried
 }
 
+// A page's done event tells the panel why it failed or was skipped: the
+// page's URL, the site's HTTP status or the transfer's error, and the
+// tries; a good page carries nothing.
+TEST_F(ThreadRun, DoneEventsCarryWhatTheFetchMet) {
+  struct Case {
+    const char* name;
+    bool skiponfail;
+    vxtest::LoopbackResponse answer;
+    vxDown::ResultAction action;
+    const char* cause;
+    int tries;
+  };
+  const std::vector<Case> cases = {
+      {"forbidden page", false, vxtest::LoopbackResponse::Status(403, "<html>We're sorry.</html>"),
+       vxDown::vxra_FAILED, "HTTP 403 Forbidden", 1},
+      {"dropped, skipped", true, vxtest::LoopbackResponse::Dropped(), vxDown::vxra_SKIPPED,
+       "Server returned nothing (no headers, no data)", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    progress.Clear();
+    results.DestroyAll();
+    params.skiponfail = c.skiponfail;
+    Serve("Romance", 1, 2, 10);
+    server.Script("/Romance/2.html", c.answer);
+    Start();
+    WaitExit();
+    const vxThreadEvent* good = FirstDone(vxDown::vxra_DONE);
+    ASSERT_TRUE(good);
+    EXPECT_FALSE(good->GetTrouble().Known());
+    const vxThreadEvent* ev = FirstDone(c.action);
+    ASSERT_TRUE(ev);
+    EXPECT_EQ(ev->GetTrouble().url, wxString(server.Url("/Romance/2.html")));
+    EXPECT_EQ(ev->GetTrouble().cause, c.cause);
+    EXPECT_EQ(ev->GetTrouble().tries, c.tries);
+  }
+}
+
 // A 3xx answer without a Location header names no target: the page fails
 // with a text that says so instead of an empty redirect.
 TEST_F(ThreadRun, RedirectWithoutLocationFailsWithAClearText) {

@@ -28,6 +28,7 @@ struct Outcome {
   vxDown::FetchResult reason = vxDown::vxfr_SUCCESS;
   wxString page;
   wxString redirect;
+  vxDown::FetchTrouble trouble;
 };
 
 class FetchTest : public vxtest::TempDirTest {
@@ -55,6 +56,7 @@ class FetchTest : public vxtest::TempDirTest {
     out.ok = retriever.DownloadPage();
     out.reason = retriever.GetFaliureReason();
     out.redirect = retriever.GetRedirect();
+    out.trouble = retriever.GetTrouble();
     std::unique_ptr<wxString> page(retriever.GetResult());
     if (page) out.page = *page;
     EXPECT_EQ(out.ok, page != nullptr);
@@ -62,6 +64,11 @@ class FetchTest : public vxtest::TempDirTest {
     return out;
   }
   Outcome Fetch(const std::string& path) { return FetchUrl(server.Url(path)); }
+  // A URL where nothing listens any more.
+  static std::string ClosedUrl() {
+    vxtest::LoopbackServer closed;
+    return closed.Url("/x");
+  }
 
   uint64_t Counted() {
     wxMutexLocker lock(globalsettings::down_mutex);
@@ -133,6 +140,76 @@ TEST_F(FetchTest, SingleAnswersAndTheirOutcomes) {
   EXPECT_EQ(vxDown::FetchResult2String(Fetch("/moved").reason), "The page request was redirected!");
 }
 
+// What the last attempt met, for the run's panel: the transfer's own
+// error, else the site's HTTP status when not 2xx, else what was wrong
+// with the page; nothing for a good answer.
+TEST_F(FetchTest, TroubleSaysWhatTheLastAttemptMet) {
+  const std::string closedUrl = ClosedUrl();
+  params.noautopause = true;
+  params.missingcheck = [](const wxString& page) { return page.Contains("Story Not Found"); };
+  server.Script("/ok", LoopbackResponse::Page(kPage));
+  server.Script("/refused", LoopbackResponse::Status(403, "<html>We're sorry.</html>"));
+  server.Script("/refusednothing", LoopbackResponse::Status(403));
+  server.Script("/gone", LoopbackResponse::Status(404, "<html>No such story</html>"));
+  server.Script("/moved", LoopbackResponse::Redirect("/elsewhere"));
+  server.Script("/busy", LoopbackResponse::Status(429, "<html>Slow down</html>"));
+  server.Script("/odd", LoopbackResponse::Status(599, "<html>?</html>"));
+  server.Script("/empty", LoopbackResponse::Page(""));
+  server.Script("/dropped", LoopbackResponse::Dropped());
+  server.Script("/missing", LoopbackResponse::Page("<html><body>Story Not Found</body></html>"));
+  struct Case {
+    std::string url;
+    bool ok;
+    const char* cause;
+    int tries;
+  };
+  const std::vector<Case> cases = {
+      {server.Url("/ok"), true, "", 1},
+      {server.Url("/refused"), true, "HTTP 403 Forbidden", 1},  // the parser judges the page
+      {server.Url("/refusednothing"), false, "HTTP 403 Forbidden", 5},
+      {server.Url("/gone"), false, "HTTP 404 Not Found", 1},
+      {server.Url("/moved"), false, "HTTP 302 Found", 1},
+      {server.Url("/busy"), true, "HTTP 429 Too Many Requests", 1},
+      {server.Url("/odd"), true, "HTTP 599", 1},
+      {server.Url("/empty"), false, "The site sent an empty page", 5},
+      {server.Url("/dropped"), false, "Server returned nothing (no headers, no data)", 5},
+      {server.Url("/missing"), false, "The page says it is missing", 1},
+      {closedUrl, false, "Couldn't connect to server", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    Outcome out = FetchUrl(c.url);
+    EXPECT_EQ(out.ok, c.ok);
+    EXPECT_EQ(out.trouble.url, wxString(c.url));
+    EXPECT_EQ(out.trouble.cause, wxString(c.cause));
+    EXPECT_EQ(out.trouble.Known(), *c.cause != '\0');
+    EXPECT_EQ(out.trouble.tries, c.tries);
+  }
+  vxDown::FetchTrouble trouble;
+  trouble.url = "http://a.example.org/p";
+  trouble.cause = "HTTP 403 Forbidden";
+  trouble.tries = 1;
+  EXPECT_EQ(trouble.Describe(), "HTTP 403 Forbidden: http://a.example.org/p");
+  trouble.tries = 7;
+  EXPECT_EQ(trouble.Describe(), "HTTP 403 Forbidden after 7 tries: http://a.example.org/p");
+}
+
+// Each retry notice carries what its attempt met, with the tries so far.
+TEST_F(FetchTest, RetryNoticesCarryTheTrouble) {
+  params.noautopause = true;
+  server.Script("/drop", LoopbackResponse::Dropped());
+  Fetch("/drop");
+  ASSERT_EQ(Retries(), (std::vector<int>{1, 2, 3, 4, 5}));
+  int tries = 0;
+  for (const auto& event : panel.Events()) {
+    const vxDown::FetchTrouble* trouble = vxPayloadOf<vxDown::FetchTrouble>(*event);
+    ASSERT_NE(trouble, nullptr);
+    EXPECT_EQ(trouble->tries, ++tries);
+    EXPECT_EQ(trouble->cause, "Server returned nothing (no headers, no data)");
+    EXPECT_EQ(trouble->url, wxString(server.Url("/drop")));
+  }
+}
+
 TEST_F(FetchTest, SendsUserAgentCookieAndPlainGet) {
   params.cookie = "session=abc";
   server.ServeBody("/ok", kPage);
@@ -192,13 +269,8 @@ TEST_F(FetchTest, DroppedConnectionsRunAllCyclesWithPauseRequests) {
 }
 
 TEST_F(FetchTest, RefusedConnectionWithoutAutopauseGivesUpAfterOneCycle) {
-  std::string url;
-  {
-    vxtest::LoopbackServer closed;
-    url = closed.Url("/x");
-  }  // nothing listens there any more
   params.noautopause = true;
-  Outcome out = FetchUrl(url);
+  Outcome out = FetchUrl(ClosedUrl());
   EXPECT_FALSE(out.ok);
   EXPECT_EQ(out.reason, vxDown::vxfr_FAILED);
   EXPECT_EQ(Retries(), (std::vector<int>{1, 2, 3, 4, 5}));

@@ -48,6 +48,13 @@ class PanelTest : public ::testing::Test {
     vxtest::PumpEvents();
   }
   void Click(wxWindow* panel, int id) { vxtest::SendCommand(panel, id, wxEVT_BUTTON); }
+  // The fetcher's retry notice with what the attempt met.
+  void PostRetry(wxWindow* panel, int attempt, const vxDown::FetchTrouble& trouble) {
+    auto* event = new vxPayloadEvent<vxDown::FetchTrouble>(vx_DOWNL_RETRY_EVENT, panel->GetId(), trouble);
+    event->SetInt(attempt);
+    wxQueueEvent(panel, event);
+    vxtest::PumpEvents();
+  }
 
   wxFrame* frame = nullptr;
   int startclicks = 0;
@@ -260,6 +267,100 @@ TEST_F(PanelTest, SinglePanelEndsOnAFailedPageOrTheEnd) {
   EXPECT_FALSE(vxProgressPanelBase::IsStatusActive(vxp_STOPPING, true));
   EXPECT_TRUE(vxProgressPanelBase::IsStatusActive(vxp_STOPPING, false));
   EXPECT_TRUE(vxProgressPanelBase::IsStatusActive(vxp_PAUSED, true));
+}
+
+// A run held up by a fetch says why on every kind of panel (the page, the
+// transfer's error or HTTP status, the tries made), and no fetch shows as
+// going on once the run paused or ended.
+TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
+  struct Kind {
+    const char* name;
+    std::function<vxProgressPanelBase*()> make;
+  };
+  const std::vector<Kind> kinds = {
+      {"single", [this] { return new vxProgressPanelSingle(frame, "Single Category Progress Panel"); }},
+      {"multi", [this] { return new vxProgressPanelMulti(frame, 1, "Multi Category Progress Panel"); }},
+      {"ffn style", [this] { return new vxProgressPanelFFNStyle(frame, 0, "FFN Progress Panel"); }},
+  };
+  vxDown::FetchTrouble refused;
+  refused.url = "http://127.0.0.1:1/search?q=a";
+  refused.cause = "Couldn't connect to server";
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    vxProgressPanelBase* panel = kind.make();
+    Show(panel);
+    auto line = [panel] { return panel->ItemGauge()->GetLine(); };
+    auto startPage = [&] {
+      Click(panel, vxID_PP_STARTSTOP);
+      Post(panel, vx_DOWNL_START_EVENT);
+      Post(panel, vx_DOWNL_LABELS_EVENT, [](vxThreadEvent& e) { e.SetStrings("Result Page", "Fetching"); });
+      Post(panel, vx_DOWNL_PSTART_EVENT, [](vxThreadEvent& e) { e.SetInts(1, 10); });
+    };
+    // The page's done event, then its category end (multi panels end there).
+    auto endPage = [&](vxDown::ResultAction action, vxDown::FetchResult result, const vxDown::FetchTrouble& why,
+                       const wxString& detail) {
+      Post(panel, vx_DOWNL_PEND_EVENT, [&](vxThreadEvent& e) {
+        e.SetResAction(action);
+        e.SetError(result, why);
+        e.SetString2(detail);
+      });
+      Post(panel, vx_DOWNL_CATEND_EVENT, [&](vxThreadEvent& e) { e.SetResAction(action); });
+    };
+    startPage();
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+      refused.tries = attempt;
+      PostRetry(panel, attempt, refused);
+    }
+    EXPECT_EQ(panel->GetStatusText(), "RETRYING");
+    EXPECT_EQ(line(), "Fetching Result Page 1 of 10.");
+
+    // The fetcher's pause request, then the worker paused.
+    PostCommand(panel, vx_DOWNL_RPAUSE_EVENT);
+    PostCommand(panel, vx_DOWNL_PAUSE_EVENT);
+    EXPECT_EQ(panel->GetStatusText(), "AUTO PAUSED");
+    EXPECT_EQ(line(),
+              "Paused at Result Page 1 of 10 (Couldn't connect to server after 5 tries: "
+              "http://127.0.0.1:1/search?q=a)");
+    Click(panel, vxID_PP_PAUSE);
+    PostCommand(panel, vx_DOWNL_RESUME_EVENT);
+    EXPECT_EQ(line(), "Fetching Result Page 1 of 10.");
+
+    // Stop during the next retries: the fetch ends halted.
+    refused.tries = 6;
+    PostRetry(panel, 1, refused);
+    Click(panel, vxID_PP_STARTSTOP);
+    EXPECT_EQ(panel->GetStatusText(), "STOPPING");
+    endPage(vxDown::vxra_HALTED, vxDown::vxfr_USERSTOP, refused, wxString());
+    EXPECT_EQ(panel->GetStatusText(), "HALTED");
+    EXPECT_EQ(line(),
+              "Stopped at Result Page 1 of 10 (Couldn't connect to server after 6 tries: "
+              "http://127.0.0.1:1/search?q=a)");
+
+    // A site that refuses the program: the page fails with the HTTP status.
+    Post(panel, vx_DOWNL_EXITED_EVENT);
+    startPage();
+    vxDown::FetchTrouble forbidden;
+    forbidden.url = refused.url;
+    forbidden.cause = "HTTP 403 Forbidden";
+    forbidden.tries = 1;
+    endPage(vxDown::vxra_FAILED, vxDown::vxfr_PARSE, forbidden, "not a result page");
+    EXPECT_EQ(panel->GetStatusText(), "FAILED");
+    EXPECT_EQ(line(),
+              "Parsing Error (page was not as expected)! :not a result page "
+              "(HTTP 403 Forbidden: http://127.0.0.1:1/search?q=a)");
+
+    // Stopped while a page was being fetched with nothing wrong yet: the
+    // page shows as stopped, without a reason.
+    Post(panel, vx_DOWNL_EXITED_EVENT);
+    startPage();
+    Click(panel, vxID_PP_STARTSTOP);
+    Post(panel, vx_DOWNL_PHALT_EVENT);
+    EXPECT_EQ(panel->GetStatusText(), "HALTED");
+    EXPECT_EQ(line(), "Stopped at Result Page 1 of 10.");
+    Post(panel, vx_DOWNL_EXITED_EVENT);
+    panel->Destroy();
+    vxtest::PumpEvents();
+  }
 }
 
 }  // namespace

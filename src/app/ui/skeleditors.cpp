@@ -32,12 +32,14 @@ vxSkelEditCore::vxSkelEditCore(wxWindow* parent, wxWindowID id, vxs_Skeltype kin
 
   // The guide wraps and scrolls: its best size would follow its text.
   guidebox->SetMinSize(FromDIP(wxSize(150, 60)));
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(pages, 3, wxEXPAND | wxALL, 3);
-  row->Add(guidebox, 2, wxEXPAND | wxALL, 3);
+  // The guide goes below the pages: beside them it would leave the pages
+  // too narrow for their tabs and for a line of markup.
+  auto* texts = new wxBoxSizer(wxVERTICAL);
+  texts->Add(pages, 3, wxEXPAND | wxALL, 3);
+  texts->Add(guidebox, 2, wxEXPAND | wxALL, 3);
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(namedesc, 0, wxEXPAND | wxALL, 1);
-  column->Add(row, 1, wxEXPAND | wxALL, 3);
+  column->Add(texts, 1, wxEXPAND | wxALL, 3);
   SetSizer(column);
   Fit();
 

@@ -184,15 +184,17 @@ bool Initialize() {
   // because the next Quit overwrites it.
   const wxString kept = vxKeepDamagedFile(filename);
   if (!kept.empty()) {
-    vxmsg::Show("The story marks file " + filename + " could not be read completely:\n" + error +
-                    "\n\nIt has been kept as " + kept + ".",
-                "Reading from file failed!", wxOK | wxICON_EXCLAMATION);
+    vxmsg::ShowFileError("Reading from file failed!",
+                         "The story marks file " + filename + " could not be read completely:\n" + error +
+                             "\n\nIt has been kept as " + kept + ".",
+                         wxICON_EXCLAMATION);
   } else {
     keep_damaged = true;
-    vxmsg::Show("The story marks file " + filename + " could not be read completely:\n" + error +
-                    "\n\nIt could not be kept as " + filename + ".bak, so it will not be overwritten"
-                    " when Vorlix quits; the marks set in this session will not be saved.",
-                "Reading from file failed!", wxOK | wxICON_EXCLAMATION);
+    vxmsg::ShowFileError("Reading from file failed!",
+                         "The story marks file " + filename + " could not be read completely:\n" + error +
+                             "\n\nIt could not be kept as " + filename + ".bak, so it will not be overwritten"
+                             " when Vorlix quits; the marks set in this session will not be saved.",
+                         wxICON_EXCLAMATION);
   }
   return false;
 }
@@ -207,8 +209,7 @@ bool StoreToFile() {
   const bool written =
       vxSaveTextFile(filename, [](wxTextFile* file) { return data->AddToFile(file); });
   if (!written) {
-    vxmsg::Show("The story marks could not be written to " + filename + ".", "File Error!",
-                wxOK | wxICON_ERROR);
+    vxmsg::ShowFileError("File Error!", "The story marks could not be written to " + filename + ".");
   }
   return written;
 }

@@ -102,8 +102,7 @@ bool ParseFirstLines(const wxTextFile& file) {
 }
 
 void ReportSaveFailure(const wxString& reason) {
-  vxmsg::Show("The settings could not be saved to " + gfilename + ". " + reason, "File Error!",
-              wxOK | wxICON_ERROR);
+  vxmsg::ShowFileError("File Error!", "The settings could not be saved to " + gfilename + ". " + reason);
 }
 
 }  // namespace

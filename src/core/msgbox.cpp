@@ -60,6 +60,10 @@ int Show(const wxString& text, const wxString& caption, long style) {
   return (style & wxYES_NO) ? wxYES : wxOK;
 }
 
+void ShowFileError(const wxString& caption, const wxString& error, long icon) {
+  Show(error, caption, wxOK | icon);
+}
+
 TextHandler SetTextHandler(TextHandler handler) {
   return Swap(CurrentTextHandler(), std::move(handler));
 }

@@ -23,6 +23,13 @@ Handler SetHandler(Handler handler);
 // another thread it asserts and answers as without a handler.
 int Show(const wxString& text, const wxString& caption, long style = wxOK);
 
+// Tells that a file could not be opened, read or written: `caption` is
+// one of the fixed titles ("File Open failed!", "Reading from file failed!",
+// "File Error!", ...), `error` what the reader or writer found, shown as the
+// message (a window manager cuts a long title) with the icon and an OK
+// button; the box asks nothing.
+void ShowFileError(const wxString& caption, const wxString& error, long icon = wxICON_ERROR);
+
 // Text-entry questions: gets message, caption, proposed answer and the
 // parent window, returns the answer or an empty text for Cancel.
 using TextHandler = std::function<wxString(const wxString& message, const wxString& caption,

@@ -247,8 +247,7 @@ void LoadSkeletons() {
   vxFileReader reader(skelg_fname);
   // A file that is there but cannot be decoded is damaged, not missing.
   if (!reader.OpenFile() && !reader.Undecodable()) {
-    vxmsg::Show(reader.errortext, "Skeletons File could not be opened!",
-                wxOK | wxCANCEL | wxICON_EXCLAMATION);
+    vxmsg::ShowFileError("Skeletons File could not be opened!", reader.errortext, wxICON_EXCLAMATION);
     return;
   }
   bool read = !reader.Undecodable() && mainskelc->GetFromFile(&reader);
@@ -262,14 +261,13 @@ void LoadSkeletons() {
   if (read) return;
   const wxString kept = vxKeepDamagedFile(skelg_fname);
   if (!kept.empty()) error << "\n\nThe file has been kept as " << kept << ".";
-  vxmsg::Show(error, "Skeletons File had errors!", wxOK | wxCANCEL | wxICON_EXCLAMATION);
+  vxmsg::ShowFileError("Skeletons File had errors!", error, wxICON_EXCLAMATION);
 }
 
 void WriteSkeletons() {
   // Nothing was loaded, so there is nothing to save.
   if (!mainskelc) return;
   if (!vxSaveTextFile(skelg_fname, [](wxTextFile* file) { return mainskelc->AddToFile(file); })) {
-    vxmsg::Show("The skeletons could not be written to " + skelg_fname + ".", "File Error!",
-                wxOK | wxICON_ERROR);
+    vxmsg::ShowFileError("File Error!", "The skeletons could not be written to " + skelg_fname + ".");
   }
 }

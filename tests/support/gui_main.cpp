@@ -1,7 +1,7 @@
 // Test main of the window tests: a wx application object without a frame;
-// the tests create and drive their windows themselves. GTK warnings and
-// criticals fail the test that caused them: they mean a layout or a widget
-// use that GTK cannot honour.
+// the tests create and drive their windows themselves. Warnings and
+// criticals of the toolkit (GTK, GDK, GObject, Pango) fail the test that
+// caused them: they mean a layout or a widget use that GTK cannot honour.
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <stdlib.h>
 #include <string>
 
@@ -36,7 +37,13 @@ std::string FieldText(const GLogField& field) {
   return field.length < 0 ? std::string(text) : std::string(text, static_cast<size_t>(field.length));
 }
 
-// Every message passes on to the default writer; those of GTK itself at
+// The domains whose complaints mean a widget or layout fault of ours.
+bool ToolkitDomain(const std::string& domain) {
+  static const std::set<std::string> domains{"Gtk", "Gdk", "GLib-GObject", "Pango"};
+  return domains.count(domain) != 0;
+}
+
+// Every message passes on to the default writer; those of the toolkit at
 // WARNING or CRITICAL level fail the running test (or the program, outside
 // one). Other domains (GLib-GIO, the accessibility bus) are not counted.
 GLogWriterOutput FailOnGtkMessages(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
@@ -47,9 +54,9 @@ GLogWriterOutput FailOnGtkMessages(GLogLevelFlags level, const GLogField* fields
       if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0) domain = FieldText(fields[i]);
       else if (std::strcmp(fields[i].key, "MESSAGE") == 0) message = FieldText(fields[i]);
     }
-    if (domain == "Gtk") {
+    if (ToolkitDomain(domain)) {
       ++(critical ? gtk_criticals : gtk_warnings);
-      const char* kind = critical ? "Gtk-CRITICAL: " : "Gtk-WARNING: ";
+      const std::string kind = domain + (critical ? "-CRITICAL: " : "-WARNING: ");
       if (::testing::UnitTest::GetInstance()->current_test_info()) {
         ADD_FAILURE() << kind << message;
       } else {

@@ -2,6 +2,7 @@
 
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/control.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/window.h>
@@ -18,18 +19,30 @@ std::string SizeText(const wxSize& size) {
   return std::to_string(size.x) + "x" + std::to_string(size.y);
 }
 
+std::string Describe(wxWindow* window) {
+  return window->GetName().utf8_string() + " (" +
+         wxString(window->GetClassInfo()->GetClassName()).utf8_string() + ")";
+}
+
+// Shows each page of the book in turn and hands it to visit; the book ends
+// on the page it showed before.
+template <class Visit>
+void VisitPages(wxBookCtrlBase* book, Visit visit) {
+  const int shown = book->GetSelection();
+  for (size_t page = 0; page < book->GetPageCount(); ++page) {
+    book->SetSelection(page);
+    book->GetPage(page)->Layout();
+    PumpEvents();
+    visit(book->GetPage(page));
+  }
+  if (shown != wxNOT_FOUND) book->SetSelection(static_cast<size_t>(shown));
+  PumpEvents();
+}
+
 void Collect(wxWindow* window, std::vector<std::string>& out) {
   if (!window->IsShown()) return;
   if (auto* book = dynamic_cast<wxBookCtrlBase*>(window)) {
-    const int shown = book->GetSelection();
-    for (size_t page = 0; page < book->GetPageCount(); ++page) {
-      book->SetSelection(page);
-      book->GetPage(page)->Layout();
-      PumpEvents();
-      Collect(book->GetPage(page), out);
-    }
-    if (shown != wxNOT_FOUND) book->SetSelection(static_cast<size_t>(shown));
-    PumpEvents();
+    VisitPages(book, [&out](wxWindow* page) { Collect(page, out); });
     return;
   }
   // A scrolled window shows its content at the content's own size; what
@@ -39,15 +52,44 @@ void Collect(wxWindow* window, std::vector<std::string>& out) {
     const wxSize needs = sizer->GetMinSize();
     const wxSize has = window->GetClientSize();
     if (needs.x > has.x || needs.y > has.y)
-      out.push_back(window->GetName().utf8_string() + " (" +
-                    wxString(window->GetClassInfo()->GetClassName()).utf8_string() +
-                    "): needs " + SizeText(needs) + ", has " + SizeText(has));
+      out.push_back(Describe(window) + ": needs " + SizeText(needs) + ", has " + SizeText(has));
   }
   for (wxWindow* child : window->GetChildren())
     if (!child->IsTopLevel()) Collect(child, out);
 }
 
+// `left` and `right` bound what the windows above show, in screen
+// coordinates; each window narrows them to its own client area.
+void CollectBeyond(wxWindow* window, int left, int right, std::vector<std::string>& out) {
+  if (!window->IsShown()) return;
+  if (dynamic_cast<wxControl*>(window)) {
+    const wxRect spans = window->GetScreenRect();
+    if (spans.GetLeft() < left || spans.GetRight() > right)
+      out.push_back(Describe(window) + ": spans " + std::to_string(spans.GetLeft()) + ".." +
+                    std::to_string(spans.GetRight()) + ", visible " + std::to_string(left) + ".." +
+                    std::to_string(right));
+  }
+  const int clientleft = window->ClientToScreen(wxPoint(0, 0)).x;
+  left = std::max(left, clientleft);
+  right = std::min(right, clientleft + window->GetClientSize().x - 1);
+  if (auto* book = dynamic_cast<wxBookCtrlBase*>(window)) {
+    VisitPages(book, [&](wxWindow* page) { CollectBeyond(page, left, right, out); });
+    return;
+  }
+  for (wxWindow* child : window->GetChildren())
+    if (!child->IsTopLevel()) CollectBeyond(child, left, right, out);
+}
+
 }  // namespace
+
+std::vector<std::string> BeyondVisibleWidth(wxWindow* page) {
+  std::vector<std::string> out;
+  page->Layout();
+  PumpEvents();
+  const int left = page->ClientToScreen(wxPoint(0, 0)).x;
+  CollectBeyond(page, left, left + page->GetClientSize().x - 1, out);
+  return out;
+}
 
 std::vector<std::string> CrampedWindows(wxWindow* root) {
   std::vector<std::string> out;

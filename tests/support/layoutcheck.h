@@ -19,6 +19,13 @@ namespace vxtest {
 // are not listed; their contents are. Every notebook ends on the page it showed before.
 std::vector<std::string> CrampedWindows(wxWindow* root);
 
+// Shows every page of every notebook under page in turn, as CrampedWindows
+// does, and lists the shown controls that reach sideways beyond what page,
+// or a window between them, shows at its scroll start: a user would have to
+// scroll sideways to reach them. Each as "name (class): spans L..R, visible
+// L..R" in screen coordinates.
+std::vector<std::string> BeyondVisibleWidth(wxWindow* page);
+
 // The buttons under root (shown or not) whose label is one of `labels`.
 std::vector<wxButton*> LabelledButtons(wxWindow* root, const std::vector<wxString>& labels);
 

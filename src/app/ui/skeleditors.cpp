@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/tracelog.h"
@@ -29,14 +30,16 @@ vxSkelEditCore::vxSkelEditCore(wxWindow* parent, wxWindowID id, vxs_Skeltype kin
   headfoot = AddPage("Header and Footer", "Main Header Skeleton", "Main Footer Skeleton", 6);
   items = AddPage("Items", "Item Skeleton", "Item Separator Skeleton", 7);
 
-  // The guide wraps: its best width would follow its longest paragraph.
-  guidebox->SetMinSize(FromDIP(wxSize(150, -1)));
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(pages, 3, wxEXPAND | wxALL, 3);
-  row->Add(guidebox, 2, wxEXPAND | wxALL, 3);
+  // The guide wraps and scrolls: its best size would follow its text.
+  guidebox->SetMinSize(FromDIP(wxSize(150, 60)));
+  // The guide goes below the pages: beside them it would leave the pages
+  // too narrow for their tabs and for a line of markup.
+  auto* texts = new wxBoxSizer(wxVERTICAL);
+  texts->Add(pages, 3, wxEXPAND | wxALL, 3);
+  texts->Add(guidebox, 2, wxEXPAND | wxALL, 3);
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(namedesc, 0, wxEXPAND | wxALL, 1);
-  column->Add(row, 1, wxEXPAND | wxALL, 3);
+  column->Add(texts, 1, wxEXPAND | wxALL, 3);
   SetSizer(column);
   Fit();
 
@@ -187,11 +190,12 @@ vxGlobalSkeletonEdit::vxGlobalSkeletonEdit(wxWindow* parent, wxWindowID id,
                        names ? *names : wxArrayString());
   singlepanel = new vxSkelEditSingle(this, wxID_ANY, store->AtIndexS(0), "vxSkelEditSingle");
   list->SetSelection(0);
-  // Long skeleton names scroll: the list's share would widen the window.
-  list->SetMinSize(FromDIP(wxSize(120, -1)));
+  // The list is as wide as its names, up to a limit past which a long name
+  // scrolls rather than widen the window; the editor gets the rest.
+  list->SetMinSize(wxSize(std::min(list->GetBestSize().x, FromDIP(320)), -1));
   hbox = new wxBoxSizer(wxHORIZONTAL);
-  hbox->Add(list, 1, wxEXPAND | wxALL, 3);
-  hbox->Add(singlepanel, 4, wxEXPAND | wxALL, 3);
+  hbox->Add(list, 0, wxEXPAND | wxALL, 3);
+  hbox->Add(singlepanel, 1, wxEXPAND | wxALL, 3);
   SetSizer(hbox);
   Fit();
   Layout();

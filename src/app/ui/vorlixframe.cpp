@@ -478,7 +478,7 @@ void VorlixFrame::OnOpenFile(wxCommandEvent&) {
   wxString error;
   std::unique_ptr<vxSearchCore> search(MakeSearchFromFile(path, error));
   if (!search) {
-    vxmsg::Show("File Open failed!", error, wxICON_ERROR | wxCANCEL);
+    vxmsg::ShowFileError("File Open failed!", error);
     return;
   }
   if (search->GetTypeID() == "FFNSearch") {
@@ -521,7 +521,7 @@ void VorlixFrame::OnOpenSavedResults(wxCommandEvent&) {
   std::unique_ptr<vxFFN_UpdateBundle> bundle =
       vxReadBundle(path, manager ? manager->GetHolder() : nullptr, failure, error);
   if (!bundle) {
-    vxmsg::Show(failure, error, wxICON_ERROR | wxCANCEL);
+    vxmsg::ShowFileError(failure, error);
     return;
   }
   vxXLogMessage(fname, 3);

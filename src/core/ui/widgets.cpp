@@ -219,13 +219,20 @@ vxTwoTexts::vxTwoTexts(wxWindow* parent, const wxString& firstLabel, const wxStr
   box1 = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, style);
   label2 = new wxStaticText(this, wxID_ANY, secondLabel);
   box2 = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, style);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(label1, 0, wxALL, 3);
-  row->Add(box1, int(prop), wxEXPAND | wxALL, 3);
-  row->Add(8, 8);
-  row->Add(label2, 0, wxALL, 3);
-  row->Add(box2, int(10 - prop), wxEXPAND | wxALL, 3);
-  SetSizer(row);
+  // Boxes that scroll ask for a few lines, not for their longest line: a
+  // long template would widen the window past the screen and leave GTK less
+  // room than it asked for.
+  if (multiLine)
+    for (wxTextCtrl* box : {box1, box2}) box->SetMinSize(FromDIP(wxSize(120, 60)));
+  // Each label above its box, the pairs one below the other: the boxes get
+  // the whole width, which their lines of markup need.
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(label1, 0, wxLEFT | wxRIGHT | wxTOP, 3);
+  column->Add(box1, int(prop), wxEXPAND | wxALL, 3);
+  column->Add(8, 8);
+  column->Add(label2, 0, wxLEFT | wxRIGHT | wxTOP, 3);
+  column->Add(box2, int(10 - prop), wxEXPAND | wxALL, 3);
+  SetSizer(column);
   Fit();
 }
 
@@ -360,7 +367,10 @@ vxDirPicker::vxDirPicker(wxWindow* parent, wxWindowID id, bool twoLine,
   vxXLogMessage("vxDirPicker::vxDirPicker", 1, current);
   vxXLogMessage("vxDirPicker::vxDirPicker", 2, documents);
   label = new wxStaticText(this, wxID_ANY, "Output Directory : ");
-  pathtext = new wxStaticText(this, wxID_ANY, current);
+  // A long path loses its middle, not its end, and does not widen the row.
+  pathtext = new wxStaticText(this, wxID_ANY, current, wxDefaultPosition, wxDefaultSize,
+                              wxST_ELLIPSIZE_MIDDLE | wxST_NO_AUTORESIZE);
+  pathtext->SetMinSize(FromDIP(wxSize(80, -1)));
   picker = new wxDirPickerCtrl(this, wxID_ANY, current, "Select a folder", wxDefaultPosition,
                                wxDefaultSize, wxDIRP_DIR_MUST_EXIST);
   SetPath(current);

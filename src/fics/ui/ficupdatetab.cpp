@@ -32,7 +32,8 @@ const char* const code_endings[] = {" has not been updated.", " has been updated
 
 vxFic_UpdateDisplay::vxFic_UpdateDisplay(wxWindow* parent, wxWindowID id, const wxString& name)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(760, 420), wxTAB_TRAVERSAL, name) {
-  dirpicker = new vxDirPicker(this, wxID_ANY, false, vxFicDownloadDir(), "vxDirPicker");
+  // The long label goes above the path, which gets the row's width.
+  dirpicker = new vxDirPicker(this, wxID_ANY, true, vxFicDownloadDir(), "vxDirPicker");
   dirpicker->ChangeLabel("Pick the Directory to search for fanfics to update : ");
   sizeguide = new vxFilesizeHintWidget(this, wxID_ANY);
   checkcompleted = new wxCheckBox(this, wxID_ANY, "Check Completed Stories");

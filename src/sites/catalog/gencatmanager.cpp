@@ -29,7 +29,7 @@ bool vxGenCatManager::FromFile() {
     wxString text = reader.errortext;
     const wxString backup = vxKeepDamagedFile(file_name);
     if (!backup.empty()) text += "\n\nThe damaged file was kept as " + backup + ".";
-    vxmsg::Show(text, "Reading from file failed!", wxOK | wxICON_WARNING);
+    vxmsg::ShowFileError("Reading from file failed!", text, wxICON_WARNING);
     return false;
   }
   current = std::move(holder);
@@ -55,7 +55,7 @@ bool vxGenCatManager::ToFile() {
   if (!ok) {
     wxString text = "The category data could not be written to " + file_name + ".";
     if (!error.empty()) text += "\n" + error;
-    vxmsg::Show(text, "File Error!", wxOK | wxICON_ERROR);
+    vxmsg::ShowFileError("File Error!", text);
   }
   return ok;
 }

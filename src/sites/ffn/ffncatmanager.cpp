@@ -74,7 +74,7 @@ bool vxFFN_CatManager::ReadFromFile() {
     wxString text = reader.errortext;
     const wxString backup = vxKeepDamagedFile(ffn_catorganizer::fname);
     if (!backup.empty()) text += "\n\nThe damaged file was kept as " + backup + ".";
-    vxmsg::Show(text, "Error in loading FFN Category data!", wxCANCEL | wxICON_WARNING);
+    vxmsg::ShowFileError("Error in loading FFN Category data!", text, wxICON_WARNING);
     return false;
   }
   current = std::move(holder);
@@ -89,8 +89,7 @@ bool vxFFN_CatManager::WriteToFile() {
   std::unique_ptr<wxTextFile> file(GetOpenFile(ffn_catorganizer::fname, true));
   if (!file) {
     vxXLogMessage(fn, 1, "cannot open");
-    vxmsg::Show("The FFN category data could not be written to " + ffn_catorganizer::fname + ".", "File Error!",
-                wxOK | wxICON_ERROR);
+    vxmsg::ShowFileError("File Error!", "The FFN category data could not be written to " + ffn_catorganizer::fname + ".");
     return false;
   }
   bool ok = current->AddToFile(file.get());
@@ -101,7 +100,7 @@ bool vxFFN_CatManager::WriteToFile() {
     wxString text = "The FFN category data could not be written to " + ffn_catorganizer::fname + ".";
     if (auto* safe = dynamic_cast<vxSafeTextFile*>(file.get()); safe != nullptr && !safe->WriteError().empty())
       text += "\n" + safe->WriteError();
-    vxmsg::Show(text, "File Error!", wxOK | wxICON_ERROR);
+    vxmsg::ShowFileError("File Error!", text);
   }
   return ok;
 }

@@ -32,8 +32,9 @@ vxFIMGroup_DFE::vxFIMGroup_DFE(wxWindow* parent, wxWindowID id, vxSearchCore* se
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(new wxStaticText(this, wxID_ANY, "Story Count Filter :"), 0, wxALL, 2);
   storycount = new vxMinMaxUPanel(this, wxID_ANY, nullptr, "storycount");
-  column->Add(storycount, 1, wxEXPAND | wxALL, 2);
-  toprow->Add(column, 1, wxEXPAND | wxALL, 2);
+  column->Add(storycount, 0, wxALL, 2);
+  // Below the Main Filter: beside it, its buttons would leave the page.
+  outercolumn->Add(column, 0, wxEXPAND | wxALL, 1);
   ChangeSearch(searchIn);
 }
 
@@ -59,15 +60,15 @@ vxFIMGroupPanel1::vxFIMGroupPanel1(wxWindow* parent, vxFIMGroupSearch* searchIn,
     : vxSearchPanelBase(parent, searchIn, id, false, true, 5, name) {
   filtereditor = MakeTypedFilEdit();
   auto* panel = new wxPanel(this, wxID_ANY);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(new wxStaticText(panel, wxID_ANY, "First Group Index Range :"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  // A range to a row: side by side they are wider than the page.
+  auto* rows = new wxFlexGridSizer(2, 2, 0, 0);
+  rows->Add(new wxStaticText(panel, wxID_ANY, "First Group Index Range :"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
   range1 = new vxMinMaxUPanel(panel, wxID_ANY, nullptr, "range1");
-  row->Add(range1, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-  row->Add(10, 10);
-  row->Add(new wxStaticText(panel, wxID_ANY, "Second Group Index Range :"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  rows->Add(range1, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  rows->Add(new wxStaticText(panel, wxID_ANY, "Second Group Index Range :"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
   range2 = new vxMinMaxUPanel(panel, wxID_ANY, nullptr, "range2");
-  row->Add(range2, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-  panel->SetSizer(row);
+  rows->Add(range2, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  panel->SetSizer(rows);
   parampanel = panel;
   ArrangePanels();
   ChangeObj(searchIn);

@@ -68,7 +68,9 @@ vxFIM_DFE::vxFIM_DFE(wxWindow* parent, wxWindowID id, vxSearchCore* searchIn)
   thumbscolumn->Add(thumbs, 0, wxALL, 2);
   thumbscolumn->Add(percent, 0, wxALL, 2);
   thumbscolumn->AddStretchSpacer(1);
-  toprow->Add(thumbscolumn, 1, wxEXPAND | wxALL, 2);
+  // At its own width: a share of the row would make the row as wide as
+  // five of these columns, past what the page shows.
+  toprow->Add(thumbscolumn, 0, wxEXPAND | wxALL, 2);
   ChangeSearch(searchIn);
   Layout();
 }
@@ -144,25 +146,26 @@ void vxFIMPanel1::MakeParameterPage() {
   auto* phraserow = new wxBoxSizer(wxHORIZONTAL);
   phraserow->Add(phraselabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
   phraserow->Add(phrase, 1, wxEXPAND | wxALL, 3);
-  auto* tagrow = new wxBoxSizer(wxHORIZONTAL);
-  tagrow->Add(genrebox, 1, wxEXPAND | wxALL, 2);
-  tagrow->Add(charbox, 1, wxEXPAND | wxALL, 2);
   auto* optionrow = new wxBoxSizer(wxHORIZONTAL);
   optionrow->Add(wordslabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
   optionrow->Add(words, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
   optionrow->Add(completed, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-  // Ratings and ordering go on the flags' row: one row is wider than the page.
   auto* flagrow = new wxBoxSizer(wxHORIZONTAL);
   for (wxCheckBox* box : {mature, sex, gore}) flagrow->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-  flagrow->Add(ratinglabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-  flagrow->Add(rating, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-  flagrow->Add(orderlabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
-  flagrow->Add(order, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  auto* choicerow = new wxBoxSizer(wxHORIZONTAL);
+  choicerow->Add(ratinglabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  choicerow->Add(rating, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  choicerow->Add(orderlabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  choicerow->Add(order, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  // One thing to a row where two side by side would be wider than the page
+  // shows: the tag lists each get the page's width, the page scrolls down.
   pagesizer = new wxBoxSizer(wxVERTICAL);
   pagesizer->Add(phraserow, 0, wxEXPAND | wxALL, 2);
-  pagesizer->Add(tagrow, 1, wxEXPAND | wxALL, 2);
+  pagesizer->Add(genrebox, 1, wxEXPAND | wxALL, 2);
+  pagesizer->Add(charbox, 1, wxEXPAND | wxALL, 2);
   pagesizer->Add(optionrow, 0, wxEXPAND | wxALL, 2);
   pagesizer->Add(flagrow, 0, wxEXPAND | wxALL, 2);
+  pagesizer->Add(choicerow, 0, wxEXPAND | wxALL, 2);
   page->SetSizer(pagesizer);
 }
 

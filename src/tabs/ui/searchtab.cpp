@@ -366,7 +366,7 @@ wxString vxMainSearchGroup::GetDisplayName() const {
 }
 
 void vxMainSearchGroup::ShowFileError(const wxString& error) {
-  vxmsg::Show(error, "File Error!", wxOK | wxICON_ERROR);
+  vxmsg::ShowFileError("File Error!", error);
 }
 
 bool vxMainSearchGroup::SaveToFile(const wxString& path) {

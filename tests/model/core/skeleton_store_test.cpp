@@ -207,6 +207,8 @@ TEST_F(SkeletonStore, FailedReadHoldsWhatItCountsAndLoadKeepsSixSlots) {
   LoadSkeletons();
   ASSERT_EQ(recorder.Count(), 1u);
   EXPECT_EQ(recorder.Messages()[0].caption, "Skeletons File had errors!");
+  // A notice: OK closes it, there is nothing to cancel.
+  EXPECT_EQ(recorder.Messages()[0].style, long(wxOK | wxICON_EXCLAMATION));
   EXPECT_NE(recorder.Messages()[0].text.find("Unrecognized Type ID"), std::string::npos);
   EXPECT_NE(recorder.Messages()[0].text.find("htmlskel.dat.bak"), std::string::npos);
   EXPECT_EQ(vxtest::ReadFileBytes("htmlskel.dat.bak"), bad);
@@ -255,6 +257,7 @@ TEST_F(SkeletonStore, MissingFileIsReportedAndLeavesDefaults) {
   ASSERT_EQ(recorder.Count(), 1u);
   EXPECT_EQ(recorder.Messages()[0].caption, "Skeletons File could not be opened!");
   EXPECT_EQ(recorder.Messages()[0].text, "Could not open file!");
+  EXPECT_EQ(recorder.Messages()[0].style, long(wxOK | wxICON_EXCLAMATION));
   EXPECT_EQ(mainskelc->GetCount(), 6u);
   EXPECT_FALSE(vxtest::FileExists("htmlskel.dat.bak"));
 }

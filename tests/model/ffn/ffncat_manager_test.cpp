@@ -67,6 +67,8 @@ TEST_F(FFNCatManager, DamagedFileIsKeptAsBakAndReported) {
   EXPECT_FALSE(manager.GetHolder());
   ASSERT_EQ(messages.Count(), 1u);
   EXPECT_EQ(messages.Messages()[0].caption, "Error in loading FFN Category data!");
+  // A notice: OK closes it, there is nothing to cancel.
+  EXPECT_EQ(messages.Messages()[0].style, long(wxOK | wxICON_WARNING));
   EXPECT_NE(messages.Messages()[0].text.find("The category field is invalid!"), std::string::npos);
   EXPECT_NE(messages.Messages()[0].text.find("ffnscat.dat.bak"), std::string::npos);
   EXPECT_EQ(vxtest::ReadFileBytes("ffnscat.dat.bak"), bytes);

@@ -1,6 +1,7 @@
 // The global skeleton editor tab: the menu command, panels swapped by the
 // kind of the selected skeleton, reselecting, Save with a blank name,
 // Restore and a rename.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -21,6 +22,7 @@
 #include "core/skeleton.h"
 #include "core/ui/widgets.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 #include "support/msgrecorder.h"
 #include "support/tempdir.h"
 
@@ -213,6 +215,57 @@ TEST(SkeletonEditorTab, TheMenuOpensOneTabAndClosingItEnablesTheCommandAgain) {
   vxtest::SendCommand(frame, vxID_CLOSETAB);
   EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 0u);
   EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(vxID_GLOBALSKELETONS));
+  frame->Destroy();
+  vxtest::WaitFor([&] { return !frame; });
+  mainskelc.reset();
+  globalsettings::globaldirs.reset();
+}
+
+// The shipped skeletons at the frame's first size, every kind of panel and
+// page shown in turn: every name whole in the list, every template box wide
+// enough for a line of markup, nothing cramped (and no GTK complaint).
+TEST(SkeletonEditorTab, TheShippedSkeletonsAreReadableAtTheFramesFirstSize) {
+  vxtest::ScopedTempDir dir;
+  globalsettings::LoadAllSettings();
+  ASSERT_TRUE(vxtest::CopyDataFile("htmlskel.dat"));
+  vxtest::MessageRecorder messages;
+  LoadSkeletons();
+  EXPECT_EQ(messages.Count(), 0u);
+  wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, -1));
+  frame->Show();
+  vxtest::WaitFor([&] { return frame->IsShown(); });
+  ASSERT_EQ(frame->GetSize(), wxSize(1000, 750));
+  {
+    SCOPED_TRACE("opening");
+    vxtest::SendCommand(frame, vxID_GLOBALSKELETONS);
+    vxtest::PumpEvents();
+  }
+  auto* editor = dynamic_cast<vxGlobalSkeletonEdit*>(frame->GetNotebook()->GetCurrentPage());
+  ASSERT_NE(editor, nullptr);
+  vxtest::PumpEvents();
+
+  wxListBox* list = editor->GetList();
+  ASSERT_EQ(list->GetCount(), 6u);
+  for (unsigned i = 0; i < list->GetCount(); ++i)
+    EXPECT_LE(list->GetTextExtent(list->GetString(i)).x, list->GetClientSize().x) << list->GetString(i);
+  const int readable = 40 * editor->GetCharWidth();
+  for (int i = 0; i < int(list->GetCount()); ++i) {
+    SCOPED_TRACE(list->GetString(i).utf8_string());
+    list->SetSelection(i);
+    vxtest::SendCommand(editor, vxID_SKELLIST, wxEVT_LISTBOX);
+    vxSkelEditCore* panel = editor->ShownPanel();
+    EXPECT_THAT(vxtest::CrampedWindows(editor), ::testing::IsEmpty()) << i;
+    wxNotebook* pages = panel->GetPages();
+    for (size_t n = 0; n < pages->GetPageCount(); ++n) {
+      pages->SetSelection(n);
+      vxtest::PumpEvents();
+      for (wxWindow* child : pages->GetPage(n)->GetChildren()) {
+        if (auto* box = dynamic_cast<wxTextCtrl*>(child)) {
+          EXPECT_GE(box->GetSize().x, readable) << list->GetString(i) << ", " << pages->GetPageText(n);
+        }
+      }
+    }
+  }
   frame->Destroy();
   vxtest::WaitFor([&] { return !frame; });
   mainskelc.reset();

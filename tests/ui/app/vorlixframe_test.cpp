@@ -487,6 +487,43 @@ TEST_F(FrameTest, RunReportsSetTheOutputCommands) {
   EXPECT_FALSE(frame->Tracker().IsHtmlReady(1));
 }
 
+// A search or saved result that cannot be opened or read: the fixed caption
+// as the box's title, the reader's error (with the path) as its message, an
+// OK button only, and no tab.
+TEST_F(FrameTest, FilesThatCannotBeOpenedShowTheirErrorUnderTheFixedCaption) {
+  MakeFrame();
+  const std::string damaged = TempPath() + "/damaged.vss";
+  ASSERT_TRUE(vxtest::WriteFileBytes(damaged, "not a record\n"));
+  const std::string missing = TempPath() + "/missing.vss";
+  const struct {
+    int command;
+    std::string path;
+    const char* caption;
+    const char* error;
+  } cases[] = {
+      {vxID_OPEN, damaged, "File Open failed!", "Line does not start with ###!"},
+      {vxID_OPEN, missing, "File Open failed!", "Could not open file!"},
+      {vxID_OPENRESULTS, damaged, "Reading from file failed!", "damaged.vss"},
+      {vxID_OPENRESULTS, missing, "File Error!", "Could not open file!"},
+  };
+  vxtest::MessageRecorder messages;
+  for (const auto& c : cases) {
+    messages.Clear();
+    VorlixFrame::PathAsker previous = VorlixFrame::SetPathAsker([&c](wxFileDialog&, wxString& path) {
+      path = wxString::FromUTF8(c.path);
+      return true;
+    });
+    vxtest::SendCommand(frame, c.command);
+    VorlixFrame::SetPathAsker(previous);
+    ASSERT_EQ(messages.Count(), 1u) << c.path;
+    const vxtest::RecordedMessage& shown = messages.Messages()[0];
+    EXPECT_EQ(shown.caption, c.caption) << c.path;
+    EXPECT_NE(shown.text.find(c.error), std::string::npos) << shown.text;
+    EXPECT_EQ(shown.style, long(wxOK | wxICON_ERROR)) << c.caption;
+    EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 0u);
+  }
+}
+
 TEST_F(FrameTest, DownloadTotalAndCatalogueReports) {
   MakeFrame();
   EXPECT_FALSE(Enabled(vxID_NEWFFN));

@@ -208,15 +208,15 @@ TEST_F(UpdateTabTest, AFileWithoutAUsableCatalogueIsRefusedWithoutATab) {
   MakeFrame();
   EXPECT_EQ(OpenSaved(path), nullptr);
   ASSERT_EQ(rec.Count(), 1u);
-  EXPECT_EQ(rec.Messages()[0].text, "Reading from file failed!");
-  EXPECT_FALSE(rec.Messages()[0].caption.empty());
+  EXPECT_EQ(rec.Messages()[0].caption, "Reading from file failed!");
+  EXPECT_FALSE(rec.Messages()[0].text.empty());
   EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 0u);
 
   // A file that is not there.
   rec.Clear();
   EXPECT_EQ(OpenSaved(TempPath() + "/none.vsr"), nullptr);
   ASSERT_EQ(rec.Count(), 1u);
-  EXPECT_EQ(rec.Messages()[0].text, "File Error!");
+  EXPECT_EQ(rec.Messages()[0].caption, "File Error!");
 }
 
 }  // namespace

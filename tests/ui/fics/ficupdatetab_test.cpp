@@ -3,6 +3,7 @@
 // and the summary, a second run clears them, and closing the tab or Quit
 // during a run waits for the run's thread. The HPF site is a loopback
 // server of this process.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
@@ -31,6 +32,7 @@
 #include "ficwindowtest.h"
 #include "support/filetree.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 #include "support/loopback_server.h"
 #include "support/msgrecorder.h"
 #include "support/quicktimings.h"
@@ -161,6 +163,32 @@ TEST_F(FicUpdateTabTest, MenuOpensTheUpdaterTab) {
   vxtest::SendCommand(frame, vxID_CLOSETAB);
   EXPECT_FALSE(tab);
   EXPECT_EQ(book->GetPageCount(), 0u);
+}
+
+// The folder's label at the frame's size: the whole path; a path longer
+// than the room loses its middle, not its end, and widens nothing.
+TEST_F(FicUpdateTabTest, TheFolderLabelShowsTheWholePath) {
+  ASSERT_NE(OpenByMenu(), nullptr);
+  ASSERT_EQ(frame->GetSize(), wxSize(1000, 750));
+  auto pathLabel = [this]() -> wxStaticText* {
+    for (wxWindow* child : tab->GetDirPicker()->GetChildren())
+      if (auto* text = dynamic_cast<wxStaticText*>(child))
+        if (text->GetLabelText() == tab->GetDirPicker()->GetPath()) return text;
+    return nullptr;
+  };
+  wxStaticText* label = pathLabel();
+  ASSERT_NE(label, nullptr);
+  vxtest::PumpEvents();
+  EXPECT_GE(label->GetSize().x, label->GetTextExtent(label->GetLabelText()).x);
+  EXPECT_TRUE(label->HasFlag(wxST_ELLIPSIZE_MIDDLE));
+
+  const std::string deep = vxtest::MakeDir("downloads/" + std::string(60, 'a') + "/" + std::string(60, 'b'));
+  ASSERT_TRUE(tab->GetDirPicker()->SetPath(wxString::FromUTF8(deep)));
+  tab->Layout();
+  vxtest::PumpEvents();
+  ASSERT_EQ(pathLabel(), label);
+  EXPECT_THAT(vxtest::CrampedWindows(frame), ::testing::IsEmpty());
+  EXPECT_THAT(vxtest::BeyondVisibleWidth(tab), ::testing::IsEmpty());
 }
 
 TEST_F(FicUpdateTabTest, ResultLinesThenASecondRunWithNothingNew) {

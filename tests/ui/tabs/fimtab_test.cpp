@@ -271,6 +271,20 @@ TEST_F(FIMTabTest, EveryPageAndFilterEditorFitsTheFrameAndShowsItsButtons) {
   }
 }
 
+// At the frame's size every control of the Main page, on each of its inner
+// pages, lies within what the page shows: none needs sideways scrolling
+// (GTK's overlay scrollbars stay hidden until hovered).
+TEST_F(FIMTabTest, EveryControlOfTheMainPageIsInViewWithoutSidewaysScrolling) {
+  MakeFrame();
+  ASSERT_EQ(frame->GetSize(), wxSize(1000, 750));
+  vxFIMMain* tab = NewTab();
+  ASSERT_NE(tab, nullptr);
+  wxNotebook* pages = tab->Grouping()->GetNotebook();
+  ASSERT_EQ(pages->GetPageText(0), "Main");
+  pages->SetSelection(0);
+  EXPECT_THAT(BeyondVisibleWidth(pages->GetPage(0)), ::testing::IsEmpty());
+}
+
 TEST_F(FIMTabTest, SaveSearchAsAndOpenGiveTheSameOptionsListingsAndDefaultFilters) {
   MakeFrame();
   vxFIMMain* tab = NewTab();

@@ -1,6 +1,7 @@
 // The FIM group search tab in the main frame: a new tab's defaults, the
 // range checks, a run against the loopback server with the ignore marks,
 // saving and opening the search, and a Start that must not run.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <wx/notebook.h>
@@ -26,6 +27,7 @@
 #include "support/fimgrouppages.h"
 #include "support/freshprocess.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 #include "support/loopback_server.h"
 #include "support/quicktimings.h"
 #include "tabs/ui/fimgrouptab.h"
@@ -70,6 +72,20 @@ TEST_F(FIMGroupTabTest, ANewTabShowsItsDefaults) {
   EXPECT_EQ(tab->GetSearchPointer()->GetCategories()->GetBaseDir(), wxString::FromUTF8(TempPath()));
   EXPECT_EQ(tab->GetPopupMenu()->GetLabelText(vxID_PM_MARKIGNORE), "Mark as Ignore");
   EXPECT_EQ(tab->GetPopupMenu()->GetLabelText(vxID_PM_UNMARK), "Remove Ignore");
+}
+
+// At the frame's size both ranges and the Main Filter's buttons, like every
+// other control of the Main page, lie within what the page shows.
+TEST_F(FIMGroupTabTest, EveryControlOfTheMainPageIsInViewWithoutSidewaysScrolling) {
+  MakeFrame();
+  frame->SetSize(1000, 750);  // the frame's first size
+  ASSERT_TRUE(WaitFor([&] { return frame->GetSize() == wxSize(1000, 750); }));
+  vxFIMGroupMain* tab = NewTab<vxFIMGroupMain>(vxID_FIMGROUPS);
+  ASSERT_NE(tab, nullptr);
+  wxNotebook* pages = tab->Grouping()->GetNotebook();
+  ASSERT_EQ(pages->GetPageText(0), "Main");
+  pages->SetSelection(0);
+  EXPECT_THAT(BeyondVisibleWidth(pages->GetPage(0)), ::testing::IsEmpty());
 }
 
 TEST_F(FIMGroupTabTest, RangeChecksCorrectWithOneMessage) {

@@ -5,13 +5,17 @@
 #include <wx/textdlg.h>
 #include <wx/wx.h>
 
+#include <chrono>
+
 #include "app/ui/startup.h"
 #include "app/ui/vorlixframe.h"
 #include "core/msgbox.h"
+#include "net/threads.h"
 
 class VorlixApp : public wxApp {
  public:
   bool OnInit() override;
+  int OnExit() override;
 };
 
 bool VorlixApp::OnInit() {
@@ -30,6 +34,14 @@ bool VorlixApp::OnInit() {
   wxInitAllImageHandlers();
   SetTopWindow(StartVorlix());
   return true;
+}
+
+// Quit ends the program once every run has posted its exit notice; the
+// workers' own exits may still run library code then, and wx clean-up and
+// the static destructors come next.
+int VorlixApp::OnExit() {
+  vxCoreThread::WaitUntilAllGone(std::chrono::seconds(10));
+  return wxApp::OnExit();
 }
 
 wxIMPLEMENT_APP(VorlixApp);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <thread>
 
 #include "core/globalsettings.h"
 #include "core/tracelog.h"
@@ -17,16 +18,42 @@ wxDEFINE_EVENT(vx_DOWNL_EXITED_EVENT, vxThreadEvent);
 
 namespace {
 std::atomic<int> live_threads{0};
-}
+
+// A thread that ran is deleted in its own exit, and the library still runs
+// code in it afterwards: the unwinding of the thread's start routine runs
+// wx's per-thread clean-up (the thread data step logging made), which uses
+// wx's static objects. thread_local destructors run once that unwinding is
+// over, so the thread leaves the count from one of them.
+struct vxLeaveCountAtThreadExit {
+  bool armed = false;
+  ~vxLeaveCountAtThreadExit() {
+    if (armed) --live_threads;
+  }
+};
+}  // namespace
 
 vxCoreThread::vxCoreThread() : wxThread(wxTHREAD_DETACHED) { ++live_threads; }
 
 vxCoreThread::~vxCoreThread() {
   if (relay_ && !exitposted_) relay_->Release();
-  --live_threads;
+  if (wxThread::This() == this) {
+    thread_local vxLeaveCountAtThreadExit leave;
+    leave.armed = true;
+  } else {
+    --live_threads;  // never ran: no exit of its own follows
+  }
 }
 
 int vxCoreThread::LiveCount() { return live_threads.load(); }
+
+bool vxCoreThread::WaitUntilAllGone(std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (live_threads.load() > 0) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 void vxCoreThread::SetTarget(wxEvtHandler* handler, int id) {
   if (relay_) relay_->Release();

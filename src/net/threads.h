@@ -8,11 +8,14 @@
 // Lifetimes: every thread is detached and deletes itself after Entry. Its
 // very last act (OnExit) is to queue vx_DOWNL_EXITED_EVENT on its target;
 // whatever it was lent (parameters, pauser, search, result collection)
-// may be freed or reused only once that notice has arrived.
+// may be freed or reused only once that notice has arrived. The thread
+// library goes on running code in the thread after that (its per-thread
+// clean-up, the thread's exit): a process ends only once LiveCount is zero.
 #include <wx/event.h>
 #include <wx/string.h>
 #include <wx/thread.h>
 
+#include <chrono>
 #include <memory>
 
 #include "net/downloadparams.h"
@@ -31,9 +34,12 @@ class vxCoreThread : public wxThread {
   // A thread that never ran lets go of its relay here.
   ~vxCoreThread() override;
 
-  // Worker objects not yet destroyed, run or not: a process ends its
-  // library clean-up only once this is zero.
+  // Workers the thread library is not yet done with: objects not yet
+  // destroyed, and threads whose exit still runs library code. A process
+  // ends (library clean-up, static destructors) only once this is zero.
   static int LiveCount();
+  // Waits until LiveCount is zero, at most `limit`; false on time-out.
+  static bool WaitUntilAllGone(std::chrono::milliseconds limit);
 
   void SendStart();
   void SendEnd();

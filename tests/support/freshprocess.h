@@ -8,7 +8,9 @@
 namespace vxtest {
 
 // Runs only `test` (a gtest filter) in a new process of this program, with
-// the environment variables named in `unset` removed; true when it passed.
-bool RunAgainFresh(const std::string& test, const std::vector<std::string>& unset);
+// the environment variables named in `unset` removed and the "NAME=value"
+// entries of `set` added; true when it passed (and ended within minutes).
+bool RunAgainFresh(const std::string& test, const std::vector<std::string>& unset,
+                   const std::vector<std::string>& set = {});
 
 }  // namespace vxtest

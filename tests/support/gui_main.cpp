@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
   if (!wxTheApp->CallOnInit()) return 2;
   vxtest::PrepareTestProcess();
   int result = RUN_ALL_TESTS();
+  if (!vxtest::WorkersGoneAfterTests()) result = 1;
   wxTheApp->OnExit();
   wxEntryCleanup();
   std::error_code ec;

@@ -6,6 +6,11 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <chrono>
+#include <cstdio>
+
+#include "net/threads.h"
+
 #include "sites/ao3/ao3filters.h"
 #include "sites/ffn/ffnfilters.h"
 #include "sites/fim/fimfilters.h"
@@ -34,6 +39,12 @@ void PrepareTestProcess() {
   RegisterFFNFilterKinds();
   RegisterFIMFilterKinds();
   RegisterAO3FilterKinds();
+}
+
+bool WorkersGoneAfterTests() {
+  if (vxCoreThread::WaitUntilAllGone(std::chrono::seconds(30))) return true;
+  std::fprintf(stderr, "%d worker thread(s) still live after the tests\n", vxCoreThread::LiveCount());
+  return false;
 }
 
 }  // namespace vxtest

@@ -575,29 +575,27 @@ void VorlixFrame::OnSaveResults(wxCommandEvent&) {
   tab->WriteFFNBundle(path);
 }
 
-wxFileDialog* VorlixFrame::MakeFileDialogVSS(bool save, const wxString& name) {
+VorlixFrame::FileQuestion VorlixFrame::FileQuestionVSS(bool save, const wxString& name) {
   if (save) {
     int current = CurrentIndex();
     bool google = current >= 0 && tracker.GetType(current) == vxt_GOOGLE;
-    return new wxFileDialog(this, "Specify the Save filename", globalsettings::GSaveDir(google),
-                            name + ".vss", kVSSWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    return {this, "Specify the Save filename", globalsettings::GSaveDir(google), name + ".vss", kVSSWildcard,
+            wxFD_SAVE | wxFD_OVERWRITE_PROMPT};
   }
-  return new wxFileDialog(this, "Specify the File to open", (*globalsettings::globaldirs)[5],
-                          wxEmptyString, kVSSWildcard, wxFD_OPEN);
+  return {this, "Specify the File to open", (*globalsettings::globaldirs)[5], wxEmptyString, kVSSWildcard, wxFD_OPEN};
 }
 
-wxFileDialog* VorlixFrame::MakeFileDialogVSR(bool save, const wxString& name) {
+VorlixFrame::FileQuestion VorlixFrame::FileQuestionVSR(bool save, const wxString& name) {
   const wxString& dir = (*globalsettings::globaldirs)[3];
-  if (save)
-    return new wxFileDialog(this, "Specify the Save filename", dir, name + ".vsr", kVSRWildcard,
-                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  return new wxFileDialog(this, "Specify the File to open", dir, wxEmptyString, kVSRWildcard,
-                          wxFD_OPEN);
+  if (save) return {this, "Specify the Save filename", dir, name + ".vsr", kVSRWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT};
+  return {this, "Specify the File to open", dir, wxEmptyString, kVSRWildcard, wxFD_OPEN};
 }
 
 namespace {
 VorlixFrame::PathAsker& Asker() {
-  static VorlixFrame::PathAsker asker = [](wxFileDialog& dialog, wxString& path) {
+  static VorlixFrame::PathAsker asker = [](const VorlixFrame::FileQuestion& question, wxString& path) {
+    wxFileDialog dialog(question.parent, question.message, question.directory, question.filename,
+                        question.wildcard, question.style);
     if (vxmsg::ShowDialog(dialog) != wxID_OK) return false;
     path = dialog.GetPath();
     return true;
@@ -605,10 +603,9 @@ VorlixFrame::PathAsker& Asker() {
   return asker;
 }
 
-bool AskPath(wxFileDialog* made, wxString& path) {
-  std::unique_ptr<wxFileDialog> dialog(made);
+bool AskPath(const VorlixFrame::FileQuestion& question, wxString& path) {
   path.Clear();
-  return Asker()(*dialog, path) && !path.empty();
+  return Asker()(question, path) && !path.empty();
 }
 }  // namespace
 
@@ -632,11 +629,11 @@ VorlixFrame::ProcessEnder VorlixFrame::SetProcessEnder(ProcessEnder ender) {
 }
 
 bool VorlixFrame::GetFileNameVSS(wxString& path, bool save, const wxString& name) {
-  return AskPath(MakeFileDialogVSS(save, name), path);
+  return AskPath(FileQuestionVSS(save, name), path);
 }
 
 bool VorlixFrame::GetFileNameVSR(wxString& path, bool save, const wxString& name) {
-  return AskPath(MakeFileDialogVSR(save, name), path);
+  return AskPath(FileQuestionVSR(save, name), path);
 }
 
 void VorlixFrame::OnAbout(wxCommandEvent&) {

@@ -13,7 +13,6 @@
 #include "app/pagetracker.h"
 
 class wxBoxSizer;
-class wxFileDialog;
 class wxMenu;
 class wxNotebook;
 class wxBookCtrlEvent;
@@ -84,7 +83,15 @@ class VorlixFrame : public wxFrame {
   bool GetFileNameVSR(wxString& path, bool save, const wxString& name = wxEmptyString);
   // How a file dialog is shown and its path taken; tests answer instead, as
   // a real dialog waits for the user. Returns the previous one.
-  using PathAsker = std::function<bool(wxFileDialog& dialog, wxString& path)>;
+  // What a file dialog asks. The dialog is built only by the asker that
+  // shows it: a GTK file chooser destroyed at once, unshown, still gets
+  // the answer of its folder's reading and calls into its gone tree view.
+  struct FileQuestion {
+    wxWindow* parent = nullptr;
+    wxString message, directory, filename, wildcard;
+    long style = 0;
+  };
+  using PathAsker = std::function<bool(const FileQuestion& question, wxString& path)>;
   static PathAsker SetPathAsker(PathAsker asker);
   // How the program ends when a close that cannot wait finds runs still
   // live after the wait: at once, running no destructor, as the runs still
@@ -94,9 +101,9 @@ class VorlixFrame : public wxFrame {
   static ProcessEnder SetProcessEnder(ProcessEnder ender);
   // How long that close waits for the runs' exit notices.
   static constexpr int kForcedCloseWaitMs = 4000;
-  // The dialogs above, built but not shown.
-  wxFileDialog* MakeFileDialogVSS(bool save, const wxString& name);
-  wxFileDialog* MakeFileDialogVSR(bool save, const wxString& name);
+  // The questions of the dialogs above.
+  FileQuestion FileQuestionVSS(bool save, const wxString& name);
+  FileQuestion FileQuestionVSR(bool save, const wxString& name);
 
   // Whether the frame handles the menu command (something is bound to it).
   bool HasMenuHandler(int id) const;

@@ -174,13 +174,14 @@ class UpdateThreads : public vxtest::TempDirTest {
     results->SetCursor(at);
     results->InsertNewCollection(*found.GetCurrPointerT());
   }
-  // The first author page and the first listing page answer late, so a
-  // pause or stop ordered right after the start finds both threads at work.
-  void SlowFirstPages() {
+  // The first author page and the first listing page are held until the
+  // server's Release, so a pause or stop ordered before it finds both
+  // threads at work, however loaded the machine.
+  void HoldFirstPages() {
     server.Script("/u/501/Writer_One",
-                  vxtest::LoopbackResponse::Delayed(300, FFNAuthorPage(501, "Writer One", AuthorRow(2105, 1800000000))));
+                  vxtest::LoopbackResponse::Held(FFNAuthorPage(501, "Writer One", AuthorRow(2105, 1800000000))));
     server.Script("/book/A-New/" + kQuery + "1",
-                  vxtest::LoopbackResponse::Delayed(300, ListingPage("A New", 1105, "30 | Page 1")));
+                  vxtest::LoopbackResponse::Held(ListingPage("A New", 1105, "30 | Page 1")));
   }
   bool WaitForNoThread(const vxUpdateRun& run) {
     return panel.WaitUntil([&] { return run.LiveThreads() == 0; });
@@ -492,11 +493,12 @@ TEST_F(UpdateThreads, StopAfterStillMerges) {
     return;
   }
   ServeSite();
-  SlowFirstPages();
+  HoldFirstPages();
   vxUpdateRun run(bundle, &panel, 7);
   ASSERT_TRUE(run.StartPhase2());
   run.GetPauser(true)->SpecialStop();
   run.GetPauser(false)->SpecialStop();
+  server.Release();
   ASSERT_TRUE(WaitForNoThread(run));
   display.Pump();
   EXPECT_EQ(panel.Count(vx_DOWNL_PHALT_EVENT), 2u);
@@ -530,9 +532,10 @@ TEST_F(UpdateThreads, StopAllEndsEveryPhase) {
   EXPECT_EQ(panel.Count(vx_DOWNL_EXITED_EVENT), 1u);
 
   // Stopped before either thread reported its start.
-  SlowFirstPages();
+  HoldFirstPages();
   ASSERT_TRUE(run.StartPhase2());
   EXPECT_TRUE(run.StopAll());
+  server.Release();
   ASSERT_TRUE(WaitForNoThread(run));
   EXPECT_EQ(panel.Count(vx_DOWNL_EXITED_EVENT), 3u);
   EXPECT_EQ(panel.Count(vx_DOWNL_END_EVENT), 0u);
@@ -595,11 +598,12 @@ TEST_F(UpdateThreads, BothThreadsPauseAndResumeThroughTheirGates) {
     return;
   }
   ServeSite();
-  SlowFirstPages();
+  HoldFirstPages();
   vxUpdateRun run(bundle, &panel, 7);
   ASSERT_TRUE(run.StartPhase2());
   ASSERT_TRUE(run.GetPauser(true)->Pause());
   ASSERT_TRUE(run.GetPauser(false)->Pause());
+  server.Release();
   ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_PAUSE_EVENT, 2));
   std::vector<int> flags = panel.Ints(vx_DOWNL_PAUSE_EVENT);
   std::sort(flags.begin(), flags.end());
@@ -623,8 +627,8 @@ TEST_F(UpdateThreads, TheMergeWaitsForAReadOfTheSavedList) {
   vxUpdateRun run(bundle, &panel, 7);
   results->ChangeLocked(0, [&](vxFFNItemCollectionCore* list) {
     ASSERT_TRUE(run.StartPhase3(&dialog, 8));
-    // Long enough for the merge to reach this list, were it not held.
-    wxMilliSleep(300);
+    // The merge has begun its first list: its next step needs the lists.
+    EXPECT_TRUE(dialog.WaitForCount(vx_DOWNL_CATSTART_EVENT, 1));
     EXPECT_EQ(list->GetCount(), 5u);
   });
   ASSERT_TRUE(WaitForNoThread(run));

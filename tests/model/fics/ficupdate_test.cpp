@@ -433,11 +433,12 @@ TEST_F(FicUpdate, StopDuringAFicEndsTheRunWithCodeFour) {
   WriteFFN(3102, 1, tree);
   // The first fic changed; the stop comes while its page 1 is on the way.
   ServeFFN(3101, 2, june1);
-  Servers().ffn.Script(FFNPath(3101, 1), vxtest::LoopbackResponse::Delayed(400, FFNPage(3101, 1, 2, june1)));
+  Servers().ffn.Script(FFNPath(3101, 1), vxtest::LoopbackResponse::Held(FFNPage(3101, 1, 2, june1)));
   ServeFFN(3102, 1, june1);
   Launch(tree);
   ASSERT_TRUE(Servers().ffn.WaitForRequests(1, 15000));
   pauser.Stop();
+  Servers().ffn.Release();
   ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 30000));
   EXPECT_EQ(Reports(), (V{"4 " + kNight}));
   EXPECT_EQ(Lines(Servers().ffn), (V{"GET /s/3101/1/"})) << "no page and no fic after the stop";

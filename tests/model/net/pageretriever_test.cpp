@@ -283,6 +283,8 @@ TEST_F(FetchTest, SlowServerTimesOut) {
   server.Script("/slow", LoopbackResponse::Delayed(5000, kPage));
   Outcome out = Fetch("/slow");
   EXPECT_EQ(vxDown::FetchResult2String(out.reason), "The page request timed out!");
+  // The fetch may give up on the last request before the server has read it.
+  EXPECT_TRUE(server.WaitForRequests(5, 5000));
   EXPECT_EQ(server.RequestCount("/slow"), 5u);
   EXPECT_EQ(Retries().size(), 5u);
 }

@@ -295,34 +295,31 @@ TEST_F(FrameTest, FileDialogsForSearchesAndResults) {
   const wxString vsr = "Vorlix Saved Result Files (*.vsr)|*.vsr";
   const struct {
     const char* what;
-    wxFileDialog* dialog;
+    VorlixFrame::FileQuestion question;
     wxString message, directory, filename, wildcard;
     long style;
   } cases[] = {
-      {"vss save", frame->MakeFileDialogVSS(true, "My Search"), "Specify the Save filename",
+      {"vss save", frame->FileQuestionVSS(true, "My Search"), "Specify the Save filename",
        "/dir3", "My Search.vss", vss, save_style},
-      {"vss open", frame->MakeFileDialogVSS(false, ""), "Specify the File to open", "/dir5", "",
+      {"vss open", frame->FileQuestionVSS(false, ""), "Specify the File to open", "/dir5", "",
        vss, wxFD_OPEN},
-      {"vsr save", frame->MakeFileDialogVSR(true, "Old"), "Specify the Save filename", "/dir3",
+      {"vsr save", frame->FileQuestionVSR(true, "Old"), "Specify the Save filename", "/dir3",
        "Old.vsr", vsr, save_style},
-      {"vsr open", frame->MakeFileDialogVSR(false, ""), "Specify the File to open", "/dir3", "",
+      {"vsr open", frame->FileQuestionVSR(false, ""), "Specify the File to open", "/dir3", "",
        vsr, wxFD_OPEN},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.dialog->GetMessage(), c.message);
-    EXPECT_EQ(c.dialog->GetDirectory(), c.directory);
-    EXPECT_EQ(c.dialog->GetFilename(), c.filename);
-    EXPECT_EQ(c.dialog->GetWildcard(), c.wildcard);
-    EXPECT_EQ(c.dialog->GetWindowStyle() & (wxFD_SAVE | wxFD_OPEN | wxFD_OVERWRITE_PROMPT),
-              c.style);
-    c.dialog->Destroy();
+    EXPECT_EQ(c.question.parent, static_cast<wxWindow*>(frame.get()));
+    EXPECT_EQ(c.question.message, c.message);
+    EXPECT_EQ(c.question.directory, c.directory);
+    EXPECT_EQ(c.question.filename, c.filename);
+    EXPECT_EQ(c.question.wildcard, c.wildcard);
+    EXPECT_EQ(c.question.style, c.style);
   }
   // Saving a Google search starts in the Google save directory.
   ASSERT_TRUE(frame->PageLoad(NewTab(), vxt_GOOGLE, "Google Search 0"));
-  wxFileDialog* google = frame->MakeFileDialogVSS(true, "G");
-  EXPECT_EQ(google->GetDirectory(), "/dir1");
-  google->Destroy();
+  EXPECT_EQ(frame->FileQuestionVSS(true, "G").directory, "/dir1");
 }
 
 TEST_F(FrameTest, AboutShowsTheBuild) {

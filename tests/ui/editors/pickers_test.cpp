@@ -61,14 +61,16 @@ class PickerTest : public TempDirTest {
     }
   }
   vxFilterMap& Group(const wxString& name) { return groups_->Group(name); }
-  // Sizes the list so that its client area is `width` wide.
-  static void SizeClient(wxWindow* list, int width) {
+  // Sizes the list so that its client area is `width` wide; false when the
+  // window never got that size.
+  [[nodiscard]] static bool SizeClient(wxWindow* list, int width) {
     list->SetSize(wxSize(width + 40, 300));
     list->SetClientSize(wxSize(width, 260));
-    WaitFor([&] { return list->GetClientSize().x == width; }, 3000);
+    if (!WaitFor([&] { return list->GetClientSize().x == width; })) return false;
     wxSizeEvent event(list->GetSize(), list->GetId());
     event.SetEventObject(list);
     list->GetEventHandler()->ProcessEvent(event);
+    return true;
   }
 
   wxWeakRef<wxFrame> frame_;
@@ -84,12 +86,12 @@ TEST_F(PickerTest, ColumnsFollowTheirWeights) {
   auto* two = new vxFilterPicker2(frame_, wxID_ANY, "picker2");
   one->SetContents(&map, "");
   frame_->Show();
-  SizeClient(one, 1300);
+  ASSERT_TRUE(SizeClient(one, 1300));
   ASSERT_EQ(one->GetClientSize().x, 1300);
   EXPECT_EQ(one->GetColumnWidth(0), 400);
   EXPECT_EQ(one->GetColumnWidth(1), 300);
   EXPECT_EQ(one->GetColumnWidth(2), 600);
-  SizeClient(two, 600);
+  ASSERT_TRUE(SizeClient(two, 600));
   ASSERT_EQ(two->GetClientSize().x, 600);
   EXPECT_EQ(two->GetColumnCount(), 2);
   EXPECT_EQ(two->GetColumnWidth(0), 300);

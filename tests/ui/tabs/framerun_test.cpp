@@ -83,10 +83,11 @@ class FrameRunTest : public TempDirTest {
   wxWeakRef<VorlixFrame> frame;
 };
 
-// The slow page takes long enough that the tab is surely still there while
+// The slow page is held until the test has seen the tab still there while
 // its run stops, however loaded the machine.
 TEST_F(FrameRunTest, CloseDuringARunClosesThatTabAfterItsRunEnded) {
-  server.Script("/slow/1.html", LoopbackResponse::Delayed(3000, Page()));
+  vxDown::timings.transfer_ms = 30000;
+  server.Script("/slow/1.html", LoopbackResponse::Held(Page()));
   server.ServeBody("/fast/1.html", Page());
   frame = new VorlixFrame(nullptr, -1);
   frame->Show();
@@ -104,6 +105,7 @@ TEST_F(FrameRunTest, CloseDuringARunClosesThatTabAfterItsRunEnded) {
   EXPECT_TRUE(slow);
   frame->GetNotebook()->SetSelection(1);
   PumpEvents();
+  server.Release();
   ASSERT_TRUE(WaitFor([&] { return !slow; }));
   ASSERT_EQ(frame->GetNotebook()->GetPageCount(), 1u);
   EXPECT_EQ(frame->GetNotebook()->GetPage(0), other);
@@ -117,7 +119,7 @@ TEST_F(FrameRunTest, QuitDuringARunWaitsForItAndSaves) { QuitDuringARunAnsweredA
 // nothing, and the frame goes without an assertion once the slow run ended.
 TEST_F(FrameRunTest, NoNewRunStartsWhileQuitWaits) {
   vxDown::timings.transfer_ms = 30000;
-  server.Script("/slow/1.html", LoopbackResponse::Delayed(4000, Page()));
+  server.Script("/slow/1.html", LoopbackResponse::Held(Page()));
   server.ServeBody("/fast/1.html", Page());
   frame = new VorlixFrame(nullptr, -1);
   frame->Show();
@@ -133,6 +135,7 @@ TEST_F(FrameRunTest, NoNewRunStartsWhileQuitWaits) {
   SendCommand(other, vxID_PP_STARTSTOP, wxEVT_BUTTON);
   EXPECT_FALSE(other->RunActive());
   EXPECT_EQ(other->GetResultArea()->GetProgressPanel()->GetStatus(), vxp_NOTSTARTED);
+  server.Release();
   ASSERT_TRUE(WaitFor([&] { return !frame; }));
   EXPECT_EQ(server.RequestCount("/fast/1.html"), 0u);
   EXPECT_TRUE(FileExists("globalvals.dat"));

@@ -47,7 +47,7 @@ class FrameTabTest : public TempDirTest {
   wxWeakRef<VorlixFrame> frame;
   std::vector<std::string> answers;
   VorlixFrame::PathAsker previous_asker = VorlixFrame::SetPathAsker(
-      [this](wxFileDialog&, wxString& path) {
+      [this](const VorlixFrame::FileQuestion&, wxString& path) {
         if (answers.empty()) return false;
         path = wxString::FromUTF8(answers.front());
         answers.erase(answers.begin());

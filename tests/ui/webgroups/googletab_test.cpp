@@ -160,9 +160,11 @@ TEST_F(GoogleTabTest, RunExcludeAUrlAndRunAgain) {
   EXPECT_FALSE(written.empty());
 
   // While a run is going on, the URL filter is not changed: the command is
-  // off on the rows the run has shown, and its event does nothing.
+  // off on the rows the run has shown, and its event does nothing. The
+  // second page is held until the test has looked.
+  vxDown::timings.transfer_ms = 30000;
   server.Script(Target("a+b", 2),
-                LoopbackResponse::Delayed(1500, googletest::ResultPage("Page 2 of about 250 results", 100, 100).utf8_string()));
+                LoopbackResponse::Held(googletest::ResultPage("Page 2 of about 250 results", 100, 100).utf8_string()));
   SendCommand(Progress(tab)->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
   ASSERT_TRUE(tab->RunActive());
   ASSERT_TRUE(WaitFor([&] { return RowOf(tab, googletest::EntryUrl(8)) >= 0; }, 30000)) << Rows(tab);
@@ -175,6 +177,7 @@ TEST_F(GoogleTabTest, RunExcludeAUrlAndRunAgain) {
   wxQueueEvent(tab, new vxItemEvent(vx_RMENU_EXLUDEURL_EVENT, -1, vxItemRef(0, 0)));
   PumpEvents();
   EXPECT_EQ(rec.Questions().size(), 2u);
+  server.Release();
   ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 30000));
   ASSERT_TRUE(RightClick(tab, RowOf(tab, googletest::EntryUrl(8))));
   EXPECT_TRUE(menu->IsEnabled(vxID_PM_EXCLUDEURL));

@@ -30,7 +30,7 @@ void SiteTabTest::SetUp() {
   m_google_info = std::make_unique<GoogleInfo>();
   mainskelc = std::make_unique<vxSkelCollection>();
   ficm::data = std::make_unique<vxFicMarkGroupStore>();
-  previous_asker = VorlixFrame::SetPathAsker([this](wxFileDialog&, wxString& path) {
+  previous_asker = VorlixFrame::SetPathAsker([this](const VorlixFrame::FileQuestion&, wxString& path) {
     if (answers.empty()) return false;
     path = wxString::FromUTF8(answers.front());
     answers.erase(answers.begin());

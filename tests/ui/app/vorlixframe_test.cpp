@@ -506,7 +506,7 @@ TEST_F(FrameTest, FilesThatCannotBeOpenedShowTheirErrorUnderTheFixedCaption) {
   vxtest::MessageRecorder messages;
   for (const auto& c : cases) {
     messages.Clear();
-    VorlixFrame::PathAsker previous = VorlixFrame::SetPathAsker([&c](wxFileDialog&, wxString& path) {
+    VorlixFrame::PathAsker previous = VorlixFrame::SetPathAsker([&c](const VorlixFrame::FileQuestion&, wxString& path) {
       path = wxString::FromUTF8(c.path);
       return true;
     });

@@ -46,7 +46,32 @@ int vxCI_CompareString(const wxString& a, const wxString& b) {
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+namespace {
+// Latin-1 and Latin Extended-A by their own rules, so that the letters of
+// most European names fold alike even where no C.UTF-8 locale is installed.
+bool FoldLatin(unsigned c, wchar_t& folded) {
+  unsigned lower = c;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) {
+    lower = c + 0x20;
+  } else if (c == 0x130) {
+    lower = L'i';  // capital I with dot
+  } else if (c == 0x178) {
+    lower = 0xFF;  // capital Y with diaeresis
+  } else if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) {
+    lower = c | 1u;
+  } else if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) {
+    lower = c + (c & 1u);
+  } else if (c > 0x17F) {
+    return false;
+  }
+  folded = static_cast<wchar_t>(lower);
+  return true;
+}
+}  // namespace
+
 wchar_t FoldNonAscii(wchar_t c) {
+  wchar_t folded;
+  if (FoldLatin(static_cast<unsigned>(c), folded)) return folded;
   static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
   const wint_t w = static_cast<wint_t>(c);
   return static_cast<wchar_t>(loc != locale_t(0) ? towlower_l(w, loc) : towlower(w));

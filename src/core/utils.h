@@ -18,8 +18,9 @@ extern const wxString query_encode_keep;
 // ---- trimming, comparing, splitting ----
 wxString& Dtrim(wxString& text);
 int vxCI_CompareString(const wxString& a, const wxString& b);
-// Lower case by the fixed C.UTF-8 rules, not the user's locale (under
-// LANG=C or a Turkish locale letters would fold differently).
+// Lower case by fixed rules, never the user's locale (under LANG=C or a
+// Turkish locale letters would fold differently): Latin-1 and Latin
+// Extended-A by the program's own table, the rest by C.UTF-8's.
 wchar_t FoldNonAscii(wchar_t c);
 inline wchar_t FoldChar(wchar_t c) {
   if (static_cast<unsigned>(c) < 0x80)

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cwctype>
+#include <locale.h>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <wx/dir.h>
 
@@ -21,6 +25,30 @@ TEST(TextUtils, TrimCompareSplit) {
   EXPECT_EQ(l, "left");
   EXPECT_EQ(r, "right");
   EXPECT_FALSE(SplitString("abc", 3, l, r));
+}
+
+// Latin letters fold by the program's own rules: the same under any
+// locale, and as C.UTF-8 folds them.
+TEST(TextUtils, LatinLettersFoldByFixedRules) {
+  const struct {
+    wchar_t upper, lower;
+  } cases[] = {
+      {L'\u00C9', L'\u00E9'}, {L'\u00DE', L'\u00FE'}, {L'\u00D7', L'\u00D7'}, {L'\u00DF', L'\u00DF'},
+      {L'\u0100', L'\u0101'}, {L'\u0101', L'\u0101'}, {L'\u0130', L'i'},      {L'\u0131', L'\u0131'},
+      {L'\u0138', L'\u0138'}, {L'\u0141', L'\u0142'}, {L'\u0142', L'\u0142'}, {L'\u0149', L'\u0149'},
+      {L'\u014A', L'\u014B'}, {L'\u0178', L'\u00FF'}, {L'\u0179', L'\u017A'}, {L'\u017D', L'\u017E'},
+      {L'\u017F', L'\u017F'},
+  };
+  const std::string was = setlocale(LC_ALL, nullptr);
+  setlocale(LC_ALL, "C");
+  for (const auto& c : cases) EXPECT_EQ(int(FoldChar(c.upper)), int(c.lower)) << std::hex << int(c.upper);
+  EXPECT_EQ(FoldCase(L"\u0141\u00D3D\u0179"), wxString(L"\u0142\u00F3d\u017A"));
+  setlocale(LC_ALL, was.c_str());
+  const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+  if (utf8 == locale_t(0)) return;
+  for (wchar_t c = 0xC0; c <= 0x17F; ++c)
+    EXPECT_EQ(int(FoldChar(c)), int(towlower_l(wint_t(c), utf8))) << std::hex << int(c);
+  freelocale(utf8);
 }
 
 TEST(NumberUtils, ParsingTable) {

@@ -11,6 +11,7 @@
 #include "fics/fichosts.h"
 #include "fics/ficpartao3.h"
 #include "sites/ao3/ao3con.h"
+#include "sites/ffn/ffnhost.h"
 #include "sites/fim/fimhost.h"
 
 vxFicDownParams::vxFicDownParams(const wxString& base, unsigned long guide, const vxSkeletonFicPart& skeleton)
@@ -76,28 +77,34 @@ void vxDownThreadCore::TypeSetup() {
   params->missingcheck = nullptr;
   params->badcheck = nullptr;
   params->cookie.clear();
+  params->sitename.clear();
   indexpage = false;
   switch (ficparams->fic_type) {
     case vxft_FFN:
       params->missingcheck = FFN_FicMissing;
       params->badcheck = FFN_FicTruncated;
+      params->sitename = ffnsite::FFN_SITENAME;
       break;
     case vxft_AO3:
       params->badcheck = AO3_FicTruncated;
+      params->sitename = "Archive of Our Own";
       break;
     case vxft_MMO:
       params->badcheck = MMO_FicTruncated;
+      params->sitename = "MediaMiner";
       indexpage = true;
       break;
     case vxft_FIM:
       params->missingcheck = FIM_FicMissing;
       params->badcheck = FIM_FicTruncated;
       params->cookie = "view_mature=true";
+      params->sitename = fimsite::FIM_SITENAME;
       indexpage = true;
       break;
     case vxft_HPF:
       params->missingcheck = HPF_FicMissing;
       params->badcheck = HPF_FicTruncated;
+      params->sitename = "Harry Potter FanFiction";
       indexpage = true;
       break;
     default:
@@ -105,14 +112,10 @@ void vxDownThreadCore::TypeSetup() {
   }
 }
 
-void vxDownThreadCore::SendDone(vxDown::ResultAction action) {
-  vxThreadEvent event = MakeEvent(vx_DOWNL_PEND_EVENT);
-  event.SetResAction(action);
-  if (action != vxDown::vxra_DONE) {
-    event.SetError(fetchresult, trouble);
-    if (!errortext.empty()) event.SetString2(errortext);
-  }
-  Post(event);
+wxString vxDownThreadCore::PageReason() const {
+  // The fic parsers say in their own words why a page cannot be had (a work
+  // open to logged-in users only, a story page without its text).
+  return errortext.empty() ? vxDownloadThread::PageReason() : errortext;
 }
 
 unsigned long vxDownThreadCore::SitePageCount() const {
@@ -138,7 +141,7 @@ void vxDownThreadCore::SetUrl() {
 }
 
 void vxDownThreadCore::PreFetch2() {
-  if (ficparams->fic_type == vxft_AO3 && !AO3_RCheck()) refusepage = true;
+  if (ficparams->fic_type == vxft_AO3 && !AO3_RCheck()) refusepage_ = true;
   if (pageindex == 1) {
     SendNewItem(indexpage ? -1 : 1, -1, wxString());
   } else {
@@ -230,7 +233,7 @@ bool vxDownThreadCore::HandleCore() {
 bool vxDownThreadCore::WriteOrReport() {
   if (ProcessAndWrite()) return true;
   fetchresult = vxDown::vxfr_OTHER;
-  trouble = vxDown::FetchTrouble();  // the pages came; writing them failed
+  trouble_ = vxDown::FetchTrouble();  // the pages came; writing them failed: the write's text says why
   SendDone(vxDown::vxra_FAILED);
   return false;
 }

@@ -27,13 +27,13 @@ class vxDownThreadCore : public vxDownloadThread {
   // window until the exit notice).
   virtual void SetFicData(vxFicDownParams* params);
 
-  void SendDone(vxDown::ResultAction action) override;
   void PreFetch1() override;
   void PreFetch2() override;
   void SetUrl() override;
   bool ProcessPage() override;
   virtual bool GetPages() = 0;
   virtual void MakeFanficObject() = 0;
+  wxString PageReason() const override;
 
  protected:
   bool HandleCore();

@@ -6,10 +6,12 @@
 #include <wx/wx.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "app/ui/startup.h"
 #include "app/ui/vorlixframe.h"
 #include "core/msgbox.h"
+#include "core/tracelog.h"
 #include "net/threads.h"
 
 class VorlixApp : public wxApp {
@@ -38,9 +40,16 @@ bool VorlixApp::OnInit() {
 
 // Quit ends the program once every run has posted its exit notice; the
 // workers' own exits may still run library code then, and wx clean-up and
-// the static destructors come next.
+// the static destructors come next. A worker still there after the wait
+// is written down: the clean-up may then meet it.
 int VorlixApp::OnExit() {
-  vxCoreThread::WaitUntilAllGone(std::chrono::seconds(10));
+  if (!vxCoreThread::WaitUntilAllGone(std::chrono::seconds(10))) {
+    const wxString text =
+        wxString::Format("%d worker thread(s) had not ended after 10 seconds; Vorlix ends anyway.",
+                         vxCoreThread::LiveCount());
+    vxXLogMessage("VorlixApp::OnExit", 1, text);
+    fprintf(stderr, "Vorlix: %s\n", static_cast<const char*>(text.utf8_str()));
+  }
   return wxApp::OnExit();
 }
 

@@ -18,6 +18,7 @@ class vxDownloadParams : public wxObject {
   wxEvtHandler* target = nullptr;   // receives the run's events
   int targetid = wxID_ANY;          // the target window's id, carried by the events
   wxString cookie;                  // sent with every GET when not empty
+  wxString sitename;                // how the run's reasons name the site; empty: the URL's host
   bool skiponfail = false;          // skip a page that cannot be fetched or parsed
   bool skipmissing = false;         // skip a missing page
   bool noautopause = false;         // give up after the first cycle of attempts

@@ -2,10 +2,14 @@
 
 #include <curl/curl.h>
 #include <wx/strconv.h>
+#include <wx/uri.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -29,6 +33,14 @@ int SleepPause() {
   return rand() % timings.sleep_span_ms + timings.sleep_min_ms;
 }
 
+int BusyWait(int attempt, long retryAfterMs) {
+  const long long cap = std::max(0, timings.busy_wait_cap_ms);
+  long long wait = std::max(0, timings.busy_wait_ms);
+  for (int i = 0; i < attempt && wait < cap; ++i) wait *= 2;
+  wait = std::max<long long>(wait, retryAfterMs);
+  return static_cast<int>(std::min(wait, cap));
+}
+
 wxString FetchResult2String(FetchResult result) {
   switch (result) {
     case vxfr_SUCCESS: return "Page fetched succesfully!";
@@ -41,6 +53,8 @@ wxString FetchResult2String(FetchResult result) {
     case vxfr_PARSE: return "Parsing Error (page was not as expected)!";
     case vxfr_SSL: return "SSL related error!";
     case vxfr_TOOLARGE: return "The page is larger than the size limit!";
+    case vxfr_REFUSED: return "The site did not send the page!";
+    case vxfr_BROWSERONLY: return "The site only serves web browsers!";
   }
   wxFAIL_MSG("unknown fetch result");
   return wxString();
@@ -96,11 +110,97 @@ wxString HttpStatusText(long status) {
   return text;
 }
 
-wxString FetchTrouble::Describe() const {
+wxString FetchTrouble::Reason() const {
   wxString text = cause;
   if (tries > 1) text += wxString::Format(" after %d tries", tries);
+  return text;
+}
+
+wxString FetchTrouble::Describe() const {
+  wxString text = Reason();
   if (!url.empty()) text += ": " + url;
   return text;
+}
+
+wxString SiteName(const wxString& sitename, const wxString& url) {
+  if (!sitename.empty()) return sitename;
+  const wxString host = wxURI(url).GetServer();
+  return host.empty() ? wxString("The site") : host;
+}
+
+namespace {
+
+// Case-insensitive search for an ASCII needle; npos when absent.
+size_t FindNoCase(const std::string& hay, const char* needle, size_t from = 0) {
+  const size_t n = strlen(needle);
+  if (n == 0 || hay.size() < n) return std::string::npos;
+  for (size_t i = from; i + n <= hay.size(); ++i) {
+    size_t k = 0;
+    while (k < n && std::tolower(static_cast<unsigned char>(hay[i + k])) ==
+                        std::tolower(static_cast<unsigned char>(needle[k])))
+      ++k;
+    if (k == n) return i;
+  }
+  return std::string::npos;
+}
+
+// Cloudflare's check, in the forms it takes: its title, its script
+// settings, its text (with three dots or the ellipsis character).
+bool HoldsBrowserCheck(const std::string& body) {
+  return body.find("<title>Just a moment...</title>") != std::string::npos ||
+         body.find("window._cf_chl_opt") != std::string::npos ||
+         body.find("Just a moment\xe2\x80\xa6") != std::string::npos;
+}
+
+// A <noscript> block that sends the reader to the site's JavaScript notice.
+bool OnlyForJavaScript(const std::string& body) {
+  for (size_t at = FindNoCase(body, "<noscript"); at != std::string::npos;
+       at = FindNoCase(body, "<noscript", at + 1)) {
+    size_t end = FindNoCase(body, "</noscript", at);
+    if (end == std::string::npos) end = body.size();
+    const std::string block = body.substr(at, end - at);
+    if (block.find("/httpservice/retry/enablejs") != std::string::npos && FindNoCase(block, "refresh") != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Answer JudgeAnswer(long status, const std::string& body, const std::string& cfMitigated) {
+  wxString mitigated = wxString::FromUTF8(cfMitigated);
+  if (mitigated.Trim(true).Trim(false).Lower() == "challenge" || HoldsBrowserCheck(body))
+    return Answer::vxan_BROWSERCHECK;
+  if (OnlyForJavaScript(body)) return Answer::vxan_JAVASCRIPT;
+  if (status >= 200 && status <= 299) return Answer::vxan_PAGE;
+  if (status == 404) return Answer::vxan_MISSING;
+  if (status >= 300 && status <= 399) return Answer::vxan_REDIRECT;
+  if (status == 429 || status == 502 || status == 503 || status == 504) return Answer::vxan_BUSY;
+  return Answer::vxan_REFUSED;
+}
+
+wxString AnswerCause(Answer answer, long status, const wxString& site) {
+  const wxString http = HttpStatusText(status);
+  switch (answer) {
+    case Answer::vxan_PAGE:
+      return wxString();
+    case Answer::vxan_MISSING:
+      return site + " has no such page: " + http;
+    case Answer::vxan_REDIRECT:
+      return site + " sent the page elsewhere: " + http;
+    case Answer::vxan_BUSY:
+      return status == 429 ? site + " asked Vorlix to slow down: " + http
+                           : site + " could not serve the page for now: " + http;
+    case Answer::vxan_REFUSED:
+      return status >= 500 ? site + " could not serve the page: " + http : site + " refused the page: " + http;
+    case Answer::vxan_BROWSERCHECK:
+      return site + " only serves web browsers now: it answered with a browser check, which Vorlix cannot pass";
+    case Answer::vxan_JAVASCRIPT:
+      return site +
+             " only serves web browsers now: it answered with a page that needs JavaScript, a check Vorlix "
+             "cannot pass";
+  }
+  return wxString();
 }
 
 FetchResult ClassifyCurlCode(int code) {
@@ -222,8 +322,8 @@ bool vxCurlPageRetriever::SetStartData(vxDownloadParams* newparams, const wxStri
   params = newparams;
   url = newurl;
   urlset = true;
-  trouble = vxDown::FetchTrouble();
-  trouble.url = url;
+  trouble_ = vxDown::FetchTrouble();
+  trouble_.url = url;
   // The body goes into the room the thread's last page had.
   vxTakeSpare(raw);
   return true;
@@ -235,7 +335,10 @@ void vxCurlPageRetriever::ClearThings() {
   responsecode = 0;
   vxGiveSpare(raw);
   retryworthy = false;
-  toolarge = false;
+  toolarge_ = false;
+  busy_ = false;
+  retryafter_ms_ = 0;
+  stopped_ = false;
   redirect.clear();
   page.reset();
 }
@@ -246,7 +349,7 @@ size_t vxCurlPageRetriever::WriteMemoryCallback(char* data, size_t size, size_t 
   size_t bytes = size * count;
   auto* fetcher = static_cast<vxCurlPageRetriever*>(self);
   if (bytes > vxDown::timings.max_body_bytes - std::min(fetcher->raw.size(), vxDown::timings.max_body_bytes)) {
-    fetcher->toolarge = true;
+    fetcher->toolarge_ = true;
     return 0;  // libcurl ends the transfer with a write error
   }
   try {
@@ -257,6 +360,13 @@ size_t vxCurlPageRetriever::WriteMemoryCallback(char* data, size_t size, size_t 
   }
   return bytes;
 }
+
+namespace {
+// Non-zero ends the transfer at once (CURLE_ABORTED_BY_CALLBACK).
+int TransferCallback(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const vxCurlPageRetriever*>(self)->StopOrdered() ? 1 : 0;
+}
+}  // namespace
 
 std::unique_ptr<vxCurlEasy> vxCurlPageRetriever::NewHandle() {
   auto easy = std::make_unique<vxCurlEasy>();
@@ -269,6 +379,12 @@ std::unique_ptr<vxCurlEasy> vxCurlPageRetriever::NewHandle() {
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, vxDown::timings.transfer_ms);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+  errorbuffer_[0] = '\0';
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorbuffer_);
+  // libcurl calls back at least once a second, also while nothing arrives.
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, TransferCallback);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   return easy;
 }
 
@@ -291,35 +407,77 @@ bool vxCurlPageRetriever::Connect() {
   return true;
 }
 
+namespace {
+std::string HeaderValue(CURL* curl, const char* name) {
+  struct curl_header* header = nullptr;
+  if (curl_easy_header(curl, name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK || !header || !header->value)
+    return std::string();
+  return header->value;
+}
+}  // namespace
+
 bool vxCurlPageRetriever::CheckResultCodes() {
-  reason = toolarge ? vxDown::vxfr_TOOLARGE : vxDown::ClassifyCurlCode(curlcode);
+  static_assert(sizeof(errorbuffer_) >= CURL_ERROR_SIZE, "libcurl's error buffer size");
+  reason = toolarge_ ? vxDown::vxfr_TOOLARGE : vxDown::ClassifyCurlCode(curlcode);
   responsecode = 0;
   if (handle && curl_easy_getinfo(handle->Get(), CURLINFO_RESPONSE_CODE, &responsecode) != CURLE_OK)
     responsecode = 0;
-  if (reason == vxDown::vxfr_TOOLARGE) {
-    // kept as it is: the same body would come again
-  } else if (responsecode == 404) {
-    reason = vxDown::vxfr_MISSING;
-  } else if (responsecode >= 300 && responsecode < 400) {
-    // Redirects are not followed: the caller decides what to do with the target.
-    reason = vxDown::vxfr_REDIRECT;
-    char* location = nullptr;
-    if (curl_easy_getinfo(handle->Get(), CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
-      redirect = wxString(location, wxConvISO8859_1);
-  } else if (reason == vxDown::vxfr_SUCCESS && raw.empty()) {
-    reason = vxDown::vxfr_FAILED;  // an empty answer is no page; ask again
+  const wxString site = Site();
+  stopped_ = curlcode == CURLE_ABORTED_BY_CALLBACK;  // only a stop aborts
+  if (stopped_) {
+    reason = vxDown::vxfr_USERSTOP;  // the user's stop is no trouble of the page
+  } else if (reason == vxDown::vxfr_TOOLARGE) {
+    // Not asked again: the same body would come.
+    NoteTrouble("The page from " + site + " is larger than the size limit");
+  } else if (curlcode != CURLE_OK) {
+    wxString words = wxString(errorbuffer_, wxConvISO8859_1).Trim();
+    if (words.empty()) words = curl_easy_strerror(static_cast<CURLcode>(curlcode));
+    NoteTrouble("No page came from " + site + ": " + words);
+  } else {
+    const vxDown::Answer answer = vxDown::JudgeAnswer(responsecode, raw, HeaderValue(handle->Get(), "cf-mitigated"));
+    NoteTrouble(vxDown::AnswerCause(answer, responsecode, site));
+    switch (answer) {
+      case vxDown::Answer::vxan_PAGE:
+        if (raw.empty()) {
+          reason = vxDown::vxfr_FAILED;  // an empty answer is no page; ask again
+          NoteTrouble(site + " sent an empty page");
+        }
+        break;
+      case vxDown::Answer::vxan_MISSING:
+        reason = vxDown::vxfr_MISSING;
+        break;
+      case vxDown::Answer::vxan_REDIRECT: {
+        // Redirects are not followed: the caller decides what to do with the target.
+        reason = vxDown::vxfr_REDIRECT;
+        char* location = nullptr;
+        if (curl_easy_getinfo(handle->Get(), CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+          redirect = wxString(location, wxConvISO8859_1);
+        break;
+      }
+      case vxDown::Answer::vxan_BUSY: {
+        reason = vxDown::vxfr_REFUSED;
+        busy_ = true;
+        curl_off_t seconds = 0;
+        if (curl_easy_getinfo(handle->Get(), CURLINFO_RETRY_AFTER, &seconds) == CURLE_OK && seconds > 0)
+          retryafter_ms_ = static_cast<long>(std::min<curl_off_t>(seconds, 24 * 3600)) * 1000;
+        break;
+      }
+      case vxDown::Answer::vxan_REFUSED:
+        reason = vxDown::vxfr_REFUSED;
+        break;
+      case vxDown::Answer::vxan_BROWSERCHECK:
+      case vxDown::Answer::vxan_JAVASCRIPT:
+        reason = vxDown::vxfr_BROWSERONLY;
+        break;
+    }
   }
-  // A body cut at the size limit ends in libcurl's write error, which would mislead.
-  if (curlcode != CURLE_OK && !toolarge) NoteTrouble(curl_easy_strerror(static_cast<CURLcode>(curlcode)));
-  if (responsecode != 0 && (responsecode < 200 || responsecode > 299))
-    NoteTrouble(vxDown::HttpStatusText(responsecode));
-  if (reason == vxDown::vxfr_FAILED && curlcode == CURLE_OK) NoteTrouble("The site sent an empty page");
   vxXLogMessage("vxCurlPageRetriever::CheckResultCodes", 2, curl_easy_strerror(static_cast<CURLcode>(curlcode)));
   vxXLogMessage("vxCurlPageRetriever::CheckResultCodes", 3, vxDown::FetchResult2String(reason));
   vxXLogMessageI("vxCurlPageRetriever::CheckResultCodes", 4, static_cast<int>(responsecode));
   vxXLogMessageU("vxCurlPageRetriever::CheckResultCodes", 5, static_cast<unsigned long>(raw.size()));
+  if (trouble_.Known()) vxXLogMessage("vxCurlPageRetriever::CheckResultCodes", 6, trouble_.Describe());
   if (reason != vxDown::vxfr_SUCCESS) vxGiveSpare(raw);  // failures count no bytes
-  retryworthy = reason == vxDown::vxfr_TIMEOUT || reason == vxDown::vxfr_FAILED || reason == vxDown::vxfr_SSL;
+  retryworthy = reason == vxDown::vxfr_TIMEOUT || reason == vxDown::vxfr_FAILED || reason == vxDown::vxfr_SSL || busy_;
   return reason == vxDown::vxfr_SUCCESS;
 }
 
@@ -356,7 +514,7 @@ bool vxCurlPageRetriever::RawToString(const wxString& charset) {
   if (decoded.empty()) {
     reason = vxDown::vxfr_FAILED;  // nothing readable came of the bytes: asked again,
     retryworthy = true;            // like an empty body
-    NoteTrouble("The page could not be read as text");
+    NoteTrouble("The page from " + Site() + " could not be read as text");
     return false;
   }
   // Whatever loads must be savable: UTF-8 cannot hold surrogates or code
@@ -383,10 +541,15 @@ bool vxCurlPageRetriever::CheckResultData() {
 }
 
 bool vxCurlPageRetriever::FetchPage() {
-  ++trouble.tries;
-  trouble.cause.clear();
+  const vxDown::FetchTrouble before = trouble_;
+  ++trouble_.tries;
+  trouble_.cause.clear();
   Connect();
-  if (!CheckResultCodes()) return false;
+  if (!CheckResultCodes()) {
+    // A transfer the user stopped tells nothing new about the page.
+    if (stopped_) trouble_ = before;
+    return false;
+  }
   wxString charset = GetCharset();
   handle.reset();
   connected = false;
@@ -396,15 +559,18 @@ bool vxCurlPageRetriever::FetchPage() {
 }
 
 void vxCurlPageRetriever::NoteTrouble(const wxString& cause) {
-  // The first cause found stands: the site's HTTP status says more than
+  // The first cause found stands: what the site answered says more than
   // what the program then finds wrong with the page it sent.
-  if (trouble.cause.empty()) trouble.cause = cause;
+  if (trouble_.cause.empty()) trouble_.cause = cause;
 }
+
+wxString vxCurlPageRetriever::Site() const { return vxDown::SiteName(params ? params->sitename : wxString(), url); }
 
 void vxCurlPageRetriever::SendRetry(int attempt) {
   if (!params->target) return;
-  // The attempt's trouble goes along: the panel shows it if the run pauses or stops here.
-  vxPayloadEvent<vxDown::FetchTrouble> event(vx_DOWNL_RETRY_EVENT, params->targetid, trouble);
+  // The attempt's trouble goes along: the panel shows it while it retries
+  // and when the run pauses or stops here.
+  vxPayloadEvent<vxDown::FetchTrouble> event(vx_DOWNL_RETRY_EVENT, params->targetid, trouble_);
   event.SetInt(attempt);
   wxQueueEvent(params->target, event.Clone());
 }
@@ -419,6 +585,19 @@ bool vxCurlPageRetriever::StopAsked() {
   return true;
 }
 
+bool vxCurlPageRetriever::StopOrdered() const { return params && params->pauser && params->pauser->StopOrdered(); }
+
+void vxCurlPageRetriever::Wait(int ms) const {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  const int poll = std::max(1, vxDown::timings.stop_poll_ms);
+  while (!StopOrdered()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return;
+    wxMilliSleep(static_cast<unsigned long>(std::min<long long>(left, poll)));
+  }
+}
+
 bool vxCurlPageRetriever::DownloadPage() {
   reason = vxDown::vxfr_SUCCESS;
   if (!urlset || connected) {
@@ -431,16 +610,22 @@ bool vxCurlPageRetriever::DownloadPage() {
     for (int attempt = 0; attempt <= vxDown::minor_retries; ++attempt) {
       vxXLogMessageI("vxCurlPageRetriever::DownloadPage", 3, attempt);
       if (FetchPage()) return true;
+      if (stopped_) {
+        StopAsked();
+        reason = vxDown::vxfr_USERSTOP;
+        return false;
+      }
       if (!retryworthy) return false;
       SendRetry(attempt + 1);
+      const int wait = busy_ ? vxDown::BusyWait(attempt, retryafter_ms_) : vxDown::SleepPause();
       ClearThings();
-      if (attempt < vxDown::minor_retries) wxMilliSleep(vxDown::SleepPause());
+      if (attempt < vxDown::minor_retries) Wait(wait);
       if (StopAsked()) return false;
     }
     if (params->noautopause) return false;
     RequestPause();
     vxXLogMessage("vxCurlPageRetriever::DownloadPage", 6);
-    wxMilliSleep(vxDown::timings.cycle_pause_ms);
+    Wait(vxDown::timings.cycle_pause_ms);
     if (StopAsked()) return false;
   }
   return false;

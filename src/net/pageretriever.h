@@ -22,6 +22,8 @@ enum FetchResult {
   vxfr_PARSE = 7,
   vxfr_SSL = 8,
   vxfr_TOOLARGE = 9,  // the body passed max_body_bytes
+  vxfr_REFUSED = 10,  // the site answered with a status outside 2xx (not 404 or 3xx)
+  vxfr_BROWSERONLY = 11,  // a browser check or a page that needs JavaScript
 };
 
 enum ResultAction {
@@ -41,33 +43,62 @@ struct FetchTimings {
   int sleep_min_ms = 500;             // sleep between attempts: min ..
   int sleep_span_ms = 1000;           //   .. min + span - 1
   int cycle_pause_ms = 10000;         // wait after the pause request of a failed cycle
+  // After a busy answer (429, 502, 503, 504) the wait doubles from busy_wait_ms
+  // at every attempt of a cycle; a longer Retry-After of the site is
+  // honoured. No wait passes busy_wait_cap_ms.
+  int busy_wait_ms = 2000;
+  int busy_wait_cap_ms = 60000;
+  int stop_poll_ms = 50;  // how often a wait looks for a stop
   size_t max_body_bytes = size_t(32) << 20;  // a larger body fails the page
 };
 extern FetchTimings timings;
 
 // Milliseconds to sleep between two attempts (500 to 1499 by default).
 int SleepPause();
+// Milliseconds to wait after a busy answer at `attempt` of a cycle (0 for
+// the first): busy_wait_ms doubled per attempt, or the site's Retry-After
+// when longer, never more than busy_wait_cap_ms.
+int BusyWait(int attempt, long retryAfterMs);
 wxString FetchResult2String(FetchResult result);
 // "HTTP 403 Forbidden": the status with its standard reason phrase, or the
 // number alone for a status without one.
 wxString HttpStatusText(long status);
 
-// What a page's fetch met, for the run's panel to say why it paused, failed
-// or stopped: the page's URL, what went wrong at the last attempt (the
-// transfer library's message, the site's HTTP status when it was not 2xx,
-// or what was wrong with the page) and the attempts made. No cause: the
-// last attempt went well.
+// What went wrong with a page, for the run's panel to say why it paused,
+// failed or stopped: the page's URL, the reason in a user's words (what the
+// site answered, the transfer's own error, or what was wrong with the page)
+// and the attempts made. No cause: nothing went wrong.
 struct FetchTrouble {
   wxString url;
   wxString cause;
   int tries = 0;
 
   bool Known() const { return !cause.empty(); }
-  // "Couldn't connect to server after 5 tries: http://..."
+  // "No page came from example.org: Couldn't connect to server after 5 tries"
+  wxString Reason() const;
+  // The reason, then ": " and the URL.
   wxString Describe() const;
 };
 // The outcome of a transfer that libcurl ended with `code` (a CURLcode).
 FetchResult ClassifyCurlCode(int code);
+// The name a reason gives the site: `sitename` when set, else the URL's host.
+wxString SiteName(const wxString& sitename, const wxString& url);
+
+// What a site's answer is, judged by its status and body before any parser
+// sees it.
+enum class Answer {
+  vxan_PAGE,         // 2xx: a page
+  vxan_MISSING,      // 404
+  vxan_REDIRECT,     // 3xx
+  vxan_BUSY,         // 429, 502, 503, 504: asked again after a wait
+  vxan_REFUSED,      // any other status: not asked again
+  vxan_BROWSERCHECK, // a browser check page or header, whatever the status
+  vxan_JAVASCRIPT,   // a page that only says to enable JavaScript
+};
+// `cfMitigated`: the value of the answer's cf-mitigated header.
+Answer JudgeAnswer(long status, const std::string& body, const std::string& cfMitigated);
+// The reason a user reads for an answer that is not a page.
+wxString AnswerCause(Answer answer, long status, const wxString& site);
 
 }  // namespace vxDown
 
@@ -91,13 +122,16 @@ class vxCurlPageRetriever : public wxObject {
   // The decoded page; the caller takes it over (null when there is none).
   wxString* GetResult();
   vxDown::FetchResult GetFaliureReason() const { return reason; }
-  // What the last attempt met; also a fetched page's HTTP status when it was not 2xx.
-  const vxDown::FetchTrouble& GetTrouble() const { return trouble; }
+  // What the last attempt met; no cause when the page came.
+  const vxDown::FetchTrouble& GetTrouble() const { return trouble_; }
   // Where a redirected fetch or the header probe pointed.
   const wxString& GetRedirect() const { return redirect; }
   // Header-only request: true when the URL redirects to a different URL.
   bool CheckForRedirection();
   void ClearThings();
+  // Whether the run's user ordered a stop, without taking it: a transfer
+  // in progress and the waits between attempts end on it.
+  bool StopOrdered() const;
 
  private:
   bool Connect();
@@ -111,7 +145,11 @@ class vxCurlPageRetriever : public wxObject {
   void NoteTrouble(const wxString& cause);
   void SendRetry(int attempt);
   void RequestPause();
+  // Takes a stop the user ordered (blocks while the run is paused).
   bool StopAsked();
+  // Sleeps `ms`, ending early when a stop is ordered.
+  void Wait(int ms) const;
+  wxString Site() const;
   // An easy handle set up for the URL; null when libcurl could not make one.
   std::unique_ptr<vxCurlEasy> NewHandle();
   static size_t WriteMemoryCallback(char* data, size_t size, size_t count, void* self);
@@ -126,10 +164,14 @@ class vxCurlPageRetriever : public wxObject {
   std::string raw;  // body bytes as received
   bool gotdata = false;
   bool retryworthy = false;
-  bool toolarge = false;  // the transfer was cut at max_body_bytes
+  bool toolarge_ = false;  // the transfer was cut at max_body_bytes
+  bool busy_ = false;      // the site was busy: the next attempt waits longer
+  long retryafter_ms_ = 0;  // the busy site's Retry-After
+  bool stopped_ = false;   // the transfer was ended by a stop
+  char errorbuffer_[256] = {};  // libcurl's words for a failed transfer
   wxMutex decodemutex;
   std::unique_ptr<wxString> page;
   wxString redirect;
   vxDown::FetchResult reason = vxDown::vxfr_SUCCESS;
-  vxDown::FetchTrouble trouble;
+  vxDown::FetchTrouble trouble_;
 };

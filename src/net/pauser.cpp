@@ -106,3 +106,8 @@ bool vxNewPauser::SpecialStopCheck() {
   state = vxps_STOPPED;
   return true;
 }
+
+bool vxNewPauser::StopOrdered() const {
+  wxMutexLocker lock(statemutex);
+  return state == vxps_STOPREQ;
+}

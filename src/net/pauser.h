@@ -31,6 +31,9 @@ class vxNewPauser : public wxObject {
   bool PauseHaltCheck();
   // True once "Stop After" was asked for; stays true from then on.
   bool SpecialStopCheck();
+  // Whether a stop is ordered and not yet taken by PauseHaltCheck; any
+  // thread may ask, nothing changes.
+  bool StopOrdered() const;
 
  private:
   void QueueGateEvent(wxEventType type);

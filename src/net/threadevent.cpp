@@ -12,13 +12,13 @@ vxThreadEvent::vxThreadEvent(const vxThreadEvent& other)
       int2(other.int2),
       fetchresult(other.fetchresult),
       resaction(other.resaction),
-      trouble(other.trouble) {}
+      trouble_(other.trouble_) {}
 
 wxEvent* vxThreadEvent::Clone() const { return new vxThreadEvent(*this); }
 
 void vxThreadEvent::SetError(vxDown::FetchResult result, const vxDown::FetchTrouble& why) {
   fetchresult = result;
-  trouble = why;
+  trouble_ = why;
   string1 = vxDown::FetchResult2String(result);
 }
 

@@ -41,7 +41,7 @@ class vxThreadEvent : public wxEvent {
   const wxString& GetString2() const { return string2; }
   vxDown::FetchResult GetFetchResult() const { return fetchresult; }
   vxDown::ResultAction GetResultAction() const { return resaction; }
-  const vxDown::FetchTrouble& GetTrouble() const { return trouble; }
+  const vxDown::FetchTrouble& GetTrouble() const { return trouble_; }
 
  private:
   bool option;
@@ -51,7 +51,7 @@ class vxThreadEvent : public wxEvent {
   int int2 = -1;
   vxDown::FetchResult fetchresult = vxDown::vxfr_SUCCESS;
   vxDown::ResultAction resaction = vxDown::vxra_DONE;  // only meaningful on done events
-  vxDown::FetchTrouble trouble;
+  vxDown::FetchTrouble trouble_;
 };
 
 // A command event with one typed payload: a value, or an owning pointer

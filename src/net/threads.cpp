@@ -19,28 +19,31 @@ wxDEFINE_EVENT(vx_DOWNL_EXITED_EVENT, vxThreadEvent);
 namespace {
 std::atomic<int> live_threads{0};
 
-// A thread that ran is deleted in its own exit, and the library still runs
-// code in it afterwards: the unwinding of the thread's start routine runs
-// wx's per-thread clean-up (the thread data step logging made), which uses
-// wx's static objects. thread_local destructors run once that unwinding is
-// over, so the thread leaves the count from one of them.
+// The exit guard. It rests on how wxWidgets 3.2 ends a detached thread on
+// Unix, in wxThread::Exit() (src/unix/threadpsx.cpp): OnExit() runs, the
+// thread object is deleted there, in its own thread, while wxThread::This()
+// still names it, and pthread_exit() follows. Library code still runs in
+// the thread after the delete: wx's per-thread clean-up (the thread data
+// step logging made), which uses wx's static objects. The C++ runtime runs
+// a thread's thread_local destructors once that is over, so the thread
+// leaves the count from one of them. Another wx version or port that
+// deletes the thread elsewhere breaks this: check it when wx changes.
 struct vxLeaveCountAtThreadExit {
-  bool armed = false;
-  ~vxLeaveCountAtThreadExit() {
-    if (armed) --live_threads;
-  }
+  ~vxLeaveCountAtThreadExit() { --live_threads; }
 };
 }  // namespace
 
 vxCoreThread::vxCoreThread() : wxThread(wxTHREAD_DETACHED) { ++live_threads; }
 
 vxCoreThread::~vxCoreThread() {
-  if (relay_ && !exitposted_) relay_->Release();
   if (wxThread::This() == this) {
+    // Deleted by its own exit: its exit notice lets go of the relay.
     thread_local vxLeaveCountAtThreadExit leave;
-    leave.armed = true;
+    static_cast<void>(leave);
   } else {
-    --live_threads;  // never ran: no exit of its own follows
+    // Never ran: no exit notice and no exit of its own follow.
+    if (relay_) relay_->Release();
+    --live_threads;
   }
 }
 
@@ -71,10 +74,7 @@ void vxCoreThread::Post(const vxThreadEvent& event) const {
   if (target) wxQueueEvent(target, event.Clone());
 }
 
-void vxCoreThread::OnExit() {
-  exitposted_ = true;
-  Post(MakeEvent(vx_DOWNL_EXITED_EVENT));
-}
+void vxCoreThread::OnExit() { Post(MakeEvent(vx_DOWNL_EXITED_EVENT)); }
 
 void vxCoreThread::SendStart() { Post(MakeEvent(vx_DOWNL_START_EVENT)); }
 void vxCoreThread::SendEnd() { Post(MakeEvent(vx_DOWNL_END_EVENT)); }
@@ -155,10 +155,10 @@ bool vxThreadWithDownload::GetUrl(const wxString& url) {
   DropPage();
   vxCurlPageRetriever fetcher(params, url);
   const bool ok = fetcher.DownloadPage();
-  trouble = fetcher.GetTrouble();
+  trouble_ = fetcher.GetTrouble();
+  errortext.clear();
   if (ok) {
     fetchresult = vxDown::vxfr_SUCCESS;
-    errortext.clear();
     pagetext.reset(fetcher.GetResult());
   } else {
     fetchresult = fetcher.GetFaliureReason();
@@ -184,17 +184,28 @@ void vxThreadWithDownload::SendDatacount() {
   wxQueueEvent(top, event.Clone());
 }
 
-// ---- vxDownloadThread ----
-
 void vxThreadWithDownload::SendDone(vxDown::ResultAction action) {
   vxThreadEvent event = MakeEvent(vx_DOWNL_PEND_EVENT);
   event.SetResAction(action);
   if (action != vxDown::vxra_DONE) {
-    event.SetError(fetchresult, trouble);
-    if (fetchresult == vxDown::vxfr_PARSE || fetchresult == vxDown::vxfr_REDIRECT)
-      event.SetString2(errortext);
+    // The reason leads what the panel shows: what the fetch met, else the
+    // thread's own text; the text goes along as the detail.
+    vxDown::FetchTrouble why = trouble_;
+    if (!why.Known()) why.cause = errortext;
+    event.SetError(fetchresult, why);
+    if (!errortext.empty()) event.SetString2(errortext);
   }
   Post(event);
+}
+
+// ---- vxDownloadThread ----
+
+wxString vxDownloadThread::PageReason() const {
+  return vxDown::SiteName(params ? params->sitename : wxString(), currenturl) + " sent a page that Vorlix cannot read";
+}
+
+bool vxDownloadThread::SiteRefused() const {
+  return fetchresult == vxDown::vxfr_REFUSED || fetchresult == vxDown::vxfr_BROWSERONLY;
 }
 
 bool vxDownloadThread::LoopGet() {
@@ -207,12 +218,14 @@ bool vxDownloadThread::LoopGet() {
 }
 
 bool vxDownloadThread::HandlePage() {
+  // Nothing of the last page counts: a page refused before its fetch met none.
+  trouble_ = vxDown::FetchTrouble();
+  errortext.clear();
+  refusepage_ = false;
   PreFetch1();
   SetUrl();
-  refusepage = false;
-  trouble = vxDown::FetchTrouble();  // a page refused before its fetch met none
   PreFetch2();
-  if (refusepage) {
+  if (refusepage_) {
     SendDone(vxDown::vxra_FAILED);
     return false;
   }
@@ -235,6 +248,9 @@ bool vxDownloadThread::HandlePage() {
       return true;
     }
     fetchresult = vxDown::vxfr_PARSE;
+    trouble_.cause = PageReason();
+    trouble_.tries = 0;  // the page came; its tries are no part of the reason
+    TLog("vxDownloadThread::HandlePage", 1, trouble_.Describe());
     if (params->skiponfail) {
       SendDone(vxDown::vxra_SKIPPED);
       return true;
@@ -246,7 +262,8 @@ bool vxDownloadThread::HandlePage() {
     SendDone(vxDown::vxra_HALTED);
     return false;
   }
-  if (params->skiponfail || (params->skipmissing && fetchresult == vxDown::vxfr_MISSING)) {
+  // A site that refuses the program refuses the next page too: never skipped.
+  if ((params->skiponfail && !SiteRefused()) || (params->skipmissing && fetchresult == vxDown::vxfr_MISSING)) {
     if (fetchresult == vxDown::vxfr_MISSING) MissingPageAction();
     SendDone(vxDown::vxra_SKIPPED);
     return true;

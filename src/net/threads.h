@@ -80,7 +80,6 @@ class vxCoreThread : public wxThread {
 
  private:
   vxRunRelay* relay_ = nullptr;
-  bool exitposted_ = false;
 };
 
 class vxThreadWithDownload : public vxCoreThread {
@@ -90,6 +89,7 @@ class vxThreadWithDownload : public vxCoreThread {
   bool SetParams(vxDownloadParams* params);
   // The item's end: the result, and on failure the fetch result with the
   // parse or redirect text.
+  // One implementation for every thread that fetches.
   void SendDone(vxDown::ResultAction action) override;
   // One fetch of the URL; on success the thread holds the page text.
   bool GetUrl(const wxString& url);
@@ -100,7 +100,9 @@ class vxThreadWithDownload : public vxCoreThread {
   void DropPage();
 
   vxDown::FetchResult fetchresult = vxDown::vxfr_SUCCESS;
-  vxDown::FetchTrouble trouble;  // what the last fetch met, for the done event
+  // What went wrong with the current item, for the done event: what its
+  // fetch met, or why its page could not be read.
+  vxDown::FetchTrouble trouble_;
   std::unique_ptr<wxString> pagetext;
   wxString errortext;
   vxDownloadParams* params = nullptr;
@@ -122,6 +124,11 @@ class vxDownloadThread : public vxThreadWithDownload {
   bool HandlePage();
   bool PauseHaltCheck();
   bool RedirectCheck();
+  // Why a fetched page could not be read, in a user's words; the parser's
+  // own text goes along as the detail.
+  virtual wxString PageReason() const;
+  // The site refused the last page (an HTTP status or a browser check).
+  bool SiteRefused() const;
 
  protected:
   wxString currenturl;
@@ -131,7 +138,7 @@ class vxDownloadThread : public vxThreadWithDownload {
   bool skippage = false;
   // Set by a hook before the fetch (with fetchresult and errortext): the
   // page fails without being fetched.
-  bool refusepage = false;
+  bool refusepage_ = false;
 };
 
 template <class T>
@@ -165,6 +172,7 @@ class vxMultiThreadMixin : public T {
     catname = name;
     catindex = index;
     this->fetchresult = vxDown::vxfr_SUCCESS;
+    this->trouble_ = vxDown::FetchTrouble();
     SendNewCat(index, total);
   }
   // A category of the page loop (page-loop threads only): start it, announce

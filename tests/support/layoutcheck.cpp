@@ -5,6 +5,8 @@
 #include <wx/control.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/tooltip.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -119,6 +121,27 @@ bool FitsItsLabel(wxButton* button) {
   fitted.reset();
   const wxSize has = button->GetSize();
   return has.x >= needs.x && has.y >= needs.y;
+}
+
+wxString ShownText(wxStaticText* label) {
+  const wxString text = label->GetLabelText().BeforeFirst('\n');
+  const int width = label->GetClientSize().GetWidth();
+  if (label->GetTextExtent(text).GetWidth() <= width) return text;
+  const wxString ellipsis = wxString::FromUTF8("\xe2\x80\xa6");
+  size_t low = 0, high = text.length();
+  while (low < high) {  // the longest start that fits with the ellipsis
+    const size_t mid = (low + high + 1) / 2;
+    if (label->GetTextExtent(text.Left(mid) + ellipsis).GetWidth() <= width)
+      low = mid;
+    else
+      high = mid - 1;
+  }
+  return text.Left(low) + ellipsis;
+}
+
+wxString ToolTipOf(wxWindow* window) {
+  const wxToolTip* tip = window->GetToolTip();
+  return tip ? tip->GetTip() : wxString();
 }
 
 }  // namespace vxtest

@@ -8,6 +8,7 @@
 #include <vector>
 
 class wxButton;
+class wxStaticText;
 class wxWindow;
 
 namespace vxtest {
@@ -32,5 +33,12 @@ std::vector<wxButton*> LabelledButtons(wxWindow* root, const std::vector<wxStrin
 // Whether the button is at least as large as a button fitted exactly to its
 // label, in both directions.
 bool FitsItsLabel(wxButton* button);
+
+// The text a label shows in the width it has: all of it when it fits, else
+// the longest start that fits with the "..." of an ellipsized label. Only
+// the first line of a label that breaks lines.
+wxString ShownText(wxStaticText* label);
+// The tooltip of a window: what the pointer reaches; empty when none.
+wxString ToolTipOf(wxWindow* window);
 
 }  // namespace vxtest

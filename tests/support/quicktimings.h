@@ -1,6 +1,7 @@
 #pragma once
 // Fetch waits short enough for runs against the loopback server: a long
-// transfer time-out, but almost no sleep between attempts and cycles. The
+// transfer time-out, but almost no sleep between attempts and cycles, and
+// short waits after a busy answer. The
 // timings in force before come back when the object goes away.
 #include "net/pageretriever.h"
 
@@ -13,6 +14,9 @@ class QuickFetchTimings {
     vxDown::timings.sleep_min_ms = 1;
     vxDown::timings.sleep_span_ms = 2;
     vxDown::timings.cycle_pause_ms = 5;
+    vxDown::timings.busy_wait_ms = 5;
+    vxDown::timings.busy_wait_cap_ms = 1500;  // a Retry-After of 1 s is still honoured
+    vxDown::timings.stop_poll_ms = 5;
   }
   ~QuickFetchTimings() { vxDown::timings = saved_; }
   QuickFetchTimings(const QuickFetchTimings&) = delete;

@@ -32,7 +32,8 @@ wxString vxFicDownloadDir() {
 }
 
 vxDown_DialogCore::vxDown_DialogCore(wxWindow* parent, wxWindowID id, const wxString& title, const wxString& name)
-    : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, name),
+    // Resizable: a wider dialog shows more of a long failure line.
+    : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, name),
       downdir(vxFicDownloadDir()) {
   mainsizer = new wxBoxSizer(wxVERTICAL);
   infobox = new wxStaticBoxSizer(wxVERTICAL, this, "Fanfic Information");

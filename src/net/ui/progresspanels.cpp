@@ -2,6 +2,7 @@
 
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+#include <wx/tooltip.h>
 
 #include <algorithm>
 #include <limits>
@@ -29,7 +30,8 @@ wxString vxStatusWord(vx_PPS value) { return status_words[value]; }
 vxLabeledGauge::vxLabeledGauge(wxWindow* parent, int barHeight, long style, const wxString& name)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, name) {
   // A long line (a failure with its URL) is cut at the gauge's width
-  // instead of widening the window that holds the panel.
+  // instead of widening the window that holds the panel: its reason comes
+  // first, and the tooltip holds it whole.
   label = new wxStaticText(this, wxID_ANY, "Nothing started yet.", wxDefaultPosition, wxDefaultSize,
                            wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
   label->SetMinSize(wxSize(label->GetBestSize().GetWidth(), -1));
@@ -44,10 +46,22 @@ vxLabeledGauge::vxLabeledGauge(wxWindow* parent, int barHeight, long style, cons
   SetSizer(sizer);
 }
 
+namespace {
+// A reason as the start of a line: ended like a sentence.
+wxString Sentence(const wxString& text) {
+  wxString out = text;
+  out.Trim();
+  if (out.empty()) return out;
+  const wxUniChar last = out.Last();
+  if (last != '.' && last != '!' && last != '?') out += ".";
+  return out;
+}
+}  // namespace
+
 void vxLabeledGauge::BuildMsg() {
   wxString line;
   if (started == 0) {
-    line = "Nothing started yet.";
+    line = "Nothing started yet";
   } else {
     line = actionword + " " + typeword;
     if (dindex >= 0) {
@@ -55,9 +69,22 @@ void vxLabeledGauge::BuildMsg() {
       line += dtotal == -1 ? wxString("an unknown number") : wxString::Format("%d", dtotal);
     }
     if (!itemname.empty()) line += " : " + itemname;
-    line += why_.empty() ? wxString(".") : " (" + why_ + ")";
   }
+  if (reason_.empty())
+    line += ".";
+  else
+    line = Sentence(reason_) + " " + line + (where_.empty() ? wxString(".") : ": " + where_);
+  SetLine(line);
+}
+
+void vxLabeledGauge::SetLine(const wxString& line) {
   label->SetLabelText(line);
+  label->SetToolTip(detail_.empty() ? line : line + "\n\n" + detail_);
+}
+
+wxString vxLabeledGauge::GetTip() const {
+  const wxToolTip* tip = label->GetToolTip();
+  return tip ? tip->GetTip() : wxString();
 }
 
 namespace {
@@ -68,7 +95,7 @@ unsigned GaugeRange(unsigned n) { return std::min<unsigned>(n, static_cast<unsig
 
 void vxLabeledGauge::SetToZero(unsigned total) {
   total = GaugeRange(total);
-  Unheld();
+  DropHoldAndReason();
   itemname.clear();
   actionword.clear();
   started = done = 0;
@@ -96,7 +123,7 @@ bool vxLabeledGauge::SetCount(unsigned n) {
 
 void vxLabeledGauge::SetNew(int index, int total, const wxString& name) {
   ++started;
-  Unheld();
+  DropHoldAndReason();
   dindex = index;
   dtotal = total;
   itemname = name;
@@ -107,7 +134,7 @@ void vxLabeledGauge::SetNew(int index, int total, const wxString& name) {
 
 void vxLabeledGauge::SetDone(const wxString& word) {
   done = started;
-  Unheld();
+  DropHoldAndReason();
   actionword = word;
   BuildMsg();
   if (count > 0) bar->SetValue(static_cast<int>(std::min(done, count)));
@@ -119,7 +146,7 @@ bool vxLabeledGauge::SkipToDone(unsigned k, const wxString& word, const wxString
   wxASSERT_MSG(started + k <= count, "skipping past the count");
   started += k;
   done += k;
-  Unheld();
+  DropHoldAndReason();
   if (dtotal >= 0) dtotal += static_cast<int>(k);
   actionword = word;
   itemname = name;
@@ -140,34 +167,60 @@ void vxLabeledGauge::ChangeTypestring(const wxString& type, const wxString& defa
   BuildMsg();
 }
 
-void vxLabeledGauge::ChangeLabel(const wxString& text) { label->SetLabelText(text); }
+void vxLabeledGauge::ChangeLabel(const wxString& text) {
+  detail_.clear();
+  SetLine(text);
+}
 
-void vxLabeledGauge::Hold(const wxString& word, const wxString& why) {
+void vxLabeledGauge::ShowReason(const wxString& reason, const wxString& where, const wxString& detail) {
+  if (itemdone || started == 0) return;  // nothing in progress
+  reason_ = reason;
+  where_ = where;
+  detail_ = detail;
+  BuildMsg();
+}
+
+void vxLabeledGauge::Hold(const wxString& word) {
   if (itemdone || started == 0) return;  // nothing in progress
   if (!held_) heldaction_ = actionword;
   held_ = true;
   actionword = word;
-  why_ = why;
   BuildMsg();
 }
 
 void vxLabeledGauge::Release() {
-  if (!held_) return;
-  actionword = heldaction_;
-  Unheld();
-  BuildMsg();
+  if (held_) actionword = heldaction_;
+  const bool shown = held_ || !reason_.empty();
+  DropHoldAndReason();
+  if (shown) BuildMsg();
+}
+
+void vxLabeledGauge::FailItem(const wxString& reason, const wxString& where, const wxString& detail) {
+  if (started == 0) {
+    DropHoldAndReason();
+    detail_ = detail;
+    itemdone = true;
+    SetLine(Sentence(reason) + (where.empty() ? wxString() : " " + where));
+    return;
+  }
+  itemdone = false;  // the failed item is the one shown
+  ShowReason(reason, where, detail);
+  Hold("Failed at");
+  itemdone = true;
 }
 
 void vxLabeledGauge::FailItem(const wxString& line) {
-  Unheld();
+  DropHoldAndReason();
   itemdone = true;
-  label->SetLabelText(line);
+  SetLine(line);
 }
 
-void vxLabeledGauge::Unheld() {
+void vxLabeledGauge::DropHoldAndReason() {
   held_ = false;
   heldaction_.clear();
-  why_.clear();
+  reason_.clear();
+  where_.clear();
+  detail_.clear();
 }
 
 bool vxLabeledGauge::ChangeBarHeight(int height) {
@@ -324,13 +377,19 @@ void vxProgressPanelBase::ShowPageDone(vxThreadEvent& event) {
 }
 
 void vxProgressPanelBase::ShowFailureLine(const vxThreadEvent& event) {
-  wxString line = event.GetString1() + " :" + event.GetString2();
-  const wxString why = Why();
-  if (!why.empty()) line += " (" + why + ")";
-  itemgauge->FailItem(line);
+  // What the program calls the failure and the parser's text: detail, after
+  // the reason.
+  const wxString detail = event.GetString1() + " :" + event.GetString2();
+  vxXLogMessage("vxProgressPanelBase::ShowFailureLine", 1, trouble_.Describe() + " | " + detail);
+  if (trouble_.Known())
+    itemgauge->FailItem(trouble_.Reason(), trouble_.url, detail);
+  else
+    itemgauge->FailItem(detail);
 }
 
-wxString vxProgressPanelBase::Why() const { return trouble_.Known() ? trouble_.Describe() : wxString(); }
+void vxProgressPanelBase::ShowTrouble() {
+  if (trouble_.Known()) itemgauge->ShowReason(trouble_.Reason(), trouble_.url);
+}
 
 void vxProgressPanelBase::SendUp(wxEventType type, int value) {
   wxWindow* parent = GetParent();
@@ -410,13 +469,21 @@ void vxProgressPanelBase::OnHalt(vxThreadEvent&) { EndRun(vxp_HALTED); }
 void vxProgressPanelBase::EndRun(vx_PPS finalStatus) {
   if (!inprogress) return;
   StopAction(finalStatus);
-  itemgauge->Hold(finalStatus == vxp_HALTED ? "Stopped at" : "Failed at", Why());
+  ShowTrouble();
+  itemgauge->Hold(finalStatus == vxp_HALTED ? "Stopped at" : "Failed at");
   PostFaliure(finalStatus == vxp_HALTED);
 }
 
+// The last attempt's reason and the tries so far show while the fetch is
+// asked again.
 void vxProgressPanelBase::OnRetry(wxCommandEvent& event) {
   statustext->SetLabelText("RETRYING");
-  if (const vxDown::FetchTrouble* trouble = vxPayloadOf<vxDown::FetchTrouble>(event)) trouble_ = *trouble;
+  const vxDown::FetchTrouble* trouble = vxPayloadOf<vxDown::FetchTrouble>(event);
+  if (!trouble) return;
+  trouble_ = *trouble;
+  if (!trouble_.Known()) return;
+  const wxString reason = trouble_.tries == 1 ? trouble_.cause + " after 1 try" : trouble_.Reason();
+  itemgauge->ShowReason(reason, trouble_.url);
 }
 
 void vxProgressPanelBase::OnAutoPause(wxCommandEvent&) {
@@ -432,7 +499,8 @@ void vxProgressPanelBase::OnPaused(wxCommandEvent&) {
   pausebutton->SetLabel("Resume");
   SetStatus(vxp_PAUSED);
   if (autopause) statustext->SetLabelText("AUTO PAUSED");
-  itemgauge->Hold("Paused at", Why());
+  ShowTrouble();
+  itemgauge->Hold("Paused at");
   pausebutton->Enable();
   autopause = false;
 }

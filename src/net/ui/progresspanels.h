@@ -58,13 +58,21 @@ class vxLabeledGauge : public wxPanel {
   bool SkipToDone(unsigned k, const wxString& actionWord, const wxString& itemName);
   void ChangeAction(const wxString& word);
   void ChangeTypestring(const wxString& typeWord, const wxString& defaultAction);
+  // Puts the text on the line as it is.
   void ChangeLabel(const wxString& text);
+  // Why the item in progress is held up, in a user's words: the line starts
+  // with it and ends with `where` (the page's URL); `detail` (a parser's
+  // text) is only in the line's tooltip. Gone with the item.
+  void ShowReason(const wxString& reason, const wxString& where, const wxString& detail = wxString());
   // The run paused or ended: an item still in progress shows `word`
-  // ("Paused at") instead of its action, followed by why, when known.
-  void Hold(const wxString& word, const wxString& why);
-  // The run goes on: the held item shows its action again.
+  // ("Paused at") instead of its action.
+  void Hold(const wxString& word);
+  // The run goes on: the held item shows its action again, without a reason.
   void Release();
-  // The item failed: its line becomes `line`, and a pause or stop leaves it.
+  // The item failed: its line leads with the reason ("Failed at" the item),
+  // and a pause or stop leaves it.
+  void FailItem(const wxString& reason, const wxString& where, const wxString& detail);
+  // The item failed for a reason of no fetch: its line is `line` as it is.
   void FailItem(const wxString& line);
   bool ChangeBarHeight(int height);
   bool ChangeFontSize(int points);
@@ -72,12 +80,19 @@ class vxLabeledGauge : public wxPanel {
   void RevertSizes();
   unsigned GetCount() const { return count; }
   wxString GetLine() const { return label->GetLabelText(); }
+  // The whole line and its detail, for the pointer: the line itself is cut
+  // at the gauge's width.
+  wxString GetTip() const;
+  wxStaticText* LineWindow() const { return label; }
   int GetBarValue() const { return bar->GetValue(); }
   int GetBarRange() const { return bar->GetRange(); }
 
  private:
   void BuildMsg();
-  void Unheld();
+  // Shows the line; its tooltip holds it whole, with the detail.
+  void SetLine(const wxString& line);
+  // Forgets a hold and its reason (the item's action stays as it is).
+  void DropHoldAndReason();
 
   wxStaticText* label;
   wxGauge* bar;
@@ -95,7 +110,9 @@ class vxLabeledGauge : public wxPanel {
   int startfontsize;
   bool held_ = false;
   wxString heldaction_;  // the action word a held item had
-  wxString why_;
+  wxString reason_;      // leads the line while set
+  wxString where_;
+  wxString detail_;      // tooltip only
 };
 
 class vxProgressPanelBase : public wxPanel {
@@ -144,9 +161,8 @@ class vxProgressPanelBase : public wxPanel {
   // Done and skipped pages, alike on every panel.
   void ShowPageDone(vxThreadEvent& event);
   void ShowFailureLine(const vxThreadEvent& event);
-  // Why the current item's fetch went wrong, as the item line shows it;
-  // empty when it went well or nothing is known.
-  wxString Why() const;
+  // The item gauge shows why the current item is held up, when known.
+  void ShowTrouble();
   void SendUp(wxEventType type, int value);
   // The row of status text and buttons; extra is appended when given.
   wxBoxSizer* MakeButtonRow(wxButton* extra);

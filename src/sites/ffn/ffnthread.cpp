@@ -23,6 +23,7 @@ wxThread::ExitCode vxFFNThread::Entry() {
   ffnresults = static_cast<vxFFNResColl*>(resultstore);
   params->missingcheck = FFNPageCheckMissing;
   params->badcheck = FFNPageCheck;
+  params->sitename = ffnsite::FFN_SITENAME;
 
   ffnsearch->ResetIndex();
   cattotal = static_cast<int>(ffnsearch->GetNumCats());
@@ -45,7 +46,9 @@ bool vxFFNThread::FetchCurrentCatgeory() {
   SendTotalCount(pagecount);
   stoploop = false;
   const bool ok = LoopGet();
-  const bool on_first_page = !ok && pageindex == 1;
+  // A category whose first page fails is skipped, unless the site refused
+  // the program: it would refuse every other category too.
+  const bool on_first_page = !ok && pageindex == 1 && !SiteRefused();
   TLogB("vxFFNThread::FetchCurrentCatgeory", 1, ok);
   PostCatSend(ok, on_first_page);
   return ok || (on_first_page && fetchresult != vxDown::vxfr_USERSTOP);

@@ -33,8 +33,9 @@ wxThread::ExitCode vxFIMGroupThread::Entry() {
   SendStart();
   groupresults = static_cast<vxFIMGroupResColl*>(resultstore);
   groupsearch = static_cast<vxFIMGroupSearch*>(search);
-  params->skiponfail = true;
+  params->skiponfail = true;  // a refusal of the site is not skipped
   params->cookie = "view_mature=true";
+  params->sitename = fimsite::FIM_SITENAME;
   params->missingcheck = [](const wxString& page) { return FIMGroup_MissingCheck(&page); };
   SetRanges(*groupsearch);
   SendTotalCount(static_cast<unsigned>(pagecount));

@@ -1,7 +1,8 @@
 #pragma once
 // The worker thread of one FIM group run: one group page per id of the
 // search's one or two id ranges. Pages that are missing, cannot be fetched
-// or do not parse are skipped.
+// or do not parse are skipped; a site that refuses the program (an HTTP
+// status such as 403, 429 or 503, or a browser check) ends the run.
 #include <wx/string.h>
 
 #include "search/searchthreads.h"

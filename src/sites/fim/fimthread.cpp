@@ -12,6 +12,7 @@ wxThread::ExitCode vxFIMDThread::Entry() {
   fimsearch = static_cast<vxFIMSearch*>(search);
   // Mature stories are shown only to a browser that asked for them.
   if (fimsearch->GetMature()) params->cookie = "view_mature=true";
+  params->sitename = fimsite::FIM_SITENAME;
   pagecount = globalsettings::fimlimits[0];
   if (!DoCompact()) return 0;
 

@@ -24,6 +24,8 @@ bool IsImageBlock(const wxString& entry) {
 }
 }  // namespace
 
+wxString vxGoogleNotResultPage() { return "The page is not a Google result page"; }
+
 // ---- vxGoogleCollection ----
 
 vxGoogleCollection::vxGoogleCollection(vxGoogleSearch* search) : google_search(search) {
@@ -93,8 +95,8 @@ int vxGoogleCollection::ProcessPage(const wxString& page) {
     // it is no result page, not an empty one.
     vxStringParser probe(page, false);
     if (!probe.MovePast(kStatsBlock) && !probe.MovePast(kEntryStart)) {
-      MakeError("The page holds neither a result count nor any result; it is not a result page.",
-                kPagePlace, wxString());
+      MakeError(vxGoogleNotResultPage() + ": it holds neither a result count nor any result.", kPagePlace,
+                wxString());
       return -1;
     }
     return 0;

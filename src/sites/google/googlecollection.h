@@ -11,6 +11,9 @@
 
 class vxGoogleSearch;
 
+// Why a page Google sent cannot be read as results, in a user's words.
+wxString vxGoogleNotResultPage();
+
 class vxGoogleCollection : public vxTypedCollection<vxGoogleItem> {
  public:
   explicit vxGoogleCollection(vxGoogleSearch* search);

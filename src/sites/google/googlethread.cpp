@@ -1,5 +1,6 @@
 #include "sites/google/googlethread.h"
 
+#include "net/downloadparams.h"
 #include "sites/google/googlecollection.h"
 #include "sites/google/googlesearch.h"
 
@@ -16,6 +17,7 @@ wxThread::ExitCode vxGoogleThread::Entry() {
   SendLabels("Result Page", "Fetching");
   SendTotalCount(static_cast<unsigned>(pagecount));
   googleresults = static_cast<vxGoogleResColl*>(resultstore);
+  params->sitename = "Google";
   TLog("vxGoogleThread::Entry", 2);
   if (LoopGet()) SendEnd();
   return 0;
@@ -37,3 +39,5 @@ bool vxGoogleThread::ProcessPage() {
 }
 
 unsigned long vxGoogleThread::NewPagecount() const { return googleresults->PageTotal(); }
+
+wxString vxGoogleThread::PageReason() const { return vxGoogleNotResultPage(); }

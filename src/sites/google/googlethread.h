@@ -17,6 +17,7 @@ class vxGoogleThread : public vxSingleSearchThreadBase {
   bool ProcessPage() override;
   unsigned long NewPagecount() const override;
   void PostPageAction() override {}
+  wxString PageReason() const override;
 
  private:
   vxGoogleResColl* googleresults = nullptr;  // not owned

@@ -187,8 +187,9 @@ TEST_F(ThreadRun, RedirectedPageFailsWithItsTarget) {
 }
 
 // A page's done event tells the panel why it failed or was skipped: the
-// page's URL, the site's HTTP status or the transfer's error, and the
-// tries; a good page carries nothing.
+// page's URL, what the site's HTTP status means or the transfer's error,
+// and the tries; a good page carries nothing. A site that refuses the
+// program fails the run even where failed pages are skipped.
 TEST_F(ThreadRun, DoneEventsCarryWhatTheFetchMet) {
   struct Case {
     const char* name;
@@ -200,9 +201,11 @@ TEST_F(ThreadRun, DoneEventsCarryWhatTheFetchMet) {
   };
   const std::vector<Case> cases = {
       {"forbidden page", false, vxtest::LoopbackResponse::Status(403, "<html>We're sorry.</html>"),
-       vxDown::vxra_FAILED, "HTTP 403 Forbidden", 1},
+       vxDown::vxra_FAILED, "127.0.0.1 refused the page: HTTP 403 Forbidden", 1},
+      {"forbidden page, not skipped", true, vxtest::LoopbackResponse::Status(403, "<html>We're sorry.</html>"),
+       vxDown::vxra_FAILED, "127.0.0.1 refused the page: HTTP 403 Forbidden", 1},
       {"dropped, skipped", true, vxtest::LoopbackResponse::Dropped(), vxDown::vxra_SKIPPED,
-       "Server returned nothing (no headers, no data)", 5},
+       "No page came from 127.0.0.1: Empty reply from server", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

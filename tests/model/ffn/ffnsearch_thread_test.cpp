@@ -147,6 +147,22 @@ TEST_F(FFNThread, MissingCategoryThreePagesAndAGrowingPageCount) {
   EXPECT_EQ(display.PageIds().size(), 7u);
 }
 
+// A category whose first page the site refuses ends the run: the site
+// would refuse every other category too.
+TEST_F(FFNThread, ARefusedFirstPageEndsTheRunInsteadOfSkippingTheCategory) {
+  if (!Prepare()) {
+    EXPECT_TRUE(
+        vxtest::RunAgainFresh("FFNThread.ARefusedFirstPageEndsTheRunInsteadOfSkippingTheCategory", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  server.Script("/book/A-Missing/" + kQuery + "1",
+                vxtest::LoopbackResponse::Status(403, vxtest::ReadFileBytes(vxtest::FixturePath("net/check_title.html"))));
+  for (int p = 1; p <= 3; ++p) Serve("B-Three", p, ListingPage("B Three", 2, p, "60 | Page " + std::to_string(p)));
+  RunThread();
+  EXPECT_EQ(Targets(), V{"/book/A-Missing/" + kQuery + "1"});
+  EXPECT_EQ(Words(), (V{"start", "cats 3", "cat A Missing", "count 2", "page 1/2", "failed", "catend failed", "exit"}));
+}
+
 TEST_F(FFNThread, LaterPageFailureEndsTheRunCutPagesAreRetriedMissingOnesNot) {
   if (!Prepare()) {
     EXPECT_TRUE(vxtest::RunAgainFresh("FFNThread.LaterPageFailureEndsTheRunCutPagesAreRetriedMissingOnesNot", {"VORLIX_FFN_BASE"}));

@@ -228,7 +228,7 @@ TEST_F(FicUpdate, SiteFailuresGiveTheirCodesAndWriteNothing) {
                          "<html><div id=pre_story_links>x</div>The author would like to thank you for your continued "
                          "support. Your review has been posted.</html>"),
        3, 1},
-      {"server error", vxtest::LoopbackResponse::Status(500, "oops"), 4, 5},
+      {"server error", vxtest::LoopbackResponse::Status(500, "oops"), 4, 1},  // not asked again
   };
   unsigned id = 2200;
   for (const Case& c : cases) {

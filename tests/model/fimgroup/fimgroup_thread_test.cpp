@@ -1,5 +1,6 @@
 // The FIM group thread against the loopback server: one page per group id
-// of the ranges, the mature cookie, and pages that are skipped.
+// of the ranges, the mature cookie, pages that are skipped, and a site that
+// refuses the program ending the run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -115,6 +116,61 @@ TEST_F(FIMGroupThread, TwoRangesHiddenAndUnparsableGroupsAreSkipped) {
   EXPECT_EQ(results->CollectionAt(0)->IdAtIndex(0), 5u);
   EXPECT_EQ(display.Headers().size(), 1u);
   EXPECT_EQ(display.PageIds(), (std::vector<std::vector<unsigned long>>{{5}, {10}, {11}}));
+}
+
+// Only a group that is really missing is skipped: a site that refuses the
+// program, busy past its retries or with a browser check, ends the run
+// with the reason instead of being asked for every other group.
+TEST_F(FIMGroupThread, ARefusingSiteEndsTheRunAndOnlyMissingGroupsAreSkipped) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("FIMGroupThread.ARefusingSiteEndsTheRunAndOnlyMissingGroupsAreSkipped",
+                                      {"VORLIX_FIM_BASE"}));
+    return;
+  }
+  ASSERT_TRUE(search.SetLimits(true, 3, 5));
+  ASSERT_TRUE(search.SetLimits(false, 0, 0));
+  const std::string check = vxtest::ReadFileBytes(vxtest::FixturePath("net/check_title.html"));
+  struct Case {
+    const char* name;
+    vxtest::LoopbackResponse answer;  // for group 3
+    size_t requests;
+    V words;
+    std::string cause;  // how the failed page's reason starts
+  };
+  const V failedRun = {"start", "count 3", "labels FIM Group", "page 3/5", "failed", "exit"};
+  const std::vector<Case> cases = {
+      {"403", vxtest::LoopbackResponse::Status(403, "<html>No.</html>"), 1, failedRun,
+       "Fimfiction refused the page: HTTP 403 Forbidden"},
+      {"403 check page", vxtest::LoopbackResponse::Status(403, check), 1, failedRun,
+       "Fimfiction only serves web browsers now"},
+      {"200 check page", vxtest::LoopbackResponse::Page(check), 1, failedRun, "Fimfiction only serves web browsers now"},
+      {"429 every time", vxtest::LoopbackResponse::Status(429, "<html>Slow</html>"), 5, failedRun,
+       "Fimfiction asked Vorlix to slow down: HTTP 429 Too Many Requests"},
+      {"503 every time", vxtest::LoopbackResponse::Status(503, "<html>Later</html>"), 5, failedRun,
+       "Fimfiction could not serve the page for now: HTTP 503 Service Unavailable"},
+      {"404", vxtest::LoopbackResponse::Status(404, "<html>No such group</html>"), 3,
+       {"start", "count 3", "labels FIM Group", "page 3/5", "skipped", "page 4/5", "done", "page 5/5", "done", "end",
+        "exit"},
+       "Fimfiction has no such page: HTTP 404 Not Found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    progress.Clear();
+    server.ClearRequests();
+    results = std::make_unique<vxFIMGroupResColl>(&search);
+    server.Script(Target(3), c.answer);
+    Serve(4, fimgrouptest::GroupPage(4));
+    Serve(5, fimgrouptest::GroupPage(5));
+    RunThread();
+    EXPECT_EQ(server.Requests().size(), c.requests);
+    EXPECT_EQ(vxtest::ProgressWords(progress), c.words);
+    const vxThreadEvent* first = nullptr;
+    for (const auto& e : progress.Events())
+      if (!first && e->GetEventType() == vx_DOWNL_PEND_EVENT) first = static_cast<const vxThreadEvent*>(e.get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->GetTrouble().cause.StartsWith(wxString::FromUTF8(c.cause))) << first->GetTrouble().cause;
+    EXPECT_EQ(first->GetTrouble().url, wxString(server.Url(Target(3))));
+  }
 }
 
 TEST_F(FIMGroupThread, OneRangeOnly) {

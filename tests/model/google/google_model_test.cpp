@@ -267,7 +267,7 @@ TEST_F(GooglePages, ThirtySevenEntriesEndTheRunAndNonResultPagesFail) {
   // A consent page has neither a count nor a result: a parse error.
   vxGoogleResColl consent(&search);
   EXPECT_FALSE(consent.CreateItemCollection(googletest::Fixture("consent.html"), error));
-  EXPECT_NE(error.find("it is not a result page"), wxString::npos) << error;
+  EXPECT_NE(error.find("The page is not a Google result page"), wxString::npos) << error;
   EXPECT_EQ(consent.GetCount(), 0u);
   EXPECT_EQ(results.AddPage(googletest::Fixture("consent.html"), error), false);
   EXPECT_EQ(results.CollectionAt(0)->GetCount(), 37u);

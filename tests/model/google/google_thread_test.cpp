@@ -102,6 +102,28 @@ TEST_F(GoogleThread, TwoHundredFiftyResultsAreThreePages) {
   EXPECT_EQ(display.Headers().size(), 1u);
 }
 
+// Google's page that only asks to enable JavaScript ends the run at its
+// first answer, named as the site serving web browsers only.
+TEST_F(GoogleThread, AJavaScriptOnlyPageEndsTheRunAtOnce) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("GoogleThread.AJavaScriptOnlyPageEndsTheRunAtOnce", {"VORLIX_GOOGLE_BASE"}));
+    return;
+  }
+  params.noautopause = false;
+  server.Script(Target(1), vxtest::LoopbackResponse::Page(vxtest::ReadFileBytes(vxtest::FixturePath("net/google_enablejs.html"))));
+  RunThread();
+  EXPECT_EQ(Targets(), V{Target(1)});
+  EXPECT_EQ(vxtest::ProgressWords(progress), (V{"start", "labels Result Page", "count 10", "page 1/10", "failed", "exit"}));
+  const vxThreadEvent* failed = nullptr;
+  for (const auto& e : progress.Events())
+    if (e->GetEventType() == vx_DOWNL_PEND_EVENT) failed = static_cast<const vxThreadEvent*>(e.get());
+  ASSERT_NE(failed, nullptr);
+  EXPECT_EQ(failed->GetFetchResult(), vxDown::vxfr_BROWSERONLY);
+  EXPECT_TRUE(failed->GetTrouble().cause.StartsWith("Google only serves web browsers now")) << failed->GetTrouble().cause;
+  EXPECT_EQ(failed->GetTrouble().tries, 1);
+  EXPECT_EQ(results->GetCount(), 0u);
+}
+
 TEST_F(GoogleThread, AConsentPageFailsTheRun) {
   if (!Prepare()) {
     EXPECT_TRUE(vxtest::RunAgainFresh("GoogleThread.AConsentPageFailsTheRun", {"VORLIX_GOOGLE_BASE"}));
@@ -111,7 +133,7 @@ TEST_F(GoogleThread, AConsentPageFailsTheRun) {
   RunThread();
   EXPECT_EQ(Targets(), V{Target(1)});
   EXPECT_EQ(vxtest::ProgressWords(progress), (V{"start", "labels Result Page", "count 10", "page 1/10", "failed", "exit"}));
-  EXPECT_NE(PageError().find("it is not a result page"), std::string::npos) << PageError();
+  EXPECT_NE(PageError().find("The page is not a Google result page"), std::string::npos) << PageError();
   EXPECT_EQ(results->GetCount(), 0u);
 
   // A later page that is no result page ends the run too.

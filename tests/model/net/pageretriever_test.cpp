@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -120,7 +122,7 @@ TEST_F(FetchTest, SingleAnswersAndTheirOutcomes) {
       {"/ok", LoopbackResponse::Page(kPage), true, vxDown::vxfr_SUCCESS, true},
       {"/gone", LoopbackResponse::Status(404, "<html>No such story</html>"), false, vxDown::vxfr_MISSING, false},
       {"/moved", LoopbackResponse::Redirect("/elsewhere?p=2"), false, vxDown::vxfr_REDIRECT, false},
-      {"/broken", LoopbackResponse::Status(500, "<html>Server trouble</html>"), true, vxDown::vxfr_SUCCESS, true},
+      {"/broken", LoopbackResponse::Status(500, "<html>Server trouble</html>"), false, vxDown::vxfr_REFUSED, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -140,9 +142,10 @@ TEST_F(FetchTest, SingleAnswersAndTheirOutcomes) {
   EXPECT_EQ(vxDown::FetchResult2String(Fetch("/moved").reason), "The page request was redirected!");
 }
 
-// What the last attempt met, for the run's panel: the transfer's own
-// error, else the site's HTTP status when not 2xx, else what was wrong
-// with the page; nothing for a good answer.
+// What the last attempt met, for the run's panel, in a user's words and
+// naming the site (its host when the run gives no name): the transfer's own
+// error, else what the site's HTTP status means, else what was wrong with
+// the page; nothing for a good answer.
 TEST_F(FetchTest, TroubleSaysWhatTheLastAttemptMet) {
   const std::string closedUrl = ClosedUrl();
   params.noautopause = true;
@@ -160,38 +163,107 @@ TEST_F(FetchTest, TroubleSaysWhatTheLastAttemptMet) {
   struct Case {
     std::string url;
     bool ok;
-    const char* cause;
+    std::string cause;  // how the cause starts (a transfer error goes on with details)
     int tries;
   };
   const std::vector<Case> cases = {
       {server.Url("/ok"), true, "", 1},
-      {server.Url("/refused"), true, "HTTP 403 Forbidden", 1},  // the parser judges the page
-      {server.Url("/refusednothing"), false, "HTTP 403 Forbidden", 5},
-      {server.Url("/gone"), false, "HTTP 404 Not Found", 1},
-      {server.Url("/moved"), false, "HTTP 302 Found", 1},
-      {server.Url("/busy"), true, "HTTP 429 Too Many Requests", 1},
-      {server.Url("/odd"), true, "HTTP 599", 1},
-      {server.Url("/empty"), false, "The site sent an empty page", 5},
-      {server.Url("/dropped"), false, "Server returned nothing (no headers, no data)", 5},
+      {server.Url("/refused"), false, "127.0.0.1 refused the page: HTTP 403 Forbidden", 1},
+      {server.Url("/refusednothing"), false, "127.0.0.1 refused the page: HTTP 403 Forbidden", 1},
+      {server.Url("/gone"), false, "127.0.0.1 has no such page: HTTP 404 Not Found", 1},
+      {server.Url("/moved"), false, "127.0.0.1 sent the page elsewhere: HTTP 302 Found", 1},
+      {server.Url("/busy"), false, "127.0.0.1 asked Vorlix to slow down: HTTP 429 Too Many Requests", 5},
+      {server.Url("/odd"), false, "127.0.0.1 could not serve the page: HTTP 599", 1},
+      {server.Url("/empty"), false, "127.0.0.1 sent an empty page", 5},
+      {server.Url("/dropped"), false, "No page came from 127.0.0.1: Empty reply from server", 5},
       {server.Url("/missing"), false, "The page says it is missing", 1},
-      {closedUrl, false, "Couldn't connect to server", 5},
+      {closedUrl, false, "No page came from 127.0.0.1: Failed to connect to 127.0.0.1 port ", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     Outcome out = FetchUrl(c.url);
     EXPECT_EQ(out.ok, c.ok);
     EXPECT_EQ(out.trouble.url, wxString(c.url));
-    EXPECT_EQ(out.trouble.cause, wxString(c.cause));
-    EXPECT_EQ(out.trouble.Known(), *c.cause != '\0');
+    EXPECT_TRUE(out.trouble.cause.StartsWith(wxString::FromUTF8(c.cause))) << out.trouble.cause;
+    EXPECT_EQ(out.trouble.Known(), !c.cause.empty());
     EXPECT_EQ(out.trouble.tries, c.tries);
   }
   vxDown::FetchTrouble trouble;
   trouble.url = "http://a.example.org/p";
-  trouble.cause = "HTTP 403 Forbidden";
+  trouble.cause = "a.example.org refused the page: HTTP 403 Forbidden";
   trouble.tries = 1;
-  EXPECT_EQ(trouble.Describe(), "HTTP 403 Forbidden: http://a.example.org/p");
+  EXPECT_EQ(trouble.Describe(), "a.example.org refused the page: HTTP 403 Forbidden: http://a.example.org/p");
   trouble.tries = 7;
-  EXPECT_EQ(trouble.Describe(), "HTTP 403 Forbidden after 7 tries: http://a.example.org/p");
+  EXPECT_EQ(trouble.Reason(), "a.example.org refused the page: HTTP 403 Forbidden after 7 tries");
+  EXPECT_EQ(trouble.Describe(),
+            "a.example.org refused the page: HTTP 403 Forbidden after 7 tries: http://a.example.org/p");
+}
+
+// A site's answer is judged before any parser sees it: its status, a
+// browser check in its body or headers, a page that only asks for
+// JavaScript.
+TEST(FetchAnswer, StatusBodyAndHeaderDecideWhatAnAnswerIs) {
+  using vxDown::Answer;
+  const std::string plain = "<html><body>A story list</body></html>";
+  const auto fixture = [](const char* name) { return vxtest::ReadFileBytes(vxtest::FixturePath(name)); };
+  struct Case {
+    const char* name;
+    long status;
+    std::string body;
+    std::string cfMitigated;
+    Answer answer;
+  };
+  const std::vector<Case> cases = {
+      {"page", 200, plain, "", Answer::vxan_PAGE},
+      {"no content", 204, "", "", Answer::vxan_PAGE},
+      {"missing", 404, plain, "", Answer::vxan_MISSING},
+      {"moved", 301, "", "", Answer::vxan_REDIRECT},
+      {"too many requests", 429, plain, "", Answer::vxan_BUSY},
+      {"bad gateway", 502, plain, "", Answer::vxan_BUSY},
+      {"unavailable", 503, plain, "", Answer::vxan_BUSY},
+      {"gateway time-out", 504, plain, "", Answer::vxan_BUSY},
+      {"forbidden", 403, plain, "", Answer::vxan_REFUSED},
+      {"gone", 410, plain, "", Answer::vxan_REFUSED},
+      {"server error", 500, plain, "", Answer::vxan_REFUSED},
+      {"check title, 403", 403, fixture("net/check_title.html"), "", Answer::vxan_BROWSERCHECK},
+      {"check script, 503", 503, fixture("net/check_script.html"), "", Answer::vxan_BROWSERCHECK},
+      {"check text with an ellipsis, 200", 200, fixture("net/check_ellipsis.html"), "", Answer::vxan_BROWSERCHECK},
+      {"check header alone", 403, plain, "challenge", Answer::vxan_BROWSERCHECK},
+      {"check header, other case", 200, plain, " Challenge", Answer::vxan_BROWSERCHECK},
+      {"other mitigation", 200, plain, "block", Answer::vxan_PAGE},
+      {"JavaScript-only page", 200, fixture("net/google_enablejs.html"), "", Answer::vxan_JAVASCRIPT},
+      {"notice named outside noscript", 200, fixture("net/mentions_enablejs.html"), "", Answer::vxan_PAGE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.body.empty() && c.status != 204 && c.status != 301);
+    EXPECT_EQ(vxDown::JudgeAnswer(c.status, c.body, c.cfMitigated), c.answer);
+  }
+  EXPECT_EQ(vxDown::AnswerCause(Answer::vxan_BROWSERCHECK, 403, "FanFiction.Net"),
+            "FanFiction.Net only serves web browsers now: it answered with a browser check, which Vorlix "
+            "cannot pass");
+  EXPECT_EQ(vxDown::AnswerCause(Answer::vxan_JAVASCRIPT, 200, "Google"),
+            "Google only serves web browsers now: it answered with a page that needs JavaScript, a check "
+            "Vorlix cannot pass");
+}
+
+TEST(FetchTimings, BusyWaitsGrowAndHonourRetryAfterUpToTheCap) {
+  const vxDown::FetchTimings defaults;
+  struct Case {
+    int attempt;
+    long retryAfterMs;
+    int wait;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, 2000}, {1, 0, 4000}, {3, 0, 16000}, {5, 0, 60000}, {40, 0, 60000},
+      {0, 30000, 30000}, {3, 1000, 16000}, {0, 3600000, 60000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attempt);
+    EXPECT_EQ(vxDown::BusyWait(c.attempt, c.retryAfterMs), c.wait);
+  }
+  EXPECT_EQ(defaults.busy_wait_ms, 2000);
+  EXPECT_EQ(defaults.busy_wait_cap_ms, 60000);
 }
 
 // Each retry notice carries what its attempt met, with the tries so far.
@@ -205,7 +277,7 @@ TEST_F(FetchTest, RetryNoticesCarryTheTrouble) {
     const vxDown::FetchTrouble* trouble = vxPayloadOf<vxDown::FetchTrouble>(*event);
     ASSERT_NE(trouble, nullptr);
     EXPECT_EQ(trouble->tries, ++tries);
-    EXPECT_EQ(trouble->cause, "Server returned nothing (no headers, no data)");
+    EXPECT_EQ(trouble->cause, "No page came from 127.0.0.1: Empty reply from server");
     EXPECT_EQ(trouble->url, wxString(server.Url("/drop")));
   }
 }
@@ -455,4 +527,120 @@ TEST_F(FetchTest, HeaderProbeFindsRedirects) {
   EXPECT_EQ(Counted(), 0u);
   panel.Pump();
   EXPECT_TRUE(panel.Events().empty());
+}
+
+// A site that refuses the program or answers with a browser check is asked
+// once; a busy site is asked again after a wait. A check page is never
+// taken for an incomplete one, whatever the page check says.
+TEST_F(FetchTest, RefusalsAndBrowserChecksEndTheFetchAndBusySitesAreAskedAgain) {
+  params.noautopause = true;
+  params.sitename = "Example Site";
+  params.badcheck = [](const wxString& page) { return !page.Contains("</footer>"); };
+  const std::string page = "<html><body>Stories<footer>end</footer></body></html>";
+  const auto fixture = [](const char* name) { return vxtest::ReadFileBytes(vxtest::FixturePath(name)); };
+  LoopbackResponse busy = LoopbackResponse::Status(429, "<html>Slow down</html>");
+  busy.headers.push_back({"Retry-After", "1"});
+  LoopbackResponse challenged = LoopbackResponse::Status(403, "<html>Blocked</html>");
+  challenged.headers.push_back({"cf-mitigated", "challenge"});
+  struct Case {
+    const char* name;
+    std::vector<LoopbackResponse> answers;  // the last one stands
+    bool ok;
+    vxDown::FetchResult reason;
+    size_t requests;
+    std::string cause;  // how the last cause starts
+  };
+  const std::vector<Case> cases = {
+      {"403", {LoopbackResponse::Status(403, "<html>We're sorry.</html>")}, false, vxDown::vxfr_REFUSED, 1,
+       "Example Site refused the page: HTTP 403 Forbidden"},
+      {"403 check page", {LoopbackResponse::Status(403, fixture("net/check_title.html"))}, false,
+       vxDown::vxfr_BROWSERONLY, 1, "Example Site only serves web browsers now"},
+      {"403 check header", {challenged}, false, vxDown::vxfr_BROWSERONLY, 1, "Example Site only serves web browsers now"},
+      {"503 check page", {LoopbackResponse::Status(503, fixture("net/check_script.html"))}, false,
+       vxDown::vxfr_BROWSERONLY, 1, "Example Site only serves web browsers now"},
+      {"200 check page", {LoopbackResponse::Page(fixture("net/check_ellipsis.html"))}, false,
+       vxDown::vxfr_BROWSERONLY, 1, "Example Site only serves web browsers now"},
+      {"JavaScript-only page", {LoopbackResponse::Page(fixture("net/google_enablejs.html"))}, false,
+       vxDown::vxfr_BROWSERONLY, 1, "Example Site only serves web browsers now: it answered with a page that needs JavaScript"},
+      {"401", {LoopbackResponse::Status(401, "<html>Log in</html>")}, false, vxDown::vxfr_REFUSED, 1,
+       "Example Site refused the page: HTTP 401 Unauthorized"},
+      {"500", {LoopbackResponse::Status(500, "<html>Oops</html>")}, false, vxDown::vxfr_REFUSED, 1,
+       "Example Site could not serve the page: HTTP 500 Internal Server Error"},
+      {"502 every time", {LoopbackResponse::Status(502, "<html>Bad gateway</html>")}, false, vxDown::vxfr_REFUSED, 5,
+       "Example Site could not serve the page for now: HTTP 502 Bad Gateway"},
+      {"503 then the page", {LoopbackResponse::Status(503, "<html>Later</html>"), LoopbackResponse::Page(page)}, true,
+       vxDown::vxfr_SUCCESS, 2, ""},
+      {"429 with Retry-After then the page", {busy, LoopbackResponse::Page(page)}, true, vxDown::vxfr_SUCCESS, 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel.Clear();
+    const std::string path = "/p" + std::to_string(&c - cases.data());
+    for (size_t i = 0; i + 1 < c.answers.size(); ++i) server.Queue(path, c.answers[i]);
+    server.Script(path, c.answers.back());
+    Outcome out = Fetch(path);
+    EXPECT_EQ(out.ok, c.ok);
+    EXPECT_EQ(out.reason, c.reason);
+    EXPECT_EQ(server.RequestCount(path), c.requests);
+    EXPECT_EQ(Retries().size(), c.ok ? c.requests - 1 : (c.requests > 1 ? c.requests : 0u));
+    EXPECT_EQ(panel.Count(vx_DOWNL_RPAUSE_EVENT), 0u);
+    EXPECT_TRUE(out.trouble.cause.StartsWith(wxString::FromUTF8(c.cause))) << out.trouble.cause;
+    EXPECT_EQ(out.trouble.Known(), !c.cause.empty());
+    EXPECT_FALSE(out.trouble.cause.Contains("incomplete"));
+  }
+}
+
+// The wait after a busy answer is the site's Retry-After when that is
+// longer, but never past the cap.
+TEST_F(FetchTest, RetryAfterIsHonouredUpToTheCap) {
+  vxDown::timings.busy_wait_ms = 5;
+  vxDown::timings.busy_wait_cap_ms = 1500;
+  const std::string page = "<html><body>Stories</body></html>";
+  struct Case {
+    const char* retryAfter;
+    long minimumMs;
+  };
+  for (const Case& c : std::vector<Case>{{"1", 900}, {"3600", 1400}}) {
+    SCOPED_TRACE(c.retryAfter);
+    LoopbackResponse busy = LoopbackResponse::Status(429, "<html>Slow down</html>");
+    busy.headers.push_back({"Retry-After", c.retryAfter});
+    const std::string path = std::string("/wait") + c.retryAfter;
+    server.Queue(path, busy);
+    server.Script(path, LoopbackResponse::Page(page));
+    const auto start = std::chrono::steady_clock::now();
+    Outcome out = Fetch(path);
+    const long tookMs = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    EXPECT_TRUE(out.ok);
+    EXPECT_EQ(server.RequestCount(path), 2u);
+    EXPECT_GE(tookMs, c.minimumMs);
+    EXPECT_LT(tookMs, 60000);  // an hour's Retry-After waits only the cap
+  }
+}
+
+// Stop ends a transfer the server never answers, long before its time-out,
+// and the stopped attempt tells nothing about the page.
+TEST_F(FetchTest, StopEndsATransferInProgress) {
+  vxDown::timings.transfer_ms = 120000;
+  server.Script("/hung", LoopbackResponse::Held(kPage));
+  Outcome out;
+  const auto start = std::chrono::steady_clock::now();
+  std::thread worker([&] {
+    vxCurlPageRetriever retriever(&params, server.Url("/hung"));
+    out.ok = retriever.DownloadPage();
+    out.reason = retriever.GetFaliureReason();
+    out.trouble = retriever.GetTrouble();
+  });
+  ASSERT_TRUE(server.WaitForRequests(1, 30000));
+  pauser.Stop();
+  worker.join();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(out.reason, vxDown::vxfr_USERSTOP);
+  EXPECT_FALSE(out.trouble.Known());
+  EXPECT_LT(took, std::chrono::seconds(60));
+  EXPECT_EQ(server.RequestCount("/hung"), 1u);
+  panel.Pump();
+  EXPECT_TRUE(Retries().empty());
+  EXPECT_FALSE(pauser.PauseHaltCheck());  // the fetch took the stop
 }

@@ -11,6 +11,7 @@
 #include "net/threads.h"
 #include "net/ui/progresspanels.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 
 namespace {
 
@@ -269,9 +270,11 @@ TEST_F(PanelTest, SinglePanelEndsOnAFailedPageOrTheEnd) {
   EXPECT_TRUE(vxProgressPanelBase::IsStatusActive(vxp_PAUSED, true));
 }
 
-// A run held up by a fetch says why on every kind of panel (the page, the
-// transfer's error or HTTP status, the tries made), and no fetch shows as
-// going on once the run paused or ended.
+// A run held up by a fetch says why on every kind of panel, the reason
+// first in a user's words, then the page and its URL: while it retries
+// (with the tries so far), paused, stopped and failed. What is drawn starts
+// with the reason; the parser's text is only in the tooltip, which holds
+// the whole line. No fetch shows as going on once the run paused or ended.
 TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
   struct Kind {
     const char* name;
@@ -282,14 +285,19 @@ TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
       {"multi", [this] { return new vxProgressPanelMulti(frame, 1, "Multi Category Progress Panel"); }},
       {"ffn style", [this] { return new vxProgressPanelFFNStyle(frame, 0, "FFN Progress Panel"); }},
   };
+  const wxString url = "http://127.0.0.1:1/search?q=a";
   vxDown::FetchTrouble refused;
-  refused.url = "http://127.0.0.1:1/search?q=a";
-  refused.cause = "Couldn't connect to server";
+  refused.url = url;
+  refused.cause = "No page came from 127.0.0.1: Couldn't connect to server";
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     vxProgressPanelBase* panel = kind.make();
     Show(panel);
-    auto line = [panel] { return panel->ItemGauge()->GetLine(); };
+    vxLabeledGauge* gauge = panel->ItemGauge();
+    auto line = [gauge] { return gauge->GetLine(); };
+    // What the user sees of the line, and what the pointer reaches.
+    auto drawn = [gauge] { return vxtest::ShownText(gauge->LineWindow()); };
+    auto tip = [gauge] { return vxtest::ToolTipOf(gauge->LineWindow()); };
     auto startPage = [&] {
       Click(panel, vxID_PP_STARTSTOP);
       Post(panel, vx_DOWNL_START_EVENT);
@@ -307,23 +315,31 @@ TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
       Post(panel, vx_DOWNL_CATEND_EVENT, [&](vxThreadEvent& e) { e.SetResAction(action); });
     };
     startPage();
-    for (int attempt = 1; attempt <= 5; ++attempt) {
+    refused.tries = 1;
+    PostRetry(panel, 1, refused);
+    EXPECT_EQ(panel->GetStatusText(), "RETRYING");
+    EXPECT_EQ(line(), "No page came from 127.0.0.1: Couldn't connect to server after 1 try. Fetching Result Page 1 "
+                      "of 10: " + url);
+    for (int attempt = 2; attempt <= 5; ++attempt) {
       refused.tries = attempt;
       PostRetry(panel, attempt, refused);
     }
-    EXPECT_EQ(panel->GetStatusText(), "RETRYING");
-    EXPECT_EQ(line(), "Fetching Result Page 1 of 10.");
+    EXPECT_EQ(line(), "No page came from 127.0.0.1: Couldn't connect to server after 5 tries. Fetching Result Page "
+                      "1 of 10: " + url);
+    EXPECT_TRUE(drawn().StartsWith("No page came from 127.0.0.1")) << drawn();
+    EXPECT_EQ(tip(), line());
 
     // The fetcher's pause request, then the worker paused.
     PostCommand(panel, vx_DOWNL_RPAUSE_EVENT);
     PostCommand(panel, vx_DOWNL_PAUSE_EVENT);
     EXPECT_EQ(panel->GetStatusText(), "AUTO PAUSED");
-    EXPECT_EQ(line(),
-              "Paused at Result Page 1 of 10 (Couldn't connect to server after 5 tries: "
-              "http://127.0.0.1:1/search?q=a)");
+    EXPECT_EQ(line(), "No page came from 127.0.0.1: Couldn't connect to server after 5 tries. Paused at Result Page "
+                      "1 of 10: " + url);
+    EXPECT_TRUE(drawn().StartsWith("No page came from 127.0.0.1")) << drawn();
     Click(panel, vxID_PP_PAUSE);
     PostCommand(panel, vx_DOWNL_RESUME_EVENT);
     EXPECT_EQ(line(), "Fetching Result Page 1 of 10.");
+    EXPECT_EQ(tip(), line());
 
     // Stop during the next retries: the fetch ends halted.
     refused.tries = 6;
@@ -332,22 +348,33 @@ TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
     EXPECT_EQ(panel->GetStatusText(), "STOPPING");
     endPage(vxDown::vxra_HALTED, vxDown::vxfr_USERSTOP, refused, wxString());
     EXPECT_EQ(panel->GetStatusText(), "HALTED");
-    EXPECT_EQ(line(),
-              "Stopped at Result Page 1 of 10 (Couldn't connect to server after 6 tries: "
-              "http://127.0.0.1:1/search?q=a)");
+    EXPECT_EQ(line(), "No page came from 127.0.0.1: Couldn't connect to server after 6 tries. Stopped at Result Page "
+                      "1 of 10: " + url);
 
-    // A site that refuses the program: the page fails with the HTTP status.
+    // A page that is not what the site should send: the reason leads, the
+    // parser's text with its code names is only in the tooltip.
+    Post(panel, vx_DOWNL_EXITED_EVENT);
+    startPage();
+    vxDown::FetchTrouble unreadable;
+    unreadable.url = url;
+    unreadable.cause = "The page is not a Google result page";
+    const wxString detail = "PARSING ERROR : no count in vxGoogleCollection::ProcessPage";
+    endPage(vxDown::vxra_FAILED, vxDown::vxfr_PARSE, unreadable, detail);
+    EXPECT_EQ(panel->GetStatusText(), "FAILED");
+    EXPECT_EQ(line(), "The page is not a Google result page. Failed at Result Page 1 of 10: " + url);
+    EXPECT_TRUE(drawn().StartsWith("The page is not a Google result page")) << drawn();
+    EXPECT_EQ(tip(), line() + "\n\nParsing Error (page was not as expected)! :" + detail);
+
+    // A site that refuses the program: its HTTP status is the reason.
     Post(panel, vx_DOWNL_EXITED_EVENT);
     startPage();
     vxDown::FetchTrouble forbidden;
-    forbidden.url = refused.url;
-    forbidden.cause = "HTTP 403 Forbidden";
+    forbidden.url = url;
+    forbidden.cause = "Google refused the page: HTTP 403 Forbidden";
     forbidden.tries = 1;
-    endPage(vxDown::vxra_FAILED, vxDown::vxfr_PARSE, forbidden, "not a result page");
-    EXPECT_EQ(panel->GetStatusText(), "FAILED");
-    EXPECT_EQ(line(),
-              "Parsing Error (page was not as expected)! :not a result page "
-              "(HTTP 403 Forbidden: http://127.0.0.1:1/search?q=a)");
+    endPage(vxDown::vxra_FAILED, vxDown::vxfr_REFUSED, forbidden, wxString());
+    EXPECT_EQ(line(), "Google refused the page: HTTP 403 Forbidden. Failed at Result Page 1 of 10: " + url);
+    EXPECT_TRUE(drawn().StartsWith("Google refused the page: HTTP 403 Forbidden")) << drawn();
 
     // Stopped while a page was being fetched with nothing wrong yet: the
     // page shows as stopped, without a reason.

@@ -1,7 +1,8 @@
 // The fic download dialogs: the frame's Fic Download command, the URL box
 // and its check, the copy-name button, the subdirectory choice, a run
-// against the loopback FFN server that fills the information box, and a
-// dialog closed during its run.
+// against the loopback FFN server that fills the information box, a
+// dialog closed during its run, and the reason a failed or stopped download
+// shows first on its drawn line.
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -27,6 +28,7 @@
 #include "sites/ffn/ffnhost.h"
 #include "support/filetree.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 #include "support/loopback_server.h"
 #include "support/msgrecorder.h"
 #include "support/quicktimings.h"
@@ -257,4 +259,78 @@ TEST_F(FicDialogTest, NoFicSkeletonStartsNothing) {
   EXPECT_FALSE(dialog->RunActive());
   EXPECT_TRUE(Idle(dialog));
   EXPECT_TRUE(ffnserver->Requests().empty());
+}
+
+// What the site did leads the dialog's line as it is drawn, the whole line
+// is in its tooltip, and a wider dialog shows more of it. A check page is
+// never called incomplete, a busy site is asked again, and Stop ends a
+// transfer the site never answers.
+TEST_F(FicDialogTest, TheSitesAnswerLeadsTheDrawnLine) {
+  vxtest::MessageRecorder messages;
+  const std::string check = vxtest::ReadFileBytes(vxtest::FixturePath("net/check_ellipsis.html"));
+  enum class Then { vxEND, vxSTOP_WHILE_HUNG };
+  struct Case {
+    const char* name;
+    unsigned id;
+    std::vector<vxtest::LoopbackResponse> answers;  // the last one stands
+    Then then;
+    vx_PPS status;
+    size_t requests;
+    std::string drawn;  // how the drawn line starts
+  };
+  const std::vector<Case> cases = {
+      {"403", 1501, {vxtest::LoopbackResponse::Status(403, "<html>We're sorry.</html>")}, Then::vxEND, vxp_FAILED, 1,
+       "FanFiction.Net refused the page: HTTP 403 Forbidden."},
+      {"200 check page", 1502, {vxtest::LoopbackResponse::Page(check)}, Then::vxEND, vxp_FAILED, 1,
+       "FanFiction.Net only serves web browsers now"},
+      {"503, then the chapter", 1503,
+       {vxtest::LoopbackResponse::Status(503, "<html>Later</html>"), vxtest::LoopbackResponse::Page(FFNPage(1503, "Dawn"))},
+       Then::vxEND, vxp_DONE, 2, "Done with"},
+      {"a site that never answers", 1504, {vxtest::LoopbackResponse::Held(FFNPage(1504, "Dusk"))},
+       Then::vxSTOP_WHILE_HUNG, vxp_HALTED, 1, "Stopped at Part 1"},
+  };
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->HasFlag(wxRESIZE_BORDER));
+  vxLabeledGauge* gauge = dialog->GetProgressPanel()->ItemGauge();
+  const wxString host = ffnsite::FFNBase().AfterFirst('/').AfterFirst('/');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = "/s/" + std::to_string(c.id) + "/1/";
+    for (size_t i = 0; i + 1 < c.answers.size(); ++i) ffnserver->Queue(path, c.answers[i]);
+    ffnserver->Script(path, c.answers.back());
+    dialog->GetUrlBox()->SetValue(host + "/s/" + std::to_string(c.id));
+    Start(dialog);
+    if (c.then == Then::vxSTOP_WHILE_HUNG) {
+      vxDown::timings.transfer_ms = 120000;  // far beyond the wait below
+      ASSERT_TRUE(ffnserver->WaitForRequests(1, 30000));
+      ASSERT_TRUE(vxtest::WaitFor([&] { return dialog->GetProgressPanel()->InProgress(); }));
+      Start(dialog);  // the button is Stop now
+    }
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }, 30000));
+    EXPECT_EQ(dialog->GetProgressPanel()->GetStatus(), c.status) << gauge->GetLine();
+    EXPECT_EQ(ffnserver->RequestCount(path), c.requests);
+    const wxString drawn = vxtest::ShownText(gauge->LineWindow());
+    EXPECT_TRUE(drawn.StartsWith(wxString::FromUTF8(c.drawn))) << drawn;
+    EXPECT_TRUE(vxtest::ToolTipOf(gauge->LineWindow()).StartsWith(gauge->GetLine()));
+    EXPECT_FALSE(gauge->GetLine().Contains("incomplete")) << gauge->GetLine();
+    ffnserver->ClearRequests();
+  }
+  ffnserver->Release();
+
+  // The line of a failure, in a dialog made wider: the line gets the room,
+  // and at least as much of it is drawn.
+  ffnserver->Script("/s/1505/1/", vxtest::LoopbackResponse::Status(403, "<html>We're sorry.</html>"));
+  dialog->GetUrlBox()->SetValue(host + "/s/1505");
+  Start(dialog);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }, 30000));
+  const wxString narrow = vxtest::ShownText(gauge->LineWindow());
+  const int narrowWidth = gauge->LineWindow()->GetSize().GetWidth();
+  EXPECT_TRUE(narrow.StartsWith("FanFiction.Net refused")) << narrow;
+  dialog->SetSize(1200, 305);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return gauge->LineWindow()->GetSize().GetWidth() >= narrowWidth + 300; }))
+      << gauge->LineWindow()->GetSize().GetWidth();
+  const wxString wide = vxtest::ShownText(gauge->LineWindow());
+  EXPECT_GE(wide.length(), narrow.length());
+  EXPECT_TRUE(wide == gauge->GetLine() || wide.length() > narrow.length()) << wide;
 }

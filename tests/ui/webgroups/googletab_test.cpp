@@ -202,7 +202,7 @@ TEST_F(GoogleTabTest, AConsentPageEndsTheRunFailed) {
   ASSERT_TRUE(RunTab(tab));
   EXPECT_EQ(Targets(), std::vector<std::string>{Target("", 1)});
   EXPECT_EQ(Progress(tab)->GetStatus(), vxp_FAILED);
-  EXPECT_NE(Progress(tab)->ItemGauge()->GetLine().Find("not a result page"), wxNOT_FOUND)
+  EXPECT_TRUE(Progress(tab)->ItemGauge()->GetLine().StartsWith("The page is not a Google result page. "))
       << Progress(tab)->ItemGauge()->GetLine();
   EXPECT_EQ(Rows(tab), 0u);
   // Nothing to look up, and a file that lists nothing.

@@ -1,27 +1,32 @@
-// A Google run that cannot fetch its page says why in the tab's own
-// progress panel: a site that refuses the program fails the run with the
-// HTTP status, and with no server at all the run pauses on the transfer's
+// A Google run against a loopback site says in its own panel what the site
+// did, ahead of everything else on the line that is drawn: a refusal and a
+// browser check end the run at the first answer, a busy site is asked again
+// after a wait and then pauses the run, and Stop ends a transfer the site
+// never answers. With no server at all the run pauses on the transfer's
 // error, which stays in view after Stop.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "net/ui/progresspanels.h"
 #include "search/ui/resultdisplay.h"
 #include "sites/google/googlehost.h"
 #include "sitetabhost.h"
 #include "support/freshprocess.h"
+#include "support/googlepages.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 #include "support/loopback_server.h"
 #include "support/quicktimings.h"
+#include "support/tempdir.h"
 #include "tabs/ui/googletab.h"
 
 namespace vxtest {
 namespace {
 
-using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -40,25 +45,109 @@ class RunReasonTest : public SiteTabTest {
   }
   static vxProgressPanelBase* Progress(vxGoogleMain* tab) { return tab->GetResultArea()->GetProgressPanel(); }
   static std::string Line(vxGoogleMain* tab) { return Progress(tab)->ItemGauge()->GetLine().utf8_string(); }
+  // What the user sees of the line in the width the panel gives it.
+  static std::string Drawn(vxGoogleMain* tab) {
+    return ShownText(Progress(tab)->ItemGauge()->LineWindow()).utf8_string();
+  }
+  static std::string Tip(vxGoogleMain* tab) {
+    return ToolTipOf(Progress(tab)->ItemGauge()->LineWindow()).utf8_string();
+  }
   static std::string Status(vxGoogleMain* tab) { return Progress(tab)->GetStatusText().utf8_string(); }
+  void ClickStartStop(vxGoogleMain* tab) {
+    SendCommand(Progress(tab)->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+  }
 
   QuickFetchTimings quick;
 };
 
-TEST_F(RunReasonTest, ASiteThatRefusesTheProgramFailsTheRunWithItsHttpStatus) {
+LoopbackResponse WithHeader(LoopbackResponse response, const std::string& name, const std::string& value) {
+  response.headers.push_back({name, value});
+  return response;
+}
+
+TEST_F(RunReasonTest, WhatTheSiteDidLeadsTheDrawnLine) {
   LoopbackServer server;
   if (!UseBase(server.BaseUrl())) {
-    EXPECT_TRUE(RunAgainFresh("RunReasonTest.ASiteThatRefusesTheProgramFailsTheRunWithItsHttpStatus",
-                              {"VORLIX_GOOGLE_BASE"}));
+    EXPECT_TRUE(RunAgainFresh("RunReasonTest.WhatTheSiteDidLeadsTheDrawnLine", {"VORLIX_GOOGLE_BASE"}));
     return;
   }
-  server.Script("/search", LoopbackResponse::Status(403, "<html><body>We're sorry.</body></html>"));
+  // Time enough for the panel to take the fetcher's pause request before
+  // the next cycle of attempts.
+  vxDown::timings.cycle_pause_ms = 3000;
+  const std::string results = googletest::ResultPage("About 5 results", 0, 5).utf8_string();
+  const std::string checkPage = ReadFileBytes(FixturePath("net/check_title.html"));
+  const std::string firstUrl = server.Url("/search?hl=en");
+  enum class Then { vxEND, vxPAUSE_THEN_STOP, vxSTOP_WHILE_HUNG };
+  struct Case {
+    const char* name;
+    std::vector<LoopbackResponse> answers;  // the last one stands
+    Then then;
+    const char* status;
+    size_t requests;
+    std::string drawn;  // how the drawn line starts
+    const char* tipHas = "";
+  };
+  const std::vector<Case> cases = {
+      {"403", {LoopbackResponse::Status(403, "<html><body>We're sorry.</body></html>")}, Then::vxEND, "FAILED", 1,
+       "Google refused the page: HTTP 403 Forbidden. Failed at Result Page 1 of 10"},
+      {"403 with a check page", {LoopbackResponse::Status(403, checkPage)}, Then::vxEND, "FAILED", 1,
+       "Google only serves web browsers now"},
+      {"200 check page", {LoopbackResponse::Page(ReadFileBytes(FixturePath("net/check_script.html")))}, Then::vxEND,
+       "FAILED", 1, "Google only serves web browsers now"},
+      {"JavaScript-only page", {LoopbackResponse::Page(ReadFileBytes(FixturePath("net/google_enablejs.html")))},
+       Then::vxEND, "FAILED", 1, "Google only serves web browsers now"},
+      {"not a result page", {LoopbackResponse::Page("<html><body>Before you continue</body></html>")}, Then::vxEND,
+       "FAILED", 1, "The page is not a Google result page. Failed at Result Page 1 of 10", "PARSING ERROR"},
+      {"429 with Retry-After, then results",
+       {WithHeader(LoopbackResponse::Status(429, "<html>Slow down</html>"), "Retry-After", "1"),
+        LoopbackResponse::Page(results)},
+       Then::vxEND, "DONE", 2, "Done with Result Page 1 of 1"},
+      {"503, then results", {LoopbackResponse::Status(503, "<html>Later</html>"), LoopbackResponse::Page(results)},
+       Then::vxEND, "DONE", 2, "Done with Result Page 1 of 1"},
+      {"502 every time", {LoopbackResponse::Status(502, "<html>Bad gateway</html>")}, Then::vxPAUSE_THEN_STOP,
+       "HALTED", 5, "Google could not serve the page for now: HTTP 502 Bad Gateway after 5 tries. Stopped at"},
+      {"a site that never answers", {LoopbackResponse::Held(results)}, Then::vxSTOP_WHILE_HUNG, "HALTED", 1,
+       "Stopped at Result Page 1 of 10."},
+  };
   vxGoogleMain* tab = StartTab();
   ASSERT_NE(tab, nullptr);
-  ASSERT_TRUE(RunTab(tab));
-  EXPECT_EQ(Status(tab), "FAILED");
-  EXPECT_THAT(Line(tab), HasSubstr("(HTTP 403 Forbidden: " + server.Url("/search?hl=en")));
-  EXPECT_EQ(server.RequestCount("/search"), 1u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.ClearRequests();
+    for (size_t i = 0; i + 1 < c.answers.size(); ++i) server.Queue("/search", c.answers[i]);
+    server.Script("/search", c.answers.back());
+    switch (c.then) {
+      case Then::vxEND:
+        ASSERT_TRUE(RunTab(tab));
+        break;
+      case Then::vxPAUSE_THEN_STOP:
+        ClickStartStop(tab);
+        ASSERT_TRUE(WaitFor([&] { return Status(tab) == "AUTO PAUSED"; }, 60000)) << Status(tab);
+        // The pause says why before anything else.
+        EXPECT_THAT(Drawn(tab), StartsWith("Google could not serve the page for now: HTTP 502 Bad Gateway after 5 "
+                                           "tries. Paused at"));
+        ClickStartStop(tab);
+        ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 30000));
+        break;
+      case Then::vxSTOP_WHILE_HUNG:
+        vxDown::timings.transfer_ms = 120000;  // far beyond the wait below
+        ClickStartStop(tab);
+        ASSERT_TRUE(server.WaitForRequests(1, 30000));
+        ASSERT_TRUE(WaitFor([&] { return Progress(tab)->InProgress(); }));
+        ClickStartStop(tab);
+        ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 30000));
+        break;
+    }
+    EXPECT_EQ(Status(tab), c.status);
+    EXPECT_EQ(server.RequestCount("/search"), c.requests);
+    EXPECT_THAT(Drawn(tab), StartsWith(c.drawn)) << Line(tab);
+    // The whole line, and the parser's detail, are reachable in the tooltip.
+    EXPECT_THAT(Tip(tab), StartsWith(Line(tab)));
+    EXPECT_THAT(Tip(tab), HasSubstr(c.tipHas));
+    EXPECT_THAT(Line(tab), Not(HasSubstr("vxGoogleCollection")));
+    if (c.requests == 1 && std::string(c.status) == "FAILED") EXPECT_THAT(Line(tab), HasSubstr(firstUrl));
+  }
+  server.Release();
 }
 
 TEST_F(RunReasonTest, NoServerPausesTheRunWithTheTransferErrorAndStopKeepsIt) {
@@ -73,19 +162,19 @@ TEST_F(RunReasonTest, NoServerPausesTheRunWithTheTransferErrorAndStopKeepsIt) {
   vxDown::timings.cycle_pause_ms = 3000;
   vxGoogleMain* tab = StartTab();
   ASSERT_NE(tab, nullptr);
-  SendCommand(Progress(tab)->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+  ClickStartStop(tab);
   ASSERT_TRUE(WaitFor([&] { return Status(tab) == "AUTO PAUSED"; }, 30000)) << Status(tab);
-  EXPECT_THAT(Line(tab), StartsWith("Paused at Result Page 1 of "));
-  EXPECT_THAT(Line(tab), ContainsRegex("\\(Couldn't connect to server after [0-9]+ tries: "));
-  EXPECT_THAT(Line(tab), HasSubstr(" tries: " + base + "/search?hl=en"));
+  EXPECT_THAT(Drawn(tab), StartsWith("No page came from 127.0.0.1: Failed to connect to 127.0.0.1 port 1"));
+  EXPECT_THAT(Line(tab), ::testing::ContainsRegex(" after [0-9]+ tries\\. Paused at Result Page 1 of "));
+  EXPECT_THAT(Line(tab), HasSubstr(": " + base + "/search?hl=en"));
   EXPECT_THAT(Line(tab), Not(HasSubstr("Fetching")));
 
-  SendCommand(Progress(tab)->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+  ClickStartStop(tab);
   ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 30000));
   EXPECT_EQ(Status(tab), "HALTED");
-  EXPECT_THAT(Line(tab), StartsWith("Stopped at Result Page 1 of "));
-  EXPECT_THAT(Line(tab), ContainsRegex("\\(Couldn't connect to server after [0-9]+ tries: "));
-  EXPECT_THAT(Line(tab), HasSubstr(" tries: " + base + "/search?hl=en"));
+  EXPECT_THAT(Drawn(tab), StartsWith("No page came from 127.0.0.1: Failed to connect to 127.0.0.1 port 1"));
+  EXPECT_THAT(Line(tab), ::testing::ContainsRegex(" after [0-9]+ tries\\. Stopped at Result Page 1 of "));
+  EXPECT_THAT(Line(tab), HasSubstr(": " + base + "/search?hl=en"));
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ int vxGoogleCollection::ProcessPage(const wxString& page) {
     // it is no result page, not an empty one.
     vxStringParser probe(page, false);
     if (!probe.MovePast(kStatsBlock) && !probe.MovePast(kEntryStart)) {
-      MakeError(vxGoogleNotResultPage() + ": it holds neither a result count nor any result.", kPagePlace,
+      MakeError(vxGoogleNotResultPage() + ": it holds neither a result count nor any result", kPagePlace,
                 wxString());
       return -1;
     }

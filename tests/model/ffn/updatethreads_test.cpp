@@ -539,7 +539,10 @@ TEST_F(UpdateThreads, StopAllEndsEveryPhase) {
   ASSERT_TRUE(WaitForNoThread(run));
   EXPECT_EQ(panel.Count(vx_DOWNL_EXITED_EVENT), 3u);
   EXPECT_EQ(panel.Count(vx_DOWNL_END_EVENT), 0u);
-  EXPECT_EQ(panel.Count(vx_DOWNL_PHALT_EVENT), 2u);
+  // A thread that sees the stop between pages sends the halt event; one
+  // whose fetch the stop ended reports a halted page instead.
+  EXPECT_GE(panel.Count(vx_DOWNL_PHALT_EVENT), 1u);
+  EXPECT_LE(panel.Count(vx_DOWNL_PHALT_EVENT), 2u);
   EXPECT_LE(server.Requests().size(), 2u) << testing::PrintToString(Fetches());
 
   ASSERT_TRUE(run.StartPhase3(&dialog, 8));

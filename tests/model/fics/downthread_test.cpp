@@ -20,6 +20,7 @@
 #include "sites/ffn/ffnhost.h"
 #include "sites/fim/fimhost.h"
 #include "support/eventrecorder.h"
+#include "support/filetree.h"
 #include "support/progresswords.h"
 #include "support/quicktimings.h"
 #include "support/tempdir.h"
@@ -281,4 +282,55 @@ TEST_F(FicDownload, UnwritableFolderFailsWithoutAFile) {
   const auto* failed = dynamic_cast<const vxThreadEvent*>(events[events.size() - 2].get());
   ASSERT_TRUE(failed);
   EXPECT_TRUE(failed->GetString2().Contains("plain")) << failed->GetString2();
+}
+
+// A site that refuses the program or answers with a browser check fails the
+// download at its first answer, named as such: the check page is not taken
+// for a page cut short and fetched again, and nothing is written. A busy
+// site is asked again.
+TEST_F(FicDownload, RefusalsAndBrowserChecksFailTheDownloadAtOnce) {
+  vxtest::LoopbackServer& ffn = Servers().ffn;
+  const std::string check = vxtest::ReadFileBytes(vxtest::FixturePath("net/check_title.html"));
+  struct Case {
+    const char* name;
+    std::vector<vxtest::LoopbackResponse> answers;  // the last one stands
+    bool ended;
+    vxDown::FetchResult result;
+    size_t requests;
+    const char* cause;  // how the failure's reason starts
+  };
+  const std::vector<Case> cases = {
+      {"403", {vxtest::LoopbackResponse::Status(403, "<html>Sorry</html>")}, false, vxDown::vxfr_REFUSED, 1,
+       "FanFiction.Net refused the page: HTTP 403 Forbidden"},
+      {"403 check page", {vxtest::LoopbackResponse::Status(403, check)}, false, vxDown::vxfr_BROWSERONLY, 1,
+       "FanFiction.Net only serves web browsers now"},
+      {"200 check page", {vxtest::LoopbackResponse::Page(check)}, false, vxDown::vxfr_BROWSERONLY, 1,
+       "FanFiction.Net only serves web browsers now"},
+      {"503, then the chapter",
+       {vxtest::LoopbackResponse::Status(503, "<html>Later</html>"), vxtest::LoopbackResponse::Page(Bytes(FFNChapter(1, 1)))},
+       true, vxDown::vxfr_SUCCESS, 2, ""},
+  };
+  unsigned id = 1700;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ffn.ClearRequests();
+    progress.Clear();
+    const std::string path = "/s/" + std::to_string(++id) + "/1/";
+    for (size_t i = 0; i + 1 < c.answers.size(); ++i) ffn.Queue(path, c.answers[i]);
+    ffn.Script(path, c.answers.back());
+    const std::string folder = vxtest::MakeDir("fic" + std::to_string(id));
+    Run(vxft_FFN, ffnsite::FFNBase() + wxString::FromUTF8(path), nullptr, wxString::FromUTF8(folder));
+    EXPECT_EQ(Ended(), c.ended);
+    EXPECT_EQ(ffn.RequestCount(path), c.requests);
+    EXPECT_EQ(vxtest::DescribeTree(folder).empty(), !c.ended);
+    if (c.ended) continue;
+    const vxThreadEvent* failed = nullptr;
+    for (const auto& e : progress.Events())
+      if (e->GetEventType() == vx_DOWNL_PEND_EVENT) failed = static_cast<const vxThreadEvent*>(e.get());
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->GetResultAction(), vxDown::vxra_FAILED);
+    EXPECT_EQ(failed->GetFetchResult(), c.result);
+    EXPECT_TRUE(failed->GetTrouble().cause.StartsWith(c.cause)) << failed->GetTrouble().cause;
+    EXPECT_FALSE(failed->GetTrouble().cause.Contains("incomplete"));
+  }
 }

@@ -431,7 +431,8 @@ TEST_F(FicUpdate, StopDuringAFicEndsTheRunWithCodeFour) {
   const V first = WriteFFN(3101, 2, tree + "/a");
   const std::string before = vxtest::ReadFileBytes(first[0]);
   WriteFFN(3102, 1, tree);
-  // The first fic changed; the stop comes while its page 1 is on the way.
+  // The first fic changed; the stop comes while its page 1 is on the way:
+  // it ends that transfer, or is seen after the page when the page is quicker.
   ServeFFN(3101, 2, june1);
   Servers().ffn.Script(FFNPath(3101, 1), vxtest::LoopbackResponse::Held(FFNPage(3101, 1, 2, june1)));
   ServeFFN(3102, 1, june1);
@@ -444,7 +445,9 @@ TEST_F(FicUpdate, StopDuringAFicEndsTheRunWithCodeFour) {
   EXPECT_EQ(Lines(Servers().ffn), (V{"GET /s/3101/1/"})) << "no page and no fic after the stop";
   EXPECT_EQ(vxtest::ReadFileBytes(first[0]), before);
   const V words = Words();
-  EXPECT_NE(std::find(words.begin(), words.end(), "halt"), words.end());
+  const bool stopped = std::find(words.begin(), words.end(), "halted") != words.end() ||
+                       std::find(words.begin(), words.end(), "halt") != words.end();
+  EXPECT_TRUE(stopped);
   EXPECT_EQ(V(words.end() - 2, words.end()), (V{"end", "exit"}));
 }
 

@@ -145,7 +145,9 @@ TEST_F(RunReasonTest, WhatTheSiteDidLeadsTheDrawnLine) {
     EXPECT_THAT(Tip(tab), StartsWith(Line(tab)));
     EXPECT_THAT(Tip(tab), HasSubstr(c.tipHas));
     EXPECT_THAT(Line(tab), Not(HasSubstr("vxGoogleCollection")));
-    if (c.requests == 1 && std::string(c.status) == "FAILED") EXPECT_THAT(Line(tab), HasSubstr(firstUrl));
+    if (c.requests == 1 && std::string(c.status) == "FAILED") {
+      EXPECT_THAT(Line(tab), HasSubstr(firstUrl));
+    }
   }
   server.Release();
 }
@@ -164,7 +166,7 @@ TEST_F(RunReasonTest, NoServerPausesTheRunWithTheTransferErrorAndStopKeepsIt) {
   ASSERT_NE(tab, nullptr);
   ClickStartStop(tab);
   ASSERT_TRUE(WaitFor([&] { return Status(tab) == "AUTO PAUSED"; }, 30000)) << Status(tab);
-  EXPECT_THAT(Drawn(tab), StartsWith("No page came from 127.0.0.1: Failed to connect to 127.0.0.1 port 1"));
+  EXPECT_THAT(Drawn(tab), StartsWith("No page came from Google: Failed to connect to 127.0.0.1 port 1"));
   EXPECT_THAT(Line(tab), ::testing::ContainsRegex(" after [0-9]+ tries\\. Paused at Result Page 1 of "));
   EXPECT_THAT(Line(tab), HasSubstr(": " + base + "/search?hl=en"));
   EXPECT_THAT(Line(tab), Not(HasSubstr("Fetching")));
@@ -172,7 +174,7 @@ TEST_F(RunReasonTest, NoServerPausesTheRunWithTheTransferErrorAndStopKeepsIt) {
   ClickStartStop(tab);
   ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 30000));
   EXPECT_EQ(Status(tab), "HALTED");
-  EXPECT_THAT(Drawn(tab), StartsWith("No page came from 127.0.0.1: Failed to connect to 127.0.0.1 port 1"));
+  EXPECT_THAT(Drawn(tab), StartsWith("No page came from Google: Failed to connect to 127.0.0.1 port 1"));
   EXPECT_THAT(Line(tab), ::testing::ContainsRegex(" after [0-9]+ tries\\. Stopped at Result Page 1 of "));
   EXPECT_THAT(Line(tab), HasSubstr(": " + base + "/search?hl=en"));
 }

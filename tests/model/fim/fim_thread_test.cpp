@@ -150,19 +150,34 @@ TEST_F(FIMThread, FailedPagesEndTheRun) {
     EXPECT_TRUE(vxtest::RunAgainFresh("FIMThread.FailedPagesEndTheRun", {"VORLIX_FIM_BASE"}));
     return;
   }
-  // A challenge page instead of the compact listing: no full pass.
+  // A browser check instead of the compact listing: named at the fetch,
+  // never parsed, no full pass.
   server.ServeBody(CompactTarget(1), fimtest::Fixture("challenge.html"));
   RunThread();
   EXPECT_EQ(Targets(), V{CompactTarget(1)});
   EXPECT_EQ(Words(), (V{"start", "count 2000", "labels Compact Page", "page 1/2000", "failed", "exit"}));
-  EXPECT_EQ(PageError(), "Could not parse compact page!");
+  EXPECT_EQ(PageError(), "");
+  for (const auto& e : progress.Events()) {
+    if (e->GetEventType() != vx_DOWNL_PEND_EVENT) continue;
+    const wxString cause = static_cast<const vxThreadEvent*>(e.get())->GetTrouble().cause;
+    EXPECT_TRUE(cause.StartsWith("Fimfiction only serves web browsers now")) << cause;
+  }
   EXPECT_EQ(results->GetCount(), 0u);
+
+  // A compact page that does not parse: no full pass.
+  progress.Clear();
+  server.ClearRequests();
+  const std::string notListing = "<html><body><p>Please enable cookies. Retry later.</p></body></html>";
+  server.ServeBody(CompactTarget(1), notListing);
+  RunThread();
+  EXPECT_EQ(Words(), (V{"start", "count 2000", "labels Compact Page", "page 1/2000", "failed", "exit"}));
+  EXPECT_EQ(PageError(), "Could not parse compact page!");
 
   // A full page that is no listing ends the run with the list's error.
   progress.Clear();
   server.ClearRequests();
   ServeCompact(1, 7);
-  server.ServeBody(FullTarget(1), fimtest::Fixture("challenge.html"));
+  server.ServeBody(FullTarget(1), notListing);
   RunThread();
   EXPECT_EQ(Targets(), (V{CompactTarget(1), FullTarget(1)}));
   EXPECT_EQ(Words(), (V{"start", "count 2000", "labels Compact Page", "page 1/2000", "done", "count 1", "reset",

@@ -66,6 +66,10 @@ class vxLabeledGauge : public wxPanel {
   void Release();
   // The item failed: its line becomes `line`, and a pause or stop leaves it.
   void FailItem(const wxString& line);
+  // A line under the bar that the items do not change (a run's notice),
+  // hidden while empty; true when it was shown or hidden by this.
+  bool SetNote(const wxString& text);
+  wxString GetNote() const { return note_->IsShown() ? note_->GetLabelText() : wxString(); }
   bool ChangeBarHeight(int height);
   bool ChangeFontSize(int points);
   bool ChangeSizes(int barHeight, int points);
@@ -96,6 +100,7 @@ class vxLabeledGauge : public wxPanel {
   bool held_ = false;
   wxString heldaction_;  // the action word a held item had
   wxString why_;
+  wxStaticText* note_;
 };
 
 class vxProgressPanelBase : public wxPanel {
@@ -179,6 +184,8 @@ class vxProgressPanelBase : public wxPanel {
   void OnPaused(wxCommandEvent& event);
   void OnResumed(wxCommandEvent& event);
   void OnExited(vxThreadEvent& event);
+  // A worker's notice stays under the item gauge until the next run.
+  void ShowNotice(const wxString& text);
   void OnNewItem(vxThreadEvent& event);
   void OnItemEnd(vxThreadEvent& event);
   // Frees the pausers of finished runs once no worker can hold them.

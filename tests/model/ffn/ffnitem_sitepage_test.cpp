@@ -138,7 +138,7 @@ TEST_F(FFNSitePage, PagesThatDoNotFitFailWithTheirMessage) {
        "PARSING ERROR : Parsing error in vxFFNItemCore::Rating2Words", " When getting word count." + entry},
       {"stories in markup the parse does not know", Edit(page1, "<div class='z-list zhover zpointer ", "<div class=\"z-list zhover zpointer "),
        "PARSING ERROR : No stories found on the page!" + entry.BeforeFirst('\n'), ""},
-      {"story links in another form", Edit(page1, "<a  class=stitle href=\"/s/", "<a class='stitle' href=\"/s/"),
+      {"story links in another form", Edit(page1, "class=stitle href=\"/s/", "class='stitle' href=\"/s/"),
        "PARSING ERROR : Parsing error in vxFFNItemCore::GetLinkTitle", "Start of Fic ID not found!" + entry},
   };
   for (const Case& c : cases) {

@@ -57,6 +57,19 @@ class PanelTest : public ::testing::Test {
     vxtest::PumpEvents();
   }
 
+  // Every kind of panel, made on the frame.
+  struct Kind {
+    const char* name;
+    std::function<vxProgressPanelBase*()> make;
+  };
+  std::vector<Kind> Kinds() {
+    return {
+        {"single", [this] { return new vxProgressPanelSingle(frame, "Single Category Progress Panel"); }},
+        {"multi", [this] { return new vxProgressPanelMulti(frame, 1, "Multi Category Progress Panel"); }},
+        {"ffn style", [this] { return new vxProgressPanelFFNStyle(frame, 0, "FFN Progress Panel"); }},
+    };
+  }
+
   wxFrame* frame = nullptr;
   int startclicks = 0;
   std::vector<int> done;
@@ -274,15 +287,7 @@ TEST_F(PanelTest, SinglePanelEndsOnAFailedPageOrTheEnd) {
 // transfer's error or HTTP status, the tries made), and no fetch shows as
 // going on once the run paused or ended.
 TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
-  struct Kind {
-    const char* name;
-    std::function<vxProgressPanelBase*()> make;
-  };
-  const std::vector<Kind> kinds = {
-      {"single", [this] { return new vxProgressPanelSingle(frame, "Single Category Progress Panel"); }},
-      {"multi", [this] { return new vxProgressPanelMulti(frame, 1, "Multi Category Progress Panel"); }},
-      {"ffn style", [this] { return new vxProgressPanelFFNStyle(frame, 0, "FFN Progress Panel"); }},
-  };
+  const std::vector<Kind> kinds = Kinds();
   vxDown::FetchTrouble refused;
   refused.url = "http://127.0.0.1:1/search?q=a";
   refused.cause = "Couldn't connect to server";
@@ -370,15 +375,7 @@ TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
 // the later pages and categories of the run on every kind of panel; a later
 // notice replaces it, and the next Start clears it.
 TEST_F(PanelTest, ANoticeStaysUnderTheGaugesUntilTheNextRun) {
-  struct Kind {
-    const char* name;
-    std::function<vxProgressPanelBase*()> make;
-  };
-  const std::vector<Kind> kinds = {
-      {"single", [this] { return new vxProgressPanelSingle(frame, "Single Category Progress Panel"); }},
-      {"multi", [this] { return new vxProgressPanelMulti(frame, 1, "Multi Category Progress Panel"); }},
-      {"ffn style", [this] { return new vxProgressPanelFFNStyle(frame, 0, "FFN Progress Panel"); }},
-  };
+  const std::vector<Kind> kinds = Kinds();
   const wxString first = "2 works on page 1 could not be read: Could not get author!";
   const wxString later = "1 work on page 2 could not be read: Rating unrecognized!";
   for (const Kind& kind : kinds) {

@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/init.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -110,6 +111,30 @@ void BM_ReadLoneCRLines(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLoneCRLines)
     ->ArgsProduct({{0, 1}, {5000, 20000}})
+    ->Unit(benchmark::kMillisecond);
+
+// A file that is one long run of two- or three-byte characters, many times
+// what the reader reads at a time, opened and read through: its check as
+// UTF-8 should cost time in proportion to the file's size.
+void BM_ReadLongNonAsciiRun(benchmark::State& state) {
+  wxInitializer init;
+  const std::string c = state.range(0) == 2 ? "\xC3\xA9" : "\xE2\x82\xAC";
+  const auto megabytes = static_cast<size_t>(state.range(1));
+  std::string text;
+  text.reserve(megabytes << 20);
+  while (text.size() + c.size() <= (megabytes << 20)) text += c;
+  if (!vxWriteFileSafely(BenchPath(), text)) state.SkipWithError("write failed");
+  for (auto _ : state) {
+    vxFileReader reader(BenchPath());
+    if (!reader.OpenFile()) state.SkipWithError("open failed");
+    std::string line;
+    if (!reader.ReadLineUtf8(line, "bench") || line.size() != text.size()) state.SkipWithError("read failed");
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+  wxRemoveFile(BenchPath());
+}
+BENCHMARK(BM_ReadLongNonAsciiRun)
+    ->ArgsProduct({{2, 3}, {4, 16}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

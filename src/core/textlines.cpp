@@ -41,13 +41,33 @@ bool DecodeWide(const std::string& bytes, wxString& text) {
 
 const char kUtf8Mark[] = "\xEF\xBB\xBF";
 
-// Checks text from `from` as UTF-8 up to its last ASCII byte, or to its end
-// with `whole`: a run of other bytes at the end may go on in the next
-// chunk. Where checking goes on next; npos when the bytes are no UTF-8.
+// The length of the sequence a UTF-8 lead byte starts; 0 for a byte that
+// starts none.
+size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Where a sequence that the text's end cuts short begins, or the text's end
+// when none is: only the last three bytes can hold such a start.
+size_t CutSequence(const std::string& text, size_t from) {
+  const size_t size = text.size();
+  for (size_t back = 1; back <= 3 && back <= size - from; ++back) {
+    const auto c = static_cast<unsigned char>(text[size - back]);
+    if (c < 0x80) break;
+    if (c >= 0xC0) return SequenceLength(c) > back ? size - back : size;
+  }
+  return size;
+}
+
+// Checks text from `from` as UTF-8 up to a sequence its end cuts short, or
+// to its end with `whole`: that sequence may go on in the next chunk, and
+// is checked with it. Text split between lead bytes is UTF-8 when each part
+// is. Where checking goes on next; npos when the bytes are no UTF-8.
 size_t CheckUTF8(const std::string& text, size_t from, bool whole) {
-  size_t cut = text.size();
-  if (!whole)
-    while (cut > from && static_cast<unsigned char>(text[cut - 1]) >= 0x80) --cut;
+  const size_t cut = whole ? text.size() : CutSequence(text, from);
   return vxIsUTF8(text.data() + from, cut - from) ? cut : std::string::npos;
 }
 

@@ -216,5 +216,6 @@ unsigned long vxFFNUpdateNewThread::NewPagecount() const { return bundle_->GetNe
 
 void vxFFNUpdateNewThread::PostPageAction() {
   vxFFN_NewResCollection* found = bundle_->GetNewData();
+  SendNotice(found->TakeLeftOutNotice());
   stoploop = found->LimitReached(found->SCatIndex());
 }

@@ -13,6 +13,7 @@
 #include "net/runrelay.h"
 
 wxDEFINE_EVENT(vx_DOWNL_EXITED_EVENT, vxThreadEvent);
+wxDEFINE_EVENT(vx_DOWNL_NOTICE_EVENT, vxThreadEvent);
 
 // ---- vxCoreThread ----
 
@@ -107,6 +108,13 @@ void vxCoreThread::SendNewItem(int index, int total, const wxString& name) {
 
 void vxCoreThread::SendAction(const wxString& text) {
   vxThreadEvent event = MakeEvent(vx_DOWNL_PPROC_EVENT);
+  event.SetString1(text);
+  Post(event);
+}
+
+void vxCoreThread::SendNotice(const wxString& text) {
+  if (text.empty()) return;
+  vxThreadEvent event = MakeEvent(vx_DOWNL_NOTICE_EVENT);
   event.SetString1(text);
   Post(event);
 }

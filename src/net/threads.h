@@ -25,6 +25,8 @@
 
 // The worker's exit notice; option flag as sent by the thread.
 wxDECLARE_EVENT(vx_DOWNL_EXITED_EVENT, vxThreadEvent);
+// A line for the run's panel that stays until the next run (string1).
+wxDECLARE_EVENT(vx_DOWNL_NOTICE_EVENT, vxThreadEvent);
 
 class vxRunRelay;
 
@@ -50,6 +52,8 @@ class vxCoreThread : public wxThread {
   void SendLabels(const wxString& typeWord, const wxString& actionWord);
   void SendNewItem(int index, int total, const wxString& name);
   void SendAction(const wxString& text);
+  // Nothing for an empty text.
+  void SendNotice(const wxString& text);
   virtual void SendDone(vxDown::ResultAction action) = 0;
 
   void TLog(const wxString& function, unsigned long step) const;

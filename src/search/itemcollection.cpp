@@ -78,6 +78,7 @@ bool vxUrlItemCollection::TakePage(int kept, unsigned long& count) {
 void vxUrlItemCollection::UndoPage() {
   if (pageindex > 0) --pageindex;
   DropPage();
+  ClearLeftOut();
   pagecount = prevpagecount;
   prevpagecount = olderpagecount;
   grandtotal = prevgrandtotal;
@@ -86,7 +87,42 @@ void vxUrlItemCollection::UndoPage() {
 
 void vxUrlItemCollection::NewPage() {
   DropPage();
+  ClearLeftOut();
   page_results = std::make_unique<vxPDVector>();
+}
+
+void vxUrlItemCollection::SetRowWords(const wxString& one, const wxString& several) {
+  row_word_ = one;
+  rows_word_ = several;
+}
+
+void vxUrlItemCollection::ClearLeftOut() {
+  leftout_ = 0;
+  leftout_reason_.clear();
+  leftout_error_.clear();
+}
+
+void vxUrlItemCollection::LeaveOut(const wxString& reason, const wxString& detail, const wxString& place,
+                                   const wxString& extract) {
+  MakeError(detail, place, extract);
+  if (leftout_++ > 0) return;
+  leftout_reason_ = reason.empty() ? detail : reason;
+  leftout_error_ = errortext;
+}
+
+bool vxUrlItemCollection::KeptAnyRow() {
+  if (leftout_ == 0 || PageResultCount() > 0) return true;
+  errortext = leftout_error_;
+  return false;
+}
+
+wxString vxUrlItemCollection::TakeLeftOutNotice() {
+  if (leftout_ == 0) return wxString();
+  const wxString& rows = leftout_ == 1 ? row_word_ : rows_word_;
+  const wxString notice = wxString::Format("%lu %s on page %lu could not be read: %s", leftout_, rows, pageindex,
+                                           leftout_reason_);
+  ClearLeftOut();
+  return notice;
 }
 
 void vxUrlItemCollection::DropPage() {

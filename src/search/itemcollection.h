@@ -87,6 +87,10 @@ class vxUrlItemCollection : public vxBaseCollection {
   void RegisterCategory();
   void LoadCoreValues(vxSkeletonParser* parser, unsigned k) const;
   bool MakeError(const wxString& message, const wxString& place, const wxString& extract);
+  // The line the run's panel shows for the rows of the page just parsed
+  // that did not read ("2 works on page 3 could not be read: ..."); empty
+  // when every row read. Taken once, so no later page repeats it.
+  wxString TakeLeftOutNotice();
   // This source's section of a result file; false with the reason in
   // params' error when a template cannot be filled.
   bool WriteToHTML(vxHtmlParams* params, bool single) const;
@@ -96,6 +100,15 @@ class vxUrlItemCollection : public vxBaseCollection {
   // A fresh page list for the site parser; drops an unfinished one.
   void NewPage();
   void DropPage();
+  // What one row of the listing is called, for one and for several.
+  void SetRowWords(const wxString& one, const wxString& several);
+  // A row of the page that does not read is left out: the step log names
+  // it with `detail` (MakeError), and the page's notice counts it under the
+  // first such row's `reason`.
+  void LeaveOut(const wxString& reason, const wxString& detail, const wxString& place, const wxString& extract);
+  // At the end of a page's rows: false, with the first unreadable row's
+  // error, when rows were left out and none was kept.
+  bool KeptAnyRow();
 
   wxString errortext;
   unsigned long pageindex = 0;
@@ -107,6 +120,14 @@ class vxUrlItemCollection : public vxBaseCollection {
   vxSearchCore* sdata = nullptr;
   vxIDStore* idstore = nullptr;  // the run's, lent by the result collection
   wxMutex* guard = nullptr;      // lent by the result collection
+
+ private:
+  void ClearLeftOut();
+
+  wxString row_word_ = "result", rows_word_ = "results";
+  unsigned long leftout_ = 0;  // rows of the current page left out
+  wxString leftout_reason_;    // why the first of them did not read
+  wxString leftout_error_;     // its error text
 };
 
 // Writes one filled template as a line of the pass's output file; false

@@ -70,6 +70,11 @@ vxUrlItemCollection* vxResultCollection::GetCurrPointer() const {
   return currindex < count ? collections[currindex].get() : nullptr;
 }
 
+wxString vxResultCollection::TakeLeftOutNotice() {
+  vxUrlItemCollection* current = GetCurrPointer();
+  return current ? current->TakeLeftOutNotice() : wxString();
+}
+
 vxUrlItemCollection* vxResultCollection::CollectionAt(unsigned n) const {
   return CheckIndex(n) ? collections[n].get() : nullptr;
 }

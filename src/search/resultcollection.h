@@ -43,6 +43,9 @@ class vxResultCollection : public vxBaseObj {
   bool DestroyAll();
   vxSearchCore* GetSearch() const { return search; }
   vxUrlItemCollection* GetCurrPointer() const;
+  // The current list's notice of rows its last page left out; empty when
+  // none was (vxUrlItemCollection::TakeLeftOutNotice).
+  wxString TakeLeftOutNotice();
   unsigned long PageTotal() const;
   bool CheckIndex(unsigned n) const;
   unsigned GetCount() const { return count; }

@@ -9,6 +9,10 @@ bool vxSingleSearchThreadBase::SetResultsStore(vxResultCollection* results) {
   return true;
 }
 
+void vxSingleSearchThreadBase::PostPageAction() {
+  if (resultstore) SendNotice(resultstore->TakeLeftOutNotice());
+}
+
 unsigned long vxMultiSearchThreadBase::NewPagecount() const {
   return resultstore ? resultstore->PageTotal() : 0;
 }

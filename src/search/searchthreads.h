@@ -9,6 +9,9 @@ class vxSearchCore;
 class vxSingleSearchThreadBase : public vxDownloadThread {
  public:
   bool SetResultsStore(vxResultCollection* results);
+  // Tells the run's panel how many rows of the page just taken did not
+  // read, and why.
+  void PostPageAction() override;
 
  protected:
   vxResultCollection* resultstore = nullptr;
@@ -18,6 +21,5 @@ class vxSingleSearchThreadBase : public vxDownloadThread {
 class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBase> {
  public:
   void PreFetch2() override {}
-  void PostPageAction() override {}
   unsigned long NewPagecount() const override;
 };

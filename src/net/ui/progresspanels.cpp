@@ -40,9 +40,14 @@ vxLabeledGauge::vxLabeledGauge(wxWindow* parent, int barHeight, long style, cons
                     wxGA_HORIZONTAL | wxGA_SMOOTH);
   bar->SetMinSize(wxSize(100, startbarheight));
   startfontsize = label->GetFont().GetPointSize();
+  note_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                           wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END, "Notice Line");
+  note_->SetMinSize(wxSize(label->GetMinSize().GetWidth(), -1));
+  note_->Hide();
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(label, 0, wxEXPAND | wxALL, 2);
   sizer->Add(bar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2);
+  sizer->Add(note_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2);
   SetSizer(sizer);
 }
 
@@ -215,6 +220,14 @@ void vxLabeledGauge::FailItem(const wxString& line) {
   SetLine(line);
 }
 
+bool vxLabeledGauge::SetNote(const wxString& text) {
+  note_->SetLabelText(text);
+  if (note_->IsShown() == !text.empty()) return false;
+  note_->Show(!text.empty());
+  InvalidateBestSize();
+  return true;
+}
+
 void vxLabeledGauge::DropHoldAndReason() {
   held_ = false;
   heldaction_.clear();
@@ -235,7 +248,9 @@ bool vxLabeledGauge::ChangeFontSize(int points) {
   wxFont font = label->GetFont();
   font.SetPointSize(points);
   label->SetFont(font);
+  note_->SetFont(font);
   label->InvalidateBestSize();  // the height follows the font
+  note_->InvalidateBestSize();
   Layout();
   return true;
 }
@@ -281,6 +296,7 @@ vxProgressPanelBase::vxProgressPanelBase(wxWindow* parent, const wxString& name)
   Bind(vx_DOWNL_RESUME_EVENT, &vxProgressPanelBase::OnResumed, this);
   Bind(vx_DOWNL_PEND_EVENT, &vxProgressPanelBase::OnItemEnd, this);
   Bind(vx_DOWNL_EXITED_EVENT, &vxProgressPanelBase::OnExited, this);
+  Bind(vx_DOWNL_NOTICE_EVENT, [this](vxThreadEvent& e) { ShowNotice(e.GetString1()); });
 }
 
 // Owners wait for their run's exit notice before they destroy the panel. A
@@ -347,6 +363,7 @@ bool vxProgressPanelBase::BaseReset() {
   if (inprogress) return false;
   SetStatus(vxp_NOTSTARTED);
   itemgauge->SetToZero(0);
+  ShowNotice(wxString());
   autopause = false;
   trouble_ = vxDown::FetchTrouble();
   return true;
@@ -510,6 +527,14 @@ void vxProgressPanelBase::OnResumed(wxCommandEvent&) {
   SetStatus(vxp_WORKING);
   itemgauge->Release();
   pausebutton->Enable();
+}
+
+void vxProgressPanelBase::ShowNotice(const wxString& text) {
+  if (!itemgauge->SetNote(text) || !GetSizer()) return;
+  // The panel's height follows its lines; the window around it makes room.
+  SetMinClientSize(GetSizer()->ComputeFittingClientSize(this));
+  if (GetParent()) GetParent()->Layout();
+  Layout();
 }
 
 void vxProgressPanelBase::OnNewItem(vxThreadEvent& event) {

@@ -74,6 +74,10 @@ class vxLabeledGauge : public wxPanel {
   void FailItem(const wxString& reason, const wxString& where, const wxString& detail);
   // The item failed for a reason of no fetch: its line is `line` as it is.
   void FailItem(const wxString& line);
+  // A line under the bar that the items do not change (a run's notice),
+  // hidden while empty; true when it was shown or hidden by this.
+  bool SetNote(const wxString& text);
+  wxString GetNote() const { return note_->IsShown() ? note_->GetLabelText() : wxString(); }
   bool ChangeBarHeight(int height);
   bool ChangeFontSize(int points);
   bool ChangeSizes(int barHeight, int points);
@@ -113,6 +117,7 @@ class vxLabeledGauge : public wxPanel {
   wxString reason_;      // leads the line while set
   wxString where_;
   wxString detail_;      // tooltip only
+  wxStaticText* note_;
 };
 
 class vxProgressPanelBase : public wxPanel {
@@ -195,6 +200,8 @@ class vxProgressPanelBase : public wxPanel {
   void OnPaused(wxCommandEvent& event);
   void OnResumed(wxCommandEvent& event);
   void OnExited(vxThreadEvent& event);
+  // A worker's notice stays under the item gauge until the next run.
+  void ShowNotice(const wxString& text);
   void OnNewItem(vxThreadEvent& event);
   void OnItemEnd(vxThreadEvent& event);
   // Frees the pausers of finished runs once no worker can hold them.

@@ -91,6 +91,7 @@ vxAO3_FicList::vxAO3_FicList(vxAO3Search* search, const vxAO3_Category* fandom)
   vxXAssertLog(search != nullptr, L"vxAO3_FicList::vxAO3_FicList", L"The input search is NULL!");
   vxXAssertLog(fandom != nullptr, L"vxAO3_FicList::vxAO3_FicList", L"The input category link is NULL!");
   SetSearch(search);
+  SetRowWords("work", "works");
   ReplaceCat(fandom);
   RegisterCategory();
 }
@@ -168,8 +169,8 @@ bool vxAO3_FicList::ProcessStart() {
   return true;
 }
 
-// A blurb that does not parse fails the whole page: its works never reach
-// the results half read, and the thread reports the page.
+// A blurb that does not read is left out, and the page keeps the works it
+// can read; only a page where none reads fails, and the thread reports it.
 bool vxAO3_FicList::FicParsingLoop(const wxString& page) {
   const wxString place = L"vxAO3_FicList::FicParsingLoop";
   // Blurbs are found by their places in the page: each title comment is
@@ -180,18 +181,29 @@ bool vxAO3_FicList::FicParsingLoop(const wxString& page) {
   while (title != npos) {
     const size_t from = title + strlen(kTitleComment);
     title = FindIn(*scan_, kTitleComment, from);
-    size_t to = 0;
-    if (!BlurbEnd(*scan_, from, title, to)) return MakeError("Cannot find the end of a work!", place, wxString());
-    const vxStringParser blurb(*scan_, from, to);
-    if (HoldsAnotherWork(blurb))
-      return MakeError("The text of one work runs into another work!", place, page.Mid(from, to - from));
-    std::unique_ptr<vxAO3Fanfic> work = MakeEntry();
-    if (!work->SetFromScanner(std::make_unique<vxStringParser>(blurb), fandom_))
-      return MakeError(work->GetParseError(), place, page.Mid(from, to - from));
-    AppendToPage(std::move(work));
     ++grandtotal;
+    size_t to = 0;
+    // Nothing that could end it follows: it is the page's last blurb.
+    if (!BlurbEnd(*scan_, from, title, to)) {
+      const wxString why = "Cannot find the end of a work!";
+      LeaveOut(why, why, place, wxString());
+      continue;
+    }
+    const vxStringParser blurb(*scan_, from, to);
+    if (HoldsAnotherWork(blurb)) {
+      const wxString why = "The text of one work runs into another work!";
+      LeaveOut(why, why, place, page.Mid(from, to - from));
+      continue;
+    }
+    std::unique_ptr<vxAO3Fanfic> work = MakeEntry();
+    if (!work->SetFromScanner(std::make_unique<vxStringParser>(blurb), fandom_)) {
+      LeaveOut(work->GetPError(), work->GetParseError(), place, page.Mid(from, to - from));
+      continue;
+    }
+    AppendToPage(std::move(work));
   }
   pageitemcount = PageResultCount();
+  if (!KeptAnyRow()) return false;
   // Only a heading of 0 works makes an empty listing.
   if (pageitemcount == 0 && pagecount > 0)
     return MakeError("The heading announces works, but the page has none!", place, wxString());

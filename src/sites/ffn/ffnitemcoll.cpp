@@ -32,6 +32,7 @@ vxFFNItemCollectionCore::vxFFNItemCollectionCore(vxFFNSearch* search, vxFFNSCate
   vxXAssertLog(search != nullptr, fname, "The input search is NULL!");
   vxXAssertLog(category != nullptr, fname, "The input category link is NULL!");
   SetSearch(search);
+  SetRowWords("story", "stories");
   sdata_typed = search;
   cat_link = category;
   catalogue_ = search->GetHolder();
@@ -147,10 +148,13 @@ int vxFFNItemCollectionCore::ProcessPage(const wxString& page) {
       ++grandtotal;
       continue;
     }
-    MakeError(item->GetParseError(), place, page.Mid(from, to - from));
-    if (!item->discard) return -1;
     ++grandtotal;
+    if (item->discard)
+      MakeError(item->GetParseError(), place, page.Mid(from, to - from));
+    else
+      LeaveOut(item->GetPError(), item->GetParseError(), place, page.Mid(from, to - from));
   }
+  if (!KeptAnyRow()) return -1;
   // The header promised stories on this page: finding no entry at all
   // means the page is laid out in a way this parse does not know.
   if (!any_entry && header_shown && pageindex <= pagecount) {

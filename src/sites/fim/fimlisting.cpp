@@ -59,6 +59,7 @@ unsigned long vxFIM_CompactParser::GetPageCount(unsigned long extra) const { ret
 vxFIMItemCollection::vxFIMItemCollection(vxFIMSearch* search) : fim_search(search) {
   vxXAssertLog(search != nullptr, "vxFIMItemCollection::vxFIMItemCollection", "The input search is NULL!");
   SetSearch(search);
+  SetRowWords("story", "stories");
   RegisterCategory();
 }
 
@@ -91,15 +92,15 @@ int vxFIMItemCollection::ProcessPage(bool, const wxString& page) {
   while (scan.GetDelimited(kCardStart, kCardEnd, card)) {
     auto item = std::make_unique<vxFIM_Fanfic>();
     const bool ok = item->SetFromString(card, true);
-    if (!ok) MakeError(item->GetParseError(), place, card);
+    if (!ok && item->discard)
+      MakeError(item->GetParseError(), place, card);
+    else if (!ok)
+      LeaveOut(item->GetPError(), item->GetParseError(), place, card);
     item->ClearParse();
-    if (ok) {
-      AppendToPage(std::move(item));
-    } else if (!item->discard) {
-      return -1;
-    }
+    if (ok) AppendToPage(std::move(item));
     ++grandtotal;
   }
+  if (!KeptAnyRow()) return -1;
   if (!scan.MovePast("<div class=\"search_results_count\">")) {
     MakeError("Cannot find search results count!", place, wxString());
     return -1;

@@ -21,7 +21,6 @@ class vxFIMDThread : public vxSingleSearchThreadBase {
   void SetUrl() override;
   bool ProcessPage() override;
   unsigned long NewPagecount() const override;
-  void PostPageAction() override {}
 
  private:
   bool DoCompact();

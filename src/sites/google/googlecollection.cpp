@@ -116,11 +116,11 @@ int vxGoogleCollection::ProcessPage(const wxString& page) {
       AppendToPage(std::move(item));
       ++pageitemcount;
     } else {
-      vxXLogMessage(kPagePlace, 2, item->GetParseError());
-      vxXLogMessage(kPagePlace, 3, entry);
+      LeaveOut(item->GetPError(), item->GetParseError(), kPagePlace, entry);
     }
     ++grandtotal;
   }
+  if (!KeptAnyRow()) return -1;
   vxXLogMessageU(kPagePlace, 4, entries);
   if (entries < kResultsPerPage) pagecount = pageindex;
   vxXLogMessageU(kPagePlace, 9, expected);

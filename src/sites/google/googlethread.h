@@ -16,7 +16,6 @@ class vxGoogleThread : public vxSingleSearchThreadBase {
   void SetUrl() override;
   bool ProcessPage() override;
   unsigned long NewPagecount() const override;
-  void PostPageAction() override {}
   wxString PageReason() const override;
 
  private:

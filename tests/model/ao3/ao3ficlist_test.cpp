@@ -3,12 +3,14 @@
 // results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ao3works_support.h"
 #include "core/ficextract.h"
+#include "core/globalsettings.h"
 #include "core/skeleton.h"
 #include "filters/categories.h"
 #include "sites/ao3/ao3con.h"
@@ -18,6 +20,7 @@
 #include "support/recordfile.h"
 #include "support/resultdisplay.h"
 #include "support/tempdir.h"
+#include "support/testlog.h"
 
 namespace {
 
@@ -143,20 +146,13 @@ TEST_F(AO3List, FailedPagesAreUndone) {
          return page;
        }(),
        "PARSING ERROR : The heading announces works, but the page has none! in vxAO3_FicList::FicParsingLoop"},
-      // The third work's blurb breaks in the middle of the page.
-      {ReplaceOnce(good, "<span class=\"rating-explicit rating\"", "<span class=\"rating-adult rating\""),
-       "PARSING ERROR : Parsing error in vxAO3Fanfic::ParseMiddle at position "},
-      {ReplaceOnce(good, "<dd class=\"chapters\">3/?</dd>", "<dd class=\"chapters\">3/many</dd>"),
-       "PARSING ERROR : Parsing error in vxAO3Fanfic::ParseEnd at position "},
-      // The second work lost its opening and its title comment: the first
-      // blurb would take the second work's tags, counts and series.
-      {ReplaceOnce(good, "<li class=\"work blurb group\" id=\"work_1002\" role=\"article\">\n<!--title, author, fandom-->",
-                   "<li id=\"work_1002\">"),
-       "PARSING ERROR : The text of one work runs into another work! in vxAO3_FicList::FicParsingLoop\n"
-       "SOURCE EXTRACT :\n"},
-      // A page cut short inside its list.
-      {good.substr(0, good.find("<dl class=\"stats\">", good.find(blurb3))),
-       "PARSING ERROR : Cannot find the end of a work! in vxAO3_FicList::FicParsingLoop"},
+      // No blurb reads: the page fails with the first one's error.
+      {[&good] {
+         wxString page = good;
+         page.Replace("<dt class=\"words\">Words:</dt>", "<dt>Words:</dt>");
+         return page;
+       }(),
+       "PARSING ERROR : Parsing error in vxAO3Fanfic::"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
@@ -170,10 +166,10 @@ TEST_F(AO3List, FailedPagesAreUndone) {
     EXPECT_EQ(list.GrandTotal(), 20u);
     EXPECT_EQ(list.PageItemCount(), 0u);
   }
-  // The failed blurb is named with its message and quoted.
+  // The first blurb that failed is named with its message and quoted.
   ASSERT_FALSE(list.AddPage(cases[4].page, kept));
-  EXPECT_NE(list.GetError().Find(" : Rating unrecognized! in vxAO3_FicList::FicParsingLoop\nSOURCE EXTRACT :\n\n"
-                                 "<div class=\"header module\">\n<h4 class=\"heading\">\n<a href=\"/works/2003\">"),
+  EXPECT_NE(list.GetError().Find(" : Cannot find wordcount! in vxAO3_FicList::FicParsingLoop\nSOURCE EXTRACT :\n\n"
+                                 "<div class=\"header module\">\n<h4 class=\"heading\">\n<a href=\"/works/2001\">"),
             wxNOT_FOUND)
       << list.GetError();
 
@@ -182,6 +178,70 @@ TEST_F(AO3List, FailedPagesAreUndone) {
   EXPECT_EQ(list.GetCount(), 40u);
   EXPECT_EQ(list.PageIndex(), 2u);
   EXPECT_EQ(list.PageItemCount(), 20u);
+}
+
+// A blurb that does not read is left out and named in the step log; the
+// page keeps the works it can read, and the run's panel is told how many
+// were left out and why.
+TEST_F(AO3List, UnreadableBlurbsAreLeftOutAndTheOthersKept) {
+  const bool logging = globalsettings::dologging;
+  globalsettings::dologging = true;
+  const wxString good = ListingPage("1 - 20 of 45 Works in", 2001);
+  const wxString blurb3 = "<a href=\"/works/2003\">";
+  const wxString bad_rating = ReplaceOnce(good, "<span class=\"rating-explicit rating\"", "<span class=\"rating-adult rating\"");
+  const wxString bad_parts = "<dd class=\"chapters\">3/many</dd>";
+  struct Case {
+    const char* name;
+    wxString page;
+    std::vector<unsigned long> kept;  // the ids of the works kept
+    unsigned long blurbs;             // blurbs the page holds
+    wxString notice;
+    std::vector<std::string> logged;
+  };
+  // Works 2001 to 2020 but those named.
+  auto all_but = [](std::vector<unsigned long> out) {
+    std::vector<unsigned long> ids;
+    for (unsigned long id : Range(2001, 20))
+      if (std::find(out.begin(), out.end(), id) == out.end()) ids.push_back(id);
+    return ids;
+  };
+  const Case cases[] = {
+      {"the third work's rating has another name", bad_rating, all_but({2003}), 20,
+       "1 work on page 1 could not be read: Rating unrecognized!",
+       {" : Rating unrecognized! in vxAO3_FicList::FicParsingLoop\nSOURCE EXTRACT :\n\n<div class=\"header module\">\n"
+        "<h4 class=\"heading\">\n<a href=\"/works/2003\">"}},
+      {"two works fail, each with its reason",
+       ReplaceOnce(bad_rating, "<dd class=\"chapters\">3/?</dd>", bad_parts), all_but({2001, 2003}), 20,
+       "2 works on page 1 could not be read: Estimated part count is not a number!",
+       {"Estimated part count is not a number!", "Rating unrecognized!"}},
+      // The second work lost its opening and its title comment: the first
+      // blurb would take the second work's tags, counts and series.
+      {"a blurb runs into the next work",
+       ReplaceOnce(good, "<li class=\"work blurb group\" id=\"work_1002\" role=\"article\">\n<!--title, author, fandom-->",
+                   "<li id=\"work_1002\">"),
+       all_but({2001, 2002}), 19, "1 work on page 1 could not be read: The text of one work runs into another work!",
+       {"The text of one work runs into another work!"}},
+      {"the page is cut inside its third blurb", good.substr(0, good.find("<dl class=\"stats\">", good.find(blurb3))),
+       {2001, 2002}, 3, "1 work on page 1 could not be read: Cannot find the end of a work!",
+       {"Cannot find the end of a work!"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vxAO3_FicList list(&search_, naruto_);
+    unsigned long kept = 0;
+    ASSERT_TRUE(list.AddFirstPage(c.page, kept)) << list.GetError();
+    std::vector<unsigned long> ids;
+    for (unsigned i = 0; i < list.GetCount(); ++i) ids.push_back(list.IdAtIndex(i));
+    EXPECT_EQ(ids, c.kept);
+    EXPECT_EQ(kept, c.kept.size());
+    EXPECT_EQ(list.PageItemCount(), c.kept.size());
+    EXPECT_EQ(list.GrandTotal(), c.blurbs);
+    const wxString notice = list.TakeLeftOutNotice();
+    EXPECT_TRUE(notice.StartsWith(c.notice)) << notice;
+    EXPECT_EQ(list.TakeLeftOutNotice(), "");  // told once
+    for (const std::string& line : c.logged) EXPECT_TRUE(vxtest::LogContains(line)) << line;
+  }
+  globalsettings::dologging = logging;
 }
 
 TEST_F(AO3List, CrossoverSeenUnderAnEarlierFandomIsDropped) {

@@ -32,16 +32,16 @@ class AO3Listing2026 : public ::testing::Test {
     ASSERT_TRUE(naruto_);
     page_ = ao3worktest::Fixture("works_2026.html");
   }
-  // The page's works, or none with the list's error.
+  // The works the page keeps, or none; the list's last error either way
+  // (a work left out gives one).
   std::vector<const vxAO3Fanfic*> Parse(const wxString& page, wxString* error = nullptr) {
     lists_.push_back(std::make_unique<vxAO3_FicList>(&search_, naruto_));
     vxAO3_FicList& list = *lists_.back();
     unsigned long kept = 0;
     std::vector<const vxAO3Fanfic*> works;
-    if (!list.AddFirstPage(page, kept)) {
-      if (error) *error = list.GetError();
-      return works;
-    }
+    const bool ok = list.AddFirstPage(page, kept);
+    if (error) *error = list.GetError();
+    if (!ok) return works;
     for (unsigned i = 0; i < list.GetCount(); ++i) works.push_back(list.ItemAt(i));
     return works;
   }
@@ -152,7 +152,7 @@ TEST_F(AO3Listing2026, ChapterCounts) {
       EXPECT_EQ(works[0]->GetEstimatedParts(), c.estimate);
       EXPECT_EQ(works[0]->GetKudos(), 1005u);
     } else {
-      EXPECT_TRUE(works.empty());
+      EXPECT_EQ(works.size(), 2u);  // the others are kept
       EXPECT_NE(error.Find(" : " + wxString(c.error)), wxNOT_FOUND) << error;
     }
   }
@@ -185,7 +185,7 @@ TEST_F(AO3Listing2026, Bylines) {
       EXPECT_EQ(works[0]->MakeAuthorUrl(), c.url);
       EXPECT_EQ(works[0]->GetName(), "Long Road Home");
     } else {
-      EXPECT_TRUE(works.empty());
+      EXPECT_EQ(works.size(), 2u);  // the others are kept
       EXPECT_NE(error.Find(" : Could not get author!"), wxNOT_FOUND) << error;
     }
   }
@@ -227,7 +227,7 @@ TEST_F(AO3Listing2026, WarningTags) {
       EXPECT_EQ(works[1]->GetWarntag(), c.letters);
       EXPECT_EQ(works[1]->WarnToString(), c.word);
     } else {
-      EXPECT_TRUE(works.empty());
+      EXPECT_EQ(works.size(), 2u);  // the others are kept
       EXPECT_NE(error.Find(" : " + wxString(c.word) + " in vxAO3_FicList::FicParsingLoop"), wxNOT_FOUND) << error;
     }
   }

@@ -707,6 +707,49 @@ TEST_F(RecordIO, LargeFilesReadAcrossTheirPiecesAsSmallOnes) {
   EXPECT_EQ(file->GetLine(0), L"\u00c3\u00a9");
 }
 
+// A file of long runs of characters that are not ASCII, several pieces
+// long, with a character cut by each piece's end at every byte it has: it
+// reads as UTF-8, line for line, and one byte that is no UTF-8 at the end
+// of such a run still makes it Latin-1.
+TEST_F(RecordIO, LongRunsOfCharactersReadAcrossPiecesAtEveryCut) {
+  constexpr size_t kPiece = size_t(256) << 10;  // what the reader reads at a time
+  // A line of `c` repeated over three pieces, after `lead` ASCII bytes.
+  auto run = [](const std::string& c, size_t lead) {
+    std::string line(lead, 'a');
+    while (line.size() < 3 * kPiece) line += c;
+    return line;
+  };
+  const struct {
+    const char* name;
+    std::string c;
+  } chars[] = {{"two bytes", "\xC3\xA9"}, {"three bytes", "\xE2\x82\xAC"}, {"four bytes", "\xF0\x9F\x98\x80"}};
+  for (const auto& ch : chars) {
+    // The lead moves where the pieces' ends cut the characters: over the
+    // leads, each byte of a character is one a piece ends after.
+    for (size_t cut = 0; cut < ch.c.size(); ++cut) {
+      SCOPED_TRACE(std::string(ch.name) + ", cut after byte " + std::to_string(cut));
+      const std::string first = run(ch.c, cut), second = run(ch.c, 0);
+      ASSERT_TRUE(vxtest::WriteFileBytes("runs.dat", first + "\r" + second + "\n" + second));
+      vxFileReader reader("runs.dat");
+      ASSERT_TRUE(reader.OpenFile());
+      std::string line;
+      for (const std::string* want : {&first, &second, &second}) {
+        ASSERT_TRUE(reader.ReadLineUtf8(line, "runs")) << reader.errortext;
+        EXPECT_TRUE(line == *want);
+      }
+    }
+  }
+  const std::string euros = run("\xE2\x82\xAC", 0);
+  const std::string latin1[] = {euros + "\xE2\x82", euros + "\x80\n", euros + "\xC3\xA9\xE9\n" + euros,
+                                euros + "\xF8\x82\x82"};
+  for (const std::string& bytes : latin1) {
+    ASSERT_TRUE(vxtest::WriteFileBytes("runs.dat", bytes));
+    std::unique_ptr<wxTextFile> file(GetOpenFile("runs.dat", false));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->GetLine(0).substr(0, 3), L"\u00e2\u0082\u00ac") << bytes.size();
+  }
+}
+
 namespace {
 
 constexpr size_t kReadPiece = size_t(256) << 10;  // what the reader reads at a time

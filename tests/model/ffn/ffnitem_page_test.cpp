@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/ficextract.h"
+#include "core/globalsettings.h"
 #include "support/ffncatpages.h"
 #include "ffnitem_testsupport.h"
 #include "net/threadevent.h"
@@ -13,6 +17,7 @@
 #include "sites/ffn/ffnsearch.h"
 #include "support/recordfile.h"
 #include "support/tempdir.h"
+#include "support/testlog.h"
 
 namespace {
 
@@ -126,9 +131,9 @@ TEST_F(FFNItemPage, MalformedPagesFailWithTheirMessage) {
     EXPECT_EQ(list.GetCount(), 0u);
     EXPECT_EQ(list.PageIndex(), 0u);
   }
-  // An entry that cannot be read fails the page and shows it.
+  // A page where no entry reads fails with the first one's error.
   wxString broken = page1;
-  broken.Replace("Rated: M -", "Rated: MA -");
+  for (const char* rating : {"Rated: K+ -", "Rated: T -", "Rated: M -", "Rated: K -"}) broken.Replace(rating, "Rated: MA -");
   vxFFNItemCollection list(&search, naruto.get());
   unsigned long count = 0;
   EXPECT_FALSE(list.AddFirstPage(broken, count));
@@ -151,10 +156,10 @@ TEST_F(FFNItemPage, FailedLaterPageRollsBackExactlyThatPage) {
       // The names check fails before any count is read.
       {ffncattest::FixtureW("listing_bleach.html"), "Could not get names!"},
       {WithHeader(page1, ""), "No itemcount header on subsequent page!"},
-      // The header is read, then an entry fails.
+      // The header is read, then no entry reads.
       {WithHeader(page1, "2,000 | Page 3"), " When getting chapter count."},
   };
-  cases[3].page.Replace("Chapters: 12", "Chapters: twelve");
+  cases[3].page.Replace("Chapters: ", "Chapters: x");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     EXPECT_FALSE(list.AddPage(c.page, count));
@@ -192,7 +197,7 @@ TEST_F(FFNItemPage, HighIdIsTheFirstValidStoryAfterDroppedOnes) {
   for (size_t i = 0; i < entries.size(); ++i)
     if (i != 4) only_dropped.Replace("<div class='z-list zhover zpointer" + entries[i] + "</div></div></div>\n", "");
   wxString late_failure = page1;
-  late_failure.Replace("Rated: M -", "Rated: MA -");
+  late_failure.Replace("Chapters: ", "Chapters: x");
   vxFFNItemCollection second(&search, naruto.get());
   ASSERT_TRUE(second.AddFirstPage(only_dropped, count)) << second.GetError();
   EXPECT_EQ(count, 0u);
@@ -203,6 +208,48 @@ TEST_F(FFNItemPage, HighIdIsTheFirstValidStoryAfterDroppedOnes) {
   EXPECT_EQ(second.GrandTotal(), 1u);
   ASSERT_TRUE(second.AddPage(page1, count));
   EXPECT_EQ(second.GetHighID(), 1001u);
+}
+
+// An entry that does not read is left out and named in the step log; the
+// page keeps the stories it can read, and the run's panel is told how many
+// were left out and why.
+TEST_F(FFNItemPage, UnreadableEntriesAreLeftOutAndTheOthersKept) {
+  const bool logging = globalsettings::dologging;
+  globalsettings::dologging = true;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> changes;
+    std::vector<unsigned long> kept;
+    wxString notice, reason;  // the notice is the count, then the first reason
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"a rating of no known form", {{"Rated: M -", "Rated: MA -"}}, {1001, 1002, 1004, 1006},
+       "1 story on page 1 could not be read: ", "Rating is malformed!",
+       "Rating is malformed! in 1## vxFFNItemCollectionCore::ProcessPage\nSOURCE EXTRACT :\n"},
+      {"two chapter counts that are no number", {{"Chapters: 12", "Chapters: twelve"}, {"Chapters: 40", "Chapters: forty"}},
+       {1001, 1003, 1004}, "2 stories on page 1 could not be read: ", " When getting chapter count.",
+       " When getting chapter count. in 1## vxFFNItemCollectionCore::ProcessPage"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wxString page = page1;
+    for (const auto& change : c.changes) ASSERT_EQ(page.Replace(change.first, change.second), 1u) << change.first;
+    vxFFNItemCollection list(&search, naruto.get());
+    unsigned long count = 0;
+    ASSERT_TRUE(list.AddFirstPage(page, count)) << list.GetError();
+    EXPECT_EQ(Ids(list), c.kept);
+    EXPECT_EQ(count, c.kept.size());
+    EXPECT_EQ(list.PageItemCount(), c.kept.size());
+    // Every entry counts, the dropped one without an author link too.
+    EXPECT_EQ(list.GrandTotal(), 6u);
+    const wxString notice = list.TakeLeftOutNotice();
+    EXPECT_TRUE(notice.StartsWith(c.notice)) << notice;
+    EXPECT_TRUE(notice.EndsWith(c.reason)) << notice;
+    EXPECT_TRUE(vxtest::LogContains(c.logged)) << c.logged;
+    EXPECT_EQ(list.TakeLeftOutNotice(), "");
+  }
+  globalsettings::dologging = logging;
 }
 
 TEST_F(FFNItemPage, CategoryNamesAndCrossoverPairs) {

@@ -133,11 +133,12 @@ TEST_F(FFNSitePage, PagesThatDoNotFitFailWithTheirMessage) {
       {"a short count without any page link",
        Edit(ffnitemtest::WithHeader(page1, "12.3K | Page 1"), "</center>", "</span>"),
        "PARSING ERROR : Could not determine pagecount!" + header, ""},
-      {"a word count beyond any number", Edit(page1, "Words: 1,234 ", "Words: 99,999,999,999,999,999,999 "),
+      // An entry that does not read is left out; a page of such entries fails.
+      {"word counts beyond any number", Edit(page1, "Words: ", "Words: 99,999,999,999,999,999,999"),
        "PARSING ERROR : Parsing error in vxFFNItemCore::Rating2Words", " When getting word count." + entry},
       {"stories in markup the parse does not know", Edit(page1, "<div class='z-list zhover zpointer ", "<div class=\"z-list zhover zpointer "),
        "PARSING ERROR : No stories found on the page!" + entry.BeforeFirst('\n'), ""},
-      {"a story link in another form", Edit(page1, "<a  class=stitle href=\"/s/1001/", "<a class='stitle' href=\"/s/1001/"),
+      {"story links in another form", Edit(page1, "class=stitle href=\"/s/", "class='stitle' href=\"/s/"),
        "PARSING ERROR : Parsing error in vxFFNItemCore::GetLinkTitle", "Start of Fic ID not found!" + entry},
   };
   for (const Case& c : cases) {

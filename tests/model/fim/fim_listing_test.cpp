@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ficextract.h"
+#include "core/globalsettings.h"
 #include "core/skeleton.h"
 #include "core/utils.h"
 #include "filters/categories.h"
@@ -17,6 +18,7 @@
 #include "sites/fim/fimlisting.h"
 #include "sites/fim/fimsearch.h"
 #include "support/tempdir.h"
+#include "support/testlog.h"
 
 namespace {
 
@@ -168,21 +170,64 @@ TEST_F(FIMNormalPage, ACardWithoutChaptersIsDropped) {
   EXPECT_NE(list->GetError().find("No chapters found!"), wxString::npos);
 }
 
-TEST_F(FIMNormalPage, ABadFourthCardFailsThePageAndLeavesTheListAsItWas) {
+// A card that does not read is left out and named in the step log; the
+// page keeps the stories it can read, and the run's panel is told how many
+// were left out and why.
+TEST_F(FIMNormalPage, UnreadableCardsAreLeftOutAndTheOthersKept) {
+  const bool logging = globalsettings::dologging;
+  globalsettings::dologging = true;
+  const std::vector<wxString> cards = fimtest::Cards(page);
+  const wxString no_likes = ReplaceOnce(cards[3], "<span class=\"likes\">40</span>", "");
+  struct Case {
+    const char* name;
+    wxString page;
+    unsigned kept;
+    wxString notice;
+  };
+  const Case cases[] = {
+      {"the fourth card without its likes", ReplaceOnce(page, cards[3], no_likes), 9,
+       "1 story on page 2 could not be read: Problem finding likes!"},
+      {"story id 0", ReplaceOnce(page, "id=\"story_1001\"", "id=\"story_0\""), 9,
+       "1 story on page 2 could not be read: The story id is 0! While getting story id."},
+      {"two cards", ReplaceOnce(ReplaceOnce(page, cards[3], no_likes), "id=\"story_1001\"", "id=\"story_0\""), 8,
+       "2 stories on page 2 could not be read: The story id is 0! While getting story id."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vxFIMResColl results(&search);
+    wxString error;
+    ASSERT_TRUE(results.CreateItemCollection(page, 1, error)) << error;
+    ASSERT_TRUE(results.AddPage(c.page, error)) << error;
+    const vxUrlItemCollection* list = results.CollectionAt(0);
+    EXPECT_EQ(list->GetCount(), 10u + c.kept);
+    EXPECT_EQ(list->PageItemCount(), c.kept);
+    EXPECT_EQ(list->GrandTotal(), 20u);
+    EXPECT_EQ(results.TakeLeftOutNotice(), c.notice);
+    EXPECT_EQ(results.TakeLeftOutNotice(), "");
+    EXPECT_TRUE(vxtest::LogContains("PARSING ERROR : Parsing error in vxFIM_Fanfic::SetFromString"));
+  }
+  globalsettings::dologging = logging;
+}
+
+// A page where no card reads fails with the first card's error and leaves
+// the list as it was.
+TEST_F(FIMNormalPage, APageWhereNoCardReadsFailsAndLeavesTheListAsItWas) {
   vxFIMResColl results(&search);
   wxString error;
   ASSERT_TRUE(results.CreateItemCollection(page, 1, error));
   const vxUrlItemCollection* list = results.CollectionAt(0);
-  const std::vector<wxString> cards = fimtest::Cards(page);
-  const wxString bad = ReplaceOnce(page, cards[3], ReplaceOnce(cards[3], "<span class=\"likes\">40</span>", ""));
+  wxString bad = page;
+  ASSERT_EQ(bad.Replace("<span class=\"likes\">", "<span class=\"hearts\">"), 10u);
   EXPECT_FALSE(results.AddPage(bad, error));
   EXPECT_NE(error.find("PARSING ERROR : Parsing error in vxFIM_Fanfic::SetFromString"), wxString::npos) << error;
   EXPECT_NE(error.find("Problem finding likes!"), wxString::npos) << error;
   EXPECT_NE(error.find("SOURCE EXTRACT :"), wxString::npos);
+  EXPECT_NE(error.find("story_1001"), wxString::npos);
   EXPECT_EQ(list->GetCount(), 10u);
   EXPECT_EQ(list->GrandTotal(), 10u);
   EXPECT_EQ(list->PageTotal(), 124u);
   EXPECT_EQ(list->PageIndex(), 1u);
+  EXPECT_EQ(results.TakeLeftOutNotice(), "");
 }
 
 TEST_F(FIMNormalPage, PagesThatAreNoListingFailWithTheirMessage) {
@@ -203,8 +248,6 @@ TEST_F(FIMNormalPage, PagesThatAreNoListingFailWithTheirMessage) {
       {"count past what a number holds",
        ReplaceOnce(page, "Found <b>1,234</b>", "Found <b>99,999,999,999,999,999,999</b>"),
        "Cannot extract search results count: The field was found, but is not an integer!"},
-      {"story id 0", ReplaceOnce(page, "id=\"story_1001\"", "id=\"story_0\""),
-       "The story id is 0! While getting story id."},
   };
   for (const Case& c : cases) {
     vxFIMResColl results(&search);

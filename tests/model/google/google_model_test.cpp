@@ -211,6 +211,28 @@ TEST_F(GooglePages, MixedPageKindsImageBlockAndRanks) {
   EXPECT_EQ(list->PageTotal(), 13u);
 }
 
+// Entries that do not read are left out, and the run's panel is told how
+// many and why; a page where no entry reads fails with the first one's
+// error.
+TEST_F(GooglePages, UnreadableEntriesAreCountedAndAPageWhereNoneReadsFails) {
+  vxGoogleResColl results(&search);
+  wxString error;
+  ASSERT_TRUE(results.CreateItemCollection(googletest::Fixture("results_mixed.html"), error)) << error;
+  EXPECT_EQ(results.CollectionAt(0)->GetCount(), 97u);
+  const wxString notice = results.TakeLeftOutNotice();
+  EXPECT_TRUE(notice.StartsWith("2 results on page 1 could not be read: ")) << notice;
+  EXPECT_EQ(results.TakeLeftOutNotice(), "");
+
+  wxString none = googletest::ResultPage("About 1,234 results", 1, 5);
+  ASSERT_EQ(none.Replace("<cite>", "<q>"), 5u);
+  vxGoogleResColl unread(&search);
+  EXPECT_FALSE(unread.CreateItemCollection(none, error));
+  EXPECT_TRUE(error.StartsWith("PARSING ERROR : ")) << error;
+  EXPECT_NE(error.find("Link display is missing!"), wxString::npos) << error;
+  EXPECT_NE(error.find(googletest::EntryUrl(1)), wxString::npos) << error;
+  EXPECT_EQ(unread.GetCount(), 0u);
+}
+
 TEST_F(GooglePages, CountTable) {
   struct Case {
     const char* what;

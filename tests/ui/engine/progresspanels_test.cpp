@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/stattext.h>
 #include <wx/weakref.h>
 
 #include <functional>
@@ -55,6 +56,19 @@ class PanelTest : public ::testing::Test {
     event->SetInt(attempt);
     wxQueueEvent(panel, event);
     vxtest::PumpEvents();
+  }
+
+  // Every kind of panel, made on the frame.
+  struct Kind {
+    const char* name;
+    std::function<vxProgressPanelBase*()> make;
+  };
+  std::vector<Kind> Kinds() {
+    return {
+        {"single", [this] { return new vxProgressPanelSingle(frame, "Single Category Progress Panel"); }},
+        {"multi", [this] { return new vxProgressPanelMulti(frame, 1, "Multi Category Progress Panel"); }},
+        {"ffn style", [this] { return new vxProgressPanelFFNStyle(frame, 0, "FFN Progress Panel"); }},
+    };
   }
 
   wxFrame* frame = nullptr;
@@ -276,15 +290,7 @@ TEST_F(PanelTest, SinglePanelEndsOnAFailedPageOrTheEnd) {
 // with the reason; the parser's text is only in the tooltip, which holds
 // the whole line. No fetch shows as going on once the run paused or ended.
 TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
-  struct Kind {
-    const char* name;
-    std::function<vxProgressPanelBase*()> make;
-  };
-  const std::vector<Kind> kinds = {
-      {"single", [this] { return new vxProgressPanelSingle(frame, "Single Category Progress Panel"); }},
-      {"multi", [this] { return new vxProgressPanelMulti(frame, 1, "Multi Category Progress Panel"); }},
-      {"ffn style", [this] { return new vxProgressPanelFFNStyle(frame, 0, "FFN Progress Panel"); }},
-  };
+  const std::vector<Kind> kinds = Kinds();
   const wxString url = "http://127.0.0.1:1/search?q=a";
   vxDown::FetchTrouble refused;
   refused.url = url;
@@ -391,3 +397,49 @@ TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
 }
 
 }  // namespace
+
+// A worker's notice stays under the item gauge, in the panel's room, through
+// the later pages and categories of the run on every kind of panel; a later
+// notice replaces it, and the next Start clears it.
+TEST_F(PanelTest, ANoticeStaysUnderTheGaugesUntilTheNextRun) {
+  const std::vector<Kind> kinds = Kinds();
+  const wxString first = "2 works on page 1 could not be read: Could not get author!";
+  const wxString later = "1 work on page 2 could not be read: Rating unrecognized!";
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    vxProgressPanelBase* panel = kind.make();
+    Show(panel);
+    auto* line = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName("Notice Line", panel));
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->IsShownOnScreen());
+    auto notice = [&](const wxString& text) {
+      Post(panel, vx_DOWNL_NOTICE_EVENT, [&text](vxThreadEvent& e) { e.SetString1(text); });
+    };
+    auto page = [&](int n) {
+      Post(panel, vx_DOWNL_PSTART_EVENT, [n](vxThreadEvent& e) { e.SetInts(n, 3); });
+      Post(panel, vx_DOWNL_PEND_EVENT, [](vxThreadEvent& e) { e.SetResAction(vxDown::vxra_DONE); });
+    };
+    Click(panel, vxID_PP_STARTSTOP);
+    Post(panel, vx_DOWNL_START_EVENT);
+    page(1);
+    notice(first);
+    EXPECT_TRUE(line->IsShownOnScreen());
+    EXPECT_EQ(line->GetLabelText(), first);
+    EXPECT_EQ(panel->ItemGauge()->GetNote(), first);
+    EXPECT_GT(line->GetSize().GetHeight(), 0);
+    EXPECT_TRUE(panel->GetScreenRect().Contains(line->GetScreenRect()));
+    Post(panel, vx_DOWNL_CATSTART_EVENT, [](vxThreadEvent& e) { e.SetInts(2, 2); });
+    page(2);
+    EXPECT_EQ(line->GetLabelText(), first);
+    notice(later);
+    Post(panel, vx_DOWNL_END_EVENT);
+    EXPECT_EQ(panel->GetStatusText(), "DONE");
+    EXPECT_TRUE(line->IsShownOnScreen());
+    EXPECT_EQ(line->GetLabelText(), later);
+    Post(panel, vx_DOWNL_EXITED_EVENT);
+    Click(panel, vxID_PP_STARTSTOP);
+    EXPECT_FALSE(line->IsShownOnScreen());
+    EXPECT_EQ(panel->ItemGauge()->GetNote(), "");
+    panel->Destroy();
+  }
+}

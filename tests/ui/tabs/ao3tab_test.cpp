@@ -51,6 +51,7 @@
 #include "support/ao3catpages.h"
 #include "support/freshprocess.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 #include "support/loopback_server.h"
 #include "support/quicktimings.h"
 #include "support/resultclicks.h"
@@ -536,6 +537,77 @@ TEST_F(AO3RunTest, ARunFetchesThePickedFandomsWithTheOptionsAndFillsTheResults) 
   wxArrayString written;
   wxDir::GetAllFiles(tab->GetSearchPointer()->GetCategories()->GetBaseDir(), &written, "*.htm*");
   EXPECT_FALSE(written.IsEmpty());
+}
+
+// A listing page where one work does not read: the run keeps the others,
+// and the run's panel says under its gauges how many works of which page
+// were left out and why, until the next run; a page where no work reads
+// ends the run failed.
+TEST_F(AO3RunTest, AWorkThatDoesNotReadIsLeftOutAndThePanelSaysSo) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("AO3RunTest.AWorkThatDoesNotReadIsLeftOutAndThePanelSaysSo", {"VORLIX_AO3_BASE"}));
+    return;
+  }
+  const std::string naruto = kStart + "&work_search[sort_column]=word_count&work_search[rating_ids][]=11"
+                                      "&work_search[complete]=1&tag_id=Naruto";
+  std::string page = Listing(1001);
+  const std::string rating = "<span class=\"rating-explicit rating\"";
+  page.replace(page.find(rating), rating.size(), "<span class=\"rating-adult rating\"");
+  // The fandom picked is either of the two; its listing is the page.
+  const std::string bleach = kStart + "&work_search[sort_column]=word_count&work_search[rating_ids][]=11"
+                                      "&work_search[complete]=1&tag_id=Bleach";
+  for (const std::string& fandom : {naruto, bleach}) Site().ServeBody(fandom, page);
+  LoadCatalogue();
+  MakeFrame();
+  vxAO3Main* tab = NewTab();
+  ASSERT_NE(tab, nullptr);
+  PickFandom(tab, 0, 0);
+  vxAO3_ESearchOptions* opts = Options(tab);
+  opts->GetRating()->SetSelection(2);
+  opts->GetOrder()->SetSelection(4);
+  opts->GetCompleted()->SetValue(true);
+  vxProgressPanelBase* panel = Progress(tab);
+  auto* line = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName("Notice Line", panel));
+  ASSERT_NE(line, nullptr);
+  EXPECT_FALSE(line->IsShown());
+  Start(tab);
+  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && panel->GetStatus() == vxp_DONE; }))
+      << panel->GetStatusText() << ": " << panel->ItemGauge()->GetLine();
+  PumpEvents();
+  EXPECT_EQ(rec.Count(), 0u);
+  ASSERT_EQ(Targets().size(), 1u);
+
+  // The line the user sees on the run's panel, with room for it there.
+  EXPECT_TRUE(line->IsShown());
+  EXPECT_EQ(line->GetLabelText(), "1 work on page 1 could not be read: Rating unrecognized!");
+  EXPECT_GT(line->GetSize().GetHeight(), 0);
+  EXPECT_EQ(CrampedWindows(panel), std::vector<std::string>());
+
+  // The other 19 works are in the results.
+  vxHtmlResultCollection* pages = tab->GetResultArea()->GetResultNotebook();
+  ASSERT_NE(pages->GetViewer(vxDI_DEFAULT), nullptr);
+  std::vector<unsigned long> ids;
+  for (size_t row = 0; row < pages->GetViewer(vxDI_DEFAULT)->GetItemCount(); ++row)
+    if (unsigned long id = RowId(pages, vxDI_DEFAULT, row)) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  std::vector<unsigned long> want;
+  for (unsigned long id = 1001; id <= 1020; ++id)
+    if (id != 1003) want.push_back(id);
+  EXPECT_EQ(ids, want);
+
+  // The next run starts without the line; a page where no work reads
+  // fails it.
+  std::string none = Listing(1001);
+  const std::string words = "<dt class=\"words\">";
+  for (size_t at = none.find(words); at != std::string::npos; at = none.find(words, at))
+    none.replace(at, words.size(), "<dt class=\"size\">");
+  for (const std::string& fandom : {naruto, bleach}) Site().ServeBody(fandom, none);
+  Start(tab);
+  EXPECT_FALSE(line->IsShown());
+  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && panel->GetStatus() == vxp_FAILED; }));
+  PumpEvents();
+  EXPECT_FALSE(line->IsShown());
+  EXPECT_NE(panel->ItemGauge()->GetLine().Find("Cannot find wordcount!"), wxNOT_FOUND) << panel->ItemGauge()->GetLine();
 }
 
 }  // namespace

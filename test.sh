@@ -31,7 +31,7 @@ echo "Every test passed under the sanitizers."
 # thread: that swap runs once more under ThreadSanitizer, in a small program
 # of its own.
 cmake -S "$here/tests/tsan" -B "$here/build-tsan" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$here/build-tsan" --parallel "$(nproc)"
+cmake --build "$here/build-tsan" --parallel "$(vorlix_jobs)"
 "$here/build-tsan/vorlix_tsan_tests"
 
 # Folders are layers and the model includes no window header.

@@ -28,5 +28,11 @@ vorlix_build_in() {
   # Without these ccache passes over every file built with a precompiled header.
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
   cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=Release "$@"
-  cmake --build "$root/$dir" --parallel "$(nproc)" ${target:+--target "$target"}
+  cmake --build "$root/$dir" --parallel "$(vorlix_jobs)" ${target:+--target "$target"}
+}
+
+# One job more than cores: while one job links or waits for the last object
+# of a library, the cores still have compiles to run.
+vorlix_jobs() {
+  echo $(($(nproc) + 1))
 }

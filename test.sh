@@ -16,7 +16,11 @@ vorlix_build -DBUILD_TESTING=OFF -DVORLIX_BENCH=ON -DVORLIX_WERROR=ON
 # unnoticed in the normal build, so every test program is built with
 # AddressSanitizer and UndefinedBehaviorSanitizer (one model library shared
 # by all of them) and runs there, leak checks at exit included.
-vorlix_build_in build-asan "" -DBUILD_TESTING=ON -DVORLIX_ASAN=ON -DVORLIX_BENCH=OFF -DVORLIX_WERROR=ON
+# That model library is built without precompiled headers: every model file
+# compiles on its own, including what it uses.
+vorlix_build_in build-asan "" -DBUILD_TESTING=ON -DVORLIX_ASAN=ON -DVORLIX_BENCH=OFF -DVORLIX_WERROR=ON \
+  -DVORLIX_MODEL_PCH=OFF
+echo "The model builds without precompiled headers."
 cd "$here/build-asan"
 export LC_ALL=C.UTF-8 TZ=UTC
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY || true
@@ -27,7 +31,7 @@ echo "Every test passed under the sanitizers."
 # thread: that swap runs once more under ThreadSanitizer, in a small program
 # of its own.
 cmake -S "$here/tests/tsan" -B "$here/build-tsan" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$here/build-tsan" --parallel "$(nproc)"
+cmake --build "$here/build-tsan" --parallel "$(vorlix_jobs)"
 "$here/build-tsan/vorlix_tsan_tests"
 
 # Folders are layers and the model includes no window header.
@@ -46,9 +50,3 @@ if grep -q "wx_[a-z0-9]*_html" "$here/build-asan/tests/CMakeFiles/vorlix_core_te
   exit 1
 fi
 echo "The model library is window-free."
-
-# Every model file compiles without precompiled headers (each includes what
-# it uses); ccache keeps repeated runs short.
-vorlix_build_in build-nopch vorlix_model \
-  -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DBUILD_TESTING=OFF -DVORLIX_BENCH=OFF
-echo "The model builds without precompiled headers."

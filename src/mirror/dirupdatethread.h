@@ -35,14 +35,20 @@ class vxDirUpdate_Thread : public vxCoreThread {
   void SendDone(vxDown::ResultAction action) override;
 
  private:
+  // How a run ends.
+  enum class Outcome { done, failed, halted };
   bool Startup();
   bool DoUpdateActions();
-  // True, with the halt reported, when the user stopped the run.
+  // True when the user stopped the run.
   bool Halted();
   // The preparation item failed with the updater's reason (none after a
   // stop); false.
   bool PreparationFailed(const wxString& what);
-  void SendFailure(const wxString& path, const wxString& reason);
+  // The run fails at `path` for `reason` (both empty: no reason known);
+  // false.
+  bool Fail(const wxString& path, const wxString& reason);
+  // The one place a run's end is posted, its claim released first.
+  void PostEnd();
 
   std::atomic<bool> running{false};
   wxString sourcedir;
@@ -51,4 +57,7 @@ class vxDirUpdate_Thread : public vxCoreThread {
   std::unique_ptr<vxDirectoryUpdater> updater;
   std::unique_ptr<vxMirrorClaim> claim_;
   bool halted_ = false;
+  Outcome outcome_ = Outcome::done;
+  wxString failedpath_;
+  wxString failure_;
 };

@@ -119,9 +119,10 @@ class vxSafeTextFile : public wxTextFile {
   bool m_unencodable = false;  // a flushed line UTF-8 cannot hold
 };
 
-// Writes bytes to a temporary file next to path (vxMakeTempBeside; same
-// permissions as the old file), flushes it to disk and renames it over path. False on any
-// failure, with the reason in *error when given; the old file survives.
+// Writes bytes to a temporary file next to path (vxMakeTempBeside, with
+// the old file's permissions), flushes it to disk and renames it over
+// path. False on any failure, with the reason in *error when given; the
+// old file survives.
 bool vxWriteFileSafely(const wxString& path, const std::string& bytes,
                        wxString* error = nullptr);
 // The longest file name (in bytes) the file system takes, and the bytes

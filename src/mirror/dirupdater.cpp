@@ -265,13 +265,18 @@ long vxTreeReader::TimeStep(const std::string& dir) const {
 void vxTreeReader::TimeRange(const std::string& dir, long long& earliest, long long& latest) const {
   const ProbeFile probe(dir);
   if (!probe.Made()) return;
-  // Two seconds after 1970 began and the year 2200: no file system that
-  // clamps stores both.
-  const long long low = 2;
-  const long long high = 7258118400LL;
-  long long kept = 0;
-  if (probe.SetAndReadTime(*this, low, kept) && kept > low * 1000000000LL) earliest = kept / 1000000;
-  if (probe.SetAndReadTime(*this, high, kept) && kept < high * 1000000000LL) latest = kept / 1000000;
+  // A bound is where two times beyond it are both stored: 1970 and 1971,
+  // 2170 and 2200. A file system that wraps such times round instead
+  // (FAT through fusefat) stores them apart and gives no bound.
+  const auto bound = [&](long long outer, long long inner, long long& found) {
+    long long first = 0;
+    long long second = 0;
+    if (probe.SetAndReadTime(*this, outer, first) && probe.SetAndReadTime(*this, inner, second) &&
+        first == second && first != inner * 1000000000LL)
+      found = first / 1000000;
+  };
+  bound(2, 31536000, earliest);
+  bound(7258118400LL, 6311433600LL, latest);
 }
 
 bool vxTreeReader::RestampsOnRename(const std::string& dir) const {
@@ -282,7 +287,11 @@ bool vxTreeReader::RestampsOnRename(const std::string& dir) const {
   if (!probe.Made() || !renamed.Made() || !probe.SetAndReadTime(*this, set, kept) ||
       Rename(probe.Path(), renamed.Path()) != 0)
     return true;
-  // The file now has the second probe's name and goes with it.
+  // The file now has the second probe's name and goes with it. A FUSE
+  // mount shows the times it held before the rename until they lapse;
+  // setting the access time alone fetches them anew.
+  struct timespec touch[2] = {{static_cast<time_t>(set), 0}, {0, UTIME_OMIT}};
+  ::utimensat(AT_FDCWD, renamed.Path().c_str(), touch, AT_SYMLINK_NOFOLLOW);
   struct stat st;
   if (LookAt(renamed.Path(), st) != 0) return true;
   kept = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;

@@ -80,8 +80,8 @@ class vxTreeReader {
   // error number.
   virtual int Rename(const std::string& from, const std::string& to) const;
 
-  // The probes below work with a temporary file of a random lower-case
-  // name in the directory, looked at through LookAt and ReadNames.
+  // The probes below work with temporary files in the directory
+  // (vxMakeTempBeside), looked at through LookAt, ReadNames and Rename.
   // Whether the directory treats names that differ only in letter case as
   // one name: the file is found under its upper-case spelling and not
   // listed twice. Inode numbers tell nothing (FAT through FUSE gives each
@@ -94,8 +94,8 @@ class vxTreeReader {
   // coarsest, 2000.
   long TimeStep(const std::string& dir) const;
   // The earliest and latest modification times (milliseconds) the
-  // directory stores: an earlier or later time is stored as that one
-  // (exFAT: 1980 to 2107). A bound that is not found stays as given.
+  // directory stores, where it stores an earlier or later time as that
+  // one (exFAT: 1980 to 2107). A bound that is not found stays as given.
   void TimeRange(const std::string& dir, long long& earliest, long long& latest) const;
   // Whether a file renamed in the directory gets the present as its
   // modification time (FAT through FUSE). A directory that cannot take

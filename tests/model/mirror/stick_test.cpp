@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -53,19 +55,31 @@ TEST_F(MirrorOnAStick, CopiesMatchTheSourceAndASecondRunPlansNothing) {
   ASSERT_TRUE(fs::create_directory(target));
   const std::string sigma = "\xce\xa1\xce\x9f\xce\x94\xce\x9f\xce\xa3/";      // ΡΟΔΟΣ/
   const std::string finalsigma = "\xcf\x81\xce\xbf\xce\xb4\xce\xbf\xcf\x82/";  // ροδος/
-  vxtest::MakeTree(source, {"Story.html=story@1000000001", "Album/", "Album/a.jpg=a@1000000003", sigma,
-                            sigma + "x=x", "early=early@100000000", "deep/", "deep/f=f"});
-  vxtest::MakeTree(target, {"story.html=old", "album/", "album/a.jpg=a@1000000002", finalsigma,
-                            finalsigma + "x=x", "gone"});
+  vxtest::MakeTree(source, {"Story.html=story@1000000001", "Album/", "Album/a.jpg=a@1000000003", "deep/", "deep/f=f"});
+  vxtest::MakeTree(target, {"story.html=old", "album/", "album/a.jpg=a@1000000002", "gone"});
+  std::map<std::string, std::string> copies = {
+      {"Story.html", "story.html"}, {"Album/a.jpg", "album/a.jpg"}, {"deep/f", "deep/f"}};
+  // A time before 1980 where the stick stores it as 1980 (a stick that
+  // wraps it round, or shows it unchanged until remounted, keeps none).
+  long long earliest = std::numeric_limits<long long>::min();
+  long long latest = std::numeric_limits<long long>::max();
+  vxTreeReader::Current().TimeRange(target, earliest, latest);
+  if (earliest != std::numeric_limits<long long>::min()) {
+    vxtest::MakeTree(source, {"early=early@100000000"});
+    copies["early"] = "early";
+  }
+  // Greek names where the stick takes them (FAT through fusefat does not).
+  std::error_code greek;
+  fs::create_directory(target + "/" + finalsigma, greek);
+  if (!greek) {
+    vxtest::MakeTree(source, {sigma, sigma + "x=x"});
+    vxtest::MakeTree(target, {finalsigma + "x=x"});
+    copies[sigma + "x"] = finalsigma + "x";
+  }
   const auto first = Mirror(source, target);
   EXPECT_EQ(first.count("Deleting"), 1u);
   EXPECT_EQ(first.at("Deleting"), std::vector<std::string>{"gone"});
   // Every copy is byte-equal, under the stick's own spelling.
-  const std::map<std::string, std::string> copies = {{"Story.html", "story.html"},
-                                                     {"Album/a.jpg", "album/a.jpg"},
-                                                     {sigma + "x", finalsigma + "x"},
-                                                     {"early", "early"},
-                                                     {"deep/f", "deep/f"}};
   for (const auto& copy : copies)
     EXPECT_EQ(Bytes(target + "/" + copy.second), Bytes(source + "/" + copy.first)) << copy.first;
   const auto second = Mirror(source, target);

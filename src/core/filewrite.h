@@ -2,7 +2,13 @@
 // Writing a file through its descriptor, for the safe file writer and the
 // directory mirror: both build a file beside its place and rename it over.
 #include <cstddef>
+#include <string>
 
+// A new, unused, hidden file in the folder of `path`, open for writing,
+// with the mode a new file gets (0666 less the umask): its descriptor,
+// with its path in `temp`; -1 with errno set. The one place temporary
+// names are made, so that a crash's leftover is always recognisable.
+int vxMakeTempBeside(const std::string& path, std::string& temp);
 // Writes every byte to fd; false with errno set.
 bool vxWriteAll(int fd, const char* data, size_t size);
 // Flushes fd to the disk and closes it: a file renamed over another is

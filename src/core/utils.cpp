@@ -8,7 +8,6 @@
 #include <wx/uri.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
@@ -72,6 +71,8 @@ bool FoldLatin(unsigned c, wchar_t& folded) {
 wchar_t FoldNonAscii(wchar_t c) {
   wchar_t folded;
   if (FoldLatin(static_cast<unsigned>(c), folded)) return folded;
+  // Final sigma is sigma, as FAT and exFAT sticks match names.
+  if (c == 0x3A3 || c == 0x3C2) return 0x3C3;
   static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
   const wint_t w = static_cast<wint_t>(c);
   return static_cast<wchar_t>(loc != locale_t(0) ? towlower_l(w, loc) : towlower(w));
@@ -337,14 +338,8 @@ bool vxWriteFileSafely(const wxString& path, const std::string& bytes, wxString*
   struct stat old;
   const bool existed = ::stat(target.c_str(), &old) == 0;
 
-  static std::atomic<unsigned> counter{0};
   std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+  const int fd = vxMakeTempBeside(target, temp);
   if (fd < 0) {
     if (error) *error = SysError("Cannot create a temporary file for", path, errno);
     return false;

@@ -20,7 +20,8 @@ wxString& Dtrim(wxString& text);
 int vxCI_CompareString(const wxString& a, const wxString& b);
 // Lower case by fixed rules, never the user's locale (under LANG=C or a
 // Turkish locale letters would fold differently): Latin-1 and Latin
-// Extended-A by the program's own table, the rest by C.UTF-8's.
+// Extended-A by the program's own table, final sigma with sigma (as FAT
+// and exFAT match names), the rest by C.UTF-8's.
 wchar_t FoldNonAscii(wchar_t c);
 inline wchar_t FoldChar(wchar_t c) {
   if (static_cast<unsigned>(c) < 0x80)
@@ -118,14 +119,14 @@ class vxSafeTextFile : public wxTextFile {
   bool m_unencodable = false;  // a flushed line UTF-8 cannot hold
 };
 
-// Writes bytes to a temporary file next to path (same permissions as the
-// old file), flushes it to disk and renames it over path. False on any
-// failure, with the reason in *error when given; the old file survives.
+// Writes bytes to a temporary file next to path (vxMakeTempBeside, with
+// the old file's permissions), flushes it to disk and renames it over
+// path. False on any failure, with the reason in *error when given; the
+// old file survives.
 bool vxWriteFileSafely(const wxString& path, const std::string& bytes,
                        wxString* error = nullptr);
-// The longest file name (in bytes) the file system takes, and the most
-// bytes vxWriteFileSafely adds to a name for its temporary file (".tmp",
-// a process id and a counter of up to ten digits each, a '-').
+// The longest file name (in bytes) the file system takes, and the bytes
+// a name built from site data keeps free below it.
 constexpr size_t vxMaxFileNameBytes = 255;
 constexpr size_t vxSafeWriteSuffixBytes = 25;
 // Copies a file that exists but failed to load to path + ".bak" (replacing

@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <random>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -73,12 +72,6 @@ char32_t FoldCase(char32_t c) {
   return c < 0x110000 ? static_cast<char32_t>(FoldChar(static_cast<wchar_t>(c))) : c;
 }
 
-std::u32string Folded(const std::string& s) {
-  std::u32string folded;
-  for (size_t i = 0; i < s.size();) folded += FoldCase(NextChar(s, i));
-  return folded;
-}
-
 // A name's bytes for showing: what is no UTF-8 shows as "\xNN".
 wxString Shown(const std::string& s) {
   wxString shown;
@@ -115,34 +108,19 @@ wxDateTime ModTime(const struct stat& st) {
 // Gives `path` (a link stays unfollowed) the access and modification
 // times of st. Both: a FUSE exFAT stick told to leave the access time
 // alone stamps the present as the modification time.
-bool CopyModTime(const std::string& path, const struct stat& st) {
+bool CopyAccessAndModTimes(const std::string& path, const struct stat& st) {
   struct timespec times[2];
   times[0] = st.st_atim;
   times[1] = st.st_mtim;
   return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-std::string TempPattern(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-         ".vxmirror-XXXXXX";
-}
-
-// A new, unused file beside `path` for building its replacement.
-bool MakeTempBeside(const std::string& path, std::string& temp, int& fd) {
-  std::string pattern = TempPattern(path);
-  fd = ::mkstemp(pattern.data());
-  if (fd < 0) return false;
-  temp = pattern;
-  return true;
-}
-
 // A new, empty directory beside `path` (mode 0777 less the umask).
 bool MakeTempDirBeside(const std::string& path, std::string& temp) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name;
-    int fd = -1;
-    if (!MakeTempBeside(path, name, fd)) return false;
+    const int fd = vxMakeTempBeside(path, name);
+    if (fd < 0) return false;
     ::close(fd);
     ::unlink(name.c_str());
     if (::mkdir(name.c_str(), 0777) == 0) {
@@ -155,23 +133,16 @@ bool MakeTempDirBeside(const std::string& path, std::string& temp) {
   return false;
 }
 
-// A new, closed file of a random lower-case name in a directory, removed
-// with the object.
+// A new, closed, temporary file in a directory, removed with the object.
 class ProbeFile {
  public:
   explicit ProbeFile(const std::string& dir) : dir_(dir) {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device seed;
-    std::mt19937 pick(seed());
-    std::uniform_int_distribution<size_t> letter(0, sizeof letters - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      name_ = ".vxprobe-";
-      for (int i = 0; i < 12; ++i) name_ += letters[letter(pick)];
-      const int fd = ::open(Path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-      made_ = fd >= 0;
-      if (made_) ::close(fd);
-      if (made_ || errno != EEXIST) break;
-    }
+    std::string path;
+    const int fd = vxMakeTempBeside(Join(dir, "probe"), path);
+    made_ = fd >= 0;
+    if (!made_) return;
+    ::close(fd);
+    name_ = path.substr(path.rfind('/') + 1);
   }
   ~ProbeFile() {
     if (made_) ::unlink(Path().c_str());
@@ -187,6 +158,17 @@ class ProbeFile {
     for (char& c : upper)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return upper;
+  }
+  // Sets both times of the file to `seconds` and reads its modification
+  // time back (nanoseconds); false when either cannot be done.
+  bool SetAndReadTime(const vxTreeReader& reader, long long seconds, long long& kept) const {
+    struct stat st;
+    st.st_mtim.tv_sec = static_cast<time_t>(seconds);
+    st.st_mtim.tv_nsec = 0;
+    st.st_atim = st.st_mtim;
+    if (!CopyAccessAndModTimes(Path(), st) || reader.LookAt(Path(), st) != 0) return false;
+    kept = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return true;
   }
 
  private:
@@ -266,7 +248,7 @@ long vxTreeReader::TimeStep(const std::string& dir) const {
   st.st_mtim.tv_nsec = 987654321;
   st.st_atim = st.st_mtim;
   const struct timespec set_at = st.st_mtim;
-  if (!CopyModTime(probe.Path(), st) || LookAt(probe.Path(), st) != 0) return kCoarsestTimeStep;
+  if (!CopyAccessAndModTimes(probe.Path(), st) || LookAt(probe.Path(), st) != 0) return kCoarsestTimeStep;
   const long long second = 1000000000;
   const long long set = set_at.tv_sec * second + set_at.tv_nsec;
   const long long kept = static_cast<long long>(st.st_mtim.tv_sec) * second + st.st_mtim.tv_nsec;
@@ -278,6 +260,47 @@ long vxTreeReader::TimeStep(const std::string& dir) const {
     if (kept % nanos == 0 && off < nanos) return step;
   }
   return off < 1000000 ? 1 : kCoarsestTimeStep;
+}
+
+void vxTreeReader::TimeRange(const std::string& dir, long long& earliest, long long& latest) const {
+  const ProbeFile probe(dir);
+  if (!probe.Made()) return;
+  // A bound is where two times beyond it are both stored: 1970 and 1971,
+  // 2170 and 2200. A file system that wraps such times round instead
+  // (FAT through fusefat) stores them apart and gives no bound.
+  const auto bound = [&](long long outer, long long inner, long long& found) {
+    long long first = 0;
+    long long second = 0;
+    if (probe.SetAndReadTime(*this, outer, first) && probe.SetAndReadTime(*this, inner, second) &&
+        first == second && first != inner * 1000000000LL)
+      found = first / 1000000;
+  };
+  bound(2, 31536000, earliest);
+  bound(7258118400LL, 6311433600LL, latest);
+}
+
+bool vxTreeReader::RestampsOnRename(const std::string& dir) const {
+  const ProbeFile probe(dir);
+  const ProbeFile renamed(dir);
+  const long long set = 1000000000LL;  // whole, even seconds every step keeps
+  long long kept = 0;
+  if (!probe.Made() || !renamed.Made() || !probe.SetAndReadTime(*this, set, kept) ||
+      Rename(probe.Path(), renamed.Path()) != 0)
+    return true;
+  // The file now has the second probe's name and goes with it. A FUSE
+  // mount shows the times it held before the rename until they lapse;
+  // setting the access time alone fetches them anew.
+  struct timespec touch[2] = {{static_cast<time_t>(set), 0}, {0, UTIME_OMIT}};
+  ::utimensat(AT_FDCWD, renamed.Path().c_str(), touch, AT_SYMLINK_NOFOLLOW);
+  struct stat st;
+  if (LookAt(renamed.Path(), st) != 0) return true;
+  kept = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  const long long off = kept > set * 1000000000LL ? kept - set * 1000000000LL : set * 1000000000LL - kept;
+  return off >= kCoarsestTimeStep * 1000000LL;
+}
+
+int vxTreeReader::Rename(const std::string& from, const std::string& to) const {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 const vxTreeReader& vxTreeReader::Current() { return *reader_in_use.load(); }
@@ -297,6 +320,7 @@ std::unique_ptr<vxFileInfo> vxFileInfo::MakeNewCopy(const std::string& root, boo
   if (!isdir) {
     copy->islink = islink;
     copy->modtime = modtime;
+    copy->size = size;
     if (withSource && !root.empty()) copy->sourcefile = Join(root, name);
   }
   return copy;
@@ -334,9 +358,12 @@ class TreeWalk {
       const bool isdir = S_ISDIR(st.st_mode);
       const std::string name = relative + entryname + (isdir ? "/" : "");
       auto entry = std::make_unique<vxFileInfo>(isdir, name);
-      if (!isdir) {
+      if (isdir) {
+        entry->device = st.st_dev;
+      } else {
         entry->islink = S_ISLNK(st.st_mode);
         entry->modtime = ModTime(st);
+        entry->size = st.st_size;
       }
       found_.push_back(std::move(entry));
       if (isdir && !Walk(path, name)) return false;
@@ -442,7 +469,73 @@ vxMirrorClaim::~vxMirrorClaim() {
   claims.erase(this);
 }
 
+// ---- vxTargetVolume ----
+
+vxTargetVolume vxTargetVolume::Probe(const std::string& dir, dev_t device) {
+  const vxTreeReader& reader = Reader();
+  vxTargetVolume volume;
+  volume.path = dir;
+  volume.device = device;
+  volume.ignorescase = reader.IgnoresCase(dir);
+  volume.timestep = reader.TimeStep(dir);
+  reader.TimeRange(dir, volume.earliest, volume.latest);
+  volume.restamps = reader.RestampsOnRename(dir);
+  return volume;
+}
+
 // ---- vxDirectoryUpdater ----
+
+namespace {
+
+// The folder an entry sits in: "" or a name ending in '/'.
+std::string FolderOf(const std::string& name) {
+  const size_t slash = Bare(name).rfind('/');
+  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+// The entry's own name, a directory's with its '/'.
+std::string OwnName(const std::string& name) { return name.substr(FolderOf(name).size()); }
+
+// Case folded or not: the separator sorts below every other character, so
+// a directory comes right before its contents and a file "a" right before
+// a directory "a/" of the same name.
+int ComparePathsFolding(const std::string& a, const std::string& b, bool fold) {
+  size_t ia = 0;
+  size_t ib = 0;
+  while (ia < a.size() && ib < b.size()) {
+    char32_t ca = NextChar(a, ia);
+    char32_t cb = NextChar(b, ib);
+    if (ca == cb) continue;
+    if (fold) {
+      ca = FoldCase(ca);
+      cb = FoldCase(cb);
+      if (ca == cb) continue;
+    }
+    if (ca == '/') return -1;
+    if (cb == '/') return 1;
+    return ca < cb ? -1 : 1;
+  }
+  if (ia == a.size()) return ib == b.size() ? 0 : -1;
+  return 1;
+}
+
+void IndexFolders(const vxFileInfoList& list, std::unordered_map<std::string, std::vector<const vxFileInfo*>>& folders) {
+  folders.clear();
+  for (const auto& entry : list) folders[FolderOf(entry->name)].push_back(entry.get());
+}
+
+// `entry` planned under the target name `name`.
+std::unique_ptr<vxFileInfo> Planned(const vxFileInfo& entry, const std::string& name, vxe_UpdateAction action) {
+  auto planned = entry.MakeNewCopy(std::string(), false);
+  planned->name = name;
+  planned->relpath = Shown(name);
+  planned->action = action;
+  planned->volume = entry.volume;
+  planned->innervolume = entry.innervolume;
+  return planned;
+}
+
+}  // namespace
 
 vxDirectoryUpdater::vxDirectoryUpdater(bool caseSensitive) : casesensitive(caseSensitive) {}
 
@@ -458,9 +551,30 @@ bool vxDirectoryUpdater::LoadSource(const wxString& root, const std::function<bo
 
 bool vxDirectoryUpdater::LoadTarget(const wxString& root, const std::function<bool()>& stopped) {
   ClearList(true);
+  volumes_.clear();
   if (!LoadList(root, targetlist, stopped)) return false;
-  targetignorescase_ = Reader().IgnoresCase(Bare(Native(root)));
-  targettimestep_ = Reader().TimeStep(Bare(Native(root)));
+  const std::string top = Bare(Native(root));
+  struct stat st;
+  if (const int err = Reader().LookAt(Join(top, "."), st)) {
+    lasterror = Reason("Cannot look at", top, err);
+    ClearList(true);
+    return false;
+  }
+  volumes_.push_back(vxTargetVolume::Probe(top, st.st_dev));
+  // A folder on another device than the one it sits in (a stick mounted
+  // inside the target) answers the probes for itself. The list is sorted,
+  // so each folder comes before its contents.
+  std::unordered_map<std::string, unsigned> inner{{std::string(), 0u}};
+  for (const auto& entry : targetlist) {
+    entry->volume = inner[FolderOf(entry->name)];
+    entry->innervolume = entry->volume;
+    if (!entry->isdir) continue;
+    if (entry->device != volumes_[entry->volume].device) {
+      volumes_.push_back(vxTargetVolume::Probe(Join(top, Bare(entry->name)), entry->device));
+      entry->innervolume = static_cast<unsigned>(volumes_.size() - 1);
+    }
+    inner[entry->name] = entry->innervolume;
+  }
   targetloaded = true;
   targetroot = root;
   return true;
@@ -478,101 +592,160 @@ bool vxDirectoryUpdater::LoadList(const wxString& root, vxFileInfoList& list,
 }
 
 int vxDirectoryUpdater::ComparePaths(const std::string& a, const std::string& b) const {
-  size_t ia = 0;
-  size_t ib = 0;
-  while (ia < a.size() && ib < b.size()) {
-    char32_t ca = NextChar(a, ia);
-    char32_t cb = NextChar(b, ib);
-    if (ca == cb) continue;
-    if (!casesensitive) {
-      ca = FoldCase(ca);
-      cb = FoldCase(cb);
-      if (ca == cb) continue;
-    }
-    if (ca == '/') return -1;
-    if (cb == '/') return 1;
-    return ca < cb ? -1 : 1;
-  }
-  if (ia == a.size()) return ib == b.size() ? 0 : -1;
-  return 1;
+  return ComparePathsFolding(a, b, !casesensitive);
 }
 
-int vxDirectoryUpdater::CompareItems() const {
-  wxASSERT(sindex < sourcelist.size() && tindex < targetlist.size());
-  return ComparePaths(sourcelist[sindex]->name, targetlist[tindex]->name);
+int vxDirectoryUpdater::CompareNames(const std::string& a, const std::string& b, unsigned volume) const {
+  return ComparePathsFolding(a, b, !casesensitive || volumes_[volume].ignorescase);
 }
 
-bool vxDirectoryUpdater::TargetIsOtherKind() const {
-  if (sindex >= sourcelist.size() || tindex >= targetlist.size()) return false;
-  const vxFileInfo& source = *sourcelist[sindex];
-  const vxFileInfo& target = *targetlist[tindex];
-  if (source.isdir == target.isdir) return false;
-  return ComparePaths(Bare(source.name), Bare(target.name)) == 0;
+bool vxDirectoryUpdater::SameFile(const vxFileInfo& source, const vxFileInfo& target) const {
+  if (source.islink != target.islink || source.size != target.size) return false;
+  const vxTargetVolume& volume = volumes_[target.volume];
+  // A time the target cannot store is stored as the nearest one it can.
+  const long long wanted =
+      std::min(std::max(source.modtime.GetValue().GetValue(), volume.earliest), volume.latest);
+  const long long kept = target.modtime.GetValue().GetValue();
+  return (wanted > kept ? wanted - kept : kept - wanted) < volume.timestep;
 }
 
 bool vxDirectoryUpdater::CompareSourceAndTarget() {
   if (!sourceloaded || !targetloaded) return false;
-  sourcebyfolded_.clear();
-  if (targetignorescase_)
-    for (const auto& entry : sourcelist) sourcebyfolded_.emplace(Folded(entry->name), entry.get());
-  const std::string from = Native(sourceroot);
+  refusals_.clear();
+  IndexFolders(sourcelist, sourcefolders_);
+  IndexFolders(targetlist, targetfolders_);
   vxFileInfoList plan;
   plan.reserve(sourcelist.size() + targetlist.size());
-  tindex = 0;
-  for (sindex = 0; sindex < sourcelist.size(); ++sindex) {
-    const vxFileInfo& source = *sourcelist[sindex];
-    SettingUpDelete(plan);
-    // The target has a file where the source has a directory, or the
-    // reverse: the copy replaces it once it is complete. A file sorts
-    // right before the directory of its name.
-    const bool replaces = TargetIsOtherKind();
-    if (replaces && source.isdir)
-      PlanTargetEntry(plan, false, "replaced by the directory " + source.relpath);
-    if (tindex >= targetlist.size() || CompareItems() < 0) {
-      plan.push_back(source.MakeNewCopy(from, true));
-      plan.back()->replaces = replaces;
-      if (replaces && !source.isdir) PlanTargetEntry(plan, false, "replaced by the file " + source.relpath);
-      continue;
-    }
-    const vxFileInfo& target = *targetlist[tindex++];
-    const bool same = source.isdir || (source.islink == target.islink &&
-                                       (source.modtime - target.modtime).GetValue().Abs() < targettimestep_);
-    plan.push_back(source.MakeNewCopy(from, !same));
-    plan.back()->action = same ? vxua_SKIP : vxua_UPDATE;
-  }
-  SettingUpDelete(plan);
-  sourcebyfolded_.clear();
+  const std::string top;
+  PlanFolder(&top, &top, top, 0, plan);
+  sourcefolders_.clear();
+  targetfolders_.clear();
   ClearList(true);
   targetlist = std::move(plan);
   targetloaded = true;
   return true;
 }
 
-void vxDirectoryUpdater::SettingUpDelete(vxFileInfoList& plan) {
-  while (tindex < targetlist.size() &&
-         (sindex >= sourcelist.size() || (CompareItems() > 0 && !TargetIsOtherKind()))) {
-    const auto kept = sourcebyfolded_.find(Folded(targetlist[tindex]->name));
-    if (kept == sourcebyfolded_.end())
-      PlanTargetEntry(plan, true, wxString());
+void vxDirectoryUpdater::PlanFolder(const std::string* from, const std::string* onto, const std::string& name,
+                                    unsigned volume, vxFileInfoList& plan) {
+  // Both folders' entries, in the order of the target folder's names.
+  const auto entries = [this, volume](const Folders& folders, const std::string* folder) {
+    std::vector<const vxFileInfo*> found;
+    if (!folder) return found;
+    const auto it = folders.find(*folder);
+    if (it != folders.end()) found = it->second;
+    std::stable_sort(found.begin(), found.end(), [this, volume](const vxFileInfo* a, const vxFileInfo* b) {
+      return CompareNames(OwnName(a->name), OwnName(b->name), volume) < 0;
+    });
+    return found;
+  };
+  const std::vector<const vxFileInfo*> sources = entries(sourcefolders_, from);
+  const std::vector<const vxFileInfo*> targets = entries(targetfolders_, onto);
+  const auto nameOf = [](const vxFileInfo* entry) { return Bare(OwnName(entry->name)); };
+  const std::string sourceroot_bytes = Native(sourceroot);
+  size_t s = 0;
+  size_t t = 0;
+  while (s < sources.size() || t < targets.size()) {
+    // Every entry of the next name, whether file or directory: names that
+    // are one name on the target come together.
+    std::string next;
+    if (t == targets.size() ||
+        (s < sources.size() && CompareNames(nameOf(sources[s]), nameOf(targets[t]), volume) <= 0))
+      next = nameOf(sources[s]);
     else
-      PlanTargetEntry(plan, false,
-                      "not deleted: the target ignores letter case, so this is " + kept->second->relpath);
+      next = nameOf(targets[t]);
+    const size_t sfirst = s;
+    const size_t tfirst = t;
+    while (s < sources.size() && CompareNames(nameOf(sources[s]), next, volume) == 0) ++s;
+    while (t < targets.size() && CompareNames(nameOf(targets[t]), next, volume) == 0) ++t;
+
+    if (s - sfirst > 1) {
+      // Copied, one would overwrite the other on every run.
+      wxString refusal;
+      for (size_t i = sfirst; i < s; ++i)
+        refusal += (i == sfirst ? "'" : i + 1 == s ? " and '" : ", '") + sources[i]->relpath + "'";
+      refusal += s - sfirst == 2 ? " are one name on the target: neither is copied"
+                                 : " are one name on the target: none of them is copied";
+      refusals_.push_back(refusal);
+      for (size_t i = sfirst; i < s; ++i) {
+        plan.push_back(Planned(*sources[i], name + OwnName(sources[i]->name), vxua_SKIP));
+        plan.back()->volume = plan.back()->innervolume = volume;
+        plan.back()->note = "not copied: " + refusal;
+      }
+      for (size_t i = tfirst; i < t; ++i) PlanTargetEntry(*targets[i], false, wxString(), plan);
+      continue;
+    }
+    if (s == sfirst) {
+      for (size_t i = tfirst; i < t; ++i) PlanTargetEntry(*targets[i], true, wxString(), plan);
+      continue;
+    }
+    const vxFileInfo& source = *sources[sfirst];
+    // The target's entry of the same kind, its own spelling first.
+    const vxFileInfo* pair = nullptr;
+    const vxFileInfo* other = nullptr;
+    for (size_t i = tfirst; i < t; ++i) {
+      const vxFileInfo* target = targets[i];
+      if (target->isdir != source.isdir) {
+        if (!other) other = target;
+      } else if (!pair || OwnName(target->name) == OwnName(source.name)) {
+        pair = target;
+      }
+    }
+    if (pair) {
+      for (size_t i = tfirst; i < t; ++i)
+        if (targets[i] != pair) PlanTargetEntry(*targets[i], true, wxString(), plan);
+      if (source.isdir) {
+        // A folder spelled otherwise on a target that ignores case is the
+        // same folder: copied into, never over.
+        plan.push_back(Planned(*pair, pair->name, vxua_SKIP));
+        PlanFolder(&source.name, &pair->name, pair->name, pair->innervolume, plan);
+      } else if (SameFile(source, *pair)) {
+        plan.push_back(Planned(*pair, pair->name, vxua_SKIP));
+      } else {
+        plan.push_back(Planned(source, pair->name, vxua_UPDATE));
+        plan.back()->volume = plan.back()->innervolume = pair->volume;
+        plan.back()->sourcefile = Join(sourceroot_bytes, source.name);
+      }
+      continue;
+    }
+    for (size_t i = tfirst; i < t; ++i)
+      if (targets[i] != other) PlanTargetEntry(*targets[i], true, wxString(), plan);
+    // The target has a file where the source has a directory, or the
+    // reverse: the copy takes its place once it is complete, under the
+    // target's spelling.
+    const std::string at = other ? name + Bare(OwnName(other->name)) + (source.isdir ? "/" : "") : name + OwnName(source.name);
+    if (other && source.isdir) PlanTargetEntry(*other, false, "replaced by the directory " + source.relpath, plan);
+    PlanCopy(source, at, volume, other != nullptr, plan);
+    if (other && !source.isdir) PlanTargetEntry(*other, false, "replaced by the file " + source.relpath, plan);
   }
 }
 
-void vxDirectoryUpdater::PlanTargetEntry(vxFileInfoList& plan, bool remove, const wxString& note) {
-  const vxFileInfo& target = *targetlist[tindex++];
-  plan.push_back(target.MakeNewCopy(std::string(), false));
-  plan.back()->action = remove ? vxua_DELETE : vxua_SKIP;
-  plan.back()->note = note;
-  // A directory kept under a name that ignores case stays with its
-  // contents planned one by one.
-  if (!target.isdir || (!remove && sourcebyfolded_.count(Folded(target.name)) > 0)) return;
-  // Removed with the directory.
-  while (tindex < targetlist.size() && targetlist[tindex]->name.compare(0, target.name.size(), target.name) == 0) {
-    plan.push_back(targetlist[tindex++]->MakeNewCopy(std::string(), false));
-    plan.back()->action = vxua_SKIP;
+void vxDirectoryUpdater::PlanCopy(const vxFileInfo& source, const std::string& name, unsigned volume, bool replaces,
+                                  vxFileInfoList& plan) {
+  plan.push_back(Planned(source, name, vxua_COPYOVER));
+  vxFileInfo& copy = *plan.back();
+  copy.volume = copy.innervolume = volume;
+  copy.replaces = replaces;
+  if (!source.isdir) {
+    copy.sourcefile = Join(Native(sourceroot), source.name);
+    return;
   }
+  PlanFolder(&source.name, nullptr, name, volume, plan);
+}
+
+void vxDirectoryUpdater::PlanTargetEntry(const vxFileInfo& target, bool remove, const wxString& note,
+                                         vxFileInfoList& plan) {
+  plan.push_back(Planned(target, target.name, remove ? vxua_DELETE : vxua_SKIP));
+  plan.back()->note = note;
+  if (!target.isdir) return;
+  // Removed with the directory, or kept with it.
+  const auto it = targetfolders_.find(target.name);
+  if (it == targetfolders_.end()) return;
+  std::vector<const vxFileInfo*> inside = it->second;
+  std::stable_sort(inside.begin(), inside.end(), [this, &target](const vxFileInfo* a, const vxFileInfo* b) {
+    return CompareNames(OwnName(a->name), OwnName(b->name), target.innervolume) < 0;
+  });
+  for (const vxFileInfo* entry : inside) PlanTargetEntry(*entry, false, wxString(), plan);
 }
 
 bool vxDirectoryUpdater::NextTarget() {
@@ -615,10 +788,27 @@ std::string vxDirectoryUpdater::TargetPathOf(const vxFileInfo& entry) const {
   return Bare(Join(Bare(Native(targetroot)), entry.name));
 }
 
+bool vxDirectoryUpdater::TargetUnchanged() {
+  if (volumes_.empty()) return true;
+  const vxFileInfo* entry = Current();
+  // A stick pulled out leaves its bare mount point on the computer's own
+  // disk: nothing may be written there or counted as deleted.
+  for (const unsigned volume : {0u, entry ? entry->volume : 0u}) {
+    const vxTargetVolume& on = volumes_[volume];
+    struct stat st;
+    if (Reader().LookAt(Join(on.path, "."), st) != 0 || !S_ISDIR(st.st_mode) || st.st_dev != on.device) {
+      lasterror = "The target folder is no longer the one the run started on";
+      return false;
+    }
+  }
+  return true;
+}
+
 bool vxDirectoryUpdater::DoCurrentTargetAction() {
   lasterror.clear();
   const vxFileInfo* entry = Current();
   if (!entry) return false;
+  if (!TargetUnchanged()) return false;
   if (entry->action == vxua_NOTCHECKED || entry->action == vxua_SKIP) return true;
   const std::string path = TargetPathOf(*entry);
   if (!entry->isdir) {
@@ -669,8 +859,8 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
   // The copy is built beside the target and renamed over it, so a link in
   // the target's place is replaced, never written through.
   std::string temp;
-  int out = -1;
-  if (!MakeTempBeside(to, temp, out)) {
+  int out = vxMakeTempBeside(to, temp);
+  if (out < 0) {
     lasterror = Reason("Cannot write into the directory of", to, errno);
     return false;
   }
@@ -694,7 +884,7 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     out = -1;
     ::unlink(temp.c_str());
     if (::symlink(link.c_str(), temp.c_str()) != 0) return fail("Cannot make the link", to, errno);
-    CopyModTime(temp, st);
+    CopyAccessAndModTimes(temp, st);
   } else {
     const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (in < 0) return fail("Cannot read", from, errno);
@@ -736,14 +926,20 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     if (!flushed) return fail("Cannot write", to, errno);
     // Only once the data is on the disk, so no late write stamps its own
     // time over it.
-    if (!CopyModTime(temp, st)) return fail("Cannot set the mode or time of", to, errno);
+    if (!CopyAccessAndModTimes(temp, st)) return fail("Cannot set the mode or time of", to, errno);
   }
   // The directory of this name goes only now that its replacement is whole.
   if (entry.replaces) {
     wxString why;
     if (!DeleteTree(to, &why)) return failwith(why);
   }
-  if (::rename(temp.c_str(), to.c_str()) != 0) return fail("Cannot replace", to, errno);
+  if (const int err = Reader().Rename(temp, to)) return fail("Cannot replace", to, err);
+  // A target that stamps the present on a renamed file (FAT through FUSE)
+  // gets the times again in the copy's place.
+  if (volumes_[entry.volume].restamps && !CopyAccessAndModTimes(to, st)) {
+    lasterror = Reason("Cannot set the mode or time of", to, errno);
+    return false;
+  }
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -46,6 +47,14 @@ class vxFileInfo {
   wxString relpath;
   vxe_UpdateAction action = vxua_NOTCHECKED;
   wxDateTime modtime;      // files and links only
+  off_t size = 0;          // files and links only
+  // Directories: the device they are on.
+  dev_t device = 0;
+  // Target entries and the plan: the device of the target (an index of
+  // the updater's volumes) the entry's folder is on, and for a directory
+  // the one its contents are on.
+  unsigned volume = 0;
+  unsigned innervolume = 0;
   std::string sourcefile;  // planned copies: the source's full path (bytes)
   // A copy whose target holds the other kind (file or directory) under
   // this name: the copy is built beside it and only then takes its place.
@@ -67,9 +76,12 @@ class vxTreeReader {
   virtual int ReadNames(const std::string& dir, std::vector<std::string>& names) const;
   // read(2) from the open source file at `path`, for a copy.
   virtual ssize_t ReadSome(int fd, const std::string& path, char* buffer, size_t size) const;
+  // rename(2) of a finished copy (or a probe) into its place: 0 or the
+  // error number.
+  virtual int Rename(const std::string& from, const std::string& to) const;
 
-  // The probes below work with a temporary file of a random lower-case
-  // name in the directory, looked at through LookAt and ReadNames.
+  // The probes below work with temporary files in the directory
+  // (vxMakeTempBeside), looked at through LookAt, ReadNames and Rename.
   // Whether the directory treats names that differ only in letter case as
   // one name: the file is found under its upper-case spelling and not
   // listed twice. Inode numbers tell nothing (FAT through FUSE gives each
@@ -81,6 +93,14 @@ class vxTreeReader {
   // read back. A directory that cannot take the probe counts as the
   // coarsest, 2000.
   long TimeStep(const std::string& dir) const;
+  // The earliest and latest modification times (milliseconds) the
+  // directory stores, where it stores an earlier or later time as that
+  // one (exFAT: 1980 to 2107). A bound that is not found stays as given.
+  void TimeRange(const std::string& dir, long long& earliest, long long& latest) const;
+  // Whether a file renamed in the directory gets the present as its
+  // modification time (FAT through FUSE). A directory that cannot take
+  // the probe counts as restamping.
+  bool RestampsOnRename(const std::string& dir) const;
 
   // The reader in use; Use(nullptr) puts the file system's own back.
   static const vxTreeReader& Current();
@@ -104,6 +124,19 @@ bool DeleteDirectoryTree(const wxString& dir, wxString* error = nullptr);
 bool RootsOverlap(const wxString& source, const wxString& target);
 // Whether the directory can be listed and its entries looked at.
 bool CanEnterDirectory(const wxString& dir);
+
+// What the probes found on one device of the target.
+struct vxTargetVolume {
+  std::string path;  // its topmost folder
+  dev_t device = 0;
+  bool ignorescase = false;
+  long timestep = 1;  // milliseconds
+  long long earliest = std::numeric_limits<long long>::min();
+  long long latest = std::numeric_limits<long long>::max();
+  bool restamps = false;
+  // Probes `dir`, the topmost folder of a device, through the reader.
+  static vxTargetVolume Probe(const std::string& dir, dev_t device);
+};
 
 // The roots of the mirror runs under way in this program: one run's claim
 // keeps every other run out of both its trees until it is released.
@@ -132,7 +165,8 @@ class vxDirectoryUpdater {
   // False, with LastError() set (empty when stopped), when the tree cannot
   // be listed completely.
   bool LoadSource(const wxString& root, const std::function<bool()>& stopped = {});
-  // Also finds out whether the target ignores letter case.
+  // Also probes the target on each of its devices (letter case, time step
+  // and range, times on rename) and remembers the root's device.
   bool LoadTarget(const wxString& root, const std::function<bool()>& stopped = {});
   bool CompareSourceAndTarget();
   unsigned TargetCount() const { return static_cast<unsigned>(targetlist.size()); }
@@ -144,8 +178,15 @@ class vxDirectoryUpdater {
   wxString CurrentTargetNote() const;
   bool CurrentTargetOkay() const;
   // Carries out the entry at the cursor; false with LastError() set when
-  // the file system refused.
+  // the file system refused or the target is no longer the one listed.
   bool DoCurrentTargetAction();
+  // Whether the target root, and the device the entry at the cursor is
+  // on, are still the ones listed; false with LastError() set.
+  bool TargetUnchanged();
+  // Source entries left out because they are one name on the target,
+  // one message per name; empty when none.
+  const std::vector<wxString>& Refusals() const { return refusals_; }
+  const std::vector<vxTargetVolume>& Volumes() const { return volumes_; }
   const wxString& LastError() const { return lasterror; }
   void ClearList(bool target);
 
@@ -159,19 +200,29 @@ class vxDirectoryUpdater {
   // directory comes right before its contents and a file "a" right before
   // a directory "a/" of the same name.
   int ComparePaths(const std::string& a, const std::string& b) const;
-  int CompareItems() const;
-  // Whether the target entry at tindex is the source entry at sindex in
-  // the other kind (file or directory).
-  bool TargetIsOtherKind() const;
-  void SettingUpDelete(vxFileInfoList& plan);
-  // Plans the target entry at tindex: "Deleting", or "Skipping" with the
-  // note when it is not to be deleted; a directory that goes takes
-  // everything inside it along ("Skipping").
-  void PlanTargetEntry(vxFileInfoList& plan, bool remove, const wxString& note);
+  // Names in a folder of the target `volume`: folded where it ignores case.
+  int CompareNames(const std::string& a, const std::string& b, unsigned volume) const;
+  bool SameFile(const vxFileInfo& source, const vxFileInfo& target) const;
+  // Plans one folder: the source folder named `from` (null: none) onto
+  // the target folder named `onto` (null: none), its entries named below
+  // `name` on the target `volume`.
+  void PlanFolder(const std::string* from, const std::string* onto, const std::string& name, unsigned volume,
+                  vxFileInfoList& plan);
+  // `replaces`: the target holds the other kind (file or directory) there.
+  void PlanCopy(const vxFileInfo& source, const std::string& name, unsigned volume, bool replaces,
+                vxFileInfoList& plan);
+  // A target entry that stays ("Skipping", with the note) or goes
+  // ("Deleting"); a directory that goes takes everything inside it along.
+  void PlanTargetEntry(const vxFileInfo& target, bool remove, const wxString& note, vxFileInfoList& plan);
   const vxFileInfo* Current() const;
   std::string TargetPathOf(const vxFileInfo& entry) const;
   bool MakeDirectory(const vxFileInfo& entry, const std::string& path);
   bool CopyEntry(const vxFileInfo& entry, const std::string& to);
+
+  // The entries of each folder of a listing, by the folder's name.
+  typedef std::unordered_map<std::string, std::vector<const vxFileInfo*>> Folders;
+  Folders sourcefolders_;
+  Folders targetfolders_;
 
   bool sourceloaded = false;
   wxString sourceroot;
@@ -180,16 +231,10 @@ class vxDirectoryUpdater {
   wxString targetroot;
   vxFileInfoList targetlist;
   int tcursor = -1;
-  unsigned tindex = 0;
-  unsigned sindex = 0;
+  // False: names are compared without case on every target.
   bool casesensitive;
-  // The target treats names that differ in letter case as one (a FAT
-  // stick): no entry that is a source entry under such a name is deleted.
-  bool targetignorescase_ = false;
-  // The step of the target's file times, in milliseconds: times closer
-  // than that are the same.
-  long targettimestep_ = 1;
-  // On such a target: the source's paths by their case-folded form.
-  std::unordered_map<std::u32string, const vxFileInfo*> sourcebyfolded_;
+  // Every device of the target, the root's first.
+  std::vector<vxTargetVolume> volumes_;
+  std::vector<wxString> refusals_;
   wxString lasterror;
 };

@@ -26,13 +26,11 @@ bool vxDirUpdate_Thread::ClaimDirectories() {
 
 wxThread::ExitCode vxDirUpdate_Thread::Entry() {
   running = true;
+  outcome_ = Outcome::done;
   const bool ready = Startup();
   Sleep(1000);
-  if (ready && DoUpdateActions()) {
-    claim_.reset();
-    SendEnd();
-  }
-  claim_.reset();
+  if (ready) DoUpdateActions();
+  PostEnd();
   running = false;
   return nullptr;
 }
@@ -43,12 +41,30 @@ void vxDirUpdate_Thread::SendDone(vxDown::ResultAction action) {
   Post(event);
 }
 
-void vxDirUpdate_Thread::SendFailure(const wxString& path, const wxString& reason) {
+bool vxDirUpdate_Thread::Fail(const wxString& path, const wxString& reason) {
+  outcome_ = Outcome::failed;
+  failedpath_ = path;
+  failure_ = reason;
+  return false;
+}
+
+void vxDirUpdate_Thread::PostEnd() {
   claim_.reset();
-  vxThreadEvent event = MakeEvent(vx_DOWNL_PEND_EVENT);
-  event.SetResAction(vxDown::vxra_FAILED);
-  event.SetStrings(path, " " + reason);
-  Post(event);
+  switch (outcome_) {
+    case Outcome::done:
+      SendEnd();
+      break;
+    case Outcome::halted:
+      SendHalt();
+      break;
+    case Outcome::failed: {
+      vxThreadEvent event = MakeEvent(vx_DOWNL_PEND_EVENT);
+      event.SetResAction(vxDown::vxra_FAILED);
+      if (!failure_.empty()) event.SetStrings(failedpath_, " " + failure_);
+      Post(event);
+      break;
+    }
+  }
 }
 
 bool vxDirUpdate_Thread::Startup() {
@@ -76,21 +92,14 @@ bool vxDirUpdate_Thread::Startup() {
 
 bool vxDirUpdate_Thread::PreparationFailed(const wxString& what) {
   if (halted_) return false;
-  if (updater->LastError().empty()) {
-    claim_.reset();
-    SendDone(vxDown::vxra_FAILED);
-  } else {
-    SendFailure(what, updater->LastError());
-  }
-  return false;
+  return Fail(updater->LastError().empty() ? wxString() : what, updater->LastError());
 }
 
 bool vxDirUpdate_Thread::Halted() {
   if (halted_) return true;
   if (!pauser || !pauser->PauseHaltCheck()) return false;
   halted_ = true;
-  claim_.reset();
-  SendHalt();
+  outcome_ = Outcome::halted;
   return true;
 }
 
@@ -102,17 +111,20 @@ bool vxDirUpdate_Thread::DoUpdateActions() {
     if (Halted() || !updater->NextTarget()) return false;
     const wxString path = updater->CurrentTargetPath();
     SendLabels(path, updater->GetCurrentTargetAction());
-    // A note (why an entry is kept) shows as the item's name.
+    // A note (why an entry is planned as it is) shows as the item's name.
     SendNewItem(static_cast<int>(i), static_cast<int>(count), updater->CurrentTargetNote());
-    if (!updater->CurrentTargetOkay()) {
-      SendFailure(path, "The source file cannot be read.");
-      return false;
-    }
-    if (!updater->DoCurrentTargetAction()) {
-      SendFailure(path, updater->LastError());
-      return false;
-    }
+    if (!updater->CurrentTargetOkay()) return Fail(path, "The source file cannot be read.");
+    if (!updater->DoCurrentTargetAction()) return Fail(path, updater->LastError());
     SendDone(vxDown::vxra_DONE);
+  }
+  // Done only when the stick still holds what was written.
+  if (!updater->TargetUnchanged()) return Fail(targetdir, updater->LastError());
+  // Names the target cannot tell apart: the target does not hold what the
+  // source holds.
+  if (!updater->Refusals().empty()) {
+    wxString all;
+    for (const wxString& refusal : updater->Refusals()) all += (all.empty() ? "" : "; ") + refusal;
+    return Fail(targetdir, all);
   }
   return true;
 }

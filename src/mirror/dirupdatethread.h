@@ -4,7 +4,9 @@
 // target. Stop and Pause take effect between entries of the listings and
 // of the plan; a tree that cannot be listed completely, or the first entry
 // the file system refuses, ends the run as failed, naming the entry and the
-// reason.
+// reason. So does a target that is no longer the one listed, and source
+// names the target cannot tell apart: done means the target holds the
+// source.
 #include <wx/event.h>
 #include <wx/string.h>
 
@@ -35,14 +37,20 @@ class vxDirUpdate_Thread : public vxCoreThread {
   void SendDone(vxDown::ResultAction action) override;
 
  private:
+  // How a run ends.
+  enum class Outcome { done, failed, halted };
   bool Startup();
   bool DoUpdateActions();
-  // True, with the halt reported, when the user stopped the run.
+  // True when the user stopped the run.
   bool Halted();
   // The preparation item failed with the updater's reason (none after a
   // stop); false.
   bool PreparationFailed(const wxString& what);
-  void SendFailure(const wxString& path, const wxString& reason);
+  // The run fails at `path` for `reason` (both empty: no reason known);
+  // false.
+  bool Fail(const wxString& path, const wxString& reason);
+  // The one place a run's end is posted, its claim released first.
+  void PostEnd();
 
   std::atomic<bool> running{false};
   wxString sourcedir;
@@ -51,4 +59,7 @@ class vxDirUpdate_Thread : public vxCoreThread {
   std::unique_ptr<vxDirectoryUpdater> updater;
   std::unique_ptr<vxMirrorClaim> claim_;
   bool halted_ = false;
+  Outcome outcome_ = Outcome::done;
+  wxString failedpath_;
+  wxString failure_;
 };

@@ -152,7 +152,12 @@ int ScopedTreeReader::LookAt(const std::string& path, struct stat& st) const {
     if (Below(path, dir)) return EACCES;
   int err = vxTreeReader::LookAt(path, st);
   const size_t slash = path.rfind('/');
-  if (err == ENOENT && ignorescase_ && slash != std::string::npos) {
+  const auto ignoring = [&] {
+    for (const std::string& dir : ignoringdirs_)
+      if (Below(path, dir)) return true;
+    return ignorescase_;
+  };
+  if (err == ENOENT && slash != std::string::npos && ignoring()) {
     const std::string dir = path.substr(0, slash);
     const wxString wanted = FoldCase(wxString::FromUTF8(path.substr(slash + 1)));
     std::vector<std::string> names;
@@ -170,6 +175,25 @@ int ScopedTreeReader::LookAt(const std::string& path, struct stat& st) const {
     const long long kept = nanos - nanos % step;
     st.st_mtim.tv_sec = static_cast<time_t>(kept / 1000000000LL);
     st.st_mtim.tv_nsec = static_cast<long>(kept % 1000000000LL);
+  }
+  if (err == 0 && !clampeddir_.empty() && Below(path, clampeddir_)) {
+    if (st.st_mtim.tv_sec < earliest_) st.st_mtim = {static_cast<time_t>(earliest_), 0};
+    if (st.st_mtim.tv_sec > latest_) st.st_mtim = {static_cast<time_t>(latest_), 0};
+  }
+  size_t deepest = 0;
+  for (const auto& device : devices_)
+    if (err == 0 && (path == device.first || Below(path, device.first)) && device.first.size() >= deepest) {
+      deepest = device.first.size();
+      st.st_dev = device.second;
+    }
+  return err;
+}
+
+int ScopedTreeReader::Rename(const std::string& from, const std::string& to) const {
+  const int err = vxTreeReader::Rename(from, to);
+  if (err == 0 && !restampdir_.empty() && Below(to, restampdir_)) {
+    struct timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+    utimensat(AT_FDCWD, to.c_str(), now, AT_SYMLINK_NOFOLLOW);
   }
   return err;
 }

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mirror/dirupdater.h"
@@ -60,6 +61,22 @@ class ScopedTreeReader : public vxTreeReader {
   // under the one it was made with, each spelling with an inode number of
   // its own (FAT through FUSE); with false, as the file system answers.
   void IgnoreCase(bool ignores) { ignorescase_ = ignores; }
+  // The same only for the entries below `dir`.
+  void IgnoreCaseBelow(const std::string& dir) { ignoringdirs_.push_back(dir); }
+  // `dir` and everything below it are on the device `device` (a stick
+  // mounted there); the deepest folder given for a path holds, and of one
+  // folder given twice the later.
+  void OnDevice(const std::string& dir, dev_t device) { devices_.emplace_back(dir, device); }
+  // Modification times below `dir` are read back clamped to the seconds
+  // from `earliest` to `latest` (exFAT: 1980 to 2107).
+  void KeepTimesBetween(const std::string& dir, long long earliest, long long latest) {
+    clampeddir_ = dir;
+    earliest_ = earliest;
+    latest_ = latest;
+  }
+  // A file renamed below `dir` gets the present as its times (FAT
+  // through FUSE).
+  void RestampOnRename(const std::string& dir) { restampdir_ = dir; }
   // Modification times of the entries below `dir` are read back cut to
   // whole steps of `ms` (0: as they are).
   void KeepTimesIn(const std::string& dir, long ms) {
@@ -73,11 +90,18 @@ class ScopedTreeReader : public vxTreeReader {
   int LookAt(const std::string& path, struct stat& st) const override;
   int ReadNames(const std::string& dir, std::vector<std::string>& names) const override;
   ssize_t ReadSome(int fd, const std::string& path, char* buffer, size_t size) const override;
+  int Rename(const std::string& from, const std::string& to) const override;
 
  private:
   std::vector<std::string> unenterable_;
   std::vector<std::string> unreadable_;
   bool ignorescase_ = false;
+  std::vector<std::string> ignoringdirs_;
+  std::vector<std::pair<std::string, dev_t>> devices_;
+  std::string clampeddir_;
+  long long earliest_ = 0;
+  long long latest_ = 0;
+  std::string restampdir_;
   std::string steppeddir_;
   long timestep_ = 0;
   std::string growing_;

@@ -43,6 +43,9 @@ TEST(TextUtils, LatinLettersFoldByFixedRules) {
   setlocale(LC_ALL, "C");
   for (const auto& c : cases) EXPECT_EQ(int(FoldChar(c.upper)), int(c.lower)) << std::hex << int(c.upper);
   EXPECT_EQ(FoldCase(L"\u0141\u00D3D\u0179"), wxString(L"\u0142\u00F3d\u017A"));
+  // Final sigma folds with sigma, as a FAT or exFAT stick matches names.
+  EXPECT_EQ(FoldCase(L"\u03A1\u039F\u0394\u039F\u03A3"), FoldCase(L"\u03C1\u03BF\u03B4\u03BF\u03C2"));
+  EXPECT_EQ(int(FoldChar(L'\u03C2')), int(L'\u03C3'));
   setlocale(LC_ALL, was.c_str());
   const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
   if (utf8 == locale_t(0)) return;

@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -139,10 +143,10 @@ TEST_F(MirrorTest, PlanTable) {
        {"readme"},
        {{"Readme", "Copying Over"}, {"readme", "Deleting"}},
        true},
-      {"case differences ignored: one entry",
+      {"case differences ignored: one entry, under the target's spelling",
        {"Readme"},
        {"readme"},
-       {{"Readme", "Skipping"}},
+       {{"readme", "Skipping"}},
        false},
       {"an empty source deletes the target",
        {},
@@ -400,43 +404,64 @@ TEST_F(MirrorTest, AReplacementLandsBeforeWhatItReplacesGoes) {
 }
 
 // On a target that ignores letter case (a FAT stick) "story.html" is the
-// copy of "Story.html": deleting it would delete the copy.
-TEST_F(MirrorTest, OnATargetThatIgnoresCaseNoEntryOfASourceNameIsDeleted) {
+// copy of "Story.html" and "album/" the folder "Album/": they pair, and
+// deleting either would delete the copy. Two source names that are one
+// name there are both refused.
+TEST_F(MirrorTest, OnATargetThatIgnoresCaseNamesPairAsTheTargetMatchesThem) {
   typedef std::vector<std::tuple<std::string, std::string, std::string>> Lines;
-  const std::string kept = "not deleted: the target ignores letter case, so this is ";
+  const std::string twins = "not copied: 'TWIN.txt' and 'twin.txt' are one name on the target: neither is copied";
+  const std::string sigma = "\xce\xa1\xce\x9f\xce\x94\xce\x9f\xce\xa3/";  // ΡΟΔΟΣ/
+  const std::string finalsigma = "\xcf\x81\xce\xbf\xce\xb4\xce\xbf\xcf\x82/";  // ροδος/ with ς
   const struct {
     const char* name;
     bool ignorescase;
     std::vector<std::string> source;
     std::vector<std::string> target;
     Lines plan;
+    std::vector<std::string> refusals;
   } cases[] = {
-      {"a file written in another case before",
+      {"a file spelled otherwise is the same file",
        true,
-       {"Story.html"},
+       {"Story.html", "new@5"},
        {"story.html"},
-       {{"Story.html", "Copying Over", ""}, {"story.html", "Skipping", kept + "Story.html"}}},
-      {"a file written in another case after",
+       {{"new", "Copying Over", ""}, {"story.html", "Skipping", ""}},
+       {}},
+      {"a changed file spelled otherwise is updated in its place",
        true,
+       {"Story.html=longer text"},
        {"story.html"},
-       {"Story.html"},
-       {{"Story.html", "Skipping", kept + "story.html"}, {"story.html", "Copying Over", ""}}},
-      {"a directory: what the source holds stays, the rest goes",
+       {{"story.html", "Updating", ""}},
+       {}},
+      {"a folder spelled otherwise is copied into, never over",
        true,
-       {"Album/", "Album/a"},
+       {"Album/", "Album/a", "Album/b"},
        {"album/", "album/a", "album/old", "gone/", "gone/x"},
-       {{"Album/", "Copying Over", ""},
-        {"Album/a", "Copying Over", ""},
-        {"album/", "Skipping", kept + "Album/"},
-        {"album/a", "Skipping", kept + "Album/a"},
+       {{"album/", "Skipping", ""},
+        {"album/a", "Skipping", ""},
+        {"album/b", "Copying Over", ""},
         {"album/old", "Deleting", ""},
         {"gone/", "Deleting", ""},
-        {"gone/x", "Skipping", ""}}},
+        {"gone/x", "Skipping", ""}},
+       {}},
+      {"final sigma is sigma",
+       true,
+       {sigma, sigma + "x"},
+       {finalsigma, finalsigma + "x"},
+       {{finalsigma, "Skipping", ""}, {finalsigma + "x", "Skipping", ""}},
+       {}},
+      {"two source names that are one name: neither overwrites the other",
+       true,
+       {"TWIN.txt=upper", "twin.txt=lower", "z"},
+       {"twin.txt=old"},
+       {{"TWIN.txt", "Skipping", twins}, {"twin.txt", "Skipping", twins}, {"twin.txt", "Skipping", ""},
+        {"z", "Copying Over", ""}},
+       {twins.substr(std::string("not copied: ").size())}},
       {"a target that minds case: a copy and a deletion",
        false,
        {"Story.html"},
        {"story.html"},
-       {{"Story.html", "Copying Over", ""}, {"story.html", "Deleting", ""}}},
+       {{"Story.html", "Copying Over", ""}, {"story.html", "Deleting", ""}},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -452,6 +477,19 @@ TEST_F(MirrorTest, OnATargetThatIgnoresCaseNoEntryOfASourceNameIsDeleted) {
                         updater.GetCurrentTargetAction().utf8_string(),
                         updater.CurrentTargetNote().utf8_string());
     EXPECT_EQ(plan, c.plan);
+    std::vector<std::string> refusals;
+    for (const wxString& refusal : updater.Refusals()) refusals.push_back(refusal.utf8_string());
+    EXPECT_EQ(refusals, c.refusals);
+    const auto before = DescribeTree(target);
+    EXPECT_EQ(Steps(updater), (std::pair<std::string, std::string>()));
+    if (!c.refusals.empty()) {
+      // The stick's file stays as it was; the rest is mirrored.
+      EXPECT_EQ(DescribeTree(target), (std::vector<std::string>{"twin.txt =old @1000000000.0", "z =z @1000000000.0"}));
+      continue;
+    }
+    vxDirectoryUpdater second;
+    ASSERT_TRUE(Plan(second));
+    for (const auto& row : PlanOf(second)) EXPECT_EQ(row.second, "Skipping") << row.first;
   }
 }
 
@@ -491,11 +529,44 @@ TEST_F(MirrorTest, TheProbesSeeAFuseFatTargetAsItIs) {
   // A folder that cannot take the probes: the safe answers.
   EXPECT_TRUE(vxTreeReader::Current().IgnoresCase(target + "/missing"));
   EXPECT_EQ(vxTreeReader::Current().TimeStep(target + "/missing"), 2000);
+  EXPECT_TRUE(vxTreeReader::Current().RestampsOnRename(target + "/missing"));
+}
+
+// Times a target cannot store and times it stamps on a rename are found
+// by probes that leave nothing behind.
+TEST_F(MirrorTest, TheTimeProbesFindTheRangeAndTheRestampOnRename) {
+  MakeTree(target, {"a"});
+  const long long none_before = std::numeric_limits<long long>::min();
+  const long long none_after = std::numeric_limits<long long>::max();
+  const struct {
+    const char* name;
+    bool clamps;
+    bool restamps;
+    long long earliest;
+    long long latest;
+  } cases[] = {
+      {"exFAT through FUSE", true, false, 315532800000LL, 4354819198000LL},
+      {"FAT through FUSE", true, true, 315532800000LL, 4354819198000LL},
+      {"this machine's file system", false, false, none_before, none_after},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vxtest::ScopedTreeReader reader;
+    if (c.clamps) reader.KeepTimesBetween(target, 315532800, 4354819198);
+    if (c.restamps) reader.RestampOnRename(target);
+    long long earliest = none_before;
+    long long latest = none_after;
+    vxTreeReader::Current().TimeRange(target, earliest, latest);
+    EXPECT_EQ(earliest, c.earliest);
+    EXPECT_EQ(latest, c.latest);
+    EXPECT_EQ(vxTreeReader::Current().RestampsOnRename(target), c.restamps);
+    EXPECT_EQ(DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0"}));
+  }
 }
 
 // The stick of the report: "story.html" and "album/" written before as
-// the copies of "Story.html" and "Album/"; then a second run over files
-// whose times the stick cut to 2 seconds copies nothing.
+// the copies of "Story.html" and "Album/" are those copies; then a second
+// run over files whose times the stick cut to 2 seconds copies nothing.
 TEST_F(MirrorTest, AFuseFatStickKeepsItsCopiesAndASecondRunCopiesNothing) {
   MakeTree(source, {"Story.html@1000000001", "Album/", "Album/a.txt@1000000003", "new.html@1000000005"});
   MakeTree(target, {"story.html@1000000000", "album/", "album/a.txt@1000000002", "gone.html"});
@@ -504,12 +575,7 @@ TEST_F(MirrorTest, AFuseFatStickKeepsItsCopiesAndASecondRunCopiesNothing) {
   reader.KeepTimesIn(target, 2000);
   vxDirectoryUpdater updater;
   ASSERT_TRUE(Plan(updater));
-  for (const auto& row : PlanOf(updater))
-    EXPECT_TRUE(row.first == "gone.html" || row.second != "Deleting") << row.first;
-  EXPECT_EQ(PlanOf(updater), (::Plan{{"Album/", "Copying Over"},
-                                      {"Album/a.txt", "Copying Over"},
-                                      {"Story.html", "Copying Over"},
-                                      {"album/", "Skipping"},
+  EXPECT_EQ(PlanOf(updater), (::Plan{{"album/", "Skipping"},
                                       {"album/a.txt", "Skipping"},
                                       {"gone.html", "Deleting"},
                                       {"new.html", "Copying Over"},
@@ -524,12 +590,12 @@ TEST_F(MirrorTest, AFuseFatStickKeepsItsCopiesAndASecondRunCopiesNothing) {
   ASSERT_TRUE(Plan(second));
   EXPECT_EQ(PlanOf(second), (::Plan{{"Album/", "Skipping"},
                                      {"Album/a.txt", "Skipping"},
-                                     {"Story.html", "Skipping"},
-                                     {"b", "Skipping"}}));
+                                     {"b", "Skipping"},
+                                     {"Story.html", "Skipping"}}));
 }
 
-// Times closer than the target's step are one time; further apart they
-// differ either way.
+// Files of one size with times closer than the target's step are the
+// same file; times further apart differ either way, and so do sizes.
 TEST_F(MirrorTest, TimesAreComparedAtTheTargetsStep) {
   const struct {
     long step;
@@ -543,6 +609,9 @@ TEST_F(MirrorTest, TimesAreComparedAtTheTargetsStep) {
       {1000, "f@1000000001", "f@1000000000", "Updating"},
       {0, "f@1000000001", "f@1000000000", "Updating"},
       {0, "f@1000000000", "f@1000000000", "Skipping"},
+      // A size that differs is a change, whatever the time.
+      {2000, "f=longer@1000000001", "f=short@1000000000", "Updating"},
+      {0, "f=longer@1000000000", "f=short@1000000000", "Updating"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.source) + " over " + c.target);
@@ -556,33 +625,30 @@ TEST_F(MirrorTest, TimesAreComparedAtTheTargetsStep) {
 }
 
 // Whatever the user's locale, letters fold by the rules the filters use:
-// under C a stick that folds É/é must not lose the fresh copy of É.html.
+// under C a stick that folds É/é pairs É.html with the stick's é.html.
 TEST_F(MirrorTest, LettersFoldByFixedRulesUnderAnyLocale) {
-  const std::string kept = "not deleted: the target ignores letter case, so this is ";
   const std::string upper = "\xc3\x89.html";                // É.html
   const std::string lower = "\xc3\xa9.html";                // é.html
   const std::string dir = "\xc5\x81\xc3\xb3" "d\xc5\xba/";  // Łódź/
   const std::string lowdir = "\xc5\x82\xc3\xb3" "d\xc5\xba/";
-  Remake({upper, dir, dir + "x"}, {lower, lowdir, lowdir + "x"});
+  Remake({upper + "=e", dir, dir + "x=x"}, {lower + "=e", lowdir, lowdir + "x=x"});
+  const ::Plan paired = {{lower, "Skipping"}, {lowdir, "Skipping"}, {lowdir + "x", "Skipping"}};
   const std::string was = setlocale(LC_ALL, nullptr);
   setlocale(LC_ALL, "C");
+  ::Plan onstick;
   {
     vxtest::ScopedTreeReader reader;
     reader.IgnoreCase(true);
     vxDirectoryUpdater updater;
-    ASSERT_TRUE(Plan(updater));
-    for (const auto& entry : updater.TargetList())
-      if (entry->action == vxua_DELETE) ADD_FAILURE() << entry->name << " deleted";
-    ASSERT_EQ(updater.TargetCount(), 6u);
-    EXPECT_EQ(updater.TargetList()[1]->note.utf8_string(), kept + upper);
-    EXPECT_EQ(updater.TargetList()[4]->note.utf8_string(), kept + dir);
+    if (Plan(updater)) onstick = PlanOf(updater);
   }
   // Names compared without case: one entry each.
   vxDirectoryUpdater insensitive(false);
   const bool planned = Plan(insensitive);
   setlocale(LC_ALL, was.c_str());
+  EXPECT_EQ(onstick, paired);
   ASSERT_TRUE(planned);
-  EXPECT_EQ(PlanOf(insensitive), (::Plan{{upper, "Skipping"}, {dir, "Skipping"}, {dir + "x", "Skipping"}}));
+  EXPECT_EQ(PlanOf(insensitive), paired);
 }
 
 // A download still being written while it is copied: the copy is thrown
@@ -618,8 +684,166 @@ TEST_F(MirrorTest, CopiesAreFlushedBeforeTheyAreRenamedIntoPlace) {
   EXPECT_EQ(Run(updater), (std::pair<std::string, std::string>()));
   std::vector<std::string> dirs;
   for (const std::string& path : watch.Paths())
-    if (path.find("/.vxmirror-") != std::string::npos) dirs.push_back(path.substr(0, path.rfind('/')));
+    if (path.find("/.vxtmp-") != std::string::npos) dirs.push_back(path.substr(0, path.rfind('/')));
   EXPECT_EQ(dirs, (std::vector<std::string>{target + "/d", target})) << ::testing::PrintToString(watch.Paths());
+}
+
+// The sticks of the report, each through the tree reader: after a run
+// every copy is byte-equal to its source, every file the stick held is
+// there still or was replaced by its source, and a second run over the
+// unchanged source plans nothing.
+TEST_F(MirrorTest, EachStickEndsLikeItsSourceAndASecondRunPlansNothing) {
+  const std::string sigma = "\xce\xa1\xce\x9f\xce\x94\xce\x9f\xce\xa3/";      // ΡΟΔΟΣ/
+  const std::string finalsigma = "\xcf\x81\xce\xbf\xce\xb4\xce\xbf\xcf\x82/";  // ροδος/
+  const struct {
+    const char* name;
+    std::function<void(vxtest::ScopedTreeReader&, const std::string& target)> stick;
+    std::vector<std::string> source;
+    std::vector<std::string> target;
+    // Source path -> the stick's path of its copy.
+    std::map<std::string, std::string> copies;
+  } cases[] = {
+      {"a change inside the time step",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) { r.KeepTimesIn(t, 2000); },
+       {"f=rewritten, longer@1000000001", "g@1000000001"},
+       {"f=first@1000000000", "g@1000000000"},
+       {{"f", "f"}, {"g", "g"}}},
+      {"a stick that stamps the present on a rename",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) {
+         r.IgnoreCase(true);
+         r.KeepTimesIn(t, 2000);
+         r.RestampOnRename(t);
+       },
+       {"a@1000000000", "d/", "d/b=new@1200000000"},
+       {"d/", "d/b=old@1100000000"},
+       {{"a", "a"}, {"d/b", "d/b"}}},
+      {"times outside what exFAT stores",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) {
+         r.IgnoreCase(true);
+         r.KeepTimesBetween(t, 315532800, 4354819198);
+       },
+       {"early@100000000", "late@5000000000", "fine@1000000000"},
+       {},
+       {{"early", "early"}, {"late", "late"}, {"fine", "fine"}}},
+      {"final sigma on an exFAT stick",
+       [](vxtest::ScopedTreeReader& r, const std::string&) { r.IgnoreCase(true); },
+       {sigma, sigma + "x=x", sigma + "new"},
+       {finalsigma, finalsigma + "x=x"},
+       {{sigma + "x", finalsigma + "x"}, {sigma + "new", finalsigma + "new"}}},
+      {"a folder spelled otherwise",
+       [](vxtest::ScopedTreeReader& r, const std::string&) { r.IgnoreCase(true); },
+       {"Album/", "Album/a=a", "Album/b=b@1100000000"},
+       {"album/", "album/a=a", "album/b=old"},
+       {{"Album/a", "album/a"}, {"Album/b", "album/b"}}},
+      {"an exFAT stick mounted inside a target that minds case",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) {
+         r.OnDevice(t + "/stick", 4711);
+         r.IgnoreCaseBelow(t + "/stick");
+         r.KeepTimesIn(t + "/stick", 2000);
+       },
+       {"Story.html", "stick/", "stick/Story.html=s@1000000001", "stick/Album/", "stick/Album/a=a"},
+       {"story.html", "stick/", "stick/story.html=s@1000000000", "stick/album/", "stick/album/a=a"},
+       {{"Story.html", "Story.html"}, {"stick/Story.html", "stick/story.html"}, {"stick/Album/a", "stick/album/a"}}},
+  };
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Remake(c.source, c.target);
+    std::map<std::string, std::string> held;
+    for (const auto& entry : fs::recursive_directory_iterator(target))
+      if (entry.is_regular_file()) held[entry.path().string()] = bytes(entry.path().string());
+    vxtest::ScopedTreeReader reader;
+    c.stick(reader, target);
+    vxDirectoryUpdater first;
+    ASSERT_TRUE(Plan(first));
+    EXPECT_EQ(Steps(first), (std::pair<std::string, std::string>()));
+    EXPECT_TRUE(first.TargetUnchanged());
+    EXPECT_TRUE(first.Refusals().empty());
+    for (const auto& copy : c.copies)
+      EXPECT_EQ(bytes(target + "/" + copy.second), bytes(source + "/" + copy.first)) << copy.first;
+    for (const auto& old : held) {
+      EXPECT_TRUE(fs::exists(old.first) || old.first == target + "/story.html") << old.first;
+      if (!fs::exists(old.first)) continue;
+      bool replaced = false;
+      for (const auto& copy : c.copies) replaced |= old.first == target + "/" + copy.second;
+      EXPECT_TRUE(replaced || bytes(old.first) == old.second) << old.first;
+    }
+    vxDirectoryUpdater second;
+    ASSERT_TRUE(Plan(second));
+    for (const auto& row : PlanOf(second)) EXPECT_EQ(row.second, "Skipping") << row.first;
+  }
+}
+
+// A stick mounted inside the target answers the probes for itself: its
+// names pair as it matches them, the target's own as the target does.
+TEST_F(MirrorTest, AFolderOnAnotherDeviceIsProbedOnItsOwn) {
+  MakeTree(source, {"Story.html", "stick/", "stick/Story.html@1000000001", "stick/Album/", "stick/Album/a"});
+  MakeTree(target, {"story.html", "stick/", "stick/story.html@1000000000", "stick/album/", "stick/album/a"});
+  vxtest::ScopedTreeReader reader;
+  reader.OnDevice(target + "/stick", 4711);
+  reader.IgnoreCaseBelow(target + "/stick");
+  reader.KeepTimesIn(target + "/stick", 2000);
+  vxDirectoryUpdater updater;
+  ASSERT_TRUE(Plan(updater));
+  EXPECT_EQ(PlanOf(updater), (::Plan{{"Story.html", "Copying Over"},
+                                      {"stick/", "Skipping"},
+                                      {"stick/album/", "Skipping"},
+                                      {"stick/album/a", "Skipping"},
+                                      {"stick/story.html", "Skipping"},
+                                      {"story.html", "Deleting"}}));
+  ASSERT_EQ(updater.Volumes().size(), 2u);
+  EXPECT_FALSE(updater.Volumes()[0].ignorescase);
+  EXPECT_EQ(updater.Volumes()[0].timestep, 1);
+  EXPECT_EQ(updater.Volumes()[1].path, target + "/stick");
+  EXPECT_EQ(updater.Volumes()[1].device, dev_t(4711));
+  EXPECT_TRUE(updater.Volumes()[1].ignorescase);
+  EXPECT_EQ(updater.Volumes()[1].timestep, 2000);
+}
+
+// A stick pulled out, or its folder gone, between two entries: nothing
+// more is written or deleted, and the run is not done.
+TEST_F(MirrorTest, ATargetThatIsNoLongerTheOneListedStopsTheRun) {
+  const std::string gone = "The target folder is no longer the one the run started on";
+  const struct {
+    const char* name;
+    std::function<void(vxtest::ScopedTreeReader&, const std::string& target)> pull;
+    std::string failed;  // the first entry refused
+  } cases[] = {
+      {"another device at the root", [](vxtest::ScopedTreeReader& r, const std::string& t) { r.OnDevice(t, 4242); },
+       "a"},
+      {"the root gone", [](vxtest::ScopedTreeReader&, const std::string& t) { fs::rename(t, t + "-gone"); }, "a"},
+      // The root's entries go on; the stick's are refused.
+      {"a stick inside the target pulled",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) { r.OnDevice(t + "/stick", 4243); }, "stick/gone"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(target + "-gone");
+    Remake({"a", "stick/", "stick/new"}, {"old", "stick/", "stick/gone"});
+    vxtest::ScopedTreeReader reader;
+    reader.OnDevice(target + "/stick", 4711);
+    vxDirectoryUpdater updater;
+    ASSERT_TRUE(Plan(updater));
+    const auto before = DescribeTree(target);
+    c.pull(reader, target);
+    updater.ResetTargetIndex();
+    std::string failed;
+    while (failed.empty() && updater.NextTarget())
+      if (!updater.DoCurrentTargetAction()) failed = updater.CurrentTargetPath().utf8_string();
+    EXPECT_EQ(failed, c.failed);
+    EXPECT_EQ(updater.LastError(), gone);
+    EXPECT_FALSE(updater.TargetUnchanged());
+    EXPECT_FALSE(fs::exists(target + "/stick/new"));
+    if (fs::exists(target + "-gone"))
+      EXPECT_FALSE(fs::exists(target));
+    else if (c.failed == "a")
+      EXPECT_EQ(DescribeTree(target), before);
+    else
+      EXPECT_TRUE(fs::exists(target + "/stick/gone"));
+  }
 }
 
 TEST_F(MirrorTest, SourceFileNamesAreNotExpanded) {

@@ -176,21 +176,56 @@ TEST_F(MirrorThreadTest, AStopDuringTheListingEndsTheRunHalted) {
   EXPECT_EQ(vxtest::DescribeTree(target), before);
 }
 
-// On a target that ignores letter case an entry kept for that reason says
-// so in its line.
-TEST_F(MirrorThreadTest, WhyAnEntryIsKeptShowsAsItsItemName) {
-  vxtest::MakeTree(source, {"Story.html"});
-  vxtest::MakeTree(target, {"story.html"});
+// Two source names that are one name on the target: each says why it is
+// not copied in its line, and the run is not done.
+TEST_F(MirrorThreadTest, NamesTheTargetCannotTellApartFailTheRunNamingBoth) {
+  vxtest::MakeTree(source, {"TWIN.txt=upper", "twin.txt=lower", "z"});
   vxtest::ScopedTreeReader reader;
   reader.IgnoreCase(true);
-  // This target minds case, so the kept file stays beside the copy.
   RunMirror(source, nullptr, false);
+  const wxString refusal = "'TWIN.txt' and 'twin.txt' are one name on the target: neither is copied";
   const auto items = Of(vx_DOWNL_PSTART_EVENT);
-  ASSERT_EQ(items.size(), 5u);
-  EXPECT_EQ(items[3]->GetString1(), "");
-  EXPECT_EQ(items[4]->GetString1(),
-            "not deleted: the target ignores letter case, so this is Story.html");
-  EXPECT_EQ(Of(vx_DOWNL_END_EVENT).size(), 1u);
+  ASSERT_EQ(items.size(), 6u);
+  EXPECT_EQ(items[3]->GetString1(), "not copied: " + refusal);
+  EXPECT_EQ(items[4]->GetString1(), "not copied: " + refusal);
+  EXPECT_EQ(items[5]->GetString1(), "");
+  EXPECT_TRUE(Of(vx_DOWNL_END_EVENT).empty());
+  EXPECT_EQ(Outcomes(), (std::vector<vxDown::ResultAction>{vxDown::vxra_DONE, vxDown::vxra_DONE, vxDown::vxra_DONE,
+                                                            vxDown::vxra_DONE, vxDown::vxra_DONE, vxDown::vxra_DONE,
+                                                            vxDown::vxra_FAILED}));
+  EXPECT_EQ(Of(vx_DOWNL_PEND_EVENT).back()->GetString2(), " " + refusal);
+  EXPECT_EQ(vxtest::DescribeTree(target), (std::vector<std::string>{"z =z @1000000000.0"}));
+}
+
+// The stick is pulled as the last copy lands: the run is not done.
+struct PullingReader : vxtest::ScopedTreeReader {
+  PullingReader(std::string root, std::string last) : top(std::move(root)), at(std::move(last)) {}
+  int Rename(const std::string& from, const std::string& to) const override {
+    const int err = ScopedTreeReader::Rename(from, to);
+    if (to == at) pulled = true;
+    return err;
+  }
+  int LookAt(const std::string& path, struct stat& st) const override {
+    const int err = ScopedTreeReader::LookAt(path, st);
+    if (err == 0 && pulled && path.compare(0, top.size(), top) == 0) st.st_dev += 1;
+    return err;
+  }
+  std::string top;
+  std::string at;
+  mutable std::atomic<bool> pulled{false};
+};
+
+TEST_F(MirrorThreadTest, ATargetPulledAtTheLastEntryIsNoDone) {
+  vxtest::MakeTree(source, {"a", "b"});
+  PullingReader reader(target, target + "/b");
+  RunMirror(source);
+  EXPECT_TRUE(Of(vx_DOWNL_END_EVENT).empty());
+  EXPECT_EQ(Outcomes(), (std::vector<vxDown::ResultAction>{vxDown::vxra_DONE, vxDown::vxra_DONE, vxDown::vxra_DONE,
+                                                            vxDown::vxra_DONE, vxDown::vxra_DONE,
+                                                            vxDown::vxra_FAILED}));
+  const vxThreadEvent* failure = Of(vx_DOWNL_PEND_EVENT).back();
+  EXPECT_EQ(failure->GetString1(), wxString::FromUTF8(target));
+  EXPECT_EQ(failure->GetString2(), " The target folder is no longer the one the run started on");
 }
 
 TEST_F(MirrorThreadTest, ARunKeepsItsTreesFromOtherRunsUntilItsEnd) {

@@ -61,6 +61,14 @@ const wxString kVSRWildcard = "Vorlix Saved Result Files (*.vsr)|*.vsr";
 VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
     : wxFrame(parent, id, "Vorlix", wxPoint(50, 50), wxSize(1000, 750), wxDEFAULT_FRAME_STYLE,
               "id") {
+#ifdef __WXGTK__
+  // Under a window manager wxGTK holds the first show back until the
+  // manager has told the frame's borders, and meanwhile realizes the window
+  // at 2 x 1 pixels: the menu bar and the notebook are laid out 1 pixel
+  // high, and GTK logs a critical and warnings. Shown at once, the frame is
+  // laid out at its own size; the manager then adds its borders around it.
+  m_deferShow = false;
+#endif
   menubar = new wxMenuBar();
   SetUpFileMenu(menubar);
   SetUpToolsMenu(menubar);

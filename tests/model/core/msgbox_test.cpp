@@ -74,7 +74,7 @@ TEST(MessageHook, MessagesReachTheBoxAsPrintableText) {
   } cases[] = {
       {wxString::FromUTF8("Plain text, ümlaut and 日本"), wxString::FromUTF8("Plain text, ümlaut and 日本")},
       {"two\nlines\n\nand a gap", "two\nlines\n\nand a gap"},
-      {wxString("a\0b FILE: x.vsr", 14), "a" + bad + "b FILE: x.vsr"},
+      {wxString("a\0b FILE: x.vsr", 15), "a" + bad + "b FILE: x.vsr"},
       {"tab\tcr\resc\x1b del\x7f", "tab" + bad + "cr" + bad + "esc" + bad + " del" + bad},
       {wxString::FromUTF8("c1\xc2\x85|\xc2\x9f|\xc2\xa0"), "c1" + bad + "|" + bad + "|" + wxString(wxUniChar(0xA0))},
   };

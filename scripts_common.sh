@@ -1,5 +1,5 @@
 # Shared by run.sh and test.sh: install what is missing, then build.
-VORLIX_PACKAGES="cmake g++ make libwxgtk3.2-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libglib2.0-dev libbenchmark-dev xvfb xauth ccache"
+VORLIX_PACKAGES="cmake g++ make libwxgtk3.2-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libglib2.0-dev libbenchmark-dev xvfb xauth openbox ccache"
 
 vorlix_install_missing() {
   local missing=""

@@ -173,7 +173,7 @@ bool Initialize() {
   // A file that is there but cannot be decoded is damaged, not missing.
   if (!reader.OpenFile()) {
     vxXLogMessage("ficm::Initialize", 1, reader.errortext);
-    if (!reader.Undecodable()) return false;
+    if (!reader.Damaged()) return false;
   } else if (data->GetFromFile(&reader)) {
     return true;
   }
@@ -184,13 +184,13 @@ bool Initialize() {
   // because the next Quit overwrites it.
   const wxString kept = vxKeepDamagedFile(filename);
   if (!kept.empty()) {
-    vxmsg::ShowFileError("Reading from file failed!",
+    vxmsg::ShowFileError(vxmsg::FileErrorTitle::ReadingFailed,
                          "The story marks file " + filename + " could not be read completely:\n" + error +
                              "\n\nIt has been kept as " + kept + ".",
                          wxICON_EXCLAMATION);
   } else {
     keep_damaged = true;
-    vxmsg::ShowFileError("Reading from file failed!",
+    vxmsg::ShowFileError(vxmsg::FileErrorTitle::ReadingFailed,
                          "The story marks file " + filename + " could not be read completely:\n" + error +
                              "\n\nIt could not be kept as " + filename + ".bak, so it will not be overwritten"
                              " when Vorlix quits; the marks set in this session will not be saved.",
@@ -209,7 +209,7 @@ bool StoreToFile() {
   const bool written =
       vxSaveTextFile(filename, [](wxTextFile* file) { return data->AddToFile(file); });
   if (!written) {
-    vxmsg::ShowFileError("File Error!", "The story marks could not be written to " + filename + ".");
+    vxmsg::ShowFileError(vxmsg::FileErrorTitle::FileError, "The story marks could not be written to " + filename + ".");
   }
   return written;
 }

@@ -102,7 +102,7 @@ bool ParseFirstLines(const wxTextFile& file) {
 }
 
 void ReportSaveFailure(const wxString& reason) {
-  vxmsg::ShowFileError("File Error!", "The settings could not be saved to " + gfilename + ". " + reason);
+  vxmsg::ShowFileError(vxmsg::FileErrorTitle::FileError, "The settings could not be saved to " + gfilename + ". " + reason);
 }
 
 }  // namespace

@@ -55,13 +55,38 @@ int Show(const wxString& text, const wxString& caption, long style) {
     std::lock_guard<std::mutex> lock(handler_mutex);
     handler = CurrentHandler();
   }
-  if (handler) return handler(text, caption, style);
-  wxLogMessage("%s: %s", caption, text);
+  const wxString shown = PrintableText(text);
+  if (handler) return handler(shown, caption, style);
+  wxLogMessage("%s: %s", caption, shown);
   return (style & wxYES_NO) ? wxYES : wxOK;
 }
 
-void ShowFileError(const wxString& caption, const wxString& error, long icon) {
-  Show(error, caption, wxOK | icon);
+wxString TitleText(FileErrorTitle title) {
+  switch (title) {
+    case FileErrorTitle::FileOpenFailed: return "File Open failed!";
+    case FileErrorTitle::ReadingFailed: return "Reading from file failed!";
+    case FileErrorTitle::FileError: return "File Error!";
+    case FileErrorTitle::FFNCategoryLoading: return "Error in loading FFN Category data!";
+    case FileErrorTitle::SkeletonsNotOpened: return "Skeletons File could not be opened!";
+    case FileErrorTitle::SkeletonsHadErrors: return "Skeletons File had errors!";
+  }
+  return "File Error!";
+}
+
+void ShowFileError(FileErrorTitle title, const wxString& error, long icon) {
+  Show(error, TitleText(title), wxOK | icon);
+}
+
+wxString PrintableText(const wxString& text) {
+  const wxUniChar replacement(0xFFFD);
+  wxString shown;
+  shown.reserve(text.length());
+  for (wxUniChar c : text) {
+    const wxUint32 code = c.GetValue();
+    const bool control = (code < 0x20 && code != '\n') || (code >= 0x7F && code < 0xA0);
+    shown += control ? replacement : c;
+  }
+  return shown;
 }
 
 TextHandler SetTextHandler(TextHandler handler) {

@@ -19,16 +19,33 @@ Handler SetHandler(Handler handler);
 
 // Shows a message through the installed handler. Without one (engine code
 // running with no user interface) the text goes to the wx log and the
-// answer is wxOK, or wxYES for a question. Main thread only: called from
-// another thread it asserts and answers as without a handler.
+// answer is wxOK, or wxYES for a question. The handler gets the text as
+// PrintableText makes it. Main thread only: called from another thread it
+// asserts and answers as without a handler.
 int Show(const wxString& text, const wxString& caption, long style = wxOK);
 
-// Tells that a file could not be opened, read or written: `caption` is
-// one of the fixed titles ("File Open failed!", "Reading from file failed!",
-// "File Error!", ...), `error` what the reader or writer found, shown as the
-// message (a window manager cuts a long title) with the icon and an OK
-// button; the box asks nothing.
-void ShowFileError(const wxString& caption, const wxString& error, long icon = wxICON_ERROR);
+// The fixed titles of the boxes that tell of a file that could not be
+// opened, read or written. A type of their own, so that a title and a
+// message cannot change places.
+enum class FileErrorTitle {
+  FileOpenFailed,      // "File Open failed!"
+  ReadingFailed,       // "Reading from file failed!"
+  FileError,           // "File Error!"
+  FFNCategoryLoading,  // "Error in loading FFN Category data!"
+  SkeletonsNotOpened,  // "Skeletons File could not be opened!"
+  SkeletonsHadErrors   // "Skeletons File had errors!"
+};
+wxString TitleText(FileErrorTitle title);
+
+// Tells that a file could not be opened, read or written: the fixed title,
+// and what the reader or writer found as the message (a window manager
+// cuts a long title), with the icon and an OK button; the box asks nothing.
+void ShowFileError(FileErrorTitle title, const wxString& error, long icon = wxICON_ERROR);
+
+// The text a box shows of a message: control characters (NULs included)
+// become U+FFFD, line breaks stay. A message may quote a damaged file, and
+// the window system would end the text at its first NUL.
+wxString PrintableText(const wxString& text);
 
 // Text-entry questions: gets message, caption, proposed answer and the
 // parent window, returns the answer or an empty text for Cancel.

@@ -584,12 +584,17 @@ bool vxFileReader::OpenFile() {
   CloseFile();
   m_index = -1;
   auto lines = std::make_unique<vxTextLines>();
-  if (!lines->Load(m_path) || !lines->Has(0)) {
-    m_undecodable = !lines->Error().empty();
-    errortext = m_undecodable ? lines->Error() + " FILE: " + m_path : "Could not open file!";
+  const bool loaded = lines->Load(m_path);
+  if (!loaded || !lines->Has(0)) {
+    m_damaged = !lines->Error().empty();
+    // The user is told which file, and that an empty one did open.
+    const wxString why = m_damaged ? lines->Error()
+                         : loaded  ? wxString("The file is empty!")
+                                   : wxString("Could not open file!");
+    errortext = why + " FILE: " + m_path;
     return false;
   }
-  m_undecodable = false;
+  m_damaged = false;
   m_lines = std::move(lines);
   m_cur = 0;
   return true;

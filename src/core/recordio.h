@@ -109,7 +109,8 @@ class vxLineParse : public wxObject {
 // Reads a record file line by line. After a successful read the split
 // fields are in lineparse; after a failure errortext holds
 // "message IN context, LINE: n, FILE: path", the message cut after 300
-// characters (it may quote the bad line).
+// characters (it may quote the bad line). A file that does not open gives
+// "message FILE: path".
 class vxFileReader : public wxObject {
  public:
   explicit vxFileReader(const wxString& path);
@@ -117,11 +118,12 @@ class vxFileReader : public wxObject {
   vxFileReader(const vxFileReader&) = delete;
   vxFileReader& operator=(const vxFileReader&) = delete;
 
-  // False when the file is missing, empty or undecodable; Undecodable()
-  // tells the last apart: the file is there but damaged.
+  // False when the file is missing, empty or cannot be read whole;
+  // Damaged() tells the last apart: the file is there but undecodable,
+  // unreadable or changed while it was read.
   bool OpenFile();
   bool CloseFile();
-  bool Undecodable() const { return m_undecodable; }
+  bool Damaged() const { return m_damaged; }
 
   bool ReadLine(wxString& line, const wxString& context);
   bool ReadUnEsc(wxString& text, const wxString& context);
@@ -158,5 +160,5 @@ class vxFileReader : public wxObject {
   wxString m_path;
   wxString m_context;
   long m_index = -1;
-  bool m_undecodable = false;
+  bool m_damaged = false;
 };

@@ -246,11 +246,11 @@ void LoadSkeletons() {
   mainskelc = std::make_unique<vxSkelCollection>();
   vxFileReader reader(skelg_fname);
   // A file that is there but cannot be decoded is damaged, not missing.
-  if (!reader.OpenFile() && !reader.Undecodable()) {
-    vxmsg::ShowFileError("Skeletons File could not be opened!", reader.errortext, wxICON_EXCLAMATION);
+  if (!reader.OpenFile() && !reader.Damaged()) {
+    vxmsg::ShowFileError(vxmsg::FileErrorTitle::SkeletonsNotOpened, reader.errortext, wxICON_EXCLAMATION);
     return;
   }
-  bool read = !reader.Undecodable() && mainskelc->GetFromFile(&reader);
+  bool read = !reader.Damaged() && mainskelc->GetFromFile(&reader);
   wxString error = reader.errortext;
   reader.CloseFile();
   // Whatever was read, the output pass and the editor need all six slots.
@@ -261,13 +261,13 @@ void LoadSkeletons() {
   if (read) return;
   const wxString kept = vxKeepDamagedFile(skelg_fname);
   if (!kept.empty()) error << "\n\nThe file has been kept as " << kept << ".";
-  vxmsg::ShowFileError("Skeletons File had errors!", error, wxICON_EXCLAMATION);
+  vxmsg::ShowFileError(vxmsg::FileErrorTitle::SkeletonsHadErrors, error, wxICON_EXCLAMATION);
 }
 
 void WriteSkeletons() {
   // Nothing was loaded, so there is nothing to save.
   if (!mainskelc) return;
   if (!vxSaveTextFile(skelg_fname, [](wxTextFile* file) { return mainskelc->AddToFile(file); })) {
-    vxmsg::ShowFileError("File Error!", "The skeletons could not be written to " + skelg_fname + ".");
+    vxmsg::ShowFileError(vxmsg::FileErrorTitle::FileError, "The skeletons could not be written to " + skelg_fname + ".");
   }
 }

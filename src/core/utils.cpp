@@ -397,7 +397,7 @@ bool vxSafeTextFile::OnOpen(const wxString& name, wxTextBufferOpenMode mode) {
 }
 
 bool vxSafeTextFile::OnRead(const wxMBConv&) {
-  m_undecodable = false;
+  m_damaged = false;
   if (m_empty) return true;
   vxTextLines lines;
   const bool loaded = lines.Load(GetName());
@@ -406,8 +406,8 @@ bool vxSafeTextFile::OnRead(const wxMBConv&) {
     lines.Forget(n);
   }
   // There but not read whole: damaged, not missing.
-  m_undecodable = !lines.Error().empty();
-  return loaded && !m_undecodable;
+  m_damaged = !lines.Error().empty();
+  return loaded && !m_damaged;
 }
 
 void vxSafeTextFile::Flush() {
@@ -471,12 +471,12 @@ bool vxSafeTextFile::OnWrite(wxTextFileType typeNew, const wxMBConv& conv) {
   return ok;
 }
 
-wxTextFile* GetOpenFile(const wxString& path, bool create, bool* undecodable) {
+wxTextFile* GetOpenFile(const wxString& path, bool create, bool* damaged) {
   wxLogNull quiet;
   auto file = std::make_unique<vxSafeTextFile>(path);
   bool ok = create ? file->OpenEmpty()
                    : (wxFileExists(path) && file->Open() && file->GetLineCount() > 0);
-  if (undecodable) *undecodable = file->Undecodable();
+  if (damaged) *damaged = file->Damaged();
   return ok ? file.release() : nullptr;
 }
 

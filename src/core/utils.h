@@ -93,7 +93,7 @@ class vxSafeTextFile : public wxTextFile {
   // file; false when the folder cannot take the file.
   bool OpenEmpty();
   const wxString& WriteError() const { return m_writeerror; }
-  bool Undecodable() const { return m_undecodable; }
+  bool Damaged() const { return m_damaged; }
   // Moves the lines added so far into the file's UTF-8 bytes, so a large
   // file is never held as a line array; Write() puts the rest after them.
   // Those lines then count no more in GetLineCount(). The written file is
@@ -106,13 +106,13 @@ class vxSafeTextFile : public wxTextFile {
   bool OnClose() override;
   // Decodes by the byte-order mark (UTF-8, UTF-16, UTF-32), else UTF-8 or
   // else Latin-1; undecodable text, a read error or a change while it is
-  // read fails the read and sets Undecodable().
+  // read fails the read and sets Damaged().
   bool OnRead(const wxMBConv& conv) override;
   bool OnWrite(wxTextFileType typeNew, const wxMBConv& conv) override;
 
  private:
   bool m_empty = false;
-  bool m_undecodable = false;
+  bool m_damaged = false;
   wxString m_writeerror;
   std::string m_flushed;       // the flushed lines in UTF-8, each with its end
   unsigned m_flushedends = 0;  // bit per line end type among them
@@ -138,9 +138,9 @@ wxString vxKeepDamagedFile(const wxString& path);
 // create: an empty buffer bound to path, ready to be filled and written
 // (nullptr when the folder cannot take the file; callers report that).
 // !create: the file read with encoding detection; nullptr when missing,
-// unreadable or without lines. *undecodable, when given, is set when the
-// file exists but cannot be read whole or decoded (a damaged file).
-wxTextFile* GetOpenFile(const wxString& path, bool create, bool* undecodable = nullptr);
+// unreadable or without lines. *damaged, when given, is set when the
+// file exists but cannot be read whole or decoded, or changed while read.
+wxTextFile* GetOpenFile(const wxString& path, bool create, bool* damaged = nullptr);
 // Makes a new file at path, lets `fill` add its lines and writes it (UTF-8,
 // LF) through vxSafeTextFile. False when the folder cannot take the file,
 // `fill` fails or the write fails; *error, when given, then says why (empty

@@ -91,17 +91,17 @@ bool vxWriteBundle(const vxFFN_UpdateBundle& bundle, const wxString& path, wxStr
 }
 
 std::unique_ptr<vxFFN_UpdateBundle> vxReadBundle(const wxString& path, vxFFN_CatHolderPtr catalogue,
-                                                 wxString& caption, wxString& error) {
+                                                 vxmsg::FileErrorTitle& title, wxString& error) {
   vxFileReader reader(path);
   if (!reader.OpenFile()) {
-    caption = "File Error!";
+    title = vxmsg::FileErrorTitle::FileError;
     error = reader.errortext;
     return nullptr;
   }
   auto bundle = std::make_unique<vxFFN_UpdateBundle>();
   bundle->SetCatalogue(std::move(catalogue));
   if (!bundle->GetFromFile(&reader)) {
-    caption = "Reading from file failed!";
+    title = vxmsg::FileErrorTitle::ReadingFailed;
     error = reader.errortext;
     return nullptr;
   }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/baseobj.h"
+#include "core/msgbox.h"
 #include "sites/ffn/ffncatref.h"
 
 class vxAuthorCollection;
@@ -71,8 +72,8 @@ class vxFFN_UpdateBundle : public vxBaseObj {
 bool vxWriteBundle(const vxFFN_UpdateBundle& bundle, const wxString& path, wxString& error);
 
 // Opens a *.vsr file against the catalogue. Null on failure, with the
-// caption of the message to show ("File Error!" when the file cannot be
+// title of the message to show ("File Error!" when the file cannot be
 // opened, "Reading from file failed!" when it does not read, also for want
 // of a usable catalogue) and the reader's error text.
 std::unique_ptr<vxFFN_UpdateBundle> vxReadBundle(const wxString& path, vxFFN_CatHolderPtr catalogue,
-                                                 wxString& caption, wxString& error);
+                                                 vxmsg::FileErrorTitle& title, wxString& error);

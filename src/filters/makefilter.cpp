@@ -157,7 +157,7 @@ void LoadStrings() {
 void SaveGroups() {
   if (global_filters == nullptr) return;
   if (!global_filters->WriteToFile(fnamex))
-    vxmsg::ShowFileError("File Error!", "The global filter groups could not be written to " + fnamex + "!");
+    vxmsg::ShowFileError(vxmsg::FileErrorTitle::FileError, "The global filter groups could not be written to " + fnamex + "!");
 }
 
 void Shutdown() {

@@ -38,7 +38,7 @@ bool vxMapOfFiltermaps::ReadFromFile(const wxString& fileName) {
   if (!reader.OpenFile()) {
     vxXLogMessage(fn, 2, reader.errortext);
     // There but not decodable: damaged, not missing.
-    return reader.Undecodable() ? damaged() : false;
+    return reader.Damaged() ? damaged() : false;
   }
   EmptyMaps();
   unsigned long record = 0;

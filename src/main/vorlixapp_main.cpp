@@ -12,6 +12,7 @@
 #include "app/ui/vorlixframe.h"
 #include "core/msgbox.h"
 #include "core/tracelog.h"
+#include "core/ui/messagebox.h"
 #include "net/threads.h"
 
 class VorlixApp : public wxApp {
@@ -22,7 +23,7 @@ class VorlixApp : public wxApp {
 
 bool VorlixApp::OnInit() {
   vxmsg::SetHandler([](const wxString& text, const wxString& caption, long style) {
-    return wxMessageBox(text, caption, style);
+    return vxMessageBox(nullptr, text, caption, style).Ask();
   });
   vxmsg::SetTextHandler([](const wxString& message, const wxString& caption,
                            const wxString& proposal, wxWindow* parent) {

@@ -61,6 +61,14 @@ const wxString kVSRWildcard = "Vorlix Saved Result Files (*.vsr)|*.vsr";
 VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
     : wxFrame(parent, id, "Vorlix", wxPoint(50, 50), wxSize(1000, 750), wxDEFAULT_FRAME_STYLE,
               "id") {
+#ifdef __WXGTK__
+  // Under a window manager wxGTK holds the first show back until the
+  // manager has told the frame's borders, and meanwhile realizes the window
+  // at 2 x 1 pixels: the menu bar and the notebook are laid out 1 pixel
+  // high, and GTK logs a critical and warnings. Shown at once, the frame is
+  // laid out at its own size; the manager then adds its borders around it.
+  m_deferShow = false;
+#endif
   menubar = new wxMenuBar();
   SetUpFileMenu(menubar);
   SetUpToolsMenu(menubar);
@@ -113,7 +121,6 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
   Bind(vx_MSG_SRCHNDONE_EVENT, &VorlixFrame::OnSearchStarted, this);
   Bind(vx_MSG_SRCHDONE_EVENT, &VorlixFrame::OnSearchDone, this);
   Bind(vx_UPDATE_ALLDONE_EVENT, &VorlixFrame::OnUpdateDone, this);
-  Bind(vx_FFNCDS_SIGNAL_DONE, &VorlixFrame::HandleFFNCatDownloaded, this);
   Bind(vx_PP_SRCHFAIL_EVENT, &VorlixFrame::HandleSearchFail, this);
   Bind(vx_DOWNL_DATATOTAL_EVENT, &VorlixFrame::HandleDownloadTotal, this);
   ApplyMenuStates();
@@ -146,7 +153,9 @@ void VorlixFrame::SetUpFileMenu(wxMenuBar* bar) {
   const wxString& ffn = ffnsite::FFN_SITENAME;
   auto* file = new wxMenu();
   file->Append(vxID_NEWGOOGLE, "New Google Search...", "Create a Google Search");
-  file->Append(vxID_NEWFFN, "New FFN Search...", NewFFNHelp(globalsettings::catobtained));
+  // Always on: without a catalogue the command tells what to do first (a
+  // greyed item tells nothing, as the toolkit does not show its help).
+  file->Append(vxID_NEWFFN, "New FFN Search...", "Create a " + ffn + " Search");
   file->Append(vxID_NEWFIM, "New FIM Search...", "Create a " + fimsite::FIM_SITENAME + " Search");
   file->Append(vxID_NEWAO3, "New AO3 Search...", "Create a " + AO3_SITENAME + " Search");
   file->Append(vxID_CLOSETAB, "Close current tab", "Closes the current toplevel tab.");
@@ -167,7 +176,6 @@ void VorlixFrame::SetUpFileMenu(wxMenuBar* bar) {
   for (int id : {vxID_CLOSETAB, vxID_SAVESEARCH, vxID_SAVESEARCHAS, vxID_WRITEALL,
                  vxID_WRITECURRENT, vxID_SAVERESULTS})
     menu_wanted[id] = false;
-  menu_wanted[vxID_NEWFFN] = globalsettings::catobtained;
 }
 
 void VorlixFrame::SetUpToolsMenu(wxMenuBar* bar) {
@@ -359,17 +367,6 @@ void VorlixFrame::HandleSearchFail(wxCommandEvent& event) {
   RunEnded(sender);
 }
 
-void VorlixFrame::HandleFFNCatDownloaded(wxCommandEvent&) {
-  SetEnabled(vxID_NEWFFN, true);
-  menubar->SetHelpString(vxID_NEWFFN, NewFFNHelp(true));
-}
-
-wxString VorlixFrame::NewFFNHelp(bool catalogue) {
-  // Greyed, the command says what it waits for: the text a search that
-  // cannot open without the catalogue gives.
-  return catalogue ? "Create a " + ffnsite::FFN_SITENAME + " Search" : vxFFNMain::NoCatalogueText();
-}
-
 void VorlixFrame::HandleDownloadTotal(wxCommandEvent& event) {
   SetStatusText(event.GetString(), 3);
 }
@@ -478,7 +475,7 @@ void VorlixFrame::OnOpenFile(wxCommandEvent&) {
   wxString error;
   std::unique_ptr<vxSearchCore> search(MakeSearchFromFile(path, error));
   if (!search) {
-    vxmsg::ShowFileError("File Open failed!", error);
+    vxmsg::ShowFileError(vxmsg::FileErrorTitle::FileOpenFailed, error);
     return;
   }
   if (search->GetTypeID() == "FFNSearch") {
@@ -516,7 +513,8 @@ void VorlixFrame::OnOpenSavedResults(wxCommandEvent&) {
   if (!GetFileNameVSR(path, false)) return;
   vxXLogMessage(fname, 2, path);
   wxBusyCursor busy;
-  wxString error, failure, caption;
+  wxString error, caption;
+  vxmsg::FileErrorTitle failure = vxmsg::FileErrorTitle::FileError;
   vxFFN_CatManager* manager = ffn_catorganizer::main_manager.get();
   std::unique_ptr<vxFFN_UpdateBundle> bundle =
       vxReadBundle(path, manager ? manager->GetHolder() : nullptr, failure, error);

@@ -172,7 +172,6 @@ class VorlixFrame : public wxFrame {
   void OnSearchDone(wxCommandEvent& event);
   void OnUpdateDone(wxCommandEvent& event);
   void HandleSearchFail(wxCommandEvent& event);
-  void HandleFFNCatDownloaded(wxCommandEvent& event);
   void HandleDownloadTotal(wxCommandEvent& event);
   // A run ended well: the tab's results are ready.
   void RunDone(int window_id);
@@ -197,8 +196,6 @@ class VorlixFrame : public wxFrame {
   // still live then keep what they use: the data is saved and the program
   // ends at once. With none left it saves and closes before it returns.
   void ForcedClose();
-  // The help text of "New FFN Search...", with or without the catalogue.
-  static wxString NewFFNHelp(bool catalogue);
 
   vxPageTracker tracker;
   wxMenuBar* menubar = nullptr;

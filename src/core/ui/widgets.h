@@ -71,6 +71,8 @@ class vxNameDescEditor : public wxPanel {
   bool SetFromObj(const vxBaseObj* object);
   bool TryCopy();
   wxString TryGetName();
+  // The last accepted name: the one a refused blank brings back.
+  const wxString& KeptName() const { return stored; }
   bool ChangeObj(vxBaseObj* object);
   wxTextCtrl* GetNameBox() const { return namebox; }
   wxTextCtrl* GetDescBox() const { return descbox; }

@@ -183,7 +183,7 @@ bool vxUpdateTopLevel::WriteFFNBundle(const wxString& path) {
   wxBusyCursor busy;
   wxString error;
   if (!vxWriteBundle(*bundle, path, error)) {
-    vxmsg::ShowFileError("File Error!", error.empty() ? "The results could not be written to " + path : error);
+    vxmsg::ShowFileError(vxmsg::FileErrorTitle::FileError, error.empty() ? "The results could not be written to " + path : error);
     return false;
   }
   return true;
@@ -198,7 +198,7 @@ bool vxUpdateTopLevel::WriteAll2Html() {
   for (unsigned k = 0; k < categories->GetCount(); ++k) order.push_back(k);
   for (unsigned k : order) {
     if (!bundle->GetResults()->WriteToHTML(k)) {
-      vxmsg::ShowFileError("File Error!", bundle->GetResults()->GetOutputError());
+      vxmsg::ShowFileError(vxmsg::FileErrorTitle::FileError, bundle->GetResults()->GetOutputError());
       return false;
     }
   }
@@ -210,7 +210,7 @@ bool vxUpdateTopLevel::WriteCurrent2Html() {
   wxBusyCursor busy;
   const auto k = static_cast<unsigned>(display->GetResultNotebook()->SelectedIndex());
   if (!bundle->GetResults()->WriteToHTML(k)) {
-    vxmsg::ShowFileError("File Error!", bundle->GetResults()->GetOutputError());
+    vxmsg::ShowFileError(vxmsg::FileErrorTitle::FileError, bundle->GetResults()->GetOutputError());
     return false;
   }
   return true;

@@ -18,10 +18,10 @@ bool vxGenCatManager::FromFile() {
   // A file that is there but cannot be decoded is damaged, not missing.
   if (!reader.OpenFile()) {
     vxXLogMessage(fn, 2);
-    if (!reader.Undecodable()) return false;
+    if (!reader.Damaged()) return false;
   }
   auto holder = std::make_shared<vxGen_CatHolder>();
-  const bool ok = !reader.Undecodable() && holder->GetFromFile(&reader) && holder->IsValid();
+  const bool ok = !reader.Damaged() && holder->GetFromFile(&reader) && holder->IsValid();
   reader.CloseFile();
   if (!ok) {
     vxXLogMessage(fn, 3, reader.errortext);
@@ -29,7 +29,7 @@ bool vxGenCatManager::FromFile() {
     wxString text = reader.errortext;
     const wxString backup = vxKeepDamagedFile(file_name);
     if (!backup.empty()) text += "\n\nThe damaged file was kept as " + backup + ".";
-    vxmsg::ShowFileError("Reading from file failed!", text, wxICON_WARNING);
+    vxmsg::ShowFileError(vxmsg::FileErrorTitle::ReadingFailed, text, wxICON_WARNING);
     return false;
   }
   current = std::move(holder);
@@ -55,7 +55,7 @@ bool vxGenCatManager::ToFile() {
   if (!ok) {
     wxString text = "The category data could not be written to " + file_name + ".";
     if (!error.empty()) text += "\n" + error;
-    vxmsg::ShowFileError("File Error!", text);
+    vxmsg::ShowFileError(vxmsg::FileErrorTitle::FileError, text);
   }
   return ok;
 }

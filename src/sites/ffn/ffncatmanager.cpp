@@ -63,18 +63,18 @@ bool vxFFN_CatManager::ReadFromFile() {
   // A file that is there but cannot be decoded is damaged, not missing.
   if (!reader.OpenFile()) {
     vxXLogMessage(fn, 1, reader.errortext);
-    if (!reader.Undecodable()) return false;
+    if (!reader.Damaged()) return false;
   }
   auto holder = std::make_shared<vxFFN_CatHolder>();
   // a holder read whole is complete
-  const bool ok = !reader.Undecodable() && holder->GetFromFile(&reader);
+  const bool ok = !reader.Damaged() && holder->GetFromFile(&reader);
   reader.CloseFile();
   if (!ok) {
     vxXLogMessage(fn, 2, reader.errortext);
     wxString text = reader.errortext;
     const wxString backup = vxKeepDamagedFile(ffn_catorganizer::fname);
     if (!backup.empty()) text += "\n\nThe damaged file was kept as " + backup + ".";
-    vxmsg::ShowFileError("Error in loading FFN Category data!", text, wxICON_WARNING);
+    vxmsg::ShowFileError(vxmsg::FileErrorTitle::FFNCategoryLoading, text, wxICON_WARNING);
     return false;
   }
   current = std::move(holder);
@@ -89,7 +89,7 @@ bool vxFFN_CatManager::WriteToFile() {
   std::unique_ptr<wxTextFile> file(GetOpenFile(ffn_catorganizer::fname, true));
   if (!file) {
     vxXLogMessage(fn, 1, "cannot open");
-    vxmsg::ShowFileError("File Error!", "The FFN category data could not be written to " + ffn_catorganizer::fname + ".");
+    vxmsg::ShowFileError(vxmsg::FileErrorTitle::FileError, "The FFN category data could not be written to " + ffn_catorganizer::fname + ".");
     return false;
   }
   bool ok = current->AddToFile(file.get());
@@ -100,7 +100,7 @@ bool vxFFN_CatManager::WriteToFile() {
     wxString text = "The FFN category data could not be written to " + ffn_catorganizer::fname + ".";
     if (auto* safe = dynamic_cast<vxSafeTextFile*>(file.get()); safe != nullptr && !safe->WriteError().empty())
       text += "\n" + safe->WriteError();
-    vxmsg::ShowFileError("File Error!", text);
+    vxmsg::ShowFileError(vxmsg::FileErrorTitle::FileError, text);
   }
   return ok;
 }

@@ -116,7 +116,6 @@ void vxSearchGrouping::FinishConstruction() {
                                          GetName());
   nameeditor = new vxNameDescEditor(this, wxID_ANY, false, false, vxID_SEARCHNAME, "default name",
                                     "", GetName());
-  nameeditor->GetNameBox()->Bind(wxEVT_KILL_FOCUS, &vxSearchGrouping::NameBoxLeft, this);
   dirpicker = new vxDirPicker(this, wxID_ANY, false, search->GetCategories()->GetBaseDir(),
                               GetName());
   vxXLogMessage(fname, 3);
@@ -141,7 +140,7 @@ void vxSearchGrouping::FinishConstruction() {
 bool vxSearchGrouping::UpdateSearchData() {
   if (!nameeditor->ChangeObj(search.get())) {
     // A blank name: refused with the editor's message, the last good name back.
-    KeptName();
+    nameeditor->TryGetName();
     return false;
   }
   if (!firstpanel->LoadToObj()) return false;
@@ -166,29 +165,16 @@ void vxSearchGrouping::SetRunning(bool running) {
   dirpicker->Enable(!running);
 }
 
-wxString vxSearchGrouping::GetDisplayName() { return KeptName(); }
-
-wxString vxSearchGrouping::KeptName() {
-  const wxString typed = nameeditor->GetNameBox()->GetValue();
-  const wxString kept = nameeditor->TryGetName();
-  // The box put the last good name back without a text event: the default
-  // result file was last named after what was typed before the blank.
-  if (kept != typed && cateditor) cateditor->ChangeSearchName(kept);
-  return kept;
-}
+wxString vxSearchGrouping::GetDisplayName() { return nameeditor->TryGetName(); }
 
 void vxSearchGrouping::NameChangeEvent(wxCommandEvent& event) {
   event.Skip();
   if (constructing || !nameeditor || !cateditor) return;
-  // Blanks count as no name: the name box says so once it is left.
+  // Blanks count as no name: the name box refuses them once it is left and
+  // brings the last good name back without a text event, so the default
+  // result file takes that name already now.
   const wxString typed = nameeditor->GetNameBox()->GetValue();
-  if (typed.Strip(wxString::both).empty()) return;
-  cateditor->ChangeSearchName(typed);
-}
-
-void vxSearchGrouping::NameBoxLeft(wxFocusEvent& event) {
-  event.Skip();
-  KeptName();
+  cateditor->ChangeSearchName(typed.Strip(wxString::both).empty() ? nameeditor->KeptName() : typed);
 }
 
 void vxSearchGrouping::HandleNewDirectory(wxFileDirPickerEvent& event) {

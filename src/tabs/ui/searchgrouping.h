@@ -102,7 +102,8 @@ class vxSearchGrouping : public vxSearchGroupingCore {
   virtual void MoreResized(unsigned long width, unsigned long height) = 0;
 
   // The name in the name box; a blank one is refused with the editor's
-  // message and the last good name comes back.
+  // message and the last good name comes back (the default result file
+  // already has that name: NameChangeEvent gave it).
   wxString GetDisplayName();
   void NameChangeEvent(wxCommandEvent& event);
   void HandleNewDirectory(wxFileDirPickerEvent& event);
@@ -123,12 +124,6 @@ class vxSearchGrouping : public vxSearchGroupingCore {
   bool custinit = false;
 
  private:
-  // GetDisplayName's work; the default result file follows the name that
-  // comes back after a refused blank.
-  wxString KeptName();
-  // Leaving the name box refuses a blank there; either of the two handlers
-  // may see it first, and the second finds nothing to refuse.
-  void NameBoxLeft(wxFocusEvent& event);
   // The picker's folder becomes the base of the result files; the file
   // pickers show a relative file that had to give way.
   void TakeOutputFolder();

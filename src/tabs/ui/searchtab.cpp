@@ -366,7 +366,7 @@ wxString vxMainSearchGroup::GetDisplayName() const {
 }
 
 void vxMainSearchGroup::ShowFileError(const wxString& error) {
-  vxmsg::ShowFileError("File Error!", error);
+  vxmsg::ShowFileError(vxmsg::FileErrorTitle::FileError, error);
 }
 
 bool vxMainSearchGroup::SaveToFile(const wxString& path) {

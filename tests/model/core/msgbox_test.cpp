@@ -63,3 +63,28 @@ TEST(MessageHook, OffTheMainThreadAssertsAndLeavesTheHandlerAlone) {
   EXPECT_EQ(vxmsg::Show("Body", "On main", wxYES_NO), wxNO);
   EXPECT_EQ(recorder.Count(), 1u);
 }
+
+// A message may quote a damaged file: the box gets printable text only,
+// with its line breaks, and the text goes on past a NUL.
+TEST(MessageHook, MessagesReachTheBoxAsPrintableText) {
+  const wxString bad(wxUniChar(0xFFFD));
+  const struct {
+    wxString text;
+    wxString shown;
+  } cases[] = {
+      {wxString::FromUTF8("Plain text, ümlaut and 日本"), wxString::FromUTF8("Plain text, ümlaut and 日本")},
+      {"two\nlines\n\nand a gap", "two\nlines\n\nand a gap"},
+      {wxString("a\0b FILE: x.vsr", 15), "a" + bad + "b FILE: x.vsr"},
+      {"tab\tcr\resc\x1b del\x7f", "tab" + bad + "cr" + bad + "esc" + bad + " del" + bad},
+      {wxString::FromUTF8("c1\xc2\x85|\xc2\x9f|\xc2\xa0"), "c1" + bad + "|" + bad + "|" + wxString(wxUniChar(0xA0))},
+  };
+  vxtest::MessageRecorder recorder;
+  for (const auto& c : cases) {
+    recorder.Clear();
+    vxmsg::ShowFileError(vxmsg::FileErrorTitle::ReadingFailed, c.text);
+    ASSERT_EQ(recorder.Count(), 1u);
+    EXPECT_EQ(recorder.Messages()[0].caption, "Reading from file failed!");
+    EXPECT_EQ(wxString::FromUTF8(recorder.Messages()[0].text), c.shown);
+    EXPECT_EQ(recorder.Messages()[0].style, long(wxOK | wxICON_ERROR));
+  }
+}

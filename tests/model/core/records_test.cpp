@@ -417,16 +417,16 @@ TEST_F(RecordIO, UnencodableTextReadsAsReplacementAndUndecodableFilesAreTold) {
     ASSERT_TRUE(vxtest::WriteFileBytes("bad.dat", bytes));
     vxFileReader reader("bad.dat");
     EXPECT_FALSE(reader.OpenFile());
-    EXPECT_TRUE(reader.Undecodable());
+    EXPECT_TRUE(reader.Damaged());
     EXPECT_NE(reader.errortext.Find("cannot be decoded"), wxNOT_FOUND) << reader.errortext;
   }
   vxFileReader missing("nothere.dat");
   EXPECT_FALSE(missing.OpenFile());
-  EXPECT_FALSE(missing.Undecodable());
+  EXPECT_FALSE(missing.Damaged());
   ASSERT_TRUE(vxtest::WriteFileBytes("bom_only.dat", "\xEF\xBB\xBF"));
   vxFileReader bom_only("bom_only.dat");
   EXPECT_FALSE(bom_only.OpenFile());
-  EXPECT_FALSE(bom_only.Undecodable());
+  EXPECT_FALSE(bom_only.Damaged());
 }
 
 // A message quoting a huge bad line quotes only its start.
@@ -443,11 +443,11 @@ TEST_F(RecordIO, ErrorsQuoteAtMostAFewHundredCharactersOfALine) {
 TEST_F(RecordIO, ReaderErrorTexts) {
   vxFileReader missing("nothere.dat");
   EXPECT_FALSE(missing.OpenFile());
-  EXPECT_EQ(missing.errortext, "Could not open file!");
+  EXPECT_EQ(missing.errortext, "Could not open file! FILE: nothere.dat");
   vxtest::WriteFileBytes("empty.dat", "");
   vxFileReader empty("empty.dat");
   EXPECT_FALSE(empty.OpenFile());
-  EXPECT_EQ(empty.errortext, "Could not open file!");
+  EXPECT_EQ(empty.errortext, "The file is empty! FILE: empty.dat");
 
   vxtest::WriteFileBytes("f.dat", "12,345\nx\n###T;1\na;b;c\nrest\n");
   vxFileReader r("f.dat");
@@ -850,7 +850,7 @@ TEST_F(RecordIO, AReadErrorFailsTheReadInsteadOfEndingTheFile) {
   // Reading the process's own memory from address 0 fails at once.
   vxFileReader memory("/proc/self/mem");
   EXPECT_FALSE(memory.OpenFile());
-  EXPECT_TRUE(memory.Undecodable());
+  EXPECT_TRUE(memory.Damaged());
   EXPECT_EQ(memory.errortext, "The file could not be read! FILE: /proc/self/mem");
   bool damaged = false;
   EXPECT_EQ(GetOpenFile("/proc/self/mem", false, &damaged), nullptr);

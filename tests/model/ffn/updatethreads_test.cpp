@@ -414,10 +414,11 @@ TEST_F(UpdateThreads, ThreePhasesOverABundleReadFromItsFile) {
   }
   ServeSite();
   const wxString path = wxString::FromUTF8(TempPath() + "/saved.vsr");
-  wxString caption, error;
+  vxmsg::FileErrorTitle caption{};
+  wxString error;
   ASSERT_TRUE(vxWriteBundle(*bundle, path, error)) << error;
   std::shared_ptr<vxFFN_UpdateBundle> opened = vxReadBundle(path, holder, caption, error);
-  ASSERT_TRUE(opened) << caption << ": " << error;
+  ASSERT_TRUE(opened) << vxmsg::TitleText(caption) << ": " << error;
   vxFFNSearch* reread = opened->GetSearch();
   reread->SetResultHandler(&display, true, 0);
   ASSERT_TRUE(reread->Check());
@@ -581,13 +582,14 @@ TEST_F(UpdateThreads, ReadBundleReportsTheReadersError) {
     return;
   }
   const wxString path = wxString::FromUTF8(TempPath() + "/saved.vsr");
-  wxString caption, error;
+  vxmsg::FileErrorTitle caption{};
+  wxString error;
   ASSERT_TRUE(vxWriteBundle(*bundle, path, error)) << error;
   EXPECT_FALSE(vxReadBundle(wxString::FromUTF8(TempPath() + "/none.vsr"), holder, caption, error));
-  EXPECT_EQ(caption, "File Error!");
+  EXPECT_EQ(caption, vxmsg::FileErrorTitle::FileError);
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(vxReadBundle(path, nullptr, caption, error));
-  EXPECT_EQ(caption, "Reading from file failed!");
+  EXPECT_EQ(caption, vxmsg::FileErrorTitle::ReadingFailed);
   EXPECT_TRUE(error.Contains("catalogue")) << error;
   EXPECT_TRUE(error.Contains("saved.vsr")) << error;
   EXPECT_TRUE(vxReadBundle(path, holder, caption, error)) << error;

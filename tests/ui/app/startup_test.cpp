@@ -1,6 +1,6 @@
 // The program's start: settings and data files loaded, then the main frame
-// built, shown and made the top window; "New FFN Search" is on only when
-// "ffnscat.dat" held a catalogue.
+// built, shown and made the top window, with the catalogue of "ffnscat.dat"
+// when it held one.
 #include <gtest/gtest.h>
 
 #include <wx/menu.h>
@@ -55,7 +55,6 @@ TEST_F(StartUp, FrameIsShownAsTopWindowWithTheCatalogueRead) {
     EXPECT_EQ(globalsettings::topwindowid, frame->GetId());
     EXPECT_EQ(globalsettings::catobtained, with_catalogue);
     EXPECT_EQ(static_cast<bool>(ffn_catorganizer::main_manager->GetHolder()), with_catalogue);
-    EXPECT_EQ(frame->GetMenuBar()->IsEnabled(vxID_NEWFFN), with_catalogue);
     EXPECT_EQ(messages.Count(), 0u);
     frame->Destroy();
     ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));

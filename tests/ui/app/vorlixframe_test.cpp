@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
 
@@ -16,6 +17,8 @@
 
 #include "app/ui/vorlixframe.h"
 #include "core/globalsettings.h"
+#include "core/msgbox.h"
+#include "core/ui/messagebox.h"
 #include "core/utils.h"
 #include "net/threadevent.h"
 #include "net/ui/progresspanels.h"
@@ -39,6 +42,54 @@ class LineLog : public wxLog {
     lines.push_back(message.utf8_string());
   }
 };
+
+// What a message box showed: its title, its text as drawn (wrapped into
+// lines), its width and the width its title needs in a title bar.
+struct ShownBox {
+  wxString title;
+  wxString text;
+  int width = 0;
+  int title_width = 0;
+};
+
+// Answers every message with OK after showing the box the program shows
+// for it and noting what that box showed.
+class BoxRecorder {
+ public:
+  BoxRecorder() {
+    previous_ = vxmsg::SetHandler([this](const wxString& text, const wxString& caption, long style) {
+      auto* box = new vxMessageBox(nullptr, text, caption, style);
+      box->Show();
+      vxtest::WaitFor([box] { return box->IsShownOnScreen(); });
+      boxes.push_back({box->GetTitle(), box->GetShownText(), box->GetSize().GetWidth(), TitleNeeds(box, caption)});
+      box->Destroy();
+      return wxOK;
+    });
+  }
+  ~BoxRecorder() { vxmsg::SetHandler(previous_); }
+  BoxRecorder(const BoxRecorder&) = delete;
+  BoxRecorder& operator=(const BoxRecorder&) = delete;
+
+  std::vector<ShownBox> boxes;
+
+ private:
+  // The title in bold beside a title bar's close, maximise and minimise
+  // buttons.
+  static int TitleNeeds(const wxWindow* box, const wxString& title) {
+    const wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+    int width = 0;
+    box->GetTextExtent(title, &width, nullptr, nullptr, nullptr, &bold);
+    return width + 3 * 24;
+  }
+
+  vxmsg::Handler previous_;
+};
+
+// A wrapped text read as one line again.
+wxString Unwrapped(wxString text) {
+  text.Replace("\n", " ");
+  return text;
+}
 
 // A frame in a fresh working directory, with settings loaded from nothing
 // (defaults) and the counter's "today" fixed at 9 March 2026.
@@ -122,11 +173,8 @@ TEST_F(FrameTest, WindowMenusAndStatusBar) {
     bool enabled;
   } items[] = {
       {0, vxID_NEWGOOGLE, "New Google Search...", "Create a Google Search", true},
-      // Greyed without the catalogue, it says what to do.
-      {0, vxID_NEWFFN, "New FFN Search...",
-       "The " + ffn + " category data must be downloaded first (Tools and Settings > " + ffn +
-           " Categories...).",
-       false},
+      // On without the catalogue too: it then says what to do.
+      {0, vxID_NEWFFN, "New FFN Search...", "Create a " + ffn + " Search", true},
       {0, vxID_NEWFIM, "New FIM Search...", "Create a Fimfiction Search", true},
       {0, vxID_NEWAO3, "New AO3 Search...", "Create a Archive Of Our Own Search", true},
       {0, vxID_CLOSETAB, "Close current tab", "Closes the current toplevel tab.", false},
@@ -203,12 +251,6 @@ TEST_F(FrameTest, EveryEnabledCommandHasAHandler) {
   // Wanted by the state, but nothing handles it yet: greyed.
   EXPECT_TRUE(frame->MenuWanted(vxID_SAVESEARCHAS));
   EXPECT_EQ(frame->GetMenuBar()->IsEnabled(vxID_SAVESEARCHAS), frame->HasMenuHandler(vxID_SAVESEARCHAS));
-}
-
-TEST_F(FrameTest, NewFFNSearchFollowsTheCatalogue) {
-  gs::catobtained = true;
-  MakeFrame();
-  EXPECT_TRUE(Enabled(vxID_NEWFFN));
 }
 
 TEST_F(FrameTest, CentredOnlyWhenItFitsTheDisplay) {
@@ -521,48 +563,78 @@ TEST_F(FrameTest, FilesThatCannotBeOpenedShowTheirErrorUnderTheFixedCaption) {
   }
 }
 
-TEST_F(FrameTest, DownloadTotalAndCatalogueReports) {
+// What a file error box shows: the file's name, only printable text (a
+// binary file's NULs and control bytes replaced, so the text goes on past
+// them), "The file is empty!" for an empty file, in a box wide enough for
+// its title and no wider than the screen.
+TEST_F(FrameTest, FileErrorBoxesNameTheFileInPrintableText) {
   MakeFrame();
-  EXPECT_FALSE(Enabled(vxID_NEWFFN));
-  Post(frame, vx_FFNCDS_SIGNAL_DONE, 0);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Enabled(vxID_NEWFFN); }));
+  std::string binary("\x89VSR\0\0\x01\x02\x1b[2J\t\x7f", 13);
+  for (int i = 0; i < 40; ++i) binary += std::string("\0\xff\x03garbage", 11);
+  binary += "\n###\0\n";
+  const struct {
+    int command;
+    const char* file;
+    std::string bytes;
+    const char* title;
+    const char* says;
+    bool quotes;  // the message quotes the file's first line
+  } cases[] = {
+      {vxID_OPENRESULTS, "binary.vsr", binary, "Reading from file failed!", "Line does not start with ###!", true},
+      {vxID_OPEN, "binary.vss", binary, "File Open failed!", "Line does not start with ###!", false},
+      {vxID_OPEN, "empty.vss", "", "File Open failed!", "The file is empty!", false},
+      {vxID_OPENRESULTS, "empty.vsr", "", "File Error!", "The file is empty!", false},
+  };
+  const int screen = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = TempPath() + "/" + c.file;
+    ASSERT_TRUE(vxtest::WriteFileBytes(path, c.bytes));
+    VorlixFrame::PathAsker previous = VorlixFrame::SetPathAsker([&path](const VorlixFrame::FileQuestion&, wxString& chosen) {
+      chosen = wxString::FromUTF8(path);
+      return true;
+    });
+    BoxRecorder boxes;
+    vxtest::SendCommand(frame, c.command);
+    VorlixFrame::SetPathAsker(previous);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    const ShownBox& box = boxes.boxes[0];
+    EXPECT_EQ(box.title, c.title);
+    EXPECT_TRUE(Unwrapped(box.text).StartsWith(c.says)) << box.text;
+    wxString joined = box.text;
+    joined.Replace("\n", "");
+    EXPECT_TRUE(joined.EndsWith(wxString::FromUTF8(path))) << box.text;
+    for (wxUniChar ch : box.text) EXPECT_TRUE(ch == '\n' || ch >= 0x20) << box.text;
+    EXPECT_EQ(box.text.Find(wxUniChar(0xFFFD)) != wxNOT_FOUND, c.quotes) << box.text;
+    EXPECT_GE(box.width, box.title_width);
+    EXPECT_LE(box.width, screen);
+    EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 0u);
+  }
+}
+
+TEST_F(FrameTest, DownloadTotalReports) {
+  MakeFrame();
   Post(frame, vx_DOWNL_DATATOTAL_EVENT, 0, ByteToSize(5000000000ull, true));
   ASSERT_TRUE(vxtest::WaitFor(
       [&] { return frame->GetStatusBar()->GetStatusText(3) == "   4.7 GiB  "; }));
 }
 
-// Greyed for want of the catalogue, "New FFN Search..." says in the status
-// bar what to do; once a catalogue arrives it says what it does.
-TEST_F(FrameTest, NewFFNSearchSaysWhyItIsGreyed) {
+// Without the catalogue "New FFN Search..." is not greyed (a greyed item
+// cannot tell why): chosen, it answers with a box that says what to do,
+// and opens no tab.
+TEST_F(FrameTest, NewFFNSearchWithoutTheCatalogueSaysWhatToDo) {
   MakeFrame();
   const wxString ffn = ffnsite::FFN_SITENAME;
-  auto highlighted = [&] {
-    frame->SetStatusText("", 0);
-    wxMenuEvent event(wxEVT_MENU_HIGHLIGHT, vxID_NEWFFN);
-    event.SetEventObject(frame);
-    frame->ProcessWindowEvent(event);
-    return frame->GetStatusBar()->GetStatusText(0);
-  };
-  const struct {
-    const char* when;
-    bool enabled;
-    wxString help;
-  } states[] = {
-      {"no catalogue", false,
-       "The " + ffn + " category data must be downloaded first (Tools and Settings > " + ffn +
-           " Categories...)."},
-      {"a catalogue downloaded", true, "Create a " + ffn + " Search"},
-  };
-  for (const auto& state : states) {
-    SCOPED_TRACE(state.when);
-    if (state.enabled) {
-      Post(frame, vx_FFNCDS_SIGNAL_DONE, 0);
-      ASSERT_TRUE(vxtest::WaitFor([&] { return Enabled(vxID_NEWFFN); }));
-    }
-    EXPECT_EQ(frame->GetMenuBar()->IsEnabled(vxID_NEWFFN), state.enabled);
-    EXPECT_EQ(frame->GetMenuBar()->GetHelpString(vxID_NEWFFN), state.help);
-    EXPECT_EQ(highlighted(), state.help);
-  }
+  EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(vxID_NEWFFN));
+  BoxRecorder boxes;
+  vxtest::SendCommand(frame, vxID_NEWFFN);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  const ShownBox& box = boxes.boxes[0];
+  EXPECT_EQ(box.title, "No Category Data!");
+  EXPECT_EQ(Unwrapped(box.text), "The " + ffn + " category data must be downloaded first (Tools and Settings > " +
+                                     ffn + " Categories...).");
+  EXPECT_GE(box.width, box.title_width);
+  EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 0u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/weakref.h>
 
 #include <memory>
@@ -116,13 +117,16 @@ class FFNCatDownload : public vxtest::StartQuitTest {
   std::vector<wxWeakRef<wxWindow>> windows;
 };
 
-TEST_F(FFNCatDownload, FirstDownloadFromTheMenuFetchesEveryPageAndEnablesNewFFNSearch) {
+TEST_F(FFNCatDownload, FirstDownloadFromTheMenuFetchesEveryPageAndLetsNewFFNSearchOpen) {
   vxtest::MessageRecorder messages;
   ASSERT_TRUE(LoadAtStart());  // no "ffnscat.dat": no catalogue
   EXPECT_FALSE(Manager()->GetHolder());
   wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, -1));
   frame->Show();
-  EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(vxID_NEWFFN));
+  vxtest::SendCommand(frame, vxID_NEWFFN);  // says the catalogue comes first
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.Messages()[0].caption, "No Category Data!");
+  EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 0u);
   vxtest::SendCommand(frame, vxID_FFNCATEGORIES);
   vxtest::SendCommand(frame, vxID_FFNCATEGORIES);  // raises the open window
   std::vector<vxFFNCatDownloadStatus*> opened;
@@ -154,7 +158,10 @@ TEST_F(FFNCatDownload, FirstDownloadFromTheMenuFetchesEveryPageAndEnablesNewFFNS
   ASSERT_NE(fresh->GetCrossList(0, static_cast<unsigned long>(club)), nullptr);
   EXPECT_EQ(fresh->GetCrossList(0, static_cast<unsigned long>(club))->GetCount(), 0u);
   EXPECT_EQ(window->GetPanel()->CategoryGauge()->GetBarValue(), 11);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return frame->GetMenuBar()->IsEnabled(vxID_NEWFFN); }));
+  messages.Clear();
+  vxtest::SendCommand(frame, vxID_NEWFFN);
+  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 1u);
 
   vxtest::SendCommand(frame, wxID_EXIT);
   ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));

@@ -234,7 +234,8 @@ TEST_F(SearchTabTest, ABlankNameIsNoName) {
 
 // A refused blank brings the last kept name back into the box without a
 // text event; the default result file follows that name, not the shorter
-// one typed before the blank, whichever way the blank is refused.
+// one typed before the blank: from the moment the blank is typed, and
+// whichever way the blank is refused.
 TEST_F(SearchTabTest, TheDefaultFileFollowsTheNameKeptAfterABlank) {
   TestTab* tab = Open(MakeSearch({"a"}));
   vxCategories* cats = tab->GetSearchPointer()->GetCategories();
@@ -254,6 +255,7 @@ TEST_F(SearchTabTest, TheDefaultFileFollowsTheNameKeptAfterABlank) {
     TypeName("G");
     EXPECT_EQ(cats->PathAtIndex(vxCategories::DEFCAT), "G.html");
     TypeName("");
+    EXPECT_EQ(cats->PathAtIndex(vxCategories::DEFCAT), "Good.html");
     rec.Clear();
     way.refuse();
     EXPECT_EQ(rec.Count(), 1u);

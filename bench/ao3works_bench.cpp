@@ -80,35 +80,32 @@ void RunWorksPage(benchmark::State& state, const std::string& bytes) {
 void BM_AO3WorksPage(benchmark::State& state) { RunWorksPage(state, ListingPage()); }
 BENCHMARK(BM_AO3WorksPage)->Unit(benchmark::kMicrosecond);
 
-void BM_AO3WorksPageManyLists(benchmark::State& state) {
+// The listing page with work 2's summary text replaced.
+void RunWorksPageWithSummary(benchmark::State& state, const std::string& summary, const std::string& replacement) {
   std::string page = ListingPage();
-  const std::string summary = "<p>Summary of work 2.</p>";
-  std::string lists;
-  for (int i = 0; i < 16000; ++i) lists += "<ol><li>x</li></ol>";
   const size_t at = page.find(summary);
   if (at == std::string::npos) {
     state.SkipWithError("no summary to replace");
     return;
   }
-  page.replace(at, summary.size(), lists);
+  page.replace(at, summary.size(), replacement);
   RunWorksPage(state, page);
+}
+
+void BM_AO3WorksPageManyLists(benchmark::State& state) {
+  std::string lists;
+  for (int i = 0; i < 16000; ++i) lists += "<ol><li>x</li></ol>";
+  RunWorksPageWithSummary(state, "<p>Summary of work 2.</p>", lists);
 }
 BENCHMARK(BM_AO3WorksPageManyLists)->Unit(benchmark::kMicrosecond);
 
 // One blurb of 64,000 sibling quotes after its summary: each quote's close
 // is found where the walk's last searches left off.
 void BM_AO3WorksPageSiblingQuotes(benchmark::State& state) {
-  std::string page = ListingPage();
   const std::string summary = "<p>Summary of work 2.</p>\n</blockquote>";
   std::string quotes = summary;
   for (int i = 0; i < 64000; ++i) quotes += "\n<blockquote>q</blockquote>";
-  const size_t at = page.find(summary);
-  if (at == std::string::npos) {
-    state.SkipWithError("no summary to follow");
-    return;
-  }
-  page.replace(at, summary.size(), quotes);
-  RunWorksPage(state, page);
+  RunWorksPageWithSummary(state, summary, quotes);
 }
 BENCHMARK(BM_AO3WorksPageSiblingQuotes)->Unit(benchmark::kMillisecond);
 

@@ -32,8 +32,8 @@ struct Markers {
   // The notes block after it (the late one's id goes on with the chapter's
   // number).
   Marker chapter_endnotes;
-  // Where a one-chapter work's text ends (the late form: the chapters block,
-  // or the element the heading stands in).
+  // Where a one-chapter work's text ends; without either, the block its
+  // heading stands in ends it.
   Marker work_text_end;
 };
 extern const Markers kMarkers;

@@ -3,7 +3,8 @@
 // blurbs with their fandoms looked up in the catalogue, default filters,
 // sort into 8 result categories, dispatch), beside a plain memmem scan of
 // the same bytes for every marker the parse seeks; the same page with one
-// summary of 16,000 lists, whose blurb end counts their nesting; and the
+// summary of 16,000 lists, whose blurb end counts their nesting, and with
+// one blurb of 64,000 sibling quotes; and the
 // AO3 pairing, fandom and warnings filters over 10,000 works.
 #include <benchmark/benchmark.h>
 
@@ -79,20 +80,34 @@ void RunWorksPage(benchmark::State& state, const std::string& bytes) {
 void BM_AO3WorksPage(benchmark::State& state) { RunWorksPage(state, ListingPage()); }
 BENCHMARK(BM_AO3WorksPage)->Unit(benchmark::kMicrosecond);
 
-void BM_AO3WorksPageManyLists(benchmark::State& state) {
+// The listing page with work 2's summary text replaced.
+void RunWorksPageWithSummary(benchmark::State& state, const std::string& summary, const std::string& replacement) {
   std::string page = ListingPage();
-  const std::string summary = "<p>Summary of work 2.</p>";
-  std::string lists;
-  for (int i = 0; i < 16000; ++i) lists += "<ol><li>x</li></ol>";
   const size_t at = page.find(summary);
   if (at == std::string::npos) {
     state.SkipWithError("no summary to replace");
     return;
   }
-  page.replace(at, summary.size(), lists);
+  page.replace(at, summary.size(), replacement);
   RunWorksPage(state, page);
 }
+
+void BM_AO3WorksPageManyLists(benchmark::State& state) {
+  std::string lists;
+  for (int i = 0; i < 16000; ++i) lists += "<ol><li>x</li></ol>";
+  RunWorksPageWithSummary(state, "<p>Summary of work 2.</p>", lists);
+}
 BENCHMARK(BM_AO3WorksPageManyLists)->Unit(benchmark::kMicrosecond);
+
+// One blurb of 64,000 sibling quotes after its summary: each quote's close
+// is found where the walk's last searches left off.
+void BM_AO3WorksPageSiblingQuotes(benchmark::State& state) {
+  const std::string summary = "<p>Summary of work 2.</p>\n</blockquote>";
+  std::string quotes = summary;
+  for (int i = 0; i < 64000; ++i) quotes += "\n<blockquote>q</blockquote>";
+  RunWorksPageWithSummary(state, summary, quotes);
+}
+BENCHMARK(BM_AO3WorksPageSiblingQuotes)->Unit(benchmark::kMillisecond);
 
 // The floor: one memmem pass over the page per marker the parse seeks.
 void BM_AO3WorksMarkerScan(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // Fic download parsing and output: a 300 KB chapter page of each of the
 // five fic sites, each beside a plain memmem scan of the same bytes for the
-// markers its parser seeks, and rendering a 200-part fic through the fic
+// markers its parser seeks, a one-chapter AO3 work of deeply nested blocks,
+// and rendering a 200-part fic through the fic
 // skeleton, splitting it and writing its files.
 #include <benchmark/benchmark.h>
 
@@ -101,6 +102,19 @@ BENCHMARK(BM_FicChapterAO3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FicChapterFIM)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FicChapterHPF)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FicChapterMMO)->Unit(benchmark::kMicrosecond);
+
+// A one-chapter AO3 work without its text's end markers, the text 20,000
+// divs deep: its end is the close of the block the heading stands in.
+void BM_FicWorkNestedDivsAO3(benchmark::State& state) {
+  constexpr int kDepth = 20000;
+  std::string body = "<h3 class=\"landmark heading\" id=\"work\">Work Text:</h3>\n";
+  for (int i = 0; i < kDepth; ++i) body += "<div>";
+  body += "<p>The lamps were lit.</p>";
+  for (int i = 0; i < kDepth; ++i) body += "</div>";
+  ParseChapter<vxFicPart_AO3>(state, Fill("ao3_work.html", {{"NAV", ""}, {"SHARE", ""}, {"STATUS", ""}, {"PREFACE", ""},
+                                                            {"BODY", body}, {"ENDNOTES", ""}}));
+}
+BENCHMARK(BM_FicWorkNestedDivsAO3)->Unit(benchmark::kMillisecond);
 
 void BM_FicMarkerScanFFN(benchmark::State& state) {
   ScanMarkers(state, FFNPage(),

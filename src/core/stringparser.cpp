@@ -382,6 +382,19 @@ bool vxStringParser::GoBack() {
   return true;
 }
 
+bool vxStringParser::MoveTo(size_t at) {
+  if (at > length_) return false;
+  if (at < position_) {
+    skip_from_ = skip_to_ = at;
+    skipped_made_ = false;
+    previous_ = position_;
+    position_ = at;
+  } else {
+    SkipTo(at, at);
+  }
+  return true;
+}
+
 wxString vxStringParser::GetBlock(size_t n) const {
   wxString out;
   if (position_ < length_) Cut(position_, position_ + std::min(n, length_ - position_), out);

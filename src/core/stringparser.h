@@ -45,6 +45,9 @@ class vxStringParser : public wxObject {
 
   // Back to where the last successful move started; false when there.
   bool GoBack();
+  // Moves to `at`; false, unmoved, past the end of the text. GoBack
+  // returns; the skipped text is what a move forward passed over.
+  bool MoveTo(size_t at);
   // Up to n characters from the position; does not move.
   wxString GetBlock(size_t n) const;
   // The text from the position to the end; false at the end or without text.

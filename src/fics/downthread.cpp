@@ -9,8 +9,8 @@
 #include "fics/fanfic.h"
 #include "fics/ficdownparams.h"
 #include "fics/fichosts.h"
-#include "fics/ficpartao3.h"
 #include "sites/ao3/ao3con.h"
+#include "sites/ao3/ao3markup.h"
 #include "sites/ffn/ffnhost.h"
 #include "sites/fim/fimhost.h"
 
@@ -33,12 +33,6 @@ bool FFN_FicMissing(const wxString& page) {
 bool FFN_FicTruncated(const wxString& page) {
   return !page.Contains(
       "The author would like to thank you for your continued support. Your review has been posted.");
-}
-bool AO3_FicTruncated(const wxString& page) {
-  // The log-in page sent for a restricted work is whole: its parse says
-  // why the work cannot be had.
-  return !page.Contains("<!-- BEGIN comment section -->") && !page.Contains("<!-- END work -->") &&
-         !AO3_LoginPage(page);
 }
 bool MMO_FicTruncated(const wxString& page) { return !page.Contains("<footer>"); }
 bool FIM_FicMissing(const wxString& page) {

@@ -11,10 +11,9 @@ class vxFanfic;
 class vxFicDownParams;
 
 // The page tests of the fic sites: true when the page says the story is
-// missing, or when it is cut short.
+// missing, or when it is cut short (AO3's is the archive's own).
 bool FFN_FicMissing(const wxString& page);
 bool FFN_FicTruncated(const wxString& page);
-bool AO3_FicTruncated(const wxString& page);
 bool MMO_FicTruncated(const wxString& page);
 bool FIM_FicMissing(const wxString& page);
 bool FIM_FicTruncated(const wxString& page);

@@ -1,13 +1,17 @@
 #include "fics/ficpartao3.h"
 
+#include <cstring>
+#include <string>
+
+#include "core/closingwalk.h"
 #include "core/utils.h"
 #include "sites/ao3/ao3con.h"
 #include "sites/ao3/ao3ficextract.h"
+#include "sites/ao3/ao3markup.h"
 
 namespace {
-const wxString nav_marker = "<ul class=\"work navigation actions\" role=\"menu\">";
-// The same list as the archive serves it since it dropped the role.
-const wxString nav_marker_plain = "<ul class=\"work navigation actions\">";
+using ao3markup::kMarkers;
+constexpr size_t npos = std::string::npos;
 const wxString select1 = "<select id=\"selected_id\" name=\"selected_id\">";
 const wxString select2 = "<select name=\"selected_id\" id=\"selected_id\">";
 const wxString notes_marker = "<h3 class=\"heading\">Notes:</h3>";
@@ -15,15 +19,22 @@ const wxString chapter_text = "<h3 class=\"landmark heading\" id=\"work\">Chapte
 const wxString work_text = "<h3 class=\"landmark heading\" id=\"work\">Work Text:</h3>";
 const wxString share_host1 = "twitter.com";
 const wxString share_host2 = "www.twitter.com";
-const wxString byline_marker = "<h3 class=\"byline heading\">";
-const wxString author_marker = "<a rel=\"author\"";
-const wxString login_notice = "This work is only available to registered users of the Archive.";
+const char* const stats_marker = "<dt class=\"stats\">Stats:</dt>";
+const char* const byline_marker = "<h3 class=\"byline heading\">";
+const char* const byline_end = "</h3>";
+const char* const comment_form = "<form class=\"new_comment\"";
 
 const wxString restricted_error = "The work is open to logged-in users of the Archive only!";
-const wxString end_cache = "<!-- end cache -->";
-const wxString chapter_end = "<!--/chapter-->";
 
-bool MovePastNavigation(vxStringParser& scan) { return scan.MovePastAlt(nav_marker, nav_marker_plain); }
+bool MovePastNavigation(vxStringParser& scan) { return ao3markup::MovePastEither(scan, kMarkers.navigation); }
+
+// Where the navigation list the scanner has just entered ends: at its own
+// "</ul>" (lists nest in it), else at the stats line, else at the end.
+size_t NavigationEnd(const vxStringParser& scan) {
+  const size_t from = scan.GetIndex();
+  const size_t end = vxClosingWalk(scan, "<ul", "</ul>").ClosingAt(from);
+  return end != npos ? end : tagwalk::FindIn(scan, stats_marker, from);
+}
 
 // The number at the start of text, when it is followed by the end of a work
 // link ('/', '?', '#', a closing quote) or the end of the text; else 0.
@@ -41,60 +52,49 @@ unsigned long WorkIdOf(const wxString& url) {
   return at == wxString::npos ? 0 : LeadingWorkId(url.Mid(at + 7));
 }
 
-// A page without the share link names its work by the work's own links
-// ("/works/N/...", "/works/N?...", "/works/N#..."), which both the old and
-// today's navigation lists start with. When the work asked for is known, a
-// link of it from the scanner's position on proves the page its; else the
-// first link counts (a series neighbour's only when the list holds none).
-bool WorkIdFromLinks(const vxStringParser& scan, unsigned long asked, unsigned long& id, wxString& error) {
-  vxStringParser links(scan, scan.GetIndex(), wxString::npos);
+// The first work the links in [from, to) name ("/works/N/...",
+// "/works/N?...", "/works/N#..."); 0 when none does.
+unsigned long FirstLinkedWork(const vxStringParser& page, size_t from, size_t to) {
+  vxStringParser links(page, from, to);
   while (links.MovePast("\"/works/")) {
     const unsigned long linked = LeadingWorkId(links.GetBlock(24));
-    if (linked != 0 && (asked == 0 || linked == asked)) {
-      id = linked;
-      return true;
-    }
+    if (linked != 0) return linked;
   }
-  error = asked == 0
-              ? wxString("Cannot find the work's id: the page has neither the share link nor a link of the work!")
-              : wxString::Format("The page is not of work %lu asked for: it holds no link of it!", asked);
-  return false;
+  return 0;
 }
 
-// Anonymous works name no author: their byline holds no author link.
-bool AnonymousByline(const vxStringParser& scan) {
-  vxStringParser ahead(scan, scan.GetIndex(), wxString::npos);
-  wxString byline;
-  if (!ahead.GetDelimited(byline_marker, "</h3>", byline)) return false;
-  return !vxStringParser(byline, false).MovePast(author_marker);
+// The work a page without the share-service link is of, by its own links
+// only: those of its navigation list (its share link among them), else the
+// address its comment form posts to. What the users wrote (summary, notes,
+// comments, a series' neighbours) names no work of the page. 0: none.
+unsigned long OwnWorkId(const vxStringParser& page, size_t nav_from, size_t nav_end) {
+  const unsigned long listed = FirstLinkedWork(page, nav_from, nav_end);
+  if (listed != 0) return listed;
+  vxStringParser form(page, nav_end == npos ? nav_from : nav_end, npos);
+  if (!form.MovePast(comment_form)) return 0;
+  const size_t tag_end = tagwalk::FindIn(form, ">", form.GetIndex());
+  return tag_end == npos ? 0 : FirstLinkedWork(form, form.GetIndex(), tag_end);
+}
+
+wxString NotOfAskedWork(unsigned long asked) {
+  return wxString::Format("The page is not of work %lu asked for: it holds no link of it!", asked);
 }
 
 // The text up to and past the "</div>" that closes the block the scanner
 // stands in.
 bool UpToBlockEnd(vxStringParser& scan, wxString& body) {
   const size_t from = scan.GetIndex();
-  int depth = 0;
-  int which = 0;
-  size_t where = 0;
-  while (scan.Find1stPair("<div", "</div>", which, where)) {
-    scan.MovePast(which == 1 ? "<div" : "</div>");
-    if (which == 1) {
-      ++depth;
-    } else if (depth-- == 0) {
-      body = scan.GetData().Mid(from, scan.GetIndex() - from);
-      return true;
-    }
-  }
-  return false;
+  if (!vxClosingWalk(scan, "<div", "</div>").MovePastClosing(scan, nullptr)) return false;
+  return vxStringParser(scan, from, scan.GetIndex()).GetToEnd(body);
 }
 
-// A one-chapter work's text: up to "<!-- end cache -->"; without it, where
-// today's page ends it: at "<!--/chapter-->", else at the end of the
-// chapters block the heading stands in. The block's closing "</div>" is part
-// of the text either way, as before the old end.
+// A one-chapter work's text: up to the end marker in either form, else to
+// the end of the block the heading stands in, that block's closing "</div>"
+// included.
 bool WorkText(vxStringParser& scan, wxString& body) {
   if (!scan.MovePast(work_text)) return false;
-  return scan.GetMovePast(end_cache, body) || scan.GetMovePast(chapter_end, body) || UpToBlockEnd(scan, body);
+  const ao3markup::Marker& end = kMarkers.work_text_end;
+  return scan.GetMovePast(end.early, body) || scan.GetMovePast(end.late, body) || UpToBlockEnd(scan, body);
 }
 
 // Work and chapter ids start at 1: a 0 is no id.
@@ -105,8 +105,6 @@ bool GetId(vxStringParser& scan, const wxString& start, const wxString& end, uns
   return false;
 }
 }  // namespace
-
-bool AO3_LoginPage(const wxString& page) { return page.Contains(login_notice); }
 
 vxFicPart_AO3::vxFicPart_AO3(const wxString& page) {
   ParseAndLog(page, "vxFicPart_AO3");
@@ -133,7 +131,7 @@ wxString vxFicPart_AO3::CheckNotes(const wxString& text) const {
   return Dtrim(notes);
 }
 
-wxString vxFicPart_AO3::NotesBefore(const wxString& module) {
+wxString vxFicPart_AO3::NotesBefore(const ao3markup::Marker* module) {
   const wxString& limit1 = chapter_text;
   const wxString& limit2 = work_text;
   vxStringParser& scan = *sparser;
@@ -144,7 +142,7 @@ wxString vxFicPart_AO3::NotesBefore(const wxString& module) {
     head = scan.GetBlock(where - scan.GetIndex());
   vxStringParser notes(head, false);
   wxString block;
-  if (!module.empty() && !notes.MovePast(module)) return wxString();
+  if (module && !ao3markup::MovePastEither(notes, *module)) return wxString();
   if (!notes.GetDelimited(notes_marker, "</div>", block)) return wxString();
   return CheckNotes(block);
 }
@@ -164,6 +162,9 @@ std::unique_ptr<vxFicExtract_AO3> vxFicPart_AO3::FirstFromString(const wxString&
   vxStringParser& scan = *sparser;
   if (!MovePastNavigation(scan))
     return FParseError(AO3_LoginPage(page) ? restricted_error : wxString("Header info error!"), "");
+  const size_t nav_from = scan.GetIndex();
+  const size_t nav_end = NavigationEnd(scan);
+  unsigned long asked = WorkIdOf(askedurl);
   wxString error;
   if (scan.MovePastAlt(select1, select2)) {
     vxStringParser options(UpToOrEnd(scan, "</select>"), false);
@@ -181,21 +182,31 @@ std::unique_ptr<vxFicExtract_AO3> vxFicPart_AO3::FirstFromString(const wxString&
     }
     if (i == 0) return FParseError("Unable to find any parts!", "");
     partcount = extract->part_count = i;
-    if (!GetId(scan, "<li><a href=\"/works/", "/", extract->fic_id, error))
+    // The chapter index link of the navigation list.
+    vxStringParser index(scan, scan.GetIndex(), nav_end);
+    if (!GetId(index, "<li><a href=\"/works/", "/", extract->fic_id, error))
       return FParseError("Problems with getting fic id!", error);
   } else {
     partcount = extract->part_count = 1;
   }
   partindex = 1;
   if (partcount == 1 && extract->chapterids.empty()) {
-    if (scan.MovePastAlt("<a href=\"http://" + share_host1 + "/share\"",
+    vxStringParser head(scan, scan.GetIndex(), tagwalk::FindIn(scan, stats_marker, scan.GetIndex()));
+    if (head.MovePastAlt("<a href=\"http://" + share_host1 + "/share\"",
                          "<a href=\"http://" + share_host2 + "/share\"")) {
-      if (!GetId(scan, "data-url=\"" + ao3con::AO3Base() + "/works/", "\"", extract->fic_id, error))
+      // The share-service link names the work the page is, wherever it
+      // was asked for (a moved work's address leads to it).
+      if (!GetId(head, "data-url=\"" + ao3con::AO3Base() + "/works/", "\"", extract->fic_id, error))
         return FParseError("Problems with extrcating fic id from Twitter link!", error);
-    } else if (!WorkIdFromLinks(scan, WorkIdOf(askedurl), extract->fic_id, error)) {
-      return FParseError(error, "");
+      asked = 0;
+    } else {
+      extract->fic_id = OwnWorkId(scan, nav_from, nav_end);
+      if (extract->fic_id == 0 && asked == 0)
+        return FParseError("Cannot find the work's id: the page has neither the share link nor a link of the work!",
+                           "");
     }
   }
+  if (asked != 0 && extract->fic_id != asked) return FParseError(NotOfAskedWork(asked), "");
   if (!scan.MovePast("<dt class=\"stats\">Stats:</dt>")) return FParseError("Cannot find stats line!", "");
   extract->completed = true;
   wxString date;
@@ -210,18 +221,29 @@ std::unique_ptr<vxFicExtract_AO3> vxFicPart_AO3::FirstFromString(const wxString&
   if (!scan.GetDelimited("<h2 class=\"title heading\">", "</h2>", extract->fic_title))
     return FParseError("Cannot find title!", "");
   Dtrim(extract->fic_title);
-  if (AnonymousByline(scan)) {
-    extract->author_name = "Anonymous";
+  // The byline heading, or without one the rest of the page.
+  size_t byline_from = tagwalk::FindIn(scan, byline_marker, scan.GetIndex());
+  size_t byline_to = npos;
+  if (byline_from == npos) {
+    byline_from = scan.GetIndex();
   } else {
-    if (!scan.MovePast(author_marker)) return FParseError("Cannot find author name!", "");
-    if (!scan.GetDelimited("\">", "</a>", extract->author_name)) return FParseError("Cannot extract author name!", "");
-    Dtrim(extract->author_name);
+    byline_from += strlen(byline_marker);
+    byline_to = tagwalk::FindIn(scan, byline_end, byline_from);
   }
+  ao3markup::Byline byline;
+  switch (ao3markup::ReadByline(scan, byline_from, byline_to, byline)) {
+    case ao3markup::BylineRead::kNone: return FParseError("Cannot find author name!", "");
+    case ao3markup::BylineRead::kNoName: return FParseError("Cannot extract author name!", "");
+    case ao3markup::BylineRead::kNamed: break;
+    case ao3markup::BylineRead::kAnonymous: extract->anonymous = true; break;
+  }
+  extract->author_name = byline.author;
+  scan.MoveTo(byline_to != npos ? byline_to + strlen(byline_end) : byline.end);
   extract->author_id = 1;
   if (extract->fic_id == 999999999 &&
       !GetId(scan, "<a href=\"/works/", "/", extract->fic_id, error))
     return FParseError("Final Attempt to get fic id failed!", "");
-  notesbefore = NotesBefore(wxString());
+  notesbefore = NotesBefore(nullptr);
   wxString body;
   if (!scan.GetDelimited(chapter_text, "<!--/main-->", body) && !WorkText(scan, body))
     return FParseError("Cannot find contents!", "");
@@ -262,7 +284,7 @@ bool vxFicPart_AO3::SetFromStringCore() {
   if (!MovePastNavigation(scan) || !scan.GetMovePast("</ul>", navigation))
     return SetParseError(AO3_LoginPage(scan.GetData()) ? restricted_error : wxString("Missing Chapter Data!"));
   if (!HandleChapters(Dtrim(navigation))) return SetParseError("Could not process chapter info!");
-  notesbefore = NotesBefore("<div class=\"notes module\" role=\"complementary\">");
+  notesbefore = NotesBefore(&kMarkers.chapter_notes);
   wxString body;
   if (partcount == 1) {
     if (!WorkText(scan, body)) {
@@ -274,8 +296,7 @@ bool vxFicPart_AO3::SetFromStringCore() {
     return false;
   }
   wxString block;
-  if (scan.MovePast("<div id=\"work_endnotes\" class=\"end notes module\">") &&
-      scan.GetDelimited(notes_marker, "</div>", block))
+  if (ao3markup::MovePastEither(scan, kMarkers.chapter_endnotes) && scan.GetDelimited(notes_marker, "</div>", block))
     notesafter = CheckNotes(block);
   PartProcessing(body);
   return true;

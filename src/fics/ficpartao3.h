@@ -8,10 +8,9 @@
 #include "fics/ficpart.h"
 
 class vxFicExtract_AO3;
-
-// The archive's log-in page, sent instead of a work that is open to
-// logged-in users only.
-bool AO3_LoginPage(const wxString& page);
+namespace ao3markup {
+struct Marker;
+}
 
 class vxFicPart_AO3 : public vxFicPart {
  public:
@@ -21,7 +20,7 @@ class vxFicPart_AO3 : public vxFicPart {
 
   // The work's record from its first page, or null with the reason as
   // error text. askedurl: the address the page was asked for, when known;
-  // a work id read from the work's links must be its.
+  // the work the page's own links name must be its.
   std::unique_ptr<vxFicExtract_AO3> FirstFromString(const wxString& page, const wxString& askedurl = wxString());
   // The notes inside a notes block (its userstuff blockquote), trimmed.
   wxString CheckNotes(const wxString& text) const;
@@ -32,9 +31,9 @@ class vxFicPart_AO3 : public vxFicPart {
  private:
   std::nullptr_t FParseError(const wxString& msg, const wxString& detail);
   bool HandleChapters(const wxString& navigation);
-  // The preface notes (inside the module block when one is named), looked
+  // The preface notes (inside the module block when one is given), looked
   // for only before the body marker, so end notes never swallow the body.
-  wxString NotesBefore(const wxString& module);
+  wxString NotesBefore(const ao3markup::Marker* module);
   void PartProcessing(const wxString& body);
 
   std::unique_ptr<vxFicExtract_AO3> extract;

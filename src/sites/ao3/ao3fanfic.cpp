@@ -1,11 +1,11 @@
 #include "sites/ao3/ao3fanfic.h"
 
 #include <wx/textfile.h>
-#include <wx/tokenzr.h>
 
 #include <cstring>
 #include <string>
 
+#include "core/closingwalk.h"
 #include "core/htmlparse.h"
 #include "core/localday.h"
 #include "core/recordio.h"
@@ -55,20 +55,8 @@ const WarnTag warn_tags[] = {{L"Graphic Depictions Of Violence", nullptr, 'V', L
                              {L"Rape/Non-Con", nullptr, 'R', L"Rape"},
                              {L"Underage", L"Underage Sex", 'P', L"Underage Sex"}};
 
-constexpr size_t npos = std::string::npos;
-const char* const kAuthorLink = "<a rel=\"author\"";
-const char* const kCachingComment = "<!-- caching -->";
 const char* const kHeadingEnd = "</h4>";
 const char* const kSummaryStart = "<blockquote class=\"userstuff summary\">";
-const char* const kChaptersStart = "<dd class=\"chapters\">";
-const char* const kChapterLinkStart = "<dd class=\"chapters\"><a ";
-
-// The byline of an anonymous work without a link or caching comment:
-// "by", comments, "Anonymous".
-bool ReadsByAnonymous(const wxString& byline) {
-  wxStringTokenizer words(htmlparse::StripTags(byline), L" \t\r\n", wxTOKEN_STRTOK);
-  return words.CountTokens() == 2 && words.GetNextToken() == L"by" && words.GetNextToken() == L"Anonymous";
-}
 
 // "<p>" ... "</p>" with no other paragraph end in between.
 bool IsOneParagraph(const wxString& text) {
@@ -79,9 +67,10 @@ bool IsOneParagraph(const wxString& text) {
 // The part count before the "/" of the chapters field: plain, or in a link
 // to the latest chapter (works of two or more chapters).
 bool ReadPartCount(vxStringParser& scan, unsigned long& count, wxString& error) {
-  if (scan.GetDelimitedULong(kChaptersStart, "/", count, error)) return true;
+  const ao3markup::Marker& field = ao3markup::kMarkers.part_count;
+  if (scan.GetDelimitedULong(field.early, "/", count, error)) return true;
   const wxString plain_error = error;
-  if (!scan.MovePast(kChapterLinkStart)) {
+  if (!scan.MovePast(field.late)) {
     error = plain_error;
     return false;
   }
@@ -188,30 +177,21 @@ bool vxAO3Fanfic::ParseStart() {
   AppendULong(url << base << L"/works/", number) << L"?view_adult=true";
   if (!sparser->GetMovePast("</a>", name)) return PError("Could not extract title!");
 
-  int which = 0;
-  size_t where = 0;
-  const bool marked = sparser->Find1stPair(kAuthorLink, kCachingComment, which, where);
-  // An anonymous work may carry neither marker in its heading, which then
-  // reads "by Anonymous" alone.
-  bool bare_anonymous = false;
-  const size_t heading_end = ao3markup::FindIn(*sparser, kHeadingEnd, sparser->GetIndex());
-  if (heading_end != npos && (!marked || where > heading_end)) {
-    wxString byline;
-    vxStringParser(*sparser, sparser->GetIndex(), heading_end).GetToEnd(byline);
-    bare_anonymous = ReadsByAnonymous(byline);
+  const size_t heading_end = tagwalk::FindIn(*sparser, kHeadingEnd, sparser->GetIndex());
+  ao3markup::Byline byline;
+  switch (ao3markup::ReadByline(*sparser, sparser->GetIndex(), heading_end, byline)) {
+    case ao3markup::BylineRead::kNone: return PError("Could not get author!");
+    case ao3markup::BylineRead::kNoName: return PError("Error in getting author name!");
+    case ao3markup::BylineRead::kNamed:
+      if (byline.user_path.empty()) return PError("Error in getting author link!");
+      author_url.clear();
+      author_url.reserve(base.length() + byline.user_path.length() + 8);
+      author_url << base << L"/users/" << byline.user_path;
+      break;
+    case ao3markup::BylineRead::kAnonymous: author_url.clear(); break;
   }
-  if (!marked && !bare_anonymous) return PError("Could not get author!");
-  if (!bare_anonymous && which == 1) {
-    wxString path;
-    if (!sparser->GetDelimited("/users/", "\"", path)) return PError("Error in getting author link!");
-    author_url.clear();
-    author_url.reserve(base.length() + path.length() + 8);
-    author_url << base << L"/users/" << path;
-    if (!sparser->GetDelimited(">", "</a>", author_name)) return PError("Error in getting author name!");
-  } else {
-    author_name = L"Anonymous";
-    author_url.clear();
-  }
+  author_name = byline.author;
+  sparser->MoveTo(byline.end);
 
   // The fandom block is read in place.
   if (!sparser->MovePast("<h5 ")) return PError("Cannot find fandoms!");
@@ -289,7 +269,7 @@ bool vxAO3Fanfic::ParseEnd() {
   // The summary ends at the close of its own quote: quotes in it nest.
   description.clear();
   if (sparser->MovePast(kSummaryStart))
-    ao3markup::MovePastClosing(*sparser, "<blockquote", "</blockquote>", &description);
+    vxClosingWalk(*sparser, "<blockquote", "</blockquote>").MovePastClosing(*sparser, &description);
 
   series_index = 0;
   series_name.clear();
@@ -472,6 +452,7 @@ bool vxAO3Fanfic::LoadIntoExtract(vxFicExtract* extract) const {
   wxCHECK_MSG(extract, false, "LoadIntoExtract needs an extract");
   LoadIntoExtractCore(extract);
   extract->completed = completed;
+  if (auto* work = dynamic_cast<vxFicExtract_AO3*>(extract)) work->anonymous = author_url.empty();
   return true;
 }
 

@@ -19,5 +19,6 @@ wxString vxFicExtract_AO3::MakeUrl(unsigned long n) const {
 }
 
 wxString vxFicExtract_AO3::MakeAuthlink() const {
+  if (anonymous) return wxString();
   return ao3con::AO3Base() + "/users/" + author_name + "/";
 }

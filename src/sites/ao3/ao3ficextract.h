@@ -10,10 +10,14 @@ class vxFicExtract_AO3 : public vxFicExtract_cids {
   wxString FirstUrl() const override;
   // The work itself for a one-part work, else its chapter n.
   wxString MakeUrl(unsigned long n) const override;
-  // The AO3 base + "/users/" + author name + "/".
+  // The AO3 base + "/users/" + author name + "/"; empty for an anonymous
+  // work, whose name is no account.
   wxString MakeAuthlink() const override;
   vx_FICTYPE GetFicType() const override { return vxft_AO3; }
   void LoadEvenMoreValues(vxSkeletonParser*) const override {}
   wxString EvenMoreTextForm() const override { return wxString(); }
   bool EvenMoreFromText(vxLineParse*) override { return true; }
+
+  // The work names no author account.
+  bool anonymous = false;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "core/closingwalk.h"
 #include "core/ficextract.h"
 #include "core/htmlparse.h"
 #include "core/recordio.h"
@@ -18,7 +19,6 @@
 #include "core/utils.h"
 #include "filters/categories.h"
 #include "sites/ao3/ao3category.h"
-#include "sites/ao3/ao3markup.h"
 #include "sites/ao3/ao3search.h"
 #include "sites/catalog/genholder.h"
 
@@ -35,7 +35,7 @@ constexpr unsigned long kWorksPerPage = 20;
 constexpr unsigned kAO3SkeletonSlot = 4;
 
 constexpr size_t npos = std::string::npos;
-using ao3markup::FindIn;
+using tagwalk::FindIn;
 
 // Where the blurb from `from` ends, given where the next work's title
 // comment is (npos: nowhere): at the first of the next blurb's opening,
@@ -46,7 +46,7 @@ bool BlurbEnd(const vxStringParser& page, size_t from, size_t next_title, size_t
   const size_t next = std::min(next_title, FindIn(page, kBlurbStart, from, next_title));
   // Only list ends before the next blurb are searched, so no blurb but the
   // last scans on to the page's end.
-  to = ao3markup::ClosingAt(page, from, next, kListStart, kListEnd);
+  to = vxClosingWalk(page, kListStart, kListEnd).ClosingAt(from, next);
   if (to != npos) return true;
   to = next;
   return next != npos;
@@ -75,9 +75,10 @@ bool LinksAnotherWork(const vxStringParser& blurb, size_t from, size_t to, wxStr
 bool HoldsAnotherWork(vxStringParser scan) {
   wxString first;
   size_t from = 0;
+  vxClosingWalk quotes(scan, kQuoteStart, kQuoteEnd);
   while (scan.MovePast(kQuoteStart)) {
     if (LinksAnotherWork(scan, from, scan.GetIndex() - strlen(kQuoteStart), first)) return true;
-    if (!ao3markup::MovePastClosing(scan, kQuoteStart, kQuoteEnd, nullptr)) return false;
+    if (!quotes.MovePastClosing(scan, nullptr)) return false;
     from = scan.GetIndex();
   }
   return LinksAnotherWork(scan, from, npos, first);

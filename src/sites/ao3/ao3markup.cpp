@@ -1,67 +1,80 @@
 #include "sites/ao3/ao3markup.h"
 
-#include <algorithm>
-#include <cstring>
-#include <string>
+#include <wx/tokenzr.h>
 
+#include "core/closingwalk.h"
+#include "core/htmlparse.h"
 #include "core/stringparser.h"
+#include "core/utils.h"
 
 namespace ao3markup {
 
+const Markers kMarkers = {
+    {"<!-- caching -->", nullptr},
+    {"<dd class=\"chapters\">", "<dd class=\"chapters\"><a "},
+    {"<ul class=\"work navigation actions\" role=\"menu\">", "<ul class=\"work navigation actions\">"},
+    {"<div class=\"notes module\" role=\"complementary\">", "<div id=\"notes\" class=\"notes module\">"},
+    {"<div id=\"work_endnotes\" class=\"end notes module\">", "<div class=\"end notes module\" id=\"chapter_"},
+    {"<!-- end cache -->", "<!--/chapter-->"},
+};
+
 namespace {
-constexpr size_t npos = std::string::npos;
-const char* const kCommentStart = "<!--";
-const char* const kCommentEnd = "-->";
+const char* const kAuthorLink = "<a rel=\"author\"";
 }  // namespace
 
-size_t FindIn(const vxStringParser& text, const char* marker, size_t from, size_t last_start) {
-  const size_t length = strlen(marker);
-  vxStringParser piece(text, from, last_start == npos ? npos : last_start + length);
-  return piece.MovePast(marker) ? from + piece.GetIndex() - length : npos;
+bool MovePastEither(vxStringParser& scan, const Marker& marker) {
+  return marker.late ? scan.MovePastAlt(marker.early, marker.late) : scan.MovePast(marker.early);
 }
 
-size_t ClosingAt(const vxStringParser& text, size_t from, size_t to, const char* open, const char* close) {
-  if (to <= from) return npos;
-  const size_t last = to == npos ? npos : to - 1;
-  const size_t open_length = strlen(open);
-  const size_t close_length = strlen(close);
-  size_t next_open = FindIn(text, open, from, last);
-  size_t next_close = FindIn(text, close, from, last);
-  size_t next_comment = FindIn(text, kCommentStart, from, last);
-  long depth = 1;
-  while (next_close != npos) {
-    if (next_comment < std::min(next_open, next_close)) {
-      // A comment that never ends is taken as text, as the markers in it
-      // were before comments were skipped.
-      const size_t end = FindIn(text, kCommentEnd, next_comment + strlen(kCommentStart), last);
-      if (end == npos) {
-        next_comment = npos;
-        continue;
-      }
-      const size_t past = end + strlen(kCommentEnd);
-      if (next_open < past) next_open = FindIn(text, open, past, last);
-      if (next_close < past) next_close = FindIn(text, close, past, last);
-      next_comment = FindIn(text, kCommentStart, past, last);
-    } else if (next_open < next_close) {
-      ++depth;
-      next_open = FindIn(text, open, next_open + open_length, last);
-    } else {
-      if (--depth == 0) return next_close;
-      next_close = FindIn(text, close, next_close + close_length, last);
-    }
+BylineRead ReadByline(const vxStringParser& page, size_t from, size_t to, Byline& byline) {
+  byline = Byline();
+  byline.end = from;
+  vxStringParser piece(page, from, to);
+  int which = 0;
+  size_t where = 0;
+  const bool marked = piece.Find1stPair(kAuthorLink, kMarkers.anonymous_byline.early, which, where);
+  if (marked && which == 1) {
+    piece.MovePast(kAuthorLink);
+    wxString tag;
+    if (!piece.GetMovePast(">", tag)) return BylineRead::kNoName;
+    vxStringParser(tag, false).GetDelimited("/users/", "\"", byline.user_path);
+    if (!piece.GetMovePast("</a>", byline.author)) return BylineRead::kNoName;
+    Dtrim(byline.author);
+    byline.end = from + piece.GetIndex();
+    return BylineRead::kNamed;
   }
-  return npos;
-}
-
-bool MovePastClosing(vxStringParser& scan, const char* open, const char* close, wxString* inner) {
-  const size_t from = scan.GetIndex();
-  const size_t at = ClosingAt(scan, from, npos, open, close);
-  if (at == npos) return false;
-  if (inner && !vxStringParser(scan, from, at).GetToEnd(*inner)) inner->clear();
-  // Past the closes before it (nested ones, or in comments) to its own.
-  while (scan.GetIndex() <= at && scan.MovePast(close)) {
+  bool anonymous = marked;
+  if (!anonymous) {
+    wxString text;
+    piece.GetToEnd(text);
+    // A blurb's heading says "by" before the byline.
+    wxStringTokenizer words(htmlparse::StripTags(text), L" \t\r\n", wxTOKEN_STRTOK);
+    wxString word = words.GetNextToken();
+    if (word == L"by") word = words.GetNextToken();
+    anonymous = word == L"Anonymous";
   }
-  return true;
+  if (!anonymous) return BylineRead::kNone;
+  byline.author = L"Anonymous";
+  return BylineRead::kAnonymous;
 }
 
 }  // namespace ao3markup
+
+bool AO3_LoginPage(const wxString& page) {
+  vxStringParser scan(page, false);
+  if (!scan.MovePast("<div id=\"main\"")) return false;
+  const size_t main_end = tagwalk::FindIn(scan, "<!-- END main -->", scan.GetIndex());
+  vxStringParser main(scan, scan.GetIndex(), main_end);
+  while (main.MovePast("<form ")) {
+    const size_t tag = main.GetIndex();
+    const size_t tag_end = tagwalk::FindIn(main, ">", tag);
+    if (tag_end == std::string::npos) return false;
+    if (vxStringParser(main, tag, tag_end).MovePast(" action=\"/users/login")) return true;
+  }
+  return false;
+}
+
+bool AO3_FicTruncated(const wxString& page) {
+  return !page.Contains("<!-- BEGIN comment section -->") && !page.Contains("<!-- END work -->") &&
+         !AO3_LoginPage(page);
+}

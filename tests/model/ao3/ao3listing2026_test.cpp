@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "ao3works_support.h"
+#include "core/closingwalk.h"
+#include "core/ficextract.h"
 #include "core/stringparser.h"
 #include "sites/ao3/ao3con.h"
 #include "sites/ao3/ao3ficlist.h"
-#include "sites/ao3/ao3markup.h"
 #include "sites/ao3/ao3search.h"
 #include "support/resultdisplay.h"
 #include "support/tempdir.h"
@@ -174,6 +175,16 @@ TEST_F(AO3Listing2026, Bylines) {
       {"Someone", nullptr, ""},
       {"Anonymous, Someone", nullptr, ""},
       {"", nullptr, ""},
+      // Whatever follows an anonymous byline: gift recipients, a collection.
+      {"Anonymous\n\n        for <a href=\"/users/cwb/gifts\">cwb</a>, <a href=\"/users/Silvergirl/gifts\">Silvergirl</a>",
+       "Anonymous", ""},
+      {"Anonymous in <a href=\"/collections/Fills_Anon\">Anonymous Fills</a>", "Anonymous", ""},
+      {link + " for <a href=\"/users/cwb/gifts\">cwb</a>", "writer_eight", base + "/users/writer_eight/pseuds/writer_eight"},
+      // An account is named by its link, whatever its name.
+      {"<a rel=\"author\" href=\"/users/Anonymous/pseuds/Anonymous\">Anonymous</a>", "Anonymous",
+       base + "/users/Anonymous/pseuds/Anonymous"},
+      {"<a rel=\"author\" href=\"/users/orphan_account/pseuds/orphan_account\">orphan_account</a>", "orphan_account",
+       base + "/users/orphan_account/pseuds/orphan_account"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.byline);
@@ -184,6 +195,10 @@ TEST_F(AO3Listing2026, Bylines) {
       EXPECT_EQ(works[0]->GetAuthor(), c.author);
       EXPECT_EQ(works[0]->MakeAuthorUrl(), c.url);
       EXPECT_EQ(works[0]->GetName(), "Long Road Home");
+      // A download of an anonymous work links no account.
+      const std::unique_ptr<vxFicExtract> extract(works[0]->GetExtract());
+      ASSERT_TRUE(extract);
+      EXPECT_EQ(extract->MakeAuthlink().empty(), c.url.empty()) << extract->MakeAuthlink();
     } else {
       EXPECT_EQ(works.size(), 2u);  // the others are kept
       EXPECT_NE(error.Find(" : Could not get author!"), wxNOT_FOUND) << error;
@@ -312,7 +327,7 @@ TEST(AO3Markup, ClosingAt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const vxStringParser text(wxString(c.text), false);
-    const size_t at = ao3markup::ClosingAt(text, 0, c.to, "<ol", "</ol>");
+    const size_t at = vxClosingWalk(text, "<ol", "</ol>").ClosingAt(0, c.to);
     EXPECT_EQ(at, c.at < 0 ? npos : static_cast<size_t>(c.at));
   }
 }

@@ -268,6 +268,25 @@ TEST_F(FicDownload, TruncatedPageIsFetchedAgain) {
   EXPECT_EQ(Lines(ffn), (V{"GET /s/1300/1/", "GET /s/1300/1/"}));
 }
 
+// An AO3 page cut short is fetched again, even when its text quotes the
+// log-in page; the anonymous work it holds links no account.
+TEST_F(FicDownload, AO3CutPageQuotingTheLogInPageIsFetchedAgain) {
+  vxtest::LoopbackServer& ao3 = Servers().ao3;
+  wxString whole = AO3WorkToday(1, 1, true);
+  ASSERT_TRUE(whole.Replace("The lamps were lit.", "This work is only available to registered users of the Archive."));
+  const wxString cut = whole.Left(whole.Find("<!-- END work -->"));
+  // The page's HEAD takes the first answer.
+  for (int i = 0; i < 2; ++i) ao3.Queue("/works/6601", vxtest::LoopbackResponse::Page(Bytes(cut)));
+  ao3.ServeBody("/works/6601", Bytes(whole));
+  Run(vxft_AO3, ao3con::AO3Base() + "/works/6601?view_adult=true");
+  EXPECT_TRUE(Ended());
+  EXPECT_EQ(Lines(ao3), (V{"HEAD /works/6601?view_adult=true", "GET /works/6601?view_adult=true",
+                           "GET /works/6601?view_adult=true"}));
+  ASSERT_TRUE(ficparams->extract_data);
+  EXPECT_EQ(ficparams->extract_data->author_name, "Anonymous");
+  EXPECT_EQ(ficparams->extract_data->MakeAuthlink(), "");
+}
+
 TEST_F(FicDownload, UnwritableFolderFailsWithoutAFile) {
   vxtest::LoopbackServer& ffn = Servers().ffn;
   ffn.ServeBody("/s/1204/1/", Bytes(FFNChapter(1, 1)));

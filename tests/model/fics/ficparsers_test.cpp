@@ -10,6 +10,7 @@
 #include "fics/ficpartsites.h"
 #include "fics_testsupport.h"
 #include "sites/ao3/ao3con.h"
+#include "sites/ao3/ao3markup.h"
 #include "sites/ao3/ao3ficextract.h"
 #include "sites/ffn/ffnficextract.h"
 #include "sites/fim/fimficextract.h"
@@ -340,6 +341,171 @@ TEST_F(AO3Dumps, TodaysChapterPages) {
     EXPECT_EQ(part.GetText(), c.text);
   }
   EXPECT_FALSE(vxtest::FileExists("errstring.html"));
+}
+
+// The byline of a work page: an author link names the author, whoever it
+// is; without one the work is anonymous and links no account.
+TEST_F(AO3Dumps, WorkPageBylines) {
+  const wxString wren = "<a rel=\"author\" href=\"/users/wren/pseuds/wren\">wren</a>";
+  const wxString base = ao3con::AO3Base();
+  struct Case {
+    wxString byline;
+    const char* author;
+    wxString authlink;
+  };
+  const Case cases[] = {
+      {wren, "wren", base + "/users/wren/"},
+      {"Anonymous", "Anonymous", ""},
+      {"Anonymous\n      for <a href=\"/users/cwb/gifts\">cwb</a>", "Anonymous", ""},
+      {"<!-- do not cache --> Anonymous in <a href=\"/collections/Fills_Anon\">Anonymous Fills</a>", "Anonymous", ""},
+      {"<a rel=\"author\" href=\"/users/Anonymous/pseuds/Anonymous\">Anonymous</a>", "Anonymous",
+       base + "/users/Anonymous/"},
+      {"<a rel=\"author\" href=\"/users/orphan_account/pseuds/orphan_account\">orphan_account</a>", "orphan_account",
+       base + "/users/orphan_account/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.byline);
+    vxFicPart_AO3 part;
+    std::unique_ptr<vxFicExtract_AO3> work = part.FirstFromString(Cut(AO3WorkToday(1, 1), wren, c.byline));
+    ASSERT_TRUE(work) << part.GetErr();
+    EXPECT_EQ(work->author_name, c.author);
+    EXPECT_EQ(work->MakeAuthlink(), c.authlink);
+    EXPECT_EQ(work->Clone()->MakeAuthlink(), c.authlink);
+    EXPECT_EQ(part.GetText(), today_text + today_notes);
+  }
+  vxFicPart_AO3 nobody;
+  EXPECT_FALSE(nobody.FirstFromString(Cut(AO3WorkToday(1, 1), wren, "Someone")));
+  EXPECT_EQ(nobody.GetErr(), "Cannot find author name!");
+}
+
+// The notes blocks of a chapter, before and after its text, in both forms,
+// on the work's first page and on every chapter page.
+TEST_F(AO3Dumps, ChapterNotes) {
+  const wxString preface = "  </div>\n  <!--main content-->";
+  const wxString notes =
+      "      <div id=\"notes\" class=\"notes module\">\n        <h3 class=\"heading\">Notes:</h3>\n"
+      "          <blockquote class=\"userstuff\"><p>Hello.</p></blockquote>\n"
+      "            <p>\n            (See the end of the chapter for  <a href=\"#chapter_%u_endnotes\">more "
+      "notes</a>.)\n            </p>\n      </div>\n";
+  const wxString main_end = "  <!--/main-->\n</div>";
+  const wxString endnotes =
+      "  <!--/main-->\n    <div class=\"chapter preface group\">\n"
+      "      <div class=\"end notes module\" id=\"chapter_%u_endnotes\">\n        <h3 class=\"heading\">Notes:</h3>\n"
+      "        <blockquote class=\"userstuff\">\n          <p>Bye.</p>\n        </blockquote>\n      </div>\n"
+      "    </div>\n</div>";
+  const wxString work_endnotes = "<div id=\"work_endnotes\" class=\"end notes module\">";
+  const auto with_notes = [&](unsigned chapter) {
+    wxString page = Cut(AO3WorkToday(chapter, 3), preface, wxString::Format(notes, chapter) + preface);
+    page = Cut(page, main_end, wxString::Format(endnotes, chapter));
+    // Only the chapter's own end notes.
+    return Cut(page, work_endnotes, "<div class=\"afterword\">");
+  };
+  const auto text = [](unsigned chapter) {
+    return wxString::Format(
+        "<div style=\"font-style:italic\"><p>Hello.</p></div>\n<hr>\n<p>Text of chapter %u.</p>\n<hr>\n"
+        "<div style=\"font-style:italic\"><p>Bye.</p></div>\n",
+        chapter);
+  };
+  vxFicPart_AO3 first;
+  ASSERT_TRUE(first.FirstFromString(with_notes(1))) << first.GetErr();
+  EXPECT_EQ(first.GetText(), text(1));
+  for (unsigned chapter : {1u, 2u, 3u}) {
+    SCOPED_TRACE(chapter);
+    vxFicPart_AO3 part(with_notes(chapter));
+    ASSERT_TRUE(part.IsValid()) << part.GetErr();
+    EXPECT_EQ(part.GetIndex(), chapter);
+    EXPECT_EQ(part.GetText(), text(chapter));
+  }
+  // The early blocks, on a chapter page.
+  const wxString early_notes = "<div class=\"notes module\" role=\"complementary\"><h3 class=\"heading\">Notes:</h3>"
+                               "<blockquote class=\"userstuff\"><p>Hello.</p></blockquote></div>";
+  const wxString early_end = "<div id=\"work_endnotes\" class=\"end notes module\"><h3 class=\"heading\">Notes:</h3>"
+                             "<blockquote class=\"userstuff\"><p>Bye.</p></blockquote></div>";
+  vxFicPart_AO3 early(AO3Work(3, early_notes, early_end));
+  ASSERT_TRUE(early.IsValid()) << early.GetErr();
+  EXPECT_EQ(early.GetText(), text(1));
+}
+
+// The work a page is of is read from its own links only: a comment or a
+// series link naming another work proves nothing.
+TEST_F(AO3Dumps, AskedWorkByThePagesOwnLinks) {
+  const auto asked = [](unsigned long id) { return ao3con::AO3Base() + wxString::Format("/works/%lu?view_adult=true", id); };
+  const wxString share = "<a class=\" modal\" title=\"Share Work\" href=\"/works/6601/share\">Share</a>";
+  const wxString comments_end = "  <!-- END comment section -->";
+  const wxString comment =
+      "<ol class=\"thread\"><li class=\"comment\"><blockquote class=\"userstuff\"><p>Read <a "
+      "href=\"/works/999\">this one</a> and <a href=\"https://archiveofourown.org/works/999\">again</a>.</p>"
+      "</blockquote></li></ol>\n" +
+      comments_end;
+  const wxString commented = Cut(AO3WorkToday(1, 1), comments_end, comment);
+  struct Case {
+    const char* what;
+    wxString page, askedurl;
+    const char* error;  // null: the page is of work 6601
+  };
+  const Case cases[] = {
+      {"a series neighbour", AO3WorkToday(1, 1), asked(6602), "The page is not of work 6602 asked for: it holds no link of it!"},
+      {"a comment", commented, asked(999), "The page is not of work 999 asked for: it holds no link of it!"},
+      {"a comment, no share link", Cut(commented, share, ""), asked(999),
+       "The page is not of work 999 asked for: it holds no link of it!"},
+      {"a comment, the work asked for", Cut(commented, share, ""), asked(6601), nullptr},
+      {"a comment, no work asked for", Cut(commented, share, ""), "", nullptr},
+      {"several chapters, a series neighbour", AO3WorkToday(1, 3), asked(6602),
+       "The page is not of work 6602 asked for: it holds no link of it!"},
+      {"several chapters, the work asked for", AO3WorkToday(1, 3), asked(6601), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxFicPart_AO3 part;
+    std::unique_ptr<vxFicExtract_AO3> work = part.FirstFromString(c.page, c.askedurl);
+    if (c.error) {
+      EXPECT_FALSE(work);
+      EXPECT_EQ(part.GetErr(), c.error);
+    } else {
+      ASSERT_TRUE(work) << part.GetErr();
+      EXPECT_EQ(work->fic_id, 6601u);
+    }
+  }
+}
+
+// The log-in page is known by its log-in form in the main content; a page
+// cut short is fetched again, whatever its text quotes.
+TEST_F(AO3Dumps, LogInPageAndCutPages) {
+  const wxString sentence = "This work is only available to registered users of the Archive.";
+  const auto cut = [](const wxString& page, const wxString& at) { return page.Left(page.Find(at)); };
+  const wxString quoting = Cut(AO3WorkToday(1, 1), "The lamps were lit.", sentence);
+  struct Case {
+    const char* what;
+    wxString page;
+    bool login, truncated;
+    const char* first_error;  // null: the first page parses
+  };
+  const Case cases[] = {
+      {"the log-in page", AO3LoginToday(), true, false, "The work is open to logged-in users of the Archive only!"},
+      {"a whole work", AO3WorkToday(1, 1), false, false, nullptr},
+      {"a whole work quoting the sentence", quoting, false, false, nullptr},
+      {"a work cut short", cut(AO3WorkToday(1, 1), "<!-- END work -->"), false, true, nullptr},
+      {"a work quoting the sentence cut short", cut(quoting, "<!-- END work -->"), false, true, nullptr},
+      {"cut before its navigation, quoting the sentence",
+       sentence + "\n" + cut(AO3WorkToday(1, 1), "<ul class=\"work navigation actions\">"), false, true,
+       "Header info error!"},
+      {"the log-in form outside the main content",
+       Cut(AO3WorkToday(1, 1), "<div id=\"inner\" class=\"wrapper\">",
+           "<form class=\"new_user\" id=\"new_user_session_small\" action=\"/users/login?return_to=%2Fworks%2F6601\">"
+           "</form>\n<div id=\"inner\" class=\"wrapper\">"),
+       false, false, nullptr},
+      {"the log-in page cut short", cut(AO3LoginToday(), "<div id=\"loginform\">"), false, true, "Header info error!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(AO3_LoginPage(c.page), c.login);
+    EXPECT_EQ(AO3_FicTruncated(c.page), c.truncated);
+    vxFicPart_AO3 part;
+    EXPECT_EQ(static_cast<bool>(part.FirstFromString(c.page)), c.first_error == nullptr) << part.GetErr();
+    if (c.first_error) {
+      EXPECT_EQ(part.GetErr(), c.first_error);
+    }
+  }
 }
 
 TEST(MMOParser, IndexPages) {

@@ -172,7 +172,7 @@ bool vxDownThreadCore::AO3_RCheck() {
 bool vxDownThreadCore::ProcessPage() {
   if (pageindex == 1) {
     vxFicExtract* made =
-        indexpage ? fanfic->DoIndexPage(*pagetext) : fanfic->DoPageOne(*pagetext, ficparams->first_url);
+        indexpage ? fanfic->DoIndexPage(*pagetext) : fanfic->DoPageOne(*pagetext, currenturl);
     if (made) ficparams->extract_data = made;
     errortext = fanfic->LastPageError();
     return made != nullptr;

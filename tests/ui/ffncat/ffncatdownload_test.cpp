@@ -123,6 +123,7 @@ TEST_F(FFNCatDownload, FirstDownloadFromTheMenuFetchesEveryPageAndLetsNewFFNSear
   EXPECT_FALSE(Manager()->GetHolder());
   wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, -1));
   frame->Show();
+  messages.Clear();
   vxtest::SendCommand(frame, vxID_NEWFFN);  // says the catalogue comes first
   ASSERT_EQ(messages.Count(), 1u);
   EXPECT_EQ(messages.Messages()[0].caption, "No Category Data!");

@@ -6,6 +6,7 @@
 #include "ffnupdate/ffnnewres.h"
 #include "net/pauser.h"
 #include "sites/ffn/ffncategory.h"
+#include "sites/ffn/ffnhost.h"
 #include "sites/ffn/ffnitemcoll.h"
 #include "sites/ffn/ffnrescoll.h"
 #include "sites/ffn/ffnsearch.h"
@@ -27,6 +28,7 @@ wxThread::ExitCode vxAuthThread::Entry() {
   threadname = "AUTH THREAD";
   if (params->pauser) params->pauser->SetOption(true);
   params->missingcheck = FFN_AuthorMissing;
+  params->sitename = ffnsite::FFN_SITENAME;
   SendStart();
   const unsigned total = saved_->NumSCats();
   cattotal = static_cast<int>(total);
@@ -155,6 +157,7 @@ bool vxFFNUpdateNewThread::SetBundle(vxFFN_UpdateBundle* bundle) {
 wxThread::ExitCode vxFFNUpdateNewThread::Entry() {
   threadname = "NEW FFN";
   params->missingcheck = FFNPageCheckMissing;
+  params->sitename = ffnsite::FFN_SITENAME;
   params->badcheck = FFNPageCheck;
   if (params->pauser) params->pauser->SetOption(false);
   SendStart();

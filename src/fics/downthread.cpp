@@ -81,7 +81,7 @@ void vxDownThreadCore::TypeSetup() {
       break;
     case vxft_AO3:
       params->badcheck = AO3_FicTruncated;
-      params->sitename = "Archive of Our Own";
+      params->sitename = ao3con::AO3_SITENAME;
       break;
     case vxft_MMO:
       params->badcheck = MMO_FicTruncated;

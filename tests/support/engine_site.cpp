@@ -1,5 +1,7 @@
 #include "support/engine_site.h"
 
+#include <wx/utils.h>
+
 #include <memory>
 
 #include "core/recordio.h"
@@ -13,6 +15,7 @@ namespace engtest {
 
 const wxString search_type = "EngineTestSearch";
 wxString Search::base_url;
+int Search::page_work_ms = 0;
 
 // ---- Item ----
 
@@ -215,6 +218,7 @@ void Thread::PreFetch1() {
 void Thread::SetUrl() { currenturl = Site()->GetIndexUrl(pageindex); }
 
 bool Thread::ProcessPage() {
+  if (Search::page_work_ms > 0) wxMilliSleep(static_cast<unsigned long>(Search::page_work_ms));
   wxString error;
   if (resultstore->AddPage(*pagetext, error)) return true;
   errortext = error;

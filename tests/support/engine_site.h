@@ -52,6 +52,8 @@ class Search : public vxSearchCore {
   wxArrayString sources;  // one listing per source
   unsigned current = 0;
   static wxString base_url;  // where the listings are served
+  // How long reading a page keeps the thread busy, out of reach of Stop.
+  static int page_work_ms;
 };
 
 class Collection : public vxTypedCollection<Item> {

@@ -33,6 +33,8 @@ wxArrayString order_list;
 
 const wxString AO3_HOST = "archiveofourown.org";
 
+const wxString AO3_SITENAME = "Archive of Our Own";
+
 const wxString& AO3Base() {
   static const wxString base = vxReadSiteBase("VORLIX_AO3_BASE", "http://" + AO3_HOST);
   return base;

@@ -37,6 +37,8 @@ extern wxArrayString warn_list;
 extern wxArrayString order_list;
 
 extern const wxString AO3_HOST;
+// How a run's reasons name the site.
+extern const wxString AO3_SITENAME;
 // "http://" + AO3_HOST, or VORLIX_AO3_BASE when set; read once. No "/" at
 // the end.
 const wxString& AO3Base();

@@ -1,6 +1,7 @@
 #include "sites/ao3/ao3thread.h"
 
 #include "sites/ao3/ao3category.h"
+#include "sites/ao3/ao3con.h"
 #include "sites/ao3/ao3ficlist.h"
 #include "sites/ao3/ao3search.h"
 
@@ -10,6 +11,7 @@ wxThread::ExitCode vxAO3Thread::Entry() {
   TLog(place, 1);
   ao3search = static_cast<vxAO3Search*>(search);
   ao3results = static_cast<vxAO3ResColl*>(resultstore);
+  params->sitename = ao3con::AO3_SITENAME;
   SendStart();
   ao3search->ResetIndex();
   TLog(place, 2);

@@ -1,6 +1,7 @@
 #include "sites/ffn/ffncatthread.h"
 
 #include "sites/ffn/ffncategory.h"
+#include "sites/ffn/ffnhost.h"
 
 bool FFNCatPageCheck(const wxString& page) { return page.Find("<div id=p_footer ") == wxNOT_FOUND; }
 
@@ -26,6 +27,7 @@ wxThread::ExitCode vxFFNCategoryThread::Entry() {
   SendCatCount();
   params->badcheck = FFNCatPageCheck;
   params->missingcheck = FFNCat_MissingCheck;
+  params->sitename = ffnsite::FFN_SITENAME;
   phase = 1;
   catindex = 1;
   bool ok = GetSections(false);

@@ -607,7 +607,10 @@ TEST_F(AO3RunTest, AWorkThatDoesNotReadIsLeftOutAndThePanelSaysSo) {
   ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && panel->GetStatus() == vxp_FAILED; }));
   PumpEvents();
   EXPECT_FALSE(line->IsShown());
-  EXPECT_NE(panel->ItemGauge()->GetLine().Find("Cannot find wordcount!"), wxNOT_FOUND) << panel->ItemGauge()->GetLine();
+  // The reason leads what is drawn; the parser's words are in the tooltip.
+  EXPECT_TRUE(panel->ItemGauge()->GetLine().StartsWith("Archive of Our Own sent a page that Vorlix cannot read"))
+      << panel->ItemGauge()->GetLine();
+  EXPECT_NE(ToolTipOf(panel->ItemGauge()->LineWindow()).Find("Cannot find wordcount!"), wxNOT_FOUND) << ToolTipOf(panel->ItemGauge()->LineWindow());
 }
 
 }  // namespace

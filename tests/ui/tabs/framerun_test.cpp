@@ -46,6 +46,7 @@ class FrameRunTest : public TempDirTest {
       WaitFor([&] { return !frame; });
     }
     gs::globaldirs.reset();
+    engtest::Search::page_work_ms = 0;
     TempDirTest::TearDown();
   }
   TestTab* AddTab(const std::string& source, const wxString& title) {
@@ -161,9 +162,10 @@ TEST_F(FrameRunTest, ACloseThatCannotBeRefusedWaitsForTheRunsAWhile) {
   EXPECT_EQ(gs::globaldirs, nullptr);
   gs::LoadAllSettings();
 
-  // A fetch that outlasts the wait.
-  vxDown::timings.transfer_ms = 60000;
-  server.Script("/slow/1.html", LoopbackResponse::Delayed(VorlixFrame::kForcedCloseWaitMs + 2000, Page()));
+  // A run busy past the wait where no Stop reaches it (a fetch ends at once
+  // on Stop).
+  engtest::Search::page_work_ms = VorlixFrame::kForcedCloseWaitMs + 2000;
+  server.ServeBody("/slow/1.html", Page());
   ASSERT_TRUE(wxRemoveFile("globalvals.dat"));
   bool ended = false;
   VorlixFrame::ProcessEnder previous = VorlixFrame::SetProcessEnder([&] { ended = true; });

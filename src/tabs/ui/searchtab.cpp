@@ -326,7 +326,9 @@ void vxMainSearchGroup::PPSearchDoneSignal(wxCommandEvent&) {
 }
 
 void vxMainSearchGroup::PPSearchFailSignal(wxCommandEvent& event) {
+  // The tab's report names the tab, as its other reports do, not the panel.
   wxCommandEvent failed(event);
+  failed.SetId(GetId());
   failed.SetInt(GetId());
   if (runlive)
     pendingend = std::make_unique<wxCommandEvent>(failed);

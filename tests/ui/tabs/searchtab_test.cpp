@@ -418,7 +418,7 @@ TEST_F(SearchTabTest, StopWhileStartingEndsTheRunAndReportsOnce) {
   int ends = 0;
   for (const auto& n : host->notices)
     if (n == "done tab" || n == "failed tab") ++ends;
-  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(ends, 1) << ::testing::PrintToString(host->notices);
   EXPECT_FALSE(tab->CStop());
 }
 

@@ -107,9 +107,10 @@ void vxDownThreadCore::TypeSetup() {
 }
 
 wxString vxDownThreadCore::PageReason() const {
-  // The fic parsers say in their own words why a page cannot be had (a work
-  // open to logged-in users only, a story page without its text).
-  return errortext.empty() ? vxDownloadThread::PageReason() : errortext;
+  // The archive's log-in page says why the work cannot be had, in the
+  // parser's words; any other page the parsers cannot read is named as
+  // such, and their text goes along as the detail.
+  return loginpage_ ? errortext : vxDownloadThread::PageReason();
 }
 
 unsigned long vxDownThreadCore::SitePageCount() const {
@@ -170,15 +171,17 @@ bool vxDownThreadCore::AO3_RCheck() {
 }
 
 bool vxDownThreadCore::ProcessPage() {
+  bool ok = false;
   if (pageindex == 1) {
     vxFicExtract* made =
         indexpage ? fanfic->DoIndexPage(*pagetext) : fanfic->DoPageOne(*pagetext, currenturl);
     if (made) ficparams->extract_data = made;
-    errortext = fanfic->LastPageError();
-    return made != nullptr;
+    ok = made != nullptr;
+  } else {
+    ok = fanfic->AddPage(*pagetext);
   }
-  const bool ok = fanfic->AddPage(*pagetext);
   errortext = ok ? wxString() : fanfic->LastPageError();
+  loginpage_ = !ok && ficparams->fic_type == vxft_AO3 && AO3_LoginPage(*pagetext);
   return ok;
 }
 

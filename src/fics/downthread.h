@@ -56,6 +56,7 @@ class vxDownThreadCore : public vxDownloadThread {
   unsigned long SitePageCount() const;
 
   bool indexpage = false;
+  bool loginpage_ = false;  // the page that did not read is the archive's log-in page
   vxFanfic* fanfic = nullptr;  // owned by ficparams
   vxFicDownParams* ficparams = nullptr;
 };

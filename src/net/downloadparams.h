@@ -22,6 +22,11 @@ class vxDownloadParams : public wxObject {
   bool skiponfail = false;          // skip a page that cannot be fetched or parsed
   bool skipmissing = false;         // skip a missing page
   bool noautopause = false;         // give up after the first cycle of attempts
+  vxPageCheck scriptcheck;          // page only works with JavaScript: the site
+                                    // serves browsers only, not asked again
   vxPageCheck missingcheck;         // page says it is missing: not retried
-  vxPageCheck badcheck;             // page is bad (e.g. cut short): retried
+  // Page lacks what it should hold. Asked again only when it is cut short
+  // (it never reaches its closing </html>); a whole page goes on to the
+  // parser, which says it is not the page asked for.
+  vxPageCheck badcheck;
 };

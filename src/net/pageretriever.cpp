@@ -3,10 +3,8 @@
 #include <curl/curl.h>
 #include <wx/strconv.h>
 #include <wx/uri.h>
-#include <wx/utils.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +12,8 @@
 #include <ctime>
 #include <memory>
 #include <new>
+#include <thread>
+#include <string_view>
 #include <utility>
 
 #include "core/globalsettings.h"
@@ -21,6 +21,7 @@
 #include "core/utf8text.h"
 #include "core/utils.h"
 #include "net/downloadparams.h"
+#include "net/markupscan.h"
 #include "net/pauser.h"
 #include "net/threadevent.h"
 
@@ -130,39 +131,40 @@ wxString SiteName(const wxString& sitename, const wxString& url) {
 
 namespace {
 
-// Case-insensitive search for an ASCII needle; npos when absent.
-size_t FindNoCase(const std::string& hay, const char* needle, size_t from = 0) {
-  const size_t n = strlen(needle);
-  if (n == 0 || hay.size() < n) return std::string::npos;
-  for (size_t i = from; i + n <= hay.size(); ++i) {
-    size_t k = 0;
-    while (k < n && std::tolower(static_cast<unsigned char>(hay[i + k])) ==
-                        std::tolower(static_cast<unsigned char>(needle[k])))
-      ++k;
-    if (k == n) return i;
-  }
-  return std::string::npos;
+// The page's own title, blanks around it dropped: the first title element,
+// when it stands before the body; empty when there is none.
+std::string_view PageTitle(std::string_view page) {
+  const size_t at = vxmarkup::FindOpening(page, "title");
+  if (at == vxmarkup::npos || at > vxmarkup::FindOpening(page, "body")) return std::string_view();
+  const size_t open_end = page.find('>', at);
+  if (open_end == std::string_view::npos) return std::string_view();
+  const size_t close = vxmarkup::FindNoCase(page, "</title", open_end);
+  std::string_view title = page.substr(open_end + 1, (close == vxmarkup::npos ? page.size() : close) - open_end - 1);
+  const char* const blanks = " \t\r\n\f";
+  const size_t first = title.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return std::string_view();
+  return title.substr(first, title.find_last_not_of(blanks) - first + 1);
 }
 
-// Cloudflare's check, in the forms it takes: its title, its script
-// settings, its text (with three dots or the ellipsis character).
-bool HoldsBrowserCheck(const std::string& body) {
-  return body.find("<title>Just a moment...</title>") != std::string::npos ||
-         body.find("window._cf_chl_opt") != std::string::npos ||
-         body.find("Just a moment\xe2\x80\xa6") != std::string::npos;
-}
-
-// A <noscript> block that sends the reader to the site's JavaScript notice.
-bool OnlyForJavaScript(const std::string& body) {
-  for (size_t at = FindNoCase(body, "<noscript"); at != std::string::npos;
-       at = FindNoCase(body, "<noscript", at + 1)) {
-    size_t end = FindNoCase(body, "</noscript", at);
-    if (end == std::string::npos) end = body.size();
-    const std::string block = body.substr(at, end - at);
-    if (block.find("/httpservice/retry/enablejs") != std::string::npos && FindNoCase(block, "refresh") != std::string::npos)
-      return true;
+// The script of Cloudflare's check: its settings, or its platform's path.
+// Ordinary pages of sites behind Cloudflare load the platform's detection
+// script too: that one makes no check.
+bool CheckScript(std::string_view script) {
+  if (script.find("window._cf_chl_opt") != std::string_view::npos) return true;
+  const std::string_view platform = "/cdn-cgi/challenge-platform/";
+  for (size_t at = script.find(platform); at != std::string_view::npos; at = script.find(platform, at + 1)) {
+    if (script.substr(at + platform.size(), 12) != "scripts/jsd/") return true;
   }
   return false;
+}
+
+// Cloudflare's check, known by its own frame: its exact title (three dots
+// or the ellipsis character) or its scripts. Words of a page's text never
+// make one: stories and summaries quote the title.
+bool HoldsBrowserCheck(std::string_view body) {
+  const std::string_view title = PageTitle(body);
+  if (title == "Just a moment..." || title == "Just a moment\xe2\x80\xa6") return true;
+  return vxmarkup::AnyElement(body, "script", CheckScript);
 }
 
 }  // namespace
@@ -171,7 +173,6 @@ Answer JudgeAnswer(long status, const std::string& body, const std::string& cfMi
   wxString mitigated = wxString::FromUTF8(cfMitigated);
   if (mitigated.Trim(true).Trim(false).Lower() == "challenge" || HoldsBrowserCheck(body))
     return Answer::vxan_BROWSERCHECK;
-  if (OnlyForJavaScript(body)) return Answer::vxan_JAVASCRIPT;
   if (status >= 200 && status <= 299) return Answer::vxan_PAGE;
   if (status == 404) return Answer::vxan_MISSING;
   if (status >= 300 && status <= 399) return Answer::vxan_REDIRECT;
@@ -524,12 +525,30 @@ bool vxCurlPageRetriever::RawToString(const wxString& charset) {
   return true;
 }
 
+namespace {
+// A page cut short never reaches its closing </html>; a whole page ends
+// with it (a comment or a blank may follow).
+bool CutShort(const wxString& page) {
+  const std::wstring_view text(page.wc_str(), page.length());
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n'))
+    --end;
+  // Only the tail counts: a script earlier in the page may quote the tag.
+  const size_t tail = std::min<size_t>(end, 4096);
+  return vxmarkup::FindNoCase(text.substr(end - tail, tail), "</html") == vxmarkup::npos;
+}
+}  // namespace
+
 bool vxCurlPageRetriever::CheckResultData() {
-  if (params->missingcheck && params->missingcheck(*page)) {
+  if (params->scriptcheck && params->scriptcheck(*page)) {
+    reason = vxDown::vxfr_BROWSERONLY;
+    retryworthy = false;
+    NoteTrouble(vxDown::AnswerCause(vxDown::Answer::vxan_JAVASCRIPT, responsecode, Site()));
+  } else if (params->missingcheck && params->missingcheck(*page)) {
     reason = vxDown::vxfr_MISSING;
     retryworthy = false;
     NoteTrouble("The page says it is missing");
-  } else if (params->badcheck && params->badcheck(*page)) {
+  } else if (params->badcheck && params->badcheck(*page) && CutShort(*page)) {
     reason = vxDown::vxfr_FAILED;
     retryworthy = true;
     NoteTrouble("The page came incomplete");
@@ -587,15 +606,22 @@ bool vxCurlPageRetriever::StopAsked() {
 
 bool vxCurlPageRetriever::StopOrdered() const { return params && params->pauser && params->pauser->StopOrdered(); }
 
-void vxCurlPageRetriever::Wait(int ms) const {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  const int poll = std::max(1, vxDown::timings.stop_poll_ms);
-  while (!StopOrdered()) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
-    if (left <= 0) return;
-    wxMilliSleep(static_cast<unsigned long>(std::min<long long>(left, poll)));
+bool vxCurlPageRetriever::AwaitCall(std::chrono::steady_clock::time_point until) const {
+  if (!params->pauser) {
+    std::this_thread::sleep_until(until);
+    return false;
   }
+  return params->pauser->SleepUntil(until);
+}
+
+bool vxCurlPageRetriever::Wait(int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, ms));
+  // A pause is taken at once; what is left of the wait (the site asked
+  // for it) follows the Resume.
+  while (AwaitCall(until)) {
+    if (StopAsked()) return true;
+  }
+  return false;
 }
 
 bool vxCurlPageRetriever::DownloadPage() {
@@ -607,6 +633,10 @@ bool vxCurlPageRetriever::DownloadPage() {
   vxXLogMessage("vxCurlPageRetriever::DownloadPage", 1);
   for (int cycle = 0; cycle <= vxDown::major_retries; ++cycle) {
     vxXLogMessageI("vxCurlPageRetriever::DownloadPage", 2, cycle);
+    // A round after a pause tells its own story: nothing of the last one
+    // stands for it.
+    trouble_ = vxDown::FetchTrouble();
+    trouble_.url = url;
     for (int attempt = 0; attempt <= vxDown::minor_retries; ++attempt) {
       vxXLogMessageI("vxCurlPageRetriever::DownloadPage", 3, attempt);
       if (FetchPage()) return true;
@@ -619,13 +649,16 @@ bool vxCurlPageRetriever::DownloadPage() {
       SendRetry(attempt + 1);
       const int wait = busy_ ? vxDown::BusyWait(attempt, retryafter_ms_) : vxDown::SleepPause();
       ClearThings();
-      if (attempt < vxDown::minor_retries) Wait(wait);
+      if (attempt < vxDown::minor_retries && Wait(wait)) return false;
       if (StopAsked()) return false;
     }
     if (params->noautopause) return false;
+    // The panel pauses the run on this request, and the run waits paused
+    // until the user resumes or stops it. The wait only gives the panel
+    // time to take the request: it ends when the pause comes.
     RequestPause();
     vxXLogMessage("vxCurlPageRetriever::DownloadPage", 6);
-    Wait(vxDown::timings.cycle_pause_ms);
+    AwaitCall(std::chrono::steady_clock::now() + std::chrono::milliseconds(vxDown::timings.cycle_pause_ms));
     if (StopAsked()) return false;
   }
   return false;

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 #include <wx/thread.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -42,13 +43,12 @@ struct FetchTimings {
   long transfer_ms = timeout * 1000;  // whole-transfer time-out
   int sleep_min_ms = 500;             // sleep between attempts: min ..
   int sleep_span_ms = 1000;           //   .. min + span - 1
-  int cycle_pause_ms = 10000;         // wait after the pause request of a failed cycle
+  int cycle_pause_ms = 10000;         // longest wait for the pause a failed cycle requests
   // After a busy answer (429, 502, 503, 504) the wait doubles from busy_wait_ms
   // at every attempt of a cycle; a longer Retry-After of the site is
   // honoured. No wait passes busy_wait_cap_ms.
   int busy_wait_ms = 2000;
   int busy_wait_cap_ms = 60000;
-  int stop_poll_ms = 50;  // how often a wait looks for a stop
   size_t max_body_bytes = size_t(32) << 20;  // a larger body fails the page
 };
 extern FetchTimings timings;
@@ -84,8 +84,8 @@ FetchResult ClassifyCurlCode(int code);
 // The name a reason gives the site: `sitename` when set, else the URL's host.
 wxString SiteName(const wxString& sitename, const wxString& url);
 
-// What a site's answer is, judged by its status and body before any parser
-// sees it.
+// What a site's answer is, judged by its status, its cf-mitigated header
+// and the frame of a browser check page, before any parser sees it.
 enum class Answer {
   vxan_PAGE,         // 2xx: a page
   vxan_MISSING,      // 404
@@ -93,7 +93,8 @@ enum class Answer {
   vxan_BUSY,         // 429, 502, 503, 504: asked again after a wait
   vxan_REFUSED,      // any other status: not asked again
   vxan_BROWSERCHECK, // a browser check page or header, whatever the status
-  vxan_JAVASCRIPT,   // a page that only says to enable JavaScript
+  vxan_JAVASCRIPT,   // a page that only says to enable JavaScript: found by
+                     // the run's own page check, never by JudgeAnswer
 };
 // `cfMitigated`: the value of the answer's cf-mitigated header.
 Answer JudgeAnswer(long status, const std::string& body, const std::string& cfMitigated);
@@ -147,8 +148,12 @@ class vxCurlPageRetriever : public wxObject {
   void RequestPause();
   // Takes a stop the user ordered (blocks while the run is paused).
   bool StopAsked();
-  // Sleeps `ms`, ending early when a stop is ordered.
-  void Wait(int ms) const;
+  // Sleeps `ms`; a pause ordered meanwhile is taken at once, and the rest
+  // of the sleep follows the Resume. True when a stop ended it.
+  bool Wait(int ms);
+  // Sleeps until `until`; true, at once, when a pause or a stop is ordered
+  // before.
+  bool AwaitCall(std::chrono::steady_clock::time_point until) const;
   wxString Site() const;
   // An easy handle set up for the URL; null when libcurl could not make one.
   std::unique_ptr<vxCurlEasy> NewHandle();

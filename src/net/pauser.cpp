@@ -6,34 +6,31 @@
 vxNewPauser::vxNewPauser(wxEvtHandler* eventtarget, int targetId)
     : target(eventtarget), targetid(targetId) {}
 
-vxNewPauser::~vxNewPauser() {
-  // A gate still held by the main thread must be released before it goes.
-  ReleaseGate();
-}
+vxNewPauser::~vxNewPauser() = default;
 
 bool vxNewPauser::ReleaseGate() {
   if (!gateheld) return false;
   gateheld = false;
-  gatemutex.Unlock();
+  changed_.notify_all();
   return true;
 }
 
 bool vxNewPauser::GateHeld() const {
-  wxMutexLocker lock(statemutex);
+  std::lock_guard<std::mutex> lock(statemutex);
   return gateheld;
 }
 
 bool vxNewPauser::Pause() {
-  wxMutexLocker lock(statemutex);
+  std::lock_guard<std::mutex> lock(statemutex);
   if (state != vxps_RUNNING) return false;
   state = vxps_PAUSEREQ;
-  gatemutex.Lock();
   gateheld = true;
+  changed_.notify_all();  // a worker's sleep ends: the pause is taken at once
   return true;
 }
 
 bool vxNewPauser::Resume() {
-  wxMutexLocker lock(statemutex);
+  std::lock_guard<std::mutex> lock(statemutex);
   if (state != vxps_PAUSEREQ && state != vxps_PAUSED) return false;
   state = vxps_RUNNING;
   ReleaseGate();
@@ -41,7 +38,7 @@ bool vxNewPauser::Resume() {
 }
 
 bool vxNewPauser::Stop() {
-  wxMutexLocker lock(statemutex);
+  std::lock_guard<std::mutex> lock(statemutex);
   vxXLogMessage("vxNewPauser::Stop", 1);
   // A pause asked for just before the worker took Stop After leaves the
   // state stopped with the gate held: released here whatever the state.
@@ -49,26 +46,27 @@ bool vxNewPauser::Stop() {
   if (state == vxps_STOPREQ || state == vxps_STOPPED) return false;
   vxXLogMessage("vxNewPauser::Stop", 2);
   state = vxps_STOPREQ;
+  changed_.notify_all();
   vxXLogMessageB("vxNewPauser::Stop", 3, release);
   return true;
 }
 
 bool vxNewPauser::SpecialStop() {
-  wxMutexLocker lock(statemutex);
+  std::lock_guard<std::mutex> lock(statemutex);
   if (state == vxps_STOPREQ || state == vxps_STOPPED || specialstop) return false;
   specialstop = true;
   return true;
 }
 
 bool vxNewPauser::SetTarget(wxEvtHandler* newtarget, int newTargetId) {
-  wxMutexLocker lock(statemutex);
+  std::lock_guard<std::mutex> lock(statemutex);
   target = newtarget;
   targetid = newTargetId;
   return target != nullptr;
 }
 
 bool vxNewPauser::SetOption(bool newoption) {
-  wxMutexLocker lock(statemutex);
+  std::lock_guard<std::mutex> lock(statemutex);
   option = newoption;
   return option;
 }
@@ -78,20 +76,16 @@ void vxNewPauser::QueueGateEvent(wxEventType type) {
 }
 
 bool vxNewPauser::PauseHaltCheck() {
-  {
-    wxMutexLocker lock(statemutex);
-    if (state == vxps_STOPREQ) {
-      state = vxps_STOPPED;
-      return true;
-    }
-    if (state != vxps_PAUSEREQ) return false;
-    QueueGateEvent(vx_DOWNL_PAUSE_EVENT);
-    state = vxps_PAUSED;
+  std::unique_lock<std::mutex> lock(statemutex);
+  if (state == vxps_STOPREQ) {
+    state = vxps_STOPPED;
+    return true;
   }
-  // Waits here until the main thread releases the gate (Resume or Stop).
-  gatemutex.Lock();
-  gatemutex.Unlock();
-  wxMutexLocker lock(statemutex);
+  if (state != vxps_PAUSEREQ) return false;
+  QueueGateEvent(vx_DOWNL_PAUSE_EVENT);
+  state = vxps_PAUSED;
+  // Waits until the main thread lets go of the gate (Resume or Stop).
+  changed_.wait(lock, [this] { return state != vxps_PAUSED; });
   if (state == vxps_STOPREQ) {
     state = vxps_STOPPED;
     return true;
@@ -101,13 +95,18 @@ bool vxNewPauser::PauseHaltCheck() {
 }
 
 bool vxNewPauser::SpecialStopCheck() {
-  wxMutexLocker lock(statemutex);
+  std::lock_guard<std::mutex> lock(statemutex);
   if (!specialstop) return false;
   state = vxps_STOPPED;
   return true;
 }
 
 bool vxNewPauser::StopOrdered() const {
-  wxMutexLocker lock(statemutex);
+  std::lock_guard<std::mutex> lock(statemutex);
   return state == vxps_STOPREQ;
+}
+
+bool vxNewPauser::SleepUntil(std::chrono::steady_clock::time_point deadline) const {
+  std::unique_lock<std::mutex> lock(statemutex);
+  return changed_.wait_until(lock, deadline, [this] { return Called(); });
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The pause and stop gate between a run's buttons (main thread) and its one
-// worker thread. The main thread changes the state and holds the gate while
-// a pause is requested or in force; the worker checks at safe points and
-// waits on the gate while paused.
+// worker thread. The main thread changes the state; the worker checks it at
+// safe points, waits while paused, and sleeps between fetches on the same
+// gate, so that a pause or a stop ends its sleep at once.
 #include <wx/event.h>
 #include <wx/object.h>
-#include <wx/thread.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 class vxNewPauser : public wxObject {
  public:
@@ -34,14 +37,21 @@ class vxNewPauser : public wxObject {
   // Whether a stop is ordered and not yet taken by PauseHaltCheck; any
   // thread may ask, nothing changes.
   bool StopOrdered() const;
+  // Sleeps until `deadline`; a pause or a stop ordered before or meanwhile
+  // ends the sleep at once (for PauseHaltCheck to take). True when one did.
+  bool SleepUntil(std::chrono::steady_clock::time_point deadline) const;
 
  private:
   void QueueGateEvent(wxEventType type);
-  // Unlocks the gate when held; statemutex is held by the caller.
+  // Lets go of the gate when held and wakes the worker; the caller holds
+  // the state lock.
   bool ReleaseGate();
+  // A pause or a stop waits for the worker.
+  bool Called() const { return state == vxps_PAUSEREQ || state == vxps_STOPREQ; }
 
-  mutable wxMutex statemutex;
-  wxMutex gatemutex;
+  mutable std::mutex statemutex;
+  // Signalled at every change of the state or the gate.
+  mutable std::condition_variable changed_;
   int state = vxps_RUNNING;
   bool gateheld = false;
   bool specialstop = false;

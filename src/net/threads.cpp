@@ -258,7 +258,7 @@ bool vxDownloadThread::HandlePage() {
     fetchresult = vxDown::vxfr_PARSE;
     trouble_.cause = PageReason();
     trouble_.tries = 0;  // the page came; its tries are no part of the reason
-    TLog("vxDownloadThread::HandlePage", 1, trouble_.Describe());
+    TLog("vxDownloadThread::HandlePage", 1, trouble_.Describe() + " | " + errortext);
     if (params->skiponfail) {
       SendDone(vxDown::vxra_SKIPPED);
       return true;

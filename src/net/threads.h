@@ -192,6 +192,7 @@ class vxMultiThreadMixin : public T {
   // last page was skipped. skipFailed: a failed category counts as skipped.
   void PostCatSend(bool categoryOk, bool skipFailed) {
     if (categoryOk) {
+      ++donecats_;
       SendCatEnd(vxDown::vxra_DONE);
     } else if (this->fetchresult == vxDown::vxfr_USERSTOP) {
       if (!this->haltsent) SendCatEnd(vxDown::vxra_HALTED);
@@ -199,6 +200,8 @@ class vxMultiThreadMixin : public T {
       SendCatEnd(skipFailed ? vxDown::vxra_SKIPPED : vxDown::vxra_FAILED);
     }
   }
+  // No category of the run has been done so far.
+  bool NoCategoryDone() const { return donecats_ == 0; }
   // Between categories; false = stop.
   bool PostCatHaltCheck() {
     vxNewPauser* pauser = this->params ? this->params->pauser : nullptr;
@@ -215,6 +218,9 @@ class vxMultiThreadMixin : public T {
   wxString catname;
   int catindex = 0;
   int cattotal = 0;
+
+ private:
+  int donecats_ = 0;
 };
 
 class vxMultiDownloadThread : public vxMultiThreadMixin<vxDownloadThread> {};

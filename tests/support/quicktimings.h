@@ -16,7 +16,6 @@ class QuickFetchTimings {
     vxDown::timings.cycle_pause_ms = 5;
     vxDown::timings.busy_wait_ms = 5;
     vxDown::timings.busy_wait_cap_ms = 1500;  // a Retry-After of 1 s is still honoured
-    vxDown::timings.stop_poll_ms = 5;
   }
   ~QuickFetchTimings() { vxDown::timings = saved_; }
   QuickFetchTimings(const QuickFetchTimings&) = delete;

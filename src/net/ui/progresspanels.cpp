@@ -177,11 +177,11 @@ void vxLabeledGauge::ChangeLabel(const wxString& text) {
   SetLine(text);
 }
 
-void vxLabeledGauge::ShowReason(const wxString& reason, const wxString& where, const wxString& detail) {
+void vxLabeledGauge::ShowReason(const vxItemReason& why) {
   if (itemdone || started == 0) return;  // nothing in progress
-  reason_ = reason;
-  where_ = where;
-  detail_ = detail;
+  reason_ = why.reason;
+  where_ = why.where;
+  detail_ = why.detail;
   BuildMsg();
 }
 
@@ -200,16 +200,16 @@ void vxLabeledGauge::Release() {
   if (shown) BuildMsg();
 }
 
-void vxLabeledGauge::FailItem(const wxString& reason, const wxString& where, const wxString& detail) {
+void vxLabeledGauge::FailItem(const vxItemReason& why) {
   if (started == 0) {
     DropHoldAndReason();
-    detail_ = detail;
+    detail_ = why.detail;
     itemdone = true;
-    SetLine(Sentence(reason) + (where.empty() ? wxString() : " " + where));
+    SetLine(Sentence(why.reason) + (why.where.empty() ? wxString() : " " + why.where));
     return;
   }
   itemdone = false;  // the failed item is the one shown
-  ShowReason(reason, where, detail);
+  ShowReason(why);
   Hold("Failed at");
   itemdone = true;
 }
@@ -396,16 +396,17 @@ void vxProgressPanelBase::ShowPageDone(vxThreadEvent& event) {
 void vxProgressPanelBase::ShowFailureLine(const vxThreadEvent& event) {
   // What the program calls the failure and the parser's text: detail, after
   // the reason.
-  const wxString detail = event.GetString1() + " :" + event.GetString2();
+  wxString detail = event.GetString1();
+  if (!event.GetString2().empty()) detail += " :" + event.GetString2();
   vxXLogMessage("vxProgressPanelBase::ShowFailureLine", 1, trouble_.Describe() + " | " + detail);
   if (trouble_.Known())
-    itemgauge->FailItem(trouble_.Reason(), trouble_.url, detail);
+    itemgauge->FailItem(vxItemReason(trouble_, detail));
   else
     itemgauge->FailItem(detail);
 }
 
 void vxProgressPanelBase::ShowTrouble() {
-  if (trouble_.Known()) itemgauge->ShowReason(trouble_.Reason(), trouble_.url);
+  if (trouble_.Known()) itemgauge->ShowReason(vxItemReason(trouble_));
 }
 
 void vxProgressPanelBase::SendUp(wxEventType type, int value) {
@@ -499,8 +500,9 @@ void vxProgressPanelBase::OnRetry(wxCommandEvent& event) {
   if (!trouble) return;
   trouble_ = *trouble;
   if (!trouble_.Known()) return;
-  const wxString reason = trouble_.tries == 1 ? trouble_.cause + " after 1 try" : trouble_.Reason();
-  itemgauge->ShowReason(reason, trouble_.url);
+  vxItemReason why(trouble_);
+  if (trouble_.tries == 1) why.reason = trouble_.cause + " after 1 try";
+  itemgauge->ShowReason(why);
 }
 
 void vxProgressPanelBase::OnAutoPause(wxCommandEvent&) {
@@ -524,6 +526,9 @@ void vxProgressPanelBase::OnPaused(wxCommandEvent&) {
 
 void vxProgressPanelBase::OnResumed(wxCommandEvent&) {
   if (!inprogress || status == vxp_STOPPING) return;
+  // What held the run up before the pause is no news of the attempts to
+  // come: a Stop or Pause from now on shows only what they meet.
+  trouble_ = vxDown::FetchTrouble();
   SetStatus(vxp_WORKING);
   itemgauge->Release();
   pausebutton->Enable();

@@ -46,6 +46,19 @@ enum {
   vxID_PP_STARTSTOP = 6046,
 };
 
+// Why an item is held up or failed, as its gauge line shows it: the line
+// leads with the reason and ends with the page's URL; the detail (a
+// parser's text) is only in the line's tooltip. Made from what the item's
+// fetch met, so that the texts cannot change places.
+struct vxItemReason {
+  explicit vxItemReason(const vxDown::FetchTrouble& trouble, const wxString& detailText = wxString())
+      : reason(trouble.Reason()), where(trouble.url), detail(detailText) {}
+
+  wxString reason;
+  wxString where;
+  wxString detail;
+};
+
 // A status line above a smooth horizontal bar.
 class vxLabeledGauge : public wxPanel {
  public:
@@ -60,10 +73,9 @@ class vxLabeledGauge : public wxPanel {
   void ChangeTypestring(const wxString& typeWord, const wxString& defaultAction);
   // Puts the text on the line as it is.
   void ChangeLabel(const wxString& text);
-  // Why the item in progress is held up, in a user's words: the line starts
-  // with it and ends with `where` (the page's URL); `detail` (a parser's
-  // text) is only in the line's tooltip. Gone with the item.
-  void ShowReason(const wxString& reason, const wxString& where, const wxString& detail = wxString());
+  // Why the item in progress is held up, in a user's words. Gone with the
+  // item.
+  void ShowReason(const vxItemReason& why);
   // The run paused or ended: an item still in progress shows `word`
   // ("Paused at") instead of its action.
   void Hold(const wxString& word);
@@ -71,7 +83,7 @@ class vxLabeledGauge : public wxPanel {
   void Release();
   // The item failed: its line leads with the reason ("Failed at" the item),
   // and a pause or stop leaves it.
-  void FailItem(const wxString& reason, const wxString& where, const wxString& detail);
+  void FailItem(const vxItemReason& why);
   // The item failed for a reason of no fetch: its line is `line` as it is.
   void FailItem(const wxString& line);
   // A line under the bar that the items do not change (a run's notice),

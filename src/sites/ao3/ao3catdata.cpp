@@ -53,7 +53,9 @@ void Closing() {
 
 void vxAO3CatThread::AssignCheckPage(const wxString& type_id) {
   TAssertLog(type_id == AO3_STYPES, "vxAO3CatThread::AssignCheckPage", "unknown section type " + type_id);
-  if (params != nullptr) params->badcheck = AO3CatPageCheck;
+  if (params == nullptr) return;
+  params->badcheck = AO3CatPageCheck;
+  params->sitename = ao3con::AO3_SITENAME;
 }
 
 bool vxAO3CatThread::ProcessPage() {

@@ -22,7 +22,8 @@ class vxGenCatThread : public vxDownloadThread {
   unsigned long NewPagecount() const override { return pagecount; }
   void PostPageAction() override {}
 
-  // Installs the bad-page check of a section type in the run's parameters.
+  // Installs the bad-page check of a section type, and the name of its
+  // site, in the run's parameters.
   virtual void AssignCheckPage(const wxString& type_id) = 0;
 
  protected:

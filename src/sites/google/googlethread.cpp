@@ -1,6 +1,9 @@
 #include "sites/google/googlethread.h"
 
+#include <string_view>
+
 #include "net/downloadparams.h"
+#include "net/markupscan.h"
 #include "sites/google/googlecollection.h"
 #include "sites/google/googlesearch.h"
 
@@ -8,6 +11,13 @@ namespace {
 // Pages announced before the first page tells how many there are.
 constexpr unsigned long kFirstGuess = 10;
 }  // namespace
+
+bool GoogleNeedsJavaScript(const wxString& page) {
+  return vxmarkup::AnyElement(std::wstring_view(page.wc_str(), page.length()), "noscript", [](std::wstring_view block) {
+    return vxmarkup::Find(block, "/httpservice/retry/enablejs") != vxmarkup::npos &&
+           vxmarkup::FindNoCase(block, "refresh") != vxmarkup::npos;
+  });
+}
 
 wxThread::ExitCode vxGoogleThread::Entry() {
   threadname = "GOOGLE";
@@ -18,6 +28,7 @@ wxThread::ExitCode vxGoogleThread::Entry() {
   SendTotalCount(static_cast<unsigned>(pagecount));
   googleresults = static_cast<vxGoogleResColl*>(resultstore);
   params->sitename = "Google";
+  params->scriptcheck = GoogleNeedsJavaScript;
   TLog("vxGoogleThread::Entry", 2);
   if (LoopGet()) SendEnd();
   return 0;

@@ -2,9 +2,16 @@
 // The worker thread of one Google run: result pages until the page count
 // the pages themselves report. A page that cannot be fetched or is no
 // result page ends the run.
+#include <wx/string.h>
+
 #include "search/searchthreads.h"
 
 class vxGoogleResColl;
+
+// Google's page for programs without JavaScript: a <noscript> block that
+// refreshes to its notice. Reads the page once, however many <noscript>
+// elements it opens.
+bool GoogleNeedsJavaScript(const wxString& page);
 
 class vxGoogleThread : public vxSingleSearchThreadBase {
  public:

@@ -124,6 +124,40 @@ TEST_F(GoogleThread, AJavaScriptOnlyPageEndsTheRunAtOnce) {
   EXPECT_EQ(results->GetCount(), 0u);
 }
 
+// Google's JavaScript notice is a <noscript> block that refreshes to it;
+// the notice's address in the text, or a <noscript> without it, is no such
+// page, and neither is one that opens <noscript> many times without closing.
+TEST(GoogleJavaScriptPage, KnownByItsNoscriptRefresh) {
+  const auto fixture = [](const char* name) {
+    return wxString::FromUTF8(vxtest::ReadFileBytes(vxtest::FixturePath(name)));
+  };
+  wxString unclosed;
+  for (int i = 0; i < 2000; ++i) unclosed += "<noscript><p>Turn scripts on.</p>";
+  struct Case {
+    const char* name;
+    wxString page;
+    bool needs;
+  };
+  const std::vector<Case> cases = {
+      {"Google's notice", fixture("net/google_enablejs.html"), true},
+      {"the notice's address in capitals is another address", fixture("net/google_enablejs.html").Upper(), false},
+      {"refresh named in other case",
+       "<html><body><NOSCRIPT><META content=\"0;url=/httpservice/retry/enablejs\" http-equiv=\"Refresh\"></NOSCRIPT>"
+       "</body></html>",
+       true},
+      {"the notice's address outside <noscript>", fixture("net/mentions_enablejs.html"), false},
+      {"a <noscript> that never closes, notice after many openings",
+       unclosed + "<meta content=\"0;url=/httpservice/retry/enablejs\" http-equiv=\"refresh\">", true},
+      {"many unclosed openings, no notice", unclosed, false},
+      {"notice after the block closed", "<noscript>refresh</noscript><p>/httpservice/retry/enablejs</p>", false},
+      {"an element that only starts alike", "<noscripts>refresh /httpservice/retry/enablejs</noscripts>", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(GoogleNeedsJavaScript(c.page), c.needs);
+  }
+}
+
 TEST_F(GoogleThread, AConsentPageFailsTheRun) {
   if (!Prepare()) {
     EXPECT_TRUE(vxtest::RunAgainFresh("GoogleThread.AConsentPageFailsTheRun", {"VORLIX_GOOGLE_BASE"}));

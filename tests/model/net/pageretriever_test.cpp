@@ -199,13 +199,17 @@ TEST_F(FetchTest, TroubleSaysWhatTheLastAttemptMet) {
             "a.example.org refused the page: HTTP 403 Forbidden after 7 tries: http://a.example.org/p");
 }
 
-// A site's answer is judged before any parser sees it: its status, a
-// browser check in its body or headers, a page that only asks for
-// JavaScript.
-TEST(FetchAnswer, StatusBodyAndHeaderDecideWhatAnAnswerIs) {
+// A site's answer is judged before any parser sees it: its status, and a
+// browser check known by the check page's own frame (its header, its exact
+// title, its scripts). Pages that quote the check's title in their text,
+// under any status, are pages.
+TEST(FetchAnswer, StatusHeaderAndTheCheckFrameDecideWhatAnAnswerIs) {
   using vxDown::Answer;
   const std::string plain = "<html><body>A story list</body></html>";
   const auto fixture = [](const char* name) { return vxtest::ReadFileBytes(vxtest::FixturePath(name)); };
+  const std::string checkTitle = fixture("net/check_title.html");
+  std::string titleInBody = checkTitle;
+  titleInBody.replace(titleInBody.find("<title>"), 7, "<body><title>");
   struct Case {
     const char* name;
     long status;
@@ -225,14 +229,33 @@ TEST(FetchAnswer, StatusBodyAndHeaderDecideWhatAnAnswerIs) {
       {"forbidden", 403, plain, "", Answer::vxan_REFUSED},
       {"gone", 410, plain, "", Answer::vxan_REFUSED},
       {"server error", 500, plain, "", Answer::vxan_REFUSED},
-      {"check title, 403", 403, fixture("net/check_title.html"), "", Answer::vxan_BROWSERCHECK},
-      {"check script, 503", 503, fixture("net/check_script.html"), "", Answer::vxan_BROWSERCHECK},
-      {"check text with an ellipsis, 200", 200, fixture("net/check_ellipsis.html"), "", Answer::vxan_BROWSERCHECK},
+      // Every form of the check stays a check, whatever the status.
+      {"check title, 403", 403, checkTitle, "", Answer::vxan_BROWSERCHECK},
+      {"check title, 200", 200, checkTitle, "", Answer::vxan_BROWSERCHECK},
+      {"check title with an ellipsis, 403", 403, fixture("net/check_ellipsis.html"), "", Answer::vxan_BROWSERCHECK},
+      {"check title in capitals and blanks", 403, "<HTML><HEAD><TITLE>\n  Just a moment...\n</TITLE></HEAD></HTML>", "",
+       Answer::vxan_BROWSERCHECK},
+      {"check settings script, 503", 503, fixture("net/check_script.html"), "", Answer::vxan_BROWSERCHECK},
+      {"check platform script, 403", 403, fixture("net/check_platform.html"), "", Answer::vxan_BROWSERCHECK},
       {"check header alone", 403, plain, "challenge", Answer::vxan_BROWSERCHECK},
       {"check header, other case", 200, plain, " Challenge", Answer::vxan_BROWSERCHECK},
       {"other mitigation", 200, plain, "block", Answer::vxan_PAGE},
-      {"JavaScript-only page", 200, fixture("net/google_enablejs.html"), "", Answer::vxan_JAVASCRIPT},
-      {"notice named outside noscript", 200, fixture("net/mentions_enablejs.html"), "", Answer::vxan_PAGE},
+      // Pages that quote the title, in both forms, are pages.
+      {"chapter quoting the title", 200, fixture("net/quote_chapter.html"), "", Answer::vxan_PAGE},
+      {"AO3 listing quoting it in a summary", 200, fixture("net/quote_ao3_listing.html"), "", Answer::vxan_PAGE},
+      {"FFN listing quoting it", 200, fixture("net/quote_ffn_listing.html"), "", Answer::vxan_PAGE},
+      {"a 404 page quoting it", 404, fixture("net/quote_chapter.html"), "", Answer::vxan_MISSING},
+      {"a title that only starts like it", 200,
+       "<html><head><title>Just a moment... Chapter 1, a book fanfic</title></head><body></body></html>", "",
+       Answer::vxan_PAGE},
+      {"the title's words in the body's own title element", 200, titleInBody, "", Answer::vxan_PAGE},
+      {"the check's names in the text, not in a script", 200,
+       "<html><body><p>window._cf_chl_opt and /cdn-cgi/challenge-platform/ explained</p></body></html>", "",
+       Answer::vxan_PAGE},
+      {"the site's detection script of an ordinary page", 200, fixture("net/cf_detection.html"), "",
+       Answer::vxan_PAGE},
+      {"a JavaScript notice is no concern of every site", 200, fixture("net/google_enablejs.html"), "",
+       Answer::vxan_PAGE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -383,42 +406,146 @@ TEST_F(FetchTest, StopDuringRetrySleepHalts) {
   EXPECT_LT(Retries().size(), 5u);
 }
 
-TEST_F(FetchTest, PauseRequestedAfterACycleHoldsTheFetchUntilResumed) {
-  vxDown::timings.cycle_pause_ms = 1500;
-  for (int i = 0; i < 5; ++i) server.Queue("/p", LoopbackResponse::Dropped());
-  server.ServeBody("/p", kPage);
-  std::atomic<bool> ok{false};
-  std::thread worker([&] {
-    vxCurlPageRetriever retriever(&params, server.Url("/p"));
-    ok = retriever.DownloadPage();
-    delete retriever.GetResult();
-  });
-  ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_RPAUSE_EVENT, 1));
-  ASSERT_TRUE(pauser.Pause());  // what the progress panel does on the request
-  ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1));
-  EXPECT_EQ(server.RequestCount("/p"), 5u);
-  ASSERT_TRUE(pauser.Resume());
-  worker.join();
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(server.RequestCount("/p"), 6u);
-  ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_RESUME_EVENT, 1));
+// After a failed cycle the fetch pauses as soon as the panel takes its
+// request, not after the wait that gives the panel time for it, and goes on
+// at Resume; Stop ends it while paused.
+TEST_F(FetchTest, PauseRequestedAfterACycleIsTakenAtOnceAndHoldsTheFetchUntilResumed) {
+  vxDown::timings.cycle_pause_ms = 120000;  // far beyond the waits below
+  struct Case {
+    const char* name;
+    bool resume;
+    bool ok;
+    size_t requests;
+  };
+  const std::vector<Case> cases = {{"resumed", true, true, 6}, {"stopped", false, false, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vxNewPauser gate(&panel);
+    params.pauser = &gate;
+    panel.Clear();
+    const std::string path = std::string("/") + c.name;
+    for (int i = 0; i < 5; ++i) server.Queue(path, LoopbackResponse::Dropped());
+    server.ServeBody(path, kPage);
+    std::atomic<bool> ok{false};
+    std::atomic<bool> ended{false};
+    vxDown::FetchTrouble trouble;
+    std::thread worker([&] {
+      vxCurlPageRetriever retriever(&params, server.Url(path));
+      ok = retriever.DownloadPage();
+      trouble = retriever.GetTrouble();
+      delete retriever.GetResult();
+      ended = true;
+    });
+    ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_RPAUSE_EVENT, 1));
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(gate.Pause());  // what the progress panel does on the request
+    ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1, 30000));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(30));
+    EXPECT_EQ(server.RequestCount(path), 5u);
+    EXPECT_FALSE(ended);
+    ASSERT_TRUE(c.resume ? gate.Resume() : gate.Stop());
+    worker.join();
+    EXPECT_EQ(ok, c.ok);
+    EXPECT_EQ(server.RequestCount(path), c.requests);
+    // A stop in the pause tells what the round before it met.
+    EXPECT_EQ(trouble.Known(), !c.ok);
+  }
+  params.pauser = &pauser;
 }
 
-TEST_F(FetchTest, PageChecksRejectMissingAndBadPages) {
-  params.noautopause = true;
-  params.missingcheck = [](const wxString& page) { return page.Contains("Story Not Found"); };
-  params.badcheck = [](const wxString& page) { return !page.Contains("</html>"); };
-  server.ServeBody("/missing", "<html><body>Story Not Found</body></html>");
-  Outcome out = Fetch("/missing");
-  EXPECT_EQ(out.reason, vxDown::vxfr_MISSING);
-  EXPECT_EQ(server.RequestCount("/missing"), 1u);
-  EXPECT_TRUE(Retries().empty());
+// A pause or a stop ordered during the wait after a busy answer is taken at
+// once, not when the wait is over; after Resume the rest of the wait the
+// site asked for follows.
+TEST_F(FetchTest, PauseAndStopEndTheWaitAfterABusyAnswerAtOnce) {
+  vxDown::timings.busy_wait_ms = 120000;
+  vxDown::timings.busy_wait_cap_ms = 120000;
+  struct Case {
+    const char* name;
+    bool stop;
+  };
+  for (const Case& c : {Case{"pause, then stop", false}, Case{"stop", true}}) {
+    SCOPED_TRACE(c.name);
+    vxNewPauser gate(&panel);
+    params.pauser = &gate;
+    panel.Clear();
+    const std::string path = c.stop ? "/busy-stop" : "/busy-pause";
+    server.Script(path, LoopbackResponse::Status(429, "<html>Slow down</html>"));
+    std::atomic<bool> ok{true};
+    vxDown::FetchResult reason = vxDown::vxfr_SUCCESS;
+    std::thread worker([&] {
+      vxCurlPageRetriever retriever(&params, server.Url(path));
+      ok = retriever.DownloadPage();
+      reason = retriever.GetFaliureReason();
+    });
+    ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_RETRY_EVENT, 1));
+    const auto asked = std::chrono::steady_clock::now();
+    if (!c.stop) {
+      ASSERT_TRUE(gate.Pause());
+      ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1, 30000));
+      EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(30));
+      EXPECT_TRUE(gate.Resume());
+      ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_RESUME_EVENT, 1, 30000));
+      EXPECT_EQ(server.RequestCount(path), 1u);  // the rest of the wait goes on
+    }
+    gate.Stop();
+    worker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(60));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(reason, vxDown::vxfr_USERSTOP);
+    EXPECT_EQ(server.RequestCount(path), 1u);
+  }
+  params.pauser = &pauser;
+}
 
-  server.Queue("/cut", LoopbackResponse::Page("<html><body>first half"));
-  server.ServeBody("/cut", kPage);
-  out = Fetch("/cut");
-  EXPECT_TRUE(out.ok);
-  EXPECT_EQ(Retries(), std::vector<int>{1});
+// The bad-page check asks again only for a page cut short, one that never
+// reaches its closing </html>; a whole page it rejects goes on to the
+// parser, whose verdict counts. The missing-page check ends the fetch, and
+// so does the run's JavaScript check, as a site that serves browsers only.
+TEST_F(FetchTest, PageChecksTellMissingCutAndScriptOnlyPages) {
+  params.noautopause = true;
+  params.sitename = "Example Site";
+  params.missingcheck = [](const wxString& page) { return page.Contains("Story Not Found"); };
+  params.badcheck = [](const wxString& page) { return !page.Contains("<footer>"); };
+  params.scriptcheck = [](const wxString& page) { return page.Contains("enable-scripts"); };
+  const std::string whole = "<html><body>Stories<footer>end</footer></body></html>";
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;  // the last one stands
+    bool ok;
+    vxDown::FetchResult reason;
+    size_t requests;
+    const char* cause;
+  };
+  const std::vector<Case> cases = {
+      {"missing", {"<html><body>Story Not Found</body></html>"}, false, vxDown::vxfr_MISSING, 1,
+       "The page says it is missing"},
+      {"cut, then whole", {"<html><body>Stories, first half", whole}, true, vxDown::vxfr_SUCCESS, 2, ""},
+      {"cut every time", {"<html><body>Stories, first half"}, false, vxDown::vxfr_FAILED, 5,
+       "The page came incomplete"},
+      {"whole but not the page asked for", {"<html><body>Log in first</body></html>\n<!-- 0.1 s -->\n"}, true,
+       vxDown::vxfr_SUCCESS, 1, ""},
+      {"whole, closing tag in capitals", {"<HTML><BODY>Elsewhere</BODY></HTML>"}, true, vxDown::vxfr_SUCCESS, 1, ""},
+      {"cut after quoting the closing tag in a script",
+       {"<html><body><script>document.write('</html>');</script>" + std::string(5000, 'x'), whole}, true,
+       vxDown::vxfr_SUCCESS, 2, ""},
+      {"holds what it should, yet stops early", {"<html><body>Stories<footer>end</footer>"}, true,
+       vxDown::vxfr_SUCCESS, 1, ""},
+      {"needs JavaScript, cut or not", {"<html><body><noscript>enable-scripts"}, false, vxDown::vxfr_BROWSERONLY, 1,
+       "Example Site only serves web browsers now: it answered with a page that needs JavaScript"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel.Clear();
+    const std::string path = "/c" + std::to_string(&c - cases.data());
+    for (size_t i = 0; i + 1 < c.answers.size(); ++i) server.Queue(path, LoopbackResponse::Page(c.answers[i]));
+    server.ServeBody(path, c.answers.back());
+    const Outcome out = Fetch(path);
+    EXPECT_EQ(out.ok, c.ok);
+    EXPECT_EQ(out.reason, c.reason);
+    EXPECT_EQ(server.RequestCount(path), c.requests);
+    EXPECT_TRUE(out.trouble.cause.StartsWith(c.cause)) << out.trouble.cause;
+    EXPECT_EQ(out.ok, out.trouble.cause.empty());
+  }
 }
 
 TEST_F(FetchTest, CharsetFromMarkupThenHeaderThenUtf8ThenLatin1) {
@@ -560,8 +687,8 @@ TEST_F(FetchTest, RefusalsAndBrowserChecksEndTheFetchAndBusySitesAreAskedAgain) 
        vxDown::vxfr_BROWSERONLY, 1, "Example Site only serves web browsers now"},
       {"200 check page", {LoopbackResponse::Page(fixture("net/check_ellipsis.html"))}, false,
        vxDown::vxfr_BROWSERONLY, 1, "Example Site only serves web browsers now"},
-      {"JavaScript-only page", {LoopbackResponse::Page(fixture("net/google_enablejs.html"))}, false,
-       vxDown::vxfr_BROWSERONLY, 1, "Example Site only serves web browsers now: it answered with a page that needs JavaScript"},
+      {"page quoting the check's title", {LoopbackResponse::Page(fixture("net/quote_chapter.html"))}, true,
+       vxDown::vxfr_SUCCESS, 1, ""},
       {"401", {LoopbackResponse::Status(401, "<html>Log in</html>")}, false, vxDown::vxfr_REFUSED, 1,
        "Example Site refused the page: HTTP 401 Unauthorized"},
       {"500", {LoopbackResponse::Status(500, "<html>Oops</html>")}, false, vxDown::vxfr_REFUSED, 1,

@@ -12,36 +12,36 @@ namespace vxmarkup {
 
 constexpr size_t npos = std::string_view::npos;
 
-template <class Char>
-bool SameNoCase(Char c, char ascii) {
-  const auto lower = [](auto x) { return (x >= 'A' && x <= 'Z') ? x - 'A' + 'a' : x; };
-  return lower(static_cast<long>(c)) == lower(static_cast<long>(static_cast<unsigned char>(ascii)));
+// Where `marker` starts in `text` at or after `from`, each of its
+// characters matched by `same(text character, marker character)`; npos
+// when it does not.
+template <class Char, class Same>
+size_t FindWith(std::basic_string_view<Char> text, std::string_view marker, size_t from, Same same) {
+  if (marker.empty() || text.size() < marker.size()) return npos;
+  for (size_t i = from; i + marker.size() <= text.size(); ++i) {
+    size_t k = 0;
+    while (k < marker.size() && same(text[i + k], marker[k])) ++k;
+    if (k == marker.size()) return i;
+  }
+  return npos;
 }
 
 // Where the ASCII `marker` starts in `text` at or after `from`, in any case;
 // npos when it does not.
 template <class Char>
 size_t FindNoCase(std::basic_string_view<Char> text, std::string_view marker, size_t from = 0) {
-  if (marker.empty() || text.size() < marker.size()) return npos;
-  for (size_t i = from; i + marker.size() <= text.size(); ++i) {
-    size_t k = 0;
-    while (k < marker.size() && SameNoCase(text[i + k], marker[k])) ++k;
-    if (k == marker.size()) return i;
-  }
-  return npos;
+  return FindWith(text, marker, from, [](Char c, char ascii) {
+    const auto lower = [](long x) { return (x >= 'A' && x <= 'Z') ? x - 'A' + 'a' : x; };
+    return lower(static_cast<long>(c)) == lower(static_cast<unsigned char>(ascii));
+  });
 }
 
-// Where the ASCII `marker` starts in `text`, exactly as written; npos when
-// it does not.
+// Where `marker` starts in `text` at or after `from`, exactly as written
+// (bytes of a UTF-8 text, or ASCII); npos when it does not.
 template <class Char>
 size_t Find(std::basic_string_view<Char> text, std::string_view marker, size_t from = 0) {
-  if (marker.empty() || text.size() < marker.size()) return npos;
-  for (size_t i = from; i + marker.size() <= text.size(); ++i) {
-    size_t k = 0;
-    while (k < marker.size() && text[i + k] == static_cast<Char>(static_cast<unsigned char>(marker[k]))) ++k;
-    if (k == marker.size()) return i;
-  }
-  return npos;
+  return FindWith(text, marker, from,
+                  [](Char c, char m) { return c == static_cast<Char>(static_cast<unsigned char>(m)); });
 }
 
 // Where the first tag that opens an element named `name` ("<title" followed

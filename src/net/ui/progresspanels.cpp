@@ -365,6 +365,7 @@ bool vxProgressPanelBase::BaseReset() {
   itemgauge->SetToZero(0);
   ShowNotice(wxString());
   autopause = false;
+  roundpaused_ = false;
   trouble_ = vxDown::FetchTrouble();
   return true;
 }
@@ -518,6 +519,7 @@ void vxProgressPanelBase::OnPaused(wxCommandEvent&) {
   pausebutton->SetLabel("Resume");
   SetStatus(vxp_PAUSED);
   if (autopause) statustext->SetLabelText("AUTO PAUSED");
+  roundpaused_ = autopause;
   ShowTrouble();
   itemgauge->Hold("Paused at");
   pausebutton->Enable();
@@ -526,9 +528,11 @@ void vxProgressPanelBase::OnPaused(wxCommandEvent&) {
 
 void vxProgressPanelBase::OnResumed(wxCommandEvent&) {
   if (!inprogress || status == vxp_STOPPING) return;
-  // What held the run up before the pause is no news of the attempts to
-  // come: a Stop or Pause from now on shows only what they meet.
-  trouble_ = vxDown::FetchTrouble();
+  // A pause the fetcher asked for ended its round of attempts: what that
+  // round met is no news of the next, and a Stop or Pause from now on shows
+  // only what the next meets. A pause of the user's leaves the round going.
+  if (roundpaused_) trouble_ = vxDown::FetchTrouble();
+  roundpaused_ = false;
   SetStatus(vxp_WORKING);
   itemgauge->Release();
   pausebutton->Enable();

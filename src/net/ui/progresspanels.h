@@ -194,6 +194,7 @@ class vxProgressPanelBase : public wxPanel {
   std::unique_ptr<vxNewPauser> pauser;
   bool inprogress = false;
   bool autopause = false;
+  bool roundpaused_ = false;  // paused at the fetcher's request: its round is over
   vx_PPS status = vxp_NOTSTARTED;
   int buttonheight;
   int liveworkers = 0;

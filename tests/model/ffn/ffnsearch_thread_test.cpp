@@ -147,6 +147,23 @@ TEST_F(FFNThread, MissingCategoryThreePagesAndAGrowingPageCount) {
   EXPECT_EQ(display.PageIds().size(), 7u);
 }
 
+// Failed categories are skipped while another may still come, but a run
+// whose every category failed fails at the last one instead of ending.
+TEST_F(FFNThread, ARunWhoseEveryCategoryFailedFailsAtTheLast) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("FFNThread.ARunWhoseEveryCategoryFailedFailsAtTheLast", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  for (const char* slug : {"A-Missing", "B-Three", "C-Grows"})
+    server.Script("/book/" + std::string(slug) + "/" + kQuery + "1", vxtest::LoopbackResponse::Status(404, "Not here"));
+  RunThread();
+  EXPECT_EQ(Targets(), (V{"/book/A-Missing/" + kQuery + "1", "/book/B-Three/" + kQuery + "1",
+                          "/book/C-Grows/" + kQuery + "1"}));
+  EXPECT_EQ(Words(), (V{"start", "cats 3", "cat A Missing", "count 2", "page 1/2", "failed", "catend skipped",
+                        "cat B Three", "count 3", "page 1/3", "failed", "catend skipped", "cat C Grows", "count 2",
+                        "page 1/2", "failed", "catend failed", "exit"}));
+}
+
 // A category whose first page the site refuses ends the run: the site
 // would refuse every other category too.
 TEST_F(FFNThread, ARefusedFirstPageEndsTheRunInsteadOfSkippingTheCategory) {

@@ -277,6 +277,7 @@ TEST_F(FicDialogTest, TheSitesAnswerLeadsTheDrawnLine) {
     vx_PPS status;
     size_t requests;
     std::string drawn;  // how the drawn line starts
+    const char* tipHas = "";
   };
   const std::vector<Case> cases = {
       {"403", 1501, {vxtest::LoopbackResponse::Status(403, "<html>We're sorry.</html>")}, Then::vxEND, vxp_FAILED, 1,
@@ -288,6 +289,12 @@ TEST_F(FicDialogTest, TheSitesAnswerLeadsTheDrawnLine) {
        Then::vxEND, vxp_DONE, 2, "Done with"},
       {"a site that never answers", 1504, {vxtest::LoopbackResponse::Held(FFNPage(1504, "Dusk"))},
        Then::vxSTOP_WHILE_HUNG, vxp_HALTED, 1, "Stopped at Part 1"},
+      // A whole page that is not the chapter is not asked again; the
+      // parser's words are detail, in the tooltip.
+      {"a whole page that is not the chapter", 1505,
+       {vxtest::LoopbackResponse::Page("<html><head><title>FanFiction</title></head><body><p>Back soon.</p></body></html>")},
+       Then::vxEND, vxp_FAILED, 1, "FanFiction.Net sent a page that Vorlix cannot read. Failed at Part 1",
+       "Parsing Error (page was not as expected)! :"},
   };
   vxDown_Dialog2* dialog = OpenByMenu();
   ASSERT_NE(dialog, nullptr);
@@ -312,7 +319,10 @@ TEST_F(FicDialogTest, TheSitesAnswerLeadsTheDrawnLine) {
     EXPECT_EQ(ffnserver->RequestCount(path), c.requests);
     const wxString drawn = vxtest::ShownText(gauge->LineWindow());
     EXPECT_TRUE(drawn.StartsWith(wxString::FromUTF8(c.drawn))) << drawn;
-    EXPECT_TRUE(vxtest::ToolTipOf(gauge->LineWindow()).StartsWith(gauge->GetLine()));
+    const wxString tip = vxtest::ToolTipOf(gauge->LineWindow());
+    EXPECT_TRUE(tip.StartsWith(gauge->GetLine()));
+    EXPECT_TRUE(tip.Contains(c.tipHas)) << tip;
+    EXPECT_FALSE(tip.EndsWith(":")) << tip;
     EXPECT_FALSE(gauge->GetLine().Contains("incomplete")) << gauge->GetLine();
     ffnserver->ClearRequests();
   }

@@ -43,6 +43,7 @@
 #include "support/freshprocess.h"
 #include "support/globalgroups.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 #include "support/loopback_server.h"
 #include "support/quicktimings.h"
 #include "support/resultclicks.h"
@@ -472,6 +473,50 @@ TEST_F(FFNRunTest, ARunFetchesEachPickedCategoryAndFillsThePagesByCategory) {
   shown.back()->SendEvent(vxID_PM_MARKREAD);
   EXPECT_NE(pages->GetHTML(0, 1).Find("bgcolor=\"#E0FFE0"), wxNOT_FOUND);
   EXPECT_TRUE(WaitFor([&] { return ficm::data->GetStore(0)->GetValue(1004) == vxfm_READ; }));
+}
+
+// A run that read no category is no finished run: when every picked
+// category answers 404 it fails at the last one, the site's answer leading
+// the drawn line; a whole page that is not a listing fails at once as one
+// Vorlix cannot read, its parser's words in the tooltip, and is not asked
+// again.
+TEST_F(FFNRunTest, ARunThatReadNoCategoryEndsFailedWithTheReason) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("FFNRunTest.ARunThatReadNoCategoryEndsFailedWithTheReason", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  struct Case {
+    const char* name;
+    LoopbackResponse answer;
+    std::string drawn;  // how the drawn line starts
+    const char* tipHas;
+  };
+  const std::vector<Case> cases = {
+      {"every category missing", LoopbackResponse::Status(404, "<html><body>Not here</body></html>"),
+       "FanFiction.Net has no such page: HTTP 404 Not Found. Failed at Page 1", "HTTP 404"},
+      {"whole pages that are no listing",
+       LoopbackResponse::Page("<html><head><title>FanFiction</title></head><body><p>Back soon.</p></body></html>"),
+       "FanFiction.Net sent a page that Vorlix cannot read. Failed at Page 1", "Parsing Error"},
+  };
+  vxFFNMain* tab = TabWithPicks({"Naruto [1]", "Bleach"});
+  ASSERT_NE(tab, nullptr);
+  vxProgressPanelBase* panel = tab->GetResultArea()->GetProgressPanel();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    site->Script("/anime/Naruto/" + kQuery, c.answer);
+    site->Script("/anime/Bleach/" + kQuery, c.answer);
+    SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+    ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && !panel->InProgress(); }, 30000));
+    EXPECT_EQ(panel->GetStatus(), vxp_FAILED);
+    EXPECT_EQ(Targets(), (std::vector<std::string>{"/anime/Bleach/" + kQuery, "/anime/Naruto/" + kQuery}));
+    const wxString drawn = ShownText(panel->ItemGauge()->LineWindow());
+    EXPECT_TRUE(drawn.StartsWith(wxString::FromUTF8(c.drawn))) << drawn;
+    const wxString tip = ToolTipOf(panel->ItemGauge()->LineWindow());
+    EXPECT_TRUE(tip.Contains(c.tipHas)) << tip;
+    EXPECT_FALSE(tip.Contains("incomplete")) << tip;
+    EXPECT_FALSE(tip.EndsWith(":")) << tip;
+    site->ClearRequests();
+  }
 }
 
 TEST_F(FFNRunTest, ASearchWithOnlyTheDefaultCategoryShowsItsResults) {

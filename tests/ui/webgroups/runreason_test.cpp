@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -145,10 +146,89 @@ TEST_F(RunReasonTest, WhatTheSiteDidLeadsTheDrawnLine) {
     EXPECT_THAT(Tip(tab), StartsWith(Line(tab)));
     EXPECT_THAT(Tip(tab), HasSubstr(c.tipHas));
     EXPECT_THAT(Line(tab), Not(HasSubstr("vxGoogleCollection")));
+    // No separator dangles at the end of what is shown.
+    EXPECT_THAT(Tip(tab), Not(::testing::EndsWith(":")));
+    EXPECT_THAT(Line(tab), Not(::testing::EndsWith(":")));
     if (c.requests == 1 && std::string(c.status) == "FAILED") {
       EXPECT_THAT(Line(tab), HasSubstr(firstUrl));
     }
   }
+  server.Release();
+}
+
+// A round of failed attempts pauses the run as soon as its last attempt
+// has failed, with Resume usable at once. After Resume the next round's
+// attempt is what the line tells: a Stop while it hangs shows no reason of
+// the round before.
+TEST_F(RunReasonTest, AFailedRoundPausesAtOnceAndAStopAfterResumeShowsOnlyTheNewRound) {
+  LoopbackServer server;
+  if (!UseBase(server.BaseUrl())) {
+    EXPECT_TRUE(RunAgainFresh("RunReasonTest.AFailedRoundPausesAtOnceAndAStopAfterResumeShowsOnlyTheNewRound",
+                              {"VORLIX_GOOGLE_BASE"}));
+    return;
+  }
+  vxDown::timings.cycle_pause_ms = 120000;  // the pause does not wait for it
+  vxDown::timings.transfer_ms = 120000;     // the next round's attempt hangs
+  for (int i = 0; i < 5; ++i) server.Queue("/search", LoopbackResponse::Dropped());
+  server.Script("/search", LoopbackResponse::Held("<html><body>late</body></html>"));
+  vxGoogleMain* tab = StartTab();
+  ASSERT_NE(tab, nullptr);
+  ClickStartStop(tab);
+  ASSERT_TRUE(WaitFor([&] { return Status(tab) == "AUTO PAUSED"; }, 60000)) << Status(tab);
+  wxButton* pause = Progress(tab)->PauseButton();
+  EXPECT_TRUE(pause->IsEnabled());
+  EXPECT_EQ(pause->GetLabel(), "Resume");
+  EXPECT_THAT(Drawn(tab), StartsWith("No page came from Google: "));
+  EXPECT_THAT(Line(tab), HasSubstr(" after 5 tries. Paused at Result Page 1 of 10"));
+
+  SendCommand(pause, vxID_PP_PAUSE, wxEVT_BUTTON);
+  ASSERT_TRUE(server.WaitForRequests(6, 30000));
+  ASSERT_TRUE(WaitFor([&] { return Status(tab) == "WORKING"; }));
+  EXPECT_THAT(Line(tab), Not(HasSubstr("No page came")));
+  ClickStartStop(tab);
+  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 30000));
+  EXPECT_EQ(Status(tab), "HALTED");
+  EXPECT_THAT(Drawn(tab), StartsWith("Stopped at Result Page 1 of 10."));
+  EXPECT_THAT(Tip(tab), Not(HasSubstr("No page came")));
+  EXPECT_EQ(server.RequestCount("/search"), 6u);
+  server.Release();
+}
+
+// Pause and Stop during the wait a busy site asked for act at once, not
+// when the wait is over; the pause tells why the run was waiting, and after
+// Resume the rest of the wait goes on.
+TEST_F(RunReasonTest, PauseAndStopDuringABusySitesWaitActAtOnce) {
+  LoopbackServer server;
+  if (!UseBase(server.BaseUrl())) {
+    EXPECT_TRUE(RunAgainFresh("RunReasonTest.PauseAndStopDuringABusySitesWaitActAtOnce", {"VORLIX_GOOGLE_BASE"}));
+    return;
+  }
+  vxDown::timings.busy_wait_ms = 120000;
+  vxDown::timings.busy_wait_cap_ms = 120000;
+  server.Script("/search", WithHeader(LoopbackResponse::Status(429, "<html>Slow down</html>"), "Retry-After", "100"));
+  vxGoogleMain* tab = StartTab();
+  ASSERT_NE(tab, nullptr);
+  wxButton* pause = Progress(tab)->PauseButton();
+  ClickStartStop(tab);
+  ASSERT_TRUE(WaitFor([&] { return Status(tab) == "RETRYING"; }, 30000)) << Status(tab);
+  const auto asked = std::chrono::steady_clock::now();
+  SendCommand(pause, vxID_PP_PAUSE, wxEVT_BUTTON);
+  ASSERT_TRUE(WaitFor([&] { return Status(tab) == "PAUSED"; }, 30000)) << Status(tab);
+  EXPECT_THAT(Drawn(tab), StartsWith("Google asked Vorlix to slow down: HTTP 429 Too Many Requests"));
+  EXPECT_THAT(Line(tab), HasSubstr("Paused at Result Page 1 of 10"));
+  EXPECT_TRUE(pause->IsEnabled());
+
+  SendCommand(pause, vxID_PP_PAUSE, wxEVT_BUTTON);  // Resume
+  ASSERT_TRUE(WaitFor([&] { return Status(tab) == "WORKING"; }, 30000)) << Status(tab);
+  SendCommand(pause, vxID_PP_PAUSE, wxEVT_BUTTON);  // Pause once more: the round's reason still holds
+  ASSERT_TRUE(WaitFor([&] { return Status(tab) == "PAUSED"; }, 30000)) << Status(tab);
+  EXPECT_THAT(Drawn(tab), StartsWith("Google asked Vorlix to slow down"));
+  ClickStartStop(tab);
+  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 30000));
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(90));
+  EXPECT_EQ(Status(tab), "HALTED");
+  EXPECT_EQ(server.RequestCount("/search"), 1u);
+  EXPECT_THAT(Drawn(tab), StartsWith("Google asked Vorlix to slow down"));
   server.Release();
 }
 

@@ -12,8 +12,8 @@
 #include <ctime>
 #include <memory>
 #include <new>
-#include <thread>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "core/globalsettings.h"
@@ -527,15 +527,12 @@ bool vxCurlPageRetriever::RawToString(const wxString& charset) {
 
 namespace {
 // A page cut short never reaches its closing </html>; a whole page ends
-// with it (a comment or a blank may follow).
+// with it (a comment or blanks may follow). Only the page's tail counts: a
+// script earlier in the page may quote the tag.
 bool CutShort(const wxString& page) {
   const std::wstring_view text(page.wc_str(), page.length());
-  size_t end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n'))
-    --end;
-  // Only the tail counts: a script earlier in the page may quote the tag.
-  const size_t tail = std::min<size_t>(end, 4096);
-  return vxmarkup::FindNoCase(text.substr(end - tail, tail), "</html") == vxmarkup::npos;
+  const size_t tail = std::min<size_t>(text.size(), 4096);
+  return vxmarkup::FindNoCase(text.substr(text.size() - tail), "</html") == vxmarkup::npos;
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -142,4 +143,35 @@ TEST(Pauser, WithoutTargetPausesSilently) {
   pauser.Resume();
   worker.join();
   EXPECT_FALSE(answer);
+}
+
+// The worker's sleep between fetches ends as soon as a pause or a stop is
+// ordered, before or during it; with neither it lasts its time.
+TEST(Pauser, PauseAndStopEndTheWorkersSleepAtOnce) {
+  using Clock = std::chrono::steady_clock;
+  {
+    vxNewPauser pauser;
+    const auto start = Clock::now();
+    EXPECT_FALSE(pauser.SleepUntil(start + std::chrono::milliseconds(50)));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(50));
+  }
+  for (bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stop" : "pause");
+    vxNewPauser pauser;
+    std::atomic<bool> sleeping{false};
+    std::atomic<bool> called{false};
+    const auto start = Clock::now();
+    std::thread worker([&] {
+      sleeping = true;
+      called = pauser.SleepUntil(start + std::chrono::minutes(5));
+    });
+    while (!sleeping) std::this_thread::yield();
+    EXPECT_TRUE(stop ? pauser.Stop() : pauser.Pause());
+    worker.join();
+    EXPECT_TRUE(called);
+    EXPECT_LT(Clock::now() - start, std::chrono::minutes(1));
+    // Ordered before the sleep: it does not begin.
+    EXPECT_TRUE(pauser.SleepUntil(Clock::now() + std::chrono::minutes(5)));
+    pauser.Stop();
+  }
 }

@@ -20,6 +20,7 @@
 #include "sites/ao3/ui/ao3catdowndialog.h"
 #include "support/endnoticewatch.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 #include "support/loopback_server.h"
 #include "support/msgrecorder.h"
 #include "support/quicktimings.h"
@@ -188,6 +189,20 @@ TEST_F(AO3CatDownload, APageWithoutTheFooterIsRetriedThenTheRunFails) {
   EXPECT_EQ(Site().RequestCount(MediaPath(8)), 0u);
   EXPECT_EQ(ao3_catdata::ao3_catmanager->GetData(), old);
   EXPECT_FALSE(ao3_catdata::ao3_catmanager->HasNew());
+}
+
+// The run names the archive in its reasons, not the host it reached.
+TEST_F(AO3CatDownload, ARefusedPageIsNamedAsTheArchives) {
+  StartWithOldCatalogue();
+  Site().Script(MediaPath(0), vxtest::LoopbackResponse::Status(403, "<html><body>Sorry</body></html>"));
+  vxAO3Cat_DownDialog* window = OpenWindow();
+  Start(window);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+  EXPECT_EQ(window->GetPanel()->GetStatusText(), "FAILED");
+  const wxString drawn = vxtest::ShownText(window->GetPanel()->ItemGauge()->LineWindow());
+  EXPECT_TRUE(drawn.StartsWith("Archive of Our Own refused the page: HTTP 403 Forbidden")) << drawn;
+  EXPECT_EQ(Site().RequestCount(MediaPath(0)), 1u);
+  EXPECT_EQ(Site().RequestCount(MediaPath(1)), 0u);
 }
 
 TEST_F(AO3CatDownload, ADownloadInWhichNoPageListsAFandomFails) {

@@ -471,6 +471,8 @@ TEST_F(AO3RunTest, ARunFetchesThePickedFandomsWithTheOptionsAndFillsTheResults) 
   const std::string bleach = kStart + options + "&tag_id=Bleach";
   Site().Script(naruto, LoopbackResponse::Held(Listing(1001)));
   Site().ServeBody(bleach, Listing(2001));
+  // The held answer waits for the checks below however slow the machine.
+  vxDown::timings.transfer_ms = 120000;
   LoadCatalogue();
   MakeFrame();
   vxAO3Main* tab = NewTab();

@@ -1,9 +1,9 @@
 #include "core/msgbox.h"
 
+#include <wx/arrstr.h>
 #include <wx/defs.h>
 #include <wx/log.h>
 #include <wx/thread.h>
-#include <wx/arrstr.h>
 #include <mutex>
 
 #include "core/tracelog.h"

@@ -192,7 +192,8 @@ bool vxUpdateTopLevel::WriteFFNBundle(const wxString& path) {
 bool vxUpdateTopLevel::WriteAll2Html() {
   if (!Idle()) return false;
   wxBusyCursor busy;
-  return WriteResultFiles(*bundle->GetResults(), bundle->GetSearch()->GetCategories()->OutputOrder());
+  return WriteResultFiles(*bundle->GetResults(),
+                          bundle->GetSearch()->GetCategories()->OutputOrder());
 }
 
 bool vxUpdateTopLevel::WriteCurrent2Html() {

@@ -27,19 +27,9 @@ unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY || true
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)" "$@"
 echo "Every test passed under the sanitizers."
 
-# Bare Xvfb has no window manager, and GTK lays a window out again once a
-# manager decorates and places it: the frame's start-up test runs once more
-# under openbox, so the watch on GTK's log sees what a desktop shows. The
-# test runs once openbox has started and then tells it to exit.
-wm_rc="$(mktemp)"
-xvfb-run -a -s "-screen 0 1280x1024x24" openbox --sm-disable --startup \
-  "sh -c 'cd \"$here/build-asan\" && timeout 600 ./tests/vorlix_gui_app_tests --gtest_filter=StartUp.*; echo \$? >$wm_rc; openbox --exit'"
-if [ "$(cat "$wm_rc")" != 0 ]; then
-  echo "The start-up test failed under a window manager." >&2
-  exit 1
-fi
-rm -f "$wm_rc"
-echo "The start-up test passed under a window manager."
+# The frame's start-up test once more under a window manager; it fails
+# when that test did not run.
+"$here/scripts/wm_startup_test.sh" "$here/build-asan"
 
 # Search threads read the catalogue that a download swaps in on the main
 # thread: that swap runs once more under ThreadSanitizer, in a small program

@@ -1,9 +1,12 @@
 #include "core/msgbox.h"
 
+#include <wx/arrstr.h>
 #include <wx/defs.h>
 #include <wx/log.h>
 #include <wx/thread.h>
 #include <mutex>
+
+#include "core/tracelog.h"
 
 namespace vxmsg {
 namespace {
@@ -35,6 +38,33 @@ template <class H>
 H Current(const H& slot) {
   std::lock_guard<std::mutex> lock(handler_mutex);
   return slot;
+}
+
+// A reader's error line split into its reason and its file; false for any
+// other line. The reason may quote a damaged line, so the first place that
+// has the whole tail's form is taken; a path comes from the user and is
+// taken as it stands.
+bool SplitReaderError(const wxString& line, wxString& reason, wxString& path) {
+  static const wxString kLine = ", LINE: ";
+  static const wxString kFile = ", FILE: ";
+  for (size_t at = line.find(kLine); at != wxString::npos; at = line.find(kLine, at + 1)) {
+    size_t digits = at + kLine.length();
+    if (digits < line.length() && line[digits] == '-') ++digits;
+    size_t end = digits;
+    while (end < line.length() && line[end] >= '0' && line[end] <= '9') ++end;
+    if (end == digits || line.compare(end, kFile.length(), kFile) != 0) continue;
+    const size_t in = line.rfind(" IN ", at);
+    if (in == wxString::npos) continue;
+    reason = line.Left(in);
+    path = line.Mid(end + kFile.length());
+    return true;
+  }
+  // A file that did not open has no line and no context.
+  const size_t at = line.find(" FILE: ");
+  if (at == wxString::npos) return false;
+  reason = line.Left(at);
+  path = line.Mid(at + 7);
+  return true;
 }
 }  // namespace
 
@@ -74,7 +104,17 @@ wxString TitleText(FileErrorTitle title) {
 }
 
 void ShowFileError(FileErrorTitle title, const wxString& error, long icon) {
-  Show(error, TitleText(title), wxOK | icon);
+  vxXLogMessage("vxmsg::ShowFileError", 1, TitleText(title) + " " + error);
+  Show(FileErrorText(error), TitleText(title), wxOK | icon);
+}
+
+wxString FileErrorText(const wxString& error) {
+  wxArrayString lines = wxSplit(error, '\n', '\0');
+  for (wxString& line : lines) {
+    wxString reason, path;
+    if (SplitReaderError(line, reason, path)) line = reason + "\nFile: " + path;
+  }
+  return wxJoin(lines, '\n', '\0');
 }
 
 wxString PrintableText(const wxString& text) {
@@ -83,7 +123,8 @@ wxString PrintableText(const wxString& text) {
   shown.reserve(text.length());
   for (wxUniChar c : text) {
     const wxUint32 code = c.GetValue();
-    const bool control = (code < 0x20 && code != '\n') || (code >= 0x7F && code < 0xA0);
+    const bool control =
+        (code < 0x20 && code != '\n' && code != '\t') || (code >= 0x7F && code < 0xA0);
     shown += control ? replacement : c;
   }
   return shown;

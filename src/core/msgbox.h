@@ -40,11 +40,19 @@ wxString TitleText(FileErrorTitle title);
 // Tells that a file could not be opened, read or written: the fixed title,
 // and what the reader or writer found as the message (a window manager
 // cuts a long title), with the icon and an OK button; the box asks nothing.
+// The whole error goes to the step log; the box shows it as FileErrorText
+// makes it.
 void ShowFileError(FileErrorTitle title, const wxString& error, long icon = wxICON_ERROR);
 
+// A file error as a box shows it: a reader's error line ("reason IN
+// context, LINE: n, FILE: path" or "reason FILE: path") becomes the reason
+// and, on a line of its own, "File: path"; the code's place and the line
+// number are for the step log. Other lines stay as they are.
+wxString FileErrorText(const wxString& error);
+
 // The text a box shows of a message: control characters (NULs included)
-// become U+FFFD, line breaks stay. A message may quote a damaged file, and
-// the window system would end the text at its first NUL.
+// become U+FFFD, line breaks and tabs stay. A message may quote a damaged
+// file, and the window system would end the text at its first NUL.
 wxString PrintableText(const wxString& text);
 
 // Text-entry questions: gets message, caption, proposed answer and the

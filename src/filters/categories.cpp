@@ -132,6 +132,13 @@ wxString vxCategories::GetFullPath(unsigned n) const {
   return relative[n] ? ResolvedPath(fnames[n], true) : fnames[n];
 }
 
+std::vector<unsigned> vxCategories::OutputOrder() const {
+  std::vector<unsigned> order;
+  if (usedefault) order.push_back(DEFCAT);
+  for (unsigned k = 0; k < filters.size(); ++k) order.push_back(k);
+  return order;
+}
+
 bool vxCategories::FileTaken(unsigned self, const wxString& fname, bool isrelative,
                              unsigned* owner) const {
   const wxString wanted = ResolvedPath(fname, isrelative);

@@ -43,6 +43,9 @@ class vxCategories : public vxBaseCollection {
   // Returns whether the file name changed.
   bool MakeFileDistinct(unsigned n);
   bool UsesDefault() const { return usedefault; }
+  // Every category whose file a full write writes, in the order written:
+  // the default one first when in use.
+  std::vector<unsigned> OutputOrder() const;
   // Switching on gives the default category a file named after the
   // categories when it has none; the file it has or gets is made distinct.
   void SetUseDefault(bool flag);

@@ -32,7 +32,7 @@ bool vxMapOfFiltermaps::ReadFromFile(const wxString& fileName) {
       text += "\nThe damaged file could not be kept as " + fileName + ".bak.";
     else
       text += "\nThe damaged file was kept as " + bak + ".";
-    vxmsg::Show(text, "Message", wxOK);
+    vxmsg::Show(vxmsg::FileErrorText(text), "Message", wxOK);
     return false;
   };
   if (!reader.OpenFile()) {

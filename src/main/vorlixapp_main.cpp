@@ -2,7 +2,6 @@
 // The program takes nothing from the command line and ends when its main
 // frame is gone.
 #include <wx/dirdlg.h>
-#include <wx/textdlg.h>
 #include <wx/wx.h>
 
 #include <chrono>
@@ -13,6 +12,7 @@
 #include "core/msgbox.h"
 #include "core/tracelog.h"
 #include "core/ui/messagebox.h"
+#include "core/ui/textentrybox.h"
 #include "net/threads.h"
 
 class VorlixApp : public wxApp {
@@ -27,7 +27,7 @@ bool VorlixApp::OnInit() {
   });
   vxmsg::SetTextHandler([](const wxString& message, const wxString& caption,
                            const wxString& proposal, wxWindow* parent) {
-    return wxGetTextFromUser(message, caption, proposal, parent);
+    return vxTextEntryBox(parent, message, caption, proposal).Ask();
   });
   vxmsg::SetDirHandler([](const wxString& message, const wxString& start, wxWindow* parent) {
     wxDirDialog chooser(parent, message, start, wxDD_DEFAULT_STYLE);

@@ -174,7 +174,7 @@ void UnregisterSearchKind(const wxString& typeId) {
   Kinds().erase(typeId);
 }
 
-vxSearchCore* MakeSearchFromFile(const wxString& path, wxString& error) {
+vxSearchCore* MakeSearchFromFile(const wxString& path, wxString& error, wxString* typeId) {
   const wxString fname = "MakeSearchFromFile";
   vxFileReader reader(path);
   if (!reader.OpenFile()) {
@@ -187,6 +187,7 @@ vxSearchCore* MakeSearchFromFile(const wxString& path, wxString& error) {
     error = reader.errortext;
     return nullptr;
   }
+  if (typeId) *typeId = type;
   vxSearchMaker maker;
   {
     std::lock_guard<std::mutex> lock(KindsMutex());
@@ -194,7 +195,7 @@ vxSearchCore* MakeSearchFromFile(const wxString& path, wxString& error) {
     if (it != Kinds().end()) maker = it->second;
   }
   if (!maker) {
-    error = "The specified file has an unrecognized type! :" + type;
+    error = "The specified file has an unrecognized type! :" + type + " FILE: " + path;
     vxXLogMessage(fname, 2, error);
     return nullptr;
   }

@@ -92,4 +92,7 @@ using vxSearchMaker = std::function<vxSearchCore*()>;
 void RegisterSearchKind(const wxString& typeId, vxSearchMaker maker);
 void UnregisterSearchKind(const wxString& typeId);
 // A new search read from a *.vss file, or null with the error text set.
-vxSearchCore* MakeSearchFromFile(const wxString& path, wxString& error);
+// typeId, when given, gets the file's type id once it was read, so that a
+// caller can tell another kind of the program's files from a damaged one.
+vxSearchCore* MakeSearchFromFile(const wxString& path, wxString& error,
+                                 wxString* typeId = nullptr);

@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/control.h>
 #include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/tooltip.h>
@@ -142,6 +143,13 @@ wxString ShownText(wxStaticText* label) {
 wxString ToolTipOf(wxWindow* window) {
   const wxToolTip* tip = window->GetToolTip();
   return tip ? tip->GetTip() : wxString();
+}
+
+int TitleBarNeeds(const wxWindow* window, const wxString& title) {
+  const wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+  int width = 0;
+  window->GetTextExtent(title, &width, nullptr, nullptr, nullptr, &bold);
+  return width + 3 * 24;
 }
 
 }  // namespace vxtest

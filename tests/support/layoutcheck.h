@@ -41,4 +41,9 @@ wxString ShownText(wxStaticText* label);
 // The tooltip of a window: what the pointer reaches; empty when none.
 wxString ToolTipOf(wxWindow* window);
 
+// The width a window manager's title bar needs for a title: the title in
+// bold beside the bar's close, maximise and minimise buttons. A top-level
+// window narrower than this has its title cut.
+int TitleBarNeeds(const wxWindow* window, const wxString& title);
+
 }  // namespace vxtest

@@ -73,8 +73,8 @@ void vxDefaultDirDisplay::DisplayDirpicker(wxCommandEvent& event) {
 // ---- vxDefaultDirsDialog ----
 
 vxDefaultDirsDialog::vxDefaultDirsDialog(wxWindow* parent, wxWindowID id, const wxString& name)
-    : wxDialog(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
-               name) {
+    : wxDialog(parent, id, "Default Settings", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE, name) {
   logbox = new wxCheckBox(this, wxID_ANY, "Do Logging (changes take effect after restart)");
   // The choice that will be saved, so that a second visit shows what the
   // first one chose.
@@ -97,6 +97,7 @@ vxDefaultDirsDialog::vxDefaultDirsDialog(wxWindow* parent, wxWindowID id, const 
 
   Bind(wxEVT_BUTTON, &vxDefaultDirsDialog::SaveButton, this, vxID_DDD_SAVE);
   Bind(wxEVT_CLOSE_WINDOW, &vxDefaultDirsDialog::OnClose, this);
+  Bind(wxEVT_CHAR_HOOK, &vxDefaultDirsDialog::OnCharHook, this);
 }
 
 void vxDefaultDirsDialog::ShowErrorMessage(int row) {
@@ -123,3 +124,13 @@ void vxDefaultDirsDialog::SaveButton(wxCommandEvent&) {
 
 // A modeless dialog would only hide; each use of the command makes a new one.
 void vxDefaultDirsDialog::OnClose(wxCloseEvent&) { Destroy(); }
+
+// A dialog turns Escape into a click on its Cancel button; this one has
+// none, and Escape leaves it as the close box does, saving nothing.
+void vxDefaultDirsDialog::OnCharHook(wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+    Close();
+    return;
+  }
+  event.Skip();
+}

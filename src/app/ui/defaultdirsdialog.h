@@ -61,6 +61,7 @@ class vxDefaultDirsDialog : public wxDialog {
  private:
   void SaveButton(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
+  void OnCharHook(wxKeyEvent& event);
 
   wxCheckBox* logbox;
   vxFilesizeHintWidget* sizeguide;

@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -42,6 +43,7 @@
 #include "sites/ffn/ui/ffncatdownload.h"
 #include "sites/fim/fimhost.h"
 #include "search/searchcore.h"
+#include "search/ui/displaypanelcore.h"
 #include "tabs/ui/ffnsearchtab.h"
 #include "tabs/ui/fimsearchtab.h"
 #include "tabs/ui/ao3panels.h"
@@ -67,6 +69,15 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
   // at 2 x 1 pixels: the menu bar and the notebook are laid out 1 pixel
   // high, and GTK logs a critical and warnings. Shown at once, the frame is
   // laid out at its own size; the manager then adds its borders around it.
+  // What this gives up: the border size is not known before the first show,
+  // so that show places and sizes the frame without its borders (the outer
+  // window is larger by them and a little off centre) until the manager
+  // reports them. m_deferShow is a protected member of wxGTK 3.2's
+  // top-level window, not a documented interface: another version must be
+  // looked at again before it builds.
+#if !wxCHECK_VERSION(3, 2, 0) || wxCHECK_VERSION(3, 3, 0)
+#error "The frame sets wxGTK 3.2's m_deferShow: check the first show of this wx version."
+#endif
   m_deferShow = false;
 #endif
   menubar = new wxMenuBar();
@@ -472,9 +483,13 @@ void VorlixFrame::OnSearchFIMGroups(wxCommandEvent&) {
 void VorlixFrame::OnOpenFile(wxCommandEvent&) {
   wxString path;
   if (!GetFileNameVSS(path, false)) return;
-  wxString error;
-  std::unique_ptr<vxSearchCore> search(MakeSearchFromFile(path, error));
+  wxString error, type;
+  std::unique_ptr<vxSearchCore> search(MakeSearchFromFile(path, error, &type));
   if (!search) {
+    // Saved results are no search: the user has only picked the wrong command.
+    if (type == vxFFN_UpdateBundle().GetTypeID())
+      error = "This is a file of saved results, not a search: open it with File > Open Saved "
+              "Results... FILE: " + path;
     vxmsg::ShowFileError(vxmsg::FileErrorTitle::FileOpenFailed, error);
     return;
   }
@@ -551,11 +566,34 @@ void VorlixFrame::OnSaveAsFile(wxCommandEvent&) {
 }
 
 void VorlixFrame::OnHtmlOutAll(wxCommandEvent&) {
-  if (DisplayPanelCore* tab = CurrentDisplayTab()) tab->WriteAll2Html();
+  if (DisplayPanelCore* tab = CurrentDisplayTab()) SayWhereWritten(tab->WriteAll2Html(), *tab);
 }
 
 void VorlixFrame::OnHtmlOutCurr(wxCommandEvent&) {
-  if (DisplayPanelCore* tab = CurrentDisplayTab()) tab->WriteCurrent2Html();
+  if (DisplayPanelCore* tab = CurrentDisplayTab()) SayWhereWritten(tab->WriteCurrent2Html(), *tab);
+}
+
+void VorlixFrame::SayWhereWritten(bool written, const DisplayPanelCore& tab) {
+  const wxArrayString& files = tab.WrittenFiles();
+  // A failed write has said why in its box; an earlier write's line would
+  // now mislead.
+  if (!written || files.empty()) {
+    SetStatusText(wxEmptyString, 0);
+    return;
+  }
+  if (files.size() == 1) {
+    SetStatusText("Results written to " + files[0], 0);
+    return;
+  }
+  wxArrayString folders;
+  wxString where;
+  for (const wxString& file : files) {
+    const wxString folder = wxFileName(file).GetPath();
+    if (folders.Index(folder) != wxNOT_FOUND) continue;
+    where += (folders.empty() ? "" : ", ") + folder;
+    folders.push_back(folder);
+  }
+  SetStatusText(wxString::Format("%zu result files written to ", files.size()) + where, 0);
 }
 
 void VorlixFrame::OnSaveResults(wxCommandEvent&) {

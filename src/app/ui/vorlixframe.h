@@ -149,6 +149,8 @@ class VorlixFrame : public wxFrame {
   void OnSaveAsFile(wxCommandEvent& event);
   void OnHtmlOutAll(wxCommandEvent& event);
   void OnHtmlOutCurr(wxCommandEvent& event);
+  // The status bar says where a write of result files put them.
+  void SayWhereWritten(bool written, const DisplayPanelCore& tab);
   void OnSaveResults(wxCommandEvent& event);
   void onResize(wxSizeEvent& event);
   void OnAbout(wxCommandEvent& event);

@@ -192,28 +192,15 @@ bool vxUpdateTopLevel::WriteFFNBundle(const wxString& path) {
 bool vxUpdateTopLevel::WriteAll2Html() {
   if (!Idle()) return false;
   wxBusyCursor busy;
-  const vxCategories* categories = bundle->GetSearch()->GetCategories();
-  std::vector<unsigned> order;
-  if (categories->UsesDefault()) order.push_back(vxCategories::DEFCAT);
-  for (unsigned k = 0; k < categories->GetCount(); ++k) order.push_back(k);
-  for (unsigned k : order) {
-    if (!bundle->GetResults()->WriteToHTML(k)) {
-      vxmsg::ShowFileError(vxmsg::FileErrorTitle::FileError, bundle->GetResults()->GetOutputError());
-      return false;
-    }
-  }
-  return true;
+  return WriteResultFiles(*bundle->GetResults(),
+                          bundle->GetSearch()->GetCategories()->OutputOrder());
 }
 
 bool vxUpdateTopLevel::WriteCurrent2Html() {
   if (!Idle()) return false;
   wxBusyCursor busy;
   const auto k = static_cast<unsigned>(display->GetResultNotebook()->SelectedIndex());
-  if (!bundle->GetResults()->WriteToHTML(k)) {
-    vxmsg::ShowFileError(vxmsg::FileErrorTitle::FileError, bundle->GetResults()->GetOutputError());
-    return false;
-  }
-  return true;
+  return WriteResultFiles(*bundle->GetResults(), {k});
 }
 
 void vxUpdateTopLevel::WindowResized(unsigned long, unsigned long height) {

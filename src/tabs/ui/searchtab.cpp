@@ -441,27 +441,13 @@ bool vxMainSearchGroup::ResultsWritable() const {
 bool vxMainSearchGroup::WriteAll2Html() {
   if (!ResultsWritable()) return false;
   wxBusyCursor busy;
-  const vxCategories* categories = GetSearchPointer()->GetCategories();
-  std::vector<unsigned> order;
-  if (categories->UsesDefault()) order.push_back(vxCategories::DEFCAT);
-  for (unsigned i = 0; i < categories->GetCount(); ++i) order.push_back(i);
-  for (unsigned k : order) {
-    if (!resultcoll->WriteToHTML(k)) {
-      ShowFileError(resultcoll->GetOutputError());
-      return false;
-    }
-  }
-  return true;
+  return WriteResultFiles(*resultcoll, GetSearchPointer()->GetCategories()->OutputOrder());
 }
 
 bool vxMainSearchGroup::WriteCurrent2Html() {
   if (!ResultsWritable()) return false;
   wxBusyCursor busy;
-  if (!resultcoll->WriteToHTML(static_cast<unsigned>(resultarea->SelectedIndex()))) {
-    ShowFileError(resultcoll->GetOutputError());
-    return false;
-  }
-  return true;
+  return WriteResultFiles(*resultcoll, {static_cast<unsigned>(resultarea->SelectedIndex())});
 }
 
 bool vxMainSearchGroup::SetFicMark(unsigned long site, vx_FicMark mark, unsigned long block,

@@ -158,7 +158,7 @@ TEST_F(FicMarks, DamagedFilesAreKeptAndReportedOnce) {
        "The groups count is not an integer!"},
       {"second store broken", GroupFile("2", ok_ffn + StoreRecord("Archive", "1", "1;9")),
        "Faliure in reading group 1"},
-      {"file cut short", GroupFile("1", ok_ffn).substr(0, 60), "IN "},
+      {"file cut short", GroupFile("1", ok_ffn).substr(0, 60), "The line does not have 3 fields!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -169,6 +169,10 @@ TEST_F(FicMarks, DamagedFilesAreKeptAndReportedOnce) {
     EXPECT_NE(recorder.Messages()[0].text.find(c.error), std::string::npos)
         << recorder.Messages()[0].text;
     EXPECT_NE(recorder.Messages()[0].text.find("ficmark.dat.bak"), std::string::npos);
+    // The box names the file; where the reader stopped is in the step log.
+    EXPECT_NE(recorder.Messages()[0].text.find("\nFile: ficmark.dat\n"), std::string::npos);
+    EXPECT_EQ(recorder.Messages()[0].text.find(", LINE: "), std::string::npos);
+    EXPECT_TRUE(vxtest::LogContains(", LINE: "));
     EXPECT_EQ(vxtest::ReadFileBytes("ficmark.dat.bak"), c.file);
     EXPECT_TRUE(vxtest::LogContains(c.error));
     // Marking still works and the next save writes a readable file.

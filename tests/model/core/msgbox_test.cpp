@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/globalsettings.h"
 #include "core/msgbox.h"
 #include "support/assertcatcher.h"
 #include "support/msgrecorder.h"
@@ -74,8 +75,10 @@ TEST(MessageHook, MessagesReachTheBoxAsPrintableText) {
   } cases[] = {
       {wxString::FromUTF8("Plain text, ümlaut and 日本"), wxString::FromUTF8("Plain text, ümlaut and 日本")},
       {"two\nlines\n\nand a gap", "two\nlines\n\nand a gap"},
-      {wxString("a\0b FILE: x.vsr", 15), "a" + bad + "b FILE: x.vsr"},
-      {"tab\tcr\resc\x1b del\x7f", "tab" + bad + "cr" + bad + "esc" + bad + " del" + bad},
+      {wxString("a\0b FILE: x.vsr", 15), "a" + bad + "b\nFile: x.vsr"},
+      // A tab is white space, not a damaged byte: quoted record lines keep it.
+      {"tab\tcr\resc\x1b del\x7f", "tab\tcr" + bad + "esc" + bad + " del" + bad},
+      {"\tcols\t\tand\t", "\tcols\t\tand\t"},
       {wxString::FromUTF8("c1\xc2\x85|\xc2\x9f|\xc2\xa0"), "c1" + bad + "|" + bad + "|" + wxString(wxUniChar(0xA0))},
   };
   vxtest::MessageRecorder recorder;
@@ -87,4 +90,46 @@ TEST(MessageHook, MessagesReachTheBoxAsPrintableText) {
     EXPECT_EQ(wxString::FromUTF8(recorder.Messages()[0].text), c.shown);
     EXPECT_EQ(recorder.Messages()[0].style, long(wxOK | wxICON_ERROR));
   }
+}
+
+// A file error box leads with the reason and names the file on a line of
+// its own; where in the code and on which line the reader stopped goes to
+// the step log only. Texts that only look like a reader's error stay.
+TEST(MessageHook, FileErrorBoxesKeepTheReasonAndTheFile) {
+  const struct {
+    const char* error;
+    const char* shown;
+  } cases[] = {
+      {"Line does not start with ###! IN vxBaseObj::GetFromFile, LINE: 0, FILE: /tmp/my stuff/a.vss",
+       "Line does not start with ###!\nFile: /tmp/my stuff/a.vss"},
+      {"Cannot backup anymore! IN Start, LINE: -1, FILE: f.dat", "Cannot backup anymore!\nFile: f.dat"},
+      {"Could not open file! FILE: missing.vss", "Could not open file!\nFile: missing.vss"},
+      // The reason quotes a damaged line that holds the markers itself.
+      {"Line is not ###! x IN y FILE: z IN Last, LINE: 5, FILE: f.dat",
+       "Line is not ###! x IN y FILE: z\nFile: f.dat"},
+      {"Not a number! IN Read, LINE: 12, FILE: cat.dat\n\nThe damaged file was kept as cat.dat.bak.",
+       "Not a number!\nFile: cat.dat\n\nThe damaged file was kept as cat.dat.bak."},
+      {"The story marks file ficmark.dat could not be read completely:\nBad mark! IN M, LINE: 3, "
+       "FILE: ficmark.dat\n",
+       "The story marks file ficmark.dat could not be read completely:\nBad mark!\nFile: "
+       "ficmark.dat\n"},
+      {"The settings could not be saved to globalvals.dat. No space left on device",
+       "The settings could not be saved to globalvals.dat. No space left on device"},
+      {"Written IN full, LINE: many, to the end", "Written IN full, LINE: many, to the end"},
+      {"", ""},
+  };
+  const bool logging = globalsettings::dologging;
+  globalsettings::dologging = true;
+  vxtest::MessageRecorder recorder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(vxmsg::FileErrorText(c.error), c.shown);
+    recorder.Clear();
+    vxmsg::ShowFileError(vxmsg::FileErrorTitle::FileOpenFailed, c.error);
+    ASSERT_EQ(recorder.Count(), 1u);
+    EXPECT_EQ(recorder.Messages()[0].text, c.shown);
+    EXPECT_EQ(recorder.Messages()[0].caption, "File Open failed!");
+  }
+  EXPECT_TRUE(vxtest::LogContains("Cannot backup anymore! IN Start, LINE: -1, FILE: f.dat"));
+  globalsettings::dologging = logging;
 }

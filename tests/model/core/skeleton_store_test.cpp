@@ -256,7 +256,7 @@ TEST_F(SkeletonStore, MissingFileIsReportedAndLeavesDefaults) {
   LoadSkeletons();
   ASSERT_EQ(recorder.Count(), 1u);
   EXPECT_EQ(recorder.Messages()[0].caption, "Skeletons File could not be opened!");
-  EXPECT_EQ(recorder.Messages()[0].text, "Could not open file! FILE: htmlskel.dat");
+  EXPECT_EQ(recorder.Messages()[0].text, "Could not open file!\nFile: htmlskel.dat");
   EXPECT_EQ(recorder.Messages()[0].style, long(wxOK | wxICON_EXCLAMATION));
   EXPECT_EQ(mainskelc->GetCount(), 6u);
   EXPECT_FALSE(vxtest::FileExists("htmlskel.dat.bak"));

@@ -157,7 +157,7 @@ TEST_F(GlobalGroups, FileCutToOneLineIsDamaged) {
     EXPECT_EQ(Names(groups), "(none)");
     ASSERT_EQ(messages.Count(), 1u);
     const std::string& message = messages.Messages()[0].text;
-    EXPECT_NE(message.find("The file ends in the middle of a group! IN "), std::string::npos) << message;
+    EXPECT_NE(message.find("The file ends in the middle of a group!\nFile: gfilt.dat"), std::string::npos) << message;
     EXPECT_NE(message.find("gfilt.dat.bak"), std::string::npos) << message;
     EXPECT_EQ(vxtest::ReadFileBytes("gfilt.dat.bak"), text);
   }
@@ -206,8 +206,9 @@ TEST_F(GlobalGroups, DamagedMiddleRecordKeepsEarlierGroupsAndTheFile) {
   ASSERT_EQ(messages.Count(), 1u);
   EXPECT_EQ(messages.Messages()[0].caption, "Message");
   const std::string& message = messages.Messages()[0].text;
-  EXPECT_NE(message.find("The word has a blank! IN "), std::string::npos) << message;
-  EXPECT_NE(message.find("FILE: gfilt.dat"), std::string::npos) << message;
+  // The reason and the file; where the reader stopped is in the step log.
+  EXPECT_NE(message.find("The word has a blank!\nFile: gfilt.dat\n"), std::string::npos) << message;
+  EXPECT_EQ(message.find(", LINE: "), std::string::npos) << message;
   EXPECT_NE(message.find("gfilt.dat.bak"), std::string::npos) << message;
   EXPECT_EQ(vxtest::ReadFileBytes("gfilt.dat.bak"), text);
 }

@@ -8,6 +8,7 @@
 #include <wx/log.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <string>
@@ -20,6 +21,7 @@
 #include "core/ui/widgets.h"
 #include "support/filetree.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 #include "support/msgrecorder.h"
 #include "support/startquit.h"
 
@@ -73,7 +75,8 @@ TEST_F(SettingsDialogTest, RowsShowTheDefaultDirectories) {
   vxDefaultDirsDialog* dialog = Open();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->GetName(), "DefaultDirsDialog");
-  EXPECT_EQ(dialog->GetTitle(), "");
+  EXPECT_EQ(dialog->GetTitle(), "Default Settings");
+  EXPECT_GE(dialog->GetSize().GetWidth(), vxtest::TitleBarNeeds(dialog, "Default Settings"));
   EXPECT_TRUE(dialog->IsShown());
   EXPECT_FALSE(dialog->IsModal());
   EXPECT_EQ(dialog->GetGrid()->GetName(), "DefaultDirDisplay ");
@@ -164,6 +167,29 @@ TEST_F(SettingsDialogTest, AGoodSaveStoresEverythingAndTheLoggingChoiceStays) {
   dialog->Close();
   ASSERT_TRUE(vxtest::WaitFor([&] { return !ref; }));
   EXPECT_EQ(gs::ficsize_hint, 777u);
+}
+
+// Escape leaves the dialog as its close box does: whatever was changed in
+// it is dropped.
+TEST_F(SettingsDialogTest, EscapeClosesItWithoutSaving) {
+  vxtest::MessageRecorder messages;
+  gs::logchange = true;
+  const wxArrayString before = *gs::globaldirs;
+  vxDefaultDirsDialog* dialog = Open();
+  wxWeakRef<wxWindow> ref(dialog);
+  SetRows(dialog, dirs);
+  dialog->GetSizeGuide()->SetValue(777);
+  dialog->GetLoggingBox()->SetValue(false);
+  wxTextCtrl* box = dialog->GetGrid()->GetBox(2);
+  dialog->Raise();
+  box->SetFocus();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return wxWindow::FindFocus() == box; }));
+  wxUIActionSimulator().Char(WXK_ESCAPE);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !ref; }));
+  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(*gs::globaldirs, before);
+  EXPECT_EQ(gs::ficsize_hint, 350u);
+  EXPECT_TRUE(gs::logchange);
 }
 
 TEST_F(SettingsDialogTest, PickingFillsTheRowAndCancelKeepsIt) {

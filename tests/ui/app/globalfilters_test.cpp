@@ -3,21 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/weakref.h>
 
 #include <array>
+#include <deque>
 #include <memory>
+#include <vector>
 
 #include "app/initend.h"
 #include "app/ui/vorlixframe.h"
+#include "core/msgbox.h"
+#include "core/ui/textentrybox.h"
 #include "editors/ui/globalfiltereditor.h"
 #include "filters/filtermap.h"
 #include "filters/makefilter.h"
 #include "filters/mapoffiltermaps.h"
 #include "filters/urlfilter.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 #include "support/msgrecorder.h"
 #include "support/startquit.h"
 #include "support/tempdir.h"
@@ -92,6 +98,52 @@ TEST_F(GlobalFiltersCommand, OneEditorTabWhoseGroupsAreSavedAtQuit) {
     ASSERT_EQ(group.second->GetCount(), 1u);
     EXPECT_NE(dynamic_cast<const vxUrlFilter*>(group.second->GetItem("FilterBase Default Name")),
               nullptr);
+  }
+}
+
+// The question for a new group's name is the program's text box: it shows
+// the message and the proposed name, and is as wide as its title needs, also
+// when the title says why the last name was refused.
+TEST_F(GlobalFiltersCommand, TheGroupNameBoxIsWideEnoughForItsTitle) {
+  struct Shown {
+    wxString title, message, proposal;
+    int width = 0, needs = 0;
+  };
+  std::vector<Shown> shown;
+  std::deque<wxString> answers{"Shared", "Shared", ""};
+  vxmsg::TextHandler previous = vxmsg::SetTextHandler(
+      [&](const wxString& message, const wxString& caption, const wxString& proposal, wxWindow* parent) {
+        auto* box = new vxTextEntryBox(parent, message, caption, proposal);
+        box->Show();
+        vxtest::WaitFor([box] { return box->IsShownOnScreen(); });
+        Shown seen{box->GetTitle(), wxString(), box->GetValue(), box->GetSize().GetWidth(),
+                   vxtest::TitleBarNeeds(box, caption)};
+        for (wxWindow* child : box->GetChildren())
+          if (auto* label = dynamic_cast<wxStaticText*>(child)) seen.message += label->GetLabelText();
+        shown.push_back(seen);
+        box->Destroy();
+        const wxString answer = answers.front();
+        answers.pop_front();
+        return answer;
+      });
+  frame = new VorlixFrame(nullptr, -1);
+  frame->Show();
+  vxtest::SendCommand(frame, vxID_GLOBALFILTERS);
+  vxGlobalFilterEditor* editor = Page();
+  ASSERT_NE(editor, nullptr);
+  vxtest::SendCommand(editor, vxID_GFE_NEWMAP, wxEVT_BUTTON);
+  vxtest::SendCommand(editor, vxID_GFE_NEWMAP, wxEVT_BUTTON);
+  vxmsg::SetTextHandler(previous);
+  EXPECT_EQ(editor->GetList()->GetCount(), 1u);
+  const wxString ask = "Please create a unique, non-blank Group name:";
+  const wxString titles[] = {ask, ask, "The name is already in use! " + ask};
+  ASSERT_EQ(shown.size(), 3u);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(shown[i].title.utf8_string());
+    EXPECT_EQ(shown[i].title, titles[i]);
+    EXPECT_EQ(shown[i].message, "Please enter a name");
+    EXPECT_EQ(shown[i].proposal, "FilterGroup");
+    EXPECT_GE(shown[i].width, shown[i].needs);
   }
 }
 

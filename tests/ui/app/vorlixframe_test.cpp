@@ -24,6 +24,7 @@
 #include "net/ui/progresspanels.h"
 #include "sites/ffn/ffnhost.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 #include "support/msgrecorder.h"
 #include "support/tempdir.h"
 
@@ -61,7 +62,8 @@ class BoxRecorder {
       auto* box = new vxMessageBox(nullptr, text, caption, style);
       box->Show();
       vxtest::WaitFor([box] { return box->IsShownOnScreen(); });
-      boxes.push_back({box->GetTitle(), box->GetShownText(), box->GetSize().GetWidth(), TitleNeeds(box, caption)});
+      boxes.push_back({box->GetTitle(), box->GetShownText(), box->GetSize().GetWidth(),
+                       vxtest::TitleBarNeeds(box, caption)});
       box->Destroy();
       return wxOK;
     });
@@ -73,15 +75,6 @@ class BoxRecorder {
   std::vector<ShownBox> boxes;
 
  private:
-  // The title in bold beside a title bar's close, maximise and minimise
-  // buttons.
-  static int TitleNeeds(const wxWindow* box, const wxString& title) {
-    const wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
-    int width = 0;
-    box->GetTextExtent(title, &width, nullptr, nullptr, nullptr, &bold);
-    return width + 3 * 24;
-  }
-
   vxmsg::Handler previous_;
 };
 
@@ -563,10 +556,11 @@ TEST_F(FrameTest, FilesThatCannotBeOpenedShowTheirErrorUnderTheFixedCaption) {
   }
 }
 
-// What a file error box shows: the file's name, only printable text (a
-// binary file's NULs and control bytes replaced, so the text goes on past
-// them), "The file is empty!" for an empty file, in a box wide enough for
-// its title and no wider than the screen.
+// What a file error box shows: the reason, then the file's name, only
+// printable text (a binary file's NULs and control bytes replaced, so the
+// text goes on past them), "The file is empty!" for an empty file, saved
+// results picked with Open... named as such, in a box wide enough for its
+// title and no wider than the screen.
 TEST_F(FrameTest, FileErrorBoxesNameTheFileInPrintableText) {
   MakeFrame();
   std::string binary("\x89VSR\0\0\x01\x02\x1b[2J\t\x7f", 13);
@@ -584,6 +578,12 @@ TEST_F(FrameTest, FileErrorBoxesNameTheFileInPrintableText) {
       {vxID_OPEN, "binary.vss", binary, "File Open failed!", "Line does not start with ###!", false},
       {vxID_OPEN, "empty.vss", "", "File Open failed!", "The file is empty!", false},
       {vxID_OPENRESULTS, "empty.vsr", "", "File Error!", "The file is empty!", false},
+      // Saved results picked with Open...: the box says which command opens them.
+      {vxID_OPEN, "results.vsr", "###vxFFN_UpdateBundle;0;true\n01-02-2026\n", "File Open failed!",
+       "This is a file of saved results, not a search: open it with File > Open Saved Results...",
+       false},
+      {vxID_OPEN, "other.vss", "###OtherKind;0;true\n", "File Open failed!",
+       "The specified file has an unrecognized type! :OtherKind", false},
   };
   const int screen = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
   for (const auto& c : cases) {
@@ -604,7 +604,11 @@ TEST_F(FrameTest, FileErrorBoxesNameTheFileInPrintableText) {
     wxString joined = box.text;
     joined.Replace("\n", "");
     EXPECT_TRUE(joined.EndsWith(wxString::FromUTF8(path))) << box.text;
-    for (wxUniChar ch : box.text) EXPECT_TRUE(ch == '\n' || ch >= 0x20) << box.text;
+    // The reason, then the file; where the reader stopped is for the step log.
+    EXPECT_NE(box.text.Find("\nFile:"), wxNOT_FOUND) << box.text;
+    EXPECT_EQ(box.text.Find("LINE:"), wxNOT_FOUND) << box.text;
+    EXPECT_EQ(box.text.Find(" IN "), wxNOT_FOUND) << box.text;
+    for (wxUniChar ch : box.text) EXPECT_TRUE(ch == '\n' || ch == '\t' || ch >= 0x20) << box.text;
     EXPECT_EQ(box.text.Find(wxUniChar(0xFFFD)) != wxNOT_FOUND, c.quotes) << box.text;
     EXPECT_GE(box.width, box.title_width);
     EXPECT_LE(box.width, screen);

@@ -14,6 +14,7 @@
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
@@ -467,6 +468,7 @@ TEST_F(FIMTabRunTest, StartFillsOneListAndMarksAndResultFilesFollow) {
   PumpEvents();
   const wxString file = Search(tab)->GetCategories()->GetFullPath(vxCategories::DEFCAT);
   EXPECT_TRUE(file.StartsWith(wxString::FromUTF8(outdir))) << file;
+  EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Results written to " + file);
   const std::string html = ReadFileBytes(file.utf8_string());
   EXPECT_EQ(html.rfind("[fim]\nFIM has 10\nSunset Road\n|\n", 0), 0u) << html;
 

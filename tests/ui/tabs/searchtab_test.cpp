@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <wx/filefn.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/statusbr.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/ui/vorlixframe.h"
 #include "core/ficmark.h"
 #include "core/skeleton.h"
 #include "editors/ui/categoryeditors.h"
@@ -23,6 +27,7 @@
 #include "net/ui/progresspanels.h"
 #include "search/resultcollection.h"
 #include "search/ui/resultdisplay.h"
+#include "support/filetree.h"
 #include "support/guiwait.h"
 #include "support/loopback_server.h"
 #include "support/msgrecorder.h"
@@ -330,6 +335,49 @@ TEST_F(SearchTabTest, WriteAllStopsAtTheDefaultCategoryWhenItCannotBeWritten) {
   EXPECT_EQ(rec.Messages()[0].caption, "File Error!");
   // The default category goes first: nothing after it was written.
   EXPECT_FALSE(FileExists(TempPath() + "/love.html"));
+}
+
+// Write results... and Write current results... through the main frame:
+// the status bar names the file when one was written and the folders when
+// several were; after a write that failed (its box said why) it says
+// nothing.
+TEST_F(SearchTabTest, TheStatusBarSaysWhereTheWrittenResultsWent) {
+  server.ServeBody("/a/1.html", Listing(1, {{1, "love"}, {2, "plain"}}));
+  const wxString folder = wxString::FromUTF8(TempPath());
+  const wxString other = wxString::FromUTF8(MakeDir("other"));
+  auto search = MakeSearch({"a"});
+  search->GetCategories()->SetFilePath(0, other + "/love.html", false);
+  const vxCategories* cats = search->GetCategories();
+  wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, wxID_ANY));
+  frame->Show();
+  auto* tab = new TestTab(frame->GetNotebook(), std::move(search));
+  ASSERT_TRUE(frame->PageLoad(tab, vxt_FIM, "Test"));
+  SendCommand(tab->GetResultArea()->GetProgressPanel()->StartStopButton(), vxID_PP_STARTSTOP,
+              wxEVT_BUTTON);
+  ASSERT_TRUE(WaitFor([&] { return frame->MenuWanted(vxID_WRITEALL); }));
+  wxStatusBar* bar = frame->GetStatusBar();
+
+  SendCommand(frame, vxID_WRITEALL);
+  EXPECT_EQ(bar->GetStatusText(0), "2 result files written to " + folder + ", " + other);
+  EXPECT_EQ(tab->WrittenFiles(),
+            (wxArrayString{2, std::array<wxString, 2>{cats->GetFullPath(vxCategories::DEFCAT),
+                                                     other + "/love.html"}.data()}));
+  EXPECT_TRUE(FileExists((other + "/love.html").utf8_string()));
+
+  const auto shown = static_cast<unsigned>(tab->GetResultArea()->SelectedIndex());
+  SendCommand(frame, vxID_WRITECURRENT);
+  EXPECT_EQ(bar->GetStatusText(0), "Results written to " + cats->GetFullPath(shown));
+
+  // The other folder is gone: the write fails after the default file.
+  ASSERT_TRUE(wxRemoveFile(other + "/love.html"));
+  ASSERT_TRUE(wxRmdir(other));
+  rec.Clear();
+  SendCommand(frame, vxID_WRITEALL);
+  ASSERT_EQ(rec.Count(), 1u);
+  EXPECT_EQ(rec.Messages()[0].caption, "File Error!");
+  EXPECT_EQ(bar->GetStatusText(0), "");
+  frame->Destroy();
+  EXPECT_TRUE(WaitFor([&] { return !frame; }));
 }
 
 TEST_F(SearchTabTest, AnInvalidMainFilterStopsTheStart) {

@@ -525,7 +525,8 @@ void vxDirectoryUpdater::PlanFolder(const std::string* from, const std::string* 
 
 wxString vxDirectoryUpdater::Unholdable(const vxFileInfo& source, const std::string& own, unsigned volume) const {
   const vxTargetVolume& on = volumes_[volume];
-  if (source.islink && !on.keepslinks) return "'" + source.relpath + "' is a link and the target keeps none: it is not copied";
+  if (source.islink && !on.keepslinks)
+    return "'" + source.relpath + "' is a link and the target keeps none: it is not copied";
   if (!on.HoldsName(own)) return "'" + source.relpath + "' is a name the target cannot hold: it is not copied";
   return wxString();
 }
@@ -666,9 +667,12 @@ bool vxDirectoryUpdater::Refuse(const wxString& why, int err) {
   const wxString refusal = "'" + entry.relpath + "' " + why + " (" + wxSysErrorMsgStr(err) + "): it is not copied";
   refusals_.push_back(refusal);
   entry.note = "not copied: " + refusal;
-  // Nothing is made inside a directory that could not be made.
-  for (size_t i = static_cast<size_t>(tcursor) + 1;
-       entry.isdir && i < targetlist.size() && targetlist[i]->name.compare(0, entry.name.size(), entry.name) == 0; ++i) {
+  // Nothing is made inside a directory that could not be made: its
+  // contents follow it in the plan.
+  const auto inside = [&entry](const vxFileInfo& later) {
+    return entry.isdir && later.name.compare(0, entry.name.size(), entry.name) == 0;
+  };
+  for (size_t i = static_cast<size_t>(tcursor) + 1; i < targetlist.size() && inside(*targetlist[i]); ++i) {
     targetlist[i]->action = vxua_SKIP;
     targetlist[i]->note = entry.note;
   }

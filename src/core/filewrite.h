@@ -9,6 +9,9 @@
 // with its path in `temp`; -1 with errno set. The one place temporary
 // names are made, so that a crash's leftover is always recognisable.
 int vxMakeTempBeside(const std::string& path, std::string& temp);
+// The same for a new, empty directory (0777 less the umask): true with its
+// path in `temp`; false with errno set.
+bool vxMakeTempDirBeside(const std::string& path, std::string& temp);
 // Writes every byte to fd; false with errno set.
 bool vxWriteAll(int fd, const char* data, size_t size);
 // Flushes fd to the disk and closes it: a file renamed over another is

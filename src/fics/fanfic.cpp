@@ -39,6 +39,9 @@ wxString vxBareFileBase(const wxString& base) {
 
 wxString vxSafeFileBase(const wxString& base) { return vxCutToUtf8Bytes(vxBareFileBase(base), kMaxBaseBytes); }
 
+// The fics folder is often copied onto an e-reader or a stick.
+wxString vxNewFileBase(const wxString& text) { return vxSafeFileBase(UBReplace(text, UFNAME_DELIMS + "*<>|")); }
+
 vxFanfic::vxFanfic(vx_FICTYPE type) : fictype(type) {}
 
 vxFanfic::vxFanfic(std::unique_ptr<vxFicExtract> given) : fictype(vxft_FFN) {
@@ -66,7 +69,7 @@ bool vxFanfic::SetFic(std::unique_ptr<vxFicExtract> newextract, bool basefromtit
   ficset = true;
   if (basefromtitle) {
     // A title that gives no name keeps the base there was.
-    const wxString titled = vxSafeFileBase(UBReplace(extract->fic_title, UFNAME_DELIMS));
+    const wxString titled = vxNewFileBase(extract->fic_title);
     if (!titled.empty())
       filebase = titled;
     else if (filebase.empty())
@@ -79,7 +82,7 @@ bool vxFanfic::SetFic(std::unique_ptr<vxFicExtract> newextract, bool basefromtit
 bool vxFanfic::SetFileBase(const wxString& base, const wxString& folder, unsigned long guide) {
   // Typed or derived from the title, a base loses the same characters:
   // '"', '#', '?', '%' or '&' would break the links between the files.
-  return TakeFileBase(vxSafeFileBase(UBReplace(base, UFNAME_DELIMS)), folder, guide);
+  return TakeFileBase(vxNewFileBase(base), folder, guide);
 }
 
 bool vxFanfic::SetStoredFileBase(const wxString& base, const wxString& folder, unsigned long guide) {

@@ -21,6 +21,10 @@ wxString vxBareFileBase(const wxString& base);
 // The same, cut at a character boundary to the UTF-8 bytes that leave room
 // for the endings the writer and its safe write add to a file name.
 wxString vxSafeFileBase(const wxString& base);
+// A new base made from a title or typed: the characters of UFNAME_DELIMS,
+// and the ones FAT and exFAT refuse besides ('*', '<', '>', '|'), become
+// '_' (UBReplace), then it is made safe.
+wxString vxNewFileBase(const wxString& text);
 
 class vxFanfic : public wxObject {
  public:
@@ -33,8 +37,8 @@ class vxFanfic : public wxObject {
 
   // The skeleton the files are rendered through (borrowed; the run keeps it).
   void SetSkeleton(const vxSkeletonFicPart* skeleton) { ficskeleton = skeleton; }
-  // False and nothing changed for an empty base; the base is made safe
-  // and loses the characters of UFNAME_DELIMS, as a title-derived one.
+  // False and nothing changed for an empty base; the base is made as a
+  // title-derived one is (vxNewFileBase).
   bool SetFileBase(const wxString& base, const wxString& folder, unsigned long sizeguide);
   // The same for the base a fic's information block names: made bare but
   // not shortened, so the files written under it are the ones updated.

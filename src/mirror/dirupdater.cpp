@@ -4,14 +4,12 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -19,7 +17,6 @@
 #include <system_error>
 #include <utility>
 
-#include "core/dirnames.h"
 #include "core/filewrite.h"
 #include "core/utils.h"
 
@@ -96,94 +93,10 @@ std::string Bare(const std::string& path) {
   return bare;
 }
 
-std::string Join(const std::string& dir, const std::string& name) {
-  return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
 // Exact to the millisecond, for any time the file system holds.
 wxDateTime ModTime(const struct stat& st) {
   return wxDateTime(wxLongLong(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
 }
-
-// Gives `path` (a link stays unfollowed) the access and modification
-// times of st. Both: a FUSE exFAT stick told to leave the access time
-// alone stamps the present as the modification time.
-bool CopyAccessAndModTimes(const std::string& path, const struct stat& st) {
-  struct timespec times[2];
-  times[0] = st.st_atim;
-  times[1] = st.st_mtim;
-  return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-// A new, empty directory beside `path` (mode 0777 less the umask).
-bool MakeTempDirBeside(const std::string& path, std::string& temp) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name;
-    const int fd = vxMakeTempBeside(path, name);
-    if (fd < 0) return false;
-    ::close(fd);
-    ::unlink(name.c_str());
-    if (::mkdir(name.c_str(), 0777) == 0) {
-      temp = name;
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  errno = EEXIST;
-  return false;
-}
-
-// A new, closed, temporary file in a directory, removed with the object.
-class ProbeFile {
- public:
-  explicit ProbeFile(const std::string& dir) : dir_(dir) {
-    std::string path;
-    const int fd = vxMakeTempBeside(Join(dir, "probe"), path);
-    made_ = fd >= 0;
-    if (!made_) return;
-    ::close(fd);
-    name_ = path.substr(path.rfind('/') + 1);
-  }
-  ~ProbeFile() {
-    if (made_) ::unlink(Path().c_str());
-  }
-  ProbeFile(const ProbeFile&) = delete;
-  ProbeFile& operator=(const ProbeFile&) = delete;
-
-  bool Made() const { return made_; }
-  const std::string& Name() const { return name_; }
-  std::string Path() const { return Join(dir_, name_); }
-  std::string UpperName() const {
-    std::string upper = name_;
-    for (char& c : upper)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-  }
-  // Sets both times of the file to `seconds` and reads its modification
-  // time back (nanoseconds); false when either cannot be done.
-  bool SetAndReadTime(const vxTreeReader& reader, long long seconds, long long& kept) const {
-    struct stat st;
-    st.st_mtim.tv_sec = static_cast<time_t>(seconds);
-    st.st_mtim.tv_nsec = 0;
-    st.st_atim = st.st_mtim;
-    if (!CopyAccessAndModTimes(Path(), st) || reader.LookAt(Path(), st) != 0) return false;
-    kept = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    return true;
-  }
-
- private:
-  std::string dir_;
-  std::string name_;
-  bool made_ = false;
-};
-
-// The coarsest step file systems keep times in (FAT).
-constexpr long kCoarsestTimeStep = 2000;
-
-class FileSystemReader : public vxTreeReader {};
-
-const FileSystemReader kFileSystem;
-std::atomic<const vxTreeReader*> reader_in_use{&kFileSystem};
 
 const vxTreeReader& Reader() { return vxTreeReader::Current(); }
 
@@ -206,109 +119,6 @@ wxString UpdateToString(vxe_UpdateAction action) {
   return wxString();
 }
 
-// ---- vxTreeReader ----
-
-int vxTreeReader::LookAt(const std::string& path, struct stat& st) const {
-  return ::lstat(path.c_str(), &st) == 0 ? 0 : errno;
-}
-
-int vxTreeReader::ReadNames(const std::string& dir, std::vector<std::string>& names) const {
-  DIR* handle = ::opendir(dir.c_str());
-  if (!handle) return errno;
-  const int err = vxReadDirNames(handle, names);
-  ::closedir(handle);
-  return err;
-}
-
-ssize_t vxTreeReader::ReadSome(int fd, const std::string&, char* buffer, size_t size) const {
-  return ::read(fd, buffer, size);
-}
-
-bool vxTreeReader::IgnoresCase(const std::string& dir) const {
-  const ProbeFile probe(dir);
-  if (!probe.Made()) return true;
-  struct stat st;
-  const int err = LookAt(Join(dir, probe.UpperName()), st);
-  if (err == ENOENT) return false;
-  std::vector<std::string> names;
-  if (err != 0 || ReadNames(dir, names) != 0) return true;
-  // Both spellings listed: two files after all.
-  const auto listed = [&names](const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-  };
-  return !(listed(probe.Name()) && listed(probe.UpperName()));
-}
-
-long vxTreeReader::TimeStep(const std::string& dir) const {
-  const ProbeFile probe(dir);
-  if (!probe.Made()) return kCoarsestTimeStep;
-  // Odd seconds and a fraction no coarser step keeps.
-  struct stat st;
-  st.st_mtim.tv_sec = 1000000001;
-  st.st_mtim.tv_nsec = 987654321;
-  st.st_atim = st.st_mtim;
-  const struct timespec set_at = st.st_mtim;
-  if (!CopyAccessAndModTimes(probe.Path(), st) || LookAt(probe.Path(), st) != 0) return kCoarsestTimeStep;
-  const long long second = 1000000000;
-  const long long set = set_at.tv_sec * second + set_at.tv_nsec;
-  const long long kept = static_cast<long long>(st.st_mtim.tv_sec) * second + st.st_mtim.tv_nsec;
-  const long long off = kept > set ? kept - set : set - kept;
-  // The coarsest step the time read back is a whole number of, truncated
-  // or rounded to it; a finer time than milliseconds is kept exactly.
-  for (const long step : {kCoarsestTimeStep, 1000L, 100L, 10L}) {
-    const long long nanos = step * 1000000LL;
-    if (kept % nanos == 0 && off < nanos) return step;
-  }
-  return off < 1000000 ? 1 : kCoarsestTimeStep;
-}
-
-void vxTreeReader::TimeRange(const std::string& dir, long long& earliest, long long& latest) const {
-  const ProbeFile probe(dir);
-  if (!probe.Made()) return;
-  // A bound is where two times beyond it are both stored: 1970 and 1971,
-  // 2170 and 2200. A file system that wraps such times round instead
-  // (FAT through fusefat) stores them apart and gives no bound.
-  const auto bound = [&](long long outer, long long inner, long long& found) {
-    long long first = 0;
-    long long second = 0;
-    if (probe.SetAndReadTime(*this, outer, first) && probe.SetAndReadTime(*this, inner, second) &&
-        first == second && first != inner * 1000000000LL)
-      found = first / 1000000;
-  };
-  bound(2, 31536000, earliest);
-  bound(7258118400LL, 6311433600LL, latest);
-}
-
-bool vxTreeReader::RestampsOnRename(const std::string& dir) const {
-  const ProbeFile probe(dir);
-  const ProbeFile renamed(dir);
-  const long long set = 1000000000LL;  // whole, even seconds every step keeps
-  long long kept = 0;
-  if (!probe.Made() || !renamed.Made() || !probe.SetAndReadTime(*this, set, kept) ||
-      Rename(probe.Path(), renamed.Path()) != 0)
-    return true;
-  // The file now has the second probe's name and goes with it. A FUSE
-  // mount shows the times it held before the rename until they lapse;
-  // setting the access time alone fetches them anew.
-  struct timespec touch[2] = {{static_cast<time_t>(set), 0}, {0, UTIME_OMIT}};
-  ::utimensat(AT_FDCWD, renamed.Path().c_str(), touch, AT_SYMLINK_NOFOLLOW);
-  struct stat st;
-  if (LookAt(renamed.Path(), st) != 0) return true;
-  kept = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-  const long long off = kept > set * 1000000000LL ? kept - set * 1000000000LL : set * 1000000000LL - kept;
-  return off >= kCoarsestTimeStep * 1000000LL;
-}
-
-int vxTreeReader::Rename(const std::string& from, const std::string& to) const {
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-const vxTreeReader& vxTreeReader::Current() { return *reader_in_use.load(); }
-
-void vxTreeReader::Use(const vxTreeReader* reader) {
-  reader_in_use.store(reader ? reader : &kFileSystem);
-}
-
 // ---- vxFileInfo ----
 
 vxFileInfo::vxFileInfo(bool isDirectory, const std::string& relativeName)
@@ -321,7 +131,7 @@ std::unique_ptr<vxFileInfo> vxFileInfo::MakeNewCopy(const std::string& root, boo
     copy->islink = islink;
     copy->modtime = modtime;
     copy->size = size;
-    if (withSource && !root.empty()) copy->sourcefile = Join(root, name);
+    if (withSource && !root.empty()) copy->sourcefile = vxJoinPath(root, name);
   }
   return copy;
 }
@@ -347,7 +157,7 @@ class TreeWalk {
         error_.clear();
         return false;
       }
-      const std::string path = Join(dir, entryname);
+      const std::string path = vxJoinPath(dir, entryname);
       struct stat st;
       // Without its type an entry could be a file or a whole directory: the
       // plan would copy or delete the wrong thing.
@@ -397,7 +207,7 @@ bool DeleteTree(const std::string& path, wxString* error) {
     return false;
   }
   for (const std::string& name : names)
-    if (!DeleteTree(Join(path, name), error)) return false;
+    if (!DeleteTree(vxJoinPath(path, name), error)) return false;
   if (::rmdir(path.c_str()) == 0) return true;
   if (error) *error = Reason("Cannot remove", path, errno);
   return false;
@@ -440,7 +250,7 @@ bool CanEnterDirectory(const wxString& dir) {
   const std::string path = Bare(Native(dir));
   std::vector<std::string> names;
   struct stat st;
-  return Reader().ReadNames(path, names) == 0 && Reader().LookAt(Join(path, "."), st) == 0;
+  return Reader().ReadNames(path, names) == 0 && Reader().LookAt(vxJoinPath(path, "."), st) == 0;
 }
 
 // ---- vxMirrorClaim ----
@@ -467,20 +277,6 @@ std::unique_ptr<vxMirrorClaim> vxMirrorClaim::Take(const wxString& source, const
 vxMirrorClaim::~vxMirrorClaim() {
   std::lock_guard<std::mutex> hold(claims_lock);
   claims.erase(this);
-}
-
-// ---- vxTargetVolume ----
-
-vxTargetVolume vxTargetVolume::Probe(const std::string& dir, dev_t device) {
-  const vxTreeReader& reader = Reader();
-  vxTargetVolume volume;
-  volume.path = dir;
-  volume.device = device;
-  volume.ignorescase = reader.IgnoresCase(dir);
-  volume.timestep = reader.TimeStep(dir);
-  reader.TimeRange(dir, volume.earliest, volume.latest);
-  volume.restamps = reader.RestampsOnRename(dir);
-  return volume;
 }
 
 // ---- vxDirectoryUpdater ----
@@ -555,7 +351,7 @@ bool vxDirectoryUpdater::LoadTarget(const wxString& root, const std::function<bo
   if (!LoadList(root, targetlist, stopped)) return false;
   const std::string top = Bare(Native(root));
   struct stat st;
-  if (const int err = Reader().LookAt(Join(top, "."), st)) {
+  if (const int err = Reader().LookAt(vxJoinPath(top, "."), st)) {
     lasterror = Reason("Cannot look at", top, err);
     ClearList(true);
     return false;
@@ -570,7 +366,7 @@ bool vxDirectoryUpdater::LoadTarget(const wxString& root, const std::function<bo
     entry->innervolume = entry->volume;
     if (!entry->isdir) continue;
     if (entry->device != volumes_[entry->volume].device) {
-      volumes_.push_back(vxTargetVolume::Probe(Join(top, Bare(entry->name)), entry->device));
+      volumes_.push_back(vxTargetVolume::Probe(vxJoinPath(top, Bare(entry->name)), entry->device));
       entry->innervolume = static_cast<unsigned>(volumes_.size() - 1);
     }
     inner[entry->name] = entry->innervolume;
@@ -614,20 +410,23 @@ bool vxDirectoryUpdater::CompareSourceAndTarget() {
   refusals_.clear();
   IndexFolders(sourcelist, sourcefolders_);
   IndexFolders(targetlist, targetfolders_);
-  vxFileInfoList plan;
-  plan.reserve(sourcelist.size() + targetlist.size());
+  Plan plan;
+  plan.rest.reserve(sourcelist.size() + targetlist.size());
   const std::string top;
   PlanFolder(&top, &top, top, 0, plan);
   sourcefolders_.clear();
   targetfolders_.clear();
   ClearList(true);
-  targetlist = std::move(plan);
+  // Deletions first: what they free makes room for the copies on a
+  // nearly full stick.
+  targetlist = std::move(plan.deletions);
+  for (auto& entry : plan.rest) targetlist.push_back(std::move(entry));
   targetloaded = true;
   return true;
 }
 
 void vxDirectoryUpdater::PlanFolder(const std::string* from, const std::string* onto, const std::string& name,
-                                    unsigned volume, vxFileInfoList& plan) {
+                                    unsigned volume, Plan& plan) {
   // Both folders' entries, in the order of the target folder's names.
   const auto entries = [this, volume](const Folders& folders, const std::string* folder) {
     std::vector<const vxFileInfo*> found;
@@ -667,11 +466,7 @@ void vxDirectoryUpdater::PlanFolder(const std::string* from, const std::string* 
       refusal += s - sfirst == 2 ? " are one name on the target: neither is copied"
                                  : " are one name on the target: none of them is copied";
       refusals_.push_back(refusal);
-      for (size_t i = sfirst; i < s; ++i) {
-        plan.push_back(Planned(*sources[i], name + OwnName(sources[i]->name), vxua_SKIP));
-        plan.back()->volume = plan.back()->innervolume = volume;
-        plan.back()->note = "not copied: " + refusal;
-      }
+      for (size_t i = sfirst; i < s; ++i) PlanRefused(*sources[i], name, volume, refusal, plan);
       for (size_t i = tfirst; i < t; ++i) PlanTargetEntry(*targets[i], false, wxString(), plan);
       continue;
     }
@@ -697,14 +492,14 @@ void vxDirectoryUpdater::PlanFolder(const std::string* from, const std::string* 
       if (source.isdir) {
         // A folder spelled otherwise on a target that ignores case is the
         // same folder: copied into, never over.
-        plan.push_back(Planned(*pair, pair->name, vxua_SKIP));
+        plan.rest.push_back(Planned(*pair, pair->name, vxua_SKIP));
         PlanFolder(&source.name, &pair->name, pair->name, pair->innervolume, plan);
       } else if (SameFile(source, *pair)) {
-        plan.push_back(Planned(*pair, pair->name, vxua_SKIP));
+        plan.rest.push_back(Planned(*pair, pair->name, vxua_SKIP));
       } else {
-        plan.push_back(Planned(source, pair->name, vxua_UPDATE));
-        plan.back()->volume = plan.back()->innervolume = pair->volume;
-        plan.back()->sourcefile = Join(sourceroot_bytes, source.name);
+        plan.rest.push_back(Planned(source, pair->name, vxua_UPDATE));
+        plan.rest.back()->volume = plan.rest.back()->innervolume = pair->volume;
+        plan.rest.back()->sourcefile = vxJoinPath(sourceroot_bytes, source.name);
       }
       continue;
     }
@@ -713,30 +508,57 @@ void vxDirectoryUpdater::PlanFolder(const std::string* from, const std::string* 
     // The target has a file where the source has a directory, or the
     // reverse: the copy takes its place once it is complete, under the
     // target's spelling.
-    const std::string at = other ? name + Bare(OwnName(other->name)) + (source.isdir ? "/" : "") : name + OwnName(source.name);
+    const std::string own = other ? Bare(OwnName(other->name)) : Bare(OwnName(source.name));
+    const wxString refusal = Unholdable(source, own, volume);
+    if (!refusal.empty()) {
+      refusals_.push_back(refusal);
+      PlanRefused(source, name, volume, refusal, plan);
+      if (other) PlanTargetEntry(*other, false, wxString(), plan);
+      continue;
+    }
+    const std::string at = name + own + (source.isdir ? "/" : "");
     if (other && source.isdir) PlanTargetEntry(*other, false, "replaced by the directory " + source.relpath, plan);
     PlanCopy(source, at, volume, other != nullptr, plan);
     if (other && !source.isdir) PlanTargetEntry(*other, false, "replaced by the file " + source.relpath, plan);
   }
 }
 
+wxString vxDirectoryUpdater::Unholdable(const vxFileInfo& source, const std::string& own, unsigned volume) const {
+  const vxTargetVolume& on = volumes_[volume];
+  if (source.islink && !on.keepslinks)
+    return "'" + source.relpath + "' is a link and the target keeps none: it is not copied";
+  if (!on.HoldsName(own)) return "'" + source.relpath + "' is a name the target cannot hold: it is not copied";
+  return wxString();
+}
+
+void vxDirectoryUpdater::PlanRefused(const vxFileInfo& source, const std::string& name, unsigned volume,
+                                     const wxString& refusal, Plan& plan) {
+  plan.rest.push_back(Planned(source, name + OwnName(source.name), vxua_SKIP));
+  plan.rest.back()->volume = plan.rest.back()->innervolume = volume;
+  plan.rest.back()->note = "not copied: " + refusal;
+}
+
 void vxDirectoryUpdater::PlanCopy(const vxFileInfo& source, const std::string& name, unsigned volume, bool replaces,
-                                  vxFileInfoList& plan) {
-  plan.push_back(Planned(source, name, vxua_COPYOVER));
-  vxFileInfo& copy = *plan.back();
+                                  Plan& plan) {
+  plan.rest.push_back(Planned(source, name, vxua_COPYOVER));
+  vxFileInfo& copy = *plan.rest.back();
   copy.volume = copy.innervolume = volume;
   copy.replaces = replaces;
   if (!source.isdir) {
-    copy.sourcefile = Join(Native(sourceroot), source.name);
+    copy.sourcefile = vxJoinPath(Native(sourceroot), source.name);
     return;
   }
   PlanFolder(&source.name, nullptr, name, volume, plan);
 }
 
-void vxDirectoryUpdater::PlanTargetEntry(const vxFileInfo& target, bool remove, const wxString& note,
-                                         vxFileInfoList& plan) {
-  plan.push_back(Planned(target, target.name, remove ? vxua_DELETE : vxua_SKIP));
-  plan.back()->note = note;
+void vxDirectoryUpdater::PlanTargetEntry(const vxFileInfo& target, bool remove, const wxString& note, Plan& plan) {
+  PlanTargetTree(target, remove ? vxua_DELETE : vxua_SKIP, note, remove ? plan.deletions : plan.rest);
+}
+
+void vxDirectoryUpdater::PlanTargetTree(const vxFileInfo& target, vxe_UpdateAction action, const wxString& note,
+                                        vxFileInfoList& into) {
+  into.push_back(Planned(target, target.name, action));
+  into.back()->note = note;
   if (!target.isdir) return;
   // Removed with the directory, or kept with it.
   const auto it = targetfolders_.find(target.name);
@@ -745,7 +567,7 @@ void vxDirectoryUpdater::PlanTargetEntry(const vxFileInfo& target, bool remove, 
   std::stable_sort(inside.begin(), inside.end(), [this, &target](const vxFileInfo* a, const vxFileInfo* b) {
     return CompareNames(OwnName(a->name), OwnName(b->name), target.innervolume) < 0;
   });
-  for (const vxFileInfo* entry : inside) PlanTargetEntry(*entry, false, wxString(), plan);
+  for (const vxFileInfo* entry : inside) PlanTargetTree(*entry, vxua_SKIP, wxString(), into);
 }
 
 bool vxDirectoryUpdater::NextTarget() {
@@ -785,7 +607,7 @@ bool vxDirectoryUpdater::CurrentTargetOkay() const {
 }
 
 std::string vxDirectoryUpdater::TargetPathOf(const vxFileInfo& entry) const {
-  return Bare(Join(Bare(Native(targetroot)), entry.name));
+  return Bare(vxJoinPath(Bare(Native(targetroot)), entry.name));
 }
 
 bool vxDirectoryUpdater::TargetUnchanged() {
@@ -796,7 +618,7 @@ bool vxDirectoryUpdater::TargetUnchanged() {
   for (const unsigned volume : {0u, entry ? entry->volume : 0u}) {
     const vxTargetVolume& on = volumes_[volume];
     struct stat st;
-    if (Reader().LookAt(Join(on.path, "."), st) != 0 || !S_ISDIR(st.st_mode) || st.st_dev != on.device) {
+    if (Reader().LookAt(vxJoinPath(on.path, "."), st) != 0 || !S_ISDIR(st.st_mode) || st.st_dev != on.device) {
       lasterror = "The target folder is no longer the one the run started on";
       return false;
     }
@@ -810,33 +632,67 @@ bool vxDirectoryUpdater::DoCurrentTargetAction() {
   if (!entry) return false;
   if (!TargetUnchanged()) return false;
   if (entry->action == vxua_NOTCHECKED || entry->action == vxua_SKIP) return true;
-  const std::string path = TargetPathOf(*entry);
-  if (!entry->isdir) {
-    if (entry->action == vxua_DELETE) {
+  if (CarryOut(*entry, TargetPathOf(*entry))) return true;
+  // A stick pulled out in the middle of a step fails it with whatever the
+  // step was doing then: the run says the target is gone.
+  TargetUnchanged();
+  return false;
+}
+
+bool vxDirectoryUpdater::CarryOut(const vxFileInfo& entry, const std::string& path) {
+  if (!entry.isdir) {
+    if (entry.action == vxua_DELETE) {
       if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
       lasterror = Reason("Cannot remove", path, errno);
       return false;
     }
-    return CopyEntry(*entry, path);
+    return CopyEntry(entry, path);
   }
-  if (entry->action == vxua_DELETE) return DeleteTree(path, &lasterror);
-  wxCHECK_MSG(entry->action == vxua_COPYOVER, false, "a directory planned for updating");
-  return MakeDirectory(*entry, path);
+  if (entry.action == vxua_DELETE) return DeleteTree(path, &lasterror);
+  wxCHECK_MSG(entry.action == vxua_COPYOVER, false, "a directory planned for updating");
+  return MakeDirectory(entry, path);
+}
+
+bool vxDirectoryUpdater::NameRefused(const std::string& path, int err) {
+  if (err != EINVAL && err != EILSEQ && err != ENAMETOOLONG && err != EPERM && err != ENOENT) return false;
+  if (!TargetUnchanged()) return false;
+  // exFAT through FUSE answers a name it cannot hold as a stick that is
+  // gone answers everything, with ENOENT: the folder is still there.
+  struct stat st;
+  return err != ENOENT || (Reader().LookAt(vxJoinPath(FolderOf(path), "."), st) == 0 && S_ISDIR(st.st_mode));
+}
+
+bool vxDirectoryUpdater::Refuse(const wxString& why, int err) {
+  vxFileInfo& entry = *targetlist[static_cast<size_t>(tcursor)];
+  const wxString refusal = "'" + entry.relpath + "' " + why + " (" + wxSysErrorMsgStr(err) + "): it is not copied";
+  refusals_.push_back(refusal);
+  entry.note = "not copied: " + refusal;
+  // Nothing is made inside a directory that could not be made: its
+  // contents follow it in the plan.
+  const auto inside = [&entry](const vxFileInfo& later) {
+    return entry.isdir && later.name.compare(0, entry.name.size(), entry.name) == 0;
+  };
+  for (size_t i = static_cast<size_t>(tcursor) + 1; i < targetlist.size() && inside(*targetlist[i]); ++i) {
+    targetlist[i]->action = vxua_SKIP;
+    targetlist[i]->note = entry.note;
+  }
+  return true;
 }
 
 bool vxDirectoryUpdater::MakeDirectory(const vxFileInfo& entry, const std::string& path) {
   if (!entry.replaces) {
-    if (::mkdir(path.c_str(), 0777) == 0) return true;
-    const int err = errno;
+    const int err = Reader().MakeDir(path);
+    if (err == 0) return true;
     struct stat st;
     // Made meanwhile by someone else: what was wanted is there.
     if (err == EEXIST && Reader().LookAt(path, st) == 0 && S_ISDIR(st.st_mode)) return true;
+    if (NameRefused(path, err)) return Refuse("is a name the target refuses", err);
     lasterror = Reason("Cannot make the directory", path, err);
     return false;
   }
   // The file or link of this name goes only once its directory is made.
   std::string temp;
-  if (!MakeTempDirBeside(path, temp)) {
+  if (!vxMakeTempDirBeside(path, temp)) {
     lasterror = Reason("Cannot make the directory", path, errno);
     return false;
   }
@@ -844,11 +700,27 @@ bool vxDirectoryUpdater::MakeDirectory(const vxFileInfo& entry, const std::strin
     ::rmdir(temp.c_str());
     return false;
   }
-  if (::rename(temp.c_str(), path.c_str()) == 0) return true;
-  lasterror = Reason("Cannot make the directory", path, errno);
+  const int err = Reader().Rename(temp, path);
+  if (err == 0) return true;
+  lasterror = Reason("Cannot make the directory", path, err);
   ::rmdir(temp.c_str());
   return false;
 }
+
+namespace {
+// The times of `st` as `volume` stores them: one it cannot store goes as
+// the nearest it can, so that a FUSE mount, which shows the time given
+// until the stick is mounted again, shows the one the stick keeps.
+struct stat StoredTimes(const struct stat& st, const vxTargetVolume& volume) {
+  struct stat stored = st;
+  for (struct timespec* time : {&stored.st_atim, &stored.st_mtim}) {
+    const long long ms = static_cast<long long>(time->tv_sec) * 1000 + time->tv_nsec / 1000000;
+    const long long kept = std::min(std::max(ms, volume.earliest), volume.latest);
+    if (kept != ms) *time = {static_cast<time_t>(kept / 1000), static_cast<long>(kept % 1000) * 1000000};
+  }
+  return stored;
+}
+}  // namespace
 
 bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& to) {
   if (entry.sourcefile.empty()) {
@@ -856,6 +728,7 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     return false;
   }
   const std::string& from = entry.sourcefile;
+  const vxTreeReader& reader = Reader();
   // The copy is built beside the target and renamed over it, so a link in
   // the target's place is replaced, never written through.
   std::string temp;
@@ -864,9 +737,13 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     lasterror = Reason("Cannot write into the directory of", to, errno);
     return false;
   }
-  auto failwith = [&](const wxString& message) {
+  const auto drop = [&] {
     if (out >= 0) ::close(out);
+    out = -1;
     ::unlink(temp.c_str());
+  };
+  auto failwith = [&](const wxString& message) {
+    drop();
     lasterror = message;
     return false;
   };
@@ -874,17 +751,19 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     return failwith(Reason(what, path, err));
   };
   struct stat st;
-  if (const int err = Reader().LookAt(from, st)) return fail("Cannot read", from, err);
+  if (const int err = reader.LookAt(from, st)) return fail("Cannot read", from, err);
   if (S_ISLNK(st.st_mode)) {
     std::string link(static_cast<size_t>(st.st_size) + 1, '\0');
     const ssize_t length = ::readlink(from.c_str(), link.data(), link.size());
     if (length < 0) return fail("Cannot read the link", from, errno);
     link.resize(static_cast<size_t>(length));
-    ::close(out);
-    out = -1;
-    ::unlink(temp.c_str());
-    if (::symlink(link.c_str(), temp.c_str()) != 0) return fail("Cannot make the link", to, errno);
-    CopyAccessAndModTimes(temp, st);
+    drop();
+    if (const int err = reader.MakeLink(link, temp)) {
+      if ((err == ENOSYS || err == EPERM || err == ENOTSUP) && TargetUnchanged())
+        return Refuse("is a link and the target keeps none", err);
+      return fail("Cannot make the link", to, err);
+    }
+    vxSetEntryTimes(temp, StoredTimes(st, volumes_[entry.volume]));
   } else {
     const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (in < 0) return fail("Cannot read", from, errno);
@@ -895,7 +774,7 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     char buffer[65536];
     off_t copied = 0;
     for (;;) {
-      const ssize_t got = Reader().ReadSome(in, from, buffer, sizeof buffer);
+      const ssize_t got = reader.ReadSome(in, from, buffer, sizeof buffer);
       if (got == 0) break;
       if (got < 0) {
         if (errno == EINTR) continue;
@@ -903,8 +782,7 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
         ::close(in);
         return fail("Cannot read", from, err);
       }
-      if (!vxWriteAll(out, buffer, static_cast<size_t>(got))) {
-        const int err = errno;
+      if (const int err = reader.Write(out, to, buffer, static_cast<size_t>(got))) {
         ::close(in);
         return fail("Cannot write", to, err);
       }
@@ -926,17 +804,22 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     if (!flushed) return fail("Cannot write", to, errno);
     // Only once the data is on the disk, so no late write stamps its own
     // time over it.
-    if (!CopyAccessAndModTimes(temp, st)) return fail("Cannot set the mode or time of", to, errno);
+    if (!vxSetEntryTimes(temp, StoredTimes(st, volumes_[entry.volume])))
+      return fail("Cannot set the mode or time of", to, errno);
   }
   // The directory of this name goes only now that its replacement is whole.
   if (entry.replaces) {
     wxString why;
     if (!DeleteTree(to, &why)) return failwith(why);
   }
-  if (const int err = Reader().Rename(temp, to)) return fail("Cannot replace", to, err);
+  if (const int err = reader.Rename(temp, to)) {
+    if (!NameRefused(to, err)) return fail("Cannot replace", to, err);
+    drop();
+    return Refuse("is a name the target refuses", err);
+  }
   // A target that stamps the present on a renamed file (FAT through FUSE)
   // gets the times again in the copy's place.
-  if (volumes_[entry.volume].restamps && !CopyAccessAndModTimes(to, st)) {
+  if (volumes_[entry.volume].restamps && !vxSetEntryTimes(to, StoredTimes(st, volumes_[entry.volume]))) {
     lasterror = Reason("Cannot set the mode or time of", to, errno);
     return false;
   }

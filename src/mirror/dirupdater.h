@@ -1,21 +1,23 @@
 #pragma once
 // The directory mirror: makes a target tree the same as a source tree, one
 // way. Both trees are listed, merged into a plan of one action per entry
-// and the plan is carried out entry by entry. Names are handled by their
+// and the plan is carried out entry by entry, its deletions first so that
+// they make room for the copies. Names are handled by their
 // bytes, whatever their encoding. Symbolic links are entries of their own:
 // never followed, never descended into, copied and deleted as links.
 #include <wx/datetime.h>
 #include <wx/string.h>
 
-#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <functional>
-#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "mirror/targetprobe.h"
+#include "mirror/treereader.h"
 
 enum vxe_UpdateAction {
   vxua_NOTCHECKED = 0,
@@ -64,49 +66,6 @@ class vxFileInfo {
 
 typedef std::vector<std::unique_ptr<vxFileInfo>> vxFileInfoList;
 
-// How the mirror looks at the user's folders. Tests put another reader in
-// place to show entries that cannot be looked at (which permissions do not
-// show when the tests run as root) and targets that ignore letter case.
-class vxTreeReader {
- public:
-  virtual ~vxTreeReader() = default;
-  // 0 with the entry's lstat(2), or the error number.
-  virtual int LookAt(const std::string& path, struct stat& st) const;
-  // 0 with every name in the directory but "." and "..", or the error number.
-  virtual int ReadNames(const std::string& dir, std::vector<std::string>& names) const;
-  // read(2) from the open source file at `path`, for a copy.
-  virtual ssize_t ReadSome(int fd, const std::string& path, char* buffer, size_t size) const;
-  // rename(2) of a finished copy (or a probe) into its place: 0 or the
-  // error number.
-  virtual int Rename(const std::string& from, const std::string& to) const;
-
-  // The probes below work with temporary files in the directory
-  // (vxMakeTempBeside), looked at through LookAt, ReadNames and Rename.
-  // Whether the directory treats names that differ only in letter case as
-  // one name: the file is found under its upper-case spelling and not
-  // listed twice. Inode numbers tell nothing (FAT through FUSE gives each
-  // spelling its own). A directory that cannot take the probe counts as
-  // ignoring case.
-  bool IgnoresCase(const std::string& dir) const;
-  // The step, in milliseconds, in which the directory keeps modification
-  // times (FAT: 2000): a time of odd seconds and a fraction is set and
-  // read back. A directory that cannot take the probe counts as the
-  // coarsest, 2000.
-  long TimeStep(const std::string& dir) const;
-  // The earliest and latest modification times (milliseconds) the
-  // directory stores, where it stores an earlier or later time as that
-  // one (exFAT: 1980 to 2107). A bound that is not found stays as given.
-  void TimeRange(const std::string& dir, long long& earliest, long long& latest) const;
-  // Whether a file renamed in the directory gets the present as its
-  // modification time (FAT through FUSE). A directory that cannot take
-  // the probe counts as restamping.
-  bool RestampsOnRename(const std::string& dir) const;
-
-  // The reader in use; Use(nullptr) puts the file system's own back.
-  static const vxTreeReader& Current();
-  static void Use(const vxTreeReader* reader);
-};
-
 // Every entry below `root` (hidden ones included), unsorted, with relative
 // names by their bytes and the type and time of each. False, with the list
 // untouched and the reason in `error`, when the root or any entry below it
@@ -124,19 +83,6 @@ bool DeleteDirectoryTree(const wxString& dir, wxString* error = nullptr);
 bool RootsOverlap(const wxString& source, const wxString& target);
 // Whether the directory can be listed and its entries looked at.
 bool CanEnterDirectory(const wxString& dir);
-
-// What the probes found on one device of the target.
-struct vxTargetVolume {
-  std::string path;  // its topmost folder
-  dev_t device = 0;
-  bool ignorescase = false;
-  long timestep = 1;  // milliseconds
-  long long earliest = std::numeric_limits<long long>::min();
-  long long latest = std::numeric_limits<long long>::max();
-  bool restamps = false;
-  // Probes `dir`, the topmost folder of a device, through the reader.
-  static vxTargetVolume Probe(const std::string& dir, dev_t device);
-};
 
 // The roots of the mirror runs under way in this program: one run's claim
 // keeps every other run out of both its trees until it is released.
@@ -166,7 +112,8 @@ class vxDirectoryUpdater {
   // be listed completely.
   bool LoadSource(const wxString& root, const std::function<bool()>& stopped = {});
   // Also probes the target on each of its devices (letter case, time step
-  // and range, times on rename) and remembers the root's device.
+  // and range, times on rename, names and links) and remembers the root's
+  // device.
   bool LoadTarget(const wxString& root, const std::function<bool()>& stopped = {});
   bool CompareSourceAndTarget();
   unsigned TargetCount() const { return static_cast<unsigned>(targetlist.size()); }
@@ -178,13 +125,15 @@ class vxDirectoryUpdater {
   wxString CurrentTargetNote() const;
   bool CurrentTargetOkay() const;
   // Carries out the entry at the cursor; false with LastError() set when
-  // the file system refused or the target is no longer the one listed.
+  // the file system refused or the target is no longer the one listed (a
+  // step that failed on a target that is gone says so). A name or link
+  // the target answers it cannot hold is a refusal, and the step is done.
   bool DoCurrentTargetAction();
   // Whether the target root, and the device the entry at the cursor is
   // on, are still the ones listed; false with LastError() set.
   bool TargetUnchanged();
-  // Source entries left out because they are one name on the target,
-  // one message per name; empty when none.
+  // Source entries left out, one message each: names that are one name
+  // on the target, names and links it cannot hold; empty when none.
   const std::vector<wxString>& Refusals() const { return refusals_; }
   const std::vector<vxTargetVolume>& Volumes() const { return volumes_; }
   const wxString& LastError() const { return lasterror; }
@@ -203,19 +152,39 @@ class vxDirectoryUpdater {
   // Names in a folder of the target `volume`: folded where it ignores case.
   int CompareNames(const std::string& a, const std::string& b, unsigned volume) const;
   bool SameFile(const vxFileInfo& source, const vxFileInfo& target) const;
+  // A plan being made: its deletions are carried out before the rest.
+  struct Plan {
+    vxFileInfoList deletions;
+    vxFileInfoList rest;
+  };
   // Plans one folder: the source folder named `from` (null: none) onto
   // the target folder named `onto` (null: none), its entries named below
   // `name` on the target `volume`.
   void PlanFolder(const std::string* from, const std::string* onto, const std::string& name, unsigned volume,
-                  vxFileInfoList& plan);
+                  Plan& plan);
+  // Why the source entry cannot be made as `own` in a folder of the target
+  // `volume`; empty when it can.
+  wxString Unholdable(const vxFileInfo& source, const std::string& own, unsigned volume) const;
+  // The source entry, in the folder `name`, not copied for `refusal`.
+  void PlanRefused(const vxFileInfo& source, const std::string& name, unsigned volume, const wxString& refusal,
+                   Plan& plan);
   // `replaces`: the target holds the other kind (file or directory) there.
-  void PlanCopy(const vxFileInfo& source, const std::string& name, unsigned volume, bool replaces,
-                vxFileInfoList& plan);
+  void PlanCopy(const vxFileInfo& source, const std::string& name, unsigned volume, bool replaces, Plan& plan);
   // A target entry that stays ("Skipping", with the note) or goes
   // ("Deleting"); a directory that goes takes everything inside it along.
-  void PlanTargetEntry(const vxFileInfo& target, bool remove, const wxString& note, vxFileInfoList& plan);
+  void PlanTargetEntry(const vxFileInfo& target, bool remove, const wxString& note, Plan& plan);
+  void PlanTargetTree(const vxFileInfo& target, vxe_UpdateAction action, const wxString& note,
+                      vxFileInfoList& into);
   const vxFileInfo* Current() const;
   std::string TargetPathOf(const vxFileInfo& entry) const;
+  bool CarryOut(const vxFileInfo& entry, const std::string& path);
+  // Whether `err`, from making the entry at `path`, says the target holds
+  // no such name, on a target still the one listed.
+  bool NameRefused(const std::string& path, int err);
+  // The entry at the cursor, and whatever was to be made inside it, is
+  // not made: a refusal saying it `why`, with the file system's answer.
+  // True: the step is done.
+  bool Refuse(const wxString& why, int err);
   bool MakeDirectory(const vxFileInfo& entry, const std::string& path);
   bool CopyEntry(const vxFileInfo& entry, const std::string& to);
 

@@ -119,8 +119,8 @@ bool vxDirUpdate_Thread::DoUpdateActions() {
   }
   // Done only when the stick still holds what was written.
   if (!updater->TargetUnchanged()) return Fail(targetdir, updater->LastError());
-  // Names the target cannot tell apart: the target does not hold what the
-  // source holds.
+  // Names the target cannot tell apart or hold: the target does not hold
+  // what the source holds.
   if (!updater->Refusals().empty()) {
     wxString all;
     for (const wxString& refusal : updater->Refusals()) all += (all.empty() ? "" : "; ") + refusal;

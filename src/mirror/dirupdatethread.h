@@ -4,8 +4,9 @@
 // target. Stop and Pause take effect between entries of the listings and
 // of the plan; a tree that cannot be listed completely, or the first entry
 // the file system refuses, ends the run as failed, naming the entry and the
-// reason. So does a target that is no longer the one listed, and source
-// names the target cannot tell apart: done means the target holds the
+// reason. So does a target that is no longer the one listed. Source names
+// the target cannot tell apart or cannot hold are left out while the rest
+// goes on, and fail the run at its end: done means the target holds the
 // source.
 #include <wx/event.h>
 #include <wx/string.h>

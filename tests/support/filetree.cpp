@@ -189,7 +189,14 @@ int ScopedTreeReader::LookAt(const std::string& path, struct stat& st) const {
   return err;
 }
 
+// Whether making `path` is refused, with the error number.
+int ScopedTreeReader::Refusal(const std::string& path) const {
+  if (!refused_ || !Below(path, refuseddir_)) return 0;
+  return refused_(path.substr(path.rfind('/') + 1)) ? refusederr_ : 0;
+}
+
 int ScopedTreeReader::Rename(const std::string& from, const std::string& to) const {
+  if (const int refusal = Refusal(to)) return refusal;
   const int err = vxTreeReader::Rename(from, to);
   if (err == 0 && !restampdir_.empty() && Below(to, restampdir_)) {
     struct timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
@@ -207,6 +214,23 @@ ssize_t ScopedTreeReader::ReadSome(int fd, const std::string& path, char* buffer
     if (::stat(path.c_str(), &st) == 0) SetTime(path, st.st_mtim.tv_sec + 7);
   }
   return got;
+}
+
+int ScopedTreeReader::Write(int fd, const std::string& path, const char* data, size_t size) const {
+  struct stat st;
+  if (!filler_.empty() && ::lstat(filler_.c_str(), &st) == 0) return ENOSPC;
+  return vxTreeReader::Write(fd, path, data, size);
+}
+
+int ScopedTreeReader::MakeDir(const std::string& path) const {
+  if (const int refusal = Refusal(path)) return refusal;
+  return vxTreeReader::MakeDir(path);
+}
+
+int ScopedTreeReader::MakeLink(const std::string& content, const std::string& path) const {
+  if (!linklessdir_.empty() && Below(path, linklessdir_)) return linkerr_;
+  if (const int refusal = Refusal(path)) return refusal;
+  return vxTreeReader::MakeLink(content, path);
 }
 
 int ScopedTreeReader::ReadNames(const std::string& dir, std::vector<std::string>& names) const {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -47,8 +48,8 @@ class MirrorOutcome {
 // While it lives, the mirror looks at the user's folders through it: the
 // chosen entries cannot be looked at, as in a folder that can be read but
 // not entered, whatever the tests' user may do; or the folders answer as
-// a FAT stick mounted through FUSE does; or a source file grows while it
-// is copied.
+// a FAT stick mounted through FUSE does (names and links it refuses, a
+// full stick); or a source file grows while it is copied.
 class ScopedTreeReader : public vxTreeReader {
  public:
   ScopedTreeReader();
@@ -86,13 +87,34 @@ class ScopedTreeReader : public vxTreeReader {
   // After the first read from the file at `path`, `more` is appended to it
   // and its time moves on, as a download still being written.
   void GrowWhileRead(const std::string& path, const std::string& more);
+  // A name that `refused` answers true for cannot be made below `dir`
+  // (renamed to, or made as a directory or link): the attempt fails with
+  // `err` and makes nothing.
+  void RefuseNames(const std::string& dir, std::function<bool(const std::string& name)> refused, int err) {
+    refuseddir_ = dir;
+    refused_ = std::move(refused);
+    refusederr_ = err;
+  }
+  // No link can be made below `dir`: the attempt fails with `err`.
+  void KeepNoLinks(const std::string& dir, int err) {
+    linklessdir_ = dir;
+    linkerr_ = err;
+  }
+  // Every write of a copy fails with ENOSPC while the entry at `path`
+  // exists: a stick that the entry fills.
+  void FullWhile(const std::string& path) { filler_ = path; }
 
   int LookAt(const std::string& path, struct stat& st) const override;
   int ReadNames(const std::string& dir, std::vector<std::string>& names) const override;
   ssize_t ReadSome(int fd, const std::string& path, char* buffer, size_t size) const override;
   int Rename(const std::string& from, const std::string& to) const override;
+  int Write(int fd, const std::string& path, const char* data, size_t size) const override;
+  int MakeDir(const std::string& path) const override;
+  int MakeLink(const std::string& content, const std::string& path) const override;
 
  private:
+  int Refusal(const std::string& path) const;
+
   std::vector<std::string> unenterable_;
   std::vector<std::string> unreadable_;
   bool ignorescase_ = false;
@@ -107,6 +129,12 @@ class ScopedTreeReader : public vxTreeReader {
   std::string growing_;
   std::string more_;
   mutable bool grown_ = false;
+  std::string refuseddir_;
+  std::function<bool(const std::string&)> refused_;
+  int refusederr_ = 0;
+  std::string linklessdir_;
+  int linkerr_ = 0;
+  std::string filler_;
 };
 
 }  // namespace vxtest

@@ -115,6 +115,32 @@ TEST(FicSplit, SafeFileBases) {
   EXPECT_EQ(vxBareFileBase("../a"), "__a");
 }
 
+// A base made from a title, or typed, fits any stick an e-reader takes;
+// a base already naming files on disk stays as it is.
+TEST(FicSplit, NewFileBasesHoldNoCharacterAStickRefuses) {
+  const struct {
+    const char* text;
+    const char* base;
+  } cases[] = {
+      {"Love <3 *sigh* |", "Love_3_sigh__"},
+      {"A Tale: Part 1?", "A_Tale_Part_1_"},
+      {"x<y>z", "x_y_z"},
+      {"Star*Lord|Rocket", "Star_Lord_Rocket"},
+      {"Quote\"d\\back/slash", "Quote_d_back_slash"},
+      // Kept: nothing here troubles a stick or the links between the files.
+      {"Night_Watch", "Night_Watch"},
+      {"x-y+z=(1)[2]{3}~", "x-y+z=(1)[2]{3}~"},
+      {"\u00c9t\u00e9 \u00e0 Paris", "\u00c9t\u00e9_\u00e0_Paris"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vxNewFileBase(wxString::FromUTF8(c.text)), wxString::FromUTF8(c.base)) << c.text;
+
+  vxFanfic fic(vxft_FFN);
+  ASSERT_TRUE(fic.SetFileBase("Love <3 *sigh* |", "out", 0));
+  EXPECT_EQ(fic.GetFileBase(), "Love_3_sigh__");
+  ASSERT_TRUE(fic.SetStoredFileBase("Love_<3_*sigh*_|", "out", 0));
+  EXPECT_EQ(fic.GetFileBase(), "Love_<3_*sigh*_|");
+}
+
 class FicFiles : public vxtest::TempDirTest {};
 
 TEST_F(FicFiles, OneFileWithASkeleton) {

@@ -2,10 +2,13 @@
 
 #include <wx/filename.h>
 
+#include <errno.h>
 #include <locale.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -111,11 +114,11 @@ TEST_F(MirrorTest, PlanTable) {
        {{"n/", "Copying Over"}, {"n/x", "Copying Over"}, {"n/y/", "Copying Over"},
         {"n/y/z", "Copying Over"}},
        true},
-      {"a target-only directory is one deletion",
+      {"a target-only directory is one deletion, and deletions come first",
        {"k"},
        {"k", "old/", "old/f", "old/sub/", "old/sub/g", "p"},
-       {{"k", "Skipping"}, {"old/", "Deleting"}, {"old/f", "Skipping"}, {"old/sub/", "Skipping"},
-        {"old/sub/g", "Skipping"}, {"p", "Deleting"}},
+       {{"old/", "Deleting"}, {"old/f", "Skipping"}, {"old/sub/", "Skipping"}, {"old/sub/g", "Skipping"},
+        {"p", "Deleting"}, {"k", "Skipping"}},
        true},
       {"a time difference either way updates",
        {"newer@2000000000", "older@900000000"},
@@ -125,7 +128,7 @@ TEST_F(MirrorTest, PlanTable) {
       {"hidden entries take part",
        {".h", ".hd/", ".hd/f"},
        {".gone", ".hd/", ".hd/.g"},
-       {{".gone", "Deleting"}, {".h", "Copying Over"}, {".hd/", "Skipping"}, {".hd/.g", "Deleting"},
+       {{".gone", "Deleting"}, {".hd/.g", "Deleting"}, {".h", "Copying Over"}, {".hd/", "Skipping"},
         {".hd/f", "Copying Over"}},
        true},
       {"a source file where the target has a directory: the copy replaces it",
@@ -141,7 +144,7 @@ TEST_F(MirrorTest, PlanTable) {
       {"case differences: one copy and one deletion",
        {"Readme"},
        {"readme"},
-       {{"Readme", "Copying Over"}, {"readme", "Deleting"}},
+       {{"readme", "Deleting"}, {"Readme", "Copying Over"}},
        true},
       {"case differences ignored: one entry, under the target's spelling",
        {"Readme"},
@@ -363,13 +366,13 @@ TEST_F(MirrorTest, NamesThatAreNoUtf8AreMirroredByTheirBytes) {
   MakeTree(target, {"old\xff.html", "caf\xc3\xa9.html=utf8"});
   vxDirectoryUpdater updater;
   ASSERT_TRUE(Plan(updater));
-  EXPECT_EQ(PlanOf(updater), (::Plan{{"caf\xc3\xa9.html", "Skipping"},
+  EXPECT_EQ(PlanOf(updater), (::Plan{{"old\xff.html", "Deleting"},
+                                      {"caf\xc3\xa9.html", "Skipping"},
                                       {"caf\xe9.html", "Copying Over"},
                                       {"d\xff/", "Copying Over"},
-                                      {"d\xff/x\xfe", "Copying Over"},
-                                      {"old\xff.html", "Deleting"}}));
-  EXPECT_EQ(updater.TargetList()[1]->relpath, "caf\\xE9.html");
-  EXPECT_EQ(updater.TargetList()[0]->relpath, wxString::FromUTF8("caf\xc3\xa9.html"));
+                                      {"d\xff/x\xfe", "Copying Over"}}));
+  EXPECT_EQ(updater.TargetList()[2]->relpath, "caf\\xE9.html");
+  EXPECT_EQ(updater.TargetList()[1]->relpath, wxString::FromUTF8("caf\xc3\xa9.html"));
   EXPECT_EQ(Run(updater), (std::pair<std::string, std::string>()));
   EXPECT_EQ(DescribeTree(target), DescribeTree(source));
 }
@@ -436,12 +439,12 @@ TEST_F(MirrorTest, OnATargetThatIgnoresCaseNamesPairAsTheTargetMatchesThem) {
        true,
        {"Album/", "Album/a", "Album/b"},
        {"album/", "album/a", "album/old", "gone/", "gone/x"},
-       {{"album/", "Skipping", ""},
-        {"album/a", "Skipping", ""},
-        {"album/b", "Copying Over", ""},
-        {"album/old", "Deleting", ""},
+       {{"album/old", "Deleting", ""},
         {"gone/", "Deleting", ""},
-        {"gone/x", "Skipping", ""}},
+        {"gone/x", "Skipping", ""},
+        {"album/", "Skipping", ""},
+        {"album/a", "Skipping", ""},
+        {"album/b", "Copying Over", ""}},
        {}},
       {"final sigma is sigma",
        true,
@@ -460,7 +463,7 @@ TEST_F(MirrorTest, OnATargetThatIgnoresCaseNamesPairAsTheTargetMatchesThem) {
        false,
        {"Story.html"},
        {"story.html"},
-       {{"Story.html", "Copying Over", ""}, {"story.html", "Deleting", ""}},
+       {{"story.html", "Deleting", ""}, {"Story.html", "Copying Over", ""}},
        {}},
   };
   for (const auto& c : cases) {
@@ -495,10 +498,10 @@ TEST_F(MirrorTest, OnATargetThatIgnoresCaseNamesPairAsTheTargetMatchesThem) {
 
 TEST_F(MirrorTest, TheCaseProbeFindsThisTargetMindsCaseAndLeavesNothingBehind) {
   MakeTree(target, {"a"});
-  EXPECT_FALSE(vxTreeReader::Current().IgnoresCase(target));
+  EXPECT_FALSE(vxTargetVolume::IgnoresCase(target));
   EXPECT_EQ(DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0"}));
   // A folder that cannot take the probe counts as ignoring case.
-  EXPECT_TRUE(vxTreeReader::Current().IgnoresCase(target + "/missing"));
+  EXPECT_TRUE(vxTargetVolume::IgnoresCase(target + "/missing"));
 }
 
 // FAT or exFAT through FUSE: each spelling of a name has its own inode
@@ -522,14 +525,14 @@ TEST_F(MirrorTest, TheProbesSeeAFuseFatTargetAsItIs) {
     vxtest::ScopedTreeReader reader;
     reader.IgnoreCase(c.fat);
     reader.KeepTimesIn(target, c.step);
-    EXPECT_EQ(vxTreeReader::Current().IgnoresCase(target), c.ignorescase);
-    EXPECT_EQ(vxTreeReader::Current().TimeStep(target), c.found);
+    EXPECT_EQ(vxTargetVolume::IgnoresCase(target), c.ignorescase);
+    EXPECT_EQ(vxTargetVolume::TimeStep(target), c.found);
     EXPECT_EQ(DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0"}));
   }
   // A folder that cannot take the probes: the safe answers.
-  EXPECT_TRUE(vxTreeReader::Current().IgnoresCase(target + "/missing"));
-  EXPECT_EQ(vxTreeReader::Current().TimeStep(target + "/missing"), 2000);
-  EXPECT_TRUE(vxTreeReader::Current().RestampsOnRename(target + "/missing"));
+  EXPECT_TRUE(vxTargetVolume::IgnoresCase(target + "/missing"));
+  EXPECT_EQ(vxTargetVolume::TimeStep(target + "/missing"), 2000);
+  EXPECT_TRUE(vxTargetVolume::RestampsOnRename(target + "/missing"));
 }
 
 // Times a target cannot store and times it stamps on a rename are found
@@ -556,10 +559,10 @@ TEST_F(MirrorTest, TheTimeProbesFindTheRangeAndTheRestampOnRename) {
     if (c.restamps) reader.RestampOnRename(target);
     long long earliest = none_before;
     long long latest = none_after;
-    vxTreeReader::Current().TimeRange(target, earliest, latest);
+    vxTargetVolume::TimeRange(target, earliest, latest);
     EXPECT_EQ(earliest, c.earliest);
     EXPECT_EQ(latest, c.latest);
-    EXPECT_EQ(vxTreeReader::Current().RestampsOnRename(target), c.restamps);
+    EXPECT_EQ(vxTargetVolume::RestampsOnRename(target), c.restamps);
     EXPECT_EQ(DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0"}));
   }
 }
@@ -575,9 +578,9 @@ TEST_F(MirrorTest, AFuseFatStickKeepsItsCopiesAndASecondRunCopiesNothing) {
   reader.KeepTimesIn(target, 2000);
   vxDirectoryUpdater updater;
   ASSERT_TRUE(Plan(updater));
-  EXPECT_EQ(PlanOf(updater), (::Plan{{"album/", "Skipping"},
+  EXPECT_EQ(PlanOf(updater), (::Plan{{"gone.html", "Deleting"},
+                                      {"album/", "Skipping"},
                                       {"album/a.txt", "Skipping"},
-                                      {"gone.html", "Deleting"},
                                       {"new.html", "Copying Over"},
                                       {"story.html", "Skipping"}}));
   // Copied by a run, the files come back with their times cut: unchanged.
@@ -788,12 +791,12 @@ TEST_F(MirrorTest, AFolderOnAnotherDeviceIsProbedOnItsOwn) {
   reader.KeepTimesIn(target + "/stick", 2000);
   vxDirectoryUpdater updater;
   ASSERT_TRUE(Plan(updater));
-  EXPECT_EQ(PlanOf(updater), (::Plan{{"Story.html", "Copying Over"},
+  EXPECT_EQ(PlanOf(updater), (::Plan{{"story.html", "Deleting"},
+                                      {"Story.html", "Copying Over"},
                                       {"stick/", "Skipping"},
                                       {"stick/album/", "Skipping"},
                                       {"stick/album/a", "Skipping"},
-                                      {"stick/story.html", "Skipping"},
-                                      {"story.html", "Deleting"}}));
+                                      {"stick/story.html", "Skipping"}}));
   ASSERT_EQ(updater.Volumes().size(), 2u);
   EXPECT_FALSE(updater.Volumes()[0].ignorescase);
   EXPECT_EQ(updater.Volumes()[0].timestep, 1);
@@ -813,8 +816,8 @@ TEST_F(MirrorTest, ATargetThatIsNoLongerTheOneListedStopsTheRun) {
     std::string failed;  // the first entry refused
   } cases[] = {
       {"another device at the root", [](vxtest::ScopedTreeReader& r, const std::string& t) { r.OnDevice(t, 4242); },
-       "a"},
-      {"the root gone", [](vxtest::ScopedTreeReader&, const std::string& t) { fs::rename(t, t + "-gone"); }, "a"},
+       "old"},
+      {"the root gone", [](vxtest::ScopedTreeReader&, const std::string& t) { fs::rename(t, t + "-gone"); }, "old"},
       // The root's entries go on; the stick's are refused.
       {"a stick inside the target pulled",
        [](vxtest::ScopedTreeReader& r, const std::string& t) { r.OnDevice(t + "/stick", 4243); }, "stick/gone"},
@@ -839,10 +842,229 @@ TEST_F(MirrorTest, ATargetThatIsNoLongerTheOneListedStopsTheRun) {
     EXPECT_FALSE(fs::exists(target + "/stick/new"));
     if (fs::exists(target + "-gone"))
       EXPECT_FALSE(fs::exists(target));
-    else if (c.failed == "a")
+    else if (c.failed == "old")
       EXPECT_EQ(DescribeTree(target), before);
     else
       EXPECT_TRUE(fs::exists(target + "/stick/gone"));
+  }
+}
+
+// What a FAT or exFAT stick refuses to make: its characters, control
+// characters, a trailing dot or blank.
+bool FatRefuses(const std::string& name) {
+  if (name.empty() || name.back() == '.' || name.back() == ' ') return true;
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || std::string("\"*:<>?\\|").find(c) != std::string::npos) return true;
+  return false;
+}
+
+bool NotAscii(const std::string& name) {
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+// Every path below root, a directory's with '/', sorted.
+std::vector<std::string> Paths(const std::string& root) {
+  std::vector<std::string> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    paths.push_back(fs::relative(entry.path(), root).string() + (entry.is_directory() ? "/" : ""));
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+// A name the target cannot hold is left out, named in the refusals, and
+// the entries around it are mirrored: by the stick's rules before
+// anything is written, or by its answer when the entry is made.
+TEST_F(MirrorTest, NamesTheTargetCannotHoldAreRefusedAndTheRestIsMirrored) {
+  const std::string e = "\xc3\xa9";  // é
+  const struct {
+    const char* name;
+    std::function<void(vxtest::ScopedTreeReader&, const std::string& target)> stick;
+    std::vector<std::string> source;
+    ::Plan plan;
+    std::vector<std::string> refusals;
+    std::vector<std::string> held;
+  } cases[] = {
+      {"a name a FAT stick refuses, between two good ones",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) {
+         r.IgnoreCase(true);
+         r.RefuseNames(t, FatRefuses, ENOENT);
+       },
+       {"a", "what?.txt", "z"},
+       {{"a", "Copying Over"}, {"what?.txt", "Skipping"}, {"z", "Copying Over"}},
+       {"'what?.txt' is a name the target cannot hold: it is not copied"},
+       {"a", "z"}},
+      {"each of FAT's rules; a refused folder takes its contents along",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) { r.RefuseNames(t, FatRefuses, EINVAL); },
+       {"bad<>|/", "bad<>|/inner", "dot.", "ok", "space ", "star*", "tab\t"},
+       {{"bad<>|/", "Skipping"}, {"dot.", "Skipping"}, {"ok", "Copying Over"}, {"space ", "Skipping"},
+        {"star*", "Skipping"}, {"tab\t", "Skipping"}},
+       {"'bad<>|/' is a name the target cannot hold: it is not copied",
+        "'dot.' is a name the target cannot hold: it is not copied",
+        "'space ' is a name the target cannot hold: it is not copied",
+        "'star*' is a name the target cannot hold: it is not copied",
+        "'tab\t' is a name the target cannot hold: it is not copied"},
+       {"ok"}},
+      {"a link on a stick that keeps none",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) { r.KeepNoLinks(t, ENOSYS); },
+       {"a", "lnk->a", "z"},
+       {{"a", "Copying Over"}, {"lnk", "Skipping"}, {"z", "Copying Over"}},
+       {"'lnk' is a link and the target keeps none: it is not copied"},
+       {"a", "z"}},
+      {"accented names refused only when made (FAT through fusefat)",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) { r.RefuseNames(t, NotAscii, EPERM); },
+       {"a", e + ".txt", e + "/", e + "/x", "z"},
+       {{"a", "Copying Over"}, {"z", "Copying Over"}, {e + "/", "Copying Over"}, {e + "/x", "Copying Over"},
+        {e + ".txt", "Copying Over"}},
+       {"'" + e + "/' is a name the target refuses (Operation not permitted): it is not copied",
+        "'" + e + ".txt' is a name the target refuses (Operation not permitted): it is not copied"},
+       {"a", "z"}},
+      {"a name answered with ENOENT by a stick that is still there",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) { r.RefuseNames(t, NotAscii, ENOENT); },
+       {"a", e, "z"},
+       {{"a", "Copying Over"}, {"z", "Copying Over"}, {e, "Copying Over"}},
+       {"'" + e + "' is a name the target refuses (No such file or directory): it is not copied"},
+       {"a", "z"}},
+      // Like the refused ones, yet a FAT stick holds them all.
+      {"names a FAT stick holds",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) {
+         r.IgnoreCase(true);
+         r.RefuseNames(t, FatRefuses, ENOENT);
+       },
+       {" lead", "a.b c.txt", "caf" + e + ".txt", "x-(1)&[2]'", ".hidden"},
+       {{" lead", "Copying Over"}, {".hidden", "Copying Over"}, {"a.b c.txt", "Copying Over"},
+        {"caf" + e + ".txt", "Copying Over"}, {"x-(1)&[2]'", "Copying Over"}},
+       {},
+       {" lead", ".hidden", "a.b c.txt", "caf" + e + ".txt", "x-(1)&[2]'"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Remake(c.source, {});
+    vxtest::ScopedTreeReader reader;
+    c.stick(reader, target);
+    vxDirectoryUpdater updater;
+    ASSERT_TRUE(Plan(updater));
+    EXPECT_EQ(PlanOf(updater), c.plan);
+    EXPECT_EQ(Steps(updater), (std::pair<std::string, std::string>()));
+    std::vector<std::string> refusals;
+    for (const wxString& refusal : updater.Refusals()) refusals.push_back(refusal.utf8_string());
+    EXPECT_EQ(refusals, c.refusals);
+    // Each says in its line why it is not copied.
+    for (const auto& entry : updater.TargetList()) {
+      if (entry->action == vxua_SKIP) {
+        EXPECT_TRUE(entry->note.StartsWith("not copied: '")) << entry->name;
+      }
+    }
+    EXPECT_EQ(Paths(target), c.held);
+  }
+}
+
+// A nearly full stick: the copy sorted before the deletion that makes
+// room for it lands all the same.
+TEST_F(MirrorTest, DeletionsComeFirstAndMakeRoomForTheCopies) {
+  Remake({"a=new", "keep"}, {"big=fills the stick", "keep"});
+  vxtest::ScopedTreeReader reader;
+  reader.FullWhile(target + "/big");
+  vxDirectoryUpdater updater;
+  ASSERT_TRUE(Plan(updater));
+  EXPECT_EQ(PlanOf(updater), (::Plan{{"big", "Deleting"}, {"a", "Copying Over"}, {"keep", "Skipping"}}));
+  EXPECT_EQ(Run(updater), (std::pair<std::string, std::string>()));
+  EXPECT_EQ(DescribeTree(target), DescribeTree(source));
+  // Where nothing goes, the stick stays full.
+  Remake({"a=new", "big=fills the stick"}, {"big=fills the stick"});
+  vxDirectoryUpdater full;
+  ASSERT_TRUE(Plan(full));
+  const auto failure = Run(full);
+  EXPECT_EQ(failure.first, "a");
+  EXPECT_EQ(failure.second, "Cannot write '" + target + "/a': No space left on device");
+}
+
+// FAT or exFAT through FUSE shows the time a file was given until it is
+// mounted again: the range probe finds no bound, yet the stick keeps only
+// 1980 to 2107 (local time). Copies get the time the stick keeps, and
+// compare by it before and after a remount.
+TEST_F(MirrorTest, AFatStickWithoutAFoundRangeKeeps1980To2107) {
+  const long long none_before = std::numeric_limits<long long>::min();
+  const long long none_after = std::numeric_limits<long long>::max();
+  const struct {
+    const char* name;
+    bool ignorescase;
+    long step;
+    const char* tz;
+    long long earliest;
+    long long latest;
+  } cases[] = {
+      {"FAT", true, 2000, "UTC", 315532800000LL, 4354819198000LL},
+      {"exFAT in whole seconds", true, 1000, "UTC", 315532800000LL, 4354819199000LL},
+      {"FAT an hour east of UTC", true, 2000, "CET-1", 315529200000LL, 4354815598000LL},
+      {"a target that minds case", false, 2000, "UTC", none_before, none_after},
+      {"a target keeping hundredths", true, 10, "UTC", none_before, none_after},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::setenv("TZ", c.tz, 1);
+    Remake({}, {});
+    vxtest::ScopedTreeReader reader;
+    reader.IgnoreCase(c.ignorescase);
+    reader.KeepTimesIn(target, c.step);
+    vxDirectoryUpdater updater;
+    const bool planned = Plan(updater);
+    ::setenv("TZ", "UTC", 1);
+    ASSERT_TRUE(planned);
+    EXPECT_EQ(updater.Volumes()[0].earliest, c.earliest);
+    EXPECT_EQ(updater.Volumes()[0].latest, c.latest);
+  }
+  Remake({"early@100000000", "late@5000000000", "fine@1000000000"}, {});
+  vxtest::ScopedTreeReader reader;
+  reader.IgnoreCase(true);
+  reader.KeepTimesIn(target, 2000);
+  vxDirectoryUpdater first;
+  ASSERT_TRUE(Plan(first));
+  EXPECT_EQ(Steps(first), (std::pair<std::string, std::string>()));
+  EXPECT_EQ(DescribeTree(target), (std::vector<std::string>{"early =early @315532800.0", "fine =fine @1000000000.0",
+                                                            "late =late @4354819198.0"}));
+  vxDirectoryUpdater second;
+  ASSERT_TRUE(Plan(second));
+  for (const auto& row : PlanOf(second)) EXPECT_EQ(row.second, "Skipping") << row.first;
+}
+
+// A stick pulled out while a step works on it: whatever the step was
+// doing then, the run says the target is gone, and an ENOENT from it is
+// no refused name.
+TEST_F(MirrorTest, AStickPulledMidStepEndsAsGone) {
+  struct Pulling : vxtest::ScopedTreeReader {
+    int Write(int fd, const std::string& path, const char* data, size_t size) const override {
+      if (armed && atwrite) Pull();
+      return ScopedTreeReader::Write(fd, path, data, size);
+    }
+    int Rename(const std::string& from, const std::string& to) const override {
+      if (!armed || atwrite) return ScopedTreeReader::Rename(from, to);
+      Pull();
+      return ENOENT;
+    }
+    void Pull() const {
+      if (!pulled) fs::rename(top, top + "-gone");
+      pulled = true;
+    }
+    std::string top;
+    bool atwrite = false;
+    bool armed = false;
+    mutable bool pulled = false;
+  };
+  for (const bool atwrite : {true, false}) {
+    SCOPED_TRACE(atwrite ? "while the copy is written" : "as the copy is renamed into place");
+    fs::remove_all(target + "-gone");
+    Remake({"a", "b"}, {});
+    Pulling reader;
+    reader.top = target;
+    reader.atwrite = atwrite;
+    vxDirectoryUpdater updater;
+    ASSERT_TRUE(Plan(updater));
+    reader.armed = true;
+    EXPECT_EQ(Steps(updater),
+              (std::pair<std::string, std::string>("a", "The target folder is no longer the one the run started on")));
+    EXPECT_TRUE(updater.Refusals().empty());
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,10 +83,10 @@ TEST_F(MirrorThreadTest, ARunReportsThreePreparationsAndEveryEntry) {
       {"Source directory content info", "Loading"},
       {"Target directory content info", "Loading"},
       {"the directory contents", "Comparing"},
+      {"old", "Deleting"},
       {"d/", "Copying Over"},
       {"d/f", "Copying Over"},
-      {"g", "Copying Over"},
-      {"old", "Deleting"}};
+      {"g", "Copying Over"}};
   for (size_t i = 0; i < labels.size(); ++i) {
     EXPECT_EQ(labels[i]->GetString1().utf8_string(), expected[i].first);
     EXPECT_EQ(labels[i]->GetString2().utf8_string(), expected[i].second);
@@ -195,6 +196,27 @@ TEST_F(MirrorThreadTest, NamesTheTargetCannotTellApartFailTheRunNamingBoth) {
                                                             vxDown::vxra_FAILED}));
   EXPECT_EQ(Of(vx_DOWNL_PEND_EVENT).back()->GetString2(), " " + refusal);
   EXPECT_EQ(vxtest::DescribeTree(target), (std::vector<std::string>{"z =z @1000000000.0"}));
+}
+
+// A name the stick cannot hold, between two good ones: both good ones are
+// mirrored, the refused one says why in its line, and the run fails
+// naming it.
+TEST_F(MirrorThreadTest, ANameTheTargetCannotHoldFailsTheRunNamingIt) {
+  vxtest::MakeTree(source, {"a", "what?.txt", "z"});
+  vxtest::ScopedTreeReader reader;
+  reader.IgnoreCase(true);
+  reader.RefuseNames(target, [](const std::string& name) { return name.find('?') != std::string::npos; }, ENOENT);
+  RunMirror(source, nullptr, false);
+  const wxString refusal = "'what?.txt' is a name the target cannot hold: it is not copied";
+  const auto items = Of(vx_DOWNL_PSTART_EVENT);
+  ASSERT_EQ(items.size(), 6u);
+  EXPECT_EQ(items[4]->GetString1(), "not copied: " + refusal);
+  EXPECT_TRUE(Of(vx_DOWNL_END_EVENT).empty());
+  ASSERT_FALSE(Outcomes().empty());
+  EXPECT_EQ(Outcomes().back(), vxDown::vxra_FAILED);
+  EXPECT_EQ(Of(vx_DOWNL_PEND_EVENT).back()->GetString1(), wxString::FromUTF8(target));
+  EXPECT_EQ(Of(vx_DOWNL_PEND_EVENT).back()->GetString2(), " " + refusal);
+  EXPECT_EQ(vxtest::DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0", "z =z @1000000000.0"}));
 }
 
 // The stick is pulled as the last copy lands: the run is not done.

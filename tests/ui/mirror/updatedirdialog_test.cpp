@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -229,6 +230,26 @@ TEST_F(MirrorDialogTest, ASourceThatCannotBeEnteredIsRefusedAndADeeperFolderFail
   EXPECT_EQ(messages.Count(), 0u);
 }
 
+// A name the stick cannot hold: the names around it are mirrored and the
+// run's line names it as the reason the run failed.
+TEST_F(MirrorDialogTest, ANameTheTargetCannotHoldIsNamedInTheFailedLine) {
+  vxtest::MessageRecorder messages(wxCANCEL);
+  vxUpdateDirectory_Dialog* dialog = Open();
+  vxtest::MakeTree(source, {"a", "Love_<3_*sigh*_|.html", "z"});
+  vxtest::ScopedTreeReader reader;
+  reader.IgnoreCase(true);
+  reader.RefuseNames(target, [](const std::string& name) { return name.find_first_of("<*|?") != std::string::npos; },
+                     ENOENT);
+  Click(dialog);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }, 30000));
+  EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "FAILED");
+  const wxString line = dialog->GetProgressPanel()->ItemGauge()->GetLine();
+  EXPECT_NE(line.Find("'Love_<3_*sigh*_|.html' is a name the target cannot hold: it is not copied"), wxNOT_FOUND)
+      << line;
+  EXPECT_EQ(vxtest::DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0", "z =z @1000000000.0"}));
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
 // A window closed during its run stays hidden while the run goes on, and
 // the menu can open another: no second run may work in the same trees.
 TEST_F(MirrorDialogTest, ASecondRunInTheTreesOfARunningOneIsRefused) {
@@ -279,12 +300,12 @@ TEST_F(MirrorDialogTest, ARunShowsNPlusThreeItemsAndEndsDone) {
   Click(dialog);
   ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }, 30000));
   EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "DONE");
-  // .hidden, a, d/, d/b, gone/, gone/x
+  // gone/, gone/x (deletions first), .hidden, a, d/, d/b
   const unsigned n = 6;
   vxLabeledGauge* gauge = dialog->GetProgressPanel()->ItemGauge();
   EXPECT_EQ(gauge->GetCount(), n + 3);
   EXPECT_EQ(gauge->GetBarValue(), int(n + 3));
-  EXPECT_EQ(gauge->GetLine(), "Done with gone/x 6 of 6.");
+  EXPECT_EQ(gauge->GetLine(), "Done with d/b 6 of 6.");
   EXPECT_EQ(vxtest::DescribeTree(target), vxtest::DescribeTree(source));
 }
 

@@ -1,0 +1,203 @@
+#include "mirror/targetprobe.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/filewrite.h"
+#include "mirror/treereader.h"
+
+namespace {
+
+// The coarsest step file systems keep times in (FAT).
+constexpr long kCoarsestTimeStep = 2000;
+
+// A new, closed, temporary file in a directory, removed with the object.
+class ProbeFile {
+ public:
+  explicit ProbeFile(const std::string& dir) : dir_(dir) {
+    std::string path;
+    const int fd = vxMakeTempBeside(vxJoinPath(dir, "probe"), path);
+    made_ = fd >= 0;
+    if (!made_) return;
+    ::close(fd);
+    name_ = path.substr(path.rfind('/') + 1);
+  }
+  ~ProbeFile() {
+    if (made_) ::unlink(Path().c_str());
+  }
+  ProbeFile(const ProbeFile&) = delete;
+  ProbeFile& operator=(const ProbeFile&) = delete;
+
+  bool Made() const { return made_; }
+  const std::string& Name() const { return name_; }
+  std::string Path() const { return vxJoinPath(dir_, name_); }
+  std::string UpperName() const {
+    std::string upper = name_;
+    for (char& c : upper)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+  }
+  // Sets both times of the file to `seconds` and reads its modification
+  // time back (nanoseconds); false when either cannot be done.
+  bool SetAndReadTime(long long seconds, long long& kept) const {
+    struct stat st;
+    st.st_mtim.tv_sec = static_cast<time_t>(seconds);
+    st.st_mtim.tv_nsec = 0;
+    st.st_atim = st.st_mtim;
+    if (!vxSetEntryTimes(Path(), st) || vxTreeReader::Current().LookAt(Path(), st) != 0) return false;
+    kept = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return true;
+  }
+
+ private:
+  std::string dir_;
+  std::string name_;
+  bool made_ = false;
+};
+
+// The first moment of New Year's Day of `year` in local time, as FAT
+// keeps local times (milliseconds).
+long long LocalNewYear(int year) {
+  struct tm day = {};
+  day.tm_year = year - 1900;
+  day.tm_mday = 1;
+  day.tm_isdst = -1;
+  return static_cast<long long>(::mktime(&day)) * 1000;
+}
+
+}  // namespace
+
+vxTargetVolume vxTargetVolume::Probe(const std::string& dir, dev_t device) {
+  vxTargetVolume volume;
+  volume.path = dir;
+  volume.device = device;
+  volume.ignorescase = IgnoresCase(dir);
+  volume.timestep = TimeStep(dir);
+  TimeRange(dir, volume.earliest, volume.latest);
+  // FAT or exFAT through FUSE shows the time a file was given until the
+  // stick is mounted again, and only then the one it stored.
+  if (volume.ignorescase && (volume.timestep == 1000 || volume.timestep == 2000)) {
+    if (volume.earliest == std::numeric_limits<long long>::min()) volume.earliest = LocalNewYear(1980);
+    if (volume.latest == std::numeric_limits<long long>::max()) volume.latest = LocalNewYear(2108) - volume.timestep;
+  }
+  volume.restamps = RestampsOnRename(dir);
+  volume.fatnames = RefusesFatNames(dir);
+  volume.keepslinks = KeepsLinks(dir);
+  return volume;
+}
+
+bool vxTargetVolume::HoldsName(const std::string& name) const {
+  if (!fatnames) return true;
+  if (name.empty() || name.back() == '.' || name.back() == ' ') return false;
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || std::string("\"*:<>?\\|").find(c) != std::string::npos) return false;
+  return true;
+}
+
+bool vxTargetVolume::IgnoresCase(const std::string& dir) {
+  const vxTreeReader& reader = vxTreeReader::Current();
+  const ProbeFile probe(dir);
+  if (!probe.Made()) return true;
+  struct stat st;
+  const int err = reader.LookAt(vxJoinPath(dir, probe.UpperName()), st);
+  if (err == ENOENT) return false;
+  std::vector<std::string> names;
+  if (err != 0 || reader.ReadNames(dir, names) != 0) return true;
+  // Both spellings listed: two files after all.
+  const auto listed = [&names](const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  return !(listed(probe.Name()) && listed(probe.UpperName()));
+}
+
+long vxTargetVolume::TimeStep(const std::string& dir) {
+  const ProbeFile probe(dir);
+  if (!probe.Made()) return kCoarsestTimeStep;
+  // Odd seconds and a fraction no coarser step keeps.
+  struct stat st;
+  st.st_mtim.tv_sec = 1000000001;
+  st.st_mtim.tv_nsec = 987654321;
+  st.st_atim = st.st_mtim;
+  const struct timespec set_at = st.st_mtim;
+  if (!vxSetEntryTimes(probe.Path(), st) || vxTreeReader::Current().LookAt(probe.Path(), st) != 0)
+    return kCoarsestTimeStep;
+  const long long second = 1000000000;
+  const long long set = set_at.tv_sec * second + set_at.tv_nsec;
+  const long long kept = static_cast<long long>(st.st_mtim.tv_sec) * second + st.st_mtim.tv_nsec;
+  const long long off = kept > set ? kept - set : set - kept;
+  // The coarsest step the time read back is a whole number of, truncated
+  // or rounded to it; a finer time than milliseconds is kept exactly.
+  for (const long step : {kCoarsestTimeStep, 1000L, 100L, 10L}) {
+    const long long nanos = step * 1000000LL;
+    if (kept % nanos == 0 && off < nanos) return step;
+  }
+  return off < 1000000 ? 1 : kCoarsestTimeStep;
+}
+
+void vxTargetVolume::TimeRange(const std::string& dir, long long& earliest, long long& latest) {
+  const ProbeFile probe(dir);
+  if (!probe.Made()) return;
+  // A bound is where two times beyond it are both stored: 1970 and 1971,
+  // 2170 and 2200. A file system that wraps such times round instead
+  // (FAT through fusefat) stores them apart and gives no bound.
+  const auto bound = [&](long long outer, long long inner, long long& found) {
+    long long first = 0;
+    long long second = 0;
+    if (probe.SetAndReadTime(outer, first) && probe.SetAndReadTime(inner, second) && first == second &&
+        first != inner * 1000000000LL)
+      found = first / 1000000;
+  };
+  bound(2, 31536000, earliest);
+  bound(7258118400LL, 6311433600LL, latest);
+}
+
+bool vxTargetVolume::RestampsOnRename(const std::string& dir) {
+  const vxTreeReader& reader = vxTreeReader::Current();
+  const ProbeFile probe(dir);
+  const ProbeFile renamed(dir);
+  const long long set = 1000000000LL;  // whole, even seconds every step keeps
+  long long kept = 0;
+  if (!probe.Made() || !renamed.Made() || !probe.SetAndReadTime(set, kept) ||
+      reader.Rename(probe.Path(), renamed.Path()) != 0)
+    return true;
+  // The file now has the second probe's name and goes with it. A FUSE
+  // mount shows the times it held before the rename until they lapse;
+  // setting the access time alone fetches them anew.
+  struct timespec touch[2] = {{static_cast<time_t>(set), 0}, {0, UTIME_OMIT}};
+  ::utimensat(AT_FDCWD, renamed.Path().c_str(), touch, AT_SYMLINK_NOFOLLOW);
+  struct stat st;
+  if (reader.LookAt(renamed.Path(), st) != 0) return true;
+  kept = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  const long long off = kept > set * 1000000000LL ? kept - set * 1000000000LL : set * 1000000000LL - kept;
+  return off >= kCoarsestTimeStep * 1000000LL;
+}
+
+bool vxTargetVolume::RefusesFatNames(const std::string& dir) {
+  const vxTreeReader& reader = vxTreeReader::Current();
+  const ProbeFile probe(dir);
+  if (!probe.Made()) return true;
+  // exFAT through FUSE answers such a rename with ENOENT, fusefat with
+  // EPERM, the kernel's drivers with EINVAL: any refusal counts.
+  const std::string odd = vxJoinPath(dir, probe.Name() + "\"*:<>?\\|");
+  struct stat st;
+  if (reader.Rename(probe.Path(), odd) != 0) return true;
+  const bool made = reader.LookAt(odd, st) == 0;
+  ::unlink(odd.c_str());
+  return !made;
+}
+
+bool vxTargetVolume::KeepsLinks(const std::string& dir) {
+  const ProbeFile probe(dir);
+  if (!probe.Made()) return false;
+  // Named after the probe, so the name is as free as the probe's was.
+  const std::string link = probe.Path() + "-link";
+  if (vxTreeReader::Current().MakeLink(probe.Name(), link) != 0) return false;
+  ::unlink(link.c_str());
+  return true;
+}

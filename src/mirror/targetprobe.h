@@ -1,0 +1,59 @@
+#pragma once
+// What a target folder's file system keeps: letter case, times, names and
+// links. Each probe works with a temporary file in the folder, looked at
+// through the tree reader in use, and leaves nothing behind.
+#include <sys/types.h>
+
+#include <limits>
+#include <string>
+
+// What the probes found on one device of the target.
+struct vxTargetVolume {
+  std::string path;  // its topmost folder
+  dev_t device = 0;
+  bool ignorescase = false;
+  long timestep = 1;  // milliseconds
+  long long earliest = std::numeric_limits<long long>::min();
+  long long latest = std::numeric_limits<long long>::max();
+  bool restamps = false;
+  // Names follow the rules of FAT and exFAT (see HoldsName).
+  bool fatnames = false;
+  bool keepslinks = true;
+
+  // Probes `dir`, the topmost folder of a device. A FAT-family device
+  // (ignoring case, times in steps of 1 or 2 seconds) whose range the
+  // probe cannot find stores 1980 to 2107 in local time all the same.
+  static vxTargetVolume Probe(const std::string& dir, dev_t device);
+
+  // Whether a name of an entry (without '/') can be made on this device.
+  // Under FAT's rules none holds '"', '*', ':', '<', '>', '?', '\\', '|' or a
+  // control character, nor ends with a dot or a blank: such a name is
+  // refused, or (a trailing dot) silently cut, which makes it another name.
+  bool HoldsName(const std::string& name) const;
+
+  // Whether the directory treats names that differ only in letter case as
+  // one name: the file is found under its upper-case spelling and not
+  // listed twice. Inode numbers tell nothing (FAT through FUSE gives each
+  // spelling its own). A directory that cannot take the probe counts as
+  // ignoring case.
+  static bool IgnoresCase(const std::string& dir);
+  // The step, in milliseconds, in which the directory keeps modification
+  // times (FAT: 2000): a time of odd seconds and a fraction is set and
+  // read back. A directory that cannot take the probe counts as the
+  // coarsest, 2000.
+  static long TimeStep(const std::string& dir);
+  // The earliest and latest modification times (milliseconds) the
+  // directory stores, where it stores an earlier or later time as that
+  // one (exFAT: 1980 to 2107). A bound that is not found stays as given.
+  static void TimeRange(const std::string& dir, long long& earliest, long long& latest);
+  // Whether a file renamed in the directory gets the present as its
+  // modification time (FAT through FUSE). A directory that cannot take
+  // the probe counts as restamping.
+  static bool RestampsOnRename(const std::string& dir);
+  // Whether the directory refuses a name FAT refuses. A directory that
+  // cannot take the probe counts as refusing.
+  static bool RefusesFatNames(const std::string& dir);
+  // Whether a symbolic link can be made in the directory. A directory that
+  // cannot take the probe counts as keeping none.
+  static bool KeepsLinks(const std::string& dir);
+};

@@ -26,6 +26,13 @@ const char* const kWorkLink = "<a href=\"/works/";
 const char* const kQuoteStart = "<blockquote";
 const char* const kQuoteEnd = "</blockquote>";
 
+namespace listing {
+const char* const kTitleComment = "<!--title, author, fandom-->";
+const char* const kBlurbStart = "<li class=\"work blurb group\" ";
+const char* const kListStart = "<ol";
+const char* const kListEnd = "</ol>";
+}  // namespace listing
+
 namespace work {
 const char* const kWorkPath = "/works/";
 const char* const kTitle = "<h2 class=\"title heading\">";

@@ -52,6 +52,16 @@ extern const char* const kWorkLink;
 extern const char* const kQuoteStart;
 extern const char* const kQuoteEnd;
 
+// Markers of one form on a works listing page.
+namespace listing {
+// Each blurb's title, author and fandom block starts after it.
+extern const char* const kTitleComment;
+extern const char* const kBlurbStart;
+// The works list.
+extern const char* const kListStart;
+extern const char* const kListEnd;
+}  // namespace listing
+
 // Markers of one form on a work page (first and chapter pages alike).
 namespace work {
 extern const char* const kWorkPath;

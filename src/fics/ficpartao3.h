@@ -31,9 +31,18 @@ class vxFicPart_AO3 : public vxFicPart {
  private:
   std::nullptr_t FParseError(const wxString& msg, const wxString& detail);
   bool HandleChapters(const wxString& navigation);
-  // The preface notes (inside the module block when one is given), looked
-  // for only before the body marker, so end notes never swallow the body.
+  // The notes of every notes block before the body marker, in page order
+  // (from the module block on, when one is given; none without it), so
+  // end notes never swallow the body.
   wxString NotesBefore(const ao3markup::Marker* module);
+  // The notes of every notes block from the scanner's position to the end
+  // of the work, in page order: the chapter's end notes, then the work's.
+  wxString NotesAfter();
+  // The notes of every notes block in [from, to) of the page, apart.
+  wxString NotesIn(size_t from, size_t to) const;
+  // Fails the page when the work its own links name is not the one asked
+  // for (nothing asked: the one it names first).
+  bool CheckOwnWork(size_t nav_from, size_t nav_end, unsigned long asked);
   void PartProcessing(const wxString& body);
 
   std::unique_ptr<vxFicExtract_AO3> extract;

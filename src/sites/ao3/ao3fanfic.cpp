@@ -19,44 +19,11 @@
 #include "sites/ao3/ao3markup.h"
 
 namespace {
+using namespace ao3markup::blurb;
 
 const char* const kRestContext = "vxAO3Fanfic::ReadRestFromFile";
 const char* const kExtraContext = "vxAO3Fanfic::ReadExtraStuff";
 const wxString kDisplayPlace = L"vxAO3Fanfic::ToDisplayHTML";
-
-// Wide literals in this file: narrow ones would each go through the
-// locale's converter, for every work of every page.
-struct ClassWord {
-  const wchar_t* page_class;
-  wchar_t letter;
-};
-
-const ClassWord rating_classes[] = {{L"general-audience rating", 'G'},
-                                    {L"teen rating", 'T'},
-                                    {L"mature rating", 'M'},
-                                    {L"explicit rating", 'E'},
-                                    {L"notrated rating", '_'}};
-const ClassWord orient_classes[] = {{L"femslash category", 'F'}, {L"gen category", 'G'},   {L"het category", 'H'},
-                                    {L"multi category", 'M'},    {L"other category", 'O'}, {L"slash category", 'S'},
-                                    {L"none category", '_'}};
-const ClassWord warn_classes[] = {{L"yes warnings", 'W'}, {L"no warnings", '_'}, {L"choosenotto warnings", 'N'}};
-
-// Warning tags on the page, their letters and words, in the order the
-// warning word names them. The archive has renamed a tag since; the
-// renamed text (null: none) gives the same letter.
-struct WarnTag {
-  const wchar_t* page_text;
-  const wchar_t* renamed_text;
-  wchar_t letter;
-  const wchar_t* word;
-};
-const WarnTag warn_tags[] = {{L"Graphic Depictions Of Violence", nullptr, 'V', L"Violence"},
-                             {L"Major Character Death", nullptr, 'D', L"Character Death"},
-                             {L"Rape/Non-Con", nullptr, 'R', L"Rape"},
-                             {L"Underage", L"Underage Sex", 'P', L"Underage Sex"}};
-
-const char* const kHeadingEnd = "</h4>";
-const char* const kSummaryStart = "<blockquote class=\"userstuff summary\">";
 
 // "<p>" ... "</p>" with no other paragraph end in between.
 bool IsOneParagraph(const wxString& text) {
@@ -68,18 +35,18 @@ bool IsOneParagraph(const wxString& text) {
 // to the latest chapter (works of two or more chapters).
 bool ReadPartCount(vxStringParser& scan, unsigned long& count, wxString& error) {
   const ao3markup::Marker& field = ao3markup::kMarkers.part_count;
-  if (scan.GetDelimitedULong(field.early, "/", count, error)) return true;
+  if (scan.GetDelimitedULong(field.early, kPartCountEnd, count, error)) return true;
   const wxString plain_error = error;
   if (!scan.MovePast(field.late)) {
     error = plain_error;
     return false;
   }
-  if (!scan.GetDelimitedULong(">", "</a>", count, error)) return false;
-  if (!scan.StartsWithAtIndex("/")) {
+  if (!scan.GetDelimitedULong(kTagText, kLinkEnd, count, error)) return false;
+  if (!scan.StartsWithAtIndex(kPartCountEnd)) {
     error = L"The chapter link is not followed by \"/\"!";
     return false;
   }
-  return scan.MovePast("/");
+  return scan.MovePast(kPartCountEnd);
 }
 
 template <size_t N>
@@ -167,7 +134,7 @@ bool vxAO3Fanfic::ParseStart() {
   const wxString& base = ao3con::AO3Base();
   wxString error;
   unsigned long number = 0;
-  if (!sparser->GetDelimitedULong("<a href=\"/works/", "\">", number, error))
+  if (!sparser->GetDelimitedULong(ao3markup::kWorkLink, kWorkLinkEnd, number, error))
     return PError("Error in getting fic id : " + error);
   if (number == 0) return PError("Error in getting fic id : The id is 0!");
   id = number;
@@ -175,7 +142,7 @@ bool vxAO3Fanfic::ParseStart() {
   url.clear();
   url.reserve(base.length() + 40);
   AppendULong(url << base << L"/works/", number) << L"?view_adult=true";
-  if (!sparser->GetMovePast("</a>", name)) return PError("Could not extract title!");
+  if (!sparser->GetMovePast(kLinkEnd, name)) return PError("Could not extract title!");
 
   const size_t heading_end = tagwalk::FindIn(*sparser, kHeadingEnd, sparser->GetIndex());
   ao3markup::Byline byline;
@@ -184,9 +151,7 @@ bool vxAO3Fanfic::ParseStart() {
     case ao3markup::BylineRead::kNoName: return PError("Error in getting author name!");
     case ao3markup::BylineRead::kNamed:
       if (byline.user_path.empty()) return PError("Error in getting author link!");
-      author_url.clear();
-      author_url.reserve(base.length() + byline.user_path.length() + 8);
-      author_url << base << L"/users/" << byline.user_path;
+      author_url = ao3markup::UserUrl(byline.user_path);
       break;
     case ao3markup::BylineRead::kAnonymous: author_url.clear(); break;
   }
@@ -194,16 +159,16 @@ bool vxAO3Fanfic::ParseStart() {
   sparser->MoveTo(byline.end);
 
   // The fandom block is read in place.
-  if (!sparser->MovePast("<h5 ")) return PError("Cannot find fandoms!");
+  if (!sparser->MovePast(kFandoms)) return PError("Cannot find fandoms!");
   const size_t block = sparser->GetIndex();
-  if (!sparser->MovePast("</h5>")) return PError("Cannot find fandoms!");
-  ParseFandoms(vxStringParser(*sparser, block, sparser->GetIndex() - strlen("</h5>")));
+  if (!sparser->MovePast(kFandomsEnd)) return PError("Cannot find fandoms!");
+  ParseFandoms(vxStringParser(*sparser, block, sparser->GetIndex() - strlen(kFandomsEnd)));
   return true;
 }
 
 void vxAO3Fanfic::ParseFandoms(vxStringParser scan) {
   wxString link;
-  while (scan.MovePast("<a ") && scan.GetDelimited("href=\"", "\">", link)) {
+  while (scan.MovePast(kFandomLink) && scan.GetDelimited(kHref, kHrefEnd, link)) {
     // The catalogue keeps fandom URLs with plain apostrophes.
     link.Replace(L"&#x27;", L"'");
     link.insert(0, ao3con::AO3Base());
@@ -216,15 +181,15 @@ void vxAO3Fanfic::ParseFandoms(vxStringParser scan) {
 bool vxAO3Fanfic::ParseMiddle() {
   perror_place = L"vxAO3Fanfic::ParseMiddle";
   wxString word;
-  if (!sparser->GetDelimited("<span class=\"rating-", "\"", word)) return PError("Cannot find rating!");
-  if (!LetterOf(rating_classes, word, rating)) return PError("Rating unrecognized!");
-  if (!sparser->GetDelimited("<span class=\"warning-", "\"", word)) return PError("Cannot find warning flag!");
-  if (!LetterOf(warn_classes, word, warnflag)) return PError("Warning flag unrecognized!");
-  if (!sparser->GetDelimited("<span class=\"category-", "\"", word)) return PError("Cannot find orientation!");
-  if (!LetterOf(orient_classes, word, orientation)) return PError("Orientation unrecognized!");
-  if (!sparser->GetDelimited("<span class=\"complete-", "\"", word)) return PError("Cannot find completion status!");
-  completed = word == L"yes iswip";
-  if (!sparser->GetDelimited("<p class=\"datetime\">", "</p>", word)) return PError("Cannot find date!");
+  if (!sparser->GetDelimited(kRating, kClassEnd, word)) return PError("Cannot find rating!");
+  if (!LetterOf(kRatingClasses, word, rating)) return PError("Rating unrecognized!");
+  if (!sparser->GetDelimited(kWarning, kClassEnd, word)) return PError("Cannot find warning flag!");
+  if (!LetterOf(kWarnClasses, word, warnflag)) return PError("Warning flag unrecognized!");
+  if (!sparser->GetDelimited(kCategory, kClassEnd, word)) return PError("Cannot find orientation!");
+  if (!LetterOf(kOrientClasses, word, orientation)) return PError("Orientation unrecognized!");
+  if (!sparser->GetDelimited(kComplete, kClassEnd, word)) return PError("Cannot find completion status!");
+  completed = word == kCompleteWord;
+  if (!sparser->GetDelimited(kDate, kDateEnd, word)) return PError("Cannot find date!");
   if (!ParseDayMonYear(word, updated)) return PError("Date Conversion failed!");
   return true;
 }
@@ -232,26 +197,26 @@ bool vxAO3Fanfic::ParseMiddle() {
 bool vxAO3Fanfic::ParseTags() {
   perror_place = L"vxAO3Fanfic::ParseTags";
   wxString type, text;
-  while (sparser->GetDelimited("<li class='", "'>", type)) {
-    if (!sparser->MovePast("<a class=\"tag\"")) {
+  while (sparser->GetDelimited(kTagType, kTagTypeEnd, type)) {
+    if (!sparser->MovePast(kTag)) {
       sparser->GoBack();
       break;
     }
-    if (!sparser->GetDelimited(">", "</a>", text)) return PError("Cannot find second part of tag!");
-    if (type == L"warnings") {
-      if (text == L"Creator Chose Not To Use Archive Warnings" || text == L"No Archive Warnings Apply") continue;
+    if (!sparser->GetDelimited(kTagText, kLinkEnd, text)) return PError("Cannot find second part of tag!");
+    if (type == kWarningsType) {
+      if (text == kNoWarningsChosen || text == kNoWarningsApply) continue;
       bool known = false;
-      for (const WarnTag& tag : warn_tags)
+      for (const WarnTag& tag : kWarnTags)
         if (text == tag.page_text || (tag.renamed_text && text == tag.renamed_text)) {
           warntags += tag.letter;
           known = true;
         }
       if (!known) return PError("Unrecognized Warning! (" + text + ")");
-    } else if (type == L"characters") {
+    } else if (type == kCharactersType) {
       AppendTag(characters, text);
-    } else if (type == L"relationships") {
+    } else if (type == kRelationshipsType) {
       AppendTag(relationships, text);
-    } else if (type == L"freeforms") {
+    } else if (type == kFreeformsType) {
       AppendTag(extratags, text);
     } else {
       return PError("Unrecognized Tag Type! (" + type + ")");
@@ -268,28 +233,28 @@ bool vxAO3Fanfic::ParseEnd() {
   wxString error, text;
   // The summary ends at the close of its own quote: quotes in it nest.
   description.clear();
-  if (sparser->MovePast(kSummaryStart))
-    vxClosingWalk(*sparser, "<blockquote", "</blockquote>").MovePastClosing(*sparser, &description);
+  if (sparser->MovePast(kSummary))
+    vxClosingWalk(*sparser, ao3markup::kQuoteStart, ao3markup::kQuoteEnd).MovePastClosing(*sparser, &description);
 
   series_index = 0;
   series_name.clear();
   series_url.clear();
-  if (sparser->MovePast("<h6 class=\"landmark heading\">Series</h6>")) {
-    if (!sparser->GetDelimitedULong("Part <strong>", "</strong>", series_index, error))
+  if (sparser->MovePast(kSeries)) {
+    if (!sparser->GetDelimitedULong(kSeriesPart, kSeriesPartEnd, series_index, error))
       return PError("Series index is wrong! " + error);
-    if (!sparser->GetDelimited("<a href=\"", "\">", text)) return PError("Problems getting series url!");
+    if (!sparser->GetDelimited(kSeriesLink, kHrefEnd, text)) return PError("Problems getting series url!");
     series_url = ao3con::AO3Base();
     series_url << text;
-    if (!sparser->GetMovePast("</a>", series_name)) return PError("Problems getting series name!");
+    if (!sparser->GetMovePast(kLinkEnd, series_name)) return PError("Problems getting series name!");
   }
 
-  if (!sparser->MovePast("<dt class=\"words\">Words:</dt>")) return PError("Cannot find wordcount!");
-  if (!sparser->GetDelimitedULong("<dd class=\"words\">", "</dd>", word_count, error))
+  if (!sparser->MovePast(kWords)) return PError("Cannot find wordcount!");
+  if (!sparser->GetDelimitedULong(kWordsValue, kValueEnd, word_count, error))
     return PError("Cannot extract wordcount! " + error);
 
-  if (!sparser->MovePast("<dt class=\"chapters\">Chapters:</dt>")) return PError("Cannot find part count!");
+  if (!sparser->MovePast(kChapters)) return PError("Cannot find part count!");
   if (!ReadPartCount(*sparser, part_count, error)) return PError("Cannot extract part count! " + error);
-  if (!sparser->GetMovePast("</dd>", text)) return PError("Cannot find estimated part count!");
+  if (!sparser->GetMovePast(kValueEnd, text)) return PError("Cannot find estimated part count!");
   Dtrim(text);
   unsigned long estimate = 0;
   if (text == L"?") {
@@ -301,8 +266,8 @@ bool vxAO3Fanfic::ParseEnd() {
   }
 
   kudos = 0;
-  if (!sparser->MovePast("<dt class=\"kudos\">") || !sparser->MovePast("<dd class=\"kudos\">")) return true;
-  if (!sparser->GetDelimitedULong("\">", "</a>", kudos, error)) return PError("Kudos is not a number!");
+  if (!sparser->MovePast(kKudos) || !sparser->MovePast(kKudosValue)) return true;
+  if (!sparser->GetDelimitedULong(kKudosCount, kLinkEnd, kudos, error)) return PError("Kudos is not a number!");
   return true;
 }
 
@@ -350,13 +315,13 @@ wxString vxAO3Fanfic::WarnToString() const {
   switch (warnflag) {
     case 'W': {
       wxString words;
-      for (const WarnTag& tag : warn_tags)
+      for (const WarnTag& tag : kWarnTags)
         if (TestWarntag(tag.letter)) AppendTag(words, tag.word);
       return words;
     }
-    case 'N': return L"Creator Chose Not To Use Archive Warnings";
+    case 'N': return kNoWarningsChosen;
     case 'E': return L"External Site";
-    default: return L"No Archive Warnings Apply";
+    default: return kNoWarningsApply;
   }
 }
 
@@ -451,8 +416,13 @@ vxFicExtract* vxAO3Fanfic::MakeExtract() const {
 bool vxAO3Fanfic::LoadIntoExtract(vxFicExtract* extract) const {
   wxCHECK_MSG(extract, false, "LoadIntoExtract needs an extract");
   LoadIntoExtractCore(extract);
+  // The download shows, stores and names files by the title as text.
+  extract->fic_title = htmlparse::HTML2Text(name);
   extract->completed = completed;
-  if (auto* work = dynamic_cast<vxFicExtract_AO3*>(extract)) work->anonymous = author_url.empty();
+  if (auto* work = dynamic_cast<vxFicExtract_AO3*>(extract)) {
+    work->anonymous = author_url.empty();
+    work->author_url = author_url;
+  }
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <wx/debug.h>
 
+#include "core/htmlparse.h"
+#include "core/skelparser.h"
 #include "sites/ao3/ao3con.h"
 
 std::unique_ptr<vxFicExtract> vxFicExtract_AO3::Clone() const { return vxCloneExtract(*this); }
@@ -20,5 +22,11 @@ wxString vxFicExtract_AO3::MakeUrl(unsigned long n) const {
 
 wxString vxFicExtract_AO3::MakeAuthlink() const {
   if (anonymous) return wxString();
+  if (!author_url.empty()) return author_url;
   return ao3con::AO3Base() + "/users/" + author_name + "/";
+}
+
+void vxFicExtract_AO3::LoadEvenMoreValues(vxSkeletonParser* parser) const {
+  wxCHECK_RET(parser, "LoadEvenMoreValues needs a parser");
+  parser->AddText("FIC_TITLE", htmlparse::EscapeText(fic_title));
 }

@@ -10,14 +10,19 @@ class vxFicExtract_AO3 : public vxFicExtract_cids {
   wxString FirstUrl() const override;
   // The work itself for a one-part work, else its chapter n.
   wxString MakeUrl(unsigned long n) const override;
-  // The AO3 base + "/users/" + author name + "/"; empty for an anonymous
-  // work, whose name is no account.
+  // The author's page the byline links (a pseud's, an orphaned work's);
+  // empty for an anonymous work, whose name is no account. An extract read
+  // back from a file knows no byline: the AO3 base + "/users/" + author
+  // name + "/".
   wxString MakeAuthlink() const override;
   vx_FICTYPE GetFicType() const override { return vxft_AO3; }
-  void LoadEvenMoreValues(vxSkeletonParser*) const override {}
+  // The title is text: it goes into the pages escaped.
+  void LoadEvenMoreValues(vxSkeletonParser* parser) const override;
   wxString EvenMoreTextForm() const override { return wxString(); }
   bool EvenMoreFromText(vxLineParse*) override { return true; }
 
   // The work names no author account.
   bool anonymous = false;
+  // The author's page as the byline links it; empty when not read.
+  wxString author_url;
 };

@@ -19,17 +19,15 @@
 #include "core/utils.h"
 #include "filters/categories.h"
 #include "sites/ao3/ao3category.h"
+#include "sites/ao3/ao3markup.h"
 #include "sites/ao3/ao3search.h"
 #include "sites/catalog/genholder.h"
 
 namespace {
-const char* const kTitleComment = "<!--title, author, fandom-->";
-const char* const kBlurbStart = "<li class=\"work blurb group\" ";
-const char* const kListStart = "<ol";
-const char* const kListEnd = "</ol>";
-const char* const kQuoteStart = "<blockquote";
-const char* const kQuoteEnd = "</blockquote>";
-const char* const kWorkLink = "<a href=\"/works/";
+using ao3markup::kQuoteEnd;
+using ao3markup::kQuoteStart;
+using ao3markup::kWorkLink;
+using namespace ao3markup::listing;
 constexpr unsigned long kWorksPerPage = 20;
 // The AO3 multiple-category skeleton of the global store.
 constexpr unsigned kAO3SkeletonSlot = 4;

@@ -238,6 +238,21 @@ TEST_F(AO3Work, ExtractCarriesTheWork) {
   EXPECT_EQ(extract->part_count, 3u);
   EXPECT_TRUE(extract->completed);
   EXPECT_EQ(extract->FirstUrl(), ao3con::AO3Base() + "/works/1001?view_adult=true");
+  // The title as text for the download's lines, record and file name; the
+  // author link as the byline links it, a pseud's or none.
+  EXPECT_EQ(extract->fic_title, "Sunset & Road");
+  EXPECT_EQ(extract->MakeAuthlink(), ao3con::AO3Base() + "/users/writer_one/pseuds/writer_one");
+  vxAO3Fanfic pseud(catalogue_.Holder());
+  ASSERT_TRUE(pseud.SetFromString(ReplaceOnce(blurbs_[0], "/users/writer_one/pseuds/writer_one\">writer_one<",
+                                              "/users/anafabula/pseuds/Alias\">Alias (anafabula)<"),
+                                  naruto_))
+      << pseud.GetParseError();
+  std::unique_ptr<vxFicExtract> aliased(pseud.GetExtract());
+  EXPECT_EQ(aliased->author_name, "Alias (anafabula)");
+  EXPECT_EQ(aliased->MakeAuthlink(), ao3con::AO3Base() + "/users/anafabula/pseuds/Alias");
+  std::unique_ptr<vxFicExtract> anonymous(Parse(1)->GetExtract());
+  EXPECT_EQ(anonymous->author_name, "Anonymous");
+  EXPECT_EQ(anonymous->MakeAuthlink(), "");
 }
 
 TEST_F(AO3Work, RecordRoundTrip) {

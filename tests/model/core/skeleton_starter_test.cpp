@@ -137,7 +137,8 @@ void FillFicPart(vxSkeletonFicPart* s) {
   s->main_header = PageHead("<<#FIC_TITLE#>> by <<#AUTHOR_NAME#>> - <<#OFILE_LABEL#>>") +
                    "<<#TEXT_FORM#>>\n"
                    "<h1><a href=\"<<#FIC_STARTURL#>>\"><<#FIC_TITLE#>></a></h1>\n"
-                   "<p>by <a href=\"<<#AUTH_URL#>>\"><<#AUTHOR_NAME#>></a></p>\n"
+                   "<p>by <<<&AUTH_URL&>>><a href=\"<<#AUTH_URL#>>\"><<&>><<#AUTHOR_NAME#>>"
+                   "<<<&AUTH_URL&>>></a><<&>></p>\n"
                    "<p class=\"info\">Parts: <<#FIC_PARTCOUNT#>> - Updated: <<#UPDATED_DATE#>>"
                    "<<<&COMPLETE&>>> - Complete<<&>></p>\n"
                    "<<<&OFILE_NAVBAR&>>><p class=\"links\">Files: <<#OFILE_NAVBAR#>></p>\n<<&>>"
@@ -328,6 +329,27 @@ TEST(SkeletonStarterValues, EveryPieceFillsCompletely) {
       parser.MakeResult();
       EXPECT_EQ(parser.GetResult().Find("<<"), wxNOT_FOUND) << parser.GetResult();
     }
+  }
+}
+
+// A work whose author has no page (an anonymous one) gets its byline as
+// plain text, not a link to nowhere.
+TEST(SkeletonStarterValues, BylineLinksOnlyAnAuthorPage) {
+  vxSkelCollection store;
+  FillStarter(&store);
+  for (const char* url : {"", "http://example.org/users/wren"}) {
+    SCOPED_TRACE(url);
+    vxSkeletonParser parser;
+    wxStringTokenizer names(slot_values[2], " ");
+    while (names.HasMoreTokens()) parser.AddText(names.GetNextToken(), "v");
+    parser.AddText("AUTHOR_NAME", "Anonymous");
+    parser.AddText("AUTH_URL", url);
+    parser.SetSkeleton(store.AtIndexF(2)->main_header);
+    ASSERT_TRUE(parser.ProduceIntermediate()) << parser.GetError();
+    parser.MakeResult();
+    const wxString byline = *url ? wxString::Format("<p>by <a href=\"%s\">Anonymous</a></p>", url)
+                                 : wxString("<p>by Anonymous</p>");
+    EXPECT_NE(parser.GetResult().Find(byline), wxNOT_FOUND) << parser.GetResult();
   }
 }
 

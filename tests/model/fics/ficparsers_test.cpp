@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "core/skelparser.h"
 #include "core/utils.h"
+#include "fics/fanfic.h"
 #include "fics/ficextracts.h"
 #include "fics/ficpartao3.h"
 #include "fics/ficpartsites.h"
@@ -14,6 +16,7 @@
 #include "sites/ao3/ao3ficextract.h"
 #include "sites/ffn/ffnficextract.h"
 #include "sites/fim/fimficextract.h"
+#include "support/ao3catpages.h"
 #include "support/tempdir.h"
 
 using namespace fictest;
@@ -344,7 +347,8 @@ TEST_F(AO3Dumps, TodaysChapterPages) {
 }
 
 // The byline of a work page: an author link names the author, whoever it
-// is; without one the work is anonymous and links no account.
+// is, and links the page it leads to (a pseud's, an orphaned work's);
+// without one the work is anonymous and links no account.
 TEST_F(AO3Dumps, WorkPageBylines) {
   const wxString wren = "<a rel=\"author\" href=\"/users/wren/pseuds/wren\">wren</a>";
   const wxString base = ao3con::AO3Base();
@@ -354,14 +358,18 @@ TEST_F(AO3Dumps, WorkPageBylines) {
     wxString authlink;
   };
   const Case cases[] = {
-      {wren, "wren", base + "/users/wren/"},
+      {wren, "wren", base + "/users/wren/pseuds/wren"},
+      {"<a rel=\"author\" href=\"/users/anafabula/pseuds/Alias\">Alias (anafabula)</a>", "Alias (anafabula)",
+       base + "/users/anafabula/pseuds/Alias"},
+      {"<a rel=\"author\" href=\"/users/orphan_account/pseuds/Anonymous\">Anonymous (orphan_account)</a>",
+       "Anonymous (orphan_account)", base + "/users/orphan_account/pseuds/Anonymous"},
+      {"<a rel=\"author\" href=\"/users/orphan_account/pseuds/orphan_account\">orphan_account</a>", "orphan_account",
+       base + "/users/orphan_account/pseuds/orphan_account"},
+      {"<a rel=\"author\" href=\"/users/Anonymous/pseuds/Anonymous\">Anonymous</a>", "Anonymous",
+       base + "/users/Anonymous/pseuds/Anonymous"},
       {"Anonymous", "Anonymous", ""},
       {"Anonymous\n      for <a href=\"/users/cwb/gifts\">cwb</a>", "Anonymous", ""},
       {"<!-- do not cache --> Anonymous in <a href=\"/collections/Fills_Anon\">Anonymous Fills</a>", "Anonymous", ""},
-      {"<a rel=\"author\" href=\"/users/Anonymous/pseuds/Anonymous\">Anonymous</a>", "Anonymous",
-       base + "/users/Anonymous/"},
-      {"<a rel=\"author\" href=\"/users/orphan_account/pseuds/orphan_account\">orphan_account</a>", "orphan_account",
-       base + "/users/orphan_account/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.byline);
@@ -376,10 +384,37 @@ TEST_F(AO3Dumps, WorkPageBylines) {
   vxFicPart_AO3 nobody;
   EXPECT_FALSE(nobody.FirstFromString(Cut(AO3WorkToday(1, 1), wren, "Someone")));
   EXPECT_EQ(nobody.GetErr(), "Cannot find author name!");
+  // An extract read back from a file knows no byline: the name links.
+  vxFicExtract_AO3 stored;
+  stored.author_name = "wren";
+  EXPECT_EQ(stored.MakeAuthlink(), base + "/users/wren/");
+}
+
+// A title is read as text, entities decoded once: the record and the file
+// name hold the text, the pages it escaped.
+TEST_F(AO3Dumps, TitleIsText) {
+  ao3cattest::LoadEntities();
+  const wxString page = Cut(AO3WorkToday(1, 1), "    Lantern Row\n", "    Phone Calls &amp; Boundaries &amp;amp; &lt;3\n");
+  vxFicPart_AO3 part;
+  std::unique_ptr<vxFicExtract_AO3> work = part.FirstFromString(page);
+  ASSERT_TRUE(work) << part.GetErr();
+  EXPECT_EQ(work->fic_title, "Phone Calls & Boundaries &amp; <3");
+  EXPECT_NE(work->MakeTextForm().Find("FIC_TITLE;Phone Calls & Boundaries &amp\\; <3;"), wxNOT_FOUND)
+      << work->MakeTextForm();
+  vxSkeletonParser values;
+  work->LoadCoreValues(&values);
+  values.SetSkeleton("<<#FIC_TITLE#>>");
+  ASSERT_TRUE(values.ProduceIntermediate());
+  ASSERT_TRUE(values.MakeResult());
+  EXPECT_EQ(values.GetResult(), "Phone Calls &amp; Boundaries &amp;amp; &lt;3");
+  vxFanfic fic(std::unique_ptr<vxFicExtract>(std::move(work)));
+  EXPECT_EQ(fic.GetExtract()->fname_core, "Phone_Calls__Boundaries_amp__3") << fic.GetExtract()->fname_core;
 }
 
 // The notes blocks of a chapter, before and after its text, in both forms,
-// on the work's first page and on every chapter page.
+// on the work's first page and on every chapter page, all in page order:
+// the last chapter keeps its own end notes and the work's; chapter 1 its
+// own beginning notes and the work's preface notes.
 TEST_F(AO3Dumps, ChapterNotes) {
   const wxString preface = "  </div>\n  <!--main content-->";
   const wxString notes =
@@ -393,41 +428,61 @@ TEST_F(AO3Dumps, ChapterNotes) {
       "      <div class=\"end notes module\" id=\"chapter_%u_endnotes\">\n        <h3 class=\"heading\">Notes:</h3>\n"
       "        <blockquote class=\"userstuff\">\n          <p>Bye.</p>\n        </blockquote>\n      </div>\n"
       "    </div>\n</div>";
-  const wxString work_endnotes = "<div id=\"work_endnotes\" class=\"end notes module\">";
+  const wxString work_preface_end = "</div>\n\n    <!--/descriptions-->";
+  const wxString work_preface =
+      "      <div class=\"notes module\">\n  <h3 class=\"heading\">Notes:</h3>\n"
+      "    <blockquote class=\"userstuff\">\n      <p>Beta-read by a friend.</p>\n    </blockquote>\n</div>\n";
+  const wxString work_endnotes_notes =
+      "  <h3 class=\"heading\">Notes:</h3>\n  <blockquote class=\"userstuff\"><p>Goodnight.</p></blockquote>\n";
+  // Only the last chapter shows the work's end notes, the first the
+  // work's preface notes.
   const auto with_notes = [&](unsigned chapter) {
     wxString page = Cut(AO3WorkToday(chapter, 3), preface, wxString::Format(notes, chapter) + preface);
     page = Cut(page, main_end, wxString::Format(endnotes, chapter));
-    // Only the chapter's own end notes.
-    return Cut(page, work_endnotes, "<div class=\"afterword\">");
+    if (chapter == 1) page = Cut(page, work_preface_end, work_preface + work_preface_end);
+    if (chapter != 3) page = Cut(page, work_endnotes_notes, "");
+    return page;
   };
-  const auto text = [](unsigned chapter) {
-    return wxString::Format(
-        "<div style=\"font-style:italic\"><p>Hello.</p></div>\n<hr>\n<p>Text of chapter %u.</p>\n<hr>\n"
-        "<div style=\"font-style:italic\"><p>Bye.</p></div>\n",
-        chapter);
+  const wxString italic = "<div style=\"font-style:italic\">";
+  const auto text = [&](unsigned chapter) {
+    return wxString(italic) + (chapter == 1 ? "<p>Beta-read by a friend.</p>\n<hr>\n" : "") +
+           "<p>Hello.</p></div>\n<hr>\n" + wxString::Format("<p>Text of chapter %u.</p>", chapter) + "\n<hr>\n" +
+           italic + "<p>Bye.</p>" + (chapter == 3 ? "\n<hr>\n<p>Goodnight.</p>" : "") + "</div>\n";
   };
   vxFicPart_AO3 first;
   ASSERT_TRUE(first.FirstFromString(with_notes(1))) << first.GetErr();
-  EXPECT_EQ(first.GetText(), text(1));
+  EXPECT_EQ(first.GetText(), text(1)) << first.GetText() << "\n---\n" << text(1);
   for (unsigned chapter : {1u, 2u, 3u}) {
     SCOPED_TRACE(chapter);
     vxFicPart_AO3 part(with_notes(chapter));
     ASSERT_TRUE(part.IsValid()) << part.GetErr();
     EXPECT_EQ(part.GetIndex(), chapter);
-    EXPECT_EQ(part.GetText(), text(chapter));
+    // A chapter page holds the work's preface notes before the chapter's
+    // own block: they are the first page's only.
+    EXPECT_EQ(part.GetText(), chapter == 1 ? Cut(text(1), "<p>Beta-read by a friend.</p>\n<hr>\n", "") : text(chapter)) << part.GetText() << "\n---\n" << text(chapter);
   }
-  // The early blocks, on a chapter page.
+  // The early blocks, on a chapter page and on a first page with both end
+  // notes blocks.
   const wxString early_notes = "<div class=\"notes module\" role=\"complementary\"><h3 class=\"heading\">Notes:</h3>"
                                "<blockquote class=\"userstuff\"><p>Hello.</p></blockquote></div>";
   const wxString early_end = "<div id=\"work_endnotes\" class=\"end notes module\"><h3 class=\"heading\">Notes:</h3>"
                              "<blockquote class=\"userstuff\"><p>Bye.</p></blockquote></div>";
   vxFicPart_AO3 early(AO3Work(3, early_notes, early_end));
   ASSERT_TRUE(early.IsValid()) << early.GetErr();
-  EXPECT_EQ(early.GetText(), text(1));
+  EXPECT_EQ(early.GetText(), italic + "<p>Hello.</p></div>\n<hr>\n<p>Text of chapter 1.</p>\n<hr>\n" +
+                                 italic + "<p>Bye.</p></div>\n");
+  const wxString early_chapter_end =
+      "<div id=\"chapter_1_endnotes\" class=\"end notes module\" role=\"complementary\"><h3 class=\"heading\">"
+      "Notes:</h3><blockquote class=\"userstuff\"><p>Later.</p></blockquote></div>";
+  vxFicPart_AO3 both;
+  ASSERT_TRUE(both.FirstFromString(AO3Work(1, "", early_chapter_end + early_end))) << both.GetErr();
+  EXPECT_EQ(both.GetText(), "<p>The only chapter.</p>\n<hr>\n" + italic + "<p>Later.</p>\n<hr>\n<p>Bye.</p></div>\n");
 }
 
-// The work a page is of is read from its own links only: a comment or a
-// series link naming another work proves nothing.
+// The work a page is of is read from every link the page gives of itself
+// (navigation and share links, comment and kudos forms, hit-count link),
+// compared by the work's id: one must name the work asked for and none
+// another. A comment or a series link naming another work proves nothing.
 TEST_F(AO3Dumps, AskedWorkByThePagesOwnLinks) {
   const auto asked = [](unsigned long id) { return ao3con::AO3Base() + wxString::Format("/works/%lu?view_adult=true", id); };
   const wxString share = "<a class=\" modal\" title=\"Share Work\" href=\"/works/6601/share\">Share</a>";
@@ -438,21 +493,65 @@ TEST_F(AO3Dumps, AskedWorkByThePagesOwnLinks) {
       "</blockquote></li></ol>\n" +
       comments_end;
   const wxString commented = Cut(AO3WorkToday(1, 1), comments_end, comment);
+  const wxString comment_form = "action=\"/works/6601/comments\"";
+  const auto kudos = [](unsigned long id) {
+    return wxString::Format(
+        "  <form id=\"new_kudo\" action=\"/kudos\" accept-charset=\"UTF-8\" method=\"post\">\n"
+        "    <input value=\"%lu\" autocomplete=\"off\" type=\"hidden\" name=\"kudo[commentable_id]\" "
+        "id=\"kudo_commentable_id\" />\n"
+        "    <input value=\"Work\" autocomplete=\"off\" type=\"hidden\" name=\"kudo[commentable_type]\" />\n"
+        "  </form>\n  <form class=\"new_comment\"",
+        id);
+  };
+  const wxString form_start = "  <form class=\"new_comment\"";
+  // Neither the share link nor a comment form of the work: a chapter's
+  // comment form names no work; the kudos and hit-count links do.
+  const wxString kudos_and_hits =
+      Cut(Cut(Cut(AO3WorkToday(1, 1), share, ""), comment_form, "action=\"/chapters/7101/comments\""), form_start,
+          kudos(6601));
+  const wxString hits_only = Cut(Cut(AO3WorkToday(1, 1), share, ""), comment_form, "action=\"/chapters/7101/comments\"");
+  const wxString quoted_hits =
+      Cut(hits_only, "The lamps were lit.", "$j.post(\"/works/999/hit_count.json\") and /works/999/hit_count");
+  const wxString old_share = "/works/5501\" data-text";
+  const wxString https_share = Cut(AO3Work(1), "data-url=\"" + ao3con::AO3Base(), "data-url=\"https://archiveofourown.org");
   struct Case {
     const char* what;
     wxString page, askedurl;
-    const char* error;  // null: the page is of work 6601
+    unsigned long id;   // the work the page reads as
+    const char* error;  // null: the page is of that work
   };
   const Case cases[] = {
-      {"a series neighbour", AO3WorkToday(1, 1), asked(6602), "The page is not of work 6602 asked for: it holds no link of it!"},
-      {"a comment", commented, asked(999), "The page is not of work 999 asked for: it holds no link of it!"},
-      {"a comment, no share link", Cut(commented, share, ""), asked(999),
-       "The page is not of work 999 asked for: it holds no link of it!"},
-      {"a comment, the work asked for", Cut(commented, share, ""), asked(6601), nullptr},
-      {"a comment, no work asked for", Cut(commented, share, ""), "", nullptr},
-      {"several chapters, a series neighbour", AO3WorkToday(1, 3), asked(6602),
+      {"a series neighbour", AO3WorkToday(1, 1), asked(6602), 0,
        "The page is not of work 6602 asked for: it holds no link of it!"},
-      {"several chapters, the work asked for", AO3WorkToday(1, 3), asked(6601), nullptr},
+      {"a comment", commented, asked(999), 0, "The page is not of work 999 asked for: it holds no link of it!"},
+      {"a comment, no share link", Cut(commented, share, ""), asked(999), 0,
+       "The page is not of work 999 asked for: it holds no link of it!"},
+      {"a comment, the work asked for", Cut(commented, share, ""), asked(6601), 6601, nullptr},
+      {"a comment, no work asked for", Cut(commented, share, ""), "", 6601, nullptr},
+      {"several chapters, a series neighbour", AO3WorkToday(1, 3), asked(6602), 0,
+       "The page is not of work 6602 asked for: it holds no link of it!"},
+      {"several chapters, the work asked for", AO3WorkToday(1, 3), asked(6601), 6601, nullptr},
+      {"only kudos and hit-count links", kudos_and_hits, asked(6601), 6601, nullptr},
+      {"only kudos and hit-count links, no work asked for", kudos_and_hits, "", 6601, nullptr},
+      {"only the hit-count link", hits_only, asked(6601), 6601, nullptr},
+      {"a story quoting a hit-count link", quoted_hits, asked(6601), 6601, nullptr},
+      {"only kudos and hit-count links, another work asked for", kudos_and_hits, asked(6602), 0,
+       "The page is not of work 6602 asked for: it holds no link of it!"},
+      {"the kudos form of another work", Cut(AO3WorkToday(1, 1), form_start, kudos(6602)), asked(6601), 0,
+       "The page is not of work 6601 asked for: its own links name work 6602!"},
+      {"the kudos form of another work, no work asked for", Cut(AO3WorkToday(1, 1), form_start, kudos(6602)), "", 0,
+       "The page's own links name two works, 6601 and 6602!"},
+      {"the hit-count link of another work", Cut(AO3WorkToday(1, 1), "/works/6601/hit_count", "/works/6602/hit_count"),
+       asked(6601), 0, "The page is not of work 6601 asked for: its own links name work 6602!"},
+      {"the chapter index of another work", Cut(AO3WorkToday(1, 3), "/works/6601/navigate\">Full", "/works/6602/navigate\">Full"),
+       asked(6601), 0, "The page is not of work 6601 asked for: its own links name work 6602!"},
+      {"the older share link", AO3Work(1), asked(5501), 5501, nullptr},
+      {"the older share link, another work asked for", AO3Work(1), asked(999), 0,
+       "The page is not of work 999 asked for: it holds no link of it!"},
+      {"the older share link naming another work", Cut(AO3Work(1), old_share, "/works/22135306\" data-text"), asked(5501),
+       0, "The page is not of work 5501 asked for: its own links name work 22135306!"},
+      {"the older share link under the other scheme", https_share, asked(5501), 5501, nullptr},
+      {"the older share link under the other scheme, no work asked for", https_share, "", 5501, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -463,7 +562,7 @@ TEST_F(AO3Dumps, AskedWorkByThePagesOwnLinks) {
       EXPECT_EQ(part.GetErr(), c.error);
     } else {
       ASSERT_TRUE(work) << part.GetErr();
-      EXPECT_EQ(work->fic_id, 6601u);
+      EXPECT_EQ(work->fic_id, c.id);
     }
   }
 }

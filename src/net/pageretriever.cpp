@@ -607,6 +607,7 @@ bool vxCurlPageRetriever::DownloadPage() {
   vxXLogMessage("vxCurlPageRetriever::DownloadPage", 1);
   for (int cycle = 0; cycle <= vxDown::major_retries; ++cycle) {
     vxXLogMessageI("vxCurlPageRetriever::DownloadPage", 2, cycle);
+    bool busycycle = false;  // the cycle's last answer was a busy site's
     for (int attempt = 0; attempt <= vxDown::minor_retries; ++attempt) {
       vxXLogMessageI("vxCurlPageRetriever::DownloadPage", 3, attempt);
       if (FetchPage()) return true;
@@ -616,13 +617,14 @@ bool vxCurlPageRetriever::DownloadPage() {
         return false;
       }
       if (!retryworthy) return false;
+      busycycle = busy_;
       SendRetry(attempt + 1);
       const int wait = busy_ ? vxDown::BusyWait(attempt, retryafter_ms_) : vxDown::SleepPause();
       ClearThings();
       if (attempt < vxDown::minor_retries) Wait(wait);
       if (StopAsked()) return false;
     }
-    if (params->noautopause) return false;
+    if (params->noautopause && !(busycycle && params->pauseonbusy)) return false;
     RequestPause();
     vxXLogMessage("vxCurlPageRetriever::DownloadPage", 6);
     Wait(vxDown::timings.cycle_pause_ms);

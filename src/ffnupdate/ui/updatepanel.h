@@ -166,6 +166,7 @@ class vxUpDMainpanel : public wxPanel {
   void OnPause(wxCommandEvent& event);
   void OnStopAfter(wxCommandEvent& event);
   void OnAutoPause(wxCommandEvent& event);
+  void OnRetry(wxCommandEvent& event);
   void OnPaused(wxCommandEvent& event);
   void OnResumed(wxCommandEvent& event);
   void OnThreadStart(vxThreadEvent& event);

@@ -135,7 +135,7 @@ class FicUpdateTabTest : public fictest::FicWindowTest {
     std::sort(lines.begin(), lines.end());
     return lines;
   }
-  std::string Status() const { return Utf8(tab->GetStatusLabel()->GetLabel()); }
+  std::string Status() const { return Utf8(tab->GetStatusLabel()->GetLabelText()); }
 
   wxWeakRef<vxFic_UpdateDisplay> tab;
 };

@@ -36,11 +36,25 @@ wxThread::ExitCode vxAuthThread::Entry() {
   bundle_->SetAuthors(std::make_unique<vxAuthorCollection>());
   SendCatLabels("Old Results Category", "Updating");
   SendLabels("Story", "Checking");
+  failedauthors_.clear();
+  authorshad_ = 0;
   for (unsigned n = 0; n < total; ++n) {
     if (!HandleList(n, total) || !PostCatHaltCheck()) return 0;
   }
+  if (authorshad_ == 0 && !failedauthors_.empty()) {
+    SendRunFailure();
+    return 0;
+  }
   SendEnd();
   return 0;
+}
+
+void vxAuthThread::SendRunFailure() {
+  fetchresult = lastfailure_.result;
+  trouble_ = lastfailure_.trouble;
+  errortext = lastfailure_.text;
+  SendDone(vxDown::vxra_FAILED);
+  SendCatEnd(vxDown::vxra_FAILED);
 }
 
 bool vxAuthThread::HandleList(unsigned n, unsigned total) {
@@ -84,7 +98,8 @@ bool vxAuthThread::HandleStory(unsigned n, unsigned i) {
 
   bool missing = false;
   if (!FetchAuthor(author_id, author, missing)) {
-    if (fetchresult == vxDown::vxfr_PARSE) {
+    // A site that refuses this page refuses the next one too.
+    if (fetchresult == vxDown::vxfr_PARSE || SiteRefused()) {
       SendDone(vxDown::vxra_FAILED);
       return false;
     }
@@ -126,17 +141,34 @@ bool vxAuthThread::FetchAuthor(unsigned long author_id, const wxString& author_n
   vxAuthorCollection* authors = bundle_->GetAuthors();
   missing = authors->MissingAuthor(author_id);
   if (missing || authors->GetAuthorStories(author_id)) return true;
+  if (const auto failed = failedauthors_.find(author_id); failed != failedauthors_.end()) {
+    fetchresult = failed->second.result;
+    trouble_ = failed->second.trouble;
+    errortext = failed->second.text;
+    return false;
+  }
   const vxAuthorInfo info(author_id, author_name);
   if (!GetUrl(info.GetUrl())) {
     // Only the site's vanished-author page says the author is gone.
-    if (fetchresult != vxDown::vxfr_MISSING) return false;
+    if (fetchresult != vxDown::vxfr_MISSING) {
+      // A stop ended the fetch: the page was not answered.
+      if (fetchresult != vxDown::vxfr_USERSTOP) {
+        lastfailure_ = Failure{fetchresult, trouble_, errortext};
+        failedauthors_[author_id] = lastfailure_;
+      }
+      return false;
+    }
     authors->AddMissing(author_id);
+    ++authorshad_;
     missing = true;
     return true;
   }
   const bool parsed = authors->AddAuthor(*pagetext, std::make_unique<vxAuthorInfo>(author_id, author_name));
   DropPage();
-  if (parsed) return true;
+  if (parsed) {
+    ++authorshad_;
+    return true;
+  }
   fetchresult = vxDown::vxfr_PARSE;
   errortext = authors->GetParseErr();
   return false;
@@ -175,6 +207,7 @@ wxThread::ExitCode vxFFNUpdateNewThread::Entry() {
   limit_ = std::make_unique<vxFicLimit>(bundle_->GetSearchDate(), 0);
   SendCatLabels("Category", "Searching");
   SendLabels("Page", "Fetching");
+  catsread_ = 0;
   int index = 0;
   while (search_->NextIndex()) {
     if (!HandleCategory(++index) || !PostCatHaltCheck()) return 0;
@@ -195,9 +228,14 @@ bool vxFFNUpdateNewThread::HandleCategory(int index) {
   pagecount = 1;
   SendTotalCount(1);
   const bool ok = LoopGet();
-  const bool on_first_page = !ok && pageindex == 1;
-  PostCatSend(ok, on_first_page);
-  return ok || (on_first_page && fetchresult != vxDown::vxfr_USERSTOP);
+  if (ok) ++catsread_;
+  // A category whose first page failed is skipped, unless the site refused
+  // the program (it refuses the next category too) or it is the last of a
+  // run none of whose categories could be read.
+  const bool last = index >= cattotal;
+  const bool skip = !ok && pageindex == 1 && !SiteRefused() && !(last && catsread_ == 0);
+  PostCatSend(ok, skip);
+  return ok || (skip && fetchresult != vxDown::vxfr_USERSTOP);
 }
 
 void vxFFNUpdateNewThread::PreFetch1() {

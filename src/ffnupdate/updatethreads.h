@@ -3,8 +3,14 @@
 // check of every saved story and the search for stories newer than the
 // saved run. Both report to the update panel; the author thread's events
 // carry the option flag true, the new-story thread's false.
+//
+// A site that refuses the program (an HTTP status, a browser check) ends
+// either thread failed, with the refusal as its failed item. So does a run
+// in which no page could be had at all: the author thread when no author
+// page came, the new-story thread when no category could be read.
 #include <wx/string.h>
 
+#include <map>
 #include <memory>
 
 #include "net/threads.h"
@@ -30,13 +36,27 @@ class vxAuthThread : public vxMultiThreadNoLoop {
   // False when the story's check failed or the run was stopped.
   bool HandleStory(unsigned n, unsigned i);
   // The author page is at hand (or the author vanished); false when the
-  // page could not be had for another reason, which leaves the story unchecked.
+  // page could not be had for another reason, which leaves the story
+  // unchecked. Each author's page is asked for once per run, whatever
+  // its answer: a failed one fails the author's later stories alike.
   bool FetchAuthor(unsigned long author_id, const wxString& author_name, bool& missing);
+  // No author page came in the whole run: the last failure fails the run.
+  void SendRunFailure();
+
+  // What an author's page that could not be had met.
+  struct Failure {
+    vxDown::FetchResult result;
+    vxDown::FetchTrouble trouble;
+    wxString text;
+  };
 
   vxFFN_UpdateBundle* bundle_ = nullptr;
   vxFFNResColl* saved_ = nullptr;
   vxFFNSearch* search_ = nullptr;
   unsigned storycount_ = 0;
+  std::map<unsigned long, Failure> failedauthors_;
+  Failure lastfailure_{vxDown::vxfr_SUCCESS, {}, {}};
+  unsigned long authorshad_ = 0;  // author pages had, vanished authors included
 };
 
 class vxFFNUpdateNewThread : public vxMultiDownloadThread {
@@ -60,4 +80,5 @@ class vxFFNUpdateNewThread : public vxMultiDownloadThread {
   vxFFN_UpdateBundle* bundle_ = nullptr;
   vxFFNSearch* search_ = nullptr;
   bool samecat_ = false;
+  int catsread_ = 0;  // categories whose pages were read
 };

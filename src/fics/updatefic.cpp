@@ -11,6 +11,7 @@
 #include "fics/ficblock.h"
 #include "fics/ficdownparams.h"
 #include "fics/ficextractarray.h"
+#include "net/threadevent.h"
 
 namespace {
 // The check phase reads one file at a time, with a breath between files.
@@ -47,14 +48,30 @@ wxThread::ExitCode vxUpdateFicThread::Entry() {
   }
   // A stopped scan ends the run; its halt has been posted.
   if (!CheckAllFiles()) return nullptr;
+  bool stopped = false;
   if (ficcount == 0)
     SendNoFiles();
   else
-    ProcessingFanfics();
+    stopped = !ProcessingFanfics();
   ficlist.reset();
   folders.clear();
-  SendEnd();
+  if (!stopped && RunFailed())
+    SendRunFailure();
+  else
+    SendEnd();
   return nullptr;
+}
+
+bool vxUpdateFicThread::RunFailed() const { return !refusals_.empty() || (checked_ == 0 && unchecked_ > 0); }
+
+void vxUpdateFicThread::SendRunFailure() {
+  // The item gauge leaves the last fic: its line is the run's reason.
+  SendReset();
+  fetchresult = runresult_;
+  trouble_ = runtrouble_;
+  errortext.clear();
+  SendDone(vxDown::vxra_FAILED);
+  SendCatEnd(vxDown::vxra_FAILED);
 }
 
 bool vxUpdateFicThread::GetFileList() {
@@ -145,8 +162,12 @@ void vxUpdateFicThread::CheckHtmlFile(size_t i) {
   SendDone(vxDown::vxra_DONE);
 }
 
-void vxUpdateFicThread::ProcessingFanfics() {
-  wxCHECK_RET(ficcount > 0, "no fic to update");
+bool vxUpdateFicThread::ProcessingFanfics() {
+  wxCHECK_MSG(ficcount > 0, true, "no fic to update");
+  refusals_.clear();
+  checked_ = unchecked_ = 0;
+  runresult_ = vxDown::vxfr_SUCCESS;
+  runtrouble_ = vxDown::FetchTrouble();
   for (size_t i = 0; i < ficcount; ++i) {
     current = i;
     const vxFicExtract& stored = *ficlist->Get(i);
@@ -154,10 +175,20 @@ void vxUpdateFicThread::ProcessingFanfics() {
       StartCategory(stored.fic_title, static_cast<int>(i + 1), static_cast<int>(ficcount));
       SendCatEnd(vxDown::vxra_SKIPPED);
     } else if (!HandleFanfic(i)) {
-      return;
+      return false;
     }
-    if (PauseHaltCheck()) return;
+    if (PauseHaltCheck()) return false;
   }
+  return true;
+}
+
+void vxUpdateFicThread::PassOverFanfic(size_t i, const Refusal& refusal) {
+  fetchresult = refusal.result;
+  trouble_ = refusal.trouble;
+  errortext.clear();
+  SendUpdateR(vxfu_NOTCHECKED);
+  ficlist->ClearSourceFiles(i);
+  SendCatEnd(vxDown::vxra_SKIPPED);
 }
 
 void vxUpdateFicThread::RefuseFanfic(size_t i) {
@@ -176,6 +207,11 @@ bool vxUpdateFicThread::HandleFanfic(size_t i) {
   StartCategory(stored.fic_title, static_cast<int>(i + 1), static_cast<int>(ficcount));
   if (ficlist->IsRefused(i)) {
     RefuseFanfic(i);
+    return true;
+  }
+  // A site that refused the program refuses its next fic too.
+  if (const auto refused = refusals_.find(stored.GetFicType()); refused != refusals_.end()) {
+    PassOverFanfic(i, refused->second);
     return true;
   }
   updated = false;
@@ -197,6 +233,13 @@ bool vxUpdateFicThread::HandleFanfic(size_t i) {
     SendReset();
     ok = WriteOrReport();
     code = ok ? vxfu_UPDATED : vxfu_FAILED;
+  }
+  if (!ok && SiteRefused()) {
+    if (refusals_.empty()) {
+      runresult_ = fetchresult;
+      runtrouble_ = trouble_;
+    }
+    refusals_.emplace(stored.GetFicType(), Refusal{fetchresult, trouble_});
   }
   SendUpdateR(code);
   ficlist->ClearSourceFiles(i);
@@ -245,10 +288,33 @@ void vxUpdateFicThread::PostCommand(wxEventType type, int value, const wxString&
 }
 
 void vxUpdateFicThread::SendUpdateR(vx_FICUPDATECODE code) {
-  wxCHECK_RET(code <= vxfu_FAILED, "no such result code");
+  wxCHECK_RET(code <= vxfu_NOTCHECKED, "no such result code");
   const vxFicExtract* stored = ficlist ? ficlist->Get(current) : nullptr;
   wxCHECK_RET(stored, "no fic to report");
-  PostCommand(vx_FICDOWNUP_UPDATE, code, stored->fic_title + " ( by " + stored->author_name + " )");
+  vxDown::FetchTrouble why;
+  if (vxFicChecked(code)) {
+    ++checked_;
+  } else {
+    ++unchecked_;
+    why = trouble_;
+    if (fetchresult == vxDown::vxfr_USERSTOP) {
+      why = vxDown::FetchTrouble();  // what an earlier attempt met is not why it ended
+      why.cause = "The run was stopped";
+    } else if (!why.Known()) {
+      why.cause = errortext;
+    }
+    if (why.cause.empty()) why.cause = vxDown::FetchResult2String(fetchresult);
+    // The run's reason: the first refusal stands, else the latest failure.
+    if (refusals_.empty()) {
+      runresult_ = fetchresult;
+      runtrouble_ = why;
+    }
+  }
+  if (!target) return;
+  vxPayloadEvent<vxDown::FetchTrouble> event(vx_FICDOWNUP_UPDATE, targetid, why);
+  event.SetInt(code);
+  event.SetString(stored->fic_title + " ( by " + stored->author_name + " )");
+  wxQueueEvent(target, event.Clone());
 }
 
 void vxUpdateFicThread::SendNoFiles() { PostCommand(vx_FICDOWNUP_NOFILES, 0, wxString()); }

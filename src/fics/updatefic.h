@@ -3,12 +3,21 @@
 // reads the fic record each file's information block holds, and for each
 // fic fetches its first page, compares it with the stored record and, when
 // the fic changed, downloads it again and rewrites its files in place.
-// Each checked fic is reported with vx_FICDOWNUP_UPDATE (integer: the
-// result code below; string: "<title> ( by <author> )"); a tree without a
-// readable fic gives vx_FICDOWNUP_NOFILES.
+// Each handled fic is reported with vx_FICDOWNUP_UPDATE, a
+// vxPayloadEvent<vxDown::FetchTrouble> (integer: the result code below;
+// string: "<title> ( by <author> )"; payload: why a fic that was not
+// checked was not, no cause otherwise); a tree without a readable fic gives
+// vx_FICDOWNUP_NOFILES.
+//
+// A site that refuses the program (an HTTP status, a browser check) is
+// asked once: its later fics are reported not checked, with its reason,
+// and other sites' fics go on. A run in which a site refused, or in which
+// no fic could be checked, ends failed with that reason instead of its end
+// event.
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -23,7 +32,12 @@ enum vx_FICUPDATECODE {
   vxfu_MISSING = 2,
   vxfu_PARSEERROR = 3,  // the page, or the stored block's file name, was refused
   vxfu_FAILED = 4,      // fetch failure, user stop or failed write
+  vxfu_NOTCHECKED = 5,  // not asked: its site refused the program earlier in the run
 };
+
+// A fic of this code was looked at on its site: its stored record was
+// compared, or the site said it is gone.
+inline bool vxFicChecked(int code) { return code == vxfu_NOTUPDATED || code == vxfu_UPDATED || code == vxfu_MISSING; }
 
 class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
  public:
@@ -49,6 +63,8 @@ class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
   // a later date, newly complete, or another part count.
   bool UpdateCheck(size_t index) const;
 
+  // The current fic's code; a fic that was not checked carries why (what
+  // its fetch met, else the thread's text).
   void SendUpdateR(vx_FICUPDATECODE code);
   void SendNoFiles();
 
@@ -58,11 +74,23 @@ class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
   // False when the user stopped the scan.
   bool CheckAllFiles();
   void CheckHtmlFile(size_t i);
-  void ProcessingFanfics();
+  // False when the user stopped the update phase.
+  bool ProcessingFanfics();
   // False ends the update phase (the user stopped).
   bool HandleFanfic(size_t i);
   // A fic whose stored file-name base is refused: code 3, nothing fetched.
   void RefuseFanfic(size_t i);
+  // A fic of a site that refused the program: code 5 with the site's
+  // reason, nothing fetched.
+  struct Refusal {
+    vxDown::FetchResult result;
+    vxDown::FetchTrouble trouble;
+  };
+  void PassOverFanfic(size_t i, const Refusal& refusal);
+  // The run did not do its work (a site refused it, or no fic could be
+  // checked): its reason is the item that fails it.
+  bool RunFailed() const;
+  void SendRunFailure();
   void PostCommand(wxEventType type, int value, const wxString& text);
 
   wxArrayString filelist;
@@ -72,4 +100,10 @@ class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
   std::vector<wxString> folders;  // each fic's first file's folder, with a separator
   std::unique_ptr<vxFicExtractArray> ficlist;
   bool updated = false;
+  // The first refusal of each site, by fic type.
+  std::map<int, Refusal> refusals_;
+  unsigned long checked_ = 0;    // fics looked at on their site
+  unsigned long unchecked_ = 0;  // fics that could not be
+  vxDown::FetchResult runresult_ = vxDown::vxfr_SUCCESS;
+  vxDown::FetchTrouble runtrouble_;  // the first refusal, else the last fic's failure
 };

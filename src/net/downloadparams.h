@@ -22,6 +22,7 @@ class vxDownloadParams : public wxObject {
   bool skiponfail = false;          // skip a page that cannot be fetched or parsed
   bool skipmissing = false;         // skip a missing page
   bool noautopause = false;         // give up after the first cycle of attempts
+  bool pauseonbusy = false;         // with noautopause: a busy site still pauses the run
   vxPageCheck scriptcheck;          // page only works with JavaScript: the site
                                     // serves browsers only, not asked again
   vxPageCheck missingcheck;         // page says it is missing: not retried

@@ -634,6 +634,7 @@ bool vxCurlPageRetriever::DownloadPage() {
     // stands for it.
     trouble_ = vxDown::FetchTrouble();
     trouble_.url = url;
+    bool busycycle = false;  // the cycle's last answer was a busy site's
     for (int attempt = 0; attempt <= vxDown::minor_retries; ++attempt) {
       vxXLogMessageI("vxCurlPageRetriever::DownloadPage", 3, attempt);
       if (FetchPage()) return true;
@@ -643,13 +644,14 @@ bool vxCurlPageRetriever::DownloadPage() {
         return false;
       }
       if (!retryworthy) return false;
+      busycycle = busy_;
       SendRetry(attempt + 1);
       const int wait = busy_ ? vxDown::BusyWait(attempt, retryafter_ms_) : vxDown::SleepPause();
       ClearThings();
       if (attempt < vxDown::minor_retries && Wait(wait)) return false;
       if (StopAsked()) return false;
     }
-    if (params->noautopause) return false;
+    if (params->noautopause && !(busycycle && params->pauseonbusy)) return false;
     // The panel pauses the run on this request, and the run waits paused
     // until the user resumes or stops it. The wait only gives the panel
     // time to take the request: it ends when the pause comes.

@@ -206,14 +206,14 @@ void vxThreadWithDownload::SendDone(vxDown::ResultAction action) {
   Post(event);
 }
 
+bool vxThreadWithDownload::SiteRefused() const {
+  return fetchresult == vxDown::vxfr_REFUSED || fetchresult == vxDown::vxfr_BROWSERONLY;
+}
+
 // ---- vxDownloadThread ----
 
 wxString vxDownloadThread::PageReason() const {
   return vxDown::SiteName(params ? params->sitename : wxString(), currenturl) + " sent a page that Vorlix cannot read";
-}
-
-bool vxDownloadThread::SiteRefused() const {
-  return fetchresult == vxDown::vxfr_REFUSED || fetchresult == vxDown::vxfr_BROWSERONLY;
 }
 
 bool vxDownloadThread::LoopGet() {

@@ -99,6 +99,8 @@ class vxThreadWithDownload : public vxCoreThread {
   bool GetUrl(const wxString& url);
   void SendDatacount();
   vxDown::FetchResult LastResult() const { return fetchresult; }
+  // The site refused the last page (an HTTP status or a browser check).
+  bool SiteRefused() const;
 
  protected:
   void DropPage();
@@ -131,8 +133,6 @@ class vxDownloadThread : public vxThreadWithDownload {
   // Why a fetched page could not be read, in a user's words; the parser's
   // own text goes along as the detail.
   virtual wxString PageReason() const;
-  // The site refused the last page (an HTTP status or a browser check).
-  bool SiteRefused() const;
 
  protected:
   wxString currenturl;

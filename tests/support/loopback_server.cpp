@@ -72,6 +72,13 @@ LoopbackResponse LoopbackResponse::Status(int status, const std::string& body) {
   return r;
 }
 
+LoopbackResponse LoopbackResponse::BrowserCheck() {
+  LoopbackResponse r = Status(
+      403, "<!DOCTYPE html><html><head><title>Just a moment...</title></head><body><p>Checking</p></body></html>");
+  r.headers.push_back({"cf-mitigated", "challenge"});
+  return r;
+}
+
 LoopbackResponse LoopbackResponse::Redirect(const std::string& location, int status) {
   LoopbackResponse r = Status(status);
   r.headers.push_back({"Location", location});

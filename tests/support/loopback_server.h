@@ -36,6 +36,8 @@ struct LoopbackResponse {
   // For a test that must see a run while it is still going, however slow
   // the machine: the answer waits for LoopbackServer::Release().
   static LoopbackResponse Held(const std::string& body);
+  // Cloudflare's browser check, by its header and its title.
+  static LoopbackResponse BrowserCheck();
 };
 
 // One request as the server received it.

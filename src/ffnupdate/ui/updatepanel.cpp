@@ -17,6 +17,7 @@
 #include "net/rungate.h"
 #include "net/threadevent.h"
 #include "net/threads.h"
+#include "sites/ffn/ffnhost.h"
 #include "sites/ffn/ffnsearch.h"
 
 namespace {
@@ -196,6 +197,7 @@ vxUpDMainpanel::vxUpDMainpanel(wxWindow* parent, std::shared_ptr<vxFFN_UpdateBun
   Bind(wxEVT_BUTTON, &vxUpDMainpanel::OnPause, this, vxID_PP_PAUSE);
   Bind(wxEVT_BUTTON, &vxUpDMainpanel::OnStopAfter, this, vxID_PP_STOPAFTER);
   Bind(vx_DOWNL_RPAUSE_EVENT, &vxUpDMainpanel::OnAutoPause, this);
+  Bind(vx_DOWNL_RETRY_EVENT, &vxUpDMainpanel::OnRetry, this);
   Bind(vx_DOWNL_PAUSE_EVENT, &vxUpDMainpanel::OnPaused, this);
   Bind(vx_DOWNL_RESUME_EVENT, &vxUpDMainpanel::OnResumed, this);
   Bind(vx_DOWNL_START_EVENT, &vxUpDMainpanel::OnThreadStart, this);
@@ -394,6 +396,17 @@ void vxUpDMainpanel::OnAutoPause(wxCommandEvent&) {
   if (running && total_status == vxp_WORKING) PauseActive(true);
 }
 
+// A page asked again: its thread's line leads with why, until the page
+// ends. Retry notices carry no thread flag; only the author thread asks
+// for author pages.
+void vxUpDMainpanel::OnRetry(wxCommandEvent& event) {
+  const vxDown::FetchTrouble* trouble = vxPayloadOf<vxDown::FetchTrouble>(event);
+  if (!running || !trouble || !trouble->Known()) return;
+  const bool author = trouble->url.StartsWith(ffnsite::FFNBase() + "/u/");
+  const wxString reason = trouble->tries == 1 ? trouble->cause + " after 1 try" : trouble->Reason();
+  GetBars(author)->ItemGauge()->ShowReason(reason, trouble->url);
+}
+
 void vxUpDMainpanel::OnPaused(wxCommandEvent& event) {
   if (total_status != vxp_PAUSING) return;
   const bool author = event.GetInt() != 0;
@@ -403,6 +416,7 @@ void vxUpDMainpanel::OnPaused(wxCommandEvent& event) {
   pausebutton->SetLabel("Resume");
   SetStatus(vxp_PAUSED);
   if (autopause) statustext->SetLabelText("AUTO PAUSED");
+  for (vxDualProgressBars* bars : {authbars, newbars}) bars->ItemGauge()->Hold("Paused at");
   pausebutton->Enable();
   autopause = false;
 }
@@ -411,6 +425,7 @@ void vxUpDMainpanel::OnResumed(wxCommandEvent& event) {
   if (!running || total_status == vxp_STOPPING) return;
   const bool author = event.GetInt() != 0;
   StatusOf(author) = vxp_WORKING;
+  GetBars(author)->ItemGauge()->Release();
   const vx_PPS other = StatusOf(!author);
   if (vxProgressPanelBase::IsStatusActive(other, false) && other != vxp_WORKING) return;
   pausebutton->Enable();
@@ -471,7 +486,15 @@ void vxUpDMainpanel::OnItemEnd(vxThreadEvent& event) {
     case vxDown::vxra_SKIPPED:
       BarsOf(event)->PageDone("Skipped");
       break;
-    default:
+    case vxDown::vxra_FAILED: {
+      // The line leads with why; what the thread calls it goes to the tooltip.
+      vxDown::FetchTrouble why = event.GetTrouble();
+      if (!why.Known()) why.cause = event.GetString1();
+      BarsOf(event)->ItemGauge()->FailItem(why.Reason(), why.url, event.GetString2());
+      break;
+    }
+    case vxDown::vxra_HALTED:
+      BarsOf(event)->ItemGauge()->Hold("Stopped at");
       break;
   }
 }
@@ -486,9 +509,11 @@ void vxUpDMainpanel::OnCatEnd(vxThreadEvent& event) {
       return;
     case vxDown::vxra_HALTED:
       StatusOf(event.GetOption()) = vxp_HALTED;
+      BarsOf(event)->CategoryGauge()->Hold("Stopped at");
       break;
     case vxDown::vxra_FAILED:
       StatusOf(event.GetOption()) = vxp_FAILED;
+      BarsOf(event)->CategoryGauge()->Hold("Failed at");
       break;
   }
   if (!EndActions() && vxProgressPanelBase::IsStatusActive(StatusOf(!event.GetOption()), false))

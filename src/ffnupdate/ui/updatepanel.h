@@ -5,7 +5,8 @@
 // dialog; phase 2 runs the author check and the new-story search at once,
 // each on its own pair of gauges, with one status per thread and one for
 // the whole run. A progress event's option flag names its thread: true the
-// author thread, false the new-story thread.
+// author thread, false the new-story thread. A thread's item line leads
+// with why its page is asked again, paused or failed.
 //
 // Lifetimes: the threads of every phase borrow the bundle until their exit
 // notices. The panel starts phase 3 and reports a run's end only once no
@@ -166,6 +167,7 @@ class vxUpDMainpanel : public wxPanel {
   void OnPause(wxCommandEvent& event);
   void OnStopAfter(wxCommandEvent& event);
   void OnAutoPause(wxCommandEvent& event);
+  void OnRetry(wxCommandEvent& event);
   void OnPaused(wxCommandEvent& event);
   void OnResumed(wxCommandEvent& event);
   void OnThreadStart(vxThreadEvent& event);

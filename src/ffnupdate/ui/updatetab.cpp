@@ -225,6 +225,13 @@ void vxUpdateTopLevel::Notify(wxCommandEvent& event) {
 void vxUpdateTopLevel::OnAllDone(wxCommandEvent& event) {
   // Read before the integer becomes the tab's id.
   const bool ended_well = event.GetInt() != 0;
+  // The counts of a thread that did not finish are only what it found.
+  const vxUpDMainpanel* panel = display->GetControlPanel();
+  const auto unfinished = [panel](bool author) {
+    const vx_PPS status = panel->GetThreadStatus(author);
+    return status != vxp_NOTSTARTED && status != vxp_DONE;
+  };
+  display->GetResultNotebook()->SetUpdateUnfinished(unfinished(false), unfinished(true));
   if (ended_well) {
     wxCommandEvent done(vx_UPDATE_ALLDONE_EVENT, GetId());
     done.SetInt(GetId());
@@ -237,6 +244,7 @@ void vxUpdateTopLevel::OnAllDone(wxCommandEvent& event) {
 }
 
 void vxUpdateTopLevel::OnStarted(wxCommandEvent&) {
+  display->GetResultNotebook()->SetUpdateUnfinished(false, false);
   wxCommandEvent started(vx_MSG_SRCHNDONE_EVENT, GetId());
   started.SetInt(GetId());
   Notify(started);

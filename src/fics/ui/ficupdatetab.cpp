@@ -7,6 +7,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 #include "core/msgbox.h"
 #include "core/skeleton.h"
 #include "core/ui/widgets.h"
@@ -27,7 +29,16 @@ struct vxFic_UpdateDisplay::Run {
 namespace {
 // The result line's ending by result code; code 0 shows no line.
 const char* const code_endings[] = {" has not been updated.", " has been updated!", " is missing!",
-                                    " has failed due to a parse error!", " has failed!"};
+                                    " has failed due to a parse error!", " has failed!", " was not checked!"};
+
+wxString Fics(unsigned long n) { return n == 1 ? "Fic" : "Fics"; }
+
+// A reason ended like a sentence.
+wxString Sentence(wxString text) {
+  text.Trim();
+  if (!text.empty() && !wxString(".!?").Contains(text.Last())) text += ".";
+  return text;
+}
 }  // namespace
 
 vxFic_UpdateDisplay::vxFic_UpdateDisplay(wxWindow* parent, wxWindowID id, const wxString& name)
@@ -39,7 +50,10 @@ vxFic_UpdateDisplay::vxFic_UpdateDisplay(wxWindow* parent, wxWindowID id, const 
   checkcompleted = new wxCheckBox(this, wxID_ANY, "Check Completed Stories");
   progress = new vxFic_UpdatePanel(this, 0, "FFNFic_UpdatePanel");
   auto* infobox = new wxStaticBoxSizer(wxVERTICAL, this, "Result Information");
-  statuslabel = new wxStaticText(infobox->GetStaticBox(), wxID_ANY, "Nothing Done Yet");
+  // A run's reasons can be long: the line is cut at the box's width, and
+  // its tooltip holds it whole.
+  statuslabel = new wxStaticText(infobox->GetStaticBox(), wxID_ANY, "Nothing Done Yet", wxDefaultPosition,
+                                 wxDefaultSize, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
   results = new wxTextCtrl(infobox->GetStaticBox(), wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
                            wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
   infobox->Add(statuslabel, 0, wxEXPAND | wxALL, 3);
@@ -96,7 +110,10 @@ void vxFic_UpdateDisplay::StartLaunched(wxCommandEvent&) {
   run->params->target = progress->RunTarget();
   run->params->targetid = progress->GetId();
   run->params->pauser = progress->GetPauser();
+  // A fic that cannot be had fails on its own, but a busy site pauses the
+  // run as a search's does: Resume asks for the same fic again.
   run->params->noautopause = true;
+  run->params->pauseonbusy = true;
   // The skeleton and the widgets' values are copied now: the run does not
   // follow later edits.
   run->ficparams = std::make_unique<vxFicDownParams>("dummy", sizeguide->GetValue(), *skeleton);
@@ -125,7 +142,9 @@ void vxFic_UpdateDisplay::Reset() {
   if (progress->GetStatus() != vxp_STARTING) progress->Reset();
   checkedcount = 0;
   updatedcount = 0;
-  statuslabel->SetLabel("Nothing Done Yet");
+  uncheckedcount = 0;
+  uncheckedwhy_.clear();
+  SetStatusLine("Nothing Done Yet");
   results->Clear();
   runmade = false;
 }
@@ -141,28 +160,73 @@ bool vxFic_UpdateDisplay::StopUpdate() {
 }
 
 void vxFic_UpdateDisplay::HandleNoFilesEvent(wxCommandEvent&) {
-  statuslabel->SetLabel("No properly formatted fanfics found.");
+  SetStatusLine("No properly formatted fanfics found.");
 }
 
 void vxFic_UpdateDisplay::HandleUpdateAnswerEvent(wxCommandEvent& event) {
   const int code = event.GetInt();
-  wxCHECK_RET(code >= 0 && code <= 4, "no such result code");
-  ++checkedcount;
-  if (code == 0) return;
-  if (code == 1) ++updatedcount;
-  results->AppendText("The Fic " + event.GetString() + code_endings[code] + "\n");
+  wxCHECK_RET(code >= vxfu_NOTUPDATED && code <= vxfu_NOTCHECKED, "no such result code");
+  wxString line = "The Fic " + event.GetString() + code_endings[code];
+  if (vxFicChecked(code)) {
+    ++checkedcount;
+    if (code == vxfu_UPDATED) ++updatedcount;
+  } else {
+    ++uncheckedcount;
+    const vxDown::FetchTrouble* why = vxPayloadOf<vxDown::FetchTrouble>(event);
+    if (why && why->Known()) {
+      line += " " + Sentence(why->Reason());
+      // Fics that failed for one cause count together, whatever their tries.
+      auto same = std::find_if(uncheckedwhy_.begin(), uncheckedwhy_.end(),
+                               [why](const auto& known) { return known.first == why->cause; });
+      if (same == uncheckedwhy_.end())
+        uncheckedwhy_.emplace_back(why->cause, 1);
+      else
+        ++same->second;
+    }
+  }
+  if (code != vxfu_NOTUPDATED) results->AppendText(line + "\n");
+}
+
+void vxFic_UpdateDisplay::ShowSummary() {
+  if (checkedcount == 0 && uncheckedcount == 0) return;
+  wxString status;
+  if (uncheckedcount == 0) {
+    status = wxString::Format("Check Done. %lu %s checked. ", checkedcount, Fics(checkedcount));
+  } else {
+    const unsigned long total = checkedcount + uncheckedcount;
+    status = wxString::Format("%lu of %lu %s could not be checked", uncheckedcount, total, Fics(total));
+    for (size_t n = 0; n < uncheckedwhy_.size(); ++n) {
+      status += n == 0 ? ": " : "; ";
+      status += uncheckedwhy_[n].first;
+      if (uncheckedwhy_.size() > 1) status += wxString::Format(" (%lu)", uncheckedwhy_[n].second);
+    }
+    status = Sentence(status);
+    // Fics that were not checked were not updated either: only checked
+    // ones are counted as such.
+    if (checkedcount == 0) {
+      SetStatusLine(status);
+      return;
+    }
+    status += wxString::Format(" %lu %s checked. ", checkedcount, Fics(checkedcount));
+  }
+  status << (updatedcount == 0 ? wxString("None") : wxString::Format("%lu", updatedcount)) << " updated.";
+  SetStatusLine(status);
+}
+
+void vxFic_UpdateDisplay::SetStatusLine(const wxString& text) {
+  statuslabel->SetLabelText(text);
+  statuslabel->SetToolTip(text);
 }
 
 void vxFic_UpdateDisplay::HandleFinished(wxCommandEvent&) {
-  if (checkedcount != 0) {
-    wxString status = wxString::Format("Check Done. %lu Fic%s checked. ", checkedcount, checkedcount > 1 ? "s" : "");
-    status << (updatedcount == 0 ? wxString("None") : wxString::Format("%lu", updatedcount)) << " updated.";
-    statuslabel->SetLabel(status);
-  }
+  ShowSummary();
   ReportEnd();
 }
 
-void vxFic_UpdateDisplay::HandleHalted(wxCommandEvent&) { ReportEnd(); }
+void vxFic_UpdateDisplay::HandleHalted(wxCommandEvent&) {
+  ShowSummary();
+  ReportEnd();
+}
 
 void vxFic_UpdateDisplay::ReportEnd() {
   if (run_) {

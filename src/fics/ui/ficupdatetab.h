@@ -8,6 +8,8 @@
 #include <wx/panel.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "net/ui/progresspanels.h"
 
@@ -55,6 +57,11 @@ class vxFic_UpdateDisplay : public wxPanel {
   void HandleFinished(wxCommandEvent& event);
   void HandleHalted(wxCommandEvent& event);
   void OnRunExited(vxThreadEvent& event);
+  // The status line of an ended run: what was checked and updated, and
+  // how many fics could not be checked and why.
+  void ShowSummary();
+  // The status line, whole in its tooltip.
+  void SetStatusLine(const wxString& text);
   // Tells the frame that the run is over, once its thread has exited.
   void ReportEnd();
   bool Launch(std::unique_ptr<Run> run);
@@ -67,6 +74,9 @@ class vxFic_UpdateDisplay : public wxPanel {
   wxTextCtrl* results;
   unsigned long checkedcount = 0;
   unsigned long updatedcount = 0;
+  unsigned long uncheckedcount = 0;
+  // Why fics could not be checked, with how many each, in the order met.
+  std::vector<std::pair<wxString, unsigned long>> uncheckedwhy_;
   bool runmade = false;
   // What the running thread was lent; freed with its exit notice.
   std::unique_ptr<Run> run_;

@@ -79,6 +79,7 @@ class FicUpdate : public vxtest::TempDirTest {
     params.pauser = &pauser;
     params.target = &progress;
     params.noautopause = true;
+    params.pauseonbusy = true;
   }
 
   std::string Folder(const std::string& name) { return vxtest::MakeDir(name); }
@@ -140,13 +141,23 @@ class FicUpdate : public vxtest::TempDirTest {
     }
     return out;
   }
-  // The text of the last failed page-end event.
+  // The reason each fic report carries, in order ("" for none).
+  std::vector<wxString> Reasons() const {
+    std::vector<wxString> out;
+    for (const auto& e : progress.Events()) {
+      if (e->GetEventType() != vx_FICDOWNUP_UPDATE) continue;
+      const vxDown::FetchTrouble* why = vxPayloadOf<vxDown::FetchTrouble>(*e);
+      out.push_back(why ? why->cause : wxString("(no payload)"));
+    }
+    return out;
+  }
+  // The text and the reason of the last failed page-end event.
   wxString LastFailure() const {
     wxString text;
     for (const auto& e : progress.Events()) {
       const auto* t = dynamic_cast<const vxThreadEvent*>(e.get());
       if (t && e->GetEventType() == vx_DOWNL_PEND_EVENT && t->GetResultAction() == vxDown::vxra_FAILED)
-        text = t->GetString1() + " :" + t->GetString2();
+        text = t->GetString1() + " :" + t->GetString2() + " | " + t->GetTrouble().cause;
     }
     return text;
   }
@@ -230,6 +241,10 @@ TEST_F(FicUpdate, SiteFailuresGiveTheirCodesAndWriteNothing) {
        3, 1},
       {"server error", vxtest::LoopbackResponse::Status(500, "oops"), 4, 1},  // not asked again
   };
+  // A missing fic was checked; a run whose only fic could not be checked
+  // has failed, with that fic's reason.
+  const V checked_end = {"failed", "catend skipped", "end", "exit"};
+  const V failed_end = {"failed", "catend skipped", "failed", "catend failed", "exit"};
   unsigned id = 2200;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -243,10 +258,88 @@ TEST_F(FicUpdate, SiteFailuresGiveTheirCodesAndWriteNothing) {
     EXPECT_EQ(Servers().ffn.Requests().size(), c.requests);
     EXPECT_EQ(vxtest::ReadFileBytes(written[0]), before);
     EXPECT_EQ(vxtest::DescribeTree(tree).size(), 1u);
-    // The fic's category is skipped; the run ends well.
+    // The fic's category is skipped; the run ends well only when the fic was checked.
     const V words = Words();
-    EXPECT_EQ(V(words.end() - 4, words.end()), (V{"failed", "catend skipped", "end", "exit"}));
+    const V& end = c.code == 2 ? checked_end : failed_end;
+    ASSERT_GE(words.size(), end.size());
+    EXPECT_EQ(V(words.end() - static_cast<long>(end.size()), words.end()), end);
+    EXPECT_EQ(Reasons().at(0).empty(), c.code == 2) << Reasons().at(0);
   }
+}
+
+namespace {
+std::vector<int> Codes(const V& reports) {
+  std::vector<int> out;
+  for (const std::string& r : reports) out.push_back(std::stoi(r));
+  return out;
+}
+}  // namespace
+
+// A site that refuses the program is asked once: its later fics are not
+// checked and carry its reason, another site's fic is checked, and the run
+// ends failed with the refusal.
+TEST_F(FicUpdate, ARefusingSiteIsAskedOnceAndItsOtherFicsAreNotChecked) {
+  struct Case {
+    const char* name;
+    vxtest::LoopbackResponse answer;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"browser check", vxtest::LoopbackResponse::BrowserCheck(), "only serves web browsers"},
+      {"forbidden", vxtest::LoopbackResponse::Status(403, "<html>Forbidden</html>"), "HTTP 403 Forbidden"},
+  };
+  unsigned id = 4000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    id += 10;
+    // Listed depth first: the two FFN fics, then the FIM fic.
+    const std::string tree = Folder("tree" + std::to_string(id));
+    WriteFFN(id + 1, 1, tree + "/a/b");
+    WriteFFN(id + 2, 1, tree + "/a");
+    WriteFic(vxft_FIM, {Bytes(FIMIndex()), Bytes(FIMChapter(1, 2)), Bytes(FIMChapter(2, 2))}, tree, "lanterns");
+    Servers().ffn.Script(FFNPath(id + 1, 1), c.answer);
+    Servers().ffn.Script(FFNPath(id + 2, 1), c.answer);
+    Servers().fim.ServeBody("/story/1042/", Bytes(FIMIndex()));
+    Update(tree, 500, true);
+    EXPECT_EQ(Codes(Reports()), (std::vector<int>{vxfu_FAILED, vxfu_NOTCHECKED, vxfu_NOTUPDATED}));
+    EXPECT_EQ(Lines(Servers().ffn), (V{"GET " + FFNPath(id + 1, 1)}));
+    EXPECT_EQ(Servers().fim.Requests().size(), 1u);
+    const std::vector<wxString> reasons = Reasons();
+    ASSERT_EQ(reasons.size(), 3u);
+    EXPECT_TRUE(reasons[0].Contains(c.reason)) << reasons[0];
+    EXPECT_TRUE(reasons[0].StartsWith("FanFiction")) << reasons[0];
+    EXPECT_EQ(reasons[1], reasons[0]);
+    EXPECT_TRUE(reasons[2].empty());
+    const V words = Words();
+    EXPECT_EQ(std::count(words.begin(), words.end(), "end"), 0);
+    EXPECT_EQ(V(words.end() - 3, words.end()), (V{"failed", "catend failed", "exit"}));
+    EXPECT_TRUE(LastFailure().Contains(c.reason)) << LastFailure();
+  }
+}
+
+// A busy site is asked again; after a cycle of tries the run asks to pause,
+// and once resumed goes on with the same fic.
+TEST_F(FicUpdate, ABusySitePausesTheRunWhichResumesWithTheSameFic) {
+  const std::string tree = Folder("tree");
+  WriteFFN(4101, 1, tree);
+  ServeFFN(4101, 1);
+  // Room for the pause to land before the next cycle.
+  vxDown::timings.cycle_pause_ms = 2000;
+  for (int i = 0; i <= vxDown::minor_retries; ++i)
+    Servers().ffn.Queue(FFNPath(4101, 1), vxtest::LoopbackResponse::Status(429, "slow down"));
+  for (const auto& type : {vx_DOWNL_RPAUSE_EVENT, vx_DOWNL_PAUSE_EVENT}) progress.Record(type);
+  Launch(tree);
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_RPAUSE_EVENT, 1, 30000));
+  ASSERT_TRUE(pauser.Pause());
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1, 30000));
+  EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(4101, 1)), 5u);
+  EXPECT_TRUE(Reports().empty()) << "the fic waits, not failed";
+  ASSERT_TRUE(pauser.Resume());
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 30000));
+  EXPECT_EQ(Reports(), (V{"0 " + kNight}));
+  EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(4101, 1)), 6u);
+  const V words = Words();
+  EXPECT_EQ(V(words.end() - 2, words.end()), (V{"end", "exit"}));
 }
 
 TEST_F(FicUpdate, SplitFicCountsOnceAndOnlyLowerCaseExtensionsAreRead) {

@@ -46,7 +46,6 @@
 
 namespace vxtest {
 namespace {
-
 using Ids = std::vector<unsigned long>;
 const std::string kListing = "/anime/Naruto/?&srt=2&r=10&g1=0&len=0&lan=0&s=0&p=1";
 
@@ -149,6 +148,14 @@ class UpdateRunTest : public UpdateTabTest {
     dialog->Destroy();
     PumpEvents();
     return label;
+  }
+  // Opens the saved file, starts its update and waits for the update's
+  // end; null when it did not get there.
+  vxUpdateTopLevel* UpdateToTheEnd() {
+    vxUpdateTopLevel* tab = OpenSaved(saved);
+    if (!tab || !WaitFor([&] { return Ready(tab); })) return nullptr;
+    Start(tab);
+    return WaitFor([&] { return !Panel(tab)->WorkLive(); }, 30000) ? tab : nullptr;
   }
   static bool HasLabel(wxWindow* pages, const wxString& text) {
     return wxWindow::FindWindowByLabel(text, pages) != nullptr;
@@ -305,6 +312,168 @@ TEST_F(UpdateRunTest, AfterAMergeInAnotherCatalogueOrderRowCommandsActOnTheStory
   for (unsigned long id : {3001ul, 900ul, 1003ul}) {
     Command(pages, id, vxID_PM_DOWNLOAD);
     EXPECT_EQ(DialogIdLabel(), wxString::Format("Fic ID : %lu", id)) << id;
+  }
+}
+
+namespace {
+const char* const kAuthorPages[] = {"/u/501/Writer_One", "/u/502/Autor", "/u/503/Trek_Fan", "/u/504/Science_Writer",
+                                    "/u/506/Ninja_Writer"};
+
+size_t AuthorRequests(const LoopbackServer& server) {
+  size_t n = 0;
+  for (const std::string& line : server.RequestLines()) n += line.find(" /u/") != std::string::npos ? 1 : 0;
+  return n;
+}
+
+// The line of a thread's item gauge that failed, for each thread that failed.
+std::vector<wxString> FailedLines(vxUpDMainpanel* panel) {
+  std::vector<wxString> lines;
+  for (bool author : {true, false})
+    if (panel->GetThreadStatus(author) == vxp_FAILED) lines.push_back(panel->GetBars(author)->ItemGauge()->GetLine());
+  return lines;
+}
+}  // namespace
+
+// A site that refuses the program ends the update failed in the thread that
+// meets it, with the refusal leading that thread's line: no merge, no "ALL
+// DONE", no counts that claim nothing changed, and at most one author page
+// asked.
+TEST_F(UpdateRunTest, ARefusingSiteEndsTheUpdateFailedWithItsReason) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("UpdateRunTest.ARefusingSiteEndsTheUpdateFailedWithItsReason", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  struct Case {
+    const char* name;
+    LoopbackResponse answer;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"browser check", LoopbackResponse::BrowserCheck(), "FanFiction.Net only serves web browsers now"},
+      {"forbidden", LoopbackResponse::Status(403, "<html>Forbidden</html>"),
+       "FanFiction.Net refused the page: HTTP 403 Forbidden"},
+  };
+  MakeFrame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* path : kAuthorPages) site->Script(path, c.answer);
+    site->Script(kListing, c.answer);
+    site->ClearRequests();
+    wxWeakRef<vxUpdateTopLevel> tab = UpdateToTheEnd();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(Panel(tab)->GetStatusText(), "FAILED");
+    EXPECT_EQ(Panel(tab)->GetPhase(), 2u) << "no merge";
+    // The thread that meets the refusal first stops the other.
+    EXPECT_LE(AuthorRequests(*site), 1u);
+    EXPECT_LE(site->RequestCount("/anime/Naruto/"), 1u);
+    EXPECT_GE(site->Requests().size(), 1u);
+    const std::vector<wxString> lines = FailedLines(Panel(tab));
+    ASSERT_FALSE(lines.empty());
+    for (const wxString& line : lines) EXPECT_TRUE(line.StartsWith(c.reason)) << line;
+    vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
+    for (const char* claim : {"No New Results", "No Updated Items", "No Missing Items"})
+      EXPECT_FALSE(HasLabel(pages, claim)) << claim;
+    EXPECT_TRUE(HasLabel(pages, "Updated Items unknown") || HasLabel(pages, "New Results unknown"));
+    SendCommand(frame, vxID_CLOSETAB);
+    ASSERT_TRUE(WaitFor([&] { return !tab; }));
+  }
+}
+
+// A busy site is asked again, then the update pauses and says why; Resume
+// asks for the same author page, and the update goes on to its end.
+TEST_F(UpdateRunTest, ABusySitePausesTheUpdateWhichResumesWithTheSamePage) {
+  if (!UseSite()) {
+    EXPECT_TRUE(
+        RunAgainFresh("UpdateRunTest.ABusySitePausesTheUpdateWhichResumesWithTheSamePage", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeUpdate();
+  // Room for the pause to land before the next cycle.
+  vxDown::timings.cycle_pause_ms = 2000;
+  for (int i = 0; i <= vxDown::minor_retries; ++i)
+    site->Queue("/u/501/Writer_One", LoopbackResponse::Status(429, "slow down"));
+  MakeFrame();
+  vxUpdateTopLevel* tab = OpenSaved(saved);
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
+  Start(tab);
+  ASSERT_TRUE(WaitFor([&] { return Status(tab, "AUTO PAUSED"); }, 30000)) << Panel(tab)->GetStatusText();
+  EXPECT_EQ(site->RequestCount("/u/501/Writer_One"), 5u);
+  const wxString line = Panel(tab)->GetBars(true)->ItemGauge()->GetLine();
+  EXPECT_TRUE(line.StartsWith("FanFiction.Net asked Vorlix to slow down: HTTP 429 Too Many Requests")) << line;
+  EXPECT_TRUE(line.Contains("Paused at")) << line;
+  ASSERT_TRUE(Panel(tab)->PauseButton()->IsEnabled());
+  wxCommandEvent click(wxEVT_BUTTON, vxID_PP_PAUSE);
+  click.SetEventObject(Panel(tab)->PauseButton());
+  Panel(tab)->GetEventHandler()->ProcessEvent(click);
+  ASSERT_TRUE(WaitFor([&] { return Status(tab, "ALL DONE"); }, 30000)) << Panel(tab)->GetStatusText();
+  EXPECT_EQ(site->RequestCount("/u/501/Writer_One"), 6u);
+  EXPECT_TRUE(Row(tab->GetDisplay()->GetResultNotebook(), 1001).Contains("[Updated!]"));
+}
+
+// Three saved stories by one author whose page leads elsewhere: the page
+// is asked once, its stories stay unchecked, the others are checked.
+TEST_F(UpdateRunTest, EachAuthorPageIsAskedOnceWhateverItsAnswer) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("UpdateRunTest.EachAuthorPageIsAskedOnceWhateverItsAnswer", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeUpdate();
+  std::string bytes = ReadFileBytes(saved);
+  for (const std::string from : {";Autor;502;", ";Trek Fan;503;"}) {
+    const size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    bytes.replace(at, from.size(), ";Writer One;501;");
+  }
+  ASSERT_TRUE(WriteFileBytes(saved, bytes));
+  site->Script("/u/501/Writer_One", LoopbackResponse::Redirect("/elsewhere"));
+  MakeFrame();
+  vxUpdateTopLevel* tab = OpenSaved(saved);
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
+  Start(tab);
+  ASSERT_TRUE(WaitFor([&] { return Status(tab, "ALL DONE"); }, 30000)) << Panel(tab)->GetStatusText();
+  EXPECT_EQ(site->RequestCount("/u/501/Writer_One"), 1u);
+  EXPECT_EQ(AuthorRequests(*site), 3u);
+}
+
+// An update none of whose pages came is not done: every author page
+// leading elsewhere, or the search's only category missing.
+TEST_F(UpdateRunTest, AnUpdateNoneOfWhosePagesCameIsNotDone) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("UpdateRunTest.AnUpdateNoneOfWhosePagesCameIsNotDone", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  struct Case {
+    const char* name;
+    bool authors;  // the author pages fail, else the listing
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no author page", true, "FanFiction.Net sent the page elsewhere: HTTP 302 Found"},
+      {"no category", false, "FanFiction.Net has no such page: HTTP 404 Not Found"},
+  };
+  MakeFrame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServeUpdate();
+    if (c.authors) {
+      for (const char* path : kAuthorPages) site->Script(path, LoopbackResponse::Redirect("/elsewhere"));
+    } else {
+      site->Script(kListing, LoopbackResponse::Status(404, "<html>Not here</html>"));
+    }
+    site->ClearRequests();
+    wxWeakRef<vxUpdateTopLevel> tab = UpdateToTheEnd();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(Panel(tab)->GetStatusText(), "FAILED");
+    EXPECT_EQ(Panel(tab)->GetThreadStatus(c.authors), vxp_FAILED);
+    const wxString line = Panel(tab)->GetBars(c.authors)->ItemGauge()->GetLine();
+    EXPECT_TRUE(line.StartsWith(c.reason)) << line;
+    if (c.authors) {
+      EXPECT_EQ(AuthorRequests(*site), 5u);
+    }
+    SendCommand(frame, vxID_CLOSETAB);
+    ASSERT_TRUE(WaitFor([&] { return !tab; }));
   }
 }
 

@@ -135,7 +135,7 @@ class FicUpdateTabTest : public fictest::FicWindowTest {
     std::sort(lines.begin(), lines.end());
     return lines;
   }
-  std::string Status() const { return Utf8(tab->GetStatusLabel()->GetLabel()); }
+  std::string Status() const { return Utf8(tab->GetStatusLabel()->GetLabelText()); }
 
   wxWeakRef<vxFic_UpdateDisplay> tab;
 };
@@ -215,6 +215,78 @@ TEST_F(FicUpdateTabTest, ResultLinesThenASecondRunWithNothingNew) {
   EXPECT_TRUE(tab->GetResultsBox()->IsEmpty());
   EXPECT_EQ(Status(), "Check Done. 1 Fic checked. None updated.");
   EXPECT_EQ(hpfserver->RequestCount("/viewstory.php"), 1u);
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// A site that refuses the program is asked once: each fic's line names
+// the reason, the status line counts the fics not checked and says why
+// (never "None updated" for them), and the run ends failed with the
+// reason leading the panel's line.
+TEST_F(FicUpdateTabTest, ARefusingSiteIsAskedOnceAndTheLinesSayWhy) {
+  struct Case {
+    const char* name;
+    vxtest::LoopbackResponse answer;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"browser check", vxtest::LoopbackResponse::BrowserCheck(),
+       "Harry Potter FanFiction only serves web browsers now: it answered with a browser check, which Vorlix "
+       "cannot pass"},
+      {"forbidden", vxtest::LoopbackResponse::Status(403, "<html>Forbidden</html>"),
+       "Harry Potter FanFiction refused the page: HTTP 403 Forbidden"},
+  };
+  vxtest::MessageRecorder messages;
+  WriteFic(1204, "night");
+  WriteFic(1300, "dawn");
+  ASSERT_NE(OpenByMenu(), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hpfserver->Script("/viewstory.php?psid=1204", c.answer);
+    hpfserver->Script("/viewstory.php?psid=1300", c.answer);
+    hpfserver->ClearRequests();
+    Start();
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+    EXPECT_EQ(hpfserver->RequestCount("/viewstory.php"), 1u);
+    vxFic_UpdatePanel* panel = tab->GetProgressPanel();
+    EXPECT_EQ(panel->GetStatus(), vxp_FAILED);
+    EXPECT_EQ(Utf8(panel->GetStatusText()), "FAILED");
+    const std::string reason = c.reason;
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"The Fic Night Watch ( by kestrel ) has failed! " + reason + ".",
+                                                 "The Fic Night Watch ( by kestrel ) was not checked! " + reason + "."}));
+    EXPECT_EQ(Status(), "2 of 2 Fics could not be checked: " + reason + ".");
+    EXPECT_EQ(Utf8(tab->GetStatusLabel()->GetToolTipText()), Status());
+    const wxString line = panel->ItemGauge()->GetLine();
+    EXPECT_TRUE(line.StartsWith(c.reason)) << line;
+    EXPECT_TRUE(panel->ItemGauge()->GetTip().StartsWith(line)) << panel->ItemGauge()->GetTip();
+  }
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// A busy site is asked again, then the run pauses and says why; Resume
+// asks for the same fic, which is then checked.
+TEST_F(FicUpdateTabTest, ABusySitePausesTheRunWhichResumesWithTheSameFic) {
+  vxtest::MessageRecorder messages;
+  WriteFic(1204, "night");
+  ServeFic(1204, 1);
+  // Room for the pause to land before the next cycle.
+  vxDown::timings.cycle_pause_ms = 2000;
+  for (int i = 0; i <= vxDown::minor_retries; ++i)
+    hpfserver->Queue("/viewstory.php?psid=1204", vxtest::LoopbackResponse::Status(429, "slow down"));
+  ASSERT_NE(OpenByMenu(), nullptr);
+  Start();
+  vxFic_UpdatePanel* panel = tab->GetProgressPanel();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatusText() == "AUTO PAUSED"; }, 30000))
+      << Utf8(panel->GetStatusText());
+  EXPECT_EQ(hpfserver->RequestCount("/viewstory.php"), 5u);
+  const wxString line = panel->ItemGauge()->GetLine();
+  EXPECT_TRUE(line.StartsWith("Harry Potter FanFiction asked Vorlix to slow down: HTTP 429 Too Many Requests")) << line;
+  EXPECT_TRUE(tab->GetResultsBox()->IsEmpty()) << "the fic waits, not failed";
+  ASSERT_TRUE(panel->PauseButton()->IsEnabled());
+  vxtest::SendCommand(panel->PauseButton(), vxID_PP_PAUSE, wxEVT_BUTTON);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+  EXPECT_EQ(panel->GetStatus(), vxp_DONE);
+  EXPECT_EQ(hpfserver->RequestCount("/viewstory.php"), 6u);
+  EXPECT_EQ(Status(), "Check Done. 1 Fic checked. None updated.");
   EXPECT_EQ(messages.Count(), 0u);
 }
 

@@ -102,16 +102,32 @@ void vxHtmlResultCollection_FFN::CreateUpdateLabels() {
   Layout();
 }
 
+namespace {
+// "No New Results", "3 New Results"; of a check that did not finish, "New
+// Results unknown", "3 New Results so far".
+wxString CountLabel(unsigned long count, const wxString& what, bool unfinished) {
+  if (unfinished) return count == 0 ? what + " unknown" : SInt2Str(count) + " " + what + " so far";
+  return (count == 0 ? wxString("No") : SInt2Str(count)) + " " + what;
+}
+}  // namespace
+
 void vxHtmlResultCollection_FFN::ChangeUpdateLabel(bool updated) {
   wxStaticText* label = updated ? updatedlabel : missinglabel;
   if (!label) return;
   unsigned long count = updated ? updatedcount : missingcount;
-  label->SetLabel((count == 0 ? wxString("No") : SInt2Str(count)) +
-                  (updated ? " Updated" : " Missing") + " Items");
+  label->SetLabel(CountLabel(count, updated ? "Updated Items" : "Missing Items", oldunfinished_));
 }
 
 void vxHtmlResultCollection_FFN::UpdateNewLabel() {
   if (!newlabel) return;
-  newlabel->SetLabel(newcount == 0 ? wxString("No New Results")
-                                   : SInt2Str(newcount) + " New Results");
+  newlabel->SetLabel(CountLabel(newcount, "New Results", newunfinished_));
+}
+
+void vxHtmlResultCollection_FFN::SetUpdateUnfinished(bool newsearch, bool oldcheck) {
+  newunfinished_ = newsearch;
+  oldunfinished_ = oldcheck;
+  UpdateNewLabel();
+  ChangeUpdateLabel(true);
+  ChangeUpdateLabel(false);
+  Layout();
 }

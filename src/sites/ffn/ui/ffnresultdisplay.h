@@ -21,6 +21,9 @@ class vxHtmlResultCollection_FFN : public vxHtmlResultCollection {
   void CreateUpdateLabels();
   void ChangeUpdateLabel(bool updated);
   void UpdateNewLabel();
+  // An update whose new-story search or author check did not finish: its
+  // counts are only what was found so far, and say so.
+  void SetUpdateUnfinished(bool newsearch, bool oldcheck);
   // The category and story id a row's reverse lookup (list index, item)
   // stands for; false when there is none.
   bool StoryAt(unsigned long listIndex, unsigned long item, const vxFFNSCategory*& category,
@@ -36,6 +39,8 @@ class vxHtmlResultCollection_FFN : public vxHtmlResultCollection {
   wxStaticText* newlabel = nullptr;
   wxStaticText* updatedlabel = nullptr;
   wxStaticText* missinglabel = nullptr;
+  bool newunfinished_ = false;
+  bool oldunfinished_ = false;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -269,7 +269,7 @@ bool vxAO3Fanfic::ParseEnd() {
   // The summary ends at the close of its own quote: quotes in it nest.
   description.clear();
   if (sparser->MovePast(kSummaryStart))
-    vxClosingWalk(*sparser, "<blockquote", "</blockquote>").MovePastClosing(*sparser, &description);
+    vxClosingScan(*sparser, "<blockquote", "</blockquote>").MovePastClosing(&description);
 
   series_index = 0;
   series_name.clear();

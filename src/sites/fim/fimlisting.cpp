@@ -29,6 +29,13 @@ unsigned long PagesFor(unsigned long stories) {
 }
 }  // namespace
 
+bool FIMListingCut(const wxString& page) {
+  vxStringParser scan(page, false);
+  while (scan.MovePast(kCardStart))
+    if (!scan.MovePast(kCardEnd)) return true;
+  return false;
+}
+
 // ---- vxFIM_CompactParser ----
 
 bool vxFIM_CompactParser::ParsePage(const wxString& page) {
@@ -99,19 +106,15 @@ int vxFIMItemCollection::ProcessPage(bool, const wxString& page) {
     return -1;
   }
   NewPage();
+  if (FIMListingCut(page)) {
+    FailAsCut("a story's card never ends!", place);
+    return -1;
+  }
   wxString card;
-  size_t before = scan.GetIndex();
   while (scan.GetDelimited(kCardStart, kCardEnd, card)) {
-    before = scan.GetIndex();
     auto item = std::make_unique<vxFIM_Fanfic>();
     const bool read = item->SetFromString(card, true);
     TakeRow(std::move(item), read, vxRowSource(place, card));
-  }
-  // The last search found a card's opening but not its end: the page stops
-  // inside its list.
-  if (scan.GetIndex() != before) {
-    FailAsCut("a story's card never ends!", place);
-    return -1;
   }
   if (!FailIfNoRowKept()) return -1;
   if (!scan.MovePast("<div class=\"search_results_count\">")) {

@@ -14,6 +14,10 @@
 class vxFicExtract;
 class vxFIMSearch;
 
+// A normal listing page cut inside a story's card: a card opens and never
+// closes. Such a page is asked again; the listing reader fails it too.
+bool FIMListingCut(const wxString& page);
+
 // Compact pages list up to 60 stories; a shorter page is the last one.
 class vxFIM_CompactParser {
  public:

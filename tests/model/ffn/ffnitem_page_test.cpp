@@ -120,6 +120,9 @@ TEST_F(FFNItemPage, MalformedPagesFailWithTheirMessage) {
       {ffncattest::FixtureW("listing_cross.html"), "PARSING ERROR : Could not get names!" + page_place},
       {wxString("<html><body>Retry later</body></html>"), "PARSING ERROR : Could not get names!" + page_place},
       {wxString(), "PARSING ERROR : Could not get names!" + page_place},
+      // Cut inside its last story's entry: a cut page, not a short one.
+      {page1.Left(page1.rfind("</div></div></div>")),
+       "PARSING ERROR : The page is cut short: a story's entry never ends!" + page_place},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error_start.ToStdString());

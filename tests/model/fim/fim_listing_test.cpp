@@ -274,8 +274,12 @@ TEST_F(FIMNormalPage, PagesThatAreNoListingFailWithTheirMessage) {
       {"count past what a number holds",
        ReplaceOnce(page, "Found <b>1,234</b>", "Found <b>99,999,999,999,999,999,999</b>"),
        "Cannot extract search results count: The field was found, but is not an integer!"},
+      {"cut inside its last card", page.substr(0, page.find("<div class=\"word_count\">",
+                                                             page.rfind("<article class=\"story_container\""))),
+       "The page is cut short: a story's card never ends!"},
   };
   for (const Case& c : cases) {
+    EXPECT_EQ(FIMListingCut(c.text), wxString(c.error).Contains("cut short")) << c.what;
     vxFIMResColl results(&search);
     wxString error;
     EXPECT_FALSE(results.CreateItemCollection(c.text, 1, error)) << c.what;

@@ -82,9 +82,16 @@ void vxLabeledGauge::BuildMsg() {
   SetLine(line);
 }
 
+namespace {
+// A line's tooltip: the whole line, then its detail.
+wxString TipOf(const wxString& line, const wxString& detail) {
+  return detail.empty() ? line : line + "\n\n" + detail;
+}
+}  // namespace
+
 void vxLabeledGauge::SetLine(const wxString& line) {
   label->SetLabelText(line);
-  label->SetToolTip(detail_.empty() ? line : line + "\n\n" + detail_);
+  label->SetToolTip(TipOf(line, detail_));
 }
 
 wxString vxLabeledGauge::GetNoteTip() const {
@@ -230,7 +237,7 @@ bool vxLabeledGauge::SetNote(const wxString& text, const wxString& detail) {
   if (text.empty())
     note_->UnsetToolTip();
   else
-    note_->SetToolTip(detail.empty() ? text : text + "\n\n" + detail);
+    note_->SetToolTip(TipOf(text, detail));
   if (note_->IsShown() == !text.empty()) return false;
   note_->Show(!text.empty());
   InvalidateBestSize();

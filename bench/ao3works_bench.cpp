@@ -4,8 +4,8 @@
 // sort into 8 result categories, dispatch), beside a plain memmem scan of
 // the same bytes for every marker the parse seeks; the same page with one
 // summary of 16,000 lists, whose blurb end counts their nesting, and with
-// one blurb of 64,000 sibling quotes; and the
-// AO3 pairing, fandom and warnings filters over 10,000 works.
+// one blurb of 64,000 sibling quotes; the fetch's check that the page came
+// whole; and the AO3 pairing, fandom and warnings filters over 10,000 works.
 #include <benchmark/benchmark.h>
 
 #include <wx/init.h>
@@ -79,6 +79,18 @@ void RunWorksPage(benchmark::State& state, const std::string& bytes) {
 
 void BM_AO3WorksPage(benchmark::State& state) { RunWorksPage(state, ListingPage()); }
 BENCHMARK(BM_AO3WorksPage)->Unit(benchmark::kMicrosecond);
+
+// The fetch's check that a listing page came whole (its list closes and
+// holds the works its heading counts), asked of every page before it is
+// parsed.
+void BM_AO3ListingCutCheck(benchmark::State& state) {
+  const std::string bytes = ListingPage();
+  const wxString page = wxString::FromUTF8(bytes.data(), bytes.size());
+  for (auto _ : state)
+    if (AO3ListingCut(page)) state.SkipWithError("the whole page reads as cut");
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_AO3ListingCutCheck)->Unit(benchmark::kMicrosecond);
 
 // The listing page with work 2's summary text replaced.
 void RunWorksPageWithSummary(benchmark::State& state, const std::string& summary, const std::string& replacement) {

@@ -1,7 +1,5 @@
 #include "core/closingwalk.h"
 
-#include <wx/debug.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -78,11 +76,13 @@ size_t vxClosingWalk::ClosingAt(size_t from, size_t to) {
   return npos;
 }
 
-bool vxClosingWalk::MovePastClosing(vxStringParser& scan, wxString* inner) {
-  wxASSERT_MSG(&scan == &text_, "the walk moves its own scanner");
-  const size_t from = scan.GetIndex();
+vxClosingScan::vxClosingScan(vxStringParser& scan, const char* open, const char* close)
+    : vxClosingWalk(scan, open, close), scan_(scan) {}
+
+bool vxClosingScan::MovePastClosing(wxString* inner) {
+  const size_t from = scan_.GetIndex();
   const size_t at = ClosingAt(from);
   if (at == npos) return false;
-  if (inner && !vxStringParser(scan, from, at).GetToEnd(*inner)) inner->clear();
-  return scan.MoveTo(at + close_length_);
+  if (inner && !vxStringParser(scan_, from, at).GetToEnd(*inner)) inner->clear();
+  return scan_.MoveTo(at + CloseLength());
 }

@@ -18,8 +18,11 @@ size_t FindIn(const vxStringParser& text, const char* marker, size_t from,
 
 // One walk over the elements that `open` and `close` (ASCII markers that
 // outlive the walk) mark in a scanner's text. The walk remembers how far
-// each of its searches went, so asking for the closes of any number of
-// elements in text order reads the text once.
+// its last search for each marker went, so asking for the closes of
+// elements that follow one another (none inside another asked before it)
+// in text order reads the text once. An element asked after one that
+// holds it is read again from its own opening: asking for every nested
+// element in turn reads their text once per level of nesting.
 class vxClosingWalk {
  public:
   // The scanner must outlive the walk and keep its text meanwhile.
@@ -33,10 +36,8 @@ class vxClosingWalk {
   // that never ends is taken as text.
   size_t ClosingAt(size_t from, size_t to = std::string::npos);
 
-  // Moves `scan`, the walk's own scanner, past the close of the element
-  // whose opening it has just passed; `inner`, when given, takes the
-  // element's content. False, the scanner unmoved, when it does not close.
-  bool MovePastClosing(vxStringParser& scan, wxString* inner);
+ protected:
+  size_t CloseLength() const { return close_length_; }
 
  private:
   // A marker's first start in [from, end) of the last search for it
@@ -59,4 +60,19 @@ class vxClosingWalk {
   Found closes_;
   Found comment_starts_;
   Found comment_ends_;
+};
+
+// A walk that moves the scanner it was made with.
+class vxClosingScan : public vxClosingWalk {
+ public:
+  // The scanner must outlive the walk.
+  vxClosingScan(vxStringParser& scan, const char* open, const char* close);
+
+  // Moves the scanner past the close of the element whose opening it has
+  // just passed; `inner`, when given, takes the element's content. False,
+  // the scanner unmoved, when it does not close.
+  bool MovePastClosing(wxString* inner);
+
+ private:
+  vxStringParser& scan_;
 };

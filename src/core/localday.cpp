@@ -55,6 +55,12 @@ bool PlainDateStart(long long days, time_t& midnight) {
 
 }  // namespace
 
+bool vxTimeFits(unsigned long long seconds) {
+  // 9999-12-31 23:59:59 UTC.
+  constexpr unsigned long long kLastSecond = 253402300799ULL;
+  return seconds <= kLastSecond;
+}
+
 wxDateTime vxLocalDate(unsigned day, wxDateTime::Month month, int year) {
   // wxDateTime makes dates of these years with mktime(), others its own way.
   if (year >= 1970 && year <= 2037 && day >= 1 && day <= 31 && month >= wxDateTime::Jan && month <= wxDateTime::Dec) {

@@ -9,6 +9,12 @@
 // wxDateTime(seconds).ResetTime() gives, invalid for the time -1.
 wxDateTime vxLocalDay(time_t seconds);
 
+// Whether a time stamp from a page (seconds since 1970 UTC) is a date the
+// program can hold: no later than the last day of the year 9999, the
+// largest year dates are shown and written with. A larger one overflows
+// wxDateTime's milliseconds or gives a year no date form holds.
+bool vxTimeFits(unsigned long long seconds);
+
 // The start of a local date: what wxDateTime(day, month, year) gives,
 // without mktime() (which rereads the zone file each time) for every date
 // a page or a record gives.

@@ -5,6 +5,7 @@
 #include "ffnupdate/ffnbundle.h"
 #include "ffnupdate/ffnnewres.h"
 #include "net/pauser.h"
+#include "search/searchthreads.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffnhost.h"
 #include "sites/ffn/ffnitemcoll.h"
@@ -257,6 +258,6 @@ unsigned long vxFFNUpdateNewThread::NewPagecount() const { return bundle_->GetNe
 
 void vxFFNUpdateNewThread::PostPageAction() {
   vxFFN_NewResCollection* found = bundle_->GetNewData();
-  SendNotice(found->TakeLeftOutNotice());
+  vxSendLeftOut(*this, *found);
   stoploop = found->LimitReached(found->SCatIndex());
 }

@@ -34,7 +34,7 @@ wxString NotOfAskedWork(unsigned long asked) {
 // stands in.
 bool UpToBlockEnd(vxStringParser& scan, wxString& body) {
   const size_t from = scan.GetIndex();
-  if (!vxClosingWalk(scan, "<div", "</div>").MovePastClosing(scan, nullptr)) return false;
+  if (!vxClosingScan(scan, "<div", "</div>").MovePastClosing(nullptr)) return false;
   return vxStringParser(scan, from, scan.GetIndex()).GetToEnd(body);
 }
 

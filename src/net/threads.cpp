@@ -112,10 +112,10 @@ void vxCoreThread::SendAction(const wxString& text) {
   Post(event);
 }
 
-void vxCoreThread::SendNotice(const wxString& text) {
+void vxCoreThread::SendNotice(const wxString& text, const wxString& detail) {
   if (text.empty()) return;
   vxThreadEvent event = MakeEvent(vx_DOWNL_NOTICE_EVENT);
-  event.SetString1(text);
+  event.SetStrings(text, detail);
   Post(event);
 }
 

@@ -25,7 +25,8 @@
 
 // The worker's exit notice; option flag as sent by the thread.
 wxDECLARE_EVENT(vx_DOWNL_EXITED_EVENT, vxThreadEvent);
-// A line for the run's panel that stays until the next run (string1).
+// A line for the run's panel that stays until the next run (string1), and
+// its whole story for the pointer (string2).
 wxDECLARE_EVENT(vx_DOWNL_NOTICE_EVENT, vxThreadEvent);
 
 class vxRunRelay;
@@ -53,7 +54,7 @@ class vxCoreThread : public wxThread {
   void SendNewItem(int index, int total, const wxString& name);
   void SendAction(const wxString& text);
   // Nothing for an empty text.
-  void SendNotice(const wxString& text);
+  void SendNotice(const wxString& text, const wxString& detail = wxString());
   virtual void SendDone(vxDown::ResultAction action) = 0;
 
   void TLog(const wxString& function, unsigned long step) const;

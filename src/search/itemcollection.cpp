@@ -97,32 +97,42 @@ void vxUrlItemCollection::SetRowWords(const wxString& one, const wxString& sever
 }
 
 void vxUrlItemCollection::ClearLeftOut() {
+  page_rows_ = 0;
   leftout_ = 0;
   leftout_reason_.clear();
   leftout_error_.clear();
 }
 
-void vxUrlItemCollection::LeaveOut(const wxString& reason, const wxString& detail, const wxString& place,
-                                   const wxString& extract) {
-  MakeError(detail, place, extract);
+void vxUrlItemCollection::LeaveOut(const vxRowTrouble& why, const vxRowSource& where) {
+  DropRow(why.detail, where);
   if (leftout_++ > 0) return;
-  leftout_reason_ = reason.empty() ? detail : reason;
+  leftout_reason_ = why.reason.empty() ? why.detail : why.reason;
   leftout_error_ = errortext;
 }
 
-bool vxUrlItemCollection::KeptAnyRow() {
+void vxUrlItemCollection::DropRow(const wxString& detail, const vxRowSource& where) {
+  ++grandtotal;
+  ++page_rows_;
+  MakeError(detail, where.Place(), where.Extract());
+}
+
+bool vxUrlItemCollection::FailIfNoRowKept() {
   if (leftout_ == 0 || PageResultCount() > 0) return true;
   errortext = leftout_error_;
   return false;
 }
 
-wxString vxUrlItemCollection::TakeLeftOutNotice() {
-  if (leftout_ == 0) return wxString();
-  const wxString& rows = leftout_ == 1 ? row_word_ : rows_word_;
-  const wxString notice = wxString::Format("%lu %s on page %lu could not be read: %s", leftout_, rows, pageindex,
-                                           leftout_reason_);
+bool vxUrlItemCollection::FailAsCut(const wxString& how, const wxString& place) {
+  return MakeError("The page is cut short: " + how, place, wxString());
+}
+
+vxPageLeftOut vxUrlItemCollection::TakeLeftOut() {
+  vxPageLeftOut out;
+  out.rows = leftout_;
+  out.page = pageindex;
+  out.reason = leftout_reason_;
   ClearLeftOut();
-  return notice;
+  return out;
 }
 
 void vxUrlItemCollection::DropPage() {

@@ -13,6 +13,7 @@
 
 #include "core/basecollection.h"
 #include "core/urlbase.h"
+#include "search/leftout.h"
 #include "search/searchcore.h"
 
 class vxSearchCore;
@@ -87,10 +88,11 @@ class vxUrlItemCollection : public vxBaseCollection {
   void RegisterCategory();
   void LoadCoreValues(vxSkeletonParser* parser, unsigned k) const;
   bool MakeError(const wxString& message, const wxString& place, const wxString& extract);
-  // The line the run's panel shows for the rows of the page just parsed
-  // that did not read ("2 works on page 3 could not be read: ..."); empty
-  // when every row read. Taken once, so no later page repeats it.
-  wxString TakeLeftOutNotice();
+  // The rows of the page just parsed that did not read; none when every
+  // row read. Taken once, so no later page repeats them.
+  vxPageLeftOut TakeLeftOut();
+  const wxString& RowWord() const { return row_word_; }
+  const wxString& RowsWord() const { return rows_word_; }
   // This source's section of a result file; false with the reason in
   // params' error when a template cannot be filled.
   bool WriteToHTML(vxHtmlParams* params, bool single) const;
@@ -102,13 +104,27 @@ class vxUrlItemCollection : public vxBaseCollection {
   void DropPage();
   // What one row of the listing is called, for one and for several.
   void SetRowWords(const wxString& one, const wxString& several);
-  // A row of the page that does not read is left out: the step log names
-  // it with `detail` (MakeError), and the page's notice counts it under the
-  // first such row's `reason`.
-  void LeaveOut(const wxString& reason, const wxString& detail, const wxString& place, const wxString& extract);
+  // A row of the page that does not read is left out: it counts in the
+  // grand total and the page's rows, the step log names it with its detail
+  // (MakeError), and the page's notice counts it under the first such
+  // row's reason.
+  void LeaveOut(const vxRowTrouble& why, const vxRowSource& where);
+  // A row the site itself marks as none to show: counted in the grand
+  // total and the page's rows, and only logged.
+  void DropRow(const wxString& detail, const vxRowSource& where);
+  // A row that read, before it joins the page: counted as above.
+  void CountKeptRow() {
+    ++grandtotal;
+    ++page_rows_;
+  }
   // At the end of a page's rows: false, with the first unreadable row's
-  // error, when rows were left out and none was kept.
-  bool KeptAnyRow();
+  // error as the error text, when rows were left out and none was kept.
+  bool FailIfNoRowKept();
+  // A page cut short is never a short page: false with the error text
+  // saying how it was cut.
+  bool FailAsCut(const wxString& how, const wxString& place);
+  // The rows of the page, kept, left out or dropped.
+  unsigned long PageRows() const { return page_rows_; }
 
   wxString errortext;
   unsigned long pageindex = 0;
@@ -125,9 +141,10 @@ class vxUrlItemCollection : public vxBaseCollection {
   void ClearLeftOut();
 
   wxString row_word_ = "result", rows_word_ = "results";
-  unsigned long leftout_ = 0;  // rows of the current page left out
-  wxString leftout_reason_;    // why the first of them did not read
-  wxString leftout_error_;     // its error text
+  unsigned long page_rows_ = 0;  // rows of the current page
+  unsigned long leftout_ = 0;    // of them, left out
+  wxString leftout_reason_;      // why the first of them did not read
+  wxString leftout_error_;       // its error text
 };
 
 // Writes one filled template as a line of the pass's output file; false

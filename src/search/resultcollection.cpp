@@ -70,9 +70,16 @@ vxUrlItemCollection* vxResultCollection::GetCurrPointer() const {
   return currindex < count ? collections[currindex].get() : nullptr;
 }
 
-wxString vxResultCollection::TakeLeftOutNotice() {
+bool vxResultCollection::TakeLeftOut() {
   vxUrlItemCollection* current = GetCurrPointer();
-  return current ? current->TakeLeftOutNotice() : wxString();
+  if (!current) return false;
+  vxPageLeftOut page = current->TakeLeftOut();
+  if (page.rows == 0) return false;
+  // A run over several sources (multi-category results) names the page's.
+  if (search && search->SkeletonKind() == vxs_MULTIPLE) page.source = current->GetName();
+  leftout_.SetRowWords(current->RowWord(), current->RowsWord());
+  leftout_.Add(page);
+  return true;
 }
 
 vxUrlItemCollection* vxResultCollection::CollectionAt(unsigned n) const {

@@ -11,6 +11,7 @@
 
 #include "core/baseobj.h"
 #include "core/ficextract.h"
+#include "search/leftout.h"
 
 class vxSearchCore;
 class vxUrlItemCollection;
@@ -43,9 +44,11 @@ class vxResultCollection : public vxBaseObj {
   bool DestroyAll();
   vxSearchCore* GetSearch() const { return search; }
   vxUrlItemCollection* GetCurrPointer() const;
-  // The current list's notice of rows its last page left out; empty when
-  // none was (vxUrlItemCollection::TakeLeftOutNotice).
-  wxString TakeLeftOutNotice();
+  // Adds the rows the current list's last page left out to the run's
+  // tally, once per page; false when that page left none out.
+  bool TakeLeftOut();
+  // What the run has left out so far (the worker's alone).
+  const vxRunLeftOut& LeftOut() const { return leftout_; }
   unsigned long PageTotal() const;
   bool CheckIndex(unsigned n) const;
   unsigned GetCount() const { return count; }
@@ -101,4 +104,5 @@ class vxResultCollection : public vxBaseObj {
   void Append(vxUrlItemCollection* collection, size_t at);
   // Held while the vectors change or a main-thread read walks them.
   mutable wxMutex listmutex;
+  vxRunLeftOut leftout_;
 };

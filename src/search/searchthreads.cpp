@@ -10,7 +10,12 @@ bool vxSingleSearchThreadBase::SetResultsStore(vxResultCollection* results) {
 }
 
 void vxSingleSearchThreadBase::PostPageAction() {
-  if (resultstore) SendNotice(resultstore->TakeLeftOutNotice());
+  if (resultstore) vxSendLeftOut(*this, *resultstore);
+}
+
+void vxSendLeftOut(vxCoreThread& thread, vxResultCollection& results) {
+  if (!results.TakeLeftOut()) return;
+  thread.SendNotice(results.LeftOut().Line(), results.LeftOut().Detail());
 }
 
 unsigned long vxMultiSearchThreadBase::NewPagecount() const {

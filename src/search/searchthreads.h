@@ -6,11 +6,15 @@
 class vxResultCollection;
 class vxSearchCore;
 
+// When the page `results` took last left rows out, tells the run's panel
+// what the whole run has left out.
+void vxSendLeftOut(vxCoreThread& thread, vxResultCollection& results);
+
 class vxSingleSearchThreadBase : public vxDownloadThread {
  public:
   bool SetResultsStore(vxResultCollection* results);
-  // Tells the run's panel how many rows of the page just taken did not
-  // read, and why.
+  // Tells the run's panel how many rows the run's pages left out so far,
+  // and why.
   void PostPageAction() override;
 
  protected:

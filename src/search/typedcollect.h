@@ -125,6 +125,22 @@ class vxTypedCollection : public vxUrlItemCollection {
   }
   // Site parsers append each valid item of the current page here.
   void AppendToPage(std::unique_ptr<T> item) { page_results->push_back(std::move(item)); }
+  // One row of the page, counted, whether it `read` or not: a row that
+  // read joins the page; one the item marks as none to show (its discard
+  // flag) is only logged; any other is left out with the item's reason.
+  bool TakeRow(std::unique_ptr<T> item, bool read, const vxRowSource& where) {
+    if (read) {
+      item->ClearParse();
+      CountKeptRow();
+      AppendToPage(std::move(item));
+      return true;
+    }
+    if (item->discard)
+      DropRow(item->GetParseError(), where);
+    else
+      LeaveOut({item->GetPError(), item->GetParseError()}, where);
+    return false;
+  }
 
   unsigned EntryCount() const override { return static_cast<unsigned>(items.size()); }
   vxBaseObj* EntryAt(unsigned n) const override { return items[n].get(); }

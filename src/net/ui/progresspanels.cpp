@@ -82,9 +82,21 @@ void vxLabeledGauge::BuildMsg() {
   SetLine(line);
 }
 
+namespace {
+// A line's tooltip: the whole line, then its detail.
+wxString TipOf(const wxString& line, const wxString& detail) {
+  return detail.empty() ? line : line + "\n\n" + detail;
+}
+}  // namespace
+
 void vxLabeledGauge::SetLine(const wxString& line) {
   label->SetLabelText(line);
-  label->SetToolTip(detail_.empty() ? line : line + "\n\n" + detail_);
+  label->SetToolTip(TipOf(line, detail_));
+}
+
+wxString vxLabeledGauge::GetNoteTip() const {
+  const wxToolTip* tip = note_->IsShown() ? note_->GetToolTip() : nullptr;
+  return tip ? tip->GetTip() : wxString();
 }
 
 wxString vxLabeledGauge::GetTip() const {
@@ -220,8 +232,12 @@ void vxLabeledGauge::FailItem(const wxString& line) {
   SetLine(line);
 }
 
-bool vxLabeledGauge::SetNote(const wxString& text) {
+bool vxLabeledGauge::SetNote(const wxString& text, const wxString& detail) {
   note_->SetLabelText(text);
+  if (text.empty())
+    note_->UnsetToolTip();
+  else
+    note_->SetToolTip(TipOf(text, detail));
   if (note_->IsShown() == !text.empty()) return false;
   note_->Show(!text.empty());
   InvalidateBestSize();
@@ -296,7 +312,7 @@ vxProgressPanelBase::vxProgressPanelBase(wxWindow* parent, const wxString& name)
   Bind(vx_DOWNL_RESUME_EVENT, &vxProgressPanelBase::OnResumed, this);
   Bind(vx_DOWNL_PEND_EVENT, &vxProgressPanelBase::OnItemEnd, this);
   Bind(vx_DOWNL_EXITED_EVENT, &vxProgressPanelBase::OnExited, this);
-  Bind(vx_DOWNL_NOTICE_EVENT, [this](vxThreadEvent& e) { ShowNotice(e.GetString1()); });
+  Bind(vx_DOWNL_NOTICE_EVENT, [this](vxThreadEvent& e) { ShowNotice(e.GetString1(), e.GetString2()); });
 }
 
 // Owners wait for their run's exit notice before they destroy the panel. A
@@ -538,8 +554,8 @@ void vxProgressPanelBase::OnResumed(wxCommandEvent&) {
   pausebutton->Enable();
 }
 
-void vxProgressPanelBase::ShowNotice(const wxString& text) {
-  if (!itemgauge->SetNote(text) || !GetSizer()) return;
+void vxProgressPanelBase::ShowNotice(const wxString& text, const wxString& detail) {
+  if (!itemgauge->SetNote(text, detail) || !GetSizer()) return;
   // The panel's height follows its lines; the window around it makes room.
   SetMinClientSize(GetSizer()->ComputeFittingClientSize(this));
   if (GetParent()) GetParent()->Layout();

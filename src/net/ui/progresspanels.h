@@ -87,9 +87,11 @@ class vxLabeledGauge : public wxPanel {
   // The item failed for a reason of no fetch: its line is `line` as it is.
   void FailItem(const wxString& line);
   // A line under the bar that the items do not change (a run's notice),
-  // hidden while empty; true when it was shown or hidden by this.
-  bool SetNote(const wxString& text);
+  // hidden while empty; its tooltip holds it whole, with `detail`. True
+  // when it was shown or hidden by this.
+  bool SetNote(const wxString& text, const wxString& detail = wxString());
   wxString GetNote() const { return note_->IsShown() ? note_->GetLabelText() : wxString(); }
+  wxString GetNoteTip() const;
   bool ChangeBarHeight(int height);
   bool ChangeFontSize(int points);
   bool ChangeSizes(int barHeight, int points);
@@ -214,7 +216,7 @@ class vxProgressPanelBase : public wxPanel {
   void OnResumed(wxCommandEvent& event);
   void OnExited(vxThreadEvent& event);
   // A worker's notice stays under the item gauge until the next run.
-  void ShowNotice(const wxString& text);
+  void ShowNotice(const wxString& text, const wxString& detail = wxString());
   void OnNewItem(vxThreadEvent& event);
   void OnItemEnd(vxThreadEvent& event);
   // Frees the pausers of finished runs once no worker can hold them.

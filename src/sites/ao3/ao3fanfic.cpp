@@ -234,7 +234,7 @@ bool vxAO3Fanfic::ParseEnd() {
   // The summary ends at the close of its own quote: quotes in it nest.
   description.clear();
   if (sparser->MovePast(kSummary))
-    vxClosingWalk(*sparser, ao3markup::kQuoteStart, ao3markup::kQuoteEnd).MovePastClosing(*sparser, &description);
+    vxClosingScan(*sparser, ao3markup::kQuoteStart, ao3markup::kQuoteEnd).MovePastClosing(&description);
 
   series_index = 0;
   series_name.clear();

@@ -35,19 +35,71 @@ constexpr unsigned kAO3SkeletonSlot = 4;
 constexpr size_t npos = std::string::npos;
 using tagwalk::FindIn;
 
-// Where the blurb from `from` ends, given where the next work's title
-// comment is (npos: nowhere): at the first of the next blurb's opening,
-// that title comment (listings without the opening marker) and the
-// "</ol>" that closes the works list; lists in a summary nest inside the
-// blurb. False when none of them follows.
-bool BlurbEnd(const vxStringParser& page, size_t from, size_t next_title, size_t& to) {
-  const size_t next = std::min(next_title, FindIn(page, kBlurbStart, from, next_title));
-  // Only list ends before the next blurb are searched, so no blurb but the
-  // last scans on to the page's end.
-  to = vxClosingWalk(page, kListStart, kListEnd).ClosingAt(from, next);
-  if (to != npos) return true;
-  to = next;
-  return next != npos;
+// The first start of the marker in [from, end); npos when there is none.
+size_t FindBefore(const vxStringParser& page, const char* marker, size_t from, size_t end) {
+  return end <= from ? npos : FindIn(page, marker, from, end == npos ? npos : end - 1);
+}
+
+// What a works listing page's heading counts, and where its list of works
+// lies.
+struct Listing {
+  unsigned long first = 0;
+  unsigned long last = 0;
+  unsigned long total = 0;
+  bool range = false;       // the heading gives the page's range ("21 - 40 of ...")
+  size_t list_from = npos;  // just past the list's opening; npos: no list follows
+  size_t list_end = npos;   // where the list closes; npos: it never does
+
+  // The works the heading counts on this page.
+  unsigned long Expected() const { return range ? last - first + 1 : std::min(total, kWorksPerPage); }
+};
+
+// Reads the heading and finds the list of works after it; false, with
+// `error` saying why, for a page that is no works listing.
+bool ReadListing(vxStringParser& scan, Listing& listing, wxString& error) {
+  const auto fail = [&error](const wxString& message) {
+    error = message;
+    return false;
+  };
+  if (!scan.MovePast("<!-- END header -->")) return fail("Cannot find end of header!");
+  if (!scan.MovePast("<h2 class=\"heading\">")) return fail("Cannot find works count line!");
+  int which = 0;
+  size_t where = 0;
+  if (!scan.Find1stPair("-", "Work", which, where)) return fail("Cannot find works!");
+  wxString why;
+  listing.range = which == 1;
+  if (listing.range) {
+    if (!scan.GetMovePastULong("-", listing.first, why)) return fail("Cannot extract/convert start work index! " + why);
+    if (!scan.GetMovePastULong("of", listing.last, why)) return fail("Cannot extract/convert end work index! " + why);
+    if (!scan.GetMovePastULong("Works", listing.total, why))
+      return fail("Cannot extract/convert total work count! " + why);
+    if (listing.last < listing.first) return fail("The start index is after the end index!");
+    if (listing.total < listing.last) return fail("The end index is more than the item count!");
+  } else if (!scan.GetMovePastULong("Work", listing.total, why)) {
+    return fail("Cannot extract/convert total work count! " + why);
+  }
+  if (!scan.MovePast("<h3 class=\"landmark heading\">Listing Works</h3>")) return fail("Cannot start of works list!");
+  const size_t open = FindIn(scan, kListStart, scan.GetIndex());
+  if (open == npos) return true;
+  listing.list_from = open + strlen(kListStart);
+  // Lists in summaries nest inside it; one walk over the page finds its end.
+  listing.list_end = vxClosingWalk(scan, kListStart, kListEnd).ClosingAt(listing.list_from);
+  return true;
+}
+
+// How a works listing is cut short: its list of works never closes, or it
+// holds fewer blurbs than its heading counts. Empty for a whole page, and
+// for a list without any blurb (a layout of another kind, not a cut).
+wxString HowCut(const vxStringParser& page, const Listing& listing) {
+  const unsigned long expected = listing.Expected();
+  if (expected == 0) return wxString();
+  if (listing.list_from == npos || listing.list_end == npos) return "its list of works never closes!";
+  unsigned long blurbs = 0;
+  for (size_t at = FindBefore(page, kTitleComment, listing.list_from, listing.list_end); at != npos;
+       at = FindBefore(page, kTitleComment, at + strlen(kTitleComment), listing.list_end))
+    ++blurbs;
+  if (blurbs == 0 || blurbs >= expected) return wxString();
+  return wxString::Format("it holds %lu of the %lu works its heading counts!", blurbs, expected);
 }
 
 // The title links in a piece of the blurb: `first` takes the first work's
@@ -73,10 +125,10 @@ bool LinksAnotherWork(const vxStringParser& blurb, size_t from, size_t to, wxStr
 bool HoldsAnotherWork(vxStringParser scan) {
   wxString first;
   size_t from = 0;
-  vxClosingWalk quotes(scan, kQuoteStart, kQuoteEnd);
+  vxClosingScan quotes(scan, kQuoteStart, kQuoteEnd);
   while (scan.MovePast(kQuoteStart)) {
     if (LinksAnotherWork(scan, from, scan.GetIndex() - strlen(kQuoteStart), first)) return true;
-    if (!quotes.MovePastClosing(scan, nullptr)) return false;
+    if (!quotes.MovePastClosing(nullptr)) return false;
     from = scan.GetIndex();
   }
   return LinksAnotherWork(scan, from, npos, first);
@@ -128,85 +180,71 @@ int vxAO3_FicList::ProcessPage(bool, const wxString& page) {
   SaveOld();
   pageitemcount = 0;
   // The scanner reads the page where it is; the page outlives it.
-  scan_ = std::make_unique<vxStringParser>(page.wx_str(), page.length(), false);
+  vxStringParser scan(page.wx_str(), page.length(), false);
   ++pageindex;
-  if (!ProcessStart()) {
+  Listing listing;
+  wxString error;
+  if (!ReadListing(scan, listing, error)) {
+    MakeError(error, L"vxAO3_FicList::ProcessStart", wxString());
     vxXLogMessage("vxAO3_FicList::ProcessPage", 1);
-    scan_.reset();
+    return -1;
+  }
+  if (!vxPageCount(listing.total, kWorksPerPage, pagecount)) {
+    MakeError("The work count is too large!", L"vxAO3_FicList::ProcessStart", wxString());
+    vxXLogMessage("vxAO3_FicList::ProcessPage", 1);
     return -1;
   }
   NewPage();
-  const bool ok = FicParsingLoop(page);
-  scan_.reset();
-  return ok ? static_cast<int>(PostPageProcessing()) : -1;
-}
-
-bool vxAO3_FicList::ProcessStart() {
-  const wxString place = L"vxAO3_FicList::ProcessStart";
-  const auto fail = [this, &place](const wxString& message) { return MakeError(message, place, wxString()); };
-  if (!scan_->MovePast("<!-- END header -->")) return fail("Cannot find end of header!");
-  if (!scan_->MovePast("<h2 class=\"heading\">")) return fail("Cannot find works count line!");
-  int which = 0;
-  size_t where = 0;
-  if (!scan_->Find1stPair("-", "Work", which, where)) return fail("Cannot find works!");
-  unsigned long total = 0;
-  wxString error;
-  if (which == 1) {
-    unsigned long first = 0, last = 0;
-    if (!scan_->GetMovePastULong("-", first, error))
-      return fail("Cannot extract/convert start work index! " + error);
-    if (!scan_->GetMovePastULong("of", last, error)) return fail("Cannot extract/convert end work index! " + error);
-    if (!scan_->GetMovePastULong("Works", total, error))
-      return fail("Cannot extract/convert total work count! " + error);
-    if (last < first) return fail("The start index is after the end index!");
-    if (total < last) return fail("The end index is more than the item count!");
-  } else if (!scan_->GetMovePastULong("Work", total, error)) {
-    return fail("Cannot extract/convert total work count! " + error);
+  const wxString cut = HowCut(scan, listing);
+  if (!cut.empty()) {
+    FailAsCut(cut, L"vxAO3_FicList::ProcessPage");
+    return -1;
   }
-  if (!vxPageCount(total, kWorksPerPage, pagecount)) return fail("The work count is too large!");
-  if (!scan_->MovePast("<h3 class=\"landmark heading\">Listing Works</h3>")) return fail("Cannot start of works list!");
-  return true;
+  if (listing.list_from == npos) return static_cast<int>(PostPageProcessing());
+  return FicParsingLoop(scan, listing.list_from, listing.list_end, page) ? static_cast<int>(PostPageProcessing())
+                                                                           : -1;
 }
 
 // A blurb that does not read is left out, and the page keeps the works it
 // can read; only a page where none reads fails, and the thread reports it.
-bool vxAO3_FicList::FicParsingLoop(const wxString& page) {
+bool vxAO3_FicList::FicParsingLoop(const vxStringParser& scan, size_t from, size_t to, const wxString& page) {
   const wxString place = L"vxAO3_FicList::FicParsingLoop";
-  // Blurbs are found by their places in the page: each title comment is
+  // Blurbs are found by their places in the list: each title comment is
   // searched for once, and bounds both the blurb before it and the search
-  // for the one after it. Each blurb is read in place, as a piece of the
-  // page's scanner; only a failed one is copied out for the error text.
-  size_t title = FindIn(*scan_, kTitleComment, scan_->GetIndex());
+  // for the one after it. A blurb ends at the first of the next blurb's
+  // opening, that title comment (listings without the opening marker) and
+  // the list's end. Each blurb is read in place, as a piece of the page's
+  // scanner; only a failed one is copied out for the error text.
+  size_t title = FindBefore(scan, kTitleComment, from, to);
   while (title != npos) {
-    const size_t from = title + strlen(kTitleComment);
-    title = FindIn(*scan_, kTitleComment, from);
-    ++grandtotal;
-    size_t to = 0;
-    // Nothing that could end it follows: it is the page's last blurb.
-    if (!BlurbEnd(*scan_, from, title, to)) {
-      const wxString why = "Cannot find the end of a work!";
-      LeaveOut(why, why, place, wxString());
-      continue;
-    }
-    const vxStringParser blurb(*scan_, from, to);
+    const size_t start = title + strlen(kTitleComment);
+    title = FindBefore(scan, kTitleComment, start, to);
+    const size_t next = title == npos ? to : title;
+    const size_t end = std::min(next, FindBefore(scan, kBlurbStart, start, next));
+    const vxStringParser blurb(scan, start, end);
+    const vxRowSource where(place, page, start, end - start);
     if (HoldsAnotherWork(blurb)) {
       const wxString why = "The text of one work runs into another work!";
-      LeaveOut(why, why, place, page.Mid(from, to - from));
+      LeaveOut({why, why}, where);
       continue;
     }
     std::unique_ptr<vxAO3Fanfic> work = MakeEntry();
-    if (!work->SetFromScanner(std::make_unique<vxStringParser>(blurb), fandom_)) {
-      LeaveOut(work->GetPError(), work->GetParseError(), place, page.Mid(from, to - from));
-      continue;
-    }
-    AppendToPage(std::move(work));
+    const bool read = work->SetFromScanner(std::make_unique<vxStringParser>(blurb), fandom_);
+    TakeRow(std::move(work), read, where);
   }
   pageitemcount = PageResultCount();
-  if (!KeptAnyRow()) return false;
+  if (!FailIfNoRowKept()) return false;
   // Only a heading of 0 works makes an empty listing.
-  if (pageitemcount == 0 && pagecount > 0)
+  if (PageRows() == 0 && pagecount > 0)
     return MakeError("The heading announces works, but the page has none!", place, wxString());
   return true;
+}
+
+bool AO3ListingCut(const wxString& page) {
+  vxStringParser scan(page.wx_str(), page.length(), false);
+  Listing listing;
+  wxString error;
+  return ReadListing(scan, listing, error) && !HowCut(scan, listing).empty();
 }
 
 bool vxAO3_FicList::LoadValues(vxSkeletonParser* parser, unsigned k) const {

@@ -15,6 +15,12 @@
 class vxAO3_Category;
 class vxAO3Search;
 class vxFicExtract;
+class vxStringParser;
+
+// A works listing page cut short: its list of works never closes, or it
+// holds fewer works than its heading's range counts. Such a page is asked
+// again; the listing reader fails it too.
+bool AO3ListingCut(const wxString& page);
 
 class vxAO3_FicList : public vxTypedCollection<vxAO3Fanfic> {
  public:
@@ -47,16 +53,14 @@ class vxAO3_FicList : public vxTypedCollection<vxAO3Fanfic> {
   std::unique_ptr<vxAO3Fanfic> MakeEntry() const override;
 
  private:
-  bool ProcessStart();
-  // The page is the one scan_ reads.
-  bool FicParsingLoop(const wxString& page);
+  // The blurbs in [from, to) of the page that `scan` reads.
+  bool FicParsingLoop(const vxStringParser& scan, size_t from, size_t to, const wxString& page);
 
   vxGen_CatHolderPtr catalogue_;
   const vxAO3_Category* fandom_ = nullptr;  // lives in catalogue_
   vxAO3Search* ao3_search_;                 // not owned
   wxString fandom_url_;
   wxString fandom_key_;
-  std::unique_ptr<vxStringParser> scan_;  // only while a page is parsed
 };
 
 class vxAO3ResColl : public vxResultCollection {

@@ -135,26 +135,24 @@ int vxFFNItemCollectionCore::ProcessPage(const wxString& page) {
   // failed one is copied out for the error text.
   while (scan.MovePast(kEntryStart)) {
     const size_t from = scan.GetIndex();
-    if (!scan.MovePast(kEntryEnd)) break;
+    // An entry that never ends: the page stops inside its list.
+    if (!scan.MovePast(kEntryEnd)) {
+      FailAsCut("a story's entry never ends!", place);
+      return -1;
+    }
     const size_t to = scan.GetIndex() - strlen(kEntryEnd);
     any_entry = true;
     auto item = std::make_unique<vxFFNItem>();
-    if (item->SetFromScanner(std::make_unique<vxStringParser>(scan, from, to), cat_link)) {
+    const bool read = item->SetFromScanner(std::make_unique<vxStringParser>(scan, from, to), cat_link);
+    if (read) {
       if (ExitCheck(item.get())) break;
       if (mark_new) item->SetNew(true);
       // The newest story is the first valid one, even after dropped ones.
       if (high_id == 0) high_id = item->GetID();
-      AppendToPage(std::move(item));
-      ++grandtotal;
-      continue;
     }
-    ++grandtotal;
-    if (item->discard)
-      MakeError(item->GetParseError(), place, page.Mid(from, to - from));
-    else
-      LeaveOut(item->GetPError(), item->GetParseError(), place, page.Mid(from, to - from));
+    TakeRow(std::move(item), read, vxRowSource(place, page, from, to - from));
   }
-  if (!KeptAnyRow()) return -1;
+  if (!FailIfNoRowKept()) return -1;
   // The header promised stories on this page: finding no entry at all
   // means the page is laid out in a way this parse does not know.
   if (!any_entry && header_shown && pageindex <= pagecount) {

@@ -3,6 +3,7 @@
 #include <wx/textfile.h>
 
 #include "core/htmlparse.h"
+#include "core/localday.h"
 #include "core/recordio.h"
 #include "core/skelparser.h"
 #include "core/utils.h"
@@ -24,7 +25,7 @@ bool vxFIMGroup::PError(const wxString& message) {
 
 bool vxFIMGroup::ParseDateSet(const wxString& text) {
   unsigned long seconds = 0;
-  if (!Str2ULong(text, seconds)) return false;
+  if (!Str2ULong(text, seconds) || !vxTimeFits(seconds)) return false;
   const wxDateTime date(static_cast<time_t>(seconds));
   if (!date.IsValid()) return false;
   lastcomment = date;

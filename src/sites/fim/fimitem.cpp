@@ -124,20 +124,25 @@ bool vxFIM_Fanfic::ReadChapters(wxDateTime& latest) {
   return true;
 }
 
-void vxFIM_Fanfic::ReadDates(const wxDateTime& latest) {
+bool vxFIM_Fanfic::ReadDates(const wxDateTime& latest) {
   // The displayed date after the attribute is not read: the Unix time is
   // the same day and does not depend on the page's wording.
-  unsigned long seconds = 0;
-  wxString error;
+  wxString text;
   if (sparser->MovePast("<span class=\"desktop\"><b>Published:</b> </span><") &&
-      sparser->GetDelimitedULong("date-time=\"", "\">", seconds, error)) {
+      sparser->GetDelimited("date-time=\"", "\">", text) && !text.empty() &&
+      text.find_first_not_of("0123456789") == wxString::npos) {
+    // Digits past what a date holds are a date that does not read, not a
+    // missing one.
+    unsigned long seconds = 0;
+    if (!Digits(text, seconds) || !vxTimeFits(seconds)) return PError("The published date is out of range!");
     const wxDateTime day = LocalDay(seconds);
     if (day.IsValid()) published = day;
     updated = published.IsValid() && published.IsLaterThan(latest) ? published : latest;
-    return;
+    return true;
   }
   published = latest;
   updated = latest;
+  return true;
 }
 
 bool vxFIM_Fanfic::SetFromString(const wxString& card, bool withAuthor) {
@@ -199,7 +204,7 @@ bool vxFIM_Fanfic::SetFromString(const wxString& card, bool withAuthor) {
   if (!sparser->MovePast("<div class=\"word_count\">")) return false;
   if (!sparser->GetDelimitedULong("<b>", "</b>", word_count, error)) return PError(error);
 
-  ReadDates(latest);
+  if (!ReadDates(latest)) return false;
 
   short_summary.clear();
   const vx_FIM_DescStore* store = FIMDescStoreGet();

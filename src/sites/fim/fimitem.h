@@ -60,7 +60,8 @@ class vxFIM_Fanfic : public vxGenericFanfic3 {
   bool ReadAuthor();
   bool ReadTags();
   bool ReadChapters(wxDateTime& latest);
-  void ReadDates(const wxDateTime& latest);
+  // False for a published date past what a date holds.
+  bool ReadDates(const wxDateTime& latest);
   // " - Rating: ... - Words: n" shared by the text and display forms.
   wxString InfoLine() const;
 

@@ -19,6 +19,7 @@ const char* const kStoryLink = "<a class=\"story_link\" href=\"/story/";
 const char* const kCardStart = "<article class=\"story_container\"";
 const char* const kCardEnd = "</article>";
 constexpr unsigned long kCompactPageStories = 60;
+const char* const kCompactPlace = "vxFIM_CompactParser::ParsePage";
 constexpr unsigned long kStoriesPerPage = 10;
 // The FIM story skeleton of the global store.
 constexpr unsigned kFIMSkeletonSlot = 3;
@@ -27,6 +28,13 @@ unsigned long PagesFor(unsigned long stories) {
   return stories / kStoriesPerPage + (stories % kStoriesPerPage != 0 ? 1 : 0);
 }
 }  // namespace
+
+bool FIMListingCut(const wxString& page) {
+  vxStringParser scan(page, false);
+  while (scan.MovePast(kCardStart))
+    if (!scan.MovePast(kCardEnd)) return true;
+  return false;
+}
 
 // ---- vxFIM_CompactParser ----
 
@@ -39,14 +47,24 @@ bool vxFIM_CompactParser::ParsePage(const wxString& page) {
   // A challenge or error page is no listing, not an empty last page.
   if (!scan_->MovePast(kTopbar)) return false;
   unsigned long count = 0;
+  unsigned long read = 0;
   while (scan_->MovePast(kStoryLink)) {
     ++count;
     unsigned long id = 0;
     wxString error, text;
-    if (!scan_->GetMovePastULong("/", id, error) || id == 0) return false;
+    const bool has_id = scan_->GetMovePastULong("/", id, error) && id != 0;
+    // An entry that never ends: the page stops inside its list.
     if (!scan_->MovePast("</ul>") || !scan_->GetMovePast("<ul class=\"", text)) return false;
+    // A story whose link does not read keeps no short description; the
+    // others on the page keep theirs.
+    if (!has_id) {
+      vxXLogMessage(kCompactPlace, 1, "A story link without a story number is left out: " + error);
+      continue;
+    }
     store->Set(id, Dtrim(text));
+    ++read;
   }
+  if (count > 0 && read == 0) return false;
   if (count < kCompactPageStories) last_ = true;
   total_ += count;
   return true;
@@ -88,19 +106,17 @@ int vxFIMItemCollection::ProcessPage(bool, const wxString& page) {
     return -1;
   }
   NewPage();
+  if (FIMListingCut(page)) {
+    FailAsCut("a story's card never ends!", place);
+    return -1;
+  }
   wxString card;
   while (scan.GetDelimited(kCardStart, kCardEnd, card)) {
     auto item = std::make_unique<vxFIM_Fanfic>();
-    const bool ok = item->SetFromString(card, true);
-    if (!ok && item->discard)
-      MakeError(item->GetParseError(), place, card);
-    else if (!ok)
-      LeaveOut(item->GetPError(), item->GetParseError(), place, card);
-    item->ClearParse();
-    if (ok) AppendToPage(std::move(item));
-    ++grandtotal;
+    const bool read = item->SetFromString(card, true);
+    TakeRow(std::move(item), read, vxRowSource(place, card));
   }
-  if (!KeptAnyRow()) return -1;
+  if (!FailIfNoRowKept()) return -1;
   if (!scan.MovePast("<div class=\"search_results_count\">")) {
     MakeError("Cannot find search results count!", place, wxString());
     return -1;

@@ -14,12 +14,17 @@
 class vxFicExtract;
 class vxFIMSearch;
 
+// A normal listing page cut inside a story's card: a card opens and never
+// closes. Such a page is asked again; the listing reader fails it too.
+bool FIMListingCut(const wxString& page);
+
 // Compact pages list up to 60 stories; a shorter page is the last one.
 class vxFIM_CompactParser {
  public:
-  // Counts the page's stories and stores their short descriptions; false
-  // for a page that is not a listing or an entry that does not read (the
-  // page then counts nothing).
+  // Counts the page's stories and stores their short descriptions; a
+  // story whose link does not read is counted and logged. False for a page
+  // that is not a listing, one cut inside an entry, or one where no entry
+  // reads (the page then counts nothing).
   bool ParsePage(const wxString& page);
   bool GetLast() const { return last_; }
   unsigned long GetTotal() const { return total_; }

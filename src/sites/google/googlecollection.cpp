@@ -12,7 +12,9 @@
 
 namespace {
 const char* const kPagePlace = "vxGoogleCollection::ProcessPage";
-const char* const kStatsBlock = "<div id=\"resultStats\">";
+// The count block, whatever else its opening holds ("<div class=\"sd\"
+// id=\"resultStats\">" too).
+const char* const kStatsBlock = "id=\"resultStats\">";
 const char* const kEntryStart = "<h3 class=\"r\">";
 constexpr unsigned long kResultsPerPage = 100;
 // The single-list Google skeleton of the global store.
@@ -85,42 +87,51 @@ int vxGoogleCollection::ProcessPage(const wxString& page) {
   vxStringParser scan(page, false);
   ++pageindex;
   unsigned long expected = 0;
-  if (!PageAndItemCount(scan, expected)) {
+  // Without a count the parser knows, the page's results are read all the
+  // same, and are the whole count.
+  const bool counted = PageAndItemCount(scan, expected);
+  if (!counted) {
     vxXLogMessage(kPagePlace, 1);
     if (count_too_large_) {
       MakeError("The result count is too large!", kPagePlace, wxString());
       return -1;
     }
-    // A consent, challenge or error page has neither a count nor a result:
-    // it is no result page, not an empty one.
-    vxStringParser probe(page, false);
-    if (!probe.MovePast(kStatsBlock) && !probe.MovePast(kEntryStart)) {
-      MakeError(vxGoogleNotResultPage() + ": it holds neither a result count nor any result", kPagePlace,
-                wxString());
-      return -1;
-    }
-    return 0;
+    scan.MoveTo(0);
   }
   NewPage();
   pageitemcount = 0;
   long rankcounter = static_cast<long>((pageindex - 1) * kResultsPerPage) - 1;
   unsigned long entries = 0;
   wxString entry;
+  size_t before = scan.GetIndex();
   while (scan.GetDelimitedEndPair(kEntryStart, "<li class=\"g\"", "</ol>", entry)) {
+    before = scan.GetIndex();
     ++rankcounter;
     ++entries;
     if (IsImageBlock(entry)) continue;
     auto item = std::make_unique<vxGoogleItem>(entry, static_cast<unsigned long>(rankcounter));
-    if (item->IsValid()) {
-      item->ClearParse();
-      AppendToPage(std::move(item));
-      ++pageitemcount;
-    } else {
-      LeaveOut(item->GetPError(), item->GetParseError(), kPagePlace, entry);
-    }
-    ++grandtotal;
+    const bool read = item->IsValid();
+    TakeRow(std::move(item), read, vxRowSource(kPagePlace, entry));
   }
-  if (!KeptAnyRow()) return -1;
+  // The last search found a result's opening but not its end: the page
+  // stops inside its list.
+  if (scan.GetIndex() != before) {
+    FailAsCut("a result never ends!", kPagePlace);
+    return -1;
+  }
+  if (!FailIfNoRowKept()) return -1;
+  pageitemcount = PageResultCount();
+  if (!counted) {
+    // A consent, challenge or error page has neither a count nor a result:
+    // it is no result page, not an empty one.
+    if (pageitemcount == 0) {
+      MakeError(vxGoogleNotResultPage() + ": it holds neither a result count nor any result", kPagePlace,
+                wxString());
+      return -1;
+    }
+    pagecount = pageindex;
+    expected = pageitemcount;
+  }
   vxXLogMessageU(kPagePlace, 4, entries);
   if (entries < kResultsPerPage) pagecount = pageindex;
   vxXLogMessageU(kPagePlace, 9, expected);

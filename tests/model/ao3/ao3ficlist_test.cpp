@@ -187,7 +187,6 @@ TEST_F(AO3List, UnreadableBlurbsAreLeftOutAndTheOthersKept) {
   const bool logging = globalsettings::dologging;
   globalsettings::dologging = true;
   const wxString good = ListingPage("1 - 20 of 45 Works in", 2001);
-  const wxString blurb3 = "<a href=\"/works/2003\">";
   const wxString bad_rating = ReplaceOnce(good, "<span class=\"rating-explicit rating\"", "<span class=\"rating-adult rating\"");
   const wxString bad_parts = "<dd class=\"chapters\">3/many</dd>";
   struct Case {
@@ -195,7 +194,8 @@ TEST_F(AO3List, UnreadableBlurbsAreLeftOutAndTheOthersKept) {
     wxString page;
     std::vector<unsigned long> kept;  // the ids of the works kept
     unsigned long blurbs;             // blurbs the page holds
-    wxString notice;
+    unsigned long left_out;
+    wxString reason;                  // why the first left out did not read
     std::vector<std::string> logged;
   };
   // Works 2001 to 2020 but those named.
@@ -206,24 +206,21 @@ TEST_F(AO3List, UnreadableBlurbsAreLeftOutAndTheOthersKept) {
     return ids;
   };
   const Case cases[] = {
-      {"the third work's rating has another name", bad_rating, all_but({2003}), 20,
-       "1 work on page 1 could not be read: Rating unrecognized!",
+      {"the third work's rating has another name", bad_rating, all_but({2003}), 20, 1, "Rating unrecognized!",
        {" : Rating unrecognized! in vxAO3_FicList::FicParsingLoop\nSOURCE EXTRACT :\n\n<div class=\"header module\">\n"
         "<h4 class=\"heading\">\n<a href=\"/works/2003\">"}},
       {"two works fail, each with its reason",
-       ReplaceOnce(bad_rating, "<dd class=\"chapters\">3/?</dd>", bad_parts), all_but({2001, 2003}), 20,
-       "2 works on page 1 could not be read: Estimated part count is not a number!",
+       ReplaceOnce(bad_rating, "<dd class=\"chapters\">3/?</dd>", bad_parts), all_but({2001, 2003}), 20, 2,
+       "Estimated part count is not a number!",
        {"Estimated part count is not a number!", "Rating unrecognized!"}},
       // The second work lost its opening and its title comment: the first
-      // blurb would take the second work's tags, counts and series.
+      // blurb would take the second work's tags, counts and series. The
+      // heading counts the blurbs the page has.
       {"a blurb runs into the next work",
-       ReplaceOnce(good, "<li class=\"work blurb group\" id=\"work_1002\" role=\"article\">\n<!--title, author, fandom-->",
+       ReplaceOnce(ListingPage("1 - 19 of 45 Works in", 2001), "<li class=\"work blurb group\" id=\"work_1002\" role=\"article\">\n<!--title, author, fandom-->",
                    "<li id=\"work_1002\">"),
-       all_but({2001, 2002}), 19, "1 work on page 1 could not be read: The text of one work runs into another work!",
+       all_but({2001, 2002}), 19, 1, "The text of one work runs into another work!",
        {"The text of one work runs into another work!"}},
-      {"the page is cut inside its third blurb", good.substr(0, good.find("<dl class=\"stats\">", good.find(blurb3))),
-       {2001, 2002}, 3, "1 work on page 1 could not be read: Cannot find the end of a work!",
-       {"Cannot find the end of a work!"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,12 +233,74 @@ TEST_F(AO3List, UnreadableBlurbsAreLeftOutAndTheOthersKept) {
     EXPECT_EQ(kept, c.kept.size());
     EXPECT_EQ(list.PageItemCount(), c.kept.size());
     EXPECT_EQ(list.GrandTotal(), c.blurbs);
-    const wxString notice = list.TakeLeftOutNotice();
-    EXPECT_TRUE(notice.StartsWith(c.notice)) << notice;
-    EXPECT_EQ(list.TakeLeftOutNotice(), "");  // told once
+    // A whole page with unreadable blurbs is no cut page.
+    EXPECT_FALSE(AO3ListingCut(c.page));
+    const vxPageLeftOut out = list.TakeLeftOut();
+    EXPECT_EQ(out.rows, c.left_out);
+    EXPECT_EQ(out.page, 1u);
+    EXPECT_EQ(out.reason, c.reason);
+    EXPECT_EQ(list.TakeLeftOut().rows, 0u);  // told once
     for (const std::string& line : c.logged) EXPECT_TRUE(vxtest::LogContains(line)) << line;
   }
   globalsettings::dologging = logging;
+}
+
+// A listing page cut short fails as cut, whether it stops inside its list
+// (in a blurb or between two) or its list closes on fewer works than its
+// heading's range counts; the fetch asks such a page again. A last page
+// whose range is shorter, and a whole page, read.
+TEST_F(AO3List, ACutListingIsNoShortPage) {
+  const wxString good = ListingPage("1 - 20 of 45 Works in", 2001);
+  const wxString opening = "<li class=\"work blurb group\" id=\"work_";
+  // The page up to the opening of blurb n (0: the first).
+  auto up_to_blurb = [&opening](const wxString& page, int n) {
+    size_t at = page.find(opening);
+    for (int i = 0; i < n && at != wxString::npos; ++i) at = page.find(opening, at + 1);
+    EXPECT_NE(at, wxString::npos);
+    return page.substr(0, at);
+  };
+  // The page with blurbs n and later taken out of its closed list.
+  auto first_blurbs = [&](const wxString& page, int n) {
+    return up_to_blurb(page, n) + page.substr(page.find("</ol>\n<h3 class=\"landmark heading\">Pages Navigation"));
+  };
+  const wxString cut_blurb = "The page is cut short: its list of works never closes!";
+  struct Case {
+    const char* name;
+    wxString page;
+    wxString error;  // empty: the page reads
+    unsigned works;
+  };
+  const Case cases[] = {
+      {"cut inside its third blurb", good.substr(0, good.find("<dl class=\"stats\">", good.find("/works/2003"))),
+       cut_blurb, 0},
+      {"cut between its tenth and eleventh blurbs", up_to_blurb(good, 10), cut_blurb, 0},
+      {"cut after its heading", good.substr(0, good.find("<ol class=\"work index group\">")), cut_blurb, 0},
+      {"a closed list of 10 of the 20 works its range counts", first_blurbs(good, 10),
+       "The page is cut short: it holds 10 of the 20 works its heading counts!", 0},
+      {"a closed list of 3 of the 5 works a plain heading counts", first_blurbs(ListingPage("5 Works in", 2001), 3),
+       "The page is cut short: it holds 3 of the 5 works its heading counts!", 0},
+      {"the last page's shorter range", first_blurbs(ListingPage("41 - 45 of 45 Works in", 2001), 5), "", 5},
+      {"a plain heading of 3 works", first_blurbs(ListingPage("3 Works in", 2001), 3), "", 3},
+      {"a whole page", good, "", 20},
+      // A list in a summary closes inside its blurb, not the works list.
+      {"a whole page with a list in a summary",
+       ReplaceOnce(good, "<p>A long road.</p>", "<ol><li>one</li><li><ol><li>two</li></ol></li></ol><p>A long road.</p>"), "", 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AO3ListingCut(c.page), !c.error.empty());
+    vxAO3_FicList list(&search_, naruto_);
+    unsigned long kept = 0;
+    const bool ok = list.AddFirstPage(c.page, kept);
+    EXPECT_EQ(ok, c.error.empty()) << list.GetError();
+    EXPECT_EQ(list.GetCount(), c.works);
+    if (!c.error.empty()) {
+      EXPECT_TRUE(list.GetError().StartsWith("PARSING ERROR : " + c.error)) << list.GetError();
+    }
+  }
+  // Pages that are no listing are not cut: the reader says what they are.
+  EXPECT_FALSE(AO3ListingCut("<html><head><title>Just a moment...</title></head><body></body></html>"));
+  EXPECT_FALSE(AO3ListingCut(ListingPage("0 Works in", 1001, true)));
 }
 
 TEST_F(AO3List, CrossoverSeenUnderAnEarlierFandomIsDropped) {

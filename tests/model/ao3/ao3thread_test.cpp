@@ -152,6 +152,71 @@ TEST_F(AO3Thread, UnparsablePageEndsTheFandomFailedAndTheRunWithoutItsEnd) {
   EXPECT_EQ(results->CollectionAt(0)->GetCount(), 20u);
 }
 
+// A listing page cut short is asked again until it comes whole: cut inside
+// its list, then whole but short of its range, then whole.
+TEST_F(AO3Thread, ACutListingPageIsAskedAgain) {
+  if (!Prepare({"Bleach"})) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("AO3Thread.ACutListingPageIsAskedAgain", {"VORLIX_AO3_BASE"}));
+    return;
+  }
+  const wxString whole = ao3worktest::ListingPage("21 - 40 of 45 Works in", 5021);
+  const wxString cut = whole.substr(0, whole.find("<dl class=\"stats\">", whole.find("/works/5030")));
+  const size_t eleventh = whole.find("<li class=\"work blurb group\" id=\"work_1011\"");
+  const wxString short_list = whole.substr(0, eleventh) + whole.substr(whole.find("</ol>", eleventh));
+  Serve("Bleach", 1, ao3worktest::ListingPage("1 - 20 of 45 Works in", 5001));
+  server.Queue(Target("Bleach", 2), vxtest::LoopbackResponse::Page(cut.utf8_string()));
+  server.Queue(Target("Bleach", 2), vxtest::LoopbackResponse::Page(short_list.utf8_string()));
+  Serve("Bleach", 2, whole);
+  Serve("Bleach", 3, ao3worktest::ListingPage("41 - 45 of 45 Works in", 5041));
+  RunThread();
+
+  EXPECT_EQ(Targets(), (V{Target("Bleach", 1), Target("Bleach", 2), Target("Bleach", 2), Target("Bleach", 2),
+                          Target("Bleach", 3)}));
+  EXPECT_EQ(Words(), (V{"start", "cats 1", "cat Bleach", "count 45", "page 1/45", "done", "count 3", "page 2/3",
+                        "done", "page 3/3", "done", "catend done", "end", "exit"}));
+  ASSERT_EQ(results->GetCount(), 1u);
+  EXPECT_EQ(results->CollectionAt(0)->GetCount(), 60u);
+}
+
+// The run's notice counts every page that left works out, over its
+// fandoms: the line gives the totals and the first reason, the detail
+// each page with its fandom, count and reason.
+TEST_F(AO3Thread, TheNoticeCountsTheWholeRun) {
+  if (!Prepare({"Bleach", "Naruto"})) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("AO3Thread.TheNoticeCountsTheWholeRun", {"VORLIX_AO3_BASE"}));
+    return;
+  }
+  progress.Record(vx_DOWNL_NOTICE_EVENT);
+  const wxString rating = "<span class=\"rating-explicit rating\"";
+  const wxString bad_rating = "<span class=\"rating-adult rating\"";
+  wxString bleach1 = ao3worktest::ListingPage("1 - 20 of 25 Works in", 5001);
+  bleach1.Replace(rating, bad_rating, false);
+  wxString naruto1 = ao3worktest::ListingPage("1 - 20 of 20 Works in", 6001);
+  naruto1.Replace("<dd class=\"chapters\">3/?</dd>", "<dd class=\"chapters\">3/many</dd>", false);
+  naruto1.Replace(rating, bad_rating, false);
+  Serve("Bleach", 1, bleach1);
+  // Page 2 of Bleach reads whole: the notice stays as it was.
+  Serve("Bleach", 2, ao3worktest::ListingPage("21 - 25 of 25 Works in", 5021));
+  Serve("Naruto", 1, naruto1);
+  RunThread();
+
+  std::vector<std::pair<wxString, wxString>> notices;
+  for (const auto& event : progress.Events())
+    if (event->GetEventType() == vx_DOWNL_NOTICE_EVENT) {
+      const auto* notice = static_cast<const vxThreadEvent*>(event.get());
+      notices.emplace_back(notice->GetString1(), notice->GetString2());
+    }
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0].first, "1 work on 1 page could not be read; first reason: Rating unrecognized!");
+  EXPECT_EQ(notices[0].second, "Bleach, page 1: 1 work: Rating unrecognized!");
+  EXPECT_EQ(notices[1].first, "3 works on 2 pages could not be read; first reason: Rating unrecognized!");
+  EXPECT_EQ(notices[1].second,
+            "Bleach, page 1: 1 work: Rating unrecognized!\n"
+            "Naruto, page 1: 2 works: Estimated part count is not a number!");
+  ASSERT_EQ(results->GetCount(), 2u);
+  EXPECT_EQ(results->CollectionAt(0)->GetCount() + results->CollectionAt(1)->GetCount(), 19u + 20u + 18u);
+}
+
 TEST_F(AO3Thread, NoPickedFandomStartsAndEnds) {
   if (!Prepare({})) {
     EXPECT_TRUE(vxtest::RunAgainFresh("AO3Thread.NoPickedFandomStartsAndEnds", {"VORLIX_AO3_BASE"}));

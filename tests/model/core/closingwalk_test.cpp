@@ -86,9 +86,9 @@ TEST(ClosingWalk, MovesPastTheClose) {
     SCOPED_TRACE(c.text);
     vxStringParser scan(wxString(c.text), false);
     ASSERT_TRUE(scan.MovePast("<b>"));
-    vxClosingWalk walk(scan, "<b", "</b>");
+    vxClosingScan walk(scan, "<b", "</b>");
     wxString inner = "unchanged";
-    EXPECT_EQ(walk.MovePastClosing(scan, &inner), c.inner != nullptr);
+    EXPECT_EQ(walk.MovePastClosing(&inner), c.inner != nullptr);
     EXPECT_EQ(inner, c.inner ? c.inner : "unchanged");
     wxString rest;
     scan.GetToEnd(rest);

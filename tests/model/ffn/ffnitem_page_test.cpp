@@ -120,6 +120,9 @@ TEST_F(FFNItemPage, MalformedPagesFailWithTheirMessage) {
       {ffncattest::FixtureW("listing_cross.html"), "PARSING ERROR : Could not get names!" + page_place},
       {wxString("<html><body>Retry later</body></html>"), "PARSING ERROR : Could not get names!" + page_place},
       {wxString(), "PARSING ERROR : Could not get names!" + page_place},
+      // Cut inside its last story's entry: a cut page, not a short one.
+      {page1.Left(page1.rfind("</div></div></div>")),
+       "PARSING ERROR : The page is cut short: a story's entry never ends!" + page_place},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error_start.ToStdString());
@@ -220,15 +223,16 @@ TEST_F(FFNItemPage, UnreadableEntriesAreLeftOutAndTheOthersKept) {
     const char* name;
     std::vector<std::pair<const char*, const char*>> changes;
     std::vector<unsigned long> kept;
-    wxString notice, reason;  // the notice is the count, then the first reason
+    unsigned long rows;  // left out
+    wxString reason;     // why the first did not read
     std::string logged;
   };
   const Case cases[] = {
       {"a rating of no known form", {{"Rated: M -", "Rated: MA -"}}, {1001, 1002, 1004, 1006},
-       "1 story on page 1 could not be read: ", "Rating is malformed!",
+       1, "Rating is malformed!",
        "Rating is malformed! in 1## vxFFNItemCollectionCore::ProcessPage\nSOURCE EXTRACT :\n"},
       {"two chapter counts that are no number", {{"Chapters: 12", "Chapters: twelve"}, {"Chapters: 40", "Chapters: forty"}},
-       {1001, 1003, 1004}, "2 stories on page 1 could not be read: ", " When getting chapter count.",
+       {1001, 1003, 1004}, 2, " When getting chapter count.",
        " When getting chapter count. in 1## vxFFNItemCollectionCore::ProcessPage"},
   };
   for (const Case& c : cases) {
@@ -243,11 +247,12 @@ TEST_F(FFNItemPage, UnreadableEntriesAreLeftOutAndTheOthersKept) {
     EXPECT_EQ(list.PageItemCount(), c.kept.size());
     // Every entry counts, the dropped one without an author link too.
     EXPECT_EQ(list.GrandTotal(), 6u);
-    const wxString notice = list.TakeLeftOutNotice();
-    EXPECT_TRUE(notice.StartsWith(c.notice)) << notice;
-    EXPECT_TRUE(notice.EndsWith(c.reason)) << notice;
+    const vxPageLeftOut out = list.TakeLeftOut();
+    EXPECT_EQ(out.rows, c.rows);
+    EXPECT_EQ(out.page, 1u);
+    EXPECT_TRUE(out.reason.EndsWith(c.reason)) << out.reason;
     EXPECT_TRUE(vxtest::LogContains(c.logged)) << c.logged;
-    EXPECT_EQ(list.TakeLeftOutNotice(), "");
+    EXPECT_EQ(list.TakeLeftOut().rows, 0u);  // told once
   }
   globalsettings::dologging = logging;
 }

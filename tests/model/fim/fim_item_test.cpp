@@ -133,6 +133,15 @@ TEST(FIMCard, Table) {
          EXPECT_EQ(s.GetPublished(), Day(1, wxDateTime::Jan, 2015));
          EXPECT_EQ(s.GetUpdates(), Day(3, wxDateTime::Mar, 2016));
        }},
+      // Dates past what a date holds are refused, not wrapped.
+      {"published past the year 9999", "date-time=\"1507766400\"", "date-time=\"1525478404294967295\"",
+       "The published date is out of range!", nullptr},
+      {"published past what a number holds", "date-time=\"1507766400\"",
+       "date-time=\"152547840429496729500000\"", "The published date is out of range!", nullptr},
+      {"published on the last day of 9999", "date-time=\"1507766400\"", "date-time=\"253402257600\"", nullptr,
+       [](const vxFIM_Fanfic& s) { EXPECT_EQ(s.GetPublished().GetYear(), 9999); }},
+      {"published a date of no digits", "date-time=\"1507766400\"", "date-time=\"soon\"", nullptr,
+       [](const vxFIM_Fanfic& s) { EXPECT_EQ(s.GetPublished(), Day(3, wxDateTime::Mar, 2016)); }},
   };
   for (const Case& c : cases) {
     vxFIM_Fanfic story;

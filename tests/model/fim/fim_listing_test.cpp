@@ -61,11 +61,30 @@ TEST(FIMCompact, PagesThatAreNoListingFail) {
   vxFIM_CompactParser parser;
   EXPECT_FALSE(parser.ParsePage(fimtest::FixtureW("challenge.html")));
   EXPECT_FALSE(parser.ParsePage(wxString()));
-  // An entry whose id does not read fails the page, which counts nothing.
-  EXPECT_FALSE(parser.ParsePage(ReplaceOnce(fimtest::CompactPage(5, 4001), "/story/4003/", "/story/x4003/")));
-  EXPECT_FALSE(parser.ParsePage(ReplaceOnce(fimtest::CompactPage(5, 4001), "/story/4003/", "/story/0/")));
+  // A page cut inside an entry, and one where no entry reads, count nothing.
+  const wxString five = fimtest::CompactPage(5, 4001);
+  EXPECT_FALSE(parser.ParsePage(five.substr(0, five.find("<ul class=\"meta\">", five.find("/story/4005/")))));
+  wxString none = five;
+  ASSERT_EQ(none.Replace("/story/40", "/story/x40"), 5u);
+  EXPECT_FALSE(parser.ParsePage(none));
   EXPECT_EQ(parser.GetTotal(), 0u);
   EXPECT_FALSE(parser.GetLast());
+}
+
+// An entry whose story number does not read keeps no short description;
+// the page keeps the others' and counts every entry.
+TEST(FIMCompact, EntriesThatDoNotReadAreLeftOut) {
+  for (const wxString& bad : {wxString("/story/x4103/"), wxString("/story/0/")}) {
+    SCOPED_TRACE(bad);
+    vxFIM_CompactParser parser;
+    ASSERT_TRUE(parser.ParsePage(ReplaceOnce(fimtest::CompactPage(5, 4101), "/story/4103/", bad)));
+    EXPECT_EQ(parser.GetTotal(), 5u);
+    EXPECT_TRUE(parser.GetLast());
+    wxString text;
+    ASSERT_NE(FIMDescStoreGet(), nullptr);
+    EXPECT_TRUE(FIMDescStoreGet()->Lookup(4104, text));
+    EXPECT_NE(text.find("4104"), wxString::npos) << text;
+  }
 }
 
 TEST(FIMDescStore, ConcurrentRunsShareOneStore) {
@@ -186,11 +205,14 @@ TEST_F(FIMNormalPage, UnreadableCardsAreLeftOutAndTheOthersKept) {
   };
   const Case cases[] = {
       {"the fourth card without its likes", ReplaceOnce(page, cards[3], no_likes), 9,
-       "1 story on page 2 could not be read: Problem finding likes!"},
+       "1 story on 1 page could not be read; first reason: Problem finding likes!"},
       {"story id 0", ReplaceOnce(page, "id=\"story_1001\"", "id=\"story_0\""), 9,
-       "1 story on page 2 could not be read: The story id is 0! While getting story id."},
+       "1 story on 1 page could not be read; first reason: The story id is 0! While getting story id."},
       {"two cards", ReplaceOnce(ReplaceOnce(page, cards[3], no_likes), "id=\"story_1001\"", "id=\"story_0\""), 8,
-       "2 stories on page 2 could not be read: The story id is 0! While getting story id."},
+       "2 stories on 1 page could not be read; first reason: The story id is 0! While getting story id."},
+      {"a published date past what a date holds",
+       ReplaceOnce(page, "date-time=\"1525478400\"", "date-time=\"1525478404294967295\""), 9,
+       "1 story on 1 page could not be read; first reason: The published date is out of range!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -202,8 +224,11 @@ TEST_F(FIMNormalPage, UnreadableCardsAreLeftOutAndTheOthersKept) {
     EXPECT_EQ(list->GetCount(), 10u + c.kept);
     EXPECT_EQ(list->PageItemCount(), c.kept);
     EXPECT_EQ(list->GrandTotal(), 20u);
-    EXPECT_EQ(results.TakeLeftOutNotice(), c.notice);
-    EXPECT_EQ(results.TakeLeftOutNotice(), "");
+    ASSERT_TRUE(results.TakeLeftOut());
+    EXPECT_EQ(results.LeftOut().Line(), c.notice);
+    // A run of one source names the page by its number only.
+    EXPECT_TRUE(results.LeftOut().Detail().StartsWith("page 2: ")) << results.LeftOut().Detail();
+    EXPECT_FALSE(results.TakeLeftOut());
     EXPECT_TRUE(vxtest::LogContains("PARSING ERROR : Parsing error in vxFIM_Fanfic::SetFromString"));
   }
   globalsettings::dologging = logging;
@@ -227,7 +252,8 @@ TEST_F(FIMNormalPage, APageWhereNoCardReadsFailsAndLeavesTheListAsItWas) {
   EXPECT_EQ(list->GrandTotal(), 10u);
   EXPECT_EQ(list->PageTotal(), 124u);
   EXPECT_EQ(list->PageIndex(), 1u);
-  EXPECT_EQ(results.TakeLeftOutNotice(), "");
+  EXPECT_FALSE(results.TakeLeftOut());
+  EXPECT_TRUE(results.LeftOut().Empty());
 }
 
 TEST_F(FIMNormalPage, PagesThatAreNoListingFailWithTheirMessage) {
@@ -248,8 +274,12 @@ TEST_F(FIMNormalPage, PagesThatAreNoListingFailWithTheirMessage) {
       {"count past what a number holds",
        ReplaceOnce(page, "Found <b>1,234</b>", "Found <b>99,999,999,999,999,999,999</b>"),
        "Cannot extract search results count: The field was found, but is not an integer!"},
+      {"cut inside its last card", page.substr(0, page.find("<div class=\"word_count\">",
+                                                             page.rfind("<article class=\"story_container\""))),
+       "The page is cut short: a story's card never ends!"},
   };
   for (const Case& c : cases) {
+    EXPECT_EQ(FIMListingCut(c.text), wxString(c.error).Contains("cut short")) << c.what;
     vxFIMResColl results(&search);
     wxString error;
     EXPECT_FALSE(results.CreateItemCollection(c.text, 1, error)) << c.what;

@@ -145,6 +145,28 @@ TEST_F(FIMThread, NoCookieWithoutMatureAndTheFirstLimitStopsTheCompactPass) {
                         "end", "exit"}));
 }
 
+// A listing page cut inside a story's card is asked again until it comes
+// whole.
+TEST_F(FIMThread, ACutListingPageIsAskedAgain) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("FIMThread.ACutListingPageIsAskedAgain", {"VORLIX_FIM_BASE"}));
+    return;
+  }
+  ServeCompact(1, 5);
+  const wxString whole =
+      fimtest::ReplaceOnce(fimtest::FixtureW("listing_p1.html"), "Found <b>1,234</b>", "Found <b>10</b>");
+  const size_t last_card = whole.rfind("<article class=\"story_container\"");
+  const wxString cut = whole.substr(0, whole.find("<div class=\"word_count\">", last_card));
+  server.Queue(FullTarget(1), vxtest::LoopbackResponse::Page(cut.ToStdString(wxConvUTF8)));
+  server.ServeBody(FullTarget(1), whole.ToStdString(wxConvUTF8));
+  RunThread();
+  EXPECT_EQ(Targets(), (V{CompactTarget(1), FullTarget(1), FullTarget(1)}));
+  EXPECT_EQ(Words(), (V{"start", "count 2000", "labels Compact Page", "page 1/2000", "done", "count 1", "reset",
+                        "count 6", "labels Page", "page 1/6", "done", "count 1", "end", "exit"}));
+  ASSERT_EQ(results->GetCount(), 1u);
+  EXPECT_EQ(results->CollectionAt(0)->GetCount(), 10u);
+}
+
 TEST_F(FIMThread, FailedPagesEndTheRun) {
   if (!Prepare()) {
     EXPECT_TRUE(vxtest::RunAgainFresh("FIMThread.FailedPagesEndTheRun", {"VORLIX_FIM_BASE"}));

@@ -28,6 +28,13 @@
 
 namespace {
 
+// Replaces the first occurrence; the test fails when from is absent.
+wxString ReplaceOnce(wxString text, const wxString& from, const wxString& to) {
+  EXPECT_NE(text.find(from), wxString::npos) << from;
+  text.Replace(from, to, false);
+  return text;
+}
+
 TEST(GoogleInfoTable, TagsNamesAndLookups) {
   GoogleInfo info;
   EXPECT_EQ(info.GetCount(), 0u);
@@ -219,9 +226,10 @@ TEST_F(GooglePages, UnreadableEntriesAreCountedAndAPageWhereNoneReadsFails) {
   wxString error;
   ASSERT_TRUE(results.CreateItemCollection(googletest::Fixture("results_mixed.html"), error)) << error;
   EXPECT_EQ(results.CollectionAt(0)->GetCount(), 97u);
-  const wxString notice = results.TakeLeftOutNotice();
-  EXPECT_TRUE(notice.StartsWith("2 results on page 1 could not be read: ")) << notice;
-  EXPECT_EQ(results.TakeLeftOutNotice(), "");
+  ASSERT_TRUE(results.TakeLeftOut());
+  const wxString notice = results.LeftOut().Line();
+  EXPECT_TRUE(notice.StartsWith("2 results on 1 page could not be read; first reason: ")) << notice;
+  EXPECT_FALSE(results.TakeLeftOut());
 
   wxString none = googletest::ResultPage("About 1,234 results", 1, 5);
   ASSERT_EQ(none.Replace("<cite>", "<q>"), 5u);
@@ -268,13 +276,13 @@ TEST_F(GooglePages, CountTable) {
     } else {
       ASSERT_TRUE(list.AddPage(page, kept)) << c.what;
     }
+    EXPECT_EQ(kept, c.entries) << c.what;
     if (c.readable) {
       EXPECT_EQ(list.PageTotal(), c.pagecount) << c.what;
-      EXPECT_EQ(kept, c.entries) << c.what;
     } else {
-      // The page adds nothing and leaves the page count as it was.
-      EXPECT_EQ(kept, 0u) << c.what;
-      EXPECT_EQ(list.PageTotal(), before) << c.what;
+      // The page's results are the whole count: no page follows.
+      EXPECT_EQ(list.PageTotal(), c.pageindex) << c.what;
+      EXPECT_NE(list.PageTotal(), before) << c.what;
     }
   }
 }
@@ -295,18 +303,61 @@ TEST_F(GooglePages, ThirtySevenEntriesEndTheRunAndNonResultPagesFail) {
   EXPECT_EQ(results.CollectionAt(0)->GetCount(), 37u);
   EXPECT_EQ(results.PageTotal(), 1u);
 
-  // Results without a readable count: no item, no failure, no more pages.
-  vxGoogleResColl nocount(&search);
   wxString page = googletest::ResultPage("About 250 results", 1, 100);
   page.Replace("<div id=\"resultStats\">", "<div id=\"stats\">");
-  ASSERT_TRUE(nocount.CreateItemCollection(page, error)) << error;
-  EXPECT_EQ(nocount.CollectionAt(0)->GetCount(), 0u);
-  EXPECT_EQ(nocount.PageTotal(), 0u);
 
   // No first page: nothing to add to.
   vxGoogleResColl none(&search);
   EXPECT_FALSE(none.AddPage(page, error));
   EXPECT_EQ(error, "CheckIndex0");
+}
+
+// A page with results is never read as a page of none: a count block of
+// another form is read, results under a block the parser does not know (or
+// none) are the page's whole count, and a page with neither a count nor a
+// result that reads fails.
+TEST_F(GooglePages, PagesWithResultsAreNeverEmpty) {
+  const wxString about = googletest::ResultPage("About 1,234 results", 1, 100);
+  const wxString stats = "<div id=\"resultStats\">";
+  auto with = [&about, &stats](const wxString& block) { return ReplaceOnce(about, stats, block); };
+  const wxString error_page =
+      "<html><body><div id=\"main\"><ol><li class=\"g\"><h3 class=\"r\"><a href=\"/url?q=http://x.example.org/\">"
+      "Error 500</a></h3></li></ol></div></body></html>";
+  struct Case {
+    const char* what;
+    wxString page;
+    const char* error;  // empty: the page reads
+    unsigned long items, pages;
+  };
+  const Case cases[] = {
+      {"the count block with a class", with("<div class=\"sd\" id=\"resultStats\">"), "", 100, 13},
+      {"a count block of another kind", with("<div id=\"result-stats\">"), "", 100, 1},
+      {"a count that does not read", ReplaceOnce(about, "About 1,234 results", "Roughly 1,234 results"), "", 100, 1},
+      {"no count block, 37 results", ReplaceOnce(googletest::ResultPage("x", 1, 37), stats + "x</div>", ""), "", 37,
+       1},
+      {"an error page with one result-like row and no count", error_page, "Parsing error in vxGoogleItem::", 0, 0},
+      {"neither a count nor a result", ReplaceOnce(googletest::ResultPage("x", 1, 0), stats + "x</div>", ""),
+       "The page is not a Google result page", 0, 0},
+      // Ordinary pages that resemble a cut: the last result ends at the
+      // list's end.
+      {"the last result ends the list", googletest::ResultPage("About 3 results", 1, 3), "", 3, 1},
+      {"a result cut short", about.substr(0, about.find("</h3>", about.find(googletest::EntryUrl(100)))),
+       "The page is cut short: a result never ends!", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxGoogleResColl results(&search);
+    wxString error;
+    const bool ok = results.CreateItemCollection(c.page, error);
+    EXPECT_EQ(ok, *c.error == '\0') << error;
+    if (!ok) {
+      EXPECT_NE(error.find(c.error), wxString::npos) << error;
+      EXPECT_EQ(results.GetCount(), 0u);
+      continue;
+    }
+    EXPECT_EQ(results.CollectionAt(0)->GetCount(), c.items);
+    EXPECT_EQ(results.PageTotal(), c.pages);
+  }
 }
 
 TEST_F(GooglePages, ResultFilesThroughSlotZero) {

@@ -403,8 +403,9 @@ TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
 // notice replaces it, and the next Start clears it.
 TEST_F(PanelTest, ANoticeStaysUnderTheGaugesUntilTheNextRun) {
   const std::vector<Kind> kinds = Kinds();
-  const wxString first = "2 works on page 1 could not be read: Could not get author!";
-  const wxString later = "1 work on page 2 could not be read: Rating unrecognized!";
+  const wxString first = "2 works on 1 page could not be read; first reason: Could not get author!";
+  const wxString later = "3 works on 2 pages could not be read; first reason: Could not get author!";
+  const wxString pages = "Naruto, page 1: 2 works: Could not get author!\nBleach, page 2: 1 work: Rating unrecognized!";
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     vxProgressPanelBase* panel = kind.make();
@@ -412,8 +413,8 @@ TEST_F(PanelTest, ANoticeStaysUnderTheGaugesUntilTheNextRun) {
     auto* line = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName("Notice Line", panel));
     ASSERT_NE(line, nullptr);
     EXPECT_FALSE(line->IsShownOnScreen());
-    auto notice = [&](const wxString& text) {
-      Post(panel, vx_DOWNL_NOTICE_EVENT, [&text](vxThreadEvent& e) { e.SetString1(text); });
+    auto notice = [&](const wxString& text, const wxString& detail) {
+      Post(panel, vx_DOWNL_NOTICE_EVENT, [&](vxThreadEvent& e) { e.SetStrings(text, detail); });
     };
     auto page = [&](int n) {
       Post(panel, vx_DOWNL_PSTART_EVENT, [n](vxThreadEvent& e) { e.SetInts(n, 3); });
@@ -422,8 +423,10 @@ TEST_F(PanelTest, ANoticeStaysUnderTheGaugesUntilTheNextRun) {
     Click(panel, vxID_PP_STARTSTOP);
     Post(panel, vx_DOWNL_START_EVENT);
     page(1);
-    notice(first);
+    notice(first, wxString());
     EXPECT_TRUE(line->IsShownOnScreen());
+    // The pointer shows the line whole, which the panel may cut.
+    EXPECT_EQ(line->GetToolTipText(), first);
     EXPECT_EQ(line->GetLabelText(), first);
     EXPECT_EQ(panel->ItemGauge()->GetNote(), first);
     EXPECT_GT(line->GetSize().GetHeight(), 0);
@@ -431,15 +434,19 @@ TEST_F(PanelTest, ANoticeStaysUnderTheGaugesUntilTheNextRun) {
     Post(panel, vx_DOWNL_CATSTART_EVENT, [](vxThreadEvent& e) { e.SetInts(2, 2); });
     page(2);
     EXPECT_EQ(line->GetLabelText(), first);
-    notice(later);
+    notice(later, pages);
     Post(panel, vx_DOWNL_END_EVENT);
     EXPECT_EQ(panel->GetStatusText(), "DONE");
     EXPECT_TRUE(line->IsShownOnScreen());
     EXPECT_EQ(line->GetLabelText(), later);
+    // Each page with its reason, under the line.
+    EXPECT_EQ(line->GetToolTipText(), later + "\n\n" + pages);
+    EXPECT_EQ(panel->ItemGauge()->GetNoteTip(), later + "\n\n" + pages);
     Post(panel, vx_DOWNL_EXITED_EVENT);
     Click(panel, vxID_PP_STARTSTOP);
     EXPECT_FALSE(line->IsShownOnScreen());
     EXPECT_EQ(panel->ItemGauge()->GetNote(), "");
+    EXPECT_EQ(line->GetToolTipText(), "");
     panel->Destroy();
   }
 }

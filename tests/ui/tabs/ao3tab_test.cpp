@@ -581,7 +581,11 @@ TEST_F(AO3RunTest, AWorkThatDoesNotReadIsLeftOutAndThePanelSaysSo) {
 
   // The line the user sees on the run's panel, with room for it there.
   EXPECT_TRUE(line->IsShown());
-  EXPECT_EQ(line->GetLabelText(), "1 work on page 1 could not be read: Rating unrecognized!");
+  const wxString said = "1 work on 1 page could not be read; first reason: Rating unrecognized!";
+  EXPECT_EQ(line->GetLabelText(), said);
+  // The pointer names the page, its fandom and the reason.
+  EXPECT_TRUE(line->GetToolTipText().StartsWith(said + "\n\n")) << line->GetToolTipText();
+  EXPECT_TRUE(line->GetToolTipText().EndsWith(", page 1: 1 work: Rating unrecognized!")) << line->GetToolTipText();
   EXPECT_GT(line->GetSize().GetHeight(), 0);
   EXPECT_EQ(CrampedWindows(panel), std::vector<std::string>());
 

@@ -37,12 +37,7 @@ wxString vxBareFileBase(const wxString& base) {
   return out;
 }
 
-wxString vxSafeFileBase(const wxString& base) {
-  const wxString refused = "<>:\"*?|";
-  wxString out;
-  for (wxUniChar c : vxBareFileBase(base)) out += refused.Find(c) != wxNOT_FOUND ? wxUniChar('_') : c;
-  return vxCutToUtf8Bytes(out, kMaxBaseBytes);
-}
+wxString vxSafeFileBase(const wxString& base) { return vxCutToUtf8Bytes(vxBareFileBase(base), kMaxBaseBytes); }
 
 // The fics folder is often copied onto an e-reader or a stick.
 wxString vxNewFileBase(const wxString& text) { return vxSafeFileBase(UBReplace(text, UFNAME_DELIMS + "*<>|")); }

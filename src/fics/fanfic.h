@@ -18,10 +18,8 @@ class vxSkeletonFicPart;
 // A file-name base that stays a bare name: no path separator, no "..", no
 // leading dot, no control character; any length.
 wxString vxBareFileBase(const wxString& base);
-// The same without the characters FAT and exFAT refuse, cut at a
-// character boundary to the UTF-8 bytes that leave room for the endings
-// the writer and its safe write add to a file name. (Stored bases keep
-// theirs: their files were named so.)
+// The same, cut at a character boundary to the UTF-8 bytes that leave room
+// for the endings the writer and its safe write add to a file name.
 wxString vxSafeFileBase(const wxString& base);
 // A new base made from a title or typed: the characters of UFNAME_DELIMS,
 // and the ones FAT and exFAT refuse besides ('*', '<', '>', '|'), become

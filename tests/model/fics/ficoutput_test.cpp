@@ -108,8 +108,7 @@ TEST(FicSplit, SafeFileBases) {
   EXPECT_EQ(vxSafeFileBase("../../etc/passwd"), "____etc_passwd");
   EXPECT_EQ(vxSafeFileBase(".hidden"), "_hidden");
   EXPECT_EQ(vxSafeFileBase("a\\b"), "a_b");
-  // Names stay valid on FAT and exFAT; stored bases keep what their files have.
-  EXPECT_EQ(vxSafeFileBase("<3 a|b*c:d?\"e>"), "_3 a_b_c_d__e_");
+  // A bare base keeps what stored files were named with.
   EXPECT_EQ(vxBareFileBase("M*A*S*H"), "M*A*S*H");
   // Capped in UTF-8 bytes at a character boundary; the bare form keeps any length.
   EXPECT_EQ(vxSafeFileBase(wxString('x', 500)).length(), 213u);

@@ -225,7 +225,9 @@ TEST_F(UpdateThreads, AuthorCheckOutcomesOneFetchPerAuthor) {
   server.ServeBody("/u/501/Writer_One", FFNAuthorPage(501, "Writer One", AuthorRow(2105, 1800000000)));
   server.ServeBody("/u/502/Autor", FFNAuthorPage(502, "Autor Nuevo", AuthorRow(2104, 0) + AuthorRow(3104, 0)));
   server.ServeBody("/u/503/Trek_Fan", "<html><hr size=1 noshade>User is no longer an active member.</html>");
-  server.Script("/u/504/Science_Writer", vxtest::LoopbackResponse::Status(500));
+  // A page that leads elsewhere leaves its stories unchecked; a refusal
+  // would end the run.
+  server.Script("/u/504/Science_Writer", vxtest::LoopbackResponse::Redirect("/elsewhere"));
   server.ServeBody("/u/506/Ninja_Writer", FFNAuthorPage(506, "Ninja Writer", AuthorRow(2101, 0) + AuthorRow(3101, 0)));
   Run(new vxAuthThread());
 

@@ -545,7 +545,8 @@ bool vxCurlPageRetriever::CheckResultData() {
     reason = vxDown::vxfr_MISSING;
     retryworthy = false;
     NoteTrouble("The page says it is missing");
-  } else if (params->badcheck && params->badcheck(*page) && CutShort(*page)) {
+  } else if ((params->cutcheck && params->cutcheck(*page)) ||
+             (params->badcheck && params->badcheck(*page) && CutShort(*page))) {
     reason = vxDown::vxfr_FAILED;
     retryworthy = true;
     NoteTrouble("The page came incomplete");

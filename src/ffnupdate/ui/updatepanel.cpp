@@ -403,8 +403,7 @@ void vxUpDMainpanel::OnRetry(wxCommandEvent& event) {
   const vxDown::FetchTrouble* trouble = vxPayloadOf<vxDown::FetchTrouble>(event);
   if (!running || !trouble || !trouble->Known()) return;
   const bool author = trouble->url.StartsWith(ffnsite::FFNBase() + "/u/");
-  const wxString reason = trouble->tries == 1 ? trouble->cause + " after 1 try" : trouble->Reason();
-  GetBars(author)->ItemGauge()->ShowReason(reason, trouble->url);
+  GetBars(author)->ItemGauge()->ShowReason(vxItemReason::Retrying(*trouble));
 }
 
 void vxUpDMainpanel::OnPaused(wxCommandEvent& event) {
@@ -490,7 +489,7 @@ void vxUpDMainpanel::OnItemEnd(vxThreadEvent& event) {
       // The line leads with why; what the thread calls it goes to the tooltip.
       vxDown::FetchTrouble why = event.GetTrouble();
       if (!why.Known()) why.cause = event.GetString1();
-      BarsOf(event)->ItemGauge()->FailItem(why.Reason(), why.url, event.GetString2());
+      BarsOf(event)->ItemGauge()->FailItem(vxItemReason(why, event.GetString2()));
       break;
     }
     case vxDown::vxra_HALTED:

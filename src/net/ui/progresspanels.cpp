@@ -189,6 +189,12 @@ void vxLabeledGauge::ChangeLabel(const wxString& text) {
   SetLine(text);
 }
 
+vxItemReason vxItemReason::Retrying(const vxDown::FetchTrouble& trouble) {
+  vxItemReason why(trouble);
+  if (trouble.tries == 1) why.reason = trouble.cause + " after 1 try";
+  return why;
+}
+
 void vxLabeledGauge::ShowReason(const vxItemReason& why) {
   if (itemdone || started == 0) return;  // nothing in progress
   reason_ = why.reason;
@@ -517,9 +523,7 @@ void vxProgressPanelBase::OnRetry(wxCommandEvent& event) {
   if (!trouble) return;
   trouble_ = *trouble;
   if (!trouble_.Known()) return;
-  vxItemReason why(trouble_);
-  if (trouble_.tries == 1) why.reason = trouble_.cause + " after 1 try";
-  itemgauge->ShowReason(why);
+  itemgauge->ShowReason(vxItemReason::Retrying(trouble_));
 }
 
 void vxProgressPanelBase::OnAutoPause(wxCommandEvent&) {

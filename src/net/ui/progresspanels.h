@@ -53,6 +53,9 @@ enum {
 struct vxItemReason {
   explicit vxItemReason(const vxDown::FetchTrouble& trouble, const wxString& detailText = wxString())
       : reason(trouble.Reason()), where(trouble.url), detail(detailText) {}
+  // While the fetch is asked again: the last attempt's reason and the tries
+  // so far, the first one counted too.
+  static vxItemReason Retrying(const vxDown::FetchTrouble& trouble);
 
   wxString reason;
   wxString where;

@@ -12,7 +12,7 @@ wxThread::ExitCode vxAO3Thread::Entry() {
   ao3search = static_cast<vxAO3Search*>(search);
   ao3results = static_cast<vxAO3ResColl*>(resultstore);
   params->sitename = ao3con::AO3_SITENAME;
-  params->badcheck = AO3ListingCut;
+  params->cutcheck = AO3ListingCut;
   SendStart();
   ao3search->ResetIndex();
   TLog(place, 2);

@@ -13,7 +13,7 @@ wxThread::ExitCode vxFIMDThread::Entry() {
   // Mature stories are shown only to a browser that asked for them.
   if (fimsearch->GetMature()) params->cookie = "view_mature=true";
   params->sitename = fimsite::FIM_SITENAME;
-  params->badcheck = FIMListingCut;
+  params->cutcheck = FIMListingCut;
   pagecount = globalsettings::fimlimits[0];
   if (!DoCompact()) return 0;
 

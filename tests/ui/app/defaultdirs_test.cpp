@@ -8,7 +8,6 @@
 #include <wx/log.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <string>
@@ -180,11 +179,13 @@ TEST_F(SettingsDialogTest, EscapeClosesItWithoutSaving) {
   SetRows(dialog, dirs);
   dialog->GetSizeGuide()->SetValue(777);
   dialog->GetLoggingBox()->SetValue(false);
-  wxTextCtrl* box = dialog->GetGrid()->GetBox(2);
-  dialog->Raise();
-  box->SetFocus();
-  ASSERT_TRUE(vxtest::WaitFor([&] { return wxWindow::FindFocus() == box; }));
-  wxUIActionSimulator().Char(WXK_ESCAPE);
+  // The key as GTK hands it to the dialog from a box inside it: a key sent
+  // through the X server would reach whichever test window holds the focus
+  // while the test programs share one display.
+  wxKeyEvent escape(wxEVT_CHAR_HOOK);
+  escape.m_keyCode = WXK_ESCAPE;
+  escape.SetEventObject(dialog->GetGrid()->GetBox(2));
+  dialog->GetEventHandler()->ProcessEvent(escape);
   ASSERT_TRUE(vxtest::WaitFor([&] { return !ref; }));
   EXPECT_EQ(messages.Count(), 0u);
   EXPECT_EQ(*gs::globaldirs, before);

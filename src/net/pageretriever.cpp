@@ -525,16 +525,13 @@ bool vxCurlPageRetriever::RawToString(const wxString& charset) {
   return true;
 }
 
-namespace {
-// A page cut short never reaches its closing </html>; a whole page ends
-// with it (a comment or blanks may follow). Only the page's tail counts: a
-// script earlier in the page may quote the tag.
-bool CutShort(const wxString& page) {
+// Only the page's tail counts: a script earlier in the page may quote the
+// tag.
+bool vxDown::CutShort(const wxString& page) {
   const std::wstring_view text(page.wc_str(), page.length());
   const size_t tail = std::min<size_t>(text.size(), 4096);
   return vxmarkup::FindNoCase(text.substr(text.size() - tail), "</html") == vxmarkup::npos;
 }
-}  // namespace
 
 bool vxCurlPageRetriever::CheckResultData() {
   if (params->scriptcheck && params->scriptcheck(*page)) {
@@ -546,7 +543,7 @@ bool vxCurlPageRetriever::CheckResultData() {
     retryworthy = false;
     NoteTrouble("The page says it is missing");
   } else if ((params->cutcheck && params->cutcheck(*page)) ||
-             (params->badcheck && params->badcheck(*page) && CutShort(*page))) {
+             (params->badcheck && params->badcheck(*page) && vxDown::CutShort(*page))) {
     reason = vxDown::vxfr_FAILED;
     retryworthy = true;
     NoteTrouble("The page came incomplete");

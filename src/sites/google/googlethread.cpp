@@ -4,6 +4,7 @@
 
 #include "net/downloadparams.h"
 #include "net/markupscan.h"
+#include "net/pageretriever.h"
 #include "sites/google/googlecollection.h"
 #include "sites/google/googlesearch.h"
 
@@ -29,6 +30,9 @@ wxThread::ExitCode vxGoogleThread::Entry() {
   googleresults = static_cast<vxGoogleResColl*>(resultstore);
   params->sitename = "Google";
   params->scriptcheck = GoogleNeedsJavaScript;
+  // Result pages give no range to check a page against: one that stops
+  // before its own end is cut, and asked again.
+  params->cutcheck = vxDown::CutShort;
   TLog("vxGoogleThread::Entry", 2);
   if (LoopGet()) SendEnd();
   return 0;

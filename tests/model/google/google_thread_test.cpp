@@ -124,6 +124,23 @@ TEST_F(GoogleThread, AJavaScriptOnlyPageEndsTheRunAtOnce) {
   EXPECT_EQ(results->GetCount(), 0u);
 }
 
+// A result page that stops before its end is asked again, and read whole
+// the second time; a whole page is asked once.
+TEST_F(GoogleThread, APageCutShortIsAskedAgain) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("GoogleThread.APageCutShortIsAskedAgain", {"VORLIX_GOOGLE_BASE"}));
+    return;
+  }
+  const std::string whole = googletest::ResultPage("About 3 results", 0, 3).ToStdString(wxConvUTF8);
+  ASSERT_NE(whole.rfind("</html>"), std::string::npos);
+  server.Queue(Target(1), vxtest::LoopbackResponse::Page(whole.substr(0, whole.rfind("</ol>"))));
+  Serve(1, googletest::ResultPage("About 3 results", 0, 3));
+  RunThread();
+  EXPECT_EQ(Targets(), (V{Target(1), Target(1)}));
+  ASSERT_EQ(results->GetCount(), 1u);
+  EXPECT_EQ(results->CollectionAt(0)->GetCount(), 3u);
+}
+
 // Google's JavaScript notice is a <noscript> block that refreshes to it;
 // the notice's address in the text, or a <noscript> without it, is no such
 // page, and neither is one that opens <noscript> many times without closing.

@@ -51,9 +51,7 @@ wxThread::ExitCode vxAuthThread::Entry() {
 }
 
 void vxAuthThread::SendRunFailure() {
-  fetchresult = lastfailure_.result;
-  trouble_ = lastfailure_.trouble;
-  errortext = lastfailure_.text;
+  Restore(lastfailure_);
   SendDone(vxDown::vxra_FAILED);
   SendCatEnd(vxDown::vxra_FAILED);
 }
@@ -143,9 +141,7 @@ bool vxAuthThread::FetchAuthor(unsigned long author_id, const wxString& author_n
   missing = authors->MissingAuthor(author_id);
   if (missing || authors->GetAuthorStories(author_id)) return true;
   if (const auto failed = failedauthors_.find(author_id); failed != failedauthors_.end()) {
-    fetchresult = failed->second.result;
-    trouble_ = failed->second.trouble;
-    errortext = failed->second.text;
+    Restore(failed->second);
     return false;
   }
   const vxAuthorInfo info(author_id, author_name);
@@ -154,7 +150,7 @@ bool vxAuthThread::FetchAuthor(unsigned long author_id, const wxString& author_n
     if (fetchresult != vxDown::vxfr_MISSING) {
       // A stop ended the fetch: the page was not answered.
       if (fetchresult != vxDown::vxfr_USERSTOP) {
-        lastfailure_ = Failure{fetchresult, trouble_, errortext};
+        lastfailure_ = Outcome();
         failedauthors_[author_id] = lastfailure_;
       }
       return false;

@@ -43,19 +43,13 @@ class vxAuthThread : public vxMultiThreadNoLoop {
   // No author page came in the whole run: the last failure fails the run.
   void SendRunFailure();
 
-  // What an author's page that could not be had met.
-  struct Failure {
-    vxDown::FetchResult result;
-    vxDown::FetchTrouble trouble;
-    wxString text;
-  };
-
   vxFFN_UpdateBundle* bundle_ = nullptr;
   vxFFNResColl* saved_ = nullptr;
   vxFFNSearch* search_ = nullptr;
   unsigned storycount_ = 0;
-  std::map<unsigned long, Failure> failedauthors_;
-  Failure lastfailure_{vxDown::vxfr_SUCCESS, {}, {}};
+  // What the pages of authors that could not be had met.
+  std::map<unsigned long, FetchOutcome> failedauthors_;
+  FetchOutcome lastfailure_;
   unsigned long authorshad_ = 0;  // author pages had, vanished authors included
 };
 

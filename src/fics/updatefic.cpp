@@ -67,9 +67,7 @@ bool vxUpdateFicThread::RunFailed() const { return !refusals_.empty() || (checke
 void vxUpdateFicThread::SendRunFailure() {
   // The item gauge leaves the last fic: its line is the run's reason.
   SendReset();
-  fetchresult = runresult_;
-  trouble_ = runtrouble_;
-  errortext.clear();
+  Restore(runoutcome_);
   SendDone(vxDown::vxra_FAILED);
   SendCatEnd(vxDown::vxra_FAILED);
 }
@@ -166,8 +164,7 @@ bool vxUpdateFicThread::ProcessingFanfics() {
   wxCHECK_MSG(ficcount > 0, true, "no fic to update");
   refusals_.clear();
   checked_ = unchecked_ = 0;
-  runresult_ = vxDown::vxfr_SUCCESS;
-  runtrouble_ = vxDown::FetchTrouble();
+  runoutcome_ = FetchOutcome();
   for (size_t i = 0; i < ficcount; ++i) {
     current = i;
     const vxFicExtract& stored = *ficlist->Get(i);
@@ -182,10 +179,8 @@ bool vxUpdateFicThread::ProcessingFanfics() {
   return true;
 }
 
-void vxUpdateFicThread::PassOverFanfic(size_t i, const Refusal& refusal) {
-  fetchresult = refusal.result;
-  trouble_ = refusal.trouble;
-  errortext.clear();
+void vxUpdateFicThread::PassOverFanfic(size_t i, const FetchOutcome& refusal) {
+  Restore(refusal);
   SendUpdateR(vxfu_NOTCHECKED);
   ficlist->ClearSourceFiles(i);
   SendCatEnd(vxDown::vxra_SKIPPED);
@@ -235,11 +230,10 @@ bool vxUpdateFicThread::HandleFanfic(size_t i) {
     code = ok ? vxfu_UPDATED : vxfu_FAILED;
   }
   if (!ok && SiteRefused()) {
-    if (refusals_.empty()) {
-      runresult_ = fetchresult;
-      runtrouble_ = trouble_;
-    }
-    refusals_.emplace(stored.GetFicType(), Refusal{fetchresult, trouble_});
+    // Its reason stands for the site's later fics: no parser text of this one.
+    const FetchOutcome refusal{fetchresult, trouble_, wxString()};
+    if (refusals_.empty()) runoutcome_ = refusal;
+    refusals_.emplace(stored.GetFicType(), refusal);
   }
   SendUpdateR(code);
   ficlist->ClearSourceFiles(i);
@@ -305,10 +299,7 @@ void vxUpdateFicThread::SendUpdateR(vx_FICUPDATECODE code) {
     }
     if (why.cause.empty()) why.cause = vxDown::FetchResult2String(fetchresult);
     // The run's reason: the first refusal stands, else the latest failure.
-    if (refusals_.empty()) {
-      runresult_ = fetchresult;
-      runtrouble_ = why;
-    }
+    if (refusals_.empty()) runoutcome_ = FetchOutcome{fetchresult, why, wxString()};
   }
   if (!target) return;
   vxPayloadEvent<vxDown::FetchTrouble> event(vx_FICDOWNUP_UPDATE, targetid, why);

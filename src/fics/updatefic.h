@@ -82,11 +82,7 @@ class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
   void RefuseFanfic(size_t i);
   // A fic of a site that refused the program: code 5 with the site's
   // reason, nothing fetched.
-  struct Refusal {
-    vxDown::FetchResult result;
-    vxDown::FetchTrouble trouble;
-  };
-  void PassOverFanfic(size_t i, const Refusal& refusal);
+  void PassOverFanfic(size_t i, const FetchOutcome& refusal);
   // The run did not do its work (a site refused it, or no fic could be
   // checked): its reason is the item that fails it.
   bool RunFailed() const;
@@ -101,9 +97,8 @@ class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
   std::unique_ptr<vxFicExtractArray> ficlist;
   bool updated = false;
   // The first refusal of each site, by fic type.
-  std::map<int, Refusal> refusals_;
+  std::map<int, FetchOutcome> refusals_;
   unsigned long checked_ = 0;    // fics looked at on their site
   unsigned long unchecked_ = 0;  // fics that could not be
-  vxDown::FetchResult runresult_ = vxDown::vxfr_SUCCESS;
-  vxDown::FetchTrouble runtrouble_;  // the first refusal, else the last fic's failure
+  FetchOutcome runoutcome_;  // the first refusal, else the last fic's failure
 };

@@ -104,6 +104,20 @@ class vxThreadWithDownload : public vxCoreThread {
   bool SiteRefused() const;
 
  protected:
+  // What a fetch came to, kept to answer for a page that is not asked
+  // again, or to end a run with.
+  struct FetchOutcome {
+    vxDown::FetchResult result = vxDown::vxfr_SUCCESS;
+    vxDown::FetchTrouble trouble;
+    wxString text;
+  };
+  FetchOutcome Outcome() const { return FetchOutcome{fetchresult, trouble_, errortext}; }
+  void Restore(const FetchOutcome& outcome) {
+    fetchresult = outcome.result;
+    trouble_ = outcome.trouble;
+    errortext = outcome.text;
+  }
+
   void DropPage();
 
   vxDown::FetchResult fetchresult = vxDown::vxfr_SUCCESS;

@@ -51,9 +51,7 @@ wxThread::ExitCode vxAuthThread::Entry() {
 }
 
 void vxAuthThread::SendRunFailure() {
-  Restore(lastfailure_);
-  SendDone(vxDown::vxra_FAILED);
-  SendCatEnd(vxDown::vxra_FAILED);
+  FailRun(lastfailure_);
 }
 
 bool vxAuthThread::HandleList(unsigned n, unsigned total) {

@@ -67,9 +67,7 @@ bool vxUpdateFicThread::RunFailed() const { return !refusals_.empty() || (checke
 void vxUpdateFicThread::SendRunFailure() {
   // The item gauge leaves the last fic: its line is the run's reason.
   SendReset();
-  Restore(runoutcome_);
-  SendDone(vxDown::vxra_FAILED);
-  SendCatEnd(vxDown::vxra_FAILED);
+  FailRun(runoutcome_);
 }
 
 bool vxUpdateFicThread::GetFileList() {

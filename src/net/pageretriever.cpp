@@ -56,6 +56,8 @@ wxString FetchResult2String(FetchResult result) {
     case vxfr_TOOLARGE: return "The page is larger than the size limit!";
     case vxfr_REFUSED: return "The site did not send the page!";
     case vxfr_BROWSERONLY: return "The site only serves web browsers!";
+    case vxfr_BUSY: return "The site was too busy to send the page!";
+    case vxfr_HTTPERROR: return "The site answered with an error!";
   }
   wxFAIL_MSG("unknown fetch result");
   return wxString();
@@ -177,7 +179,8 @@ Answer JudgeAnswer(long status, const std::string& body, const std::string& cfMi
   if (status == 404) return Answer::vxan_MISSING;
   if (status >= 300 && status <= 399) return Answer::vxan_REDIRECT;
   if (status == 429 || status == 502 || status == 503 || status == 504) return Answer::vxan_BUSY;
-  return Answer::vxan_REFUSED;
+  if (status == 401 || status == 403 || status == 407 || status == 451) return Answer::vxan_REFUSED;
+  return Answer::vxan_FAILED;
 }
 
 wxString AnswerCause(Answer answer, long status, const wxString& site) {
@@ -193,7 +196,9 @@ wxString AnswerCause(Answer answer, long status, const wxString& site) {
       return status == 429 ? site + " asked Vorlix to slow down: " + http
                            : site + " could not serve the page for now: " + http;
     case Answer::vxan_REFUSED:
-      return status >= 500 ? site + " could not serve the page: " + http : site + " refused the page: " + http;
+      return site + " refused the page: " + http;
+    case Answer::vxan_FAILED:
+      return status >= 500 ? site + " could not serve the page: " + http : site + " answered " + http;
     case Answer::vxan_BROWSERCHECK:
       return site + " only serves web browsers now: it answered with a browser check, which Vorlix cannot pass";
     case Answer::vxan_JAVASCRIPT:
@@ -338,6 +343,7 @@ void vxCurlPageRetriever::ClearThings() {
   retryworthy = false;
   toolarge_ = false;
   busy_ = false;
+  servererror_ = false;
   retryafter_ms_ = 0;
   stopped_ = false;
   redirect.clear();
@@ -431,6 +437,7 @@ bool vxCurlPageRetriever::CheckResultCodes() {
     // Not asked again: the same body would come.
     NoteTrouble("The page from " + site + " is larger than the size limit");
   } else if (curlcode != CURLE_OK) {
+    trouble_.noanswer = true;
     wxString words = wxString(errorbuffer_, wxConvISO8859_1).Trim();
     if (words.empty()) words = curl_easy_strerror(static_cast<CURLcode>(curlcode));
     NoteTrouble("No page came from " + site + ": " + words);
@@ -456,7 +463,7 @@ bool vxCurlPageRetriever::CheckResultCodes() {
         break;
       }
       case vxDown::Answer::vxan_BUSY: {
-        reason = vxDown::vxfr_REFUSED;
+        reason = vxDown::vxfr_BUSY;
         busy_ = true;
         curl_off_t seconds = 0;
         if (curl_easy_getinfo(handle->Get(), CURLINFO_RETRY_AFTER, &seconds) == CURLE_OK && seconds > 0)
@@ -465,6 +472,10 @@ bool vxCurlPageRetriever::CheckResultCodes() {
       }
       case vxDown::Answer::vxan_REFUSED:
         reason = vxDown::vxfr_REFUSED;
+        break;
+      case vxDown::Answer::vxan_FAILED:
+        reason = vxDown::vxfr_HTTPERROR;
+        servererror_ = responsecode >= 500;
         break;
       case vxDown::Answer::vxan_BROWSERCHECK:
       case vxDown::Answer::vxan_JAVASCRIPT:
@@ -478,7 +489,8 @@ bool vxCurlPageRetriever::CheckResultCodes() {
   vxXLogMessageU("vxCurlPageRetriever::CheckResultCodes", 5, static_cast<unsigned long>(raw.size()));
   if (trouble_.Known()) vxXLogMessage("vxCurlPageRetriever::CheckResultCodes", 6, trouble_.Describe());
   if (reason != vxDown::vxfr_SUCCESS) vxGiveSpare(raw);  // failures count no bytes
-  retryworthy = reason == vxDown::vxfr_TIMEOUT || reason == vxDown::vxfr_FAILED || reason == vxDown::vxfr_SSL || busy_;
+  retryworthy = reason == vxDown::vxfr_TIMEOUT || reason == vxDown::vxfr_FAILED || reason == vxDown::vxfr_SSL ||
+                busy_ || servererror_;
   return reason == vxDown::vxfr_SUCCESS;
 }
 
@@ -558,6 +570,7 @@ bool vxCurlPageRetriever::FetchPage() {
   const vxDown::FetchTrouble before = trouble_;
   ++trouble_.tries;
   trouble_.cause.clear();
+  trouble_.noanswer = false;
   Connect();
   if (!CheckResultCodes()) {
     // A transfer the user stopped tells nothing new about the page.
@@ -649,6 +662,8 @@ bool vxCurlPageRetriever::DownloadPage() {
       if (attempt < vxDown::minor_retries && Wait(wait)) return false;
       if (StopAsked()) return false;
     }
+    // No pause is asked for a round that no other round follows.
+    if (cycle == vxDown::major_retries) break;
     if (params->noautopause && !(busycycle && params->pauseonbusy)) return false;
     // The panel pauses the run on this request, and the run waits paused
     // until the user resumes or stops it. The wait only gives the panel

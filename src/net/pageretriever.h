@@ -23,8 +23,10 @@ enum FetchResult {
   vxfr_PARSE = 7,
   vxfr_SSL = 8,
   vxfr_TOOLARGE = 9,  // the body passed max_body_bytes
-  vxfr_REFUSED = 10,  // the site answered with a status outside 2xx (not 404 or 3xx)
+  vxfr_REFUSED = 10,  // the site refuses the program: 401, 403, 407, 451
   vxfr_BROWSERONLY = 11,  // a browser check or a page that needs JavaScript
+  vxfr_BUSY = 12,       // the site stayed busy (429, 502, 503, 504) through a round
+  vxfr_HTTPERROR = 13,  // any other failed status: that page fails, the site may serve others
 };
 
 enum ResultAction {
@@ -72,6 +74,9 @@ struct FetchTrouble {
   wxString url;
   wxString cause;
   int tries = 0;
+  // The round's last attempt got no answer at all from the site (no
+  // connection, an empty reply, a time-out): the site is down, not the page.
+  bool noanswer = false;
 
   bool Known() const { return !cause.empty(); }
   // "No page came from example.org: Couldn't connect to server after 5 tries"
@@ -94,7 +99,9 @@ enum class Answer {
   vxan_MISSING,      // 404
   vxan_REDIRECT,     // 3xx
   vxan_BUSY,         // 429, 502, 503, 504: asked again after a wait
-  vxan_REFUSED,      // any other status: not asked again
+  vxan_REFUSED,      // 401, 403, 407, 451: the site refuses the program
+  vxan_FAILED,       // any other status: that page fails (a server error
+                     // is asked again within the round)
   vxan_BROWSERCHECK, // a browser check page or header, whatever the status
   vxan_JAVASCRIPT,   // a page that only says to enable JavaScript: found by
                      // the run's own page check, never by JudgeAnswer
@@ -174,6 +181,7 @@ class vxCurlPageRetriever : public wxObject {
   bool retryworthy = false;
   bool toolarge_ = false;  // the transfer was cut at max_body_bytes
   bool busy_ = false;      // the site was busy: the next attempt waits longer
+  bool servererror_ = false;  // a 5xx outside the busy ones: asked again within the round
   long retryafter_ms_ = 0;  // the busy site's Retry-After
   bool stopped_ = false;   // the transfer was ended by a stop
   char errorbuffer_[256] = {};  // libcurl's words for a failed transfer

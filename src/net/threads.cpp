@@ -210,6 +210,10 @@ bool vxThreadWithDownload::SiteRefused() const {
   return fetchresult == vxDown::vxfr_REFUSED || fetchresult == vxDown::vxfr_BROWSERONLY;
 }
 
+bool vxThreadWithDownload::SiteSilent() const {
+  return fetchresult != vxDown::vxfr_SUCCESS && fetchresult != vxDown::vxfr_USERSTOP && trouble_.noanswer;
+}
+
 // ---- vxDownloadThread ----
 
 wxString vxDownloadThread::PageReason() const {

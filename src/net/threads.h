@@ -100,8 +100,12 @@ class vxThreadWithDownload : public vxCoreThread {
   bool GetUrl(const wxString& url);
   void SendDatacount();
   vxDown::FetchResult LastResult() const { return fetchresult; }
-  // The site refused the last page (an HTTP status or a browser check).
+  // The site refused the program at the last page (401, 403, 407, 451, a
+  // browser check or a JavaScript-only page): its other pages would be too.
   bool SiteRefused() const;
+  // The site gave no answer at all through the last page's round of tries
+  // (no connection, an empty reply, a time-out): it is down for the run.
+  bool SiteSilent() const;
 
  protected:
   // What a fetch came to, kept to answer for a page that is not asked
@@ -217,6 +221,13 @@ class vxMultiThreadMixin : public T {
   }
   // No category of the run has been done so far.
   bool NoCategoryDone() const { return donecats_ == 0; }
+  // The one way a thread fails its run after its loop: `why` is the run's
+  // failed item and the category ends failed.
+  void FailRun(const typename T::FetchOutcome& why) {
+    this->Restore(why);
+    this->SendDone(vxDown::vxra_FAILED);
+    SendCatEnd(vxDown::vxra_FAILED);
+  }
   // Between categories; false = stop.
   bool PostCatHaltCheck() {
     vxNewPauser* pauser = this->params ? this->params->pauser : nullptr;

@@ -122,7 +122,8 @@ TEST_F(FetchTest, SingleAnswersAndTheirOutcomes) {
       {"/ok", LoopbackResponse::Page(kPage), true, vxDown::vxfr_SUCCESS, true},
       {"/gone", LoopbackResponse::Status(404, "<html>No such story</html>"), false, vxDown::vxfr_MISSING, false},
       {"/moved", LoopbackResponse::Redirect("/elsewhere?p=2"), false, vxDown::vxfr_REDIRECT, false},
-      {"/broken", LoopbackResponse::Status(500, "<html>Server trouble</html>"), false, vxDown::vxfr_REFUSED, false},
+      {"/gone410", LoopbackResponse::Status(410, "<html>Gone</html>"), false, vxDown::vxfr_HTTPERROR, false},
+      {"/bad", LoopbackResponse::Status(400, "<html>Bad request</html>"), false, vxDown::vxfr_HTTPERROR, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -165,19 +166,20 @@ TEST_F(FetchTest, TroubleSaysWhatTheLastAttemptMet) {
     bool ok;
     std::string cause;  // how the cause starts (a transfer error goes on with details)
     int tries;
+    bool noanswer;  // the site itself gave no answer
   };
   const std::vector<Case> cases = {
-      {server.Url("/ok"), true, "", 1},
-      {server.Url("/refused"), false, "127.0.0.1 refused the page: HTTP 403 Forbidden", 1},
-      {server.Url("/refusednothing"), false, "127.0.0.1 refused the page: HTTP 403 Forbidden", 1},
-      {server.Url("/gone"), false, "127.0.0.1 has no such page: HTTP 404 Not Found", 1},
-      {server.Url("/moved"), false, "127.0.0.1 sent the page elsewhere: HTTP 302 Found", 1},
-      {server.Url("/busy"), false, "127.0.0.1 asked Vorlix to slow down: HTTP 429 Too Many Requests", 5},
-      {server.Url("/odd"), false, "127.0.0.1 could not serve the page: HTTP 599", 1},
-      {server.Url("/empty"), false, "127.0.0.1 sent an empty page", 5},
-      {server.Url("/dropped"), false, "No page came from 127.0.0.1: Empty reply from server", 5},
-      {server.Url("/missing"), false, "The page says it is missing", 1},
-      {closedUrl, false, "No page came from 127.0.0.1: Failed to connect to 127.0.0.1 port ", 5},
+      {server.Url("/ok"), true, "", 1, false},
+      {server.Url("/refused"), false, "127.0.0.1 refused the page: HTTP 403 Forbidden", 1, false},
+      {server.Url("/refusednothing"), false, "127.0.0.1 refused the page: HTTP 403 Forbidden", 1, false},
+      {server.Url("/gone"), false, "127.0.0.1 has no such page: HTTP 404 Not Found", 1, false},
+      {server.Url("/moved"), false, "127.0.0.1 sent the page elsewhere: HTTP 302 Found", 1, false},
+      {server.Url("/busy"), false, "127.0.0.1 asked Vorlix to slow down: HTTP 429 Too Many Requests", 5, false},
+      {server.Url("/odd"), false, "127.0.0.1 could not serve the page: HTTP 599", 5, false},
+      {server.Url("/empty"), false, "127.0.0.1 sent an empty page", 5, false},
+      {server.Url("/dropped"), false, "No page came from 127.0.0.1: Empty reply from server", 5, true},
+      {server.Url("/missing"), false, "The page says it is missing", 1, false},
+      {closedUrl, false, "No page came from 127.0.0.1: Failed to connect to 127.0.0.1 port ", 5, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -187,6 +189,7 @@ TEST_F(FetchTest, TroubleSaysWhatTheLastAttemptMet) {
     EXPECT_TRUE(out.trouble.cause.StartsWith(wxString::FromUTF8(c.cause))) << out.trouble.cause;
     EXPECT_EQ(out.trouble.Known(), !c.cause.empty());
     EXPECT_EQ(out.trouble.tries, c.tries);
+    EXPECT_EQ(out.trouble.noanswer, c.noanswer);
   }
   vxDown::FetchTrouble trouble;
   trouble.url = "http://a.example.org/p";
@@ -226,9 +229,15 @@ TEST(FetchAnswer, StatusHeaderAndTheCheckFrameDecideWhatAnAnswerIs) {
       {"bad gateway", 502, plain, "", Answer::vxan_BUSY},
       {"unavailable", 503, plain, "", Answer::vxan_BUSY},
       {"gateway time-out", 504, plain, "", Answer::vxan_BUSY},
+      {"unauthorized", 401, plain, "", Answer::vxan_REFUSED},
       {"forbidden", 403, plain, "", Answer::vxan_REFUSED},
-      {"gone", 410, plain, "", Answer::vxan_REFUSED},
-      {"server error", 500, plain, "", Answer::vxan_REFUSED},
+      {"proxy authentication", 407, plain, "", Answer::vxan_REFUSED},
+      {"unavailable for legal reasons", 451, plain, "", Answer::vxan_REFUSED},
+      // Other failed answers fail the page, not the site.
+      {"bad request", 400, plain, "", Answer::vxan_FAILED},
+      {"gone", 410, plain, "", Answer::vxan_FAILED},
+      {"server error", 500, plain, "", Answer::vxan_FAILED},
+      {"odd status", 599, plain, "", Answer::vxan_FAILED},
       // Every form of the check stays a check, whatever the status.
       {"check title, 403", 403, checkTitle, "", Answer::vxan_BROWSERCHECK},
       {"check title, 200", 200, checkTitle, "", Answer::vxan_BROWSERCHECK},
@@ -346,7 +355,7 @@ TEST_F(FetchTest, EmptyOrTruncatedBodiesAreRetried) {
   EXPECT_EQ(Retries(), (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
-TEST_F(FetchTest, DroppedConnectionsRunAllCyclesWithPauseRequests) {
+TEST_F(FetchTest, DroppedConnectionsRunAllCyclesWithPauseRequestsBetweenThem) {
   server.Script("/drop", LoopbackResponse::Dropped());
   Outcome out = Fetch("/drop");
   EXPECT_FALSE(out.ok);
@@ -356,6 +365,8 @@ TEST_F(FetchTest, DroppedConnectionsRunAllCyclesWithPauseRequests) {
                                     vx_DOWNL_RETRY_EVENT, vx_DOWNL_RETRY_EVENT, vx_DOWNL_RPAUSE_EVENT};
   std::vector<wxEventType> expected;
   for (int i = 0; i < 5; ++i) expected.insert(expected.end(), cycle.begin(), cycle.end());
+  // The last round asks for no pause: no round follows it.
+  expected.pop_back();
   EXPECT_EQ(panel.Types(), expected);
   std::vector<int> retries = Retries();
   for (size_t i = 0; i < retries.size(); ++i) EXPECT_EQ(retries[i], static_cast<int>(i % 5) + 1);
@@ -691,9 +702,13 @@ TEST_F(FetchTest, RefusalsAndBrowserChecksEndTheFetchAndBusySitesAreAskedAgain) 
        vxDown::vxfr_SUCCESS, 1, ""},
       {"401", {LoopbackResponse::Status(401, "<html>Log in</html>")}, false, vxDown::vxfr_REFUSED, 1,
        "Example Site refused the page: HTTP 401 Unauthorized"},
-      {"500", {LoopbackResponse::Status(500, "<html>Oops</html>")}, false, vxDown::vxfr_REFUSED, 1,
+      {"410", {LoopbackResponse::Status(410, "<html>Gone</html>")}, false, vxDown::vxfr_HTTPERROR, 1,
+       "Example Site answered HTTP 410 Gone"},
+      {"500 every time", {LoopbackResponse::Status(500, "<html>Oops</html>")}, false, vxDown::vxfr_HTTPERROR, 5,
        "Example Site could not serve the page: HTTP 500 Internal Server Error"},
-      {"502 every time", {LoopbackResponse::Status(502, "<html>Bad gateway</html>")}, false, vxDown::vxfr_REFUSED, 5,
+      {"500 then the page", {LoopbackResponse::Status(500, "<html>Oops</html>"), LoopbackResponse::Page(page)}, true,
+       vxDown::vxfr_SUCCESS, 2, ""},
+      {"502 every time", {LoopbackResponse::Status(502, "<html>Bad gateway</html>")}, false, vxDown::vxfr_BUSY, 5,
        "Example Site could not serve the page for now: HTTP 502 Bad Gateway"},
       {"503 then the page", {LoopbackResponse::Status(503, "<html>Later</html>"), LoopbackResponse::Page(page)}, true,
        vxDown::vxfr_SUCCESS, 2, ""},

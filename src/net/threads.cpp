@@ -214,6 +214,10 @@ bool vxThreadWithDownload::SiteSilent() const {
   return fetchresult != vxDown::vxfr_SUCCESS && fetchresult != vxDown::vxfr_USERSTOP && trouble_.noanswer;
 }
 
+bool vxThreadWithDownload::SiteOut() const {
+  return SiteRefused() || fetchresult == vxDown::vxfr_BUSY;
+}
+
 // ---- vxDownloadThread ----
 
 wxString vxDownloadThread::PageReason() const {
@@ -274,8 +278,8 @@ bool vxDownloadThread::HandlePage() {
     SendDone(vxDown::vxra_HALTED);
     return false;
   }
-  // A site that refuses the program refuses the next page too: never skipped.
-  if ((params->skiponfail && !SiteRefused()) || (params->skipmissing && fetchresult == vxDown::vxfr_MISSING)) {
+  // A site that turned the program away fails the next page too: never skipped.
+  if ((params->skiponfail && !SiteOut()) || (params->skipmissing && fetchresult == vxDown::vxfr_MISSING)) {
     if (fetchresult == vxDown::vxfr_MISSING) MissingPageAction();
     SendDone(vxDown::vxra_SKIPPED);
     return true;

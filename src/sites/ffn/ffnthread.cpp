@@ -46,12 +46,12 @@ bool vxFFNThread::FetchCurrentCatgeory() {
   SendTotalCount(pagecount);
   stoploop = false;
   const bool ok = LoopGet();
-  // A category whose first page fails is skipped, unless the site refused
-  // the program (it would refuse every other category too), or it is the
+  // A category whose first page fails is skipped, unless the site turned
+  // the program away (it would fail every other category too), or it is the
   // last and none before it was done: a run whose every category failed
   // fails.
   const bool none_done = catcounter >= cattotal && NoCategoryDone();
-  const bool on_first_page = !ok && pageindex == 1 && !SiteRefused() && !none_done;
+  const bool on_first_page = !ok && pageindex == 1 && !SiteOut() && !none_done;
   TLogB("vxFFNThread::FetchCurrentCatgeory", 1, ok);
   PostCatSend(ok, on_first_page);
   return ok || (on_first_page && fetchresult != vxDown::vxfr_USERSTOP);

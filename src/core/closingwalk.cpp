@@ -11,18 +11,17 @@ const char* const kCommentStart = "<!--";
 const char* const kCommentEnd = "-->";
 constexpr size_t kCommentStartLength = 4;
 constexpr size_t kCommentEndLength = 3;
-
-// The first start in [from, end); npos when there is none.
-size_t FindBefore(const vxStringParser& text, const char* marker, size_t from, size_t end) {
-  if (end <= from) return npos;
-  return tagwalk::FindIn(text, marker, from, end == npos ? npos : end - 1);
-}
 }  // namespace
 
 size_t tagwalk::FindIn(const vxStringParser& text, const char* marker, size_t from, size_t last_start) {
   const size_t length = strlen(marker);
   vxStringParser piece(text, from, last_start == npos ? npos : last_start + length);
   return piece.MovePast(marker) ? from + piece.GetIndex() - length : npos;
+}
+
+size_t tagwalk::FindBefore(const vxStringParser& text, const char* marker, size_t from, size_t end) {
+  if (end <= from) return npos;
+  return FindIn(text, marker, from, end == npos ? npos : end - 1);
 }
 
 vxClosingWalk::vxClosingWalk(const vxStringParser& text, const char* open, const char* close)
@@ -37,14 +36,14 @@ size_t vxClosingWalk::Next(Found& found, const char* marker, size_t from, size_t
       return npos;
     } else if (from <= found.end) {
       // Nothing up to where the last search stopped: go on from there.
-      found.at = FindBefore(text_, marker, found.end, end);
+      found.at = tagwalk::FindBefore(text_, marker, found.end, end);
       found.end = end;
       return found.at;
     }
   }
   found.from = from;
   found.end = end;
-  found.at = FindBefore(text_, marker, from, end);
+  found.at = tagwalk::FindBefore(text_, marker, from, end);
   return found.at;
 }
 

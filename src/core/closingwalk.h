@@ -14,6 +14,9 @@ namespace tagwalk {
 // `from`, starting no later than `last_start`; npos when it does not.
 size_t FindIn(const vxStringParser& text, const char* marker, size_t from,
               size_t last_start = std::string::npos);
+// Where the marker first starts in [from, end) of the scanner's text
+// (end npos: the text's end); npos when it does not.
+size_t FindBefore(const vxStringParser& text, const char* marker, size_t from, size_t end);
 }  // namespace tagwalk
 
 // One walk over the elements that `open` and `close` (ASCII markers that

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,13 @@
 
 namespace {
 using ao3markup::kMarkers;
+using ao3markup::kQuoteEnd;
+using ao3markup::kQuoteStart;
 using namespace ao3markup::work;
 constexpr size_t npos = std::string::npos;
+// The page's blocks: notes blocks and the blocks the texts stand in.
+const char* const kBlockStart = "<div";
+const char* const kBlockEnd = "</div>";
 
 const wxString restricted_error = "The work is open to logged-in users of the Archive only!";
 
@@ -26,25 +32,57 @@ size_t NavigationEnd(const vxStringParser& scan) {
   return end != npos ? end : tagwalk::FindIn(scan, kStats, from);
 }
 
-wxString NotOfAskedWork(unsigned long asked) {
-  return wxString::Format("The page is not of work %lu asked for: it holds no link of it!", asked);
+// Where the first of the markers (null ones skipped) starts in [from, to)
+// of the page outside its quotes, and which of them it is: summaries and
+// notes are the users' own, and markup in them is never the page's. npos
+// when there is none before a quote that never closes.
+size_t FindOutsideQuotes(const vxStringParser& page, std::initializer_list<const char*> markers, size_t from,
+                         size_t to, size_t* which = nullptr) {
+  std::vector<size_t> found;
+  for (const char* marker : markers) found.push_back(marker ? tagwalk::FindBefore(page, marker, from, to) : npos);
+  vxClosingWalk quotes(page, kQuoteStart, kQuoteEnd);
+  for (;;) {
+    const auto first = std::min_element(found.begin(), found.end());
+    const size_t quote = tagwalk::FindBefore(page, kQuoteStart, from, *first == npos ? to : *first);
+    if (quote == npos) {
+      if (which) *which = static_cast<size_t>(first - found.begin());
+      return *first;
+    }
+    const size_t close = quotes.ClosingAt(quote + strlen(kQuoteStart), to);
+    if (close == npos) return npos;
+    from = close + strlen(kQuoteEnd);
+    auto marker = markers.begin();
+    for (size_t& at : found) {
+      if (at != npos && at < from) at = tagwalk::FindBefore(page, *marker, from, to);
+      ++marker;
+    }
+  }
 }
 
-// The text up to and past the "</div>" that closes the block the scanner
-// stands in.
-bool UpToBlockEnd(vxStringParser& scan, wxString& body) {
-  const size_t from = scan.GetIndex();
-  if (!vxClosingScan(scan, "<div", "</div>").MovePastClosing(nullptr)) return false;
-  return vxStringParser(scan, from, scan.GetIndex()).GetToEnd(body);
-}
+// The heading of a chapter's text, else of a one-chapter work's.
+const char* TextHeading(bool chapter) { return chapter ? kChapterText : kWorkText; }
 
-// A one-chapter work's text: up to the end marker in either form, else to
-// the end of the block the heading stands in, that block's closing "</div>"
-// included.
-bool WorkText(vxStringParser& scan, wxString& body) {
-  if (!scan.MovePast(kWorkText)) return false;
-  const ao3markup::Marker& end = kMarkers.work_text_end;
-  return scan.GetMovePast(end.early, body) || scan.GetMovePast(end.late, body) || UpToBlockEnd(scan, body);
+// The text after its heading (found at `at`): what the block the heading
+// stands in holds after it, read by its nesting; a one-chapter work's ends
+// at its end marker (either form) when one comes first. The scanner moves
+// past what ended the text; false, unmoved, when the block never closes.
+bool TextAfterHeading(vxStringParser& scan, size_t at, bool chapter, wxString& text) {
+  const size_t from = at + strlen(TextHeading(chapter));
+  const size_t close = vxClosingWalk(scan, kBlockStart, kBlockEnd).ClosingAt(from);
+  if (close == npos) return false;
+  size_t stop = close;
+  size_t past = close + strlen(kBlockEnd);
+  if (!chapter) {
+    const ao3markup::Marker& end = kMarkers.work_text_end;
+    for (const char* marker : {end.early, end.late}) {
+      const size_t found = marker ? tagwalk::FindBefore(scan, marker, from, stop) : npos;
+      if (found == npos) continue;
+      stop = found;
+      past = found + strlen(marker);
+    }
+  }
+  if (!vxStringParser(scan, from, stop).GetToEnd(text)) text.clear();
+  return scan.MoveTo(past);
 }
 
 // Work and chapter ids start at 1: a 0 is no id.
@@ -53,6 +91,16 @@ bool GetId(vxStringParser& scan, const wxString& start, const wxString& end, uns
   if (id != 0) return true;
   error = "The id is 0!";
   return false;
+}
+
+// The work id of a share link's address: the path's segment after
+// "/works/", whatever query or further segments follow it.
+bool ShareLinkId(const wxString& url, unsigned long& id, wxString& error) {
+  vxStringParser path(url, false);
+  wxString segment = url;
+  if (path.MovePast(kWorkPath)) segment = url.Left(url.find_first_of("/?#", path.GetIndex()));
+  vxStringParser id_part(segment + "\"", false);
+  return GetId(id_part, kWorkPath, "\"", id, error);
 }
 }  // namespace
 
@@ -77,15 +125,25 @@ wxString vxFicPart_AO3::CheckNotes(const wxString& text) const {
   wxString block(text);
   vxStringParser scan(Dtrim(block), false);
   wxString notes;
-  if (!scan.GetDelimited(kNotesText, ao3markup::kQuoteEnd, notes)) return wxString();
+  if (!scan.MovePast(kNotesText) || !vxClosingScan(scan, kQuoteStart, kQuoteEnd).MovePastClosing(&notes))
+    return wxString();
   return Dtrim(notes);
 }
 
 wxString vxFicPart_AO3::NotesIn(size_t from, size_t to) const {
-  vxStringParser area(*sparser, from, to);
+  const vxStringParser& page = *sparser;
+  vxClosingWalk blocks(page, kBlockStart, kBlockEnd);
   wxString joined;
-  wxString block;
-  while (area.GetDelimited(kNotes, kNotesEnd, block)) {
+  for (;;) {
+    const size_t heading = FindOutsideQuotes(page, {kNotes}, from, to);
+    if (heading == npos) break;
+    // The block the heading stands in, whole, whatever it holds.
+    const size_t inside = heading + strlen(kNotes);
+    const size_t end = blocks.ClosingAt(inside, to);
+    if (end == npos) break;
+    from = end + strlen(kBlockEnd);
+    wxString block;
+    vxStringParser(page, inside, end).GetToEnd(block);
     const wxString notes = CheckNotes(block);
     if (notes.empty()) continue;
     if (!joined.empty()) joined << "\n<hr>\n";
@@ -94,14 +152,10 @@ wxString vxFicPart_AO3::NotesIn(size_t from, size_t to) const {
   return joined;
 }
 
-wxString vxFicPart_AO3::NotesBefore(const ao3markup::Marker* module) {
-  const vxStringParser& scan = *sparser;
-  int which = 0;
-  size_t body = 0;
-  if (!scan.Find1stPair(kChapterText, kWorkText, which, body)) return wxString();
-  vxStringParser head(scan, scan.GetIndex(), body);
-  if (module && !ao3markup::MovePastEither(head, *module)) return wxString();
-  return NotesIn(scan.GetIndex() + head.GetIndex(), body);
+wxString vxFicPart_AO3::NotesBefore(const ao3markup::Marker* module, size_t text) const {
+  size_t from = sparser->GetIndex();
+  if (module) from = FindOutsideQuotes(*sparser, {module->early, module->late}, from, text);
+  return from == npos ? wxString() : NotesIn(from, text);
 }
 
 wxString vxFicPart_AO3::NotesAfter() {
@@ -116,7 +170,8 @@ void vxFicPart_AO3::PartProcessing(const wxString& body) {
   parttext.clear();
   if (!notesbefore.empty())
     parttext << "<div style=\"font-style:italic\">" << notesbefore << "</div>\n<hr>\n";
-  parttext << vxDropClosingDiv(body);
+  wxString text(body);
+  parttext << Dtrim(text);
   if (!notesafter.empty())
     parttext << "\n<hr>\n<div style=\"font-style:italic\">" << notesafter << "</div>\n";
 }
@@ -124,15 +179,11 @@ void vxFicPart_AO3::PartProcessing(const wxString& body) {
 bool vxFicPart_AO3::CheckOwnWork(size_t nav_from, size_t nav_end, unsigned long asked) {
   std::vector<unsigned long> named = ao3markup::OwnWorkIds(*sparser, nav_from, nav_end);
   if (extract->fic_id != 0) named.insert(named.begin(), extract->fic_id);
-  const unsigned long own = asked != 0 ? asked : (named.empty() ? 0 : named.front());
-  if (own == 0) {
+  if (named.empty()) {
     FParseError("Cannot find the work's id: the page has neither the share link nor a link of the work!", "");
     return false;
   }
-  if (std::find(named.begin(), named.end(), own) == named.end()) {
-    FParseError(NotOfAskedWork(own), "");
-    return false;
-  }
+  const unsigned long own = asked != 0 ? asked : named.front();
   const auto other = std::find_if(named.begin(), named.end(), [own](unsigned long id) { return id != own; });
   if (other != named.end()) {
     FParseError(asked != 0 ? wxString::Format("The page is not of work %lu asked for: its own links name work %lu!",
@@ -183,9 +234,8 @@ std::unique_ptr<vxFicExtract_AO3> vxFicPart_AO3::FirstFromString(const wxString&
       // The link names the work by its id, whatever its scheme or host.
       wxString shared;
       head.GetDelimited(kShareUrl, "\"", shared);
-      vxStringParser url(shared + "\"", false);
-      if (!GetId(url, kWorkPath, "\"", extract->fic_id, error))
-        return FParseError("Problems with extrcating fic id from Twitter link!", error);
+      if (!ShareLinkId(shared, extract->fic_id, error))
+        return FParseError("Problems with extracting fic id from Twitter link!", error);
     }
   }
   if (!CheckOwnWork(nav_from, nav_end, ao3markup::WorkIdOf(askedurl))) return nullptr;
@@ -228,10 +278,12 @@ std::unique_ptr<vxFicExtract_AO3> vxFicPart_AO3::FirstFromString(const wxString&
   extract->author_id = 1;
   if (extract->fic_id == 999999999 && !GetId(scan, ao3markup::kWorkLink, "/", extract->fic_id, error))
     return FParseError("Final Attempt to get fic id failed!", "");
-  notesbefore = NotesBefore(nullptr);
+  size_t which = 0;
+  const size_t heading = FindOutsideQuotes(scan, {kChapterText, kWorkText}, scan.GetIndex(), npos, &which);
+  if (heading == npos) return FParseError("Cannot find contents!", "");
+  notesbefore = NotesBefore(nullptr, heading);
   wxString body;
-  if (!scan.GetDelimited(kChapterText, kChapterTextEnd, body) && !WorkText(scan, body))
-    return FParseError("Cannot find contents!", "");
+  if (!TextAfterHeading(scan, heading, which == 0, body)) return FParseError("Cannot find contents!", "");
   notesafter = NotesAfter();
   PartProcessing(body);
   sparser.reset();
@@ -272,15 +324,14 @@ bool vxFicPart_AO3::SetFromStringCore() {
   vxStringParser(scan, scan.GetIndex(), nav_end).GetToEnd(navigation);
   scan.MoveTo(nav_end);
   if (!HandleChapters(Dtrim(navigation))) return SetParseError("Could not process chapter info!");
-  notesbefore = NotesBefore(&kMarkers.chapter_notes);
+  // A one-chapter work's page holds the work's text, any other a chapter's.
+  const bool chapter = partcount != 1;
+  const size_t heading = FindOutsideQuotes(scan, {TextHeading(chapter)}, scan.GetIndex(), npos);
+  if (heading != npos) notesbefore = NotesBefore(&kMarkers.chapter_notes, heading);
   wxString body;
-  if (partcount == 1) {
-    if (!WorkText(scan, body)) {
-      FParseError("Cannot find contents! AA:" + scan.GetBlock(500), "");
-      return false;
-    }
-  } else if (!scan.GetDelimited(kChapterText, kChapterTextEnd, body)) {
-    FParseError("Cannot find contents! BB:" + scan.GetBlock(500), "");
+  if (heading == npos || !TextAfterHeading(scan, heading, chapter, body)) {
+    FParseError(wxString(chapter ? "Cannot find contents! BB:" : "Cannot find contents! AA:") + scan.GetBlock(500),
+                "");
     return false;
   }
   notesafter = NotesAfter();

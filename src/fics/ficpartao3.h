@@ -22,7 +22,8 @@ class vxFicPart_AO3 : public vxFicPart {
   // error text. askedurl: the address the page was asked for, when known;
   // the work the page's own links name must be its.
   std::unique_ptr<vxFicExtract_AO3> FirstFromString(const wxString& page, const wxString& askedurl = wxString());
-  // The notes inside a notes block (its userstuff blockquote), trimmed.
+  // The notes inside a notes block (its userstuff blockquote, read whole
+  // by its nesting), trimmed.
   wxString CheckNotes(const wxString& text) const;
 
  protected:
@@ -31,17 +32,18 @@ class vxFicPart_AO3 : public vxFicPart {
  private:
   std::nullptr_t FParseError(const wxString& msg, const wxString& detail);
   bool HandleChapters(const wxString& navigation);
-  // The notes of every notes block before the body marker, in page order
-  // (from the module block on, when one is given; none without it), so
-  // end notes never swallow the body.
-  wxString NotesBefore(const ao3markup::Marker* module);
+  // The notes of every notes block from the scanner's position up to the
+  // text's heading at `text`, in page order (from the module block on,
+  // when one is given; none without it).
+  wxString NotesBefore(const ao3markup::Marker* module, size_t text) const;
   // The notes of every notes block from the scanner's position to the end
   // of the work, in page order: the chapter's end notes, then the work's.
   wxString NotesAfter();
-  // The notes of every notes block in [from, to) of the page, apart.
+  // The notes of every notes block in [from, to) of the page, apart, each
+  // read whole by its nesting; blocks inside quotes are the users' own.
   wxString NotesIn(size_t from, size_t to) const;
-  // Fails the page when the work its own links name is not the one asked
-  // for (nothing asked: the one it names first).
+  // Fails the page when its own links name no work, or one other than the
+  // one asked for (nothing asked: the one they name first).
   bool CheckOwnWork(size_t nav_from, size_t nav_end, unsigned long asked);
   void PartProcessing(const wxString& body);
 

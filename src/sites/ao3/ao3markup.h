@@ -34,8 +34,8 @@ struct Markers {
   Marker chapter_select;
   // The chapter's own notes block before its text on a chapter page.
   Marker chapter_notes;
-  // Where a one-chapter work's text ends; without either, the block its
-  // heading stands in ends it.
+  // Where a one-chapter work's text ends when it comes before the close of
+  // the block its heading stands in; else that close ends it.
   Marker work_text_end;
   // The older share-service link of a one-chapter work (two spellings of
   // its host); its data-url names the work.
@@ -83,10 +83,8 @@ extern const char* const kSelected;
 extern const char* const kChapterIndexLink;
 extern const char* const kShareUrl;
 extern const char* const kNotes;
-extern const char* const kNotesEnd;
 extern const char* const kNotesText;
 extern const char* const kChapterText;
-extern const char* const kChapterTextEnd;
 extern const char* const kWorkText;
 extern const char* const kWorkEnd;
 extern const char* const kCommentSection;

@@ -211,7 +211,7 @@ TEST_F(FicDownload, AO3TodaysPages) {
   const auto& events = progress.Events();
   const auto* failed = dynamic_cast<const vxThreadEvent*>(events[events.size() - 2].get());
   ASSERT_TRUE(failed);
-  EXPECT_EQ(failed->GetString2(), "The page is not of work 6609 asked for: it holds no link of it!");
+  EXPECT_EQ(failed->GetString2(), "The page is not of work 6609 asked for: its own links name work 6601!");
 }
 
 // A work open to logged-in users only leads to the log-in page: it fails at

@@ -205,7 +205,7 @@ TEST_F(AO3Dumps, IdZeroFailsLikeAMissingId) {
   };
   const Case cases[] = {
       {"work id of the share link", Cut(AO3Work(1), "/works/5501\" data-text", "/works/0\" data-text"),
-       "Problems with extrcating fic id from Twitter link! The id is 0!", 0},
+       "Problems with extracting fic id from Twitter link! The id is 0!", 0},
       {"work id of the chapter index", Cut(AO3Work(3), "/works/5501/navigate", "/works/0/navigate"),
        "Problems with getting fic id! The id is 0!", 0},
       {"first chapter id", Cut(AO3Work(3), "value=\"51\"", "value=\"0\""), "Unable to find any parts!", 0},
@@ -300,7 +300,7 @@ TEST_F(AO3Dumps, TodaysPagesThatFail) {
   };
   const Case cases[] = {
       {"another work than asked for", AO3WorkToday(1, 1), ao3con::AO3Base() + "/works/6609?view_adult=true",
-       "The page is not of work 6609 asked for: it holds no link of it!", ""},
+       "The page is not of work 6609 asked for: its own links name work 6601!", ""},
       {"no work id", Cut(AO3WorkToday(1, 1), "\"/works/", "\"/stories/", true), "",
        "Cannot find the work's id: the page has neither the share link nor a link of the work!", ""},
       {"the log-in page of a restricted work", AO3LoginToday(), "",
@@ -522,21 +522,21 @@ TEST_F(AO3Dumps, AskedWorkByThePagesOwnLinks) {
   };
   const Case cases[] = {
       {"a series neighbour", AO3WorkToday(1, 1), asked(6602), 0,
-       "The page is not of work 6602 asked for: it holds no link of it!"},
-      {"a comment", commented, asked(999), 0, "The page is not of work 999 asked for: it holds no link of it!"},
+       "The page is not of work 6602 asked for: its own links name work 6601!"},
+      {"a comment", commented, asked(999), 0, "The page is not of work 999 asked for: its own links name work 6601!"},
       {"a comment, no share link", Cut(commented, share, ""), asked(999), 0,
-       "The page is not of work 999 asked for: it holds no link of it!"},
+       "The page is not of work 999 asked for: its own links name work 6601!"},
       {"a comment, the work asked for", Cut(commented, share, ""), asked(6601), 6601, nullptr},
       {"a comment, no work asked for", Cut(commented, share, ""), "", 6601, nullptr},
       {"several chapters, a series neighbour", AO3WorkToday(1, 3), asked(6602), 0,
-       "The page is not of work 6602 asked for: it holds no link of it!"},
+       "The page is not of work 6602 asked for: its own links name work 6601!"},
       {"several chapters, the work asked for", AO3WorkToday(1, 3), asked(6601), 6601, nullptr},
       {"only kudos and hit-count links", kudos_and_hits, asked(6601), 6601, nullptr},
       {"only kudos and hit-count links, no work asked for", kudos_and_hits, "", 6601, nullptr},
       {"only the hit-count link", hits_only, asked(6601), 6601, nullptr},
       {"a story quoting a hit-count link", quoted_hits, asked(6601), 6601, nullptr},
       {"only kudos and hit-count links, another work asked for", kudos_and_hits, asked(6602), 0,
-       "The page is not of work 6602 asked for: it holds no link of it!"},
+       "The page is not of work 6602 asked for: its own links name work 6601!"},
       {"the kudos form of another work", Cut(AO3WorkToday(1, 1), form_start, kudos(6602)), asked(6601), 0,
        "The page is not of work 6601 asked for: its own links name work 6602!"},
       {"the kudos form of another work, no work asked for", Cut(AO3WorkToday(1, 1), form_start, kudos(6602)), "", 0,
@@ -547,7 +547,7 @@ TEST_F(AO3Dumps, AskedWorkByThePagesOwnLinks) {
        asked(6601), 0, "The page is not of work 6601 asked for: its own links name work 6602!"},
       {"the older share link", AO3Work(1), asked(5501), 5501, nullptr},
       {"the older share link, another work asked for", AO3Work(1), asked(999), 0,
-       "The page is not of work 999 asked for: it holds no link of it!"},
+       "The page is not of work 999 asked for: its own links name work 5501!"},
       {"the older share link naming another work", Cut(AO3Work(1), old_share, "/works/22135306\" data-text"), asked(5501),
        0, "The page is not of work 5501 asked for: its own links name work 22135306!"},
       {"the older share link under the other scheme", https_share, asked(5501), 5501, nullptr},

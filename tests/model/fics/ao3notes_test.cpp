@@ -1,0 +1,369 @@
+// AO3 work pages read by their nesting: notes, summaries and story text
+// holding markup of their own (blocks, quotes, markup like the page's own
+// markers) are kept whole, once, in page order, in the page forms of the
+// early years, of 2020 and of today; every part and every written file is
+// balanced. Also the work id of the older share link.
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include <cctype>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/skeleton.h"
+#include "fics/fanfic.h"
+#include "fics/ficpartao3.h"
+#include "fics_testsupport.h"
+#include "sites/ao3/ao3con.h"
+#include "sites/ao3/ao3ficextract.h"
+#include "support/tempdir.h"
+
+using namespace fictest;
+
+namespace {
+
+// Whether the HTML's elements close in the order they open: each end tag
+// closes the element opened last, and none stays open. Void elements and
+// self-closed tags need no end tag; comments and declarations are no
+// elements.
+::testing::AssertionResult Balanced(const wxString& html) {
+  static const std::set<std::string> kVoid = {"area", "base", "br",   "col",   "embed",  "hr",    "img",
+                                              "input", "link", "meta", "param", "source", "track", "wbr"};
+  const std::string text = html.ToStdString(wxConvUTF8);
+  std::vector<std::string> open;
+  size_t at = 0;
+  while ((at = text.find('<', at)) != std::string::npos) {
+    if (text.compare(at, 4, "<!--") == 0) {
+      const size_t end = text.find("-->", at + 4);
+      if (end == std::string::npos) return ::testing::AssertionFailure() << "a comment never ends";
+      at = end + 3;
+      continue;
+    }
+    const bool closing = at + 1 < text.size() && text[at + 1] == '/';
+    const size_t name_from = at + (closing ? 2 : 1);
+    size_t name_end = name_from;
+    while (name_end < text.size() && std::isalnum(static_cast<unsigned char>(text[name_end]))) ++name_end;
+    std::string name = text.substr(name_from, name_end - name_from);
+    if (name.empty()) {  // a '<' of the text, or a declaration
+      ++at;
+      continue;
+    }
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t end = name_end;
+    char quote = 0;
+    for (; end < text.size() && (quote != 0 || text[end] != '>'); ++end) {
+      if (quote != 0 ? text[end] == quote : (text[end] == '"' || text[end] == '\''))
+        quote = quote != 0 ? 0 : text[end];
+    }
+    if (end == text.size()) return ::testing::AssertionFailure() << "<" << name << " never ends";
+    if (closing) {
+      if (open.empty() || open.back() != name)
+        return ::testing::AssertionFailure() << "</" << name << "> at " << at << " closes "
+                                             << (open.empty() ? std::string("nothing") : "<" + open.back() + ">");
+      open.pop_back();
+    } else if (kVoid.count(name) == 0 && text[end - 1] != '/') {
+      open.push_back(name);
+    }
+    at = end + 1;
+  }
+  if (!open.empty()) return ::testing::AssertionFailure() << "<" << open.back() << "> never closes";
+  return ::testing::AssertionSuccess();
+}
+
+wxString Cut(const wxString& page, const wxString& from, const wxString& to) {
+  wxString out(page);
+  EXPECT_TRUE(out.Replace(from, to, false)) << from;
+  return out;
+}
+
+// What the users wrote: the work's summary, every notes block's notes, the
+// story's text.
+struct Content {
+  wxString summary, notes, text;
+};
+
+// The notes blocks in the early form.
+wxString EarlyNotes(const wxString& notes) {
+  return "<div class=\"notes module\" role=\"complementary\"><h3 class=\"heading\">Notes:</h3>"
+         "<blockquote class=\"userstuff\">" +
+         notes + "</blockquote></div>";
+}
+wxString EarlyEndNotes(const wxString& id, const wxString& notes) {
+  return "<div id=\"" + id + "\" class=\"end notes module\" role=\"complementary\"><h3 class=\"heading\">Notes:</h3>" +
+         "<blockquote class=\"userstuff\">" + notes + "</blockquote></div>";
+}
+
+wxString Early(unsigned count, const Content& c) {
+  wxString page = Cut(AO3Work(count, EarlyNotes(c.notes), EarlyEndNotes("work_endnotes", c.notes)),
+                      "<p>A watch.</p>", c.summary);
+  return Cut(page, count == 1 ? "<p>The only chapter.</p>" : "<p>Text of chapter 1.</p>", c.text);
+}
+
+// Chapter 2 of 3 in the early form: the chapter's own notes and end notes.
+wxString EarlyChapter(const Content& c) {
+  const wxString text_block = "<div class=\"userstuff module\" role=\"article\">";
+  const wxString main_end = "</div><!--/main-->\n</div>";
+  wxString page = Cut(AO3Chapter(2, 3), "<p>A watch.</p>", c.summary);
+  page = Cut(page, text_block, EarlyNotes(c.notes) + text_block);
+  page = Cut(page, main_end, "</div><!--/main-->\n" + EarlyEndNotes("chapter_2_endnotes", c.notes) + "\n</div>");
+  return Cut(page, "<p>Text of chapter 2.</p>", c.text);
+}
+
+// Today's form: the work's preface notes on chapter 1, the chapter's own
+// notes and end notes on every chapter of several, the work's end notes
+// on the last.
+wxString Today(unsigned chapter, unsigned count, const Content& c) {
+  wxString page = Cut(AO3WorkToday(chapter, count), "<p>Lamps along a street.</p>", c.summary);
+  if (chapter == 1) {
+    page = Cut(page, "</div>\n\n    <!--/descriptions-->",
+               "      <div class=\"notes module\">\n  <h3 class=\"heading\">Notes:</h3>\n"
+               "    <blockquote class=\"userstuff\">\n      " +
+                   c.notes +
+                   "\n    </blockquote>\n    <p class=\"jump\">\n        (See the end of the work for <a "
+                   "href=\"#work_endnotes\">more notes</a>.)\n    </p>\n</div>\n</div>\n\n    <!--/descriptions-->");
+  }
+  if (count > 1) {
+    const wxString id = wxString::Format("chapter_%u_endnotes", chapter);
+    page = Cut(page, "  </div>\n  <!--main content-->",
+               "      <div id=\"notes\" class=\"notes module\">\n        <h3 class=\"heading\">Notes:</h3>\n"
+               "          <blockquote class=\"userstuff\">" +
+                   c.notes +
+                   "</blockquote>\n            <p>\n            (See the end of the chapter for  <a href=\"#" + id +
+                   "\">more notes</a>.)\n            </p>\n      </div>\n  </div>\n  <!--main content-->");
+    page = Cut(page, "  <!--/main-->\n</div>",
+               "  <!--/main-->\n    <div class=\"chapter preface group\">\n"
+               "      <div class=\"end notes module\" id=\"" +
+                   id + "\">\n        <h3 class=\"heading\">Notes:</h3>\n        <blockquote class=\"userstuff\">\n" +
+                   c.notes + "\n        </blockquote>\n      </div>\n    </div>\n</div>");
+  }
+  if (chapter == count) {
+    page = Cut(page, "<p>Goodnight.</p>", c.notes);
+  } else {
+    const wxString work_notes =
+        "  <h3 class=\"heading\">Notes:</h3>\n  <blockquote class=\"userstuff\"><p>Goodnight.</p></blockquote>\n";
+    page = Cut(page, work_notes, "");
+  }
+  return count == 1 ? Cut(page, "<p>The lamps were lit.</p>", c.text)
+                    : Cut(page, wxString::Format("<p>Text of chapter %u.</p>", chapter), c.text);
+}
+
+// A one-chapter work as the archive served it in 2020: the navigation list
+// with its role, and the end marker after the text block, inside the
+// block of the text's heading.
+wxString Of2020(const Content& c) {
+  const wxString text = "<div class=\"userstuff\">" + c.text + "</div>\n";
+  const wxString page = Cut(Today(1, 1, c), "<ul class=\"work navigation actions\">",
+                            "<ul class=\"work navigation actions\" role=\"menu\">");
+  return Cut(page, text, text + "<!-- end cache -->\n");
+}
+
+// A page form, read as the work's first page or as a chapter page: how
+// many notes blocks it shows before and after the text, and the text
+// block the written text keeps around the story's text.
+struct Form {
+  const char* what;
+  std::function<wxString(const Content&)> page;
+  bool first;
+  unsigned before, after;
+  bool text_block;
+};
+
+const Form kForms[] = {
+    {"early, one chapter", [](const Content& c) { return Early(1, c); }, true, 1, 1, false},
+    {"early, chapter 1 of 3", [](const Content& c) { return Early(3, c); }, true, 1, 1, false},
+    {"early, chapter 2 of 3", EarlyChapter, false, 1, 1, false},
+    {"2020, one chapter", Of2020, true, 1, 1, true},
+    {"today, one chapter", [](const Content& c) { return Today(1, 1, c); }, true, 1, 1, true},
+    // The work's preface notes, then the chapter's own.
+    {"today, chapter 1 of 3", [](const Content& c) { return Today(1, 3, c); }, true, 2, 1, false},
+    {"today, chapter 2 of 3", [](const Content& c) { return Today(2, 3, c); }, false, 1, 1, false},
+    // The chapter's end notes, then the work's.
+    {"today, chapter 3 of 3", [](const Content& c) { return Today(3, 3, c); }, false, 1, 2, false},
+};
+
+wxString Repeated(const wxString& notes, unsigned n) {
+  wxString out;
+  for (unsigned i = 0; i < n; ++i) out << (i ? "\n<hr>\n" : "") << notes;
+  return out;
+}
+
+// The part's text a form gives for the content (empty notes show no
+// notes block).
+wxString Expected(const Form& form, const Content& c) {
+  const wxString italic = "<div style=\"font-style:italic\">";
+  const unsigned before = c.notes.empty() ? 0 : form.before;
+  const unsigned after = c.notes.empty() ? 0 : form.after;
+  wxString out;
+  if (before) out << italic << Repeated(c.notes, before) << "</div>\n<hr>\n";
+  out << (form.text_block ? "<div class=\"userstuff\">" + c.text + "</div>" : c.text);
+  if (after) out << "\n<hr>\n" << italic << Repeated(c.notes, after) << "</div>\n";
+  return out;
+}
+
+// Every form's page of the content reads as the form's text, balanced.
+void ExpectEveryForm(const Content& content) {
+  for (const Form& form : kForms) {
+    SCOPED_TRACE(form.what);
+    const wxString page = form.page(content);
+    std::unique_ptr<vxFicPart_AO3> part;
+    if (form.first) {
+      part = std::make_unique<vxFicPart_AO3>();
+      EXPECT_TRUE(part->FirstFromString(page)) << part->GetErr();
+    } else {
+      part = std::make_unique<vxFicPart_AO3>(page);
+    }
+    ASSERT_TRUE(part->IsValid()) << part->GetErr();
+    EXPECT_EQ(part->GetText(), Expected(form, content));
+    EXPECT_TRUE(Balanced(part->GetText()));
+  }
+}
+
+const wxString kSummary = "<p>A summary.</p>";
+const wxString kText = "<p>The story.</p>";
+
+class AO3Nesting : public vxtest::TempDirTest {};
+
+// Notes holding a block or a quote of their own, or the markup of a notes
+// block, are kept whole and once in every notes block of every form.
+TEST_F(AO3Nesting, NotesAreKeptWhole) {
+  const wxString notes[] = {
+      // A block with the notes block's own class.
+      "<p>Before the box.</p><div class=\"notes module\"><p>Boxed.</p></div><p>After the box.</p>",
+      // A quote of their own, in the middle and at the end.
+      "<p>As she said:</p><blockquote><p>Quoted.</p></blockquote><p>After the quote.</p>",
+      "<p>In the end:</p><blockquote><blockquote><p>Deep.</p></blockquote></blockquote>",
+      // A whole notes block, heading and userstuff quote included.
+      "<div class=\"end notes module\"><h3 class=\"heading\">Notes:</h3><blockquote class=\"userstuff\"><p>Inner."
+      "</p></blockquote></div><p>Outer.</p>",
+      // The markers' closes as text.
+      "<p>Ends with &lt;/blockquote&gt; and &lt;/div&gt; &lt;!--/main--&gt;.</p>",
+  };
+  for (const wxString& note : notes) {
+    SCOPED_TRACE(note);
+    ExpectEveryForm({kSummary, note, kText});
+  }
+}
+
+// Summaries and story text holding the markup of a notes block or of a
+// text's heading neither add notes nor cut the text; a text ending in a
+// block of its own keeps its close.
+TEST_F(AO3Nesting, SummaryAndTextMarkupIsTheirOwn) {
+  const wxString notes_block =
+      "<div class=\"notes module\" role=\"complementary\"><h3 class=\"heading\">Notes:</h3>"
+      "<blockquote class=\"userstuff\"><p>Not a note.</p></blockquote></div>";
+  const wxString headings = "<h3 class=\"landmark heading\" id=\"work\">Chapter Text</h3>"
+                            "<h3 class=\"landmark heading\" id=\"work\">Work Text:</h3>";
+  const Content contents[] = {
+      {"<p>A summary.</p>" + notes_block, "<p>Hello.</p>", kText},
+      {"<p>A summary.</p>" + headings + "<p>Summed up.</p>", "<p>Hello.</p>", kText},
+      {kSummary, "<p>Hello.</p>",
+       "<p>The story.</p>" + notes_block + "<div class=\"end notes module\"><p>Last.</p></div>"},
+      {kSummary, "<p>Hello.</p>", "<p>The story.</p>" + headings + "<p>Told.</p>"},
+      {kSummary, "<p>Hello.</p>", "<div><div class=\"userstuff\"><p>The story.</p></div></div>"},
+  };
+  for (const Content& content : contents) {
+    SCOPED_TRACE(content.summary + content.text);
+    ExpectEveryForm(content);
+  }
+}
+
+// Without notes, every form gives its text alone, balanced: the 2020 text
+// keeps its text block's close.
+TEST_F(AO3Nesting, TextAloneIsBalanced) {
+  ExpectEveryForm({kSummary, "", "<p>The story.</p><div><p>A letter.</p></div>"});
+}
+
+// The files written from each form are balanced, notes of their own
+// markup and all.
+TEST_F(AO3Nesting, WrittenFilesAreBalanced) {
+  vxSkeletonFicPart skeleton;
+  skeleton.main_header = "<html><body><h1><<#FIC_TITLE#>></h1><<#TEXT_FORM#>>";
+  skeleton.item = "<div class=\"part\"><h2><<#FICPART_NAME#>></h2><<#FICPART_TEXT#>></div>";
+  skeleton.item_separator = "<hr>";
+  skeleton.main_footer = "</body></html>";
+  const Content content{kSummary,
+                        "<p>Note.</p><div class=\"notes module\"><blockquote><p>Quoted.</p></blockquote></div>",
+                        "<p>The story.</p><div><p>A letter.</p></div>"};
+  struct Fic {
+    const char* what;
+    std::vector<wxString> pages;
+  };
+  const Fic fics[] = {
+      {"early, one chapter", {Early(1, content)}},
+      {"2020, one chapter", {Of2020(content)}},
+      {"today, one chapter", {Today(1, 1, content)}},
+      {"today, three chapters", {Today(1, 3, content), Today(2, 3, content), Today(3, 3, content)}},
+  };
+  unsigned n = 0;
+  for (const Fic& f : fics) {
+    SCOPED_TRACE(f.what);
+    // Each fic in a folder of its own: a file of another fic is kept.
+    const wxString folder = wxString::Format("%s/fic%u", TempPath(), ++n);
+    ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    vxFanfic fic(vxft_AO3);
+    fic.SetSkeleton(&skeleton);
+    ASSERT_TRUE(fic.DoPageOne(f.pages.front())) << fic.LastPageError();
+    for (size_t i = 1; i < f.pages.size(); ++i) ASSERT_TRUE(fic.AddPage(f.pages[i])) << fic.LastPageError();
+    ASSERT_TRUE(fic.SetFileBase("work", folder, 500));
+    ASSERT_TRUE(fic.StartResult()) << fic.GetError();
+    ASSERT_EQ(fic.GetFilecount(), 1u);
+    ASSERT_TRUE(fic.WriteFile(1)) << fic.GetError();
+    fic.FinishAfter();
+    const std::string written = vxtest::ReadFileBytes((folder + "/work.html").ToStdString());
+    EXPECT_NE(written.find("<p>A letter.</p>"), std::string::npos);
+    EXPECT_TRUE(Balanced(wxString::FromUTF8(written))) << written;
+  }
+}
+
+// The older share link names the work whatever query or further path
+// its address carries; an id of 0, or no work in it, fails the page.
+TEST_F(AO3Nesting, ShareLinkAddresses) {
+  const wxString share = "/works/5501\" data-text";
+  const wxString asked = ao3con::AO3Base() + "/works/5501?view_adult=true";
+  struct Case {
+    const char* what;
+    wxString address;   // what replaces "/works/5501" in the link
+    const char* error;  // null: the page is of work 5501
+  };
+  const Case cases[] = {
+      {"plain", "/works/5501", nullptr},
+      {"a query", "/works/5501?ref=share&amp;x=1", nullptr},
+      {"a trailing slash", "/works/5501/", nullptr},
+      {"a chapter's address", "/works/5501/chapters/51", nullptr},
+      {"an anchor", "/works/5501#main", nullptr},
+      {"another work with a query", "/works/5502?ref=share",
+       "The page is not of work 5501 asked for: its own links name work 5502!"},
+      {"id 0 with a query", "/works/0?ref=share", "Problems with extracting fic id from Twitter link! The id is 0!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxFicPart_AO3 part;
+    std::unique_ptr<vxFicExtract_AO3> work =
+        part.FirstFromString(Cut(AO3Work(1), share, c.address + "\" data-text"), asked);
+    if (c.error) {
+      EXPECT_FALSE(work);
+      EXPECT_EQ(part.GetErr(), c.error);
+    } else {
+      ASSERT_TRUE(work) << part.GetErr();
+      EXPECT_EQ(work->fic_id, 5501u);
+    }
+  }
+}
+
+// A page whose own links name no work fails the same whether a work was
+// asked for or not: nothing shows it is another work's.
+TEST_F(AO3Nesting, PageNamingNoWork) {
+  wxString page = AO3WorkToday(1, 1);
+  ASSERT_TRUE(page.Replace("\"/works/", "\"/stories/"));
+  for (const wxString& asked : {wxString(), ao3con::AO3Base() + "/works/6601?view_adult=true"}) {
+    SCOPED_TRACE(asked);
+    vxFicPart_AO3 part;
+    EXPECT_FALSE(part.FirstFromString(page, asked));
+    EXPECT_EQ(part.GetErr(), "Cannot find the work's id: the page has neither the share link nor a link of the work!");
+  }
+}
+
+}  // namespace

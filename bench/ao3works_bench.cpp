@@ -80,9 +80,8 @@ void RunWorksPage(benchmark::State& state, const std::string& bytes) {
 void BM_AO3WorksPage(benchmark::State& state) { RunWorksPage(state, ListingPage()); }
 BENCHMARK(BM_AO3WorksPage)->Unit(benchmark::kMicrosecond);
 
-// The fetch's check that a listing page came whole (its list closes and
-// holds the works its heading counts), asked of every page before it is
-// parsed.
+// The fetch's check that a listing page came whole (it reaches its </html>
+// and its works list closes), asked of every page before it is parsed.
 void BM_AO3ListingCutCheck(benchmark::State& state) {
   const std::string bytes = ListingPage();
   const wxString page = wxString::FromUTF8(bytes.data(), bytes.size());

@@ -30,7 +30,8 @@ class vxDownloadParams : public wxObject {
   // (it never reaches its closing </html>); a whole page goes on to the
   // parser, which says it is not the page asked for.
   vxPageCheck badcheck;
-  // The site's own reading finds the page cut short (its list never closes,
-  // it holds fewer rows than its range counts): asked again, </html> or not.
+  // The site's own reading finds the page cut short (its list of rows never
+  // closes): asked again, </html> or not. A whole page is never cut, however
+  // few rows it holds.
   vxPageCheck cutcheck;
 };

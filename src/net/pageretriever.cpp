@@ -148,14 +148,29 @@ std::string_view PageTitle(std::string_view page) {
   return title.substr(first, title.find_last_not_of(blanks) - first + 1);
 }
 
-// The script of Cloudflare's check: its settings, or its platform's path.
-// Ordinary pages of sites behind Cloudflare load the platform's detection
-// script too: that one makes no check.
+// A path under Cloudflare's challenge platform that only a check takes:
+// one of its segments is "orchestrate" or starts with "chl". The detection
+// script that ordinary pages load (.../scripts/jsd/.../main.js, bare, under
+// h/b or h/g, relative, with a query) is never one.
+bool ChallengePath(std::string_view rest) {
+  const std::string_view path = rest.substr(0, rest.find_first_of("?#'\"` \t\r\n<>;,)\\"));
+  if (path.find("scripts/jsd/") != std::string_view::npos) return false;
+  for (size_t from = 0; from <= path.size();) {
+    const size_t end = std::min(path.find('/', from), path.size());
+    const std::string_view segment = path.substr(from, end - from);
+    if (segment == "orchestrate" || segment.substr(0, 3) == "chl") return true;
+    from = end + 1;
+  }
+  return false;
+}
+
+// The script of Cloudflare's check: its settings, or a path of the
+// challenge itself.
 bool CheckScript(std::string_view script) {
   if (script.find("window._cf_chl_opt") != std::string_view::npos) return true;
   const std::string_view platform = "/cdn-cgi/challenge-platform/";
   for (size_t at = script.find(platform); at != std::string_view::npos; at = script.find(platform, at + 1)) {
-    if (script.substr(at + platform.size(), 12) != "scripts/jsd/") return true;
+    if (ChallengePath(script.substr(at + platform.size()))) return true;
   }
   return false;
 }

@@ -110,6 +110,12 @@ void vxUrlItemCollection::LeaveOut(const vxRowTrouble& why, const vxRowSource& w
   leftout_error_ = errortext;
 }
 
+void vxUrlItemCollection::CountMissingRows(unsigned long rows, const wxString& why) {
+  if (rows == 0) return;
+  leftout_reason_ = leftout_ == 0 ? why : leftout_reason_ + "; " + why;
+  leftout_ += rows;
+}
+
 void vxUrlItemCollection::DropRow(const wxString& detail, const vxRowSource& where) {
   ++grandtotal;
   ++page_rows_;

@@ -109,6 +109,10 @@ class vxUrlItemCollection : public vxBaseCollection {
   // (MakeError), and the page's notice counts it under the first such
   // row's reason.
   void LeaveOut(const vxRowTrouble& why, const vxRowSource& where);
+  // Rows the page's heading counts that the page does not hold: the
+  // page's notice counts them with the rows left out, and gives `why`
+  // after the first unreadable row's reason, when there is one.
+  void CountMissingRows(unsigned long rows, const wxString& why);
   // A row the site itself marks as none to show: counted in the grand
   // total and the page's rows, and only logged.
   void DropRow(const wxString& detail, const vxRowSource& where);

@@ -18,6 +18,7 @@
 #include "core/tracelog.h"
 #include "core/utils.h"
 #include "filters/categories.h"
+#include "net/pageretriever.h"
 #include "sites/ao3/ao3category.h"
 #include "sites/ao3/ao3markup.h"
 #include "sites/ao3/ao3search.h"
@@ -40,29 +41,47 @@ size_t FindBefore(const vxStringParser& page, const char* marker, size_t from, s
   return end <= from ? npos : FindIn(page, marker, from, end == npos ? npos : end - 1);
 }
 
-// What a works listing page's heading counts, and where its list of works
-// lies.
+// Where a works list lies: just past its opening (npos: no list follows
+// its heading), and where it closes (npos: it never does).
+struct WorksList {
+  size_t from = npos;
+  size_t end = npos;
+};
+
+// What a works listing page's heading counts, and its list of works.
 struct Listing {
   unsigned long first = 0;
   unsigned long last = 0;
   unsigned long total = 0;
-  bool range = false;       // the heading gives the page's range ("21 - 40 of ...")
-  size_t list_from = npos;  // just past the list's opening; npos: no list follows
-  size_t list_end = npos;   // where the list closes; npos: it never does
+  bool range = false;  // the heading gives the page's range ("21 - 40 of ...")
+  WorksList list;
 
   // The works the heading counts on this page.
   unsigned long Expected() const { return range ? last - first + 1 : std::min(total, kWorksPerPage); }
 };
 
+// The works list after the list heading, which the scanner has passed.
+WorksList FindWorksList(const vxStringParser& scan) {
+  WorksList list;
+  const size_t open = FindIn(scan, kListStart, scan.GetIndex());
+  if (open == npos) return list;
+  list.from = open + strlen(kListStart);
+  // Lists in summaries nest inside it; one walk over the page finds its end.
+  list.end = vxClosingWalk(scan, kListStart, kListEnd).ClosingAt(list.from);
+  return list;
+}
+
 // Reads the heading and finds the list of works after it; false, with
-// `error` saying why, for a page that is no works listing.
+// `error` saying why, for a page that is no works listing or whose range
+// no page can hold.
 bool ReadListing(vxStringParser& scan, Listing& listing, wxString& error) {
   const auto fail = [&error](const wxString& message) {
     error = message;
     return false;
   };
-  if (!scan.MovePast("<!-- END header -->")) return fail("Cannot find end of header!");
-  if (!scan.MovePast("<h2 class=\"heading\">")) return fail("Cannot find works count line!");
+  if (!scan.MovePast(kHeaderEnd)) return fail("Cannot find end of header!");
+  if (!scan.MovePast(kHeading)) return fail("Cannot find works count line!");
+  const size_t heading = scan.GetIndex();
   int which = 0;
   size_t where = 0;
   if (!scan.Find1stPair("-", "Work", which, where)) return fail("Cannot find works!");
@@ -71,35 +90,33 @@ bool ReadListing(vxStringParser& scan, Listing& listing, wxString& error) {
   if (listing.range) {
     if (!scan.GetMovePastULong("-", listing.first, why)) return fail("Cannot extract/convert start work index! " + why);
     if (!scan.GetMovePastULong("of", listing.last, why)) return fail("Cannot extract/convert end work index! " + why);
-    if (!scan.GetMovePastULong("Works", listing.total, why))
+    const char* const works = "Works";
+    if (!scan.GetMovePastULong(works, listing.total, why))
       return fail("Cannot extract/convert total work count! " + why);
     if (listing.last < listing.first) return fail("The start index is after the end index!");
     if (listing.total < listing.last) return fail("The end index is more than the item count!");
+    // Works are counted from 1, a page's at most a page full: another
+    // range is no cut page, and asking again would bring the same.
+    if (listing.first == 0 || listing.last - listing.first >= kWorksPerPage) {
+      wxString range;
+      vxStringParser(scan, heading, scan.GetIndex() - strlen(works)).GetToEnd(range);
+      return fail("The heading's range cannot be a page's: " + range.Trim(true).Trim(false) + "!");
+    }
   } else if (!scan.GetMovePastULong("Work", listing.total, why)) {
     return fail("Cannot extract/convert total work count! " + why);
   }
-  if (!scan.MovePast("<h3 class=\"landmark heading\">Listing Works</h3>")) return fail("Cannot start of works list!");
-  const size_t open = FindIn(scan, kListStart, scan.GetIndex());
-  if (open == npos) return true;
-  listing.list_from = open + strlen(kListStart);
-  // Lists in summaries nest inside it; one walk over the page finds its end.
-  listing.list_end = vxClosingWalk(scan, kListStart, kListEnd).ClosingAt(listing.list_from);
+  if (!scan.MovePast(kListHeading)) return fail("Cannot start of works list!");
+  listing.list = FindWorksList(scan);
   return true;
 }
 
-// How a works listing is cut short: its list of works never closes, or it
-// holds fewer blurbs than its heading counts. Empty for a whole page, and
-// for a list without any blurb (a layout of another kind, not a cut).
-wxString HowCut(const vxStringParser& page, const Listing& listing) {
-  const unsigned long expected = listing.Expected();
-  if (expected == 0) return wxString();
-  if (listing.list_from == npos || listing.list_end == npos) return "its list of works never closes!";
-  unsigned long blurbs = 0;
-  for (size_t at = FindBefore(page, kTitleComment, listing.list_from, listing.list_end); at != npos;
-       at = FindBefore(page, kTitleComment, at + strlen(kTitleComment), listing.list_end))
-    ++blurbs;
-  if (blurbs == 0 || blurbs >= expected) return wxString();
-  return wxString::Format("it holds %lu of the %lu works its heading counts!", blurbs, expected);
+// How a works listing page is cut short: its works list never closes, or
+// it stops before its end (in its header too). Empty for a whole page,
+// whatever it holds.
+wxString HowCut(const wxString& page, const WorksList& list) {
+  if (list.from != npos && list.end == npos) return "its list of works never closes!";
+  if (vxDown::CutShort(page)) return "it stops before its end!";
+  return wxString();
 }
 
 // The title links in a piece of the blurb: `first` takes the first work's
@@ -118,8 +135,9 @@ bool LinksAnotherWork(const vxStringParser& blurb, size_t from, size_t to, wxStr
   return false;
 }
 
-// A blurb cut from a page whose next blurb does not open as expected runs
-// on into that work: its own markup holds the title links of two works.
+// A row runs on into the next work when that work lost its own item, or
+// when the row's item never closes: its own markup holds the title links
+// of two works.
 // Its summary and notes (blockquotes, which nest) are left out, piece by
 // piece where they stand: the users' words may link to any work.
 bool HoldsAnotherWork(vxStringParser scan) {
@@ -195,34 +213,37 @@ int vxAO3_FicList::ProcessPage(bool, const wxString& page) {
     return -1;
   }
   NewPage();
-  const wxString cut = HowCut(scan, listing);
+  const wxString cut = HowCut(page, listing.list);
   if (!cut.empty()) {
     FailAsCut(cut, L"vxAO3_FicList::ProcessPage");
     return -1;
   }
-  if (listing.list_from == npos) return static_cast<int>(PostPageProcessing());
-  return FicParsingLoop(scan, listing.list_from, listing.list_end, page) ? static_cast<int>(PostPageProcessing())
-                                                                           : -1;
+  if (!FicParsingLoop(scan, listing.list.from, listing.list.end, page)) return -1;
+  // A whole page short of its heading's works is read all the same.
+  const unsigned long expected = listing.Expected();
+  if (PageRows() < expected)
+    CountMissingRows(expected - PageRows(),
+                     wxString::Format("the page holds %lu of the %lu works its heading counts", PageRows(), expected));
+  return static_cast<int>(PostPageProcessing());
 }
 
 // A blurb that does not read is left out, and the page keeps the works it
 // can read; only a page where none reads fails, and the thread reports it.
+// The rows are the works list's own items, however their blurbs are laid
+// out.
 bool vxAO3_FicList::FicParsingLoop(const vxStringParser& scan, size_t from, size_t to, const wxString& page) {
   const wxString place = L"vxAO3_FicList::FicParsingLoop";
-  // Blurbs are found by their places in the list: each title comment is
-  // searched for once, and bounds both the blurb before it and the search
-  // for the one after it. A blurb ends at the first of the next blurb's
-  // opening, that title comment (listings without the opening marker) and
-  // the list's end. Each blurb is read in place, as a piece of the page's
-  // scanner; only a failed one is copied out for the error text.
-  size_t title = FindBefore(scan, kTitleComment, from, to);
-  while (title != npos) {
-    const size_t start = title + strlen(kTitleComment);
-    title = FindBefore(scan, kTitleComment, start, to);
-    const size_t next = title == npos ? to : title;
-    const size_t end = std::min(next, FindBefore(scan, kBlurbStart, start, next));
-    const vxStringParser blurb(scan, start, end);
-    const vxRowSource where(place, page, start, end - start);
+  // One walk finds where each item closes, the lists of its tags and
+  // summary nested inside it. Each blurb is read in place, as a piece of
+  // the page's scanner; only a failed one is copied out for the error text.
+  vxClosingWalk item_ends(scan, kItemStart, kItemEnd);
+  size_t at = from == npos ? npos : FindBefore(scan, kItemStart, from, to);
+  while (at != npos) {
+    const size_t close = item_ends.ClosingAt(at + strlen(kItemStart), to);
+    const size_t end = close == npos ? to : close;
+    const vxStringParser blurb(scan, at, end);
+    const vxRowSource where(place, page, at, end - at);
+    at = close == npos ? npos : FindBefore(scan, kItemStart, close + strlen(kItemEnd), to);
     if (HoldsAnotherWork(blurb)) {
       const wxString why = "The text of one work runs into another work!";
       LeaveOut({why, why}, where);
@@ -242,9 +263,9 @@ bool vxAO3_FicList::FicParsingLoop(const vxStringParser& scan, size_t from, size
 
 bool AO3ListingCut(const wxString& page) {
   vxStringParser scan(page.wx_str(), page.length(), false);
-  Listing listing;
-  wxString error;
-  return ReadListing(scan, listing, error) && !HowCut(scan, listing).empty();
+  WorksList list;
+  if (scan.MovePast(kListHeading)) list = FindWorksList(scan);
+  return !HowCut(page, list).empty();
 }
 
 bool vxAO3_FicList::LoadValues(vxSkeletonParser* parser, unsigned k) const {

@@ -17,9 +17,10 @@ class vxAO3Search;
 class vxFicExtract;
 class vxStringParser;
 
-// A works listing page cut short: its list of works never closes, or it
-// holds fewer works than its heading's range counts. Such a page is asked
-// again; the listing reader fails it too.
+// A works listing page cut short: it stops before its closing </html> (in
+// its header too), or its list of works never closes. Such a page is asked
+// again; the listing reader fails it too. A whole page is never cut,
+// whatever its rows and its heading say.
 bool AO3ListingCut(const wxString& page);
 
 class vxAO3_FicList : public vxTypedCollection<vxAO3Fanfic> {
@@ -53,7 +54,8 @@ class vxAO3_FicList : public vxTypedCollection<vxAO3Fanfic> {
   std::unique_ptr<vxAO3Fanfic> MakeEntry() const override;
 
  private:
-  // The blurbs in [from, to) of the page that `scan` reads.
+  // The blurbs of the works list in [from, to) of the page that `scan`
+  // reads (from npos: the page has no list).
   bool FicParsingLoop(const vxStringParser& scan, size_t from, size_t to, const wxString& page);
 
   vxGen_CatHolderPtr catalogue_;

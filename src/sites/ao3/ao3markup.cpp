@@ -27,10 +27,13 @@ const char* const kQuoteStart = "<blockquote";
 const char* const kQuoteEnd = "</blockquote>";
 
 namespace listing {
-const char* const kTitleComment = "<!--title, author, fandom-->";
-const char* const kBlurbStart = "<li class=\"work blurb group\" ";
+const char* const kHeaderEnd = "<!-- END header -->";
+const char* const kHeading = "<h2 class=\"heading\">";
+const char* const kListHeading = "<h3 class=\"landmark heading\">Listing Works</h3>";
 const char* const kListStart = "<ol";
 const char* const kListEnd = "</ol>";
+const char* const kItemStart = "<li";
+const char* const kItemEnd = "</li>";
 }  // namespace listing
 
 namespace work {

@@ -54,12 +54,16 @@ extern const char* const kQuoteEnd;
 
 // Markers of one form on a works listing page.
 namespace listing {
-// Each blurb's title, author and fandom block starts after it.
-extern const char* const kTitleComment;
-extern const char* const kBlurbStart;
-// The works list.
+// The heading that counts the works, after the page's header.
+extern const char* const kHeaderEnd;
+extern const char* const kHeading;
+// The heading of the works list.
+extern const char* const kListHeading;
+// The works list, and its items: one blurb each.
 extern const char* const kListStart;
 extern const char* const kListEnd;
+extern const char* const kItemStart;
+extern const char* const kItemEnd;
 }  // namespace listing
 
 // Markers of one form on a work page (first and chapter pages alike).

@@ -24,6 +24,8 @@ bool IsImageBlock(const wxString& entry) {
   const wxString lower = entry.Lower();
   return lower.Contains("<a href=\"/images") || lower.Contains("<img ");
 }
+
+wxString NeitherCountNorResult() { return vxGoogleNotResultPage() + ": it holds neither a result count nor any result"; }
 }  // namespace
 
 wxString vxGoogleNotResultPage() { return "The page is not a Google result page"; }
@@ -113,10 +115,22 @@ int vxGoogleCollection::ProcessPage(const wxString& page) {
     const bool read = item->IsValid();
     TakeRow(std::move(item), read, vxRowSource(kPagePlace, entry));
   }
-  // The last search found a result's opening but not its end: the page
-  // stops inside its list.
+  // The last search found a result's opening but not its end: a result
+  // page stops inside its list. A page with neither a count nor a result
+  // before that opening is no result page: a piece of it only looks like
+  // one.
   if (scan.GetIndex() != before) {
-    FailAsCut("a result never ends!", kPagePlace);
+    if (!counted && entries == 0)
+      MakeError(NeitherCountNorResult(), kPagePlace, wxString());
+    else
+      FailAsCut("a result never ends!", kPagePlace);
+    return -1;
+  }
+  // A count of results with none of a form the parser knows is no page
+  // of none: the results are there, in markup it cannot read.
+  if (counted && entries == 0 && expected > 0) {
+    MakeError(vxGoogleNotResultPage() + ": it holds a result count but no result of a form Vorlix reads",
+              kPagePlace, wxString());
     return -1;
   }
   if (!FailIfNoRowKept()) return -1;
@@ -125,8 +139,7 @@ int vxGoogleCollection::ProcessPage(const wxString& page) {
     // A consent, challenge or error page has neither a count nor a result:
     // it is no result page, not an empty one.
     if (pageitemcount == 0) {
-      MakeError(vxGoogleNotResultPage() + ": it holds neither a result count nor any result", kPagePlace,
-                wxString());
+      MakeError(NeitherCountNorResult(), kPagePlace, wxString());
       return -1;
     }
     pagecount = pageindex;

@@ -81,6 +81,12 @@ TEST_F(AO3List, HeadingTable) {
       {"21 - 40 of 42,949,672,960 Works in", false, "The work count is too large!", 0, 0},
       {"42,949,672,960 Works in", false, "The work count is too large!", 0, 0},
       {"21 - 40 of 1,234 Works in", true, "The heading announces works, but the page has none!", 0, 0},
+      // A range no page holds fails, named, whatever the page holds.
+      {"1 - 99,999 of 100,000 Works in", false, "The heading's range cannot be a page's: 1 - 99,999 of 100,000!", 0, 0},
+      {"0 - 20 of 100 Works in", false, "The heading's range cannot be a page's: 0 - 20 of 100!", 0, 0},
+      {"1 - 21 of 100 Works in", false, "The heading's range cannot be a page's: 1 - 21 of 100!", 0, 0},
+      {"99,981 - 100,000 of 100,000 Works in", false, "", 5000, 20},
+      {"100,000 - 100,000 of 100,000 Works in", false, "", 5000, 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.heading) + (c.empty ? " (empty)" : ""));
@@ -139,13 +145,17 @@ TEST_F(AO3List, FailedPagesAreUndone) {
        "PARSING ERROR : Cannot find works count line! in vxAO3_FicList::ProcessStart"},
       {ReplaceOnce(good, "<h3 class=\"landmark heading\">Listing Works</h3>", "<h3>Works</h3>"),
        "PARSING ERROR : Cannot start of works list! in vxAO3_FicList::ProcessStart"},
-      // Blurbs of another layout: the heading announces works, none is read.
+      // A works list without items: the heading announces works, none is
+      // there.
+      {ListingPage("21 - 40 of 45 Works in", 2001, true),
+       "PARSING ERROR : The heading announces works, but the page has none! in vxAO3_FicList::FicParsingLoop"},
+      // Items of another layout, none naming its work: none reads.
       {[&good] {
          wxString page = good;
-         page.Replace("<!--title, author, fandom-->", "<!--work-->");
+         page.Replace("<a href=\"/works/", "<a href=\"/series/");
          return page;
        }(),
-       "PARSING ERROR : The heading announces works, but the page has none! in vxAO3_FicList::FicParsingLoop"},
+       "PARSING ERROR : Parsing error in vxAO3Fanfic::"},
       // No blurb reads: the page fails with the first one's error.
       {[&good] {
          wxString page = good;
@@ -166,10 +176,13 @@ TEST_F(AO3List, FailedPagesAreUndone) {
     EXPECT_EQ(list.GrandTotal(), 20u);
     EXPECT_EQ(list.PageItemCount(), 0u);
   }
-  // The first blurb that failed is named with its message and quoted.
-  ASSERT_FALSE(list.AddPage(cases[4].page, kept));
-  EXPECT_NE(list.GetError().Find(" : Cannot find wordcount! in vxAO3_FicList::FicParsingLoop\nSOURCE EXTRACT :\n\n"
-                                 "<div class=\"header module\">\n<h4 class=\"heading\">\n<a href=\"/works/2001\">"),
+  // The first blurb that failed is named with its message and quoted,
+  // its whole item.
+  ASSERT_FALSE(list.AddPage(cases[5].page, kept));
+  EXPECT_NE(list.GetError().Find(" : Cannot find wordcount! in vxAO3_FicList::FicParsingLoop\nSOURCE EXTRACT :\n"
+                                 "<li class=\"work blurb group\" id=\"work_1001\" role=\"article\">\n"
+                                 "<!--title, author, fandom-->\n<div class=\"header module\">\n<h4 class=\"heading\">\n"
+                                 "<a href=\"/works/2001\">"),
             wxNOT_FOUND)
       << list.GetError();
 
@@ -207,20 +220,29 @@ TEST_F(AO3List, UnreadableBlurbsAreLeftOutAndTheOthersKept) {
   };
   const Case cases[] = {
       {"the third work's rating has another name", bad_rating, all_but({2003}), 20, 1, "Rating unrecognized!",
-       {" : Rating unrecognized! in vxAO3_FicList::FicParsingLoop\nSOURCE EXTRACT :\n\n<div class=\"header module\">\n"
+       {" : Rating unrecognized! in vxAO3_FicList::FicParsingLoop\nSOURCE EXTRACT :\n<li class=\"work blurb group\" "
+        "id=\"work_1003\" role=\"article\">\n<!--title, author, fandom-->\n<div class=\"header module\">\n"
         "<h4 class=\"heading\">\n<a href=\"/works/2003\">"}},
       {"two works fail, each with its reason",
        ReplaceOnce(bad_rating, "<dd class=\"chapters\">3/?</dd>", bad_parts), all_but({2001, 2003}), 20, 2,
        "Estimated part count is not a number!",
        {"Estimated part count is not a number!", "Rating unrecognized!"}},
-      // The second work lost its opening and its title comment: the first
-      // blurb would take the second work's tags, counts and series. The
-      // heading counts the blurbs the page has.
+      // The first work's item never closes and the second's never opens:
+      // the first row would take the second work's tags, counts and
+      // series. The heading counts the rows the page has.
       {"a blurb runs into the next work",
-       ReplaceOnce(ListingPage("1 - 19 of 45 Works in", 2001), "<li class=\"work blurb group\" id=\"work_1002\" role=\"article\">\n<!--title, author, fandom-->",
-                   "<li id=\"work_1002\">"),
+       ReplaceOnce(ListingPage("1 - 19 of 45 Works in", 2001),
+                   "</li>\n<li class=\"work blurb group\" id=\"work_1002\" role=\"article\">", "\n"),
        all_but({2001, 2002}), 19, 1, "The text of one work runs into another work!",
        {"The text of one work runs into another work!"}},
+      // An item of another form among the blurbs: no work of its own.
+      {"a row of another form",
+       ReplaceOnce(good, "<li class=\"work blurb group\" id=\"work_1004\" role=\"article\">",
+                   "<li class=\"mystery work blurb group\" id=\"work_1004\" role=\"article\">"
+                   "<div class=\"mystery header module\"><h4 class=\"heading\">Mystery Work</h4></div></li>\n"
+                   "<li class=\"work blurb group\" id=\"work_1004\" role=\"article\">"),
+       all_but({}), 21, 1, "Error in getting fic id : The specified start of the field was not found!",
+       {"Error in getting fic id : "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,9 +268,10 @@ TEST_F(AO3List, UnreadableBlurbsAreLeftOutAndTheOthersKept) {
 }
 
 // A listing page cut short fails as cut, whether it stops inside its list
-// (in a blurb or between two) or its list closes on fewer works than its
-// heading's range counts; the fetch asks such a page again. A last page
-// whose range is shorter, and a whole page, read.
+// (in a blurb or between two) or before it, in its header; the fetch asks
+// such a page again. A whole page is never cut: one whose list closes on
+// fewer works than its heading counts is read, and its notice says so, as
+// are pages whose rows are of another form.
 TEST_F(AO3List, ACutListingIsNoShortPage) {
   const wxString good = ListingPage("1 - 20 of 45 Works in", 2001);
   const wxString opening = "<li class=\"work blurb group\" id=\"work_";
@@ -264,27 +287,39 @@ TEST_F(AO3List, ACutListingIsNoShortPage) {
     return up_to_blurb(page, n) + page.substr(page.find("</ol>\n<h3 class=\"landmark heading\">Pages Navigation"));
   };
   const wxString cut_blurb = "The page is cut short: its list of works never closes!";
+  const wxString cut_end = "The page is cut short: it stops before its end!";
+  wxString no_comments = good;
+  no_comments.Replace("<!--title, author, fandom-->", "");
   struct Case {
     const char* name;
     wxString page;
     wxString error;  // empty: the page reads
     unsigned works;
+    unsigned long missing;  // the works its heading counts that it lacks
+    wxString notice;        // why the page's notice counts them
   };
   const Case cases[] = {
       {"cut inside its third blurb", good.substr(0, good.find("<dl class=\"stats\">", good.find("/works/2003"))),
-       cut_blurb, 0},
-      {"cut between its tenth and eleventh blurbs", up_to_blurb(good, 10), cut_blurb, 0},
-      {"cut after its heading", good.substr(0, good.find("<ol class=\"work index group\">")), cut_blurb, 0},
-      {"a closed list of 10 of the 20 works its range counts", first_blurbs(good, 10),
-       "The page is cut short: it holds 10 of the 20 works its heading counts!", 0},
+       cut_blurb, 0, 0, ""},
+      {"cut between its tenth and eleventh blurbs", up_to_blurb(good, 10), cut_blurb, 0, 0, ""},
+      {"cut after its heading", good.substr(0, good.find("<ol class=\"work index group\">")), cut_end, 0, 0, ""},
+      {"cut after its list", good.substr(0, good.find("<h3 class=\"landmark heading\">Pages Navigation")), cut_end,
+       0, 0, ""},
+      {"a closed list of 10 of the 20 works its range counts", first_blurbs(good, 10), "", 10, 10,
+       "the page holds 10 of the 20 works its heading counts"},
+      {"a closed list of 19 of the 20 works its range counts", first_blurbs(good, 19), "", 19, 1,
+       "the page holds 19 of the 20 works its heading counts"},
       {"a closed list of 3 of the 5 works a plain heading counts", first_blurbs(ListingPage("5 Works in", 2001), 3),
-       "The page is cut short: it holds 3 of the 5 works its heading counts!", 0},
-      {"the last page's shorter range", first_blurbs(ListingPage("41 - 45 of 45 Works in", 2001), 5), "", 5},
-      {"a plain heading of 3 works", first_blurbs(ListingPage("3 Works in", 2001), 3), "", 3},
-      {"a whole page", good, "", 20},
+       "", 3, 2, "the page holds 3 of the 5 works its heading counts"},
+      {"the last page's shorter range", first_blurbs(ListingPage("41 - 45 of 45 Works in", 2001), 5), "", 5, 0, ""},
+      {"a plain heading of 3 works", first_blurbs(ListingPage("3 Works in", 2001), 3), "", 3, 0, ""},
+      {"a whole page", good, "", 20, 0, ""},
+      {"a whole page without the title comments", no_comments, "", 20, 0, ""},
       // A list in a summary closes inside its blurb, not the works list.
       {"a whole page with a list in a summary",
-       ReplaceOnce(good, "<p>A long road.</p>", "<ol><li>one</li><li><ol><li>two</li></ol></li></ol><p>A long road.</p>"), "", 20},
+       ReplaceOnce(good, "<p>A long road.</p>", "<ol><li>one</li><li><ol><li>two</li></ol></li></ol><p>A long road.</p>"),
+       "", 20, 0, ""},
+      {"a whole page with a comment after its end", good + "<!-- served in 0.2 s -->\n", "", 20, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -296,11 +331,30 @@ TEST_F(AO3List, ACutListingIsNoShortPage) {
     EXPECT_EQ(list.GetCount(), c.works);
     if (!c.error.empty()) {
       EXPECT_TRUE(list.GetError().StartsWith("PARSING ERROR : " + c.error)) << list.GetError();
+      continue;
     }
+    const vxPageLeftOut out = list.TakeLeftOut();
+    EXPECT_EQ(out.reason, c.notice);
+    EXPECT_EQ(out.rows, c.missing);
   }
-  // Pages that are no listing are not cut: the reader says what they are.
+  // A short page that also left a work out names both.
+  vxAO3_FicList list(&search_, naruto_);
+  unsigned long kept = 0;
+  ASSERT_TRUE(list.AddFirstPage(ReplaceOnce(first_blurbs(good, 19), "<span class=\"rating-explicit rating\"",
+                                            "<span class=\"rating-adult rating\""),
+                                kept))
+      << list.GetError();
+  EXPECT_EQ(kept, 18u);
+  const vxPageLeftOut out = list.TakeLeftOut();
+  EXPECT_EQ(out.rows, 2u);
+  EXPECT_EQ(out.reason, "Rating unrecognized!; the page holds 19 of the 20 works its heading counts");
+  // Pages that are no listing are not cut when whole: the reader says what
+  // they are. Cut short, they are, as any page of a site.
   EXPECT_FALSE(AO3ListingCut("<html><head><title>Just a moment...</title></head><body></body></html>"));
   EXPECT_FALSE(AO3ListingCut(ListingPage("0 Works in", 1001, true)));
+  EXPECT_FALSE(AO3ListingCut(ListingPage("1 - 99,999 of 100,000 Works in")));
+  EXPECT_TRUE(AO3ListingCut("<html><head><title>Archive of Our Own</title></head><body><div id=\"header\">"));
+  EXPECT_TRUE(AO3ListingCut(good.substr(0, good.find("<!-- END header -->"))));
 }
 
 TEST_F(AO3List, CrossoverSeenUnderAnEarlierFandomIsDropped) {

@@ -100,6 +100,16 @@ class AO3Thread : public vxtest::TempDirTest {
     for (const auto& r : server.Requests()) out.push_back(r.target);
     return out;
   }
+  // The line and the detail of each notice of the run.
+  std::vector<std::pair<wxString, wxString>> Notices() const {
+    std::vector<std::pair<wxString, wxString>> notices;
+    for (const auto& event : progress.Events())
+      if (event->GetEventType() == vx_DOWNL_NOTICE_EVENT) {
+        const auto* notice = static_cast<const vxThreadEvent*>(event.get());
+        notices.emplace_back(notice->GetString1(), notice->GetString2());
+      }
+    return notices;
+  }
 
   vxtest::QuickFetchTimings quick;
   vxtest::LoopbackServer server;
@@ -153,7 +163,7 @@ TEST_F(AO3Thread, UnparsablePageEndsTheFandomFailedAndTheRunWithoutItsEnd) {
 }
 
 // A listing page cut short is asked again until it comes whole: cut inside
-// its list, then whole but short of its range, then whole.
+// its list, then cut in its header, then whole.
 TEST_F(AO3Thread, ACutListingPageIsAskedAgain) {
   if (!Prepare({"Bleach"})) {
     EXPECT_TRUE(vxtest::RunAgainFresh("AO3Thread.ACutListingPageIsAskedAgain", {"VORLIX_AO3_BASE"}));
@@ -161,11 +171,10 @@ TEST_F(AO3Thread, ACutListingPageIsAskedAgain) {
   }
   const wxString whole = ao3worktest::ListingPage("21 - 40 of 45 Works in", 5021);
   const wxString cut = whole.substr(0, whole.find("<dl class=\"stats\">", whole.find("/works/5030")));
-  const size_t eleventh = whole.find("<li class=\"work blurb group\" id=\"work_1011\"");
-  const wxString short_list = whole.substr(0, eleventh) + whole.substr(whole.find("</ol>", eleventh));
+  const wxString cut_header = whole.substr(0, whole.find("<!-- END header -->"));
   Serve("Bleach", 1, ao3worktest::ListingPage("1 - 20 of 45 Works in", 5001));
   server.Queue(Target("Bleach", 2), vxtest::LoopbackResponse::Page(cut.utf8_string()));
-  server.Queue(Target("Bleach", 2), vxtest::LoopbackResponse::Page(short_list.utf8_string()));
+  server.Queue(Target("Bleach", 2), vxtest::LoopbackResponse::Page(cut_header.utf8_string()));
   Serve("Bleach", 2, whole);
   Serve("Bleach", 3, ao3worktest::ListingPage("41 - 45 of 45 Works in", 5041));
   RunThread();
@@ -176,6 +185,70 @@ TEST_F(AO3Thread, ACutListingPageIsAskedAgain) {
                         "done", "page 3/3", "done", "catend done", "end", "exit"}));
   ASSERT_EQ(results->GetCount(), 1u);
   EXPECT_EQ(results->CollectionAt(0)->GetCount(), 60u);
+}
+
+// Whole listing pages are asked once: rows of another form are left out
+// and counted, the others kept; a page short of its heading's works is
+// read, and the notice says so.
+TEST_F(AO3Thread, WholeListingsKeepTheirReadableRowsAfterOneRequest) {
+  if (!Prepare({"Bleach"})) {
+    EXPECT_TRUE(
+        vxtest::RunAgainFresh("AO3Thread.WholeListingsKeepTheirReadableRowsAfterOneRequest", {"VORLIX_AO3_BASE"}));
+    return;
+  }
+  progress.Record(vx_DOWNL_NOTICE_EVENT);
+  // Page 1: a row of another form before the fourth work, and every row
+  // without its title comment.
+  wxString odd = ao3worktest::ReplaceOnce(
+      ao3worktest::ListingPage("1 - 20 of 45 Works in", 5001),
+      "<li class=\"work blurb group\" id=\"work_1004\" role=\"article\">",
+      "<li class=\"mystery work blurb group\" id=\"work_9\" role=\"article\">"
+      "<div class=\"mystery header module\"><h4 class=\"heading\">Mystery Work</h4></div></li>\n"
+      "<li class=\"work blurb group\" id=\"work_1004\" role=\"article\">");
+  odd.Replace("<!--title, author, fandom-->", "");
+  // Page 2: its list closes after 19 of its 20 works.
+  const wxString whole = ao3worktest::ListingPage("21 - 40 of 45 Works in", 5021);
+  const size_t last = whole.find("<li class=\"work blurb group\" id=\"work_1020\"");
+  const wxString short_list = whole.substr(0, last) + whole.substr(whole.find("</ol>", last));
+  Serve("Bleach", 1, odd);
+  Serve("Bleach", 2, short_list);
+  Serve("Bleach", 3, ao3worktest::ListingPage("41 - 45 of 45 Works in", 5041));
+  RunThread();
+
+  EXPECT_EQ(Targets(), (V{Target("Bleach", 1), Target("Bleach", 2), Target("Bleach", 3)}));
+  EXPECT_EQ(Words(), (V{"start", "cats 1", "cat Bleach", "count 45", "page 1/45", "done", "count 3", "page 2/3",
+                        "done", "page 3/3", "done", "catend done", "end", "exit"}));
+  ASSERT_EQ(results->GetCount(), 1u);
+  EXPECT_EQ(results->CollectionAt(0)->GetCount(), 20u + 19u + 20u);
+  const std::vector<std::pair<wxString, wxString>> notices = Notices();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_TRUE(notices[0].first.StartsWith("1 work on 1 page could not be read; first reason: ")) << notices[0].first;
+  EXPECT_EQ(notices[1].first.BeforeFirst(';'), "2 works on 2 pages could not be read");
+  EXPECT_TRUE(notices[1].second.EndsWith("\nBleach, page 2: 1 work: the page holds 19 of the 20 works its heading counts"))
+      << notices[1].second;
+}
+
+// A heading whose range no page can hold fails the page at once, naming
+// the range: asking again would bring the same page.
+TEST_F(AO3Thread, AnImpossibleRangeFailsOnce) {
+  if (!Prepare({"Bleach"})) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("AO3Thread.AnImpossibleRangeFailsOnce", {"VORLIX_AO3_BASE"}));
+    return;
+  }
+  for (const char* heading : {"1 - 99,999 of 100,000 Works in", "0 - 20 of 100 Works in"}) {
+    SCOPED_TRACE(heading);
+    progress.Clear();
+    server.ClearRequests();
+    Serve("Bleach", 1, ao3worktest::ListingPage(heading, 5001));
+    RunThread();
+    EXPECT_EQ(Targets(), (V{Target("Bleach", 1)}));
+    EXPECT_EQ(Words(), (V{"start", "cats 1", "cat Bleach", "count 45", "page 1/45", "failed", "catend failed", "exit"}));
+    wxString detail;
+    for (const auto& event : progress.Events())
+      if (event->GetEventType() == vx_DOWNL_PEND_EVENT) detail = static_cast<const vxThreadEvent*>(event.get())->GetString2();
+    const wxString range = wxString(heading).BeforeLast(' ').BeforeLast(' ');
+    EXPECT_NE(detail.Find("The heading's range cannot be a page's: " + range + "!"), wxNOT_FOUND) << detail;
+  }
 }
 
 // The run's notice counts every page that left works out, over its
@@ -200,12 +273,7 @@ TEST_F(AO3Thread, TheNoticeCountsTheWholeRun) {
   Serve("Naruto", 1, naruto1);
   RunThread();
 
-  std::vector<std::pair<wxString, wxString>> notices;
-  for (const auto& event : progress.Events())
-    if (event->GetEventType() == vx_DOWNL_NOTICE_EVENT) {
-      const auto* notice = static_cast<const vxThreadEvent*>(event.get());
-      notices.emplace_back(notice->GetString1(), notice->GetString2());
-    }
+  const std::vector<std::pair<wxString, wxString>> notices = Notices();
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[0].first, "1 work on 1 page could not be read; first reason: Rating unrecognized!");
   EXPECT_EQ(notices[0].second, "Bleach, page 1: 1 work: Rating unrecognized!");

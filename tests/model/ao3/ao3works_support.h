@@ -33,7 +33,8 @@ class ScopedCatalogue {
 };
 
 wxString Fixture(const char* name);
-// The blurbs of a listing page, cut as the listing parser cuts them.
+// The blurbs of a listing page, each from its title comment to the next
+// blurb's opening or the end of the list.
 std::vector<wxString> Blurbs(const wxString& page);
 // works_p1.html (20 blurbs) with its heading's count text ("21 - 40 of
 // 1,234 Works in") replaced and the works' ids first (above 1020), first + 1, ... in

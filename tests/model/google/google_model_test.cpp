@@ -315,7 +315,9 @@ TEST_F(GooglePages, ThirtySevenEntriesEndTheRunAndNonResultPagesFail) {
 // A page with results is never read as a page of none: a count block of
 // another form is read, results under a block the parser does not know (or
 // none) are the page's whole count, and a page with neither a count nor a
-// result that reads fails.
+// result that reads fails, as does a count over results of no form the
+// parser knows. A piece of a page that only looks like a result's opening
+// makes no cut result page.
 TEST_F(GooglePages, PagesWithResultsAreNeverEmpty) {
   const wxString about = googletest::ResultPage("About 1,234 results", 1, 100);
   const wxString stats = "<div id=\"resultStats\">";
@@ -337,11 +339,35 @@ TEST_F(GooglePages, PagesWithResultsAreNeverEmpty) {
        1},
       {"an error page with one result-like row and no count", error_page, "Parsing error in vxGoogleItem::", 0, 0},
       {"neither a count nor a result", ReplaceOnce(googletest::ResultPage("x", 1, 0), stats + "x</div>", ""),
-       "The page is not a Google result page", 0, 0},
+       "The page is not a Google result page: it holds neither a result count nor any result", 0, 0},
+      // The notice of unusual traffic: one piece of it looks like a
+      // result's opening, and never ends as one.
+      {"the unusual-traffic page", googletest::Fixture("unusual_traffic.html"),
+       "The page is not a Google result page: it holds neither a result count nor any result", 0, 0},
+      // A count, and results in markup the parser does not know: no page
+      // of none.
+      {"a count and no result", googletest::ResultPage("About 1,234 results", 1, 0),
+       "The page is not a Google result page: it holds a result count but no result of a form Vorlix reads", 0, 0},
+      {"a count and results of another form",
+       [&about] {
+         wxString page = about;
+         page.Replace("<h3 class=\"r\">", "<h3 class=\"LC20lb\">");
+         return page;
+       }(),
+       "The page is not a Google result page: it holds a result count but no result of a form Vorlix reads", 0, 0},
+      // Ordinary pages that resemble it: a count of none, a page past the
+      // count, results that are all image blocks.
+      {"a count of no results", googletest::ResultPage("0 results", 1, 0), "", 0, 1},
+      {"image blocks only",
+       ReplaceOnce(googletest::ResultPage("About 3 results", 1, 0), "<ol>\n",
+                   "<ol>\n<li class=\"g\"><h3 class=\"r\"><a href=\"/images?q=x\"><img src=\"x\"></a></h3></li>\n"),
+       "", 0, 1},
       // Ordinary pages that resemble a cut: the last result ends at the
       // list's end.
       {"the last result ends the list", googletest::ResultPage("About 3 results", 1, 3), "", 3, 1},
       {"a result cut short", about.substr(0, about.find("</h3>", about.find(googletest::EntryUrl(100)))),
+       "The page is cut short: a result never ends!", 0, 0},
+      {"its first result cut short", about.substr(0, about.find("</h3>", about.find(googletest::EntryUrl(1)))),
        "The page is cut short: a result never ends!", 0, 0},
   };
   for (const Case& c : cases) {

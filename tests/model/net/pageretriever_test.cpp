@@ -25,6 +25,41 @@ namespace {
 
 const std::string kPage = "<html><head><title>A page</title></head><body>Hello</body></html>";
 
+std::string Fixture(const char* name) { return vxtest::ReadFileBytes(vxtest::FixturePath(name)); }
+
+// Cloudflare's detection script, as the inline snippet of ordinary pages
+// behind the service loads it, in every path form the service serves.
+const char* const kDetectionPaths[] = {
+    "/cdn-cgi/challenge-platform/scripts/jsd/main.js",
+    "/cdn-cgi/challenge-platform/h/b/scripts/jsd/1b4ff1e4a4f5/main.js",
+    "/cdn-cgi/challenge-platform/h/g/scripts/jsd/5d3c2f8e9a01/main.js",
+    "../../cdn-cgi/challenge-platform/h/b/scripts/jsd/1b4ff1e4a4f5/main.js",
+    "/cdn-cgi/challenge-platform/h/b/scripts/jsd/1b4ff1e4a4f5/main.js?v=2024.1.0&ray=8f0c1",
+};
+// The fixture page with the first script path of `paths` made `path`.
+std::string WithScriptPath(const char* fixture, const char* const* paths, const std::string& path) {
+  std::string page = Fixture(fixture);
+  const std::string first = paths[0];
+  page.replace(page.find(first), first.size(), path);
+  return page;
+}
+// An ordinary page whose snippet loads the detection script from `path`.
+std::string DetectionPage(const std::string& path) {
+  return WithScriptPath("net/cf_detection.html", kDetectionPaths, path);
+}
+// The challenge's own scripts, as only check pages load them.
+const char* const kChallengePaths[] = {
+    "/cdn-cgi/challenge-platform/h/b/orchestrate/chl_page/v1?ray=0",
+    "/cdn-cgi/challenge-platform/h/g/orchestrate/jsch/v1?ray=0",
+    "/cdn-cgi/challenge-platform/h/b/orchestrate/managed/v1?ray=0",
+    "/cdn-cgi/challenge-platform/h/g/orchestrate/captcha/v1?ray=0",
+    "/cdn-cgi/challenge-platform/h/b/chl_page/v1?ray=0",
+};
+// A check page that loads the challenge's script from `path`.
+std::string ChallengePage(const std::string& path) {
+  return WithScriptPath("net/check_platform.html", kChallengePaths, path);
+}
+
 struct Outcome {
   bool ok = false;
   vxDown::FetchResult reason = vxDown::vxfr_SUCCESS;
@@ -209,8 +244,7 @@ TEST_F(FetchTest, TroubleSaysWhatTheLastAttemptMet) {
 TEST(FetchAnswer, StatusHeaderAndTheCheckFrameDecideWhatAnAnswerIs) {
   using vxDown::Answer;
   const std::string plain = "<html><body>A story list</body></html>";
-  const auto fixture = [](const char* name) { return vxtest::ReadFileBytes(vxtest::FixturePath(name)); };
-  const std::string checkTitle = fixture("net/check_title.html");
+  const std::string checkTitle = Fixture("net/check_title.html");
   std::string titleInBody = checkTitle;
   titleInBody.replace(titleInBody.find("<title>"), 7, "<body><title>");
   struct Case {
@@ -220,7 +254,7 @@ TEST(FetchAnswer, StatusHeaderAndTheCheckFrameDecideWhatAnAnswerIs) {
     std::string cfMitigated;
     Answer answer;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"page", 200, plain, "", Answer::vxan_PAGE},
       {"no content", 204, "", "", Answer::vxan_PAGE},
       {"missing", 404, plain, "", Answer::vxan_MISSING},
@@ -241,19 +275,19 @@ TEST(FetchAnswer, StatusHeaderAndTheCheckFrameDecideWhatAnAnswerIs) {
       // Every form of the check stays a check, whatever the status.
       {"check title, 403", 403, checkTitle, "", Answer::vxan_BROWSERCHECK},
       {"check title, 200", 200, checkTitle, "", Answer::vxan_BROWSERCHECK},
-      {"check title with an ellipsis, 403", 403, fixture("net/check_ellipsis.html"), "", Answer::vxan_BROWSERCHECK},
+      {"check title with an ellipsis, 403", 403, Fixture("net/check_ellipsis.html"), "", Answer::vxan_BROWSERCHECK},
       {"check title in capitals and blanks", 403, "<HTML><HEAD><TITLE>\n  Just a moment...\n</TITLE></HEAD></HTML>", "",
        Answer::vxan_BROWSERCHECK},
-      {"check settings script, 503", 503, fixture("net/check_script.html"), "", Answer::vxan_BROWSERCHECK},
-      {"check platform script, 403", 403, fixture("net/check_platform.html"), "", Answer::vxan_BROWSERCHECK},
+      {"check settings script, 503", 503, Fixture("net/check_script.html"), "", Answer::vxan_BROWSERCHECK},
+      {"check platform script, 403", 403, Fixture("net/check_platform.html"), "", Answer::vxan_BROWSERCHECK},
       {"check header alone", 403, plain, "challenge", Answer::vxan_BROWSERCHECK},
       {"check header, other case", 200, plain, " Challenge", Answer::vxan_BROWSERCHECK},
       {"other mitigation", 200, plain, "block", Answer::vxan_PAGE},
       // Pages that quote the title, in both forms, are pages.
-      {"chapter quoting the title", 200, fixture("net/quote_chapter.html"), "", Answer::vxan_PAGE},
-      {"AO3 listing quoting it in a summary", 200, fixture("net/quote_ao3_listing.html"), "", Answer::vxan_PAGE},
-      {"FFN listing quoting it", 200, fixture("net/quote_ffn_listing.html"), "", Answer::vxan_PAGE},
-      {"a 404 page quoting it", 404, fixture("net/quote_chapter.html"), "", Answer::vxan_MISSING},
+      {"chapter quoting the title", 200, Fixture("net/quote_chapter.html"), "", Answer::vxan_PAGE},
+      {"AO3 listing quoting it in a summary", 200, Fixture("net/quote_ao3_listing.html"), "", Answer::vxan_PAGE},
+      {"FFN listing quoting it", 200, Fixture("net/quote_ffn_listing.html"), "", Answer::vxan_PAGE},
+      {"a 404 page quoting it", 404, Fixture("net/quote_chapter.html"), "", Answer::vxan_MISSING},
       {"a title that only starts like it", 200,
        "<html><head><title>Just a moment... Chapter 1, a book fanfic</title></head><body></body></html>", "",
        Answer::vxan_PAGE},
@@ -261,11 +295,27 @@ TEST(FetchAnswer, StatusHeaderAndTheCheckFrameDecideWhatAnAnswerIs) {
       {"the check's names in the text, not in a script", 200,
        "<html><body><p>window._cf_chl_opt and /cdn-cgi/challenge-platform/ explained</p></body></html>", "",
        Answer::vxan_PAGE},
-      {"the site's detection script of an ordinary page", 200, fixture("net/cf_detection.html"), "",
+      {"the site's detection script of an ordinary page", 200, Fixture("net/cf_detection.html"), "",
        Answer::vxan_PAGE},
-      {"a JavaScript notice is no concern of every site", 200, fixture("net/google_enablejs.html"), "",
+      {"the detection script loaded by a script element of its own", 200,
+       "<html><head><script defer src=\"/cdn-cgi/challenge-platform/h/b/scripts/jsd/1b4ff1e4a4f5/main.js\">"
+       "</script></head><body>A story list</body></html>",
+       "", Answer::vxan_PAGE},
+      {"a Turnstile widget on a log-in form", 200, Fixture("net/turnstile_login.html"), "", Answer::vxan_PAGE},
+      {"a Turnstile widget on a log-in form, 401", 401, Fixture("net/turnstile_login.html"), "", Answer::vxan_REFUSED},
+      {"a JavaScript notice is no concern of every site", 200, Fixture("net/google_enablejs.html"), "",
        Answer::vxan_PAGE},
   };
+  // The detection snippet in every path form is a page, whatever status
+  // it comes with; the challenge's own scripts are checks.
+  for (const char* path : kDetectionPaths) {
+    cases.push_back({path, 200, DetectionPage(path), "", Answer::vxan_PAGE});
+    cases.push_back({path, 404, DetectionPage(path), "", Answer::vxan_MISSING});
+  }
+  for (const char* path : kChallengePaths) {
+    cases.push_back({path, 200, ChallengePage(path), "", Answer::vxan_BROWSERCHECK});
+    cases.push_back({path, 403, ChallengePage(path), "", Answer::vxan_BROWSERCHECK});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.body.empty() && c.status != 204 && c.status != 301);
@@ -675,7 +725,6 @@ TEST_F(FetchTest, RefusalsAndBrowserChecksEndTheFetchAndBusySitesAreAskedAgain) 
   params.sitename = "Example Site";
   params.badcheck = [](const wxString& page) { return !page.Contains("</footer>"); };
   const std::string page = "<html><body>Stories<footer>end</footer></body></html>";
-  const auto fixture = [](const char* name) { return vxtest::ReadFileBytes(vxtest::FixturePath(name)); };
   LoopbackResponse busy = LoopbackResponse::Status(429, "<html>Slow down</html>");
   busy.headers.push_back({"Retry-After", "1"});
   LoopbackResponse challenged = LoopbackResponse::Status(403, "<html>Blocked</html>");
@@ -688,17 +737,17 @@ TEST_F(FetchTest, RefusalsAndBrowserChecksEndTheFetchAndBusySitesAreAskedAgain) 
     size_t requests;
     std::string cause;  // how the last cause starts
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"403", {LoopbackResponse::Status(403, "<html>We're sorry.</html>")}, false, vxDown::vxfr_REFUSED, 1,
        "Example Site refused the page: HTTP 403 Forbidden"},
-      {"403 check page", {LoopbackResponse::Status(403, fixture("net/check_title.html"))}, false,
+      {"403 check page", {LoopbackResponse::Status(403, Fixture("net/check_title.html"))}, false,
        vxDown::vxfr_BROWSERONLY, 1, "Example Site only serves web browsers now"},
       {"403 check header", {challenged}, false, vxDown::vxfr_BROWSERONLY, 1, "Example Site only serves web browsers now"},
-      {"503 check page", {LoopbackResponse::Status(503, fixture("net/check_script.html"))}, false,
+      {"503 check page", {LoopbackResponse::Status(503, Fixture("net/check_script.html"))}, false,
        vxDown::vxfr_BROWSERONLY, 1, "Example Site only serves web browsers now"},
-      {"200 check page", {LoopbackResponse::Page(fixture("net/check_ellipsis.html"))}, false,
+      {"200 check page", {LoopbackResponse::Page(Fixture("net/check_ellipsis.html"))}, false,
        vxDown::vxfr_BROWSERONLY, 1, "Example Site only serves web browsers now"},
-      {"page quoting the check's title", {LoopbackResponse::Page(fixture("net/quote_chapter.html"))}, true,
+      {"page quoting the check's title", {LoopbackResponse::Page(Fixture("net/quote_chapter.html"))}, true,
        vxDown::vxfr_SUCCESS, 1, ""},
       {"401", {LoopbackResponse::Status(401, "<html>Log in</html>")}, false, vxDown::vxfr_REFUSED, 1,
        "Example Site refused the page: HTTP 401 Unauthorized"},
@@ -713,7 +762,17 @@ TEST_F(FetchTest, RefusalsAndBrowserChecksEndTheFetchAndBusySitesAreAskedAgain) 
       {"503 then the page", {LoopbackResponse::Status(503, "<html>Later</html>"), LoopbackResponse::Page(page)}, true,
        vxDown::vxfr_SUCCESS, 2, ""},
       {"429 with Retry-After then the page", {busy, LoopbackResponse::Page(page)}, true, vxDown::vxfr_SUCCESS, 2, ""},
+      {"log-in page with a Turnstile widget", {LoopbackResponse::Page(Fixture("net/turnstile_login.html"))}, true,
+       vxDown::vxfr_SUCCESS, 1, ""},
   };
+  // An ordinary page behind Cloudflare, whatever path its snippet loads
+  // the detection script from, is fetched once and handed out; a page
+  // loading the challenge's own script is a check.
+  for (const char* path : kDetectionPaths)
+    cases.push_back({path, {LoopbackResponse::Page(DetectionPage(path))}, true, vxDown::vxfr_SUCCESS, 1, ""});
+  for (const char* path : kChallengePaths)
+    cases.push_back({path, {LoopbackResponse::Page(ChallengePage(path))}, false, vxDown::vxfr_BROWSERONLY, 1,
+                     "Example Site only serves web browsers now"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     panel.Clear();

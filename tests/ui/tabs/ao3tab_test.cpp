@@ -617,6 +617,24 @@ TEST_F(AO3RunTest, AWorkThatDoesNotReadIsLeftOutAndThePanelSaysSo) {
   EXPECT_TRUE(panel->ItemGauge()->GetLine().StartsWith("Archive of Our Own sent a page that Vorlix cannot read"))
       << panel->ItemGauge()->GetLine();
   EXPECT_NE(ToolTipOf(panel->ItemGauge()->LineWindow()).Find("Cannot find wordcount!"), wxNOT_FOUND) << ToolTipOf(panel->ItemGauge()->LineWindow());
+
+  // A whole page whose list closes on 19 of the 20 works its heading
+  // counts is asked once and read, and the line says so.
+  std::string short_page = Listing(1001);
+  const size_t last = short_page.find("<li class=\"work blurb group\" id=\"work_1020\"");
+  ASSERT_NE(last, std::string::npos);
+  short_page.erase(last, short_page.find("</ol>", last) - last);
+  for (const std::string& fandom : {naruto, bleach}) Site().ServeBody(fandom, short_page);
+  Site().ClearRequests();
+  Start(tab);
+  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && panel->GetStatus() == vxp_DONE; }))
+      << panel->GetStatusText() << ": " << panel->ItemGauge()->GetLine();
+  PumpEvents();
+  EXPECT_EQ(Targets().size(), 1u);
+  EXPECT_TRUE(line->IsShown());
+  EXPECT_EQ(line->GetLabelText(),
+            "1 work on 1 page could not be read; first reason: the page holds 19 of the 20 works its heading counts");
+  EXPECT_EQ(CrampedWindows(panel), std::vector<std::string>());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +38,9 @@ bool vxMakeTempEntry(const std::string& path, const std::string& tail,
       return true;
     }
     if (err != EEXIST) {
+      // A file system that fails halfway (fusefat when full) may leave
+      // the entry behind.
+      ::remove(name.c_str());
       errno = err;
       return false;
     }

@@ -736,6 +736,9 @@ bool vxDirectoryUpdater::MakeDirectory(const vxFileInfo& entry, const std::strin
     struct stat st;
     // Made meanwhile by someone else: what was wanted is there.
     if (err == EEXIST && Reader().LookAt(path, st) == 0 && S_ISDIR(st.st_mode)) return true;
+    // A file system that fails halfway (fusefat when full) may leave the
+    // directory behind, empty.
+    if (err != EEXIST) ::rmdir(path.c_str());
     if (NameRefused(path, err, true)) return Refuse("is a name the target refuses", err);
     lasterror = TargetReason("Cannot make the directory", path, err);
     return false;

@@ -41,6 +41,12 @@ Plan PlanOf(const vxDirectoryUpdater& updater) {
   return plan;
 }
 
+std::vector<std::string> RefusalsOf(const vxDirectoryUpdater& updater) {
+  std::vector<std::string> refusals;
+  for (const wxString& refusal : updater.Refusals()) refusals.push_back(refusal.utf8_string());
+  return refusals;
+}
+
 class MirrorTest : public vxtest::TempDirTest {
  protected:
   void SetUp() override {
@@ -480,9 +486,7 @@ TEST_F(MirrorTest, OnATargetThatIgnoresCaseNamesPairAsTheTargetMatchesThem) {
                         updater.GetCurrentTargetAction().utf8_string(),
                         updater.CurrentTargetNote().utf8_string());
     EXPECT_EQ(plan, c.plan);
-    std::vector<std::string> refusals;
-    for (const wxString& refusal : updater.Refusals()) refusals.push_back(refusal.utf8_string());
-    EXPECT_EQ(refusals, c.refusals);
+    EXPECT_EQ(RefusalsOf(updater), c.refusals);
     const auto before = DescribeTree(target);
     EXPECT_EQ(Steps(updater), (std::pair<std::string, std::string>()));
     if (!c.refusals.empty()) {
@@ -947,9 +951,7 @@ TEST_F(MirrorTest, NamesTheTargetCannotHoldAreRefusedAndTheRestIsMirrored) {
     ASSERT_TRUE(Plan(updater));
     EXPECT_EQ(PlanOf(updater), c.plan);
     EXPECT_EQ(Steps(updater), (std::pair<std::string, std::string>()));
-    std::vector<std::string> refusals;
-    for (const wxString& refusal : updater.Refusals()) refusals.push_back(refusal.utf8_string());
-    EXPECT_EQ(refusals, c.refusals);
+    EXPECT_EQ(RefusalsOf(updater), c.refusals);
     // Each says in its line why it is not copied.
     for (const auto& entry : updater.TargetList()) {
       if (entry->action == vxua_SKIP) {
@@ -999,12 +1001,6 @@ TEST_F(MirrorTest, FilesThatShrinkMakeRoomBeforeTheCopies) {
 }
 
 bool AnyName(const std::string&) { return true; }
-
-std::vector<std::string> RefusalsOf(const vxDirectoryUpdater& updater) {
-  std::vector<std::string> refusals;
-  for (const wxString& refusal : updater.Refusals()) refusals.push_back(refusal.utf8_string());
-  return refusals;
-}
 
 // A target that cannot take a probe file is no FAT stick: read-only (by
 // its mount's flags or by the probe's own answer), it keeps the names,
@@ -1101,6 +1097,7 @@ TEST_F(MirrorTest, TheKernelsNameForTheFileSystemGivesItsRules) {
       EXPECT_EQ(volume.ignorescase, c.ignorescase);
       EXPECT_EQ(volume.fatnames, c.fatnames);
       EXPECT_EQ(volume.keepslinks, c.keepslinks);
+      // Read-only ext4 keeps times to the millisecond as far as is known.
       EXPECT_EQ(volume.timestep, readonly && c.type == 0xEF53 ? 1 : c.step);
       EXPECT_EQ(volume.earliest, c.earliest);
       EXPECT_EQ(volume.latest, c.latest);

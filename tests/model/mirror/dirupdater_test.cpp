@@ -1014,19 +1014,26 @@ TEST_F(MirrorTest, ATargetThatCannotTakeAProbeIsKnownByItsAnswer) {
   const struct {
     const char* name;
     std::function<void(vxtest::ScopedTreeReader&, const std::string& target)> stick;
+    unsigned volume;  // the one that takes no probe
     bool readonly;
     int unprobed;
     std::string failure;  // of a run with a change
   } cases[] = {
-      {"mounted read-only", [](vxtest::ScopedTreeReader& r, const std::string& t) { r.ReadOnly(t, true); }, true, 0,
-       "Cannot change '" + target + "/d/f': the target is read-only"},
+      {"mounted read-only", [](vxtest::ScopedTreeReader& r, const std::string& t) { r.ReadOnly(t, true); }, 0, true,
+       0, "Cannot change '" + target + "/d/f': the target is read-only"},
       {"read-only by the probe's answer",
-       [](vxtest::ScopedTreeReader& r, const std::string& t) { r.ReadOnly(t, false); }, true, 0,
+       [](vxtest::ScopedTreeReader& r, const std::string& t) { r.ReadOnly(t, false); }, 0, true, 0,
        "Cannot change '" + target + "/d/f': the target is read-only"},
-      {"full", [](vxtest::ScopedTreeReader& r, const std::string& t) { r.RefuseNames(t, AnyName, ENOSPC); }, false,
+      {"a read-only stick mounted inside the target",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) {
+         r.OnDevice(t + "/d", 4711);
+         r.ReadOnly(t + "/d", true);
+       },
+       1, true, 0, "Cannot change '" + target + "/d/f': the target is read-only"},
+      {"full", [](vxtest::ScopedTreeReader& r, const std::string& t) { r.RefuseNames(t, AnyName, ENOSPC); }, 0, false,
        ENOSPC, "Cannot write into the directory of '" + target + "/d/f': No space left on device"},
       {"not ours to write", [](vxtest::ScopedTreeReader& r, const std::string& t) { r.RefuseNames(t, AnyName, EACCES); },
-       false, EACCES, "Cannot write into the directory of '" + target + "/d/f': Permission denied"},
+       0, false, EACCES, "Cannot write into the directory of '" + target + "/d/f': Permission denied"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1035,7 +1042,8 @@ TEST_F(MirrorTest, ATargetThatCannotTakeAProbeIsKnownByItsAnswer) {
     c.stick(reader, target);
     vxDirectoryUpdater same;
     ASSERT_TRUE(Plan(same));
-    const vxTargetVolume& volume = same.Volumes()[0];
+    ASSERT_EQ(same.Volumes().size(), c.volume + 1);
+    const vxTargetVolume& volume = same.Volumes()[c.volume];
     EXPECT_EQ(volume.readonly, c.readonly);
     EXPECT_EQ(volume.unprobed, c.unprobed);
     EXPECT_FALSE(volume.ignorescase);

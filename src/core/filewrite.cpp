@@ -2,28 +2,45 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-// Makes an entry under a new hidden name in the folder of `path` with
-// `make` (0 or the error number), as mkstemp does, but leaving the mode to
-// the caller's call and the umask.
-template <typename Make>
-bool MakeTempName(const std::string& path, std::string& temp, Make make) {
+// The longest name of an entry most file systems take, in bytes.
+constexpr size_t kLongestName = 255;
+constexpr char kTempPrefix[] = ".vxtmp-";
+constexpr size_t kRandomLetters = 6;
+}  // namespace
+
+// As mkstemp does, but leaving the mode to the caller's call and the umask.
+bool vxMakeTempEntry(const std::string& path, const std::string& tail,
+                     const std::function<int(const std::string& name)>& make, std::string& temp) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string end;
+  if (!tail.empty()) {
+    // Its last bytes, from the start of a character.
+    const size_t room = kLongestName - (sizeof kTempPrefix - 1) - kRandomLetters - 1;
+    size_t from = tail.size() > room ? tail.size() - room : 0;
+    while (from < tail.size() && (static_cast<unsigned char>(tail[from]) & 0xC0) == 0x80) ++from;
+    end = "-" + tail.substr(from);
+  }
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = folder + ".vxtmp-";
-    for (int i = 0; i < 6; ++i) name += kLetters[::arc4random_uniform(sizeof kLetters - 1)];
+    std::string name = folder + kTempPrefix;
+    for (size_t i = 0; i < kRandomLetters; ++i) name += kLetters[::arc4random_uniform(sizeof kLetters - 1)];
+    name += end;
     const int err = make(name);
     if (err == 0) {
       temp = name;
       return true;
     }
     if (err != EEXIST) {
+      // A file system that fails halfway (fusefat when full) may leave
+      // the entry behind.
+      ::remove(name.c_str());
       errno = err;
       return false;
     }
@@ -31,7 +48,6 @@ bool MakeTempName(const std::string& path, std::string& temp, Make make) {
   errno = EEXIST;
   return false;
 }
-}  // namespace
 
 int vxMakeTempBeside(const std::string& path, std::string& temp) {
   int fd = -1;
@@ -39,11 +55,12 @@ int vxMakeTempBeside(const std::string& path, std::string& temp) {
     fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     return fd < 0 ? errno : 0;
   };
-  return MakeTempName(path, temp, create) ? fd : -1;
+  return vxMakeTempEntry(path, std::string(), create, temp) ? fd : -1;
 }
 
 bool vxMakeTempDirBeside(const std::string& path, std::string& temp) {
-  return MakeTempName(path, temp, [](const std::string& name) { return ::mkdir(name.c_str(), 0777) == 0 ? 0 : errno; });
+  return vxMakeTempEntry(
+      path, std::string(), [](const std::string& name) { return ::mkdir(name.c_str(), 0777) == 0 ? 0 : errno; }, temp);
 }
 
 bool vxWriteAll(int fd, const char* data, size_t size) {

@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,6 +85,21 @@ wxString Shown(const std::string& s) {
 
 wxString Reason(const wxString& what, const std::string& path, int err) {
   return what + " '" + Shown(path) + "': " + wxSysErrorMsgStr(err);
+}
+
+// The same for an answer of the target at `path`, with the target's state
+// where that is the cause and the answer does not say it (fusefat answers
+// EPERM when full).
+wxString TargetReason(const wxString& what, const std::string& path, int err) {
+  const wxString reason = Reason(what, path, err);
+  struct statfs fs;
+  const size_t slash = path.rfind('/');
+  if (err == ENOSPC || err == EDQUOT || err == EROFS ||
+      vxTreeReader::Current().LookAtFileSystem(slash == std::string::npos ? "." : path.substr(0, slash + 1), fs) != 0)
+    return reason;
+  if (fs.f_flags & ST_RDONLY) return reason + " (the target is read-only)";
+  if (fs.f_bavail == 0) return reason + " (no room is left on the target)";
+  return reason;
 }
 
 // The path without trailing separators ("/" stays).
@@ -417,10 +433,11 @@ bool vxDirectoryUpdater::CompareSourceAndTarget() {
   sourcefolders_.clear();
   targetfolders_.clear();
   ClearList(true);
-  // Deletions first: what they free makes room for the copies on a
-  // nearly full stick.
+  // Deletions first, then the files that shrink: what they free makes
+  // room for the copies and the files that grow on a nearly full stick.
   targetlist = std::move(plan.deletions);
-  for (auto& entry : plan.rest) targetlist.push_back(std::move(entry));
+  for (vxFileInfoList* later : {&plan.shrinking, &plan.rest})
+    for (auto& entry : *later) targetlist.push_back(std::move(entry));
   targetloaded = true;
   return true;
 }
@@ -497,9 +514,10 @@ void vxDirectoryUpdater::PlanFolder(const std::string* from, const std::string* 
       } else if (SameFile(source, *pair)) {
         plan.rest.push_back(Planned(*pair, pair->name, vxua_SKIP));
       } else {
-        plan.rest.push_back(Planned(source, pair->name, vxua_UPDATE));
-        plan.rest.back()->volume = plan.rest.back()->innervolume = pair->volume;
-        plan.rest.back()->sourcefile = vxJoinPath(sourceroot_bytes, source.name);
+        vxFileInfoList& into = source.size < pair->size ? plan.shrinking : plan.rest;
+        into.push_back(Planned(source, pair->name, vxua_UPDATE));
+        into.back()->volume = into.back()->innervolume = pair->volume;
+        into.back()->sourcefile = vxJoinPath(sourceroot_bytes, source.name);
       }
       continue;
     }
@@ -632,6 +650,10 @@ bool vxDirectoryUpdater::DoCurrentTargetAction() {
   if (!entry) return false;
   if (!TargetUnchanged()) return false;
   if (entry->action == vxua_NOTCHECKED || entry->action == vxua_SKIP) return true;
+  if (volumes_[entry->volume].readonly) {
+    lasterror = "Cannot change '" + Shown(TargetPathOf(*entry)) + "': the target is read-only";
+    return false;
+  }
   if (CarryOut(*entry, TargetPathOf(*entry))) return true;
   // A stick pulled out in the middle of a step fails it with whatever the
   // step was doing then: the run says the target is gone.
@@ -653,13 +675,41 @@ bool vxDirectoryUpdater::CarryOut(const vxFileInfo& entry, const std::string& pa
   return MakeDirectory(entry, path);
 }
 
-bool vxDirectoryUpdater::NameRefused(const std::string& path, int err) {
-  if (err != EINVAL && err != EILSEQ && err != ENAMETOOLONG && err != EPERM && err != ENOENT) return false;
+namespace {
+// Whether the folder of `path` takes a new file or directory under an
+// ordinary name as long as the entry's own; it is removed again.
+bool TakesOrdinaryName(const std::string& path, bool isdir) {
+  const std::string own = path.substr(path.rfind('/') + 1);
+  size_t length = 0;
+  for (size_t i = 0; i < own.size(); ++length) NextChar(own, i);
+  const vxTreeReader& reader = Reader();
+  std::string made;
+  const bool taken = vxMakeTempEntry(path, std::string(length, 'x'),
+                                     [&reader, isdir](const std::string& name) {
+                                       if (isdir) return reader.MakeDir(name);
+                                       int fd = -1;
+                                       const int err = reader.MakeFile(name, fd);
+                                       if (err == 0) ::close(fd);
+                                       return err;
+                                     },
+                                     made);
+  if (taken) isdir ? ::rmdir(made.c_str()) : ::unlink(made.c_str());
+  return taken;
+}
+}  // namespace
+
+bool vxDirectoryUpdater::NameRefused(const std::string& path, int err, bool isdir) {
+  if (err != EINVAL && err != EILSEQ && err != ENAMETOOLONG && err != EPERM && err != EACCES && err != ENOENT)
+    return false;
   if (!TargetUnchanged()) return false;
   // exFAT through FUSE answers a name it cannot hold as a stick that is
   // gone answers everything, with ENOENT: the folder is still there.
   struct stat st;
-  return err != ENOENT || (Reader().LookAt(vxJoinPath(FolderOf(path), "."), st) == 0 && S_ISDIR(st.st_mode));
+  if (err == ENOENT) return Reader().LookAt(vxJoinPath(FolderOf(path), "."), st) == 0 && S_ISDIR(st.st_mode);
+  // EPERM and EACCES answer a refused name as they answer a folder that
+  // takes no new name at all (a full stick through fusefat, a folder not
+  // ours): the name is refused only where the folder takes an ordinary one.
+  return (err != EPERM && err != EACCES) || TakesOrdinaryName(path, isdir);
 }
 
 bool vxDirectoryUpdater::Refuse(const wxString& why, int err) {
@@ -686,8 +736,11 @@ bool vxDirectoryUpdater::MakeDirectory(const vxFileInfo& entry, const std::strin
     struct stat st;
     // Made meanwhile by someone else: what was wanted is there.
     if (err == EEXIST && Reader().LookAt(path, st) == 0 && S_ISDIR(st.st_mode)) return true;
-    if (NameRefused(path, err)) return Refuse("is a name the target refuses", err);
-    lasterror = Reason("Cannot make the directory", path, err);
+    // A file system that fails halfway (fusefat when full) may leave the
+    // directory behind, empty.
+    if (err != EEXIST) ::rmdir(path.c_str());
+    if (NameRefused(path, err, true)) return Refuse("is a name the target refuses", err);
+    lasterror = TargetReason("Cannot make the directory", path, err);
     return false;
   }
   // The file or link of this name goes only once its directory is made.
@@ -730,11 +783,16 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
   const std::string& from = entry.sourcefile;
   const vxTreeReader& reader = Reader();
   // The copy is built beside the target and renamed over it, so a link in
-  // the target's place is replaced, never written through.
+  // the target's place is replaced, never written through. Its name
+  // carries the copy's own, so that a name the target refuses is refused
+  // before anything is read or written.
   std::string temp;
-  int out = vxMakeTempBeside(to, temp);
-  if (out < 0) {
-    lasterror = Reason("Cannot write into the directory of", to, errno);
+  int out = -1;
+  if (!vxMakeTempEntry(to, OwnName(to), [&](const std::string& name) { return reader.MakeFile(name, out); },
+                       temp)) {
+    const int err = errno;
+    if (NameRefused(to, err, false)) return Refuse("is a name the target refuses", err);
+    lasterror = TargetReason("Cannot write into the directory of", to, err);
     return false;
   }
   const auto drop = [&] {
@@ -747,26 +805,26 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     lasterror = message;
     return false;
   };
-  auto fail = [&](const wxString& what, const std::string& path, int err) {
-    return failwith(Reason(what, path, err));
-  };
+  // Failing at the source, or at the target.
+  auto fail = [&](const wxString& what, int err) { return failwith(Reason(what, from, err)); };
+  auto failon = [&](const wxString& what, int err) { return failwith(TargetReason(what, to, err)); };
   struct stat st;
-  if (const int err = reader.LookAt(from, st)) return fail("Cannot read", from, err);
+  if (const int err = reader.LookAt(from, st)) return fail("Cannot read", err);
   if (S_ISLNK(st.st_mode)) {
     std::string link(static_cast<size_t>(st.st_size) + 1, '\0');
     const ssize_t length = ::readlink(from.c_str(), link.data(), link.size());
-    if (length < 0) return fail("Cannot read the link", from, errno);
+    if (length < 0) return fail("Cannot read the link", errno);
     link.resize(static_cast<size_t>(length));
     drop();
     if (const int err = reader.MakeLink(link, temp)) {
       if ((err == ENOSYS || err == EPERM || err == ENOTSUP) && TargetUnchanged())
         return Refuse("is a link and the target keeps none", err);
-      return fail("Cannot make the link", to, err);
+      return failon("Cannot make the link", err);
     }
     vxSetEntryTimes(temp, StoredTimes(st, volumes_[entry.volume]));
   } else {
     const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
-    if (in < 0) return fail("Cannot read", from, errno);
+    if (in < 0) return fail("Cannot read", errno);
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(in);
       return failwith("Not a regular file, directory or link: '" + Shown(from) + "'");
@@ -780,11 +838,11 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
         if (errno == EINTR) continue;
         const int err = errno;
         ::close(in);
-        return fail("Cannot read", from, err);
+        return fail("Cannot read", err);
       }
       if (const int err = reader.Write(out, to, buffer, static_cast<size_t>(got))) {
         ::close(in);
-        return fail("Cannot write", to, err);
+        return failon("Cannot write", err);
       }
       copied += got;
     }
@@ -798,14 +856,14 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     // A target that keeps no modes (FAT through FUSE) refuses them all:
     // the copy keeps the mode it was made with.
     if (::fchmod(out, st.st_mode & 07777) != 0 && errno != ENOSYS && errno != ENOTSUP && errno != EPERM)
-      return fail("Cannot set the mode or time of", to, errno);
+      return failon("Cannot set the mode or time of", errno);
     const bool flushed = vxFlushAndClose(out);
     out = -1;
-    if (!flushed) return fail("Cannot write", to, errno);
+    if (!flushed) return failon("Cannot write", errno);
     // Only once the data is on the disk, so no late write stamps its own
     // time over it.
     if (!vxSetEntryTimes(temp, StoredTimes(st, volumes_[entry.volume])))
-      return fail("Cannot set the mode or time of", to, errno);
+      return failon("Cannot set the mode or time of", errno);
   }
   // The directory of this name goes only now that its replacement is whole.
   if (entry.replaces) {
@@ -813,7 +871,12 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     if (!DeleteTree(to, &why)) return failwith(why);
   }
   if (const int err = reader.Rename(temp, to)) {
-    if (!NameRefused(to, err)) return fail("Cannot replace", to, err);
+    // An entry in the copy's place that cannot be replaced (an immutable
+    // file) is no refused name; the folder is tried with the copy still
+    // in it, as the rename was.
+    struct stat held;
+    if (reader.LookAt(to, held) == 0 || !NameRefused(to, err, false))
+      return failon("Cannot replace", err);
     drop();
     return Refuse("is a name the target refuses", err);
   }

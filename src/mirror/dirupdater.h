@@ -1,10 +1,11 @@
 #pragma once
 // The directory mirror: makes a target tree the same as a source tree, one
 // way. Both trees are listed, merged into a plan of one action per entry
-// and the plan is carried out entry by entry, its deletions first so that
-// they make room for the copies. Names are handled by their
-// bytes, whatever their encoding. Symbolic links are entries of their own:
-// never followed, never descended into, copied and deleted as links.
+// and the plan is carried out entry by entry, its deletions and the
+// updates that shrink a file first so that they make room for the copies.
+// Names are handled by their bytes, whatever their encoding. Symbolic
+// links are entries of their own: never followed, never descended into,
+// copied and deleted as links.
 #include <wx/datetime.h>
 #include <wx/string.h>
 
@@ -152,9 +153,11 @@ class vxDirectoryUpdater {
   // Names in a folder of the target `volume`: folded where it ignores case.
   int CompareNames(const std::string& a, const std::string& b, unsigned volume) const;
   bool SameFile(const vxFileInfo& source, const vxFileInfo& target) const;
-  // A plan being made: its deletions are carried out before the rest.
+  // A plan being made: its deletions are carried out first, then the
+  // updates that make a file smaller, then the rest.
   struct Plan {
     vxFileInfoList deletions;
+    vxFileInfoList shrinking;
     vxFileInfoList rest;
   };
   // Plans one folder: the source folder named `from` (null: none) onto
@@ -178,9 +181,9 @@ class vxDirectoryUpdater {
   const vxFileInfo* Current() const;
   std::string TargetPathOf(const vxFileInfo& entry) const;
   bool CarryOut(const vxFileInfo& entry, const std::string& path);
-  // Whether `err`, from making the entry at `path`, says the target holds
-  // no such name, on a target still the one listed.
-  bool NameRefused(const std::string& path, int err);
+  // Whether `err`, from making the file or directory at `path`, says the
+  // target holds no such name, on a target still the one listed.
+  bool NameRefused(const std::string& path, int err, bool isdir);
   // The entry at the cursor, and whatever was to be made inside it, is
   // not made: a refusal saying it `why`, with the file system's answer.
   // True: the step is done.

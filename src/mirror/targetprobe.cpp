@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -21,10 +22,15 @@ constexpr long kCoarsestTimeStep = 2000;
 class ProbeFile {
  public:
   explicit ProbeFile(const std::string& dir) : dir_(dir) {
+    const vxTreeReader& reader = vxTreeReader::Current();
     std::string path;
-    const int fd = vxMakeTempBeside(vxJoinPath(dir, "probe"), path);
-    made_ = fd >= 0;
-    if (!made_) return;
+    int fd = -1;
+    made_ = vxMakeTempEntry(vxJoinPath(dir, "probe"), std::string(),
+                            [&](const std::string& name) { return reader.MakeFile(name, fd); }, path);
+    if (!made_) {
+      error_ = errno;
+      return;
+    }
     ::close(fd);
     name_ = path.substr(path.rfind('/') + 1);
   }
@@ -34,6 +40,8 @@ class ProbeFile {
   ProbeFile(const ProbeFile&) = delete;
   ProbeFile& operator=(const ProbeFile&) = delete;
 
+  // 0, or why the file could not be made.
+  int Error() const { return error_; }
   bool Made() const { return made_; }
   const std::string& Name() const { return name_; }
   std::string Path() const { return vxJoinPath(dir_, name_); }
@@ -59,6 +67,7 @@ class ProbeFile {
   std::string dir_;
   std::string name_;
   bool made_ = false;
+  int error_ = 0;
 };
 
 // The first moment of New Year's Day of `year` in local time, as FAT
@@ -73,19 +82,75 @@ long long LocalNewYear(int year) {
 
 }  // namespace
 
+namespace {
+
+// The kinds of file system the kernel names (statfs), whose rules are
+// known by that name.
+enum class Kind { unnamed, fat, exfat, ntfs, ext };
+
+Kind KindOf(unsigned long type) {
+  switch (type) {
+    case 0x4d44:  // vfat and msdos
+      return Kind::fat;
+    case 0x2011BAB0:
+      return Kind::exfat;
+    case 0x5346544e:  // ntfs3 and the older ntfs
+      return Kind::ntfs;
+    case 0xEF53:  // ext2, ext3 and ext4
+      return Kind::ext;
+    default:
+      return Kind::unnamed;
+  }
+}
+
+// FAT's range, 1980 to 2107 in local time, where no bound is known.
+void KeepFatRange(vxTargetVolume& volume) {
+  if (volume.earliest == std::numeric_limits<long long>::min()) volume.earliest = LocalNewYear(1980);
+  if (volume.latest == std::numeric_limits<long long>::max()) volume.latest = LocalNewYear(2108) - volume.timestep;
+}
+
+}  // namespace
+
 vxTargetVolume vxTargetVolume::Probe(const std::string& dir, dev_t device) {
   vxTargetVolume volume;
   volume.path = dir;
   volume.device = device;
-  volume.ignorescase = IgnoresCase(dir);
+  struct statfs fs;
+  Kind kind = Kind::unnamed;
+  if (vxTreeReader::Current().LookAtFileSystem(dir, fs) == 0) {
+    kind = KindOf(static_cast<unsigned long>(fs.f_type));
+    volume.readonly = (fs.f_flags & ST_RDONLY) != 0;
+  }
+  if (kind == Kind::fat || kind == Kind::exfat) {
+    volume.ignorescase = true;
+    volume.fatnames = true;
+    volume.keepslinks = false;
+    if (kind == Kind::fat) {
+      volume.timestep = kCoarsestTimeStep;
+      KeepFatRange(volume);
+    } else {
+      // Hundredths, the kernel keeping the range in UTC.
+      volume.timestep = 10;
+      volume.earliest = 315532800000LL;
+      volume.latest = 4354819199000LL;
+    }
+  }
+  if (!volume.readonly) {
+    // A target that cannot take a probe file tells nothing by it.
+    const int err = ProbeFile(dir).Error();
+    volume.readonly = err == EROFS;
+    if (err != EROFS) volume.unprobed = err;
+  }
+  if (volume.readonly || volume.unprobed != 0 || (kind != Kind::unnamed && kind != Kind::ext)) return volume;
+  // ext2 to ext4 keep whole seconds up to 2038 or nanoseconds up to 2446,
+  // as the size of their inodes decides.
   volume.timestep = TimeStep(dir);
   TimeRange(dir, volume.earliest, volume.latest);
+  if (kind == Kind::ext) return volume;
+  volume.ignorescase = IgnoresCase(dir);
   // FAT or exFAT through FUSE shows the time a file was given until the
   // stick is mounted again, and only then the one it stored.
-  if (volume.ignorescase && (volume.timestep == 1000 || volume.timestep == 2000)) {
-    if (volume.earliest == std::numeric_limits<long long>::min()) volume.earliest = LocalNewYear(1980);
-    if (volume.latest == std::numeric_limits<long long>::max()) volume.latest = LocalNewYear(2108) - volume.timestep;
-  }
+  if (volume.ignorescase && (volume.timestep == 1000 || volume.timestep == 2000)) KeepFatRange(volume);
   volume.restamps = RestampsOnRename(dir);
   volume.fatnames = RefusesFatNames(dir);
   volume.keepslinks = KeepsLinks(dir);

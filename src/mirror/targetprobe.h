@@ -1,13 +1,18 @@
 #pragma once
 // What a target folder's file system keeps: letter case, times, names and
-// links. Each probe works with a temporary file in the folder, looked at
-// through the tree reader in use, and leaves nothing behind.
+// links. Where the kernel names the file system (FAT, exFAT, NTFS, ext2 to
+// ext4) its rules come from that name; elsewhere (FUSE mounts) probes find
+// them. Each probe works with a temporary file in the folder, looked at
+// through the tree reader in use, and leaves nothing behind. A target that
+// cannot take a probe file tells nothing by it: what only probes find
+// stays unknown, and is taken as a folder that minds case, keeps every
+// name and link, and times to the millisecond without bounds.
 #include <sys/types.h>
 
 #include <limits>
 #include <string>
 
-// What the probes found on one device of the target.
+// What is known of one device of the target.
 struct vxTargetVolume {
   std::string path;  // its topmost folder
   dev_t device = 0;
@@ -19,10 +24,16 @@ struct vxTargetVolume {
   // Names follow the rules of FAT and exFAT (see HoldsName).
   bool fatnames = false;
   bool keepslinks = true;
+  // Mounted read-only, or the probe file answered so.
+  bool readonly = false;
+  // Why no probe file could be made on a writable target (no room, not
+  // allowed); 0 when one could.
+  int unprobed = 0;
 
-  // Probes `dir`, the topmost folder of a device. A FAT-family device
-  // (ignoring case, times in steps of 1 or 2 seconds) whose range the
-  // probe cannot find stores 1980 to 2107 in local time all the same.
+  // Looks at `dir`, the topmost folder of a device. A FAT-family device
+  // found by the probes (ignoring case, times in steps of 1 or 2 seconds)
+  // whose range they cannot find stores 1980 to 2107 in local time all
+  // the same.
   static vxTargetVolume Probe(const std::string& dir, dev_t device);
 
   // Whether a name of an entry (without '/') can be made on this device.
@@ -35,7 +46,8 @@ struct vxTargetVolume {
   // one name: the file is found under its upper-case spelling and not
   // listed twice. Inode numbers tell nothing (FAT through FUSE gives each
   // spelling its own). A directory that cannot take the probe counts as
-  // ignoring case.
+  // ignoring case. (Probe runs this and the probes below only where a
+  // probe file can be made: such answers serve a probe cut short.)
   static bool IgnoresCase(const std::string& dir);
   // The step, in milliseconds, in which the directory keeps modification
   // times (FAT: 2000): a time of odd seconds and a fraction is set and

@@ -33,6 +33,11 @@ ssize_t vxTreeReader::ReadSome(int fd, const std::string&, char* buffer, size_t 
   return ::read(fd, buffer, size);
 }
 
+int vxTreeReader::MakeFile(const std::string& path, int& fd) const {
+  fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  return fd < 0 ? errno : 0;
+}
+
 int vxTreeReader::Write(int fd, const std::string&, const char* data, size_t size) const {
   return vxWriteAll(fd, data, size) ? 0 : errno;
 }
@@ -45,6 +50,10 @@ int vxTreeReader::MakeDir(const std::string& path) const { return ::mkdir(path.c
 
 int vxTreeReader::MakeLink(const std::string& content, const std::string& path) const {
   return ::symlink(content.c_str(), path.c_str()) == 0 ? 0 : errno;
+}
+
+int vxTreeReader::LookAtFileSystem(const std::string& path, struct statfs& st) const {
+  return ::statfs(path.c_str(), &st) == 0 ? 0 : errno;
 }
 
 const vxTreeReader& vxTreeReader::Current() { return *reader_in_use.load(); }

@@ -2,9 +2,11 @@
 // How the mirror looks at and writes into the user's folders: one seam,
 // so that tests can show entries that cannot be looked at (which
 // permissions do not show when the tests run as root), targets that
-// ignore letter case, refuse names or fill up, and sticks pulled out.
+// ignore letter case, refuse names, fill up or are read-only, and sticks
+// pulled out.
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/vfs.h>
 
 #include <string>
 #include <vector>
@@ -18,6 +20,10 @@ class vxTreeReader {
   virtual int ReadNames(const std::string& dir, std::vector<std::string>& names) const;
   // read(2) from the open source file at `path`, for a copy.
   virtual ssize_t ReadSome(int fd, const std::string& path, char* buffer, size_t size) const;
+  // open(2) of a new file (O_CREAT | O_EXCL, 0666 less the umask) for
+  // writing, a copy or a probe: 0 with its descriptor in `fd`, or the
+  // error number.
+  virtual int MakeFile(const std::string& path, int& fd) const;
   // Writes every byte to the open copy at `path`: 0 or the error number.
   virtual int Write(int fd, const std::string& path, const char* data, size_t size) const;
   // rename(2) of a finished copy (or a probe) into its place: 0 or the
@@ -27,6 +33,9 @@ class vxTreeReader {
   virtual int MakeDir(const std::string& path) const;
   // symlink(2) of a link holding `content` at `path`: 0 or the error number.
   virtual int MakeLink(const std::string& content, const std::string& path) const;
+  // statfs(2) of the file system `path` is on (its kind, ST_RDONLY, its
+  // room): 0 or the error number.
+  virtual int LookAtFileSystem(const std::string& path, struct statfs& st) const;
 
   // The reader in use; Use(nullptr) puts the file system's own back.
   static const vxTreeReader& Current();

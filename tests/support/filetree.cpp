@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -189,10 +190,44 @@ int ScopedTreeReader::LookAt(const std::string& path, struct stat& st) const {
   return err;
 }
 
-// Whether making `path` is refused, with the error number.
 int ScopedTreeReader::Refusal(const std::string& path) const {
+  if (!readonlydir_.empty() && Below(path, readonlydir_)) return EROFS;
+  if (namesneedroom_ && Below(path, roomdir_) && Used() >= room_) return roomerr_;
   if (!refused_ || !Below(path, refuseddir_)) return 0;
   return refused_(path.substr(path.rfind('/') + 1)) ? refusederr_ : 0;
+}
+
+off_t ScopedTreeReader::Used() const {
+  off_t used = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(roomdir_))
+    if (entry.is_regular_file() && !entry.is_symlink()) used += static_cast<off_t>(entry.file_size());
+  return used;
+}
+
+int ScopedTreeReader::MakeFile(const std::string& path, int& fd) const {
+  if (const int refusal = Refusal(path)) return refusal;
+  return vxTreeReader::MakeFile(path, fd);
+}
+
+int ScopedTreeReader::LookAtFileSystem(const std::string& path, struct statfs& st) const {
+  const int err = vxTreeReader::LookAtFileSystem(path, st);
+  if (err != 0) return err;
+  std::string bare = path;
+  while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
+  const auto within = [&bare](const std::string& dir) { return !dir.empty() && (bare == dir || Below(bare, dir)); };
+  st.f_type = 0x65735546;  // FUSE
+  size_t deepest = 0;
+  for (const auto& named : filesystems_)
+    if (within(named.first) && named.first.size() >= deepest) {
+      deepest = named.first.size();
+      st.f_type = static_cast<decltype(st.f_type)>(named.second);
+    }
+  if (readonlyflagged_ && within(readonlydir_)) st.f_flags |= ST_RDONLY;
+  if (within(roomdir_)) {
+    const off_t left = std::max<off_t>(room_ - Used(), 0);
+    st.f_bavail = st.f_bfree = static_cast<fsblkcnt_t>(left / st.f_bsize);
+  }
+  return 0;
 }
 
 int ScopedTreeReader::Rename(const std::string& from, const std::string& to) const {
@@ -219,6 +254,7 @@ ssize_t ScopedTreeReader::ReadSome(int fd, const std::string& path, char* buffer
 int ScopedTreeReader::Write(int fd, const std::string& path, const char* data, size_t size) const {
   struct stat st;
   if (!filler_.empty() && ::lstat(filler_.c_str(), &st) == 0) return ENOSPC;
+  if (!roomdir_.empty() && Below(path, roomdir_) && Used() + static_cast<off_t>(size) > room_) return roomerr_;
   return vxTreeReader::Write(fd, path, data, size);
 }
 

@@ -49,7 +49,10 @@ class MirrorOutcome {
 // chosen entries cannot be looked at, as in a folder that can be read but
 // not entered, whatever the tests' user may do; or the folders answer as
 // a FAT stick mounted through FUSE does (names and links it refuses, a
-// full stick); or a source file grows while it is copied.
+// full stick), or a stick the kernel names, or a read-only one; or a
+// source file grows while it is copied. statfs names every folder's file
+// system as a FUSE mount's, which tells nothing of its rules, unless
+// OnFileSystem names another.
 class ScopedTreeReader : public vxTreeReader {
  public:
   ScopedTreeReader();
@@ -88,8 +91,8 @@ class ScopedTreeReader : public vxTreeReader {
   // and its time moves on, as a download still being written.
   void GrowWhileRead(const std::string& path, const std::string& more);
   // A name that `refused` answers true for cannot be made below `dir`
-  // (renamed to, or made as a directory or link): the attempt fails with
-  // `err` and makes nothing.
+  // (renamed to, or made as a file, directory or link): the attempt fails
+  // with `err` and makes nothing.
   void RefuseNames(const std::string& dir, std::function<bool(const std::string& name)> refused, int err) {
     refuseddir_ = dir;
     refused_ = std::move(refused);
@@ -103,6 +106,25 @@ class ScopedTreeReader : public vxTreeReader {
   // Every write of a copy fails with ENOSPC while the entry at `path`
   // exists: a stick that the entry fills.
   void FullWhile(const std::string& path) { filler_ = path; }
+  // The files below `dir` hold `bytes` at most: a write past that fails
+  // with `err` (ENOSPC, or EPERM as fusefat answers), and with `names` so
+  // does making an entry there while no byte is left. statfs tells the
+  // bytes left.
+  void LimitRoom(const std::string& dir, off_t bytes, int err, bool names) {
+    roomdir_ = dir;
+    room_ = bytes;
+    roomerr_ = err;
+    namesneedroom_ = names;
+  }
+  // Nothing below `dir` can be made or renamed: EROFS. With `flagged` the
+  // mount's flags (statfs) say read-only too; without, only the answers do.
+  void ReadOnly(const std::string& dir, bool flagged) {
+    readonlydir_ = dir;
+    readonlyflagged_ = flagged;
+  }
+  // statfs names the file system of `dir` and everything below it by its
+  // magic number (0x4d44 FAT, 0xEF53 ext2 to ext4, ...).
+  void OnFileSystem(const std::string& dir, unsigned long type) { filesystems_.emplace_back(dir, type); }
 
   int LookAt(const std::string& path, struct stat& st) const override;
   int ReadNames(const std::string& dir, std::vector<std::string>& names) const override;
@@ -111,9 +133,14 @@ class ScopedTreeReader : public vxTreeReader {
   int Write(int fd, const std::string& path, const char* data, size_t size) const override;
   int MakeDir(const std::string& path) const override;
   int MakeLink(const std::string& content, const std::string& path) const override;
+  int MakeFile(const std::string& path, int& fd) const override;
+  int LookAtFileSystem(const std::string& path, struct statfs& st) const override;
 
  private:
+  // The error making or renaming to `path` fails with; 0 when it may.
   int Refusal(const std::string& path) const;
+  // The bytes the files below the limited folder hold.
+  off_t Used() const;
 
   std::vector<std::string> unenterable_;
   std::vector<std::string> unreadable_;
@@ -135,6 +162,13 @@ class ScopedTreeReader : public vxTreeReader {
   std::string linklessdir_;
   int linkerr_ = 0;
   std::string filler_;
+  std::string roomdir_;
+  off_t room_ = 0;
+  int roomerr_ = 0;
+  bool namesneedroom_ = false;
+  std::string readonlydir_;
+  bool readonlyflagged_ = false;
+  std::vector<std::pair<std::string, unsigned long>> filesystems_;
 };
 
 }  // namespace vxtest

@@ -41,6 +41,12 @@ Plan PlanOf(const vxDirectoryUpdater& updater) {
   return plan;
 }
 
+std::vector<std::string> RefusalsOf(const vxDirectoryUpdater& updater) {
+  std::vector<std::string> refusals;
+  for (const wxString& refusal : updater.Refusals()) refusals.push_back(refusal.utf8_string());
+  return refusals;
+}
+
 class MirrorTest : public vxtest::TempDirTest {
  protected:
   void SetUp() override {
@@ -480,9 +486,7 @@ TEST_F(MirrorTest, OnATargetThatIgnoresCaseNamesPairAsTheTargetMatchesThem) {
                         updater.GetCurrentTargetAction().utf8_string(),
                         updater.CurrentTargetNote().utf8_string());
     EXPECT_EQ(plan, c.plan);
-    std::vector<std::string> refusals;
-    for (const wxString& refusal : updater.Refusals()) refusals.push_back(refusal.utf8_string());
-    EXPECT_EQ(refusals, c.refusals);
+    EXPECT_EQ(RefusalsOf(updater), c.refusals);
     const auto before = DescribeTree(target);
     EXPECT_EQ(Steps(updater), (std::pair<std::string, std::string>()));
     if (!c.refusals.empty()) {
@@ -947,9 +951,7 @@ TEST_F(MirrorTest, NamesTheTargetCannotHoldAreRefusedAndTheRestIsMirrored) {
     ASSERT_TRUE(Plan(updater));
     EXPECT_EQ(PlanOf(updater), c.plan);
     EXPECT_EQ(Steps(updater), (std::pair<std::string, std::string>()));
-    std::vector<std::string> refusals;
-    for (const wxString& refusal : updater.Refusals()) refusals.push_back(refusal.utf8_string());
-    EXPECT_EQ(refusals, c.refusals);
+    EXPECT_EQ(RefusalsOf(updater), c.refusals);
     // Each says in its line why it is not copied.
     for (const auto& entry : updater.TargetList()) {
       if (entry->action == vxua_SKIP) {
@@ -978,6 +980,251 @@ TEST_F(MirrorTest, DeletionsComeFirstAndMakeRoomForTheCopies) {
   const auto failure = Run(full);
   EXPECT_EQ(failure.first, "a");
   EXPECT_EQ(failure.second, "Cannot write '" + target + "/a': No space left on device");
+}
+
+// A shrinking file frees its room before the copies and the growing
+// files sorted before it: on a stick of 40 bytes holding a file of 30
+// that shrinks to 1, a new file of 20 fits.
+TEST_F(MirrorTest, FilesThatShrinkMakeRoomBeforeTheCopies) {
+  const std::string twenty(20, 'n');
+  Remake({"a-new=" + twenty, "m-grows=longer", "z-big=1"}, {"gone", "m-grows=m", "z-big=" + std::string(30, 'z')});
+  vxtest::ScopedTreeReader reader;
+  reader.LimitRoom(target, 40, ENOSPC, false);
+  vxDirectoryUpdater updater;
+  ASSERT_TRUE(Plan(updater));
+  EXPECT_EQ(PlanOf(updater), (::Plan{{"gone", "Deleting"},
+                                      {"z-big", "Updating"},
+                                      {"a-new", "Copying Over"},
+                                      {"m-grows", "Updating"}}));
+  EXPECT_EQ(Run(updater), (std::pair<std::string, std::string>()));
+  EXPECT_EQ(DescribeTree(target), DescribeTree(source));
+}
+
+bool AnyName(const std::string&) { return true; }
+
+// A target that cannot take a probe file is no FAT stick: read-only (by
+// its mount's flags or by the probe's own answer), it keeps the names,
+// times and case it shows, and a run with nothing to write is done while
+// one with something to write fails naming "read-only" before touching
+// anything; no room or no right to write are the causes the steps meet.
+TEST_F(MirrorTest, ATargetThatCannotTakeAProbeIsKnownByItsAnswer) {
+  // Twins a FAT stick cannot hold, times outside FAT's range.
+  const std::vector<std::string> tree = {"Case.txt=C", "case.txt=c", "d/", "d/f=f", "early=e@157766400",
+                                         "late=l@4418409600"};
+  const struct {
+    const char* name;
+    std::function<void(vxtest::ScopedTreeReader&, const std::string& target)> stick;
+    unsigned volume;  // the one that takes no probe
+    bool readonly;
+    int unprobed;
+    std::string failure;  // of a run with a change
+  } cases[] = {
+      {"mounted read-only", [](vxtest::ScopedTreeReader& r, const std::string& t) { r.ReadOnly(t, true); }, 0, true,
+       0, "Cannot change '" + target + "/d/f': the target is read-only"},
+      {"read-only by the probe's answer",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) { r.ReadOnly(t, false); }, 0, true, 0,
+       "Cannot change '" + target + "/d/f': the target is read-only"},
+      {"a read-only stick mounted inside the target",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) {
+         r.OnDevice(t + "/d", 4711);
+         r.ReadOnly(t + "/d", true);
+       },
+       1, true, 0, "Cannot change '" + target + "/d/f': the target is read-only"},
+      {"full", [](vxtest::ScopedTreeReader& r, const std::string& t) { r.RefuseNames(t, AnyName, ENOSPC); }, 0, false,
+       ENOSPC, "Cannot write into the directory of '" + target + "/d/f': No space left on device"},
+      {"not ours to write", [](vxtest::ScopedTreeReader& r, const std::string& t) { r.RefuseNames(t, AnyName, EACCES); },
+       0, false, EACCES, "Cannot write into the directory of '" + target + "/d/f': Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Remake(tree, tree);
+    vxtest::ScopedTreeReader reader;
+    c.stick(reader, target);
+    vxDirectoryUpdater same;
+    ASSERT_TRUE(Plan(same));
+    ASSERT_EQ(same.Volumes().size(), c.volume + 1);
+    const vxTargetVolume& volume = same.Volumes()[c.volume];
+    EXPECT_EQ(volume.readonly, c.readonly);
+    EXPECT_EQ(volume.unprobed, c.unprobed);
+    EXPECT_FALSE(volume.ignorescase);
+    EXPECT_FALSE(volume.fatnames);
+    EXPECT_TRUE(volume.keepslinks);
+    EXPECT_EQ(volume.timestep, 1);
+    EXPECT_EQ(volume.earliest, std::numeric_limits<long long>::min());
+    EXPECT_EQ(volume.latest, std::numeric_limits<long long>::max());
+    for (const auto& row : PlanOf(same)) EXPECT_EQ(row.second, "Skipping") << row.first;
+    EXPECT_EQ(Run(same), (std::pair<std::string, std::string>()));
+    EXPECT_TRUE(same.Refusals().empty());
+    // A change: the first entry to write fails with the cause.
+    MakeTree(source, {"d/f=changed", "new"});
+    const auto before = DescribeTree(target);
+    vxDirectoryUpdater changed;
+    ASSERT_TRUE(Plan(changed));
+    EXPECT_EQ(Run(changed), (std::pair<std::string, std::string>("d/f", c.failure)));
+    EXPECT_TRUE(changed.Refusals().empty());
+    EXPECT_EQ(DescribeTree(target), before);
+  }
+}
+
+// Where the kernel names the file system its rules come from the name,
+// also where nothing can be written to find them; probes decide only
+// where it names none (FUSE), and for ext2 to ext4 the times alone.
+TEST_F(MirrorTest, TheKernelsNameForTheFileSystemGivesItsRules) {
+  const long long none_before = std::numeric_limits<long long>::min();
+  const long long none_after = std::numeric_limits<long long>::max();
+  const struct {
+    const char* name;
+    unsigned long type;
+    bool ignorescase;
+    bool fatnames;
+    bool keepslinks;
+    long step;
+    long long earliest;
+    long long latest;
+  } cases[] = {
+      {"FAT", 0x4d44, true, true, false, 2000, 315532800000LL, 4354819198000LL},
+      {"exFAT", 0x2011BAB0, true, true, false, 10, 315532800000LL, 4354819199000LL},
+      {"NTFS", 0x5346544e, false, false, true, 1, none_before, none_after},
+      // The probes find the times: here, the reader's whole seconds.
+      {"ext4", 0xEF53, false, false, true, 1000, none_before, none_after},
+  };
+  for (const auto& c : cases) {
+    for (const bool readonly : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (readonly ? ", read-only" : ""));
+      // Spellings and times the stick kept of the source's.
+      Remake({"Story.html=s", "d/", "d/f=f@1000000001"}, {"story.html=s", "d/", "d/f=f@1000000000"});
+      vxtest::ScopedTreeReader reader;
+      reader.OnFileSystem(target, c.type);
+      // What probes would find otherwise.
+      reader.IgnoreCase(!c.ignorescase);
+      reader.KeepTimesIn(target, 1000);
+      if (readonly) reader.ReadOnly(target, true);
+      vxDirectoryUpdater updater;
+      ASSERT_TRUE(Plan(updater));
+      const vxTargetVolume& volume = updater.Volumes()[0];
+      EXPECT_EQ(volume.ignorescase, c.ignorescase);
+      EXPECT_EQ(volume.fatnames, c.fatnames);
+      EXPECT_EQ(volume.keepslinks, c.keepslinks);
+      // Read-only ext4 keeps times to the millisecond as far as is known.
+      EXPECT_EQ(volume.timestep, readonly && c.type == 0xEF53 ? 1 : c.step);
+      EXPECT_EQ(volume.earliest, c.earliest);
+      EXPECT_EQ(volume.latest, c.latest);
+      EXPECT_FALSE(volume.restamps);
+      EXPECT_EQ(volume.readonly, readonly);
+      // On a FAT stick the spelling and the 2-second step pair the files.
+      if (c.type == 0x4d44) {
+        EXPECT_EQ(PlanOf(updater), (::Plan{{"d/", "Skipping"}, {"d/f", "Skipping"}, {"story.html", "Skipping"}}));
+      }
+    }
+  }
+}
+
+// EPERM and EACCES answer a name the stick refuses as they answer a
+// folder that takes no new name at all: a refused name only where the
+// folder takes an ordinary one as long, else the cause is the folder or
+// the stick. An entry already there that cannot be replaced (immutable)
+// is named with the stick's answer.
+TEST_F(MirrorTest, ANameIsRefusedOnlyWhereTheFolderTakesAnOrdinaryOne) {
+  const std::string e = "\xc3\xa9";  // é
+  const struct {
+    const char* name;
+    std::function<void(vxtest::ScopedTreeReader&, const std::string& target)> stick;
+    std::vector<std::string> source;
+    std::pair<std::string, std::string> failure;
+    std::vector<std::string> refusals;
+  } cases[] = {
+      {"a full FAT stick through fusefat, new names refused",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) { r.LimitRoom(t, 6, EPERM, true); },
+       {"filler=filler", "a=a"},
+       {"a", "Cannot write into the directory of '" + target + "/a': Operation not permitted (no room is left on the "
+             "target)"},
+       {}},
+      {"a full FAT stick through fusefat, writes refused",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) { r.LimitRoom(t, 6, EPERM, false); },
+       {"filler=filler", "a=a"},
+       {"a", "Cannot write '" + target + "/a': Operation not permitted (no room is left on the target)"},
+       {}},
+      {"a folder not ours to write",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) { r.RefuseNames(t + "/shut", AnyName, EACCES); },
+       {"filler=filler", "shut/", "shut/a=a"},
+       {"shut/a", "Cannot write into the directory of '" + target + "/shut/a': Permission denied"},
+       {}},
+      {"an immutable file in the copy's place",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) {
+         r.RefuseNames(t, [](const std::string& name) { return name == "filler"; }, EPERM);
+       },
+       {"filler=changed"},
+       {"filler", "Cannot replace '" + target + "/filler': Operation not permitted"},
+       {}},
+      {"a new name refused only as the copy takes it",
+       [&e](vxtest::ScopedTreeReader& r, const std::string& t) {
+         r.RefuseNames(t, [&e](const std::string& name) { return name == e; }, EPERM);
+       },
+       {"filler=filler", e + "=e", "z=z"},
+       {},
+       {"'" + e + "' is a name the target refuses (Operation not permitted): it is not copied"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Remake(c.source, {"filler=filler"});
+    vxtest::ScopedTreeReader reader;
+    c.stick(reader, target);
+    vxDirectoryUpdater updater;
+    ASSERT_TRUE(Plan(updater));
+    const vxtest::MirrorOutcome outcome(source, target);
+    EXPECT_EQ(Steps(updater), c.failure);
+    EXPECT_TRUE(outcome.Check(false));
+    EXPECT_EQ(RefusalsOf(updater), c.refusals);
+  }
+}
+
+// A name the stick refuses when it is made is refused before its data is
+// read or written, in a file or a folder; the entries around it are
+// mirrored.
+TEST_F(MirrorTest, ANameRefusedAtItsMakingCostsNoCopy) {
+  // The files read and written, in turn.
+  struct Counting : vxtest::ScopedTreeReader {
+    ssize_t ReadSome(int fd, const std::string& path, char* buffer, size_t size) const override {
+      Note(read, path);
+      return ScopedTreeReader::ReadSome(fd, path, buffer, size);
+    }
+    int Write(int fd, const std::string& path, const char* data, size_t size) const override {
+      Note(written, path);
+      return ScopedTreeReader::Write(fd, path, data, size);
+    }
+    static void Note(std::vector<std::string>& paths, const std::string& path) {
+      if (paths.empty() || paths.back() != path) paths.push_back(path);
+    }
+    mutable std::vector<std::string> read;
+    mutable std::vector<std::string> written;
+  };
+  const std::string video = "vid\xc3\xa9o.bin";
+  const std::string folder = "\xc3\xa9t\xc3\xa9/";
+  Remake({"a=a", video + "=" + std::string(200000, 'v'), folder, folder + "x=x", "z=z"}, {});
+  Counting reader;
+  reader.RefuseNames(target, NotAscii, EPERM);
+  vxDirectoryUpdater updater;
+  ASSERT_TRUE(Plan(updater));
+  EXPECT_EQ(Steps(updater), (std::pair<std::string, std::string>()));
+  EXPECT_EQ(RefusalsOf(updater),
+            (std::vector<std::string>{
+                "'" + video + "' is a name the target refuses (Operation not permitted): it is not copied",
+                "'" + folder + "' is a name the target refuses (Operation not permitted): it is not copied"}));
+  EXPECT_EQ(reader.read, (std::vector<std::string>{source + "/a", source + "/z"}));
+  EXPECT_EQ(reader.written, (std::vector<std::string>{target + "/a", target + "/z"}));
+  EXPECT_EQ(Paths(target), (std::vector<std::string>{"a", "z"}));
+}
+
+// A name as long as a name may be is tried under a temporary name cut to
+// fit, and copied.
+TEST_F(MirrorTest, ALongestNameIsCopied) {
+  const std::string longest = std::string(200, 'n') + "\xc3\xa9" + std::string(53, 'x');
+  ASSERT_EQ(longest.size(), 255u);
+  Remake({longest + "=long"}, {});
+  vxDirectoryUpdater updater;
+  ASSERT_TRUE(Plan(updater));
+  EXPECT_EQ(Run(updater), (std::pair<std::string, std::string>()));
+  EXPECT_EQ(DescribeTree(target), DescribeTree(source));
 }
 
 // FAT or exFAT through FUSE shows the time a file was given until it is

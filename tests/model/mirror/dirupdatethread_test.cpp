@@ -219,6 +219,34 @@ TEST_F(MirrorThreadTest, ANameTheTargetCannotHoldFailsTheRunNamingIt) {
   EXPECT_EQ(vxtest::DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0", "z =z @1000000000.0"}));
 }
 
+// A read-only stick that holds the source, with names and times a FAT
+// stick could not: the run is done with nothing to do. With a change, it
+// fails at the first entry to write, naming "read-only", and the stick
+// keeps all it had.
+TEST_F(MirrorThreadTest, AReadOnlyTargetIsDoneWhenEqualAndFailsNamingItOtherwise) {
+  const std::vector<std::string> tree = {"Case.txt", "case.txt", "early@157766400", "late@4418409600"};
+  vxtest::MakeTree(source, tree);
+  vxtest::MakeTree(target, tree);
+  vxtest::ScopedTreeReader reader;
+  reader.ReadOnly(target, true);
+  RunMirror(source);
+  EXPECT_EQ(Of(vx_DOWNL_END_EVENT).size(), 1u);
+  EXPECT_EQ(Outcomes(), std::vector<vxDown::ResultAction>(7, vxDown::vxra_DONE));
+  for (const auto* label : Of(vx_DOWNL_LABELS_EVENT)) EXPECT_NE(label->GetString2(), "Copying Over");
+
+  recorder.Clear();
+  vxtest::MakeTree(source, {"case.txt=changed"});
+  const auto before = vxtest::DescribeTree(target);
+  RunMirror(source);
+  EXPECT_TRUE(Of(vx_DOWNL_END_EVENT).empty());
+  ASSERT_FALSE(Outcomes().empty());
+  EXPECT_EQ(Outcomes().back(), vxDown::vxra_FAILED);
+  const vxThreadEvent* failure = Of(vx_DOWNL_PEND_EVENT).back();
+  EXPECT_EQ(failure->GetString1(), "case.txt");
+  EXPECT_EQ(failure->GetString2(), " Cannot change '" + wxString::FromUTF8(target) + "/case.txt': the target is read-only");
+  EXPECT_EQ(vxtest::DescribeTree(target), before);
+}
+
 // The stick is pulled as the last copy lands: the run is not done.
 struct PullingReader : vxtest::ScopedTreeReader {
   PullingReader(std::string root, std::string last) : top(std::move(root)), at(std::move(last)) {}

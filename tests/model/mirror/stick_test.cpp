@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -11,15 +13,18 @@
 #include <iterator>
 #include <limits>
 #include <map>
-#include <system_error>
+#include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "mirror/dirupdater.h"
+#include "stickimage.h"
 #include "support/filetree.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;
+using vxtest::StickImage;
 
 namespace {
 
@@ -28,11 +33,20 @@ std::string Bytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Plans and carries out one run; the plan's lines by action, and the
-// names left out in `refused`.
-std::map<std::string, std::vector<std::string>> Mirror(const std::string& source, const std::string& target,
-                                                       std::vector<std::string>* refused = nullptr) {
+// What one run did: the plan's lines by action, the names left out, and
+// the entry it failed at with the reason (empty when it did not fail).
+struct Outcome {
   std::map<std::string, std::vector<std::string>> done;
+  std::vector<std::string> refused;
+  std::string failed;
+  std::string reason;
+  // Done: every step carried out and nothing left out.
+  bool Done() const { return failed.empty() && reason.empty() && refused.empty(); }
+};
+
+// Plans and carries out one run, up to its first failure.
+Outcome Mirror(const std::string& source, const std::string& target) {
+  Outcome outcome;
   vxDirectoryUpdater updater;
   EXPECT_TRUE(updater.LoadSource(wxString::FromUTF8(source)));
   EXPECT_TRUE(updater.LoadTarget(wxString::FromUTF8(target)));
@@ -40,45 +54,152 @@ std::map<std::string, std::vector<std::string>> Mirror(const std::string& source
   updater.ResetTargetIndex();
   while (updater.NextTarget()) {
     EXPECT_TRUE(updater.CurrentTargetOkay()) << updater.CurrentTargetPath();
-    EXPECT_TRUE(updater.DoCurrentTargetAction()) << updater.LastError();
-    done[updater.GetCurrentTargetAction().utf8_string()].push_back(updater.CurrentTargetPath().utf8_string());
+    const std::string path = updater.CurrentTargetPath().utf8_string();
+    if (!updater.DoCurrentTargetAction()) {
+      outcome.failed = path;
+      outcome.reason = updater.LastError().utf8_string();
+      return outcome;
+    }
+    outcome.done[updater.GetCurrentTargetAction().utf8_string()].push_back(path);
   }
   EXPECT_TRUE(updater.TargetUnchanged());
-  for (const wxString& refusal : updater.Refusals())
-    if (refused) refused->push_back(refusal.utf8_string());
-  return done;
+  for (const wxString& refusal : updater.Refusals()) outcome.refused.push_back(refusal.utf8_string());
+  return outcome;
 }
 
-// A run onto a real stick: VORLIX_TEST_STICK names a writable folder on one
-// (a FAT or exFAT image mounted through FUSE); without it there is none to
-// run on.
-class MirrorOnAStick : public vxtest::TempDirTest {};
+// Every line of the plan but "Skipping" ones.
+std::vector<std::string> Changes(const Outcome& outcome) {
+  std::vector<std::string> changes;
+  for (const auto& action : outcome.done)
+    if (action.first != "Skipping")
+      for (const std::string& path : action.second) changes.push_back(action.first + " " + path);
+  return changes;
+}
 
-TEST_F(MirrorOnAStick, CopiesMatchTheSourceAndASecondRunPlansNothing) {
-  const char* stick = ::getenv("VORLIX_TEST_STICK");
-  if (!stick || !*stick) GTEST_SKIP() << "VORLIX_TEST_STICK names no stick";
-  const std::string source = vxtest::MakeDir("source");
-  const std::string target = std::string(stick) + "/vxmirror-test-" + std::to_string(::getpid());
-  ASSERT_TRUE(fs::create_directory(target));
+// The probes' findings for the folder.
+vxTargetVolume VolumeOf(const std::string& dir) {
+  struct stat st;
+  EXPECT_EQ(::lstat(dir.c_str(), &st), 0);
+  return vxTargetVolume::Probe(dir, st.st_dev);
+}
+
+// Writes into `path` until the stick takes not one byte more; the file
+// gets the time MakeTree gives. Its size.
+size_t Fill(const std::string& path) {
+  const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  EXPECT_GE(out, 0);
+  const std::string block(65536, 'f');
+  for (const size_t size : {block.size(), size_t(4096), size_t(1)})
+    while (::write(out, block.data(), size) > 0) {
+    }
+  ::close(out);
+  struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+  EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  return static_cast<size_t>(fs::file_size(path));
+}
+
+// Each entry below `root` with its size, lighter than DescribeTree for a
+// stick full of data.
+std::vector<std::string> Sizes(const std::string& root) {
+  std::vector<std::string> sizes;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    sizes.push_back(fs::relative(entry.path(), root).string() + " " +
+                    (entry.is_regular_file() ? std::to_string(entry.file_size()) : std::string("/")));
+  std::sort(sizes.begin(), sizes.end());
+  return sizes;
+}
+
+enum class Stick { named, ext4, exfat, fat32 };
+
+std::string StickName(const ::testing::TestParamInfo<Stick>& info) {
+  switch (info.param) {
+    case Stick::named:
+      return "Named";
+    case Stick::ext4:
+      return "Ext4";
+    case Stick::exfat:
+      return "ExfatThroughFuse";
+    case Stick::fat32:
+      return "Fat32ThroughFusefat";
+  }
+  return "";
+}
+
+// A run onto a real stick: a small image of ext4, of exFAT through FUSE
+// or of FAT32 through fusefat made for the test where this machine can
+// make and mount one, or the writable folder on a stick that
+// VORLIX_TEST_STICK names.
+class MirrorOnAStick : public vxtest::TempDirTest, public ::testing::WithParamInterface<Stick> {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    source = vxtest::MakeDir("source");
+    if (GetParam() == Stick::named) {
+      const char* named = ::getenv("VORLIX_TEST_STICK");
+      if (!named || !*named) GTEST_SKIP() << "VORLIX_TEST_STICK names no stick";
+      stick = named;
+    } else {
+      std::string missing;
+      const StickImage::Kind kind = GetParam() == Stick::ext4    ? StickImage::Kind::ext4
+                                    : GetParam() == Stick::exfat ? StickImage::Kind::exfat
+                                                                 : StickImage::Kind::fat32;
+      image = StickImage::Make(kind, missing);
+      if (!image) GTEST_SKIP() << "no stick of this kind can be made here without " << missing;
+      stick = image->Path();
+    }
+    target = stick + "/vxmirror-test-" + std::to_string(::getpid());
+    ASSERT_TRUE(fs::create_directory(target));
+  }
+  void TearDown() override {
+    // The test's own stick goes whole.
+    std::error_code ec;
+    if (!image && !target.empty()) fs::remove_all(target, ec);
+    image.reset();
+    TempDirTest::TearDown();
+  }
+  // The room the stick tells, in bytes; the test is skipped where it tells
+  // none (fusefat) or too much to fill.
+  unsigned long long Room() {
+    struct statvfs space;
+    EXPECT_EQ(::statvfs(stick.c_str(), &space), 0);
+    if (space.f_blocks == 0) return 0;
+    const unsigned long long room = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
+    return room > (256ULL << 20) ? 0 : room;
+  }
+
+  std::unique_ptr<StickImage> image;
+  std::string stick;
+  std::string source;
+  std::string target;
+};
+
+TEST_P(MirrorOnAStick, CopiesMatchTheSourceAndASecondRunPlansNothing) {
   const std::string sigma = "\xce\xa1\xce\x9f\xce\x94\xce\x9f\xce\xa3/";      // ΡΟΔΟΣ/
   const std::string finalsigma = "\xcf\x81\xce\xbf\xce\xb4\xce\xbf\xcf\x82/";  // ροδος/
   vxtest::MakeTree(source, {"Story.html=story@1000000001", "Album/", "Album/a.jpg=a@1000000003", "deep/", "deep/f=f"});
   vxtest::MakeTree(target, {"story.html=old", "album/", "album/a.jpg=a@1000000002", "gone"});
-  std::map<std::string, std::string> copies = {
-      {"Story.html", "story.html"}, {"Album/a.jpg", "album/a.jpg"}, {"deep/f", "deep/f"}};
+  const vxTargetVolume volume = VolumeOf(target);
+  // Where the stick minds case, the files spelled otherwise are others.
+  std::map<std::string, std::string> copies = {{"deep/f", "deep/f"}};
+  std::vector<std::string> deleted = {"gone"};
+  if (volume.ignorescase) {
+    copies["Story.html"] = "story.html";
+    copies["Album/a.jpg"] = "album/a.jpg";
+  } else {
+    copies["Story.html"] = "Story.html";
+    copies["Album/a.jpg"] = "Album/a.jpg";
+    deleted = {"album/", "gone", "story.html"};
+  }
   // A time before 1980 where the stick keeps none before it: the copy
   // gets 1980 and compares by it, also after a remount.
-  struct stat st;
-  ASSERT_EQ(::lstat(target.c_str(), &st), 0);
-  const vxTargetVolume volume = vxTargetVolume::Probe(target, st.st_dev);
   if (volume.earliest != std::numeric_limits<long long>::min()) {
     vxtest::MakeTree(source, {"early=early@100000000"});
     copies["early"] = "early";
   }
-  // Greek names where the stick takes them (FAT through fusefat does not).
+  // Greek names where the stick folds them (FAT through fusefat takes
+  // none).
   std::error_code greek;
-  fs::create_directory(target + "/" + finalsigma, greek);
-  if (!greek) {
+  if (volume.ignorescase && fs::create_directory(target + "/" + finalsigma, greek)) {
     vxtest::MakeTree(source, {sigma, sigma + "x=x"});
     vxtest::MakeTree(target, {finalsigma + "x=x"});
     copies[sigma + "x"] = finalsigma + "x";
@@ -92,40 +213,34 @@ TEST_F(MirrorOnAStick, CopiesMatchTheSourceAndASecondRunPlansNothing) {
     expected.push_back("'what?.txt' is a name the target cannot hold: it is not copied");
   else
     copies["what?.txt"] = "what?.txt";
-  std::vector<std::string> refused;
-  const auto first = Mirror(source, target, &refused);
-  EXPECT_EQ(refused, expected);
+  const Outcome first = Mirror(source, target);
+  EXPECT_EQ(first.failed + first.reason, "");
+  EXPECT_EQ(first.refused, expected);
   EXPECT_EQ(volume.keepslinks, fs::is_symlink(target + "/link"));
-  EXPECT_EQ(first.count("Deleting"), 1u);
-  EXPECT_EQ(first.at("Deleting"), std::vector<std::string>{"gone"});
+  ASSERT_EQ(first.done.count("Deleting"), 1u);
+  EXPECT_EQ(first.done.at("Deleting"), deleted);
   // Every copy is byte-equal, under the stick's own spelling.
   for (const auto& copy : copies)
     EXPECT_EQ(Bytes(target + "/" + copy.second), Bytes(source + "/" + copy.first)) << copy.first;
-  refused.clear();
-  const auto second = Mirror(source, target, &refused);
-  EXPECT_EQ(refused, expected);
-  for (const auto& action : second)
-    if (action.first != "Skipping") ADD_FAILURE() << action.first << ": " << ::testing::PrintToString(action.second);
+  // Also once the stick has been mounted again.
+  if (image) {
+    ASSERT_TRUE(image->Remount(false));
+  }
+  const Outcome second = Mirror(source, target);
+  EXPECT_EQ(second.refused, expected);
+  EXPECT_EQ(Changes(second), std::vector<std::string>());
   // Rewritten within the stick's time step, longer: copied again.
   vxtest::MakeTree(source, {"Album/a.jpg=a, rewritten@1000000003"});
-  const auto third = Mirror(source, target);
-  EXPECT_EQ(third.count("Updating"), 1u);
-  EXPECT_EQ(Bytes(target + "/album/a.jpg"), "a, rewritten");
-  fs::remove_all(target);
+  const Outcome third = Mirror(source, target);
+  EXPECT_EQ(Changes(third), std::vector<std::string>{"Updating " + copies["Album/a.jpg"]});
+  EXPECT_EQ(Bytes(target + "/" + copies["Album/a.jpg"]), "a, rewritten");
 }
 
 // A stick all but full: the copy sorted before the deletion that makes
 // room for it lands all the same.
-TEST_F(MirrorOnAStick, AFullStickFinishesWhenItsDeletionsMakeRoom) {
-  const char* stick = ::getenv("VORLIX_TEST_STICK");
-  if (!stick || !*stick) GTEST_SKIP() << "VORLIX_TEST_STICK names no stick";
-  struct statvfs space;
-  ASSERT_EQ(::statvfs(stick, &space), 0);
-  const unsigned long long room = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
-  if (room > (256ULL << 20)) GTEST_SKIP() << "the stick has too much room to fill: " << room << " bytes";
-  const std::string source = vxtest::MakeDir("source");
-  const std::string target = std::string(stick) + "/vxmirror-full-" + std::to_string(::getpid());
-  ASSERT_TRUE(fs::create_directory(target));
+TEST_P(MirrorOnAStick, AFullStickFinishesWhenItsDeletionsMakeRoom) {
+  const unsigned long long room = Room();
+  if (room == 0) GTEST_SKIP() << "the stick tells no room it has, or too much to fill";
   // Room left for the names and the probes, not for the copy.
   {
     std::ofstream filler(target + "/filler", std::ios::binary);
@@ -139,11 +254,133 @@ TEST_F(MirrorOnAStick, AFullStickFinishesWhenItsDeletionsMakeRoom) {
   std::string big;
   for (int i = 0; big.size() < (1u << 20); ++i) big += std::to_string(i) + ",";
   vxtest::MakeTree(source, {"big.bin=" + big});
-  const auto done = Mirror(source, target);
-  EXPECT_EQ(done.count("Deleting") ? done.at("Deleting") : std::vector<std::string>(),
-            std::vector<std::string>{"filler"});
+  const Outcome done = Mirror(source, target);
+  EXPECT_TRUE(done.Done()) << done.failed << ": " << done.reason;
+  EXPECT_EQ(Changes(done), (std::vector<std::string>{"Copying Over big.bin", "Deleting filler"}));
   EXPECT_TRUE(Bytes(target + "/big.bin") == big);
-  fs::remove_all(target);
 }
+
+// A file that shrinks from three quarters of the stick to a little makes
+// room for a new one of half the stick, sorted before it.
+TEST_P(MirrorOnAStick, AFileThatShrinksMakesRoomForANewOne) {
+  const unsigned long long room = Room();
+  if (room == 0) GTEST_SKIP() << "the stick tells no room it has, or too much to fill";
+  const std::string big(static_cast<size_t>(room / 4 * 3), 'z');
+  const std::string shrunk(65536, 's');
+  const std::string fresh(static_cast<size_t>(room / 2), 'a');
+  vxtest::MakeTree(target, {"z-big.bin=" + big});
+  vxtest::MakeTree(source, {"a-new.bin=" + fresh, "z-big.bin=" + shrunk});
+  const Outcome done = Mirror(source, target);
+  EXPECT_TRUE(done.Done()) << done.failed << ": " << done.reason;
+  EXPECT_TRUE(Bytes(target + "/z-big.bin") == shrunk);
+  EXPECT_TRUE(Bytes(target + "/a-new.bin") == fresh);
+}
+
+// A stick mounted read-only that holds its source, with names and times a
+// FAT stick would not hold where this one does: the run is done with
+// nothing to do. With a change, it fails naming "read-only" and the stick
+// keeps all it had.
+TEST_P(MirrorOnAStick, AReadOnlyStickIsDoneWhenEqualAndFailsNamingItOtherwise) {
+  if (!image) GTEST_SKIP() << "the stick is not the test's own to mount read-only";
+  const vxTargetVolume volume = VolumeOf(target);
+  vxtest::MakeTree(source, {"Story.html=s", "d/", "d/f=f"});
+  if (!volume.ignorescase) vxtest::MakeTree(source, {"Case.txt=C", "case.txt=c"});
+  if (volume.earliest == std::numeric_limits<long long>::min())
+    vxtest::MakeTree(source, {"early=e@157766400", "late=l@4418409600"});
+  ASSERT_TRUE(Mirror(source, target).Done());
+  ASSERT_TRUE(image->Remount(true));
+  const auto before = vxtest::DescribeTree(target);
+  const Outcome same = Mirror(source, target);
+  EXPECT_TRUE(same.Done()) << same.failed << ": " << same.reason;
+  EXPECT_EQ(Changes(same), std::vector<std::string>());
+  vxtest::MakeTree(source, {"d/f=changed", "new=n"});
+  const Outcome changed = Mirror(source, target);
+  EXPECT_EQ(changed.failed, "d/f");
+  EXPECT_NE(changed.reason.find("read-only"), std::string::npos) << changed.reason;
+  EXPECT_TRUE(changed.refused.empty());
+  EXPECT_EQ(vxtest::DescribeTree(target), before);
+}
+
+// A full stick: its new folders and files fail as no room, not as names
+// it refuses, and it keeps all it had. (FAT through fusefat answers both
+// with EPERM.)
+TEST_P(MirrorOnAStick, AFullSticksNewNamesFailForNoRoom) {
+  if (!image) GTEST_SKIP() << "the stick is not the test's own to fill";
+  vxtest::MakeTree(target, {"keep=k"});
+  // The source holds the filler too: it is not deleted to make room.
+  vxtest::MakeTree(source, {"keep=k", "b-new.html=b", "filler=" + std::string(Fill(target + "/filler"), 'f')});
+  const auto before = Sizes(target);
+  for (const std::string first : {"a-new/", "b-new.html"}) {
+    SCOPED_TRACE(first);
+    if (first == "a-new/") vxtest::MakeTree(source, {"a-new/", "a-new/x=x"});
+    const Outcome full = Mirror(source, target);
+    EXPECT_TRUE(full.refused.empty()) << ::testing::PrintToString(full.refused);
+    EXPECT_EQ(full.failed, first);
+    EXPECT_TRUE(full.reason.find("No space left on device") != std::string::npos ||
+                full.reason.find("no room is left on the target") != std::string::npos)
+        << full.reason;
+    EXPECT_EQ(Sizes(target), before);
+    fs::remove_all(source + "/a-new");
+  }
+}
+
+// A name the stick refuses when it is made (an accented one on FAT
+// through fusefat) is refused before its data is read or written; where
+// the stick holds it, it is copied.
+TEST_P(MirrorOnAStick, ANameRefusedAtItsMakingWritesNoData) {
+  struct Counting : vxTreeReader {
+    Counting() { vxTreeReader::Use(this); }
+    ~Counting() override { vxTreeReader::Use(nullptr); }
+    ssize_t ReadSome(int fd, const std::string& path, char* buffer, size_t size) const override {
+      Note(path);
+      return vxTreeReader::ReadSome(fd, path, buffer, size);
+    }
+    int Write(int fd, const std::string& path, const char* data, size_t size) const override {
+      Note(path);
+      return vxTreeReader::Write(fd, path, data, size);
+    }
+    void Note(const std::string& path) const {
+      if (path.size() >= video.size() && path.compare(path.size() - video.size(), video.size(), video) == 0)
+        ++touched;
+    }
+    const std::string video = "vid\xc3\xa9o.bin";
+    mutable int touched = 0;
+  };
+  const std::string video = "vid\xc3\xa9o.bin";
+  vxtest::MakeTree(source, {"a=a", video + "=" + std::string(1 << 20, 'v'), "z=z"});
+  const Counting counting;
+  const Outcome run = Mirror(source, target);
+  EXPECT_EQ(run.failed + run.reason, "");
+  EXPECT_EQ(Bytes(target + "/a"), "a");
+  EXPECT_EQ(Bytes(target + "/z"), "z");
+  if (run.refused.empty()) {
+    EXPECT_TRUE(Bytes(target + "/" + video) == Bytes(source + "/" + video));
+    return;
+  }
+  EXPECT_EQ(run.refused, std::vector<std::string>{"'" + video +
+                                                  "' is a name the target refuses (Operation not permitted): it is "
+                                                  "not copied"});
+  EXPECT_EQ(counting.touched, 0);
+  EXPECT_FALSE(fs::exists(target + "/" + video));
+}
+
+// An immutable file on ext4 that the source has changed: the run fails
+// naming what the stick answered, not a name it refuses.
+TEST_P(MirrorOnAStick, AFileThatCannotBeReplacedIsNamedWithTheRealReason) {
+  if (GetParam() != Stick::ext4) GTEST_SKIP() << "only ext4 keeps files immutable";
+  vxtest::MakeTree(target, {"locked=old"});
+  vxtest::MakeTree(source, {"locked=rewritten"});
+  const std::string locked = target + "/locked";
+  if (std::system(("chattr +i '" + locked + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "chattr is missing";
+  const Outcome run = Mirror(source, target);
+  std::system(("chattr -i '" + locked + "'").c_str());
+  EXPECT_TRUE(run.refused.empty()) << ::testing::PrintToString(run.refused);
+  EXPECT_EQ(run.failed, "locked");
+  EXPECT_EQ(run.reason, "Cannot replace '" + locked + "': Operation not permitted");
+  EXPECT_EQ(Bytes(locked), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sticks, MirrorOnAStick, ::testing::Values(Stick::named, Stick::ext4, Stick::exfat, Stick::fat32),
+                         StickName);
 
 }  // namespace

@@ -1,0 +1,162 @@
+#include "stickimage.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/vfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "support/guiwait.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace vxtest {
+
+namespace {
+
+constexpr long kFuseMagic = 0x65735546;
+
+// The tool's full path, from PATH or the system's own folders; empty where
+// it is not installed.
+std::string Tool(const std::string& name) {
+  const char* path = ::getenv("PATH");
+  std::istringstream dirs(std::string(path ? path : "") + ":/usr/sbin:/sbin:/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    if (!dir.empty() && ::access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
+  return std::string();
+}
+
+// Starts the tool `args[0]` (a full path) with no input or output: its
+// process id, or -1.
+pid_t Start(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&quiet, 1, 2);
+  pid_t pid = -1;
+  const int err = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  return err == 0 ? pid : -1;
+}
+
+// Whether the process ended well.
+bool Ended(pid_t pid) {
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool Run(const std::vector<std::string>& args) { return Ended(Start(args)); }
+
+// The tools each kind needs: making, then mounting.
+std::vector<std::string> ToolsOf(StickImage::Kind kind) {
+  switch (kind) {
+    case StickImage::Kind::ext4:
+      return {"mkfs.ext4", "mount", "umount"};
+    case StickImage::Kind::exfat:
+      return {"mkfs.exfat", "mount.exfat-fuse", "mount", "umount"};
+    case StickImage::Kind::fat32:
+      return {"mkfs.fat", "fusefat", "umount"};
+  }
+  return {};
+}
+
+}  // namespace
+
+StickImage::StickImage(Kind kind) : kind_(kind) {}
+
+std::unique_ptr<StickImage> StickImage::Make(Kind kind, std::string& missing) {
+  if (::geteuid() != 0) {
+    missing = "root, to mount an image";
+    return nullptr;
+  }
+  for (const std::string& tool : ToolsOf(kind))
+    if (Tool(tool).empty()) missing += (missing.empty() ? "" : ", ") + tool;
+  if (!missing.empty()) return nullptr;
+  std::unique_ptr<StickImage> stick(new StickImage(kind));
+  const std::string name = kind == Kind::ext4 ? "ext4" : kind == Kind::exfat ? "exfat" : "fat32";
+  stick->image_ = fs::absolute(name + ".img").string();
+  stick->mount_ = fs::absolute(name + "-stick").string();
+  fs::create_directory(stick->mount_);
+  // Small, yet FAT32 needs 65525 clusters.
+  const off_t size = (kind == Kind::fat32 ? 40 : 16) << 20;
+  const int image = ::open(stick->image_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const bool sized = image >= 0 && ::ftruncate(image, size) == 0;
+  if (image >= 0) ::close(image);
+  bool made = false;
+  switch (kind) {
+    case Kind::ext4:
+      made = sized && Run({Tool("mkfs.ext4"), "-q", "-F", stick->image_});
+      break;
+    case Kind::exfat:
+      made = sized && Run({Tool("mkfs.exfat"), stick->image_});
+      break;
+    case Kind::fat32:
+      made = sized && Run({Tool("mkfs.fat"), "-F", "32", stick->image_});
+      break;
+  }
+  if (!made || !stick->Mount(false)) {
+    missing = "a mount of the " + name + " image";
+    return nullptr;
+  }
+  return stick;
+}
+
+StickImage::~StickImage() {
+  Unmount();
+  std::error_code ec;
+  fs::remove(mount_, ec);
+  fs::remove(image_, ec);
+}
+
+bool StickImage::Remount(bool readonly) {
+  Unmount();
+  return Mount(readonly);
+}
+
+bool StickImage::Mount(bool readonly) {
+  switch (kind_) {
+    case Kind::ext4:
+      mounted_ = Run({Tool("mount"), "-o", readonly ? "loop,ro" : "loop", image_, mount_});
+      return mounted_;
+    case Kind::exfat:
+      mounted_ = Run({Tool("mount"), "-t", "exfat-fuse", "-o", readonly ? "loop,ro" : "loop", image_, mount_});
+      return mounted_;
+    case Kind::fat32:
+      break;
+  }
+  daemon_ = Start({Tool("fusefat"), "-f", "-o", readonly ? "ro" : "rw+", image_, mount_});
+  mounted_ = daemon_ > 0 && WaitFor(
+                                [this] {
+                                  struct statfs st;
+                                  return ::statfs(mount_.c_str(), &st) == 0 && st.f_type == kFuseMagic;
+                                },
+                                10000);
+  return mounted_;
+}
+
+void StickImage::Unmount() {
+  if (mounted_) Run({Tool("umount"), mount_});
+  mounted_ = false;
+  if (daemon_ <= 0) return;
+  // It ends once the unmount is through; one that does not is ended.
+  int status = 0;
+  if (!WaitFor([this, &status] { return ::waitpid(daemon_, &status, WNOHANG) == daemon_; }, 10000)) {
+    ::kill(daemon_, SIGTERM);
+    ::waitpid(daemon_, &status, 0);
+  }
+  daemon_ = -1;
+}
+
+}  // namespace vxtest

@@ -1,0 +1,44 @@
+#pragma once
+// Sticks for the stick tests: a small image of one file system, made in
+// the working directory and mounted below it as a user's stick would be,
+// unmounted when the object goes. Making one needs root, loop devices and
+// FUSE, and the file system's tools: e2fsprogs for ext4, exfatprogs and
+// exfat-fuse for exFAT, dosfstools and fusefat for FAT32.
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+
+namespace vxtest {
+
+class StickImage {
+ public:
+  enum class Kind { ext4, exfat, fat32 };
+
+  // Null, with what is missing in `missing`, where no such stick can be
+  // made here.
+  static std::unique_ptr<StickImage> Make(Kind kind, std::string& missing);
+  ~StickImage();
+  StickImage(const StickImage&) = delete;
+  StickImage& operator=(const StickImage&) = delete;
+
+  // Where it is mounted.
+  const std::string& Path() const { return mount_; }
+  // Mounted again, read-only or writable; false when that fails.
+  bool Remount(bool readonly);
+
+ private:
+  explicit StickImage(Kind kind);
+  bool Mount(bool readonly);
+  void Unmount();
+
+  Kind kind_;
+  std::string image_;
+  std::string mount_;
+  bool mounted_ = false;
+  // fusefat runs in the foreground as our child, so that its unmount is
+  // complete, the image written, when it has ended.
+  pid_t daemon_ = -1;
+};
+
+}  // namespace vxtest

@@ -1,9 +1,14 @@
 # Shared by run.sh and test.sh: install what is missing, then build.
 VORLIX_PACKAGES="cmake g++ make libwxgtk3.2-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libglib2.0-dev libbenchmark-dev xvfb xauth openbox ccache"
 
+# Only the tests need these: they make small FAT, exFAT and ext4 sticks for
+# the mirror.
+VORLIX_TEST_PACKAGES="exfatprogs exfat-fuse dosfstools fusefat"
+
+# vorlix_install_missing [extra packages]
 vorlix_install_missing() {
   local missing=""
-  for p in $VORLIX_PACKAGES; do
+  for p in $VORLIX_PACKAGES "$@"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
   done
   if [ -n "$missing" ]; then

@@ -4,7 +4,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/scripts_common.sh"
-vorlix_install_missing
+vorlix_install_missing $VORLIX_TEST_PACKAGES
 # The program and the benchmarks as users build them; a new compiler warning
 # fails the run.
 vorlix_build -DBUILD_TESTING=OFF -DVORLIX_BENCH=ON -DVORLIX_WERROR=ON

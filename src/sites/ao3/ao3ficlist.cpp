@@ -34,12 +34,8 @@ constexpr unsigned long kWorksPerPage = 20;
 constexpr unsigned kAO3SkeletonSlot = 4;
 
 constexpr size_t npos = std::string::npos;
+using tagwalk::FindBefore;
 using tagwalk::FindIn;
-
-// The first start of the marker in [from, end); npos when there is none.
-size_t FindBefore(const vxStringParser& page, const char* marker, size_t from, size_t end) {
-  return end <= from ? npos : FindIn(page, marker, from, end == npos ? npos : end - 1);
-}
 
 // Where a works list lies: just past its opening (npos: no list follows
 // its heading), and where it closes (npos: it never does).

@@ -20,6 +20,8 @@ const unsigned long check_pause_ms = 100;
 int CategoryTotal(unsigned long n) { return static_cast<int>(std::min<unsigned long>(n + 2, INT_MAX)); }
 }  // namespace
 
+wxDEFINE_EVENT(vx_FICDOWNUP_TALLY, wxCommandEvent);
+
 vxUpdateFicThread::vxUpdateFicThread() { option = true; }
 
 vxUpdateFicThread::~vxUpdateFicThread() = default;
@@ -48,26 +50,28 @@ wxThread::ExitCode vxUpdateFicThread::Entry() {
   }
   // A stopped scan ends the run; its halt has been posted.
   if (!CheckAllFiles()) return nullptr;
-  bool stopped = false;
-  if (ficcount == 0)
+  if (ficcount == 0) {
     SendNoFiles();
-  else
-    stopped = !ProcessingFanfics();
+    SendEnd();
+  } else {
+    ProcessingFanfics();
+    FinishRun();
+  }
   ficlist.reset();
   folders.clear();
-  if (!stopped && RunFailed())
-    SendRunFailure();
-  else
-    SendEnd();
   return nullptr;
 }
 
-bool vxUpdateFicThread::RunFailed() const { return !refusals_.empty() || (checked_ == 0 && unchecked_ > 0); }
-
-void vxUpdateFicThread::SendRunFailure() {
+void vxUpdateFicThread::FinishRun() {
+  if (target) wxQueueEvent(target, new vxPayloadEvent<vxFicUpdateTally>(vx_FICDOWNUP_TALLY, targetid, tally_));
+  const vxFicUpdateTally::Reason* why = tally_.FirstReason();
+  if (tally_.RunEnd() != vxFicUpdateTally::vxfe_FAILED || !why) {
+    SendEnd();  // after a stop the panel has ended the run with the halt
+    return;
+  }
   // The item gauge leaves the last fic: its line is the run's reason.
   SendReset();
-  FailRun(runoutcome_);
+  FailRun(FetchOutcome{why->result, why->why, why->detail});
 }
 
 bool vxUpdateFicThread::GetFileList() {
@@ -158,55 +162,51 @@ void vxUpdateFicThread::CheckHtmlFile(size_t i) {
   SendDone(vxDown::vxra_DONE);
 }
 
-bool vxUpdateFicThread::ProcessingFanfics() {
-  wxCHECK_MSG(ficcount > 0, true, "no fic to update");
-  refusals_.clear();
-  checked_ = unchecked_ = 0;
-  runoutcome_ = FetchOutcome();
+void vxUpdateFicThread::ProcessingFanfics() {
+  wxCHECK_RET(ficcount > 0, "no fic to update");
+  downsites_.clear();
+  tally_ = vxFicUpdateTally(ficcount);
   for (size_t i = 0; i < ficcount; ++i) {
     current = i;
     const vxFicExtract& stored = *ficlist->Get(i);
+    StartCategory(stored.fic_title, static_cast<int>(i + 1), static_cast<int>(ficcount));
     if (!ficlist->IsRefused(i) && stored.completed && !ficparams->check_completed) {
-      StartCategory(stored.fic_title, static_cast<int>(i + 1), static_cast<int>(ficcount));
+      tally_.AddSkipped();
       SendCatEnd(vxDown::vxra_SKIPPED);
-    } else if (!HandleFanfic(i)) {
-      return false;
+    } else {
+      const FicResult fic = HandleFanfic(i);
+      tally_.Add(fic.code, fic.outcome.result, fic.outcome.trouble, fic.outcome.text);
+      SendUpdateR(fic.code, fic.outcome.trouble);
+      ficlist->ClearSourceFiles(i);
+      // The category ends as the fic did, a stop included.
+      Restore(fic.outcome);
+      PostCatSend(fic.code == vxfu_NOTUPDATED || fic.code == vxfu_UPDATED, true);
+      if (fic.outcome.result == vxDown::vxfr_USERSTOP) {
+        tally_.SetStopped();
+        return;
+      }
     }
-    if (PauseHaltCheck()) return false;
+    if (PauseHaltCheck()) {
+      tally_.SetStopped();
+      return;
+    }
   }
-  return true;
 }
 
-void vxUpdateFicThread::PassOverFanfic(size_t i, const FetchOutcome& refusal) {
-  Restore(refusal);
-  SendUpdateR(vxfu_NOTCHECKED);
-  ficlist->ClearSourceFiles(i);
-  SendCatEnd(vxDown::vxra_SKIPPED);
-}
-
-void vxUpdateFicThread::RefuseFanfic(size_t i) {
+vxUpdateFicThread::FicResult vxUpdateFicThread::RefuseFanfic(size_t i) {
   const vxFicExtract& stored = *ficlist->Get(i);
   fetchresult = vxDown::vxfr_PARSE;
   errortext = "The fic's information block names an unsafe file name: " + stored.fname_core;
   SendDone(vxDown::vxra_FAILED);
-  SendUpdateR(vxfu_PARSEERROR);
-  ficlist->ClearSourceFiles(i);
-  SendCatEnd(vxDown::vxra_SKIPPED);
+  return FicResult{vxfu_PARSEERROR, Met()};
 }
 
-bool vxUpdateFicThread::HandleFanfic(size_t i) {
-  wxCHECK_MSG(i < ficcount, false, "no such fic");
+vxUpdateFicThread::FicResult vxUpdateFicThread::HandleFanfic(size_t i) {
   const vxFicExtract& stored = *ficlist->Get(i);
-  StartCategory(stored.fic_title, static_cast<int>(i + 1), static_cast<int>(ficcount));
-  if (ficlist->IsRefused(i)) {
-    RefuseFanfic(i);
-    return true;
-  }
-  // A site that refused the program refuses its next fic too.
-  if (const auto refused = refusals_.find(stored.GetFicType()); refused != refusals_.end()) {
-    PassOverFanfic(i, refused->second);
-    return true;
-  }
+  if (ficlist->IsRefused(i)) return RefuseFanfic(i);
+  // A site that refused the program, or gave no answer, is not asked again.
+  if (const auto down = downsites_.find(stored.GetFicType()); down != downsites_.end())
+    return FicResult{vxfu_NOTCHECKED, down->second};
   updated = false;
   stoploop = false;
   ficparams->fic_type = stored.GetFicType();
@@ -215,28 +215,55 @@ bool vxUpdateFicThread::HandleFanfic(size_t i) {
   ficparams->first_url = stored.FirstUrl();
   ficparams->extract_data = nullptr;
   PrepareFanfic(stored.fname_core, folders[i], true);
-  bool ok = GetPages();
-  vx_FICUPDATECODE code = vxfu_NOTUPDATED;
-  if (!ok) {
-    // Nothing is written for a fic whose pages did not all come.
-    code = fetchresult == vxDown::vxfr_MISSING ? vxfu_MISSING
-           : fetchresult == vxDown::vxfr_PARSE ? vxfu_PARSEERROR
-                                               : vxfu_FAILED;
-  } else if (updated) {
-    SendReset();
-    ok = WriteOrReport();
-    code = ok ? vxfu_UPDATED : vxfu_FAILED;
-  }
-  if (!ok && SiteRefused()) {
+  if (!GetPages()) {
     // Its reason stands for the site's later fics: no parser text of this one.
-    const FetchOutcome refusal{fetchresult, trouble_, wxString()};
-    if (refusals_.empty()) runoutcome_ = refusal;
-    refusals_.emplace(stored.GetFicType(), refusal);
+    if (SiteRefused() || SiteSilent())
+      downsites_.emplace(stored.GetFicType(), FetchOutcome{fetchresult, trouble_, wxString()});
+    // Nothing is written for a fic whose pages did not all come.
+    return PageFailure();
   }
-  SendUpdateR(code);
-  ficlist->ClearSourceFiles(i);
-  PostCatSend(ok, true);
-  return ok || fetchresult != vxDown::vxfr_USERSTOP;
+  if (!updated) return FicResult{vxfu_NOTUPDATED, FetchOutcome()};
+  SendReset();
+  if (!WriteOrReport()) return FicResult{vxfu_NOTWRITTEN, Met()};
+  return FicResult{vxfu_UPDATED, FetchOutcome()};
+}
+
+vxUpdateFicThread::FetchOutcome vxUpdateFicThread::Met() const {
+  FetchOutcome met = Outcome();
+  if (!met.trouble.Known()) met.trouble.cause = errortext;
+  if (!met.trouble.Known()) met.trouble.cause = vxDown::FetchResult2String(fetchresult);
+  return met;
+}
+
+vxUpdateFicThread::FicResult vxUpdateFicThread::PageFailure() const {
+  FicResult fic{vxfu_FAILED, Met()};
+  vxDown::FetchTrouble& why = fic.outcome.trouble;
+  const bool stopped = fetchresult == vxDown::vxfr_USERSTOP;
+  if (updated) {
+    // Page 1 was read and showed a change: a later page held the update back.
+    fic.code = vxfu_UPDATEFAILED;
+    const unsigned long parts = ficparams->extract_data ? ficparams->extract_data->part_count : 0;
+    const wxString chapter = wxString::Format("chapter %lu of %lu", indexpage ? pageindex - 1 : pageindex, parts);
+    if (stopped) {
+      // A stop between two pages names no page: none was on the way.
+      why = vxDown::FetchTrouble();  // what an earlier attempt met is not why it ended
+      why.cause = "the run was stopped";
+    } else if (why.status != 0) {
+      why.cause = chapter + " answered " + vxDown::HttpStatusText(why.status);
+    } else {
+      why.cause = chapter + ": " + why.cause;
+    }
+  } else if (stopped) {
+    fic.code = vxfu_NOTCHECKED;
+    why = vxDown::FetchTrouble();
+    why.cause = "The run was stopped";
+  } else if (fetchresult == vxDown::vxfr_MISSING) {
+    // The story is gone: it was checked, and nothing held it back.
+    fic = FicResult{vxfu_MISSING, FetchOutcome()};
+  } else if (fetchresult == vxDown::vxfr_PARSE) {
+    fic.code = vxfu_PARSEERROR;
+  }
+  return fic;
 }
 
 bool vxUpdateFicThread::GetPages() {
@@ -279,26 +306,9 @@ void vxUpdateFicThread::PostCommand(wxEventType type, int value, const wxString&
   wxQueueEvent(target, event.Clone());
 }
 
-void vxUpdateFicThread::SendUpdateR(vx_FICUPDATECODE code) {
-  wxCHECK_RET(code <= vxfu_NOTCHECKED, "no such result code");
+void vxUpdateFicThread::SendUpdateR(vx_FICUPDATECODE code, const vxDown::FetchTrouble& why) {
   const vxFicExtract* stored = ficlist ? ficlist->Get(current) : nullptr;
   wxCHECK_RET(stored, "no fic to report");
-  vxDown::FetchTrouble why;
-  if (vxFicChecked(code)) {
-    ++checked_;
-  } else {
-    ++unchecked_;
-    why = trouble_;
-    if (fetchresult == vxDown::vxfr_USERSTOP) {
-      why = vxDown::FetchTrouble();  // what an earlier attempt met is not why it ended
-      why.cause = "The run was stopped";
-    } else if (!why.Known()) {
-      why.cause = errortext;
-    }
-    if (why.cause.empty()) why.cause = vxDown::FetchResult2String(fetchresult);
-    // The run's reason: the first refusal stands, else the latest failure.
-    if (refusals_.empty()) runoutcome_ = FetchOutcome{fetchresult, why, wxString()};
-  }
   if (!target) return;
   vxPayloadEvent<vxDown::FetchTrouble> event(vx_FICDOWNUP_UPDATE, targetid, why);
   event.SetInt(code);

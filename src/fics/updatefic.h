@@ -4,16 +4,20 @@
 // fic fetches its first page, compares it with the stored record and, when
 // the fic changed, downloads it again and rewrites its files in place.
 // Each handled fic is reported with vx_FICDOWNUP_UPDATE, a
-// vxPayloadEvent<vxDown::FetchTrouble> (integer: the result code below;
-// string: "<title> ( by <author> )"; payload: why a fic that was not
-// checked was not, no cause otherwise); a tree without a readable fic gives
-// vx_FICDOWNUP_NOFILES.
+// vxPayloadEvent<vxDown::FetchTrouble> (integer: the result code of
+// fics/ficupdatereport.h; string: "<title> ( by <author> )"; payload: why a
+// fic was not checked, updated or written, no cause otherwise); a tree
+// without a readable fic gives vx_FICDOWNUP_NOFILES.
 //
-// A site that refuses the program (an HTTP status, a browser check) is
-// asked once: its later fics are reported not checked, with its reason,
-// and other sites' fics go on. A run in which a site refused, or in which
-// no fic could be checked, ends failed with that reason instead of its end
-// event.
+// A site that refuses the program (an HTTP status, a browser check), or
+// that gives no answer through a round of tries, is asked no more: its
+// later fics are reported not checked, with its reason, and other sites'
+// fics go on. Any other failure holds back that one fic.
+//
+// After its fics, the run sends its tally (vx_FICDOWNUP_TALLY, a
+// vxPayloadEvent<vxFicUpdateTally>) and ends from it: done when every fic
+// was checked and every update written, else failed with the first reason
+// held back; a stopped run has posted its halt.
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -22,22 +26,11 @@
 #include <vector>
 
 #include "fics/downthread.h"
+#include "fics/ficupdatereport.h"
 
 class vxFicExtractArray;
 
-// Result codes of one fic.
-enum vx_FICUPDATECODE {
-  vxfu_NOTUPDATED = 0,
-  vxfu_UPDATED = 1,  // rewritten: every file was written
-  vxfu_MISSING = 2,
-  vxfu_PARSEERROR = 3,  // the page, or the stored block's file name, was refused
-  vxfu_FAILED = 4,      // fetch failure, user stop or failed write
-  vxfu_NOTCHECKED = 5,  // not asked: its site refused the program earlier in the run
-};
-
-// A fic of this code was looked at on its site: its stored record was
-// compared, or the site said it is gone.
-inline bool vxFicChecked(int code) { return code == vxfu_NOTUPDATED || code == vxfu_UPDATED || code == vxfu_MISSING; }
+wxDECLARE_EVENT(vx_FICDOWNUP_TALLY, wxCommandEvent);
 
 class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
  public:
@@ -63,30 +56,39 @@ class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
   // a later date, newly complete, or another part count.
   bool UpdateCheck(size_t index) const;
 
-  // The current fic's code; a fic that was not checked carries why (what
-  // its fetch met, else the thread's text).
-  void SendUpdateR(vx_FICUPDATECODE code);
+  // The current fic's code and why it was held back (no cause for a fic
+  // that was not).
+  void SendUpdateR(vx_FICUPDATECODE code, const vxDown::FetchTrouble& why);
   void SendNoFiles();
 
  private:
+  // What became of one fic: its code and, for a fic held back, what its
+  // fetch or write met, its cause as the fic's line says it.
+  struct FicResult {
+    vx_FICUPDATECODE code = vxfu_NOTUPDATED;
+    FetchOutcome outcome;
+  };
+
   // False when the user stopped the listing.
   bool GetFileList();
   // False when the user stopped the scan.
   bool CheckAllFiles();
   void CheckHtmlFile(size_t i);
-  // False when the user stopped the update phase.
-  bool ProcessingFanfics();
-  // False ends the update phase (the user stopped).
-  bool HandleFanfic(size_t i);
-  // A fic whose stored file-name base is refused: code 3, nothing fetched.
-  void RefuseFanfic(size_t i);
-  // A fic of a site that refused the program: code 5 with the site's
-  // reason, nothing fetched.
-  void PassOverFanfic(size_t i, const FetchOutcome& refusal);
-  // The run did not do its work (a site refused it, or no fic could be
-  // checked): its reason is the item that fails it.
-  bool RunFailed() const;
-  void SendRunFailure();
+  // Every fic in turn, each counted in the tally; a stop ends the phase.
+  void ProcessingFanfics();
+  // One fic, its category started: checked on its site, fetched again and
+  // rewritten when it changed.
+  FicResult HandleFanfic(size_t i);
+  // A fic whose stored file-name base is refused: nothing fetched.
+  FicResult RefuseFanfic(size_t i);
+  // Why the current fic's page loop failed, as its line says it: on its
+  // first page it was not checked (or is missing); on a later one its
+  // update failed, at that chapter.
+  FicResult PageFailure() const;
+  // What the thread met, its cause never empty.
+  FetchOutcome Met() const;
+  // Sends the tally and ends the run as it says.
+  void FinishRun();
   void PostCommand(wxEventType type, int value, const wxString& text);
 
   wxArrayString filelist;
@@ -96,9 +98,8 @@ class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
   std::vector<wxString> folders;  // each fic's first file's folder, with a separator
   std::unique_ptr<vxFicExtractArray> ficlist;
   bool updated = false;
-  // The first refusal of each site, by fic type.
-  std::map<int, FetchOutcome> refusals_;
-  unsigned long checked_ = 0;    // fics looked at on their site
-  unsigned long unchecked_ = 0;  // fics that could not be
-  FetchOutcome runoutcome_;  // the first refusal, else the last fic's failure
+  // The first refusal or silence of each site, by fic type: its later fics
+  // are not asked.
+  std::map<int, FetchOutcome> downsites_;
+  vxFicUpdateTally tally_;
 };

@@ -459,6 +459,8 @@ bool vxCurlPageRetriever::CheckResultCodes() {
   } else {
     const vxDown::Answer answer = vxDown::JudgeAnswer(responsecode, raw, HeaderValue(handle->Get(), "cf-mitigated"));
     NoteTrouble(vxDown::AnswerCause(answer, responsecode, site));
+    if (answer != vxDown::Answer::vxan_PAGE && answer != vxDown::Answer::vxan_BROWSERCHECK)
+      trouble_.status = responsecode;
     switch (answer) {
       case vxDown::Answer::vxan_PAGE:
         if (raw.empty()) {
@@ -586,6 +588,7 @@ bool vxCurlPageRetriever::FetchPage() {
   ++trouble_.tries;
   trouble_.cause.clear();
   trouble_.noanswer = false;
+  trouble_.status = 0;
   Connect();
   if (!CheckResultCodes()) {
     // A transfer the user stopped tells nothing new about the page.

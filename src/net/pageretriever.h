@@ -77,6 +77,9 @@ struct FetchTrouble {
   // The round's last attempt got no answer at all from the site (no
   // connection, an empty reply, a time-out): the site is down, not the page.
   bool noanswer = false;
+  // The HTTP status that failed the page (404, 403, 500, a redirect not
+  // followed); 0 when none did: no answer, a page, a browser check.
+  long status = 0;
 
   bool Known() const { return !cause.empty(); }
   // "No page came from example.org: Couldn't connect to server after 5 tries"

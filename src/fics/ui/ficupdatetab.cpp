@@ -7,8 +7,6 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include <algorithm>
-
 #include "core/msgbox.h"
 #include "core/skeleton.h"
 #include "core/ui/widgets.h"
@@ -25,21 +23,6 @@ struct vxFic_UpdateDisplay::Run {
   std::unique_ptr<vxDownloadParams> params;
   std::unique_ptr<vxFicDownParams> ficparams;
 };
-
-namespace {
-// The result line's ending by result code; code 0 shows no line.
-const char* const code_endings[] = {" has not been updated.", " has been updated!", " is missing!",
-                                    " has failed due to a parse error!", " has failed!", " was not checked!"};
-
-wxString Fics(unsigned long n) { return n == 1 ? "Fic" : "Fics"; }
-
-// A reason ended like a sentence.
-wxString Sentence(wxString text) {
-  text.Trim();
-  if (!text.empty() && !wxString(".!?").Contains(text.Last())) text += ".";
-  return text;
-}
-}  // namespace
 
 vxFic_UpdateDisplay::vxFic_UpdateDisplay(wxWindow* parent, wxWindowID id, const wxString& name)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(760, 420), wxTAB_TRAVERSAL, name) {
@@ -72,6 +55,7 @@ vxFic_UpdateDisplay::vxFic_UpdateDisplay(wxWindow* parent, wxWindowID id, const 
 
   Bind(vx_FICDOWNUP_NOFILES, &vxFic_UpdateDisplay::HandleNoFilesEvent, this);
   Bind(vx_FICDOWNUP_UPDATE, &vxFic_UpdateDisplay::HandleUpdateAnswerEvent, this);
+  Bind(vx_FICDOWNUP_TALLY, &vxFic_UpdateDisplay::HandleTallyEvent, this);
   Bind(vx_PP_SRCHDONE_EVENT, &vxFic_UpdateDisplay::HandleFinished, this);
   Bind(vx_PP_SRCHFAIL_EVENT, &vxFic_UpdateDisplay::HandleHalted, this);
   Bind(wxEVT_BUTTON, &vxFic_UpdateDisplay::StartLaunched, this, vxID_PP_STARTSTOP);
@@ -140,10 +124,6 @@ bool vxFic_UpdateDisplay::Launch(std::unique_ptr<Run> run) {
 void vxFic_UpdateDisplay::Reset() {
   // A panel that is starting has reset itself already.
   if (progress->GetStatus() != vxp_STARTING) progress->Reset();
-  checkedcount = 0;
-  updatedcount = 0;
-  uncheckedcount = 0;
-  uncheckedwhy_.clear();
   SetStatusLine("Nothing Done Yet");
   results->Clear();
   runmade = false;
@@ -164,53 +144,13 @@ void vxFic_UpdateDisplay::HandleNoFilesEvent(wxCommandEvent&) {
 }
 
 void vxFic_UpdateDisplay::HandleUpdateAnswerEvent(wxCommandEvent& event) {
-  const int code = event.GetInt();
-  wxCHECK_RET(code >= vxfu_NOTUPDATED && code <= vxfu_NOTCHECKED, "no such result code");
-  wxString line = "The Fic " + event.GetString() + code_endings[code];
-  if (vxFicChecked(code)) {
-    ++checkedcount;
-    if (code == vxfu_UPDATED) ++updatedcount;
-  } else {
-    ++uncheckedcount;
-    const vxDown::FetchTrouble* why = vxPayloadOf<vxDown::FetchTrouble>(event);
-    if (why && why->Known()) {
-      line += " " + Sentence(why->Reason());
-      // Fics that failed for one cause count together, whatever their tries.
-      auto same = std::find_if(uncheckedwhy_.begin(), uncheckedwhy_.end(),
-                               [why](const auto& known) { return known.first == why->cause; });
-      if (same == uncheckedwhy_.end())
-        uncheckedwhy_.emplace_back(why->cause, 1);
-      else
-        ++same->second;
-    }
-  }
-  if (code != vxfu_NOTUPDATED) results->AppendText(line + "\n");
+  const vxDown::FetchTrouble* why = vxPayloadOf<vxDown::FetchTrouble>(event);
+  const wxString line = vxFicUpdateLine(event.GetInt(), event.GetString(), why ? *why : vxDown::FetchTrouble());
+  if (!line.empty()) results->AppendText(line + "\n");
 }
 
-void vxFic_UpdateDisplay::ShowSummary() {
-  if (checkedcount == 0 && uncheckedcount == 0) return;
-  wxString status;
-  if (uncheckedcount == 0) {
-    status = wxString::Format("Check Done. %lu %s checked. ", checkedcount, Fics(checkedcount));
-  } else {
-    const unsigned long total = checkedcount + uncheckedcount;
-    status = wxString::Format("%lu of %lu %s could not be checked", uncheckedcount, total, Fics(total));
-    for (size_t n = 0; n < uncheckedwhy_.size(); ++n) {
-      status += n == 0 ? ": " : "; ";
-      status += uncheckedwhy_[n].first;
-      if (uncheckedwhy_.size() > 1) status += wxString::Format(" (%lu)", uncheckedwhy_[n].second);
-    }
-    status = Sentence(status);
-    // Fics that were not checked were not updated either: only checked
-    // ones are counted as such.
-    if (checkedcount == 0) {
-      SetStatusLine(status);
-      return;
-    }
-    status += wxString::Format(" %lu %s checked. ", checkedcount, Fics(checkedcount));
-  }
-  status << (updatedcount == 0 ? wxString("None") : wxString::Format("%lu", updatedcount)) << " updated.";
-  SetStatusLine(status);
+void vxFic_UpdateDisplay::HandleTallyEvent(wxCommandEvent& event) {
+  if (const vxFicUpdateTally* tally = vxPayloadOf<vxFicUpdateTally>(event)) SetStatusLine(tally->Line());
 }
 
 void vxFic_UpdateDisplay::SetStatusLine(const wxString& text) {
@@ -218,15 +158,9 @@ void vxFic_UpdateDisplay::SetStatusLine(const wxString& text) {
   statuslabel->SetToolTip(text);
 }
 
-void vxFic_UpdateDisplay::HandleFinished(wxCommandEvent&) {
-  ShowSummary();
-  ReportEnd();
-}
+void vxFic_UpdateDisplay::HandleFinished(wxCommandEvent&) { ReportEnd(); }
 
-void vxFic_UpdateDisplay::HandleHalted(wxCommandEvent&) {
-  ShowSummary();
-  ReportEnd();
-}
+void vxFic_UpdateDisplay::HandleHalted(wxCommandEvent&) { ReportEnd(); }
 
 void vxFic_UpdateDisplay::ReportEnd() {
   if (run_) {

@@ -1,15 +1,14 @@
 #pragma once
 // The downloaded-fic updater tab: the folder of downloaded fics, the size
 // guide for rewritten fics, whether completed stories are checked too, a
-// two-gauge progress panel, and one line per checked fic that changed or
-// failed. Every end of a run reaches the main frame as vx_PP_SRCHFAIL_EVENT
-// with the tab's window id, sent once the run's thread has exited, so the
-// frame can close the tab (or finish Quit) safely then.
+// two-gauge progress panel, one line per checked fic that changed or
+// failed, and the run's end line, which counts every fic of the folder.
+// Every end of a run reaches the main frame as vx_PP_SRCHFAIL_EVENT with the
+// tab's window id, sent once the run's thread has exited, so the frame can
+// close the tab (or finish Quit) safely then.
 #include <wx/panel.h>
 
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "net/ui/progresspanels.h"
 
@@ -54,12 +53,11 @@ class vxFic_UpdateDisplay : public wxPanel {
   void StartLaunched(wxCommandEvent& event);
   void HandleNoFilesEvent(wxCommandEvent& event);
   void HandleUpdateAnswerEvent(wxCommandEvent& event);
+  // The run's tally: its end line.
+  void HandleTallyEvent(wxCommandEvent& event);
   void HandleFinished(wxCommandEvent& event);
   void HandleHalted(wxCommandEvent& event);
   void OnRunExited(vxThreadEvent& event);
-  // The status line of an ended run: what was checked and updated, and
-  // how many fics could not be checked and why.
-  void ShowSummary();
   // The status line, whole in its tooltip.
   void SetStatusLine(const wxString& text);
   // Tells the frame that the run is over, once its thread has exited.
@@ -72,11 +70,6 @@ class vxFic_UpdateDisplay : public wxPanel {
   vxFic_UpdatePanel* progress;
   wxStaticText* statuslabel;
   wxTextCtrl* results;
-  unsigned long checkedcount = 0;
-  unsigned long updatedcount = 0;
-  unsigned long uncheckedcount = 0;
-  // Why fics could not be checked, with how many each, in the order met.
-  std::vector<std::pair<wxString, unsigned long>> uncheckedwhy_;
   bool runmade = false;
   // What the running thread was lent; freed with its exit notice.
   std::unique_ptr<Run> run_;

@@ -1,7 +1,7 @@
 // The downloaded-fic updater against one loopback server per fic site, on
 // trees of fic files written by the program's own fic writer: the result
 // code of each fic, the requests it costs, the files it rewrites or leaves
-// alone, and the information blocks it accepts.
+// alone, the information blocks it accepts, and the tally the run ends by.
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>
@@ -76,6 +76,7 @@ class FicUpdate : public vxtest::TempDirTest {
       progress.Record(type);
     progress.Record(vx_FICDOWNUP_UPDATE);
     progress.Record(vx_FICDOWNUP_NOFILES);
+    progress.Record(vx_FICDOWNUP_TALLY);
     params.pauser = &pauser;
     params.target = &progress;
     params.noautopause = true;
@@ -162,6 +163,29 @@ class FicUpdate : public vxtest::TempDirTest {
     return text;
   }
   V Words() const { return vxtest::ProgressWords(progress); }
+  // The run's tally; null when it sent none.
+  const vxFicUpdateTally* Tally() const {
+    const vxFicUpdateTally* tally = nullptr;
+    for (const auto& e : progress.Events())
+      if (e->GetEventType() == vx_FICDOWNUP_TALLY) tally = vxPayloadOf<vxFicUpdateTally>(*e);
+    return tally;
+  }
+  // The folders of a tree of `n` fics listed in order: each below the next
+  // (a folder's sub-folders are listed before its files).
+  static std::vector<std::string> Chain(const std::string& tree, size_t n) {
+    std::vector<std::string> folders;
+    for (size_t k = 0; k < n; ++k) {
+      std::string folder = tree;
+      for (size_t depth = k + 1; depth < n; ++depth) folder += "/x";
+      folders.push_back(folder);
+    }
+    return folders;
+  }
+  // The last words of the run: how it ended.
+  V EndWords(size_t n) const {
+    const V words = Words();
+    return words.size() < n ? words : V(words.end() - static_cast<long>(n), words.end());
+  }
 
   vxtest::QuickFetchTimings quick;
   vxtest::EventRecorder progress;
@@ -239,7 +263,10 @@ TEST_F(FicUpdate, SiteFailuresGiveTheirCodesAndWriteNothing) {
                          "<html><div id=pre_story_links>x</div>The author would like to thank you for your continued "
                          "support. Your review has been posted.</html>"),
        3, 1},
-      {"server error", vxtest::LoopbackResponse::Status(500, "oops"), 4, 1},  // not asked again
+      {"gone", vxtest::LoopbackResponse::Status(404, "<html>Not Found</html>"), 2, 1},
+      // Asked again within the round; it fails that one fic, not the site.
+      {"server error", vxtest::LoopbackResponse::Status(500, "oops"), 4, 5},
+      {"gone for good", vxtest::LoopbackResponse::Status(410, "<html>Gone</html>"), 4, 1},
   };
   // A missing fic was checked; a run whose only fic could not be checked
   // has failed, with that fic's reason.
@@ -315,6 +342,104 @@ TEST_F(FicUpdate, ARefusingSiteIsAskedOnceAndItsOtherFicsAreNotChecked) {
     EXPECT_EQ(V(words.end() - 3, words.end()), (V{"failed", "catend failed", "exit"}));
     EXPECT_TRUE(LastFailure().Contains(c.reason)) << LastFailure();
   }
+}
+
+// A site that gives no answer is asked through one round of tries: its
+// other fics are not checked and carry its reason, another site's fic is
+// checked, and the run ends failed with the reason.
+TEST_F(FicUpdate, ASiteThatGivesNoAnswerIsAskedOneRoundAndItsOtherFicsAreNotChecked) {
+  const std::string tree = Folder("tree");
+  const std::vector<std::string> folders = Chain(tree, 5);
+  for (unsigned k = 1; k <= 4; ++k) {
+    WriteFFN(4200 + k, 1, folders[k - 1]);
+    Servers().ffn.Script(FFNPath(4200 + k, 1), vxtest::LoopbackResponse::Dropped());
+  }
+  WriteFic(vxft_FIM, {Bytes(FIMIndex()), Bytes(FIMChapter(1, 2)), Bytes(FIMChapter(2, 2))}, folders[4], "lanterns");
+  Servers().fim.ServeBody("/story/1042/", Bytes(FIMIndex()));
+  Update(tree, 500, true);
+  EXPECT_EQ(Codes(Reports()), (std::vector<int>{vxfu_FAILED, vxfu_NOTCHECKED, vxfu_NOTCHECKED, vxfu_NOTCHECKED,
+                                                vxfu_NOTUPDATED}));
+  EXPECT_EQ(Lines(Servers().ffn), V(vxDown::minor_retries + 1, "GET " + FFNPath(4201, 1)));
+  EXPECT_EQ(Servers().fim.Requests().size(), 1u);
+  const std::vector<wxString> reasons = Reasons();
+  ASSERT_EQ(reasons.size(), 5u);
+  EXPECT_TRUE(reasons[0].StartsWith("No page came from FanFiction.Net: ")) << reasons[0];
+  for (size_t k = 1; k <= 3; ++k) EXPECT_EQ(reasons[k], reasons[0]);
+  EXPECT_TRUE(reasons[4].empty());
+  const vxFicUpdateTally* tally = Tally();
+  ASSERT_NE(tally, nullptr);
+  EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_FAILED);
+  EXPECT_EQ(tally->Line(), "4 of 5 Fics could not be checked: " + reasons[0] + ". 1 Fic checked. None updated.");
+  EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
+  EXPECT_TRUE(LastFailure().Contains(reasons[0])) << LastFailure();
+}
+
+// An answer that fails one page, not the program, fails that one fic: the
+// site's next fics are checked, and the run ends failed with it counted.
+TEST_F(FicUpdate, OneFicsFailedAnswerFailsThatFicAndTheNextAreChecked) {
+  struct Case {
+    const char* name;
+    int status;
+    const char* cause;
+    size_t requests;  // of the failed fic
+  };
+  const Case cases[] = {
+      {"server error", 500, "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error",
+       vxDown::minor_retries + 1},
+      {"gone for good", 410, "FanFiction.Net answered HTTP 410 Gone", 1},
+      {"bad request", 400, "FanFiction.Net answered HTTP 400 Bad Request", 1},
+  };
+  unsigned id = 4300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    id += 10;
+    const std::string tree = Folder("tree" + std::to_string(id));
+    const std::vector<std::string> folders = Chain(tree, 3);
+    for (unsigned k = 1; k <= 3; ++k) {
+      WriteFFN(id + k, 1, folders[k - 1]);
+      ServeFFN(id + k, 1);
+    }
+    Servers().ffn.Script(FFNPath(id + 1, 1), vxtest::LoopbackResponse::Status(c.status, "<html>no</html>"));
+    Update(tree);
+    EXPECT_EQ(Codes(Reports()), (std::vector<int>{vxfu_FAILED, vxfu_NOTUPDATED, vxfu_NOTUPDATED}));
+    EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(id + 1, 1)), c.requests);
+    EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(id + 2, 1)), 1u);
+    EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(id + 3, 1)), 1u);
+    EXPECT_EQ(Reasons().at(0), c.cause);
+    const vxFicUpdateTally* tally = Tally();
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->Line(),
+              "1 of 3 Fics could not be checked: " + wxString(c.cause) + ". 2 Fics checked. None updated.");
+    EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
+  }
+}
+
+// A chapter that does not come fails that fic's update, named by the
+// chapter and the answer; the story's own page being there, it is not
+// "missing". Nothing is written, the next fic is checked, the run fails.
+TEST_F(FicUpdate, AMissingChapterFailsThatFicsUpdate) {
+  const std::string tree = Folder("tree");
+  const std::vector<std::string> folders = Chain(tree, 2);
+  const V written = WriteFFN(4401, 3, folders[0]);
+  const std::string before = vxtest::ReadFileBytes(written[0]);
+  WriteFFN(4402, 1, folders[1]);
+  ServeFFN(4401, 4, june1);
+  Servers().ffn.Script(FFNPath(4401, 4), vxtest::LoopbackResponse::Status(404, "<html>Not Found</html>"));
+  ServeFFN(4402, 1);
+  Update(tree);
+  EXPECT_EQ(Codes(Reports()), (std::vector<int>{vxfu_UPDATEFAILED, vxfu_NOTUPDATED}));
+  EXPECT_EQ(Reasons().at(0), "chapter 4 of 4 answered HTTP 404 Not Found");
+  EXPECT_EQ(Lines(Servers().ffn), (V{"GET /s/4401/1/", "GET /s/4401/2/", "GET /s/4401/3/", "GET /s/4401/4/",
+                                     "GET /s/4402/1/"}));
+  EXPECT_EQ(vxtest::ReadFileBytes(written[0]), before);
+  const vxFicUpdateTally* tally = Tally();
+  ASSERT_NE(tally, nullptr);
+  EXPECT_EQ(tally->Count(vxFicUpdateTally::vxfk_NOTUPDATED), 1u);
+  EXPECT_EQ(tally->Line(),
+            "1 of 2 Fics could not be updated: chapter 4 of 4 answered HTTP 404 Not Found. 2 Fics checked. None "
+            "updated.");
+  EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
+  EXPECT_TRUE(LastFailure().Contains("chapter 4 of 4 answered HTTP 404 Not Found")) << LastFailure();
 }
 
 // A busy site is asked again; after a cycle of tries the run asks to pause,
@@ -393,17 +518,32 @@ TEST_F(FicUpdate, UnsplitFicRewrittenSplitRemovesOnlyItsOldFile) {
   }
 }
 
-TEST_F(FicUpdate, FailedWriteIsCodeFourAndKeepsTheOldFile) {
+// An update whose files cannot be written names the file and why, is
+// counted as such, fails the run and leaves the old file; the next fic
+// is checked.
+TEST_F(FicUpdate, AnUpdateNotWrittenIsNamedCountedAndFailsTheRun) {
   const std::string tree = Folder("tree");
-  const V written = WriteFFN(2501, 2, tree);
+  const std::vector<std::string> folders = Chain(tree, 2);
+  const V written = WriteFFN(2501, 2, folders[0]);
   ASSERT_EQ(written.size(), 1u);
+  WriteFFN(2502, 1, folders[1]);
   // A folder where the second new file should go: that write fails.
-  vxtest::MakeDir("tree/night_2.html");
+  const std::string blocked = folders[0] + "/night_2.html";
+  ASSERT_EQ(::mkdir(blocked.c_str(), 0755), 0);
   ServeFFN(2501, 3);
+  ServeFFN(2502, 1);
   Update(tree, 1);
-  EXPECT_EQ(Reports(), (V{"4 " + kNight}));
+  EXPECT_EQ(Reports(), (V{"7 " + kNight, "0 " + kNight}));
   EXPECT_TRUE(vxtest::FileExists(written[0])) << "the old file stays when a new one failed";
-  EXPECT_TRUE(LastFailure().Contains("night_2.html")) << LastFailure();
+  const wxString why = Reasons().at(0);
+  EXPECT_TRUE(why.StartsWith("Could not write " + wxString::FromUTF8(blocked) + ": ")) << why;
+  const vxFicUpdateTally* tally = Tally();
+  ASSERT_NE(tally, nullptr);
+  EXPECT_EQ(tally->Count(vxFicUpdateTally::vxfk_NOTWRITTEN), 1u);
+  EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_FAILED);
+  EXPECT_EQ(tally->Line(), "1 of 2 Fics could not be written. 2 Fics checked. None updated.");
+  EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
+  EXPECT_TRUE(LastFailure().Contains(wxString::FromUTF8(blocked))) << LastFailure();
 }
 
 TEST_F(FicUpdate, PlantedBlockWithAnUnsafeNameIsRefusedAndWritesNothing) {
@@ -519,29 +659,59 @@ TEST_F(FicUpdate, CompleteFicsAreCheckedOnlyWhenAsked) {
   EXPECT_EQ(Servers().ffn.Requests().size(), 1u);
 }
 
-TEST_F(FicUpdate, StopDuringAFicEndsTheRunWithCodeFour) {
-  const std::string tree = Folder("tree");
-  const V first = WriteFFN(3101, 2, tree + "/a");
-  const std::string before = vxtest::ReadFileBytes(first[0]);
-  WriteFFN(3102, 1, tree);
-  // The first fic changed; the stop comes while its page 1 is on the way:
-  // it ends that transfer, or is seen after the page when the page is quicker.
-  ServeFFN(3101, 2, june1);
-  Servers().ffn.Script(FFNPath(3101, 1), vxtest::LoopbackResponse::Held(FFNPage(3101, 1, 2, june1)));
-  ServeFFN(3102, 1, june1);
-  Launch(tree);
-  ASSERT_TRUE(Servers().ffn.WaitForRequests(1, 15000));
-  pauser.Stop();
-  Servers().ffn.Release();
-  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 30000));
-  EXPECT_EQ(Reports(), (V{"4 " + kNight}));
-  EXPECT_EQ(Lines(Servers().ffn), (V{"GET /s/3101/1/"})) << "no page and no fic after the stop";
-  EXPECT_EQ(vxtest::ReadFileBytes(first[0]), before);
-  const V words = Words();
-  const bool stopped = std::find(words.begin(), words.end(), "halted") != words.end() ||
-                       std::find(words.begin(), words.end(), "halt") != words.end();
-  EXPECT_TRUE(stopped);
-  EXPECT_EQ(V(words.end() - 2, words.end()), (V{"end", "exit"}));
+// A stop while a fic's page is on the way: the fic says what the stop held
+// back, the fics after it were not reached, and the run ends halted with
+// every fic counted.
+TEST_F(FicUpdate, StopDuringAFicCountsEveryFic) {
+  struct Case {
+    const char* name;
+    unsigned chapter;  // the page on the way at the stop
+    int code;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"its first page", 1, vxfu_NOTCHECKED,
+       "1 of 4 Fics could not be checked: The run was stopped. 3 of 4 Fics were not reached: the run was stopped."},
+      {"a chapter of its update", 2, vxfu_UPDATEFAILED,
+       "1 of 4 Fics could not be updated: the run was stopped. 3 of 4 Fics were not reached: the run was stopped. "
+       "1 Fic checked. None updated."},
+  };
+  unsigned id = 3100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    id += 10;
+    const std::string tree = Folder("tree" + std::to_string(id));
+    const std::vector<std::string> folders = Chain(tree, 4);
+    const V first = WriteFFN(id + 1, 1, folders[0]);
+    const std::string before = vxtest::ReadFileBytes(first[0]);
+    for (unsigned k = 2; k <= 4; ++k) WriteFFN(id + k, 1, folders[k - 1]);
+    // The first fic changed; the page on the way comes only after the stop
+    // has ended its transfer.
+    for (unsigned k = 1; k <= 4; ++k) ServeFFN(id + k, 2, june1);
+    Servers().ffn.Script(FFNPath(id + 1, c.chapter),
+                         vxtest::LoopbackResponse::Delayed(60000, FFNPage(id + 1, c.chapter, 2, june1)));
+    // A gate of its own: a stop once taken stays with its run.
+    vxNewPauser gate(&progress);
+    params.pauser = &gate;
+    Launch(tree);
+    ASSERT_TRUE(Servers().ffn.WaitForRequests(c.chapter, 15000));
+    gate.Stop();
+    const bool exited = progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 30000);
+    params.pauser = &pauser;
+    ASSERT_TRUE(exited);
+    EXPECT_EQ(Codes(Reports()), (std::vector<int>{c.code}));
+    EXPECT_EQ(Servers().ffn.Requests().size(), c.chapter) << "no page and no fic after the stop";
+    EXPECT_EQ(vxtest::ReadFileBytes(first[0]), before);
+    const vxFicUpdateTally* tally = Tally();
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->NotReached(), 3u);
+    EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_HALTED);
+    EXPECT_EQ(tally->Line(), c.line);
+    const V words = Words();
+    EXPECT_NE(std::find(words.begin(), words.end(), "catend halted"), words.end());
+    EXPECT_EQ(std::count(words.begin(), words.end(), "catend failed"), 0);
+    EXPECT_EQ(EndWords(2), (V{"end", "exit"}));
+  }
 }
 
 // A link back up and a link to a folder beside the tree: the run sees the

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -92,12 +93,12 @@ class FicUpdateTabTest : public fictest::FicWindowTest {
     FicWindowTest::TearDown();
   }
 
-  // A one-part HPF fic written into the downloads folder as a download
-  // writes it; the path.
-  std::string WriteFic(unsigned id, const wxString& base) {
+  // A one-part HPF fic written into the downloads folder (or `folder`) as
+  // a download writes it; the path.
+  std::string WriteFic(unsigned id, const wxString& base, const std::string& folder = std::string()) {
     vxFanfic fanfic(vxft_HPF);
     fanfic.SetSkeleton(mainskelc->AtIndexF(2));
-    fanfic.SetFileBase(base, wxString::FromUTF8(downloads), 500);
+    fanfic.SetFileBase(base, wxString::FromUTF8(folder.empty() ? downloads : folder), 500);
     EXPECT_NE(fanfic.DoIndexPage(IndexPage(id, 1)), nullptr);
     EXPECT_TRUE(fanfic.AddPage(ChapterPage(1)));
     EXPECT_TRUE(fanfic.StartResult()) << fanfic.GetError();
@@ -136,6 +137,14 @@ class FicUpdateTabTest : public fictest::FicWindowTest {
     return lines;
   }
   std::string Status() const { return Utf8(tab->GetStatusLabel()->GetLabelText()); }
+  // The end line as drawn: its text, whole in its tooltip, and room for it.
+  void ExpectEndLine(const std::string& text) {
+    vxtest::PumpEvents();
+    wxStaticText* label = tab->GetStatusLabel();
+    EXPECT_EQ(Status(), text);
+    EXPECT_EQ(Utf8(label->GetToolTipText()), text);
+    EXPECT_GE(label->GetSize().x, label->GetTextExtent(label->GetLabelText()).x) << "cut: " << text;
+  }
 
   wxWeakRef<vxFic_UpdateDisplay> tab;
 };
@@ -259,6 +268,98 @@ TEST_F(FicUpdateTabTest, ARefusingSiteIsAskedOnceAndTheLinesSayWhy) {
     EXPECT_TRUE(line.StartsWith(c.reason)) << line;
     EXPECT_TRUE(panel->ItemGauge()->GetTip().StartsWith(line)) << panel->ItemGauge()->GetTip();
   }
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// Whatever held fics back, the end line counts every fic of the folder and
+// fits; the run ends failed, and each fic held back has its line saying why.
+TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& folder)> setup;
+    std::vector<std::string> lines;  // each line starts so
+    std::string end;
+  };
+  const std::string silent = "No page came from Harry Potter FanFiction: Empty reply from server";
+  const std::string error500 = "Harry Potter FanFiction could not serve the page: HTTP 500 Internal Server Error";
+  const Case cases[] = {
+      {"a site that gives no answer",
+       [this](const std::string& folder) {
+         WriteFic(1501, "night", folder);
+         WriteFic(1502, "dawn", folder);
+         hpfserver->Script("/viewstory.php?psid=1501", vxtest::LoopbackResponse::Dropped());
+         hpfserver->Script("/viewstory.php?psid=1502", vxtest::LoopbackResponse::Dropped());
+       },
+       {"The Fic Night Watch ( by kestrel ) has failed! " + silent + " after 5 tries.",
+        "The Fic Night Watch ( by kestrel ) was not checked! " + silent + " after 5 tries."},
+       "2 of 2 Fics could not be checked: " + silent + "."},
+      {"one fic's server error",
+       [this](const std::string& folder) {
+         WriteFic(1511, "night", folder);
+         WriteFic(1512, "dawn", folder);
+         hpfserver->Script("/viewstory.php?psid=1511", vxtest::LoopbackResponse::Status(500, "oops"));
+         ServeFic(1512, 1);
+       },
+       {"The Fic Night Watch ( by kestrel ) has failed! " + error500 + " after 5 tries."},
+       "1 of 2 Fics could not be checked: " + error500 + ". 1 Fic checked. None updated."},
+      {"a missing chapter",
+       [this](const std::string& folder) {
+         WriteFic(1521, "night", folder);
+         ServeFic(1521, 2);
+         hpfserver->Script("/viewstory.php?chapterid=52", vxtest::LoopbackResponse::Status(404, "gone"));
+       },
+       {"The Fic Night Watch ( by kestrel ) could not be updated: chapter 2 of 2 answered HTTP 404 Not Found."},
+       "1 of 1 Fic could not be updated: chapter 2 of 2 answered HTTP 404 Not Found. 1 Fic checked. None updated."},
+      {"an update not written",
+       [this](const std::string& folder) {
+         // The fic's file was renamed; a folder holds its stored name.
+         const std::string path = WriteFic(1531, "night", folder);
+         ASSERT_TRUE(wxRenameFile(wxString::FromUTF8(path), wxString::FromUTF8(folder + "/renamed.html")));
+         ASSERT_TRUE(wxMkdir(wxString::FromUTF8(folder + "/night.html")));
+         ServeFic(1531, 2);
+       },
+       {"The Fic Night Watch ( by kestrel ) has an update that could not be written! Could not write "},
+       "1 of 1 Fic could not be written. 1 Fic checked. None updated."},
+  };
+  vxtest::MessageRecorder messages;
+  ASSERT_NE(OpenByMenu(), nullptr);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = vxtest::MakeDir("downloads/case" + std::to_string(++n));
+    c.setup(folder);
+    ASSERT_TRUE(tab->GetDirPicker()->SetPath(wxString::FromUTF8(folder)));
+    Start();
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+    EXPECT_EQ(tab->GetProgressPanel()->GetStatus(), vxp_FAILED);
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), c.lines.size());
+    for (size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(lines[k].rfind(c.lines[k], 0), 0u) << lines[k];
+    ExpectEndLine(c.end);
+  }
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// Stop at the first fic: that fic was not checked, the others were not
+// reached, and the end line counts them all.
+TEST_F(FicUpdateTabTest, StopAtTheFirstFicCountsEveryFic) {
+  vxtest::MessageRecorder messages;
+  for (unsigned id : {1601u, 1602u, 1603u}) {
+    WriteFic(id, wxString::Format("fic%u", id));
+    hpfserver->Script("/viewstory.php?psid=" + std::to_string(id),
+                      vxtest::LoopbackResponse::Delayed(60000, Utf8(IndexPage(id, 1))));
+  }
+  ASSERT_NE(OpenByMenu(), nullptr);
+  Start();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return hpfserver->RequestCount("/viewstory.php") > 0; }, 30000));
+  vxtest::SendCommand(tab->GetProgressPanel()->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+  EXPECT_EQ(tab->GetProgressPanel()->GetStatus(), vxp_HALTED);
+  EXPECT_EQ(hpfserver->RequestCount("/viewstory.php"), 1u);
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"The Fic Night Watch ( by kestrel ) was not checked! The run was stopped."}));
+  ExpectEndLine("1 of 3 Fics could not be checked: The run was stopped. 2 of 3 Fics were not reached: the run was "
+                "stopped.");
   EXPECT_EQ(messages.Count(), 0u);
 }
 

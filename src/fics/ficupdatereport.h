@@ -1,0 +1,88 @@
+#pragma once
+// What the downloaded-fic updater says about its fics: the result code of
+// each fic with the line the updater tab shows for it, and the run's tally,
+// which counts what became of every fic of the folder once it was handled.
+// The thread decides the run's end from its tally and sends it; the tab
+// shows the tally's end line.
+#include <wx/string.h>
+
+#include <vector>
+
+#include "net/pageretriever.h"
+
+// Result codes of one fic.
+enum vx_FICUPDATECODE {
+  vxfu_NOTUPDATED = 0,
+  vxfu_UPDATED = 1,  // rewritten: every file was written
+  vxfu_MISSING = 2,  // the story's own page is gone
+  vxfu_PARSEERROR = 3,  // its first page, or the stored block's file name, was refused
+  vxfu_FAILED = 4,      // its first page could not be had
+  vxfu_NOTCHECKED = 5,  // not asked (its site refused the program or gave no answer), or stopped
+  vxfu_UPDATEFAILED = 6,  // found updated, but a later page could not be had
+  vxfu_NOTWRITTEN = 7,    // found updated and fetched, but its files could not be written
+};
+
+// A fic of this code was looked at on its site: its stored record was
+// compared, or the site said it is gone.
+inline bool vxFicChecked(int code) { return code != vxfu_PARSEERROR && code != vxfu_FAILED && code != vxfu_NOTCHECKED; }
+
+// The fic's line: "The Fic ", the fic ("<title> ( by <author> )"), the
+// code's ending and the reason, when there is one. Code 0 has no line
+// (empty).
+wxString vxFicUpdateLine(int code, const wxString& fic, const vxDown::FetchTrouble& why);
+
+class vxFicUpdateTally {
+ public:
+  // What kept a fic from being checked, updated or written; in the order
+  // the end line names them.
+  enum Kind { vxfk_NOTCHECKED = 0, vxfk_NOTUPDATED, vxfk_NOTWRITTEN, vxfk_KINDS };
+  enum End { vxfe_DONE, vxfe_FAILED, vxfe_HALTED };
+  // A reason of one kind and how many fics it held back; the first one
+  // keeps what its fic met, to fail the run with.
+  struct Reason {
+    vxDown::FetchResult result = vxDown::vxfr_OTHER;
+    vxDown::FetchTrouble why;
+    wxString detail;
+    unsigned long count = 0;
+  };
+
+  // A run over `fics` fics.
+  explicit vxFicUpdateTally(unsigned long fics = 0) : fics_(fics) {}
+
+  // A fic handled with `code`; a fic held back is counted under its
+  // reason's cause.
+  void Add(int code, vxDown::FetchResult result, const vxDown::FetchTrouble& why, const wxString& detail);
+  // A complete fic left alone ("Check Completed Stories" off).
+  void AddSkipped() { ++skipped_; }
+  // The user stopped the run: the fics not handled were not reached.
+  void SetStopped() { stopped_ = true; }
+
+  unsigned long Fics() const { return fics_; }
+  unsigned long Checked() const { return checked_; }
+  unsigned long Updated() const { return updated_; }
+  unsigned long Skipped() const { return skipped_; }
+  unsigned long Count(Kind kind) const;
+  unsigned long NotReached() const;
+  // In the order met.
+  const std::vector<Reason>& Reasons(Kind kind) const { return reasons_[kind]; }
+  // Done only when every fic was checked (or skipped) and every update
+  // written; halted after a stop.
+  End RunEnd() const;
+  // The reason the run failed with: the first of the first kind held back
+  // (null when none was).
+  const Reason* FirstReason() const;
+  // What the run did to every fic, e.g. "Check Done. 3 Fics checked. 1
+  // updated." or "1 of 12 Fics could not be checked: The run was stopped.
+  // 11 of 12 Fics were not reached: the run was stopped." Fics not checked
+  // or not updated are counted by cause; fics not written only counted.
+  wxString Line() const;
+
+ private:
+  unsigned long fics_;
+  unsigned long checked_ = 0;
+  unsigned long updated_ = 0;
+  unsigned long skipped_ = 0;
+  unsigned long handled_ = 0;
+  bool stopped_ = false;
+  std::vector<Reason> reasons_[vxfk_KINDS];
+};

@@ -1,0 +1,138 @@
+// What the fic updater says: each fic's line by its result code, and the
+// run's end line and end, counted from its tally of every fic.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "fics/ficupdatereport.h"
+
+namespace {
+
+vxDown::FetchTrouble Why(const char* cause, int tries = 1) {
+  vxDown::FetchTrouble why;
+  why.cause = cause;
+  why.tries = tries;
+  why.url = "http://127.0.0.1/s/1/1/";
+  return why;
+}
+
+const char* const kFic = "Night & Day ( by kestrel )";
+
+}  // namespace
+
+TEST(FicUpdateReport, EachCodeHasItsLineAndAHeldBackFicItsReason) {
+  struct Case {
+    int code;
+    vxDown::FetchTrouble why;
+    const char* line;
+  };
+  const Case cases[] = {
+      {vxfu_NOTUPDATED, {}, ""},
+      {vxfu_UPDATED, {}, "The Fic Night & Day ( by kestrel ) has been updated!"},
+      {vxfu_MISSING, {}, "The Fic Night & Day ( by kestrel ) is missing!"},
+      {vxfu_PARSEERROR, Why("FanFiction.Net sent a page that Vorlix cannot read"),
+       "The Fic Night & Day ( by kestrel ) has failed due to a parse error! FanFiction.Net sent a page that Vorlix "
+       "cannot read."},
+      {vxfu_FAILED, Why("FanFiction.Net could not serve the page: HTTP 500 Internal Server Error", 5),
+       "The Fic Night & Day ( by kestrel ) has failed! FanFiction.Net could not serve the page: HTTP 500 Internal "
+       "Server Error after 5 tries."},
+      {vxfu_NOTCHECKED, Why("The run was stopped"),
+       "The Fic Night & Day ( by kestrel ) was not checked! The run was stopped."},
+      {vxfu_UPDATEFAILED, Why("chapter 4 of 4 answered HTTP 404 Not Found"),
+       "The Fic Night & Day ( by kestrel ) could not be updated: chapter 4 of 4 answered HTTP 404 Not Found."},
+      {vxfu_NOTWRITTEN, Why("Could not write /d/night_2.html: Is a directory"),
+       "The Fic Night & Day ( by kestrel ) has an update that could not be written! Could not write "
+       "/d/night_2.html: Is a directory."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(vxFicUpdateLine(c.code, kFic, c.why), wxString::FromUTF8(c.line));
+  }
+}
+
+// Every fic of the folder is counted once: the end line names what held
+// fics back, by kind and cause, what the stop left, and what was checked.
+TEST(FicUpdateReport, TheEndLineCountsEveryFic) {
+  struct Fic {
+    int code;
+    const char* cause;  // "" for none
+  };
+  struct Case {
+    const char* name;
+    unsigned long fics;
+    std::vector<Fic> handled;
+    unsigned long skipped;
+    bool stopped;
+    vxFicUpdateTally::End end;
+    const char* line;
+  };
+  const char* const down = "No page came from FanFiction.Net: Empty reply from server";
+  const Case cases[] = {
+      {"all checked", 3, {{0, ""}, {1, ""}, {2, ""}}, 0, false, vxFicUpdateTally::vxfe_DONE,
+       "Check Done. 3 Fics checked. 1 updated."},
+      {"one fic", 1, {{0, ""}}, 0, false, vxFicUpdateTally::vxfe_DONE, "Check Done. 1 Fic checked. None updated."},
+      {"complete fics left alone", 3, {{0, ""}, {0, ""}}, 1, false, vxFicUpdateTally::vxfe_DONE,
+       "Check Done. 2 Fics checked. None updated. 1 complete Fic was skipped."},
+      {"every fic complete", 2, {}, 2, false, vxFicUpdateTally::vxfe_DONE, "Check Done. 2 complete Fics were skipped."},
+      {"a site down beside a checked fic", 5, {{4, down}, {5, down}, {5, down}, {5, down}, {0, ""}}, 0, false,
+       vxFicUpdateTally::vxfe_FAILED,
+       "4 of 5 Fics could not be checked: No page came from FanFiction.Net: Empty reply from server. 1 Fic checked. "
+       "None updated."},
+      {"nothing checked", 2, {{4, "A"}, {5, "A"}}, 0, false, vxFicUpdateTally::vxfe_FAILED,
+       "2 of 2 Fics could not be checked: A."},
+      {"two causes", 4, {{4, "A"}, {3, "B."}, {5, "A"}, {0, ""}}, 0, false, vxFicUpdateTally::vxfe_FAILED,
+       "3 of 4 Fics could not be checked: A (2); B. (1). 1 Fic checked. None updated."},
+      {"stopped at the first fic", 12, {{5, "The run was stopped"}}, 0, true, vxFicUpdateTally::vxfe_HALTED,
+       "1 of 12 Fics could not be checked: The run was stopped. 11 of 12 Fics were not reached: the run was "
+       "stopped."},
+      {"stopped between fics", 3, {{0, ""}, {1, ""}}, 0, true, vxFicUpdateTally::vxfe_HALTED,
+       "1 of 3 Fics was not reached: the run was stopped. 2 Fics checked. 1 updated."},
+      {"an update failed and one not written", 3,
+       {{6, "chapter 4 of 4 answered HTTP 404 Not Found"}, {7, "Could not write /d/a.html: Permission denied"},
+        {1, ""}},
+       0, false, vxFicUpdateTally::vxfe_FAILED,
+       "1 of 3 Fics could not be updated: chapter 4 of 4 answered HTTP 404 Not Found. 1 of 3 Fics could not be "
+       "written. 3 Fics checked. 1 updated."},
+      {"updates not written, each of its own file", 3,
+       {{7, "Could not write /d/a.html: Disk full"}, {7, "Could not write /d/b.html: Disk full"}, {0, ""}}, 0, false,
+       vxFicUpdateTally::vxfe_FAILED, "2 of 3 Fics could not be written. 3 Fics checked. None updated."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vxFicUpdateTally tally(c.fics);
+    for (const Fic& fic : c.handled) {
+      const vxDown::FetchTrouble why = *fic.cause ? Why(fic.cause) : vxDown::FetchTrouble();
+      tally.Add(fic.code, vxDown::vxfr_OTHER, why, wxString());
+    }
+    for (unsigned long k = 0; k < c.skipped; ++k) tally.AddSkipped();
+    if (c.stopped) tally.SetStopped();
+    EXPECT_EQ(tally.RunEnd(), c.end);
+    EXPECT_EQ(tally.Line(), c.line);
+    const bool heldback = std::any_of(c.handled.begin(), c.handled.end(), [](const Fic& fic) { return *fic.cause; });
+    EXPECT_EQ(tally.FirstReason() != nullptr, heldback);
+  }
+}
+
+// The run fails with the first reason of the first kind held back, as its
+// fetch met it.
+TEST(FicUpdateReport, TheRunFailsWithTheFirstReasonOfTheFirstKind) {
+  vxFicUpdateTally tally(4);
+  tally.Add(vxfu_NOTWRITTEN, vxDown::vxfr_OTHER, Why("Could not write /d/a.html: Disk full"), "");
+  tally.Add(vxfu_FAILED, vxDown::vxfr_HTTPERROR, Why("FanFiction.Net answered HTTP 410 Gone"), "");
+  tally.Add(vxfu_PARSEERROR, vxDown::vxfr_PARSE, Why("FanFiction.Net sent a page that Vorlix cannot read"),
+            "The specified start of the field was not found!");
+  tally.Add(vxfu_FAILED, vxDown::vxfr_HTTPERROR, Why("FanFiction.Net answered HTTP 410 Gone"), "");
+  const vxFicUpdateTally::Reason* first = tally.FirstReason();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->result, vxDown::vxfr_HTTPERROR);
+  EXPECT_EQ(first->why.cause, "FanFiction.Net answered HTTP 410 Gone");
+  EXPECT_EQ(first->why.url, "http://127.0.0.1/s/1/1/");
+  EXPECT_EQ(first->count, 2u);
+  EXPECT_EQ(tally.Count(vxFicUpdateTally::vxfk_NOTCHECKED), 3u);
+  EXPECT_EQ(tally.Count(vxFicUpdateTally::vxfk_NOTWRITTEN), 1u);
+  EXPECT_EQ(tally.Checked(), 1u);
+  EXPECT_EQ(tally.Reasons(vxFicUpdateTally::vxfk_NOTCHECKED).at(1).detail,
+            "The specified start of the field was not found!");
+}

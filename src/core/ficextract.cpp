@@ -35,9 +35,9 @@ bool ParseBlockDate(const wxString& text, wxDateTime& out) {
   return true;
 }
 
-// Reading unescapes '>' too: the writer escapes the '>' of every "-->".
+// The block escapes '>' besides the record's delimiters.
 // (Built on use: IO_DELIMS lives in another file.)
-wxString ReadDelims() { return IO_DELIMS + ">"; }
+wxString BlockDelims() { return IO_DELIMS + ">"; }
 
 const char* const block_tags[] = {"FICTYPE",      "FIC_TITLE",  "AUTHOR_NAME", "AUTH_ID",
                                   "FIC_ID",       "FIC_PARTCOUNT", "UPDATED_DATE", "FNAMECORE",
@@ -106,8 +106,9 @@ wxString vxFicExtract::MakeTextForm() const {
 
 void vxFicExtract::LoadCoreValues(vxSkeletonParser* parser) const {
   wxCHECK_RET(parser, "LoadCoreValues needs a parser");
-  parser->AddText("FIC_TITLE", fic_title);
-  parser->AddText("AUTHOR_NAME", author_name);
+  // The record holds text; the skeleton makes HTML.
+  parser->AddText("FIC_TITLE", htmlparse::EscapeText(fic_title));
+  parser->AddText("AUTHOR_NAME", htmlparse::EscapeText(author_name));
   parser->AddUInt("AUTH_ID", author_id);
   parser->AddUInt("FIC_ID", fic_id);
   parser->AddUInt("FIC_PARTCOUNT", part_count);
@@ -120,9 +121,8 @@ void vxFicExtract::LoadCoreValues(vxSkeletonParser* parser) const {
 }
 
 wxString vxFicExtract::BlockValue(const wxString& text) {
-  wxString value = EscapeNL(text, IO_DELIMS);
-  value.Replace("-->", "--\\>");
-  return value;
+  // Every '>', not only that of "-->": "--!>" ends a comment too.
+  return EscapeNL(text, BlockDelims());
 }
 
 bool vxFicExtract::BlockTag(vxLineParse* parser, const wxString& tag, wxString& value) {
@@ -131,7 +131,7 @@ bool vxFicExtract::BlockTag(vxLineParse* parser, const wxString& tag, wxString& 
   for (size_t i = 0; i + 1 < parser->Num(); i += 2) {
     if (parser->Get(i) != tag) continue;
     value = parser->Get(i + 1);
-    UnEscapeNL(value, ReadDelims());
+    UnEscapeNL(value, BlockDelims());
     return true;
   }
   return false;
@@ -146,6 +146,10 @@ bool vxFicExtract::GetFromParse(vxLineParse* parser) {
   wxCHECK_MSG(parser, false, "GetFromParse needs a parser");
   if (!BlockTag(parser, "FIC_TITLE", fic_title)) return false;
   if (!BlockTag(parser, "AUTHOR_NAME", author_name)) return false;
+  // Older writers stored some sites' titles and names as the page's HTML:
+  // their entities read as the characters they stand for.
+  fic_title = htmlparse::DecodeEntities(fic_title);
+  author_name = htmlparse::DecodeEntities(author_name);
   if (!BlockTagS(parser, "AUTH_ID", author_id)) return false;
   if (!BlockTagS(parser, "FIC_ID", fic_id)) return false;
   if (!BlockTagS(parser, "FIC_PARTCOUNT", part_count)) return false;

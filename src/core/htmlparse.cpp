@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/utils.h"
@@ -250,6 +251,106 @@ wxString StripTags(const wxString& text) {
   }
   out.append(in.data() + pos, in.size() - pos);
   return out;
+}
+
+namespace {
+bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+bool IsAsciiAlnum(wchar_t c) { return IsAsciiLetter(c) || IsDigit(c); }
+bool IsHexDigit(wchar_t c) { return IsDigit(c) || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F'); }
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f'; }
+
+// The character of the entity whose text (without '&' and ';') is `name`.
+bool EntityChar(std::wstring_view name, wchar_t& ch) {
+  using namespace std::literals;
+  if (name.size() > 1 && name.front() == L'#') {
+    const bool hex = name[1] == L'x' || name[1] == L'X';
+    const std::wstring_view digits = name.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 8) return false;
+    unsigned long v = 0;
+    for (wchar_t c : digits) {
+      if (hex ? !IsHexDigit(c) : !IsDigit(c)) return false;
+      v = v * (hex ? 16 : 10) + static_cast<unsigned long>(c <= L'9' ? c - L'0' : (c | 0x20) - L'a' + 10);
+    }
+    if (!IsCodePoint(v)) return false;
+    ch = static_cast<wchar_t>(v);
+    return true;
+  }
+  if (LookupName(name, ch)) return true;
+  static const std::pair<std::wstring_view, wchar_t> basic[] = {
+      {L"amp"sv, L'&'}, {L"lt"sv, L'<'}, {L"gt"sv, L'>'}, {L"quot"sv, L'"'}, {L"apos"sv, L'\''}};
+  for (const auto& entry : basic) {
+    if (entry.first != name) continue;
+    ch = entry.second;
+    return true;
+  }
+  return false;
+}
+
+// Where the entity text starting after the '&' at `amp` ends (its ';'),
+// or npos when no entity of the form "name;", "#digits;" or "#xhex;" starts
+// there.
+size_t EntityEnd(std::wstring_view in, size_t amp) {
+  size_t at = amp + 1;
+  if (at < in.size() && in[at] == L'#') {
+    ++at;
+    if (at < in.size() && (in[at] == L'x' || in[at] == L'X')) ++at;
+  }
+  const size_t start = at;
+  while (at < in.size() && IsAsciiAlnum(in[at])) ++at;
+  return at > start && at < in.size() && in[at] == L';' ? at : npos;
+}
+
+// A '<' that HTML reads as the start of a tag: a letter, '/', '!' or '?'
+// follows it.
+bool OpensTag(std::wstring_view in, size_t lt) {
+  if (lt + 1 >= in.size()) return false;
+  const wchar_t c = in[lt + 1];
+  return IsAsciiLetter(c) || c == L'/' || c == L'!' || c == L'?';
+}
+}  // namespace
+
+wxString DecodeEntities(const wxString& text) {
+  const std::wstring_view in = View(text);
+  size_t amp = in.find(L'&');
+  if (amp == npos) return text;
+  wxString out;
+  out.reserve(in.size());
+  size_t pos = 0;
+  for (; amp != npos; amp = in.find(L'&', amp + 1)) {
+    const size_t semi = EntityEnd(in, amp);
+    wchar_t ch = 0;
+    if (semi == npos || !EntityChar(in.substr(amp + 1, semi - amp - 1), ch)) continue;
+    out.append(in.data() + pos, amp - pos);
+    out += ch;
+    pos = semi + 1;
+    amp = semi;
+  }
+  out.append(in.data() + pos, in.size() - pos);
+  return out;
+}
+
+wxString SiteText(const wxString& html) {
+  const std::wstring_view in = View(html);
+  wxString plain;
+  plain.reserve(in.size());
+  bool blank = false;
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] == L'<' && OpensTag(in, i)) {
+      const size_t gt = in.find(L'>', i + 1);
+      if (gt == npos) break;  // an unclosed tag swallows the rest
+      i = gt;
+      continue;
+    }
+    if (IsBlank(in[i])) {
+      blank = !plain.empty();
+      continue;
+    }
+    if (blank) plain += L' ';
+    blank = false;
+    plain += in[i];
+  }
+  return DecodeEntities(plain);
 }
 
 wxString ToUTFHtml(const wxString& text) { return ConvertEntities(StripTags(text), true); }

@@ -38,6 +38,16 @@ wxString StripTags(const wxString& text);
 wxString ToUTFHtml(const wxString& text);
 // Plain text.
 wxString HTML2Text(const wxString& text);
+// The text a site's name stands for (a story's title, an author's or a
+// category's name, given as HTML): tags dropped, blanks folded to one space
+// and trimmed, entities decoded as DecodeEntities does. What every line,
+// box, tooltip, status bar and file name shows of such a name.
+wxString SiteText(const wxString& html);
+// Every entity that names a character becomes that character: numbers
+// (decimal, "#x" or "#X" hex), the names in the table, and "amp", "lt",
+// "gt", "quot" and "apos" with or without a table. Anything else stays as
+// it stands: an '&' that starts no such entity, and every tag.
+wxString DecodeEntities(const wxString& text);
 // Plain text made safe to put into HTML: '<', '>', '&' and '"' become
 // entities.
 wxString EscapeText(const wxString& text);

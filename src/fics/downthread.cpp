@@ -9,6 +9,7 @@
 #include "fics/fanfic.h"
 #include "fics/ficdownparams.h"
 #include "fics/fichosts.h"
+#include "net/pageretriever.h"
 #include "sites/ao3/ao3con.h"
 #include "sites/ao3/ao3markup.h"
 #include "sites/ffn/ffnhost.h"
@@ -148,7 +149,24 @@ void vxDownThreadCore::PreFetch2() {
 
 bool vxDownThreadCore::AO3_RCheck() {
   const wxString kept = currenturl;
-  if (!RedirectCheck()) return true;
+  vxCurlPageRetriever probe(params, currenturl);
+  long status = 0;
+  vxDown::Answer answer = vxDown::Answer::vxan_PAGE;
+  const bool moved = probe.CheckForRedirection(&status, &answer);
+  // What the header says of the page the page's own request would say
+  // too: a refusal or a missing page is not asked for again.
+  const bool refused = answer == vxDown::Answer::vxan_REFUSED || answer == vxDown::Answer::vxan_BROWSERCHECK;
+  if (status != 0 && (refused || answer == vxDown::Answer::vxan_MISSING)) {
+    fetchresult = answer == vxDown::Answer::vxan_MISSING  ? vxDown::vxfr_MISSING
+                  : answer == vxDown::Answer::vxan_REFUSED ? vxDown::vxfr_REFUSED
+                                                           : vxDown::vxfr_BROWSERONLY;
+    trouble_.url = currenturl;
+    trouble_.cause = vxDown::AnswerCause(answer, status, vxDown::SiteName(params->sitename, currenturl));
+    trouble_.tries = 1;
+    return false;
+  }
+  if (!moved) return true;
+  currenturl = probe.GetRedirect();
   wxURI uri(currenturl);
   const wxString scheme = uri.GetScheme().Lower();
   wxString host = uri.GetServer();

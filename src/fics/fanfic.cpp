@@ -128,7 +128,7 @@ vxFicExtract* vxFanfic::DoPageOne(const wxString& page, const wxString& askedurl
   std::unique_ptr<vxFicExtract> made;
   if (fictype == vxft_FFN) {
     auto ffn = std::make_unique<vxFicPart_FFN>();
-    made = ffn->FirstFromString(page);
+    made = ffn->FirstFromString(page, askedurl);
     part = std::move(ffn);
   } else if (fictype == vxft_AO3) {
     auto ao3 = std::make_unique<vxFicPart_AO3>();
@@ -148,10 +148,10 @@ vxFicExtract* vxFanfic::DoPageOne(const wxString& page, const wxString& askedurl
   return held;
 }
 
-std::unique_ptr<vxFicPart> vxFanfic::GetTypedPart(const wxString& page) const {
+std::unique_ptr<vxFicPart> vxFanfic::GetTypedPart(const wxString& page, unsigned long asked) const {
   const bool empty = page.empty();
   switch (fictype) {
-    case vxft_FFN: return empty ? std::make_unique<vxFicPart_FFN>() : std::make_unique<vxFicPart_FFN>(page);
+    case vxft_FFN: return empty ? std::make_unique<vxFicPart_FFN>() : std::make_unique<vxFicPart_FFN>(page, asked);
     case vxft_AO3: return empty ? std::make_unique<vxFicPart_AO3>() : std::make_unique<vxFicPart_AO3>(page);
     case vxft_MMO: return empty ? std::make_unique<vxFicPart_MMO>() : std::make_unique<vxFicPart_MMO>(page);
     case vxft_FIM: return empty ? std::make_unique<vxFicPart_FIM>() : std::make_unique<vxFicPart_FIM>(page);
@@ -163,7 +163,8 @@ std::unique_ptr<vxFicPart> vxFanfic::GetTypedPart(const wxString& page) const {
 
 bool vxFanfic::AddPage(const wxString& page) {
   if (!extract) return false;
-  std::unique_ptr<vxFicPart> part = GetTypedPart(page);
+  // The fic's own record names the story every further page must be of.
+  std::unique_ptr<vxFicPart> part = GetTypedPart(page, extract->fic_id);
   if (!part) return false;
   lastpageok = part->IsValid();
   lastpageerror = part->GetErr();

@@ -48,11 +48,12 @@ class vxFanfic : public wxObject {
 
   // Page 1 of an index site (FIM, HPF, MMO) or of FFN and AO3: the new
   // record, held by the fic, or null. askedurl: the address the page was
-  // asked for, when known (an AO3 work id read from the work's links must
-  // be its).
+  // asked for, when known (the work or story the page names as its own
+  // must be the one the address names).
   vxFicExtract* DoIndexPage(const wxString& page);
   vxFicExtract* DoPageOne(const wxString& page, const wxString& askedurl = wxString());
-  // A further page; whether its part parsed. The part is kept either way.
+  // A further page; whether its part parsed (an FFN page must be of the
+  // fic's own story). The part is kept either way.
   bool AddPage(const wxString& page);
   // The part's error text of the last page handed in.
   const wxString& LastPageError() const { return lastpageerror; }
@@ -68,7 +69,8 @@ class vxFanfic : public wxObject {
   void FinishAfter();
 
   bool SetFic(std::unique_ptr<vxFicExtract> extract, bool basefromtitle);
-  std::unique_ptr<vxFicPart> GetTypedPart(const wxString& page) const;
+  // asked: the story an FFN page must be of (0: any).
+  std::unique_ptr<vxFicPart> GetTypedPart(const wxString& page, unsigned long asked = 0) const;
   wxString PLabelMaker(unsigned long n) const;
 
   vxFicExtract* GetExtract() const { return extract.get(); }

@@ -3,10 +3,12 @@
 #include <wx/datetime.h>
 #include <wx/debug.h>
 
+#include "core/htmlparse.h"
 #include "core/skelparser.h"
 #include "core/tracelog.h"
 #include "core/utils.h"
 #include "sites/ffn/ffnficextract.h"
+#include "sites/ffn/ffnhost.h"
 
 vxFicPart::~vxFicPart() = default;
 
@@ -45,7 +47,9 @@ bool vxFicPart::ReadNumber(const wxString& text, unsigned long& value) {
 
 // ---------------------------------------------------------------- FFN
 
-vxFicPart_FFN::vxFicPart_FFN(const wxString& page) { ParseAndLog(page, "vxFicPart_FFN"); }
+vxFicPart_FFN::vxFicPart_FFN(const wxString& page, unsigned long asked) : asked_(asked) {
+  ParseAndLog(page, "vxFicPart_FFN");
+}
 
 bool vxFicPart_FFN::PartsProcessing() {
   vxStringParser& scan = *sparser;
@@ -86,6 +90,9 @@ bool vxFicPart_FFN::SetFromStringCore() {
   wxString error;
   if (!scan.GetDelimitedULong("var storyid = ", ";", storyid, error))
     return SetParseError("Problems getting fic id! " + error);
+  if (asked_ != 0 && storyid != asked_)
+    return SetParseError(
+        wxString::Format("The page is not of story %lu asked for: its own id is %lu!", asked_, storyid));
   wxString index_text;
   if (!scan.GetDelimited("var chapter =", ";", index_text)) return SetParseError("Cannot find chapter index");
   if (!ReadNumber(index_text, partindex)) return SetParseError("Chapter index is not a number");
@@ -106,8 +113,9 @@ bool vxFicPart_FFN::DateAndCompletion(vxFicExtract_FFN& extract) {
   return true;
 }
 
-std::unique_ptr<vxFicExtract_FFN> vxFicPart_FFN::FirstFromString(const wxString& page) {
+std::unique_ptr<vxFicExtract_FFN> vxFicPart_FFN::FirstFromString(const wxString& page, const wxString& askedurl) {
   wxCHECK_MSG(!validdata, nullptr, "FirstFromString on a parsed part");
+  asked_ = ffnsite::StoryIdOf(askedurl);
   sparser = std::make_unique<vxStringParser>(page, false);
   vxStringParser& scan = *sparser;
   if (!scan.MovePast(" id=pre_story_links>")) {
@@ -121,22 +129,24 @@ std::unique_ptr<vxFicExtract_FFN> vxFicPart_FFN::FirstFromString(const wxString&
     SetParseError("Cannot find the title!");
     return nullptr;
   }
-  if (Dtrim(title).empty()) {
+  auto extract = std::make_unique<vxFicExtract_FFN>();
+  // The record holds text: every line, box and file name shows it as such.
+  extract->fic_title = htmlparse::SiteText(title);
+  if (extract->fic_title.empty()) {
     SetParseError("Title is Empty!");
     return nullptr;
   }
-  auto extract = std::make_unique<vxFicExtract_FFN>();
-  extract->fic_title = title;
   wxString error;
   if (!scan.GetDelimitedULong("<a class='xcontrast_txt' href='/u/", "/", extract->author_id, error)) {
     SetParseError("Problems getting author id! " + error);
     return nullptr;
   }
-  if (!scan.GetDelimited("'>", "</a>", extract->author_name)) {
+  wxString author;
+  if (!scan.GetDelimited("'>", "</a>", author)) {
     SetParseError("Problems getting author name!");
     return nullptr;
   }
-  Dtrim(extract->author_name);
+  extract->author_name = htmlparse::SiteText(author);
   if (!DateAndCompletion(*extract)) return nullptr;
   if (!SetFromStringCore()) return nullptr;
   extract->fic_id = storyid;

@@ -57,14 +57,18 @@ bool vxParsePageDate(const wxString& text, const wxString& format, wxDateTime& o
 // The text without a trailing "</div>" (when it has one), trimmed.
 wxString vxDropClosingDiv(const wxString& body);
 
+// A page names its own story in its script; a site may answer with
+// another story's pages, so a page of another story than the one asked for
+// fails, naming both.
 class vxFicPart_FFN : public vxFicPart {
  public:
   vxFicPart_FFN() = default;
-  explicit vxFicPart_FFN(const wxString& page);
+  // asked: the story the page must be of (0: any).
+  explicit vxFicPart_FFN(const wxString& page, unsigned long asked = 0);
   // The fic's record from chapter 1's page, the part then holding chapter
-  // 1; null, with the reason as error text, when the page does not parse
-  // or is not chapter 1.
-  std::unique_ptr<vxFicExtract_FFN> FirstFromString(const wxString& page);
+  // 1; null, with the reason as error text, when the page does not parse,
+  // is not chapter 1, or is not of the story askedurl (when given) names.
+  std::unique_ptr<vxFicExtract_FFN> FirstFromString(const wxString& page, const wxString& askedurl = wxString());
 
   unsigned long GetStoryId() const { return storyid; }
 
@@ -76,4 +80,5 @@ class vxFicPart_FFN : public vxFicPart {
   bool DateAndCompletion(vxFicExtract_FFN& extract);
 
   unsigned long storyid = 0;
+  unsigned long asked_ = 0;  // the story the page must be of; 0: any
 };

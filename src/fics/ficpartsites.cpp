@@ -2,6 +2,7 @@
 
 #include <wx/datetime.h>
 
+#include "core/htmlparse.h"
 #include "core/tracelog.h"
 #include "core/utils.h"
 #include "fics/fichosts.h"
@@ -215,9 +216,11 @@ std::unique_ptr<vxFicExtract_MMO> ExtractFromIndex_MMO(const wxString& page) {
     vxXLogMessage(place, 4, error);
     return nullptr;
   }
-  extract->fic_title = Dtrim(title);
-  if (!scan.GetMovePast("</a>", extract->author_name)) return nullptr;
-  Dtrim(extract->author_name);
+  // The record holds text, as every site's does.
+  extract->fic_title = htmlparse::SiteText(title);
+  wxString author;
+  if (!scan.GetMovePast("</a>", author)) return nullptr;
+  extract->author_name = htmlparse::SiteText(author);
   wxString date;
   if (!scan.GetDelimited("<b>Uploaded On: </b>", "|", date) ||
       !vxParsePageDate(Dtrim(date), "%m.%d.%Y", extract->updated_date)) {
@@ -270,10 +273,10 @@ std::unique_ptr<vxFicExtract_HPF> ExtractFromIndex_HPF(const wxString& page) {
     return nullptr;
   }
   unsigned long chapters = 0;
-  wxString status, date;
-  if (!scan.GetMovePast("</a>", extract->fic_title) ||
+  wxString title, author, status, date;
+  if (!scan.GetMovePast("</a>", title) ||
       !scan.GetDelimitedULong("<a href=\"viewuser.php?showuid=", "\">", extract->author_id, error) ||
-      !scan.GetMovePast("</a>", extract->author_name) ||
+      !scan.GetMovePast("</a>", author) ||
       !scan.GetDelimitedULong("<b>Chapters:</b>", "<br>", chapters, error) ||
       !scan.GetDelimited("<b>Status:</b>", "<br>", status) ||
       !scan.GetDelimited("<b>Last Updated:</b> ", "<br />", date) ||
@@ -281,6 +284,8 @@ std::unique_ptr<vxFicExtract_HPF> ExtractFromIndex_HPF(const wxString& page) {
     vxXLogMessage(place, 3, "Story details missing");
     return nullptr;
   }
+  extract->fic_title = htmlparse::SiteText(title);
+  extract->author_name = htmlparse::SiteText(author);
   extract->completed = Dtrim(status) == "Completed";
   extract->part_count = chapters;
   if (!CollectIds(scan, "<a href=\"?chapterid=", "\">", extract->chapterids)) return nullptr;

@@ -694,23 +694,30 @@ bool vxCurlPageRetriever::DownloadPage() {
   return false;
 }
 
-bool vxCurlPageRetriever::CheckForRedirection() {
+bool vxCurlPageRetriever::CheckForRedirection(long* status, vxDown::Answer* answer) {
+  if (status) *status = 0;
   if (!urlset || connected) return false;
   const std::unique_ptr<vxCurlEasy> easy = NewHandle();
   if (!easy) return false;
   CURL* curl = easy->Get();
   curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardCallback);
-  bool answer = false;
+  bool moved = false;
   char* location = nullptr;
-  if (curl_easy_perform(curl) == CURLE_OK &&
-      curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
-    wxString target(location, wxConvISO8859_1);
-    if (!target.empty() && target != url) {
-      redirect = target;
-      answer = true;
+  long code = 0;
+  if (curl_easy_perform(curl) == CURLE_OK) {
+    if (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) code = 0;
+    if (status) *status = code;
+    if (answer && code != 0) *answer = vxDown::JudgeAnswer(code, std::string(), HeaderValue(curl, "cf-mitigated"));
+    if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+      wxString target(location, wxConvISO8859_1);
+      if (!target.empty() && target != url) {
+        redirect = target;
+        moved = true;
+      }
     }
   }
-  vxXLogMessageB("vxCurlPageRetriever::CheckForRedirection", 8, answer);
-  return answer;
+  vxXLogMessageI("vxCurlPageRetriever::CheckForRedirection", 7, static_cast<int>(code));
+  vxXLogMessageB("vxCurlPageRetriever::CheckForRedirection", 8, moved);
+  return moved;
 }

@@ -141,7 +141,9 @@ class vxCurlPageRetriever : public wxObject {
   // Where a redirected fetch or the header probe pointed.
   const wxString& GetRedirect() const { return redirect; }
   // Header-only request: true when the URL redirects to a different URL.
-  bool CheckForRedirection();
+  // status: the answer's HTTP status, 0 when none came; answer: how
+  // JudgeAnswer takes it (set only when a status came).
+  bool CheckForRedirection(long* status = nullptr, vxDown::Answer* answer = nullptr);
   void ClearThings();
   // Whether the run's user ordered a stop, without taking it: a transfer
   // in progress and the waits between attempts end on it.

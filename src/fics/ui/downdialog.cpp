@@ -44,6 +44,7 @@ vxDown_DialogCore::vxDown_DialogCore(wxWindow* parent, wxWindowID id, const wxSt
   Bind(wxEVT_BUTTON, &vxDown_DialogCore::EvStartButton, this, vxID_PP_STARTSTOP);
   Bind(wxEVT_BUTTON, &vxDown_DialogCore::EventLaunchDirPicker, this, vxID_FICDOWN_DIRECTORY);
   Bind(wxEVT_CLOSE_WINDOW, &vxDown_DialogCore::OnClose, this);
+  Bind(wxEVT_CHAR_HOOK, &vxDown_DialogCore::OnCharHook, this);
   progress->Bind(vx_DOWNL_EXITED_EVENT, &vxDown_DialogCore::OnExited, this);
 }
 
@@ -59,12 +60,22 @@ void vxDown_DialogCore::BuildLabels() {
   inforow1->AddSpacer(8);
   inforow1->Add(bylabel);
   inforow1->Add(authorlabel);
-  partslabel = new wxStaticText(box, wxID_ANY, "Unknown partcount");
-  idlabel = new wxStaticText(box, wxID_ANY, "Fic ID : ");
+  partslabel = new wxStaticText(box, wxID_ANY, "");
+  idlabel = new wxStaticText(box, wxID_ANY, "");
   inforow2 = new wxBoxSizer(wxHORIZONTAL);
   inforow2->Add(partslabel);
   inforow2->AddSpacer(8);
   inforow2->Add(idlabel);
+  ClearInfo();
+}
+
+void vxDown_DialogCore::ClearInfo() {
+  xmain_data = nullptr;
+  titlelabel->SetLabelText("");
+  authorlabel->SetLabelText("");
+  partslabel->SetLabel("Unknown partcount");
+  idlabel->SetLabel("Fic ID : ");
+  Layout();
 }
 
 void vxDown_DialogCore::BuildWidgets() {
@@ -204,6 +215,16 @@ void vxDown_DialogCore::OnClose(wxCloseEvent&) {
   Hide();
 }
 
+// A dialog turns Escape into a click on its Cancel button; these have
+// none, and Escape closes them as their close box does.
+void vxDown_DialogCore::OnCharHook(wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+    Close();
+    return;
+  }
+  event.Skip();
+}
+
 void vxDown_DialogCore::OnExited(vxThreadEvent& event) {
   event.Skip();  // the panel frees the run's pause gate
   if (!runs_.empty()) {
@@ -264,6 +285,7 @@ vxDown_Dialog2::vxDown_Dialog2(wxWindow* parent, wxWindowID id, const wxString& 
   filename->SetFiletag(base);
   Bind(vx_FICDOWN_FICINFO, &vxDown_Dialog2::EvHandleLoadInfo, this);
   Bind(wxEVT_BUTTON, &vxDown_Dialog2::EvCopyName, this, vxID_FICDOWN_COPYNAME);
+  urlbox->Bind(wxEVT_TEXT, &vxDown_Dialog2::EvUrlEdited, this);
   SetSize(760, 305);
   LoadSubdirs();
   Centre(wxBOTH);
@@ -307,7 +329,17 @@ void vxDown_Dialog2::EvHandleLoadInfo(wxCommandEvent&) {
   vxFicDownParams* run = CurrentRun();
   if (!run || !run->extract_data) return;
   xmain_data = run->extract_data;
+  shownurl_ = run->first_url;
   LoadFromExtract(false);
+}
+
+void vxDown_Dialog2::EvUrlEdited(wxCommandEvent& event) {
+  event.Skip();
+  wxString url = urlbox->GetValue();
+  if (!shownurl_.empty() && Dtrim(url) != shownurl_) {
+    shownurl_.clear();
+    ClearInfo();
+  }
 }
 
 void vxDown_Dialog2::EvCopyName(wxCommandEvent&) {

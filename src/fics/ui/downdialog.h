@@ -53,12 +53,16 @@ class vxDown_DialogCore : public wxDialog, public vxQuitStopper {
   wxString GetFullDir() const;
   const wxString& GetDownloadDir() const { return downdir; }
   void LoadFromExtract(bool setbase);
+  // The information box as it is before any fic is known; no fic shown.
+  void ClearInfo();
 
   vxProgressPanelSingle* GetProgressPanel() const { return progress; }
   vxLabeledEdit* GetFilenameBox() const { return filename; }
   vxFilesizeHintWidget* GetSizeGuide() const { return sizeguide; }
   wxChoice* GetSubdirChoice() const { return subdirs; }
   wxStaticText* GetTitleLabel() const { return titlelabel; }
+  wxStaticText* GetByLabel() const { return bylabel; }
+  wxStaticText* GetAuthorLabel() const { return authorlabel; }
   wxStaticText* GetPartsLabel() const { return partslabel; }
   wxStaticText* GetIdLabel() const { return idlabel; }
 
@@ -104,6 +108,7 @@ class vxDown_DialogCore : public wxDialog, public vxQuitStopper {
   void BuildLabels();
   void BuildWidgets();
   void OnClose(wxCloseEvent& event);
+  void OnCharHook(wxKeyEvent& event);
   void OnExited(vxThreadEvent& event);
 
   // Runs whose thread has not exited yet, oldest first; each is freed with
@@ -141,11 +146,14 @@ class vxDown_Dialog2 : public vxDown_DialogCore {
  private:
   void EvHandleLoadInfo(wxCommandEvent& event);
   void EvCopyName(wxCommandEvent& event);
+  // An address other than the shown fic's clears its information.
+  void EvUrlEdited(wxCommandEvent& event);
 
   vxLabeledEdit* urlbox;
   wxButton* copyname;
   wxBoxSizer* urlrow;
   vx_FICTYPE parsedtype = vxft_FFN;
   wxString parsedurl;
+  wxString shownurl_;  // the first URL of the fic the box shows
   vxFicURLParser urlparser;
 };

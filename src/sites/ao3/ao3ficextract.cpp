@@ -2,8 +2,6 @@
 
 #include <wx/debug.h>
 
-#include "core/htmlparse.h"
-#include "core/skelparser.h"
 #include "sites/ao3/ao3con.h"
 
 std::unique_ptr<vxFicExtract> vxFicExtract_AO3::Clone() const { return vxCloneExtract(*this); }
@@ -24,9 +22,4 @@ wxString vxFicExtract_AO3::MakeAuthlink() const {
   if (anonymous) return wxString();
   if (!author_url.empty()) return author_url;
   return ao3con::AO3Base() + "/users/" + author_name + "/";
-}
-
-void vxFicExtract_AO3::LoadEvenMoreValues(vxSkeletonParser* parser) const {
-  wxCHECK_RET(parser, "LoadEvenMoreValues needs a parser");
-  parser->AddText("FIC_TITLE", htmlparse::EscapeText(fic_title));
 }

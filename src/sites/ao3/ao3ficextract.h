@@ -16,8 +16,7 @@ class vxFicExtract_AO3 : public vxFicExtract_cids {
   // name + "/".
   wxString MakeAuthlink() const override;
   vx_FICTYPE GetFicType() const override { return vxft_AO3; }
-  // The title is text: it goes into the pages escaped.
-  void LoadEvenMoreValues(vxSkeletonParser* parser) const override;
+  void LoadEvenMoreValues(vxSkeletonParser*) const override {}
   wxString EvenMoreTextForm() const override { return wxString(); }
   bool EvenMoreFromText(vxLineParse*) override { return true; }
 

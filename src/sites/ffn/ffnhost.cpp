@@ -1,5 +1,7 @@
 #include "sites/ffn/ffnhost.h"
 
+#include <wx/uri.h>
+
 #include "core/sitebase.h"
 #include "core/utils.h"
 
@@ -17,6 +19,13 @@ wxString FFNAuthorUrl(unsigned long author_id) {
   wxString url = FFNBase();
   AppendULong(url << L"/u/", author_id) << L"/";
   return url;
+}
+
+unsigned long StoryIdOf(const wxString& url) {
+  const wxString path = wxURI(url).GetPath();
+  unsigned long id = 0;
+  if (!path.StartsWith("/s/") || !Str2ULong(path.Mid(3).BeforeFirst('/'), id, false)) return 0;
+  return id;
 }
 
 }  // namespace ffnsite

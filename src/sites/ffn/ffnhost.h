@@ -17,6 +17,9 @@ const wxString& FFNBase();
 
 // An author's page: FFNBase() + "/u/" + the author id + "/".
 wxString FFNAuthorUrl(unsigned long author_id);
+// The story a story page's address names ("/s/" + id + "/" ...); 0 when it
+// names none.
+unsigned long StoryIdOf(const wxString& url);
 
 }  // namespace ffnsite
 

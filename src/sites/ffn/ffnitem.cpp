@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "core/htmlparse.h"
 #include "core/localday.h"
 #include "core/recordio.h"
 #include "core/skelparser.h"
@@ -101,6 +102,9 @@ vxFicExtract* vxFFNItemCore::MakeExtract() const {
 bool vxFFNItemCore::LoadIntoExtract(vxFicExtract* extract) const {
   if (!extract) return false;
   LoadIntoExtractCore(extract);
+  // The item keeps the page's HTML for its rows; the record holds text.
+  extract->fic_title = htmlparse::SiteText(name);
+  extract->author_name = htmlparse::SiteText(author_name);
   extract->author_id = author_id;
   extract->completed = completed;
   return true;

@@ -1,5 +1,6 @@
 #include "sites/ffn/ffnthread.h"
 
+#include "core/htmlparse.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffnhost.h"
 #include "sites/ffn/ffnrescoll.h"
@@ -39,7 +40,8 @@ wxThread::ExitCode vxFFNThread::Entry() {
 
 bool vxFFNThread::FetchCurrentCatgeory() {
   ++catcounter;
-  StartCategory(ffnsearch->GetCatName(), catcounter, cattotal);
+  // The catalogue keeps a name as the site gives it; the line shows text.
+  StartCategory(htmlparse::SiteText(ffnsearch->GetCatName()), catcounter, cattotal);
   SendLabels("Page", "Fetching");
   const unsigned long stories = ffnsearch->GetCurrCat()->GetCCount();
   pagecount = stories / kStoriesPerPage + (stories % kStoriesPerPage != 0 ? 1 : 0);

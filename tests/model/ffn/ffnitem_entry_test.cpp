@@ -261,7 +261,8 @@ TEST_F(FFNItemEntry, TemplateValuesExtractAndAuthor) {
   EXPECT_EQ(extract->author_name, "Writer One");
   EXPECT_EQ(extract->part_count, 3u);
   EXPECT_TRUE(extract->completed);
-  EXPECT_EQ(extract->fic_title, "Tom &amp; Jerry&#39;s Day");
+  // The item keeps its HTML; its fic record holds text.
+  EXPECT_EQ(extract->fic_title, "Tom & Jerry's Day");
 
   std::unique_ptr<vxAuthorInfo> author(item.GetAuthorInfo());
   EXPECT_EQ(author->GetAuthorID(), 501u);

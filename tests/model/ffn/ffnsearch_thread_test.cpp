@@ -51,7 +51,8 @@ class FFNThread : public vxtest::TempDirTest {
     site = ffncattest::CatalogueSite();
     site["/book/"] = ffncattest::SectionPage(
         "Books", false, {{"/book/A-Missing/", "A Missing", "30"}, {"/book/B-Three/", "B Three", "60"},
-                         {"/book/C-Grows/", "C Grows", "40"}, {"/book/D-Empty/", "D Empty", "0"}});
+                         {"/book/C-Grows/", "C Grows", "40"}, {"/book/D-Empty/", "D Empty", "0"},
+                         {"/book/E-F/", "E &amp; F", "10"}});
     holder = std::make_shared<vxFFN_CatHolder>();
     EXPECT_TRUE(ffncattest::Download(*holder, site)) << holder->GetError();
     search = std::make_unique<vxFFNSearch>(holder, 0);
@@ -145,6 +146,25 @@ TEST_F(FFNThread, MissingCategoryThreePagesAndAGrowingPageCount) {
   ASSERT_EQ(headers.size(), 2u);
   EXPECT_TRUE(headers[0].Contains(server.BaseUrl() + "/book/B-Three/" + kQuery + "1"));
   EXPECT_EQ(display.PageIds().size(), 7u);
+}
+
+// The line names the category as text; the results keep the name as the
+// site gave it, for their HTML.
+TEST_F(FFNThread, TheCategoryLineShowsTheNameAsText) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("FFNThread.TheCategoryLineShowsTheNameAsText", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  for (const char* name : {"A Missing", "B Three", "C Grows"}) search->GetSelector()->RemoveCategory("book", name);
+  search->GetSelector()->AddCategory("book", "E &amp; F", true);
+  wxString apply_error;
+  ASSERT_TRUE(search->ApplySelection(apply_error)) << apply_error;
+  results = std::make_unique<vxFFNResColl>(search.get());
+  Serve("E-F", 1, ListingPage("E &amp; F", 5, 1, "10 | Page 1"));
+  RunThread();
+  EXPECT_EQ(Words(), (V{"start", "cats 1", "cat E & F", "count 1", "page 1/1", "done", "catend done", "end", "exit"}));
+  ASSERT_EQ(results->NumSCats(), 1u);
+  EXPECT_EQ(results->GetCat(0)->GetName(), "E &amp; F");
 }
 
 // Failed categories are skipped while another may still come, but a run

@@ -17,6 +17,7 @@
 #include "net/pauser.h"
 #include "sites/ao3/ao3con.h"
 #include "sites/ao3/ao3ficextract.h"
+#include "sites/ffn/ffnficextract.h"
 #include "sites/ffn/ffnhost.h"
 #include "sites/fim/fimhost.h"
 #include "support/eventrecorder.h"
@@ -83,6 +84,13 @@ class FicDownload : public vxtest::TempDirTest {
   // The last run posted its end event.
   bool Ended() const { return progress.Count(vx_DOWNL_END_EVENT) > endsbefore; }
   std::string File(const std::string& name) const { return vxtest::ReadFileBytes(TempPath() + "/" + name); }
+  // The last page-end event; null when there is none.
+  const vxThreadEvent* LastPageEnd() const {
+    const vxThreadEvent* last = nullptr;
+    for (const auto& e : progress.Events())
+      if (e->GetEventType() == vx_DOWNL_PEND_EVENT) last = static_cast<const vxThreadEvent*>(e.get());
+    return last;
+  }
 
   vxtest::QuickFetchTimings quick;
   vxtest::EventRecorder progress;
@@ -106,7 +114,7 @@ TEST_F(FicDownload, OnePartFFNFicByUrl) {
   EXPECT_EQ(ficparams->extract_data->fic_id, 1204u);
   const std::string file = File("night.html");
   EXPECT_NE(file.find("<h2>Part1</h2><p>Text of chapter 1"), std::string::npos);
-  EXPECT_NE(file.find("FICTYPE;FFN;FIC_TITLE;Night Watch &amp\\; Co"), std::string::npos);
+  EXPECT_NE(file.find("FICTYPE;FFN;FIC_TITLE;Night Watch & Co;AUTHOR_NAME;kestrel;"), std::string::npos);
 }
 
 TEST_F(FicDownload, IndexSiteFromAResultGetsEveryCurrentPart) {
@@ -179,6 +187,96 @@ TEST_F(FicDownload, AO3HeaderCheckAndRedirects) {
   EXPECT_FALSE(Ended());
   EXPECT_EQ(Lines(ao3), (V{"HEAD /works/5504?view_adult=true"}));
   EXPECT_TRUE(Servers().ffn.Requests().empty());
+}
+
+// The header request before an AO3 page answers for the page: a refusal,
+// a browser check or a missing work fails the page without a GET, named as
+// the page's own request would name it. A busy site is left to the page's
+// request, which waits and asks again.
+TEST_F(FicDownload, AO3HeaderRefusalsAndMissingWorksAreNotFollowedByAGet) {
+  vxtest::LoopbackServer& ao3 = Servers().ao3;
+  vxtest::LoopbackResponse check = vxtest::LoopbackResponse::Status(200);
+  check.headers.push_back({"cf-mitigated", "challenge"});
+  const struct {
+    const char* name;
+    vxtest::LoopbackResponse head;
+    vxDown::FetchResult result;  // vxfr_SUCCESS: downloaded
+    const char* cause;
+  } cases[] = {
+      {"403", vxtest::LoopbackResponse::Status(403), vxDown::vxfr_REFUSED,
+       "Archive of Our Own refused the page: HTTP 403 Forbidden"},
+      {"451", vxtest::LoopbackResponse::Status(451), vxDown::vxfr_REFUSED,
+       "Archive of Our Own refused the page: HTTP 451 Unavailable For Legal Reasons"},
+      {"a browser check's header", check, vxDown::vxfr_BROWSERONLY, "Archive of Our Own only serves web browsers now"},
+      {"404", vxtest::LoopbackResponse::Status(404), vxDown::vxfr_MISSING,
+       "Archive of Our Own has no such page: HTTP 404 Not Found"},
+      {"503", vxtest::LoopbackResponse::Status(503), vxDown::vxfr_SUCCESS, ""},
+  };
+  unsigned id = 5600;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Servers().ClearRequests();
+    progress.Clear();
+    const std::string work = std::to_string(++id);
+    wxString page = AO3Work(1);
+    page.Replace("5501", work);
+    ao3.ServeBody("/works/" + work, Bytes(page));
+    ao3.Queue("/works/" + work, c.head);
+    Run(vxft_AO3, ao3con::AO3Base() + "/works/" + work + "?view_adult=true");
+    const std::string head = "HEAD /works/" + work + "?view_adult=true";
+    if (c.result == vxDown::vxfr_SUCCESS) {
+      EXPECT_TRUE(Ended());
+      EXPECT_EQ(Lines(ao3), (V{head, "GET /works/" + work + "?view_adult=true"}));
+      continue;
+    }
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(Lines(ao3), V{head});
+    const vxThreadEvent* failed = LastPageEnd();
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->GetResultAction(), vxDown::vxra_FAILED);
+    EXPECT_EQ(failed->GetFetchResult(), c.result);
+    EXPECT_TRUE(failed->GetTrouble().cause.StartsWith(c.cause)) << failed->GetTrouble().cause;
+  }
+}
+
+// A site that answers with another story's pages fails the download at
+// that page, naming both stories: the fic's file stays as it was.
+TEST_F(FicDownload, AnFFNPageOfAnotherStoryIsNeverWritten) {
+  vxtest::LoopbackServer& ffn = Servers().ffn;
+  for (unsigned c = 1; c <= 2; ++c)
+    ffn.ServeBody("/s/3024/" + std::to_string(c) + "/", Bytes(FFNChapterOf(3024, c, 2)));
+  Run(vxft_FFN, ffnsite::FFNBase() + "/s/3024/1/");
+  ASSERT_TRUE(Ended());
+  const std::string before = File("night.html");
+  ASSERT_NE(before.find("Text of chapter 2"), std::string::npos);
+
+  const struct {
+    const char* what;
+    std::string path;  // answered with a page of story 8508883
+    unsigned chapter;
+    const char* error;
+  } cases[] = {
+      {"chapter 2", "/s/3024/2/", 2, "The page is not of story 3024 asked for: its own id is 8508883!"},
+      {"chapter 1", "/s/3024/1/", 1, "The page is not of story 3024 asked for: its own id is 8508883!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ffn.ServeBody(c.path, Bytes(FFNChapterOf(8508883, c.chapter, 2)));
+    // From a result's record, as the updater starts from its stored one.
+    auto known = std::make_unique<vxFicExtract_FFN>();
+    known->fic_id = 3024;
+    known->part_count = 2;
+    known->fic_title = "Night Watch";
+    Run(vxft_FFN, wxString(), std::move(known));
+    EXPECT_FALSE(Ended());
+    const vxThreadEvent* failed = LastPageEnd();
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->GetFetchResult(), vxDown::vxfr_PARSE);
+    EXPECT_EQ(failed->GetTrouble().cause, "FanFiction.Net sent a page that Vorlix cannot read");
+    EXPECT_EQ(failed->GetString2(), c.error);
+    EXPECT_EQ(File("night.html"), before);
+    ffn.ServeBody(c.path, Bytes(FFNChapterOf(3024, c.chapter, 2)));
+  }
 }
 
 // Today's pages: a typed work downloads every chapter; its id comes from
@@ -259,10 +357,10 @@ TEST_F(FicDownload, FIMCookieAndMissingStory) {
 
 TEST_F(FicDownload, TruncatedPageIsFetchedAgain) {
   vxtest::LoopbackServer& ffn = Servers().ffn;
-  wxString cut = FFNChapter(1, 1);
+  wxString cut = FFNChapterOf(1300, 1, 1);
   cut.Truncate(cut.Find("<div id=review>"));
   ffn.Queue("/s/1300/1/", vxtest::LoopbackResponse::Page(Bytes(cut)));
-  ffn.ServeBody("/s/1300/1/", Bytes(FFNChapter(1, 1)));
+  ffn.ServeBody("/s/1300/1/", Bytes(FFNChapterOf(1300, 1, 1)));
   Run(vxft_FFN, ffnsite::FFNBase() + "/s/1300/1/");
   EXPECT_TRUE(Ended());
   EXPECT_EQ(Lines(ffn), (V{"GET /s/1300/1/", "GET /s/1300/1/"}));
@@ -326,7 +424,8 @@ TEST_F(FicDownload, RefusalsAndBrowserChecksFailTheDownloadAtOnce) {
       {"200 check page", {vxtest::LoopbackResponse::Page(check)}, false, vxDown::vxfr_BROWSERONLY, 1,
        "FanFiction.Net only serves web browsers now"},
       {"503, then the chapter",
-       {vxtest::LoopbackResponse::Status(503, "<html>Later</html>"), vxtest::LoopbackResponse::Page(Bytes(FFNChapter(1, 1)))},
+       {vxtest::LoopbackResponse::Status(503, "<html>Later</html>"),
+        vxtest::LoopbackResponse::Page(Bytes(FFNChapterOf(1704, 1, 1)))},
        true, vxDown::vxfr_SUCCESS, 2, ""},
   };
   unsigned id = 1700;

@@ -45,7 +45,7 @@ TEST(FicExtract, BlockHasTheFixedLayout) {
   const vxFicExtract_FFN extract = SampleExtract();
   EXPECT_EQ(extract.MakeTextForm(),
             "<!--\n$##@ FANFIC STARTINFO $##@\n"
-            "FICTYPE;FFN;FIC_TITLE;Night Watch: a <i>tale</i> & more;AUTHOR_NAME;kestrel;"
+            "FICTYPE;FFN;FIC_TITLE;Night Watch: a <i\\>tale</i\\> & more;AUTHOR_NAME;kestrel;"
             "AUTH_ID;77;FIC_ID;12345;FIC_PARTCOUNT;7;UPDATED_DATE;05-17-2009;"
             "FNAMECORE;Night_Watch_a_tale;COMPLETE;true\n -->\n");
 }
@@ -169,7 +169,8 @@ TEST(FicExtract, SkeletonValues) {
       "<<#FIC_STARTURL#>>|<<#AUTH_URL#>>|<<#UPDATED_DATE#>>|<<#COMPLETE#>>");
   ASSERT_TRUE(parser.ProduceIntermediate());
   parser.MakeResult();
-  EXPECT_EQ(parser.GetResult(), extract.fic_title + "|kestrel|77|12345|7|" + extract.FirstUrl() +
+  // The record holds text; the skeleton makes HTML of it.
+  EXPECT_EQ(parser.GetResult(), "Night Watch: a &lt;i&gt;tale&lt;/i&gt; &amp; more|kestrel|77|12345|7|" + extract.FirstUrl() +
                                     "|" + extract.MakeAuthlink() + "|05-17-2009|true");
   parser.SetSkeleton("<<#TEXT_FORM#>>");
   ASSERT_TRUE(parser.ProduceIntermediate());

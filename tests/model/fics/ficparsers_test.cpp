@@ -38,7 +38,7 @@ TEST(FFNParser, FirstPage) {
   vxFicPart_FFN part;
   std::unique_ptr<vxFicExtract_FFN> extract = part.FirstFromString(FFNChapter(1, 3));
   ASSERT_TRUE(extract) << part.GetErr();
-  EXPECT_EQ(extract->fic_title, "Night Watch &amp; Co");
+  EXPECT_EQ(extract->fic_title, "Night Watch & Co");
   EXPECT_EQ(extract->author_id, 77u);
   EXPECT_EQ(extract->author_name, "kestrel");
   EXPECT_EQ(extract->fic_id, 1204u);

@@ -85,6 +85,12 @@ wxString FFNChapter(unsigned chapter, unsigned count, bool complete) {
                                    {"TEXT", wxString::Format("<p>Text of chapter %u &amp; more.</p>", chapter)}});
 }
 
+wxString FFNChapterOf(unsigned id, unsigned chapter, unsigned count, bool complete) {
+  wxString page = FFNChapter(chapter, count, complete);
+  page.Replace("1204", wxString::Format("%u", id));
+  return page;
+}
+
 namespace {
 wxString AO3Nav(unsigned chapter, unsigned count) {
   if (count <= 1) return wxString();

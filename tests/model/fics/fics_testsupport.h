@@ -25,6 +25,8 @@ std::string Bytes(const wxString& page);
 
 // Whole site pages of a made-up fic with n parts.
 wxString FFNChapter(unsigned chapter, unsigned count, bool complete = true);
+// The same pages of story `id` (FFNChapter's are of story 1204).
+wxString FFNChapterOf(unsigned id, unsigned chapter, unsigned count, bool complete = true);
 wxString AO3Work(unsigned count, const wxString& preface = wxString(), const wxString& endnotes = wxString());
 wxString AO3Chapter(unsigned chapter, unsigned count);
 // Another made-up work (id 6601, chapter ids 71 on) as the archive serves

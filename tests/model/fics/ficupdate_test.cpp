@@ -195,7 +195,7 @@ class FicUpdate : public vxtest::TempDirTest {
   std::unique_ptr<vxFicDownParams> ficparams;
 };
 
-const std::string kNight = "Night Watch &amp; Co ( by kestrel )";
+const std::string kNight = "Night Watch & Co ( by kestrel )";
 }  // namespace
 
 TEST_F(FicUpdate, UnchangedFicCostsOneGetAndStaysAsItWas) {
@@ -210,7 +210,7 @@ TEST_F(FicUpdate, UnchangedFicCostsOneGetAndStaysAsItWas) {
   EXPECT_EQ(vxtest::ReadFileBytes(written[0]), before);
   EXPECT_EQ(Words(), (V{"start",   "cat Getting list of HTML files", "done",  "catend done",
                         "cat Checking all the HTML files",           "done",  "catend done",
-                        "cat Night Watch &amp; Co",                  "done",  "catend done",
+                        "cat Night Watch & Co",                      "done",  "catend done",
                         "end",     "exit"}));
 }
 

@@ -301,20 +301,23 @@ TEST_F(FicDialogTest, TheSitesAnswerLeadsTheDrawnLine) {
   EXPECT_TRUE(dialog->HasFlag(wxRESIZE_BORDER));
   vxLabeledGauge* gauge = dialog->GetProgressPanel()->ItemGauge();
   const wxString host = ffnsite::FFNBase().AfterFirst('/').AfterFirst('/');
+  const long quick_transfer = vxDown::timings.transfer_ms;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = "/s/" + std::to_string(c.id) + "/1/";
     for (size_t i = 0; i + 1 < c.answers.size(); ++i) ffnserver->Queue(path, c.answers[i]);
     ffnserver->Script(path, c.answers.back());
     dialog->GetUrlBox()->SetValue(host + "/s/" + std::to_string(c.id));
+    // The fetch thread reads the timings: they change only between runs.
+    if (c.then == Then::vxSTOP_WHILE_HUNG) vxDown::timings.transfer_ms = 120000;  // far beyond the wait below
     Start(dialog);
     if (c.then == Then::vxSTOP_WHILE_HUNG) {
-      vxDown::timings.transfer_ms = 120000;  // far beyond the wait below
       ASSERT_TRUE(ffnserver->WaitForRequests(1, 30000));
       ASSERT_TRUE(vxtest::WaitFor([&] { return dialog->GetProgressPanel()->InProgress(); }));
       Start(dialog);  // the button is Stop now
     }
     ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }, 30000));
+    vxDown::timings.transfer_ms = quick_transfer;
     EXPECT_EQ(dialog->GetProgressPanel()->GetStatus(), c.status) << gauge->GetLine();
     EXPECT_EQ(ffnserver->RequestCount(path), c.requests);
     const wxString drawn = vxtest::ShownText(gauge->LineWindow());
@@ -343,4 +346,46 @@ TEST_F(FicDialogTest, TheSitesAnswerLeadsTheDrawnLine) {
   const wxString wide = vxtest::ShownText(gauge->LineWindow());
   EXPECT_GE(wide.length(), narrow.length());
   EXPECT_TRUE(wide == gauge->GetLine() || wide.length() > narrow.length()) << wide;
+}
+
+// A title and a name the site sends as HTML are drawn as text and name the
+// file; an address other than the shown fic's clears what the box shows,
+// and Escape closes the dialog.
+TEST_F(FicDialogTest, TheFicIsDrawnAsTextUntilANewUrl) {
+  vxtest::MessageRecorder messages;
+  ffnserver->ServeBody("/s/1210/1/", FFNPage(1210, "Night Watch &amp; Co"));
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  wxWeakRef<wxWindow> alive(dialog);
+  const wxString host = ffnsite::FFNBase().AfterFirst('/').AfterFirst('/');
+  dialog->GetUrlBox()->SetValue(host + "/s/1210");
+  Start(dialog);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }, 30000));
+  ASSERT_EQ(dialog->GetProgressPanel()->GetStatus(), vxp_DONE) << dialog->GetProgressPanel()->GetStatusText();
+  const auto drawn = [&] {
+    return vxtest::ShownText(dialog->GetTitleLabel()) + " " + vxtest::ShownText(dialog->GetByLabel()) +
+           vxtest::ShownText(dialog->GetAuthorLabel());
+  };
+  EXPECT_EQ(drawn(), "Night Watch & Co by kestrel");
+  EXPECT_EQ(vxtest::ShownText(dialog->GetPartsLabel()), "1 Part");
+  EXPECT_EQ(vxtest::ShownText(dialog->GetIdLabel()), "Fic ID : 1210");
+  const std::string file = vxtest::ReadFileBytes(downloads + "/Night_Watch__Co.html");
+  EXPECT_NE(file.find("FIC_TITLE;Night Watch & Co;AUTHOR_NAME;kestrel;"), std::string::npos) << file;
+
+  // The same address again changes nothing; another one clears the box.
+  dialog->GetUrlBox()->SetValue(dialog->GetUrlBox()->GetValue() + " ");
+  EXPECT_EQ(drawn(), "Night Watch & Co by kestrel");
+  dialog->GetUrlBox()->SetValue(host + "/s/1211");
+  EXPECT_EQ(drawn(), " by ");
+  EXPECT_EQ(vxtest::ShownText(dialog->GetPartsLabel()), "Unknown partcount");
+  EXPECT_EQ(vxtest::ShownText(dialog->GetIdLabel()), "Fic ID : ");
+  EXPECT_EQ(dialog->GetShownExtract(), nullptr);
+
+  // Escape, as GTK hands it to the dialog from the box that has the focus.
+  wxKeyEvent escape(wxEVT_CHAR_HOOK);
+  escape.m_keyCode = WXK_ESCAPE;
+  escape.SetEventObject(dialog->GetUrlBox());
+  dialog->GetEventHandler()->ProcessEvent(escape);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !alive; }));
+  EXPECT_EQ(messages.Count(), 0u);
 }

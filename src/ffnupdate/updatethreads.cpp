@@ -85,7 +85,7 @@ void vxAuthThread::Finish() {
     FailRun(tally_.site);
   } else if (tally_.checked == 0 && tally_.failed > 0) {
     // No author page came or read in the whole run.
-    FailRun(tally_.firstfailure);
+    FailRun(tally_.lastfailure);
   } else {
     SendEnd();
   }
@@ -97,7 +97,8 @@ void vxAuthThread::Count(Check check) {
       ++tally_.checked;
       break;
     case Check::kFailed:
-      if (tally_.failed++ == 0) tally_.firstfailure = Outcome();
+      tally_.lastfailure = Outcome();
+      if (tally_.failed++ == 0) tally_.firstfailure = tally_.lastfailure;
       break;
     case Check::kStopped:
       tally_.stopped = true;
@@ -253,7 +254,8 @@ wxThread::ExitCode vxFFNUpdateNewThread::Entry() {
     if (end == CatEnd::kRead) {
       ++tally_.read;
     } else if (end == CatEnd::kSkipped) {
-      if (tally_.skipped++ == 0) tally_.firstskip = Outcome();
+      ++tally_.skipped;
+      tally_.lastskip = Outcome();
     } else if (end == CatEnd::kStopped) {
       tally_.stopped = true;
       break;
@@ -278,7 +280,7 @@ void vxFFNUpdateNewThread::Finish() {
     FailRun(tally_.failure);
   } else if (tally_.read == 0 && tally_.skipped > 0) {
     // No category of the run could be read.
-    FailRun(tally_.firstskip);
+    FailRun(tally_.lastskip);
   } else {
     SendEnd();
   }

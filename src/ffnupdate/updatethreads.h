@@ -43,7 +43,8 @@ class vxAuthThread : public vxMultiThreadNoLoop {
     unsigned total = 0;    // the saved stories
     unsigned checked = 0;  // their author's page read, or the author gone
     unsigned failed = 0;   // their author's page failed
-    FetchOutcome firstfailure;
+    FetchOutcome firstfailure;  // for the last line
+    FetchOutcome lastfailure;   // for a run none of whose pages read: the item shown
     bool stopped = false;
     bool sitegone = false;  // the site refused the program or gave no answer
     FetchOutcome site;
@@ -97,7 +98,7 @@ class vxFFNUpdateNewThread : public vxMultiDownloadThread {
   struct Tally {
     int read = 0;     // categories whose pages were read
     int skipped = 0;  // categories whose first page failed
-    FetchOutcome firstskip;
+    FetchOutcome lastskip;  // for a run none of whose categories read: the one shown
     bool stopped = false;
     bool failed = false;  // a site gone, or a later page that failed
     FetchOutcome failure;

@@ -585,12 +585,10 @@ bool vxUpDMainpanel::EndActions() {
 }
 
 // A failed run leads with its failure: a thread it stopped says only where
-// it stopped (what held that thread up is no part of why the run failed),
-// and the compact layout shows the failed thread's page.
+// it stopped; what held that thread up is no part of why the run failed.
 void vxUpDMainpanel::ShowFailureFirst() {
   for (bool author : {true, false})
     if (StatusOf(author) == vxp_HALTED) GetBars(author)->Line().Hold("Stopped at", false);
-  if (ssize_config && notebook) notebook->ChangeSelection(authstatus == vxp_FAILED ? 1 : 0);
 }
 
 void vxUpDMainpanel::OnExited(vxThreadEvent& event) {

@@ -70,8 +70,7 @@ wxString vxAuthThread::EndLine() const {
     add(of(tally_.failed) + " could not be checked: " + ReasonOf(tally_.firstfailure));
   const unsigned rest = tally_.total - tally_.checked - tally_.failed;
   if (rest > 0 && tally_.sitegone)
-    add(of(rest) + were(rest) + " not checked: " +
-        ReasonOf(tally_.site));
+    add(of(rest) + were(rest) + " not checked: " + ReasonOf(tally_.site));
   else if (rest > 0 && tally_.stopped)
     add(of(rest) + were(rest) + " not reached: the run was stopped");
   return line;

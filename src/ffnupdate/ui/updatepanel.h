@@ -5,8 +5,10 @@
 // dialog; phase 2 runs the author check and the new-story search at once,
 // each on its own pair of gauges, with one status per thread and one for
 // the whole run. A progress event's option flag names its thread: true the
-// author thread, false the new-story thread. A thread's item line leads
-// with why its page is asked again, paused or failed.
+// author thread, false the new-story thread; a fetcher's retry notice and
+// pause request name their thread alike. A thread's item line leads with
+// why its page is asked again, paused or failed, as on every progress
+// panel (vxItemLine); a thread's last line (its notice) stays under it.
 //
 // Lifetimes: the threads of every phase borrow the bundle until their exit
 // notices. The panel starts phase 3 and reports a run's end only once no

@@ -119,6 +119,7 @@ class UpdateThreads : public vxtest::TempDirTest {
                              vx_DOWNL_CATCOUNT_EVENT, vx_DOWNL_PHALT_EVENT, vx_DOWNL_EXITED_EVENT,
                              vx_DOWNL_NOTICE_EVENT})
       progress.Record(type);
+    progress.Record(vx_DOWNL_RETRY_EVENT);
     for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_CATSTART_EVENT, vx_DOWNL_CATEND_EVENT}) dialog.Record(type);
     dialog.Record(vx_OLDLOAD_BULKECATS_EVENT);
     dialog.Record(vx_UPDATE_AUXTHREAD_DONE);
@@ -204,6 +205,17 @@ class UpdateThreads : public vxtest::TempDirTest {
       if (auto* t = dynamic_cast<const vxThreadEvent*>(e.get()); t && e->GetEventType() == vx_DOWNL_NOTICE_EVENT)
         out.emplace_back(t->GetString1(), t->GetString2());
     return out;
+  }
+  // Whether every retry notice names the thread (author: true), and how many came.
+  static size_t RetriesOf(const vxtest::EventRecorder& from, bool author) {
+    size_t n = 0;
+    for (const auto& e : from.Events()) {
+      auto* c = dynamic_cast<const wxCommandEvent*>(e.get());
+      if (!c || e->GetEventType() != vx_DOWNL_RETRY_EVENT) continue;
+      EXPECT_EQ(vxNoticeOption(*c), author);
+      ++n;
+    }
+    return n;
   }
   static bool Has(const V& words, const std::string& word) {
     return std::find(words.begin(), words.end(), word) != words.end();
@@ -328,6 +340,8 @@ TEST_F(UpdateThreads, AFailedAuthorPageFailsItsStoriesAndTheCheckGoesOn) {
     const auto notices = Notices(progress);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].first, wxString("2 of 10 Stories could not be checked: ") + c.reason);
+    // Its retry notices name the author thread.
+    EXPECT_EQ(RetriesOf(progress, true), static_cast<size_t>(c.fetches == 1 ? 0 : c.fetches));
     EXPECT_TRUE(notices[0].second.Contains(c.detail)) << notices[0].second;
   }
 }
@@ -378,6 +392,7 @@ TEST_F(UpdateThreads, ASiteThatIsDownOrRefusesIsAskedNothingMore) {
     words = vxtest::ProgressWords(progress);
     EXPECT_TRUE(Has(words, "catend failed")) << testing::PrintToString(words);
     EXPECT_FALSE(Has(words, "end")) << testing::PrintToString(words);
+    EXPECT_EQ(RetriesOf(progress, false), static_cast<size_t>(c.fetches == 1 ? 0 : c.fetches));
     ASSERT_FALSE(Failed(progress).empty());
     EXPECT_EQ(Failed(progress).back()->GetTrouble().Reason(), wxString(c.reason));
   }

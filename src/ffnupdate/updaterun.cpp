@@ -44,6 +44,10 @@ vxUpdateRun::vxUpdateRun(std::shared_ptr<vxFFN_UpdateBundle> bundle, wxEvtHandle
   for (vxDownloadParams* params : {authparams_.get(), newparams_.get()}) {
     params->target = relay2_.get();
     params->targetid = panelId;
+    // One round of tries per page: a page that then fails is that page's
+    // (or that site's) failure; only a busy site pauses the run.
+    params->noautopause = true;
+    params->pauseonbusy = true;
   }
 }
 

@@ -38,20 +38,75 @@ wxThread::ExitCode vxAuthThread::Entry() {
   SendCatLabels("Old Results Category", "Updating");
   SendLabels("Story", "Checking");
   failedauthors_.clear();
-  authorshad_ = 0;
+  tally_ = Tally();
+  for (unsigned n = 0; n < total; ++n)
+    saved_->ChangeLocked(n, [this](vxFFNItemCollectionCore* list) { tally_.total += list->GetCount(); });
   for (unsigned n = 0; n < total; ++n) {
-    if (!HandleList(n, total) || !PostCatHaltCheck()) return 0;
+    if (!HandleList(n, total)) break;
+    if (!PostCatHaltCheck()) {
+      tally_.stopped = true;
+      break;
+    }
   }
-  if (authorshad_ == 0 && !failedauthors_.empty()) {
-    SendRunFailure();
-    return 0;
-  }
-  SendEnd();
+  Finish();
   return 0;
 }
 
-void vxAuthThread::SendRunFailure() {
-  FailRun(lastfailure_);
+namespace {
+wxString Stories(unsigned n) { return n == 1 ? "Story" : "Stories"; }
+}  // namespace
+
+wxString vxAuthThread::ReasonOf(const FetchOutcome& outcome) {
+  const vxDown::FetchTrouble why = outcome.Why();
+  return why.Known() ? why.Reason() : vxDown::FetchResult2String(outcome.result);
+}
+
+wxString vxAuthThread::EndLine() const {
+  const auto of = [this](unsigned k) { return wxString::Format("%u of %u ", k, tally_.total) + Stories(tally_.total); };
+  const auto were = [](unsigned k) { return wxString(k == 1 ? " was" : " were"); };
+  wxString line;
+  const auto add = [&line](const wxString& part) { line += (line.empty() ? "" : "; ") + part; };
+  if (tally_.failed > 0)
+    add(of(tally_.failed) + " could not be checked: " + ReasonOf(tally_.firstfailure));
+  const unsigned rest = tally_.total - tally_.checked - tally_.failed;
+  if (rest > 0 && tally_.sitegone)
+    add(of(rest) + were(rest) + " not checked: " + ReasonOf(tally_.site));
+  else if (rest > 0 && tally_.stopped)
+    add(of(rest) + were(rest) + " not reached: the run was stopped");
+  return line;
+}
+
+void vxAuthThread::Finish() {
+  SendNotice(EndLine(), tally_.failed > 0 ? tally_.firstfailure.text : tally_.site.text);
+  if (tally_.stopped) {
+    if (!haltsent) SendHalt();
+  } else if (tally_.sitegone) {
+    FailRun(tally_.site);
+  } else if (tally_.checked == 0 && tally_.failed > 0) {
+    // No author page came or read in the whole run.
+    FailRun(tally_.lastfailure);
+  } else {
+    SendEnd();
+  }
+}
+
+void vxAuthThread::Count(Check check) {
+  switch (check) {
+    case Check::kChecked:
+      ++tally_.checked;
+      break;
+    case Check::kFailed:
+      tally_.lastfailure = Outcome();
+      if (tally_.failed++ == 0) tally_.firstfailure = tally_.lastfailure;
+      break;
+    case Check::kStopped:
+      tally_.stopped = true;
+      break;
+    case Check::kSiteGone:
+      tally_.sitegone = true;
+      tally_.site = Outcome();
+      break;
+  }
 }
 
 bool vxAuthThread::HandleList(unsigned n, unsigned total) {
@@ -61,25 +116,24 @@ bool vxAuthThread::HandleList(unsigned n, unsigned total) {
   SendTotalCount(storycount_);
   search_->SendNextCat(category);
   for (unsigned i = 0; i < storycount_; ++i) {
-    if (HandleStory(n, i)) continue;
-    if (fetchresult == vxDown::vxfr_USERSTOP) {
+    const Check check = HandleStory(n, i);
+    Count(check);
+    if (check == Check::kStopped) {
       SendCatEnd(vxDown::vxra_HALTED);
-      SendHalt();
-    } else {
-      SendCatEnd(vxDown::vxra_FAILED);
+      return false;
     }
-    return false;
+    if (check == Check::kSiteGone) return false;
   }
   SendCatEnd(vxDown::vxra_DONE);
   return true;
 }
 
-bool vxAuthThread::HandleStory(unsigned n, unsigned i) {
+vxAuthThread::Check vxAuthThread::HandleStory(unsigned n, unsigned i) {
   // Pause and stop act between stories too: an author whose page is at
   // hand needs no fetch, and a fetch checks the gate only when it retries.
   if (params->pauser && params->pauser->PauseHaltCheck()) {
     fetchresult = vxDown::vxfr_USERSTOP;
-    return false;
+    return Check::kStopped;
   }
   unsigned long author_id = 0;
   unsigned long story_id = 0;
@@ -95,18 +149,16 @@ bool vxAuthThread::HandleStory(unsigned n, unsigned i) {
 
   bool missing = false;
   if (!FetchAuthor(author_id, author, missing)) {
-    // A site that refuses this page refuses the next one too.
-    if (fetchresult == vxDown::vxfr_PARSE || SiteRefused()) {
-      SendDone(vxDown::vxra_FAILED);
-      return false;
-    }
     if (fetchresult == vxDown::vxfr_USERSTOP) {
       SendDone(vxDown::vxra_HALTED);
-      return false;
+      return Check::kStopped;
     }
-    // Not checked: the story keeps its saved state and the run goes on.
-    SendDone(vxDown::vxra_SKIPPED);
-    return true;
+    // A site that refuses this page, or answers nothing, does so for the
+    // next one too.
+    if (SiteRefused() || SiteSilent()) return Check::kSiteGone;
+    // The story keeps its saved state; the check goes on.
+    SendDone(vxDown::vxra_FAILED);
+    return Check::kFailed;
   }
   const vxAuthorStories* page = missing ? nullptr : bundle_->GetAuthors()->GetAuthorStories(author_id);
   const vxFFNItemAuthor* row = page ? page->GetItemPtr(story_id) : nullptr;
@@ -131,7 +183,7 @@ bool vxAuthThread::HandleStory(unsigned n, unsigned i) {
   });
   search_->SendUpdatedFic(std::move(unit), outcome);
   SendDone(vxDown::vxra_DONE);
-  return true;
+  return Check::kChecked;
 }
 
 bool vxAuthThread::FetchAuthor(unsigned long author_id, const wxString& author_name, bool& missing) {
@@ -143,29 +195,22 @@ bool vxAuthThread::FetchAuthor(unsigned long author_id, const wxString& author_n
     return false;
   }
   const vxAuthorInfo info(author_id, author_name);
-  if (!GetUrl(info.GetUrl())) {
-    // Only the site's vanished-author page says the author is gone.
-    if (fetchresult != vxDown::vxfr_MISSING) {
-      // A stop ended the fetch: the page was not answered.
-      if (fetchresult != vxDown::vxfr_USERSTOP) {
-        lastfailure_ = Outcome();
-        failedauthors_[author_id] = lastfailure_;
-      }
-      return false;
-    }
+  const bool had = GetUrl(info.GetUrl());
+  // Only the site's vanished-author page says the author is gone.
+  if (!had && fetchresult == vxDown::vxfr_MISSING) {
     authors->AddMissing(author_id);
-    ++authorshad_;
     missing = true;
     return true;
   }
-  const bool parsed = authors->AddAuthor(*pagetext, std::make_unique<vxAuthorInfo>(author_id, author_name));
-  DropPage();
-  if (parsed) {
-    ++authorshad_;
-    return true;
+  if (had) {
+    const bool parsed = authors->AddAuthor(*pagetext, std::make_unique<vxAuthorInfo>(author_id, author_name));
+    DropPage();
+    if (parsed) return true;
+    errortext = authors->GetParseErr();
+    FailRead(UnreadablePage(info.GetUrl()));
   }
-  fetchresult = vxDown::vxfr_PARSE;
-  errortext = authors->GetParseErr();
+  // A stop ended the fetch: the page was not answered.
+  if (fetchresult != vxDown::vxfr_USERSTOP) failedauthors_[author_id] = Outcome();
   return false;
 }
 
@@ -190,9 +235,8 @@ wxThread::ExitCode vxFFNUpdateNewThread::Entry() {
   SendStart();
   wxString error;
   if (!search_->ApplySelection(error)) {
-    errortext = error;
-    fetchresult = vxDown::vxfr_OTHER;
-    SendEnd();
+    // Nothing can be searched: the run is not done.
+    FailRun(FetchOutcome{vxDown::vxfr_OTHER, vxDown::FetchTrouble(), error});
     return 0;
   }
   search_->ResetIndex();
@@ -202,17 +246,46 @@ wxThread::ExitCode vxFFNUpdateNewThread::Entry() {
   limit_ = std::make_unique<vxFicLimit>(bundle_->GetSearchDate(), 0);
   SendCatLabels("Category", "Searching");
   SendLabels("Page", "Fetching");
-  catsread_ = 0;
+  tally_ = Tally();
   int index = 0;
   while (search_->NextIndex()) {
-    if (!HandleCategory(++index) || !PostCatHaltCheck()) return 0;
+    const CatEnd end = HandleCategory(++index);
+    if (end == CatEnd::kRead) {
+      ++tally_.read;
+    } else if (end == CatEnd::kSkipped) {
+      ++tally_.skipped;
+      tally_.lastskip = Outcome();
+    } else if (end == CatEnd::kStopped) {
+      tally_.stopped = true;
+      break;
+    } else {
+      tally_.failed = true;
+      tally_.failure = Outcome();
+      break;
+    }
+    if (!PostCatHaltCheck()) {
+      tally_.stopped = true;
+      break;
+    }
   }
-  SendEnd();
+  Finish();
   return 0;
 }
 
-bool vxFFNUpdateNewThread::HandleCategory(int index) {
-  StartCategory(search_->GetCatName(), index, cattotal);
+void vxFFNUpdateNewThread::Finish() {
+  if (tally_.stopped) {
+    if (!haltsent) SendHalt();
+  } else if (tally_.failed) {
+    FailRun(tally_.failure);
+  } else if (tally_.read == 0 && tally_.skipped > 0) {
+    // No category of the run could be read.
+    FailRun(tally_.lastskip);
+  } else {
+    SendEnd();
+  }
+}
+
+vxFFNUpdateNewThread::CatEnd vxFFNUpdateNewThread::HandleCategory(int index) {
   stoploop = false;
   const int saved = bundle_->FindSaved(search_->GetCurrCat());
   samecat_ = saved >= 0;
@@ -220,17 +293,20 @@ bool vxFFNUpdateNewThread::HandleCategory(int index) {
     limit_->ChangeLimit(bundle_->GetIDLimit(static_cast<unsigned>(saved)), false);
   else
     limit_->ChangeLimit(0, true);
-  pagecount = 1;
-  SendTotalCount(1);
-  const bool ok = LoopGet();
-  if (ok) ++catsread_;
-  // A category whose first page failed is skipped, unless the site refused
-  // the program (it refuses the next category too) or it is the last of a
-  // run none of whose categories could be read.
-  const bool last = index >= cattotal;
-  const bool skip = !ok && pageindex == 1 && !SiteRefused() && !(last && catsread_ == 0);
-  PostCatSend(ok, skip);
-  return ok || (skip && fetchresult != vxDown::vxfr_USERSTOP);
+  if (RunCategoryPages(search_->GetCatName(), index, cattotal)) {
+    PostCatSend(true, false);
+    return CatEnd::kRead;
+  }
+  if (fetchresult == vxDown::vxfr_USERSTOP) {
+    PostCatSend(false, false);
+    return CatEnd::kStopped;
+  }
+  // A site that refuses the program, or answers nothing, does so for the
+  // next category too; a later page's failure ends the run as a search's
+  // does.
+  if (SiteRefused() || SiteSilent() || pageindex > 1) return CatEnd::kFailed;
+  PostCatSend(false, true);
+  return CatEnd::kSkipped;
 }
 
 void vxFFNUpdateNewThread::PreFetch1() {

@@ -4,10 +4,15 @@
 // saved run. Both report to the update panel; the author thread's events
 // carry the option flag true, the new-story thread's false.
 //
-// A site that refuses the program (an HTTP status, a browser check) ends
-// either thread failed, with the refusal as its failed item. So does a run
-// in which no page could be had at all: the author thread when no author
-// page came, the new-story thread when no category could be read.
+// Each thread keeps a tally as its items end and decides its end once,
+// after its loop. A site that refuses the program (an HTTP status, a
+// browser check) or gives no answer through a round of tries is asked
+// nothing more: the thread fails with it as its failed item. An author
+// page that fails otherwise (an error status, a page that does not read)
+// fails the stories of that author and the check goes on; a category whose
+// first page fails is skipped. A run none of whose pages came or read
+// fails with its first failure. The author thread's last line (its notice)
+// counts the stories it could not check, by reason.
 #include <wx/string.h>
 
 #include <map>
@@ -31,17 +36,38 @@ class vxAuthThread : public vxMultiThreadNoLoop {
   ExitCode Entry() override;
 
  private:
-  // False ends the run (a page that does not parse, or a stop).
+  // How a story's check ended.
+  enum class Check { kChecked, kFailed, kStopped, kSiteGone };
+  // What the run came to, counted as each story's check ends.
+  struct Tally {
+    unsigned total = 0;    // the saved stories
+    unsigned checked = 0;  // their author's page read, or the author gone
+    unsigned failed = 0;   // their author's page failed
+    FetchOutcome firstfailure;  // for the last line
+    FetchOutcome lastfailure;   // for a run none of whose pages read: the item shown
+    bool stopped = false;
+    bool sitegone = false;  // the site refused the program or gave no answer
+    FetchOutcome site;
+  };
+
+  // The stories of saved list n; false ends the loop (a stop, a site gone).
   bool HandleList(unsigned n, unsigned total);
-  // False when the story's check failed or the run was stopped.
-  bool HandleStory(unsigned n, unsigned i);
+  // Checks story i of list n; sends its lines, except the end of a story
+  // the run's end speaks for (a stop between stories, a site gone).
+  Check HandleStory(unsigned n, unsigned i);
+  // The tally takes a story's end, with the outcome the thread holds.
+  void Count(Check check);
   // The author page is at hand (or the author vanished); false when the
-  // page could not be had for another reason, which leaves the story
-  // unchecked. Each author's page is asked for once per run, whatever
-  // its answer: a failed one fails the author's later stories alike.
+  // page could not be had or read. Each author's page is asked for once
+  // per run, whatever its answer: a failed one fails the author's later
+  // stories alike.
   bool FetchAuthor(unsigned long author_id, const wxString& author_name, bool& missing);
-  // No author page came in the whole run: the last failure fails the run.
-  void SendRunFailure();
+  // After the loop: the run's end and its last line, from the tally.
+  void Finish();
+  // The last line: the stories not checked, by reason; empty when every
+  // story was checked.
+  wxString EndLine() const;
+  static wxString ReasonOf(const FetchOutcome& outcome);
 
   vxFFN_UpdateBundle* bundle_ = nullptr;
   vxFFNResColl* saved_ = nullptr;
@@ -49,8 +75,7 @@ class vxAuthThread : public vxMultiThreadNoLoop {
   unsigned storycount_ = 0;
   // What the pages of authors that could not be had met.
   std::map<unsigned long, FetchOutcome> failedauthors_;
-  FetchOutcome lastfailure_;
-  unsigned long authorshad_ = 0;  // author pages had, vanished authors included
+  Tally tally_;
 };
 
 class vxFFNUpdateNewThread : public vxMultiDownloadThread {
@@ -67,12 +92,27 @@ class vxFFNUpdateNewThread : public vxMultiDownloadThread {
   void PostPageAction() override;
 
  private:
-  // False ends the run.
-  bool HandleCategory(int index);
+  // How a category ended.
+  enum class CatEnd { kRead, kSkipped, kStopped, kFailed };
+  // What the run came to, counted as each category ends.
+  struct Tally {
+    int read = 0;     // categories whose pages were read
+    int skipped = 0;  // categories whose first page failed
+    FetchOutcome lastskip;  // for a run none of whose categories read: the one shown
+    bool stopped = false;
+    bool failed = false;  // a site gone, or a later page that failed
+    FetchOutcome failure;
+  };
+
+  // Sends the category's lines, except the end of a category that fails
+  // the run (the run's end speaks for it).
+  CatEnd HandleCategory(int index);
+  // After the loop: the run's end, from the tally.
+  void Finish();
 
   std::unique_ptr<vxFicLimit> limit_;
   vxFFN_UpdateBundle* bundle_ = nullptr;
   vxFFNSearch* search_ = nullptr;
   bool samecat_ = false;
-  int catsread_ = 0;  // categories whose pages were read
+  Tally tally_;
 };

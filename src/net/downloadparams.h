@@ -23,6 +23,8 @@ class vxDownloadParams : public wxObject {
   bool skipmissing = false;         // skip a missing page
   bool noautopause = false;         // give up after the first cycle of attempts
   bool pauseonbusy = false;         // with noautopause: a busy site still pauses the run
+  bool option_ = false;             // the option flag of the thread the fetches serve:
+                                    // their notices name it as its own events do
   vxPageCheck scriptcheck;          // page only works with JavaScript: the site
                                     // serves browsers only, not asked again
   vxPageCheck missingcheck;         // page says it is missing: not retried

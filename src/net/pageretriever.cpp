@@ -617,11 +617,15 @@ void vxCurlPageRetriever::SendRetry(int attempt) {
   // and when the run pauses or stops here.
   vxPayloadEvent<vxDown::FetchTrouble> event(vx_DOWNL_RETRY_EVENT, params->targetid, trouble_);
   event.SetInt(attempt);
+  vxSetNoticeOption(event, params->option_);
   wxQueueEvent(params->target, event.Clone());
 }
 
 void vxCurlPageRetriever::RequestPause() {
-  vxQueueCommand(params->target, params->targetid, vx_DOWNL_RPAUSE_EVENT);
+  if (!params->target) return;
+  wxCommandEvent event(vx_DOWNL_RPAUSE_EVENT, params->targetid);
+  vxSetNoticeOption(event, params->option_);
+  wxQueueEvent(params->target, event.Clone());
 }
 
 bool vxCurlPageRetriever::StopAsked() {

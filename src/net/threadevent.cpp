@@ -22,6 +22,10 @@ void vxThreadEvent::SetError(vxDown::FetchResult result, const vxDown::FetchTrou
   string1 = vxDown::FetchResult2String(result);
 }
 
+void vxSetNoticeOption(wxCommandEvent& event, bool option) { event.SetExtraLong(option ? 1 : 0); }
+
+bool vxNoticeOption(const wxCommandEvent& event) { return event.GetExtraLong() != 0; }
+
 void vxQueueCommand(wxEvtHandler* target, int targetId, wxEventType type, int intValue) {
   if (!target) return;
   wxCommandEvent event(type, targetId);

@@ -78,6 +78,12 @@ T* vxPayloadOf(const wxEvent& event) {
   return typed ? &typed->Payload() : nullptr;
 }
 
+// The thread a fetch's notice (a retry, a pause request) came from: the
+// option flag of its thread's own events, carried in the extra long (the
+// int is the notice's own).
+void vxSetNoticeOption(wxCommandEvent& event, bool option);
+bool vxNoticeOption(const wxCommandEvent& event);
+
 // Queues a wxCommandEvent of `type` with the window id `targetId` and
 // `intValue` on the target; nothing when there is no target. Safe from any
 // thread.

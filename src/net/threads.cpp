@@ -155,6 +155,8 @@ void vxThreadWithDownload::DropPage() {
 bool vxThreadWithDownload::SetParams(vxDownloadParams* newparams) {
   if (!newparams) return false;
   params = newparams;
+  // The fetches' notices name the thread as its own events do.
+  params->option_ = option;
   SetTarget(newparams->target, newparams->targetid);
   return true;
 }
@@ -198,12 +200,21 @@ void vxThreadWithDownload::SendDone(vxDown::ResultAction action) {
   if (action != vxDown::vxra_DONE) {
     // The reason leads what the panel shows: what the fetch met, else the
     // thread's own text; the text goes along as the detail.
-    vxDown::FetchTrouble why = trouble_;
-    if (!why.Known()) why.cause = errortext;
-    event.SetError(fetchresult, why);
+    event.SetError(fetchresult, Outcome().Why());
     if (!errortext.empty()) event.SetString2(errortext);
   }
   Post(event);
+}
+
+wxString vxThreadWithDownload::UnreadablePage(const wxString& url) const {
+  return vxDown::SiteName(params ? params->sitename : wxString(), url) + " sent a page that Vorlix cannot read";
+}
+
+void vxThreadWithDownload::FailRead(const wxString& reason) {
+  fetchresult = vxDown::vxfr_PARSE;
+  trouble_.cause = reason;
+  trouble_.tries = 0;  // the page came; its tries are no part of the reason
+  TLog("vxThreadWithDownload::FailRead", 1, trouble_.Describe() + " | " + errortext);
 }
 
 bool vxThreadWithDownload::SiteRefused() const {
@@ -220,9 +231,7 @@ bool vxThreadWithDownload::SiteOut() const {
 
 // ---- vxDownloadThread ----
 
-wxString vxDownloadThread::PageReason() const {
-  return vxDown::SiteName(params ? params->sitename : wxString(), currenturl) + " sent a page that Vorlix cannot read";
-}
+wxString vxDownloadThread::PageReason() const { return UnreadablePage(currenturl); }
 
 bool vxDownloadThread::LoopGet() {
   for (pageindex = 1; pageindex <= pagecount; ++pageindex) {
@@ -263,10 +272,7 @@ bool vxDownloadThread::HandlePage() {
       PostPageAction();
       return true;
     }
-    fetchresult = vxDown::vxfr_PARSE;
-    trouble_.cause = PageReason();
-    trouble_.tries = 0;  // the page came; its tries are no part of the reason
-    TLog("vxDownloadThread::HandlePage", 1, trouble_.Describe() + " | " + errortext);
+    FailRead(PageReason());
     if (params->skiponfail) {
       SendDone(vxDown::vxra_SKIPPED);
       return true;

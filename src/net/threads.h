@@ -118,6 +118,13 @@ class vxThreadWithDownload : public vxCoreThread {
     vxDown::FetchResult result = vxDown::vxfr_SUCCESS;
     vxDown::FetchTrouble trouble;
     wxString text;
+    // Why, as a line leads with it: what the fetch met, else the thread's
+    // own text.
+    vxDown::FetchTrouble Why() const {
+      vxDown::FetchTrouble why = trouble;
+      if (!why.Known()) why.cause = text;
+      return why;
+    }
   };
   FetchOutcome Outcome() const { return FetchOutcome{fetchresult, trouble_, errortext}; }
   void Restore(const FetchOutcome& outcome) {
@@ -127,6 +134,11 @@ class vxThreadWithDownload : public vxCoreThread {
   }
 
   void DropPage();
+  // How a reason names a page of the site that came whole but does not read.
+  wxString UnreadablePage(const wxString& url) const;
+  // The page came whole but does not read: `reason` leads the item's line,
+  // the parser's own text (errortext) goes along as its detail.
+  void FailRead(const wxString& reason);
 
   vxDown::FetchResult fetchresult = vxDown::vxfr_SUCCESS;
   // What went wrong with the current item, for the done event: what its

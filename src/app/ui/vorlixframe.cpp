@@ -89,7 +89,10 @@ VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
   SetMenuBar(menubar);
 
   statusbar = new wxStatusBar(this, ID_STATUSBAR1, 0, "ID_STATUSBAR1");
-  const int widths[4] = {-1, -1, -1, -1};
+  // The first field says where results were written and takes what the
+  // download total (the fourth) leaves; the two between are unused.
+  const int total_width = statusbar->GetTextExtent(ByteToSize(uint64_t(1023) << 40, true)).GetWidth() + 16;
+  const int widths[4] = {-1, 0, 0, total_width};
   const int styles[4] = {wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
   statusbar->SetFieldsCount(4, widths);
   statusbar->SetStatusStyles(4, styles);

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/htmlparse.h"
 #include "core/msgbox.h"
 #include "ffnupdate/ffnbundle.h"
 #include "ffnupdate/updaterun.h"
@@ -17,7 +18,6 @@
 #include "net/rungate.h"
 #include "net/threadevent.h"
 #include "net/threads.h"
-#include "sites/ffn/ffnhost.h"
 #include "sites/ffn/ffnsearch.h"
 
 namespace {
@@ -34,6 +34,10 @@ wxString EventString(const wxEvent& event) {
   return wxString();
 }
 
+// FFN titles, authors and category names keep their pages' HTML form (it
+// goes into result files); a line shows them as text.
+wxString ShownName(const wxString& html) { return htmlparse::HTML2Text(html); }
+
 vxUpDMainpanel::PhaseStarter& Starter() {
   static vxUpDMainpanel::PhaseStarter starter;
   return starter;
@@ -48,6 +52,7 @@ vxDualProgressBars::vxDualProgressBars(wxWindow* parent, const wxString& label, 
   const int height = barHeight < 10 ? 10 : barHeight;
   catgauge = new vxLabeledGauge(this, height, 0, "Category Gauge");
   itemgauge = new vxLabeledGauge(this, height, 0, "Item Gauge");
+  line_ = std::make_unique<vxItemLine>(itemgauge);
   box = new wxStaticBoxSizer(wxVERTICAL, this, label);
   box->Add(catgauge, 0, wxEXPAND | wxALL, 2);
   box->Add(itemgauge, 0, wxEXPAND | wxALL, 2);
@@ -97,16 +102,32 @@ void vxDualProgressBars::SetCatTotal(unsigned total) {
 bool vxDualProgressBars::NewCat(int index, int total, const wxString& name) {
   ++catstarted;
   if (catstarted > cattotal) return false;
-  catgauge->SetNew(index, total, name);
+  catgauge->SetNew(index, total, ShownName(name));
   itemgauge->SetToZero(0);
   return true;
 }
 
 void vxDualProgressBars::CatDone(const wxString& action) { catgauge->SetDone(action); }
-void vxDualProgressBars::PageDone(const wxString& action) { itemgauge->SetDone(action); }
+
+void vxDualProgressBars::CatFailed() {
+  // The item line names the page; the category line only why.
+  vxDown::FetchTrouble why = line_->Trouble();
+  why.url.clear();
+  if (why.Known())
+    catgauge->FailItem(vxItemReason(why));
+  else
+    catgauge->Hold("Failed at");
+}
 
 void vxDualProgressBars::SetNew(int index, int total, const wxString& name) {
-  itemgauge->SetNew(index, total, name);
+  line_->NewItem(index, total, ShownName(name));
+}
+
+bool vxDualProgressBars::ShowNote(const wxString& text, const wxString& detail) {
+  if (!itemgauge->SetNote(text, detail)) return false;
+  InvalidateBestSize();
+  Layout();
+  return true;
 }
 
 void vxDualProgressBars::ChangeAction(const wxString& action) { itemgauge->ChangeAction(action); }
@@ -115,6 +136,8 @@ void vxDualProgressBars::Reset() {
   cattotal = catstarted = 0;
   catgauge->SetToZero(0);
   itemgauge->SetToZero(0);
+  line_->Reset();
+  ShowNote(wxString(), wxString());
 }
 
 // ---- vxLoadOldDialog ----
@@ -146,7 +169,7 @@ void vxLoadOldDialog::OnStart(wxEvent& event) {
 }
 
 void vxLoadOldDialog::OnCatStart(wxEvent& event) {
-  gauge->SetNew(EventInt(event), static_cast<int>(total), EventString(event));
+  gauge->SetNew(EventInt(event), static_cast<int>(total), ShownName(EventString(event)));
 }
 
 void vxLoadOldDialog::OnCatEnd(wxEvent&) { gauge->SetDone("Done with"); }
@@ -155,7 +178,7 @@ void vxLoadOldDialog::OnBulk(wxCommandEvent& event) {
   if (event.GetInt() <= 0) return;
   const unsigned k = static_cast<unsigned>(event.GetInt());
   // A batch never runs past the announced total; if it did the line stays.
-  if (gauge->GetCount() > 0) gauge->SkipToDone(k, "done with", event.GetString());
+  if (gauge->GetCount() > 0) gauge->SkipToDone(k, "done with", ShownName(event.GetString()));
 }
 
 void vxLoadOldDialog::OnDone(wxCommandEvent&) {
@@ -207,6 +230,7 @@ vxUpDMainpanel::vxUpDMainpanel(wxWindow* parent, std::shared_ptr<vxFFN_UpdateBun
   Bind(vx_DOWNL_CATEND_EVENT, &vxUpDMainpanel::OnCatEnd, this);
   Bind(vx_DOWNL_CATCOUNT_EVENT, &vxUpDMainpanel::OnCatCount, this);
   Bind(vx_DOWNL_EXITED_EVENT, &vxUpDMainpanel::OnExited, this);
+  Bind(vx_DOWNL_NOTICE_EVENT, &vxUpDMainpanel::OnNotice, this);
   Bind(vx_DOWNL_PCOUNT_EVENT, [this](vxThreadEvent& e) {
     BarsOf(e)->ItemGauge()->SetCount(e.GetInt1() > 0 ? static_cast<unsigned>(e.GetInt1()) : 0);
   });
@@ -258,10 +282,15 @@ vxDualProgressBars* vxUpDMainpanel::BarsOf(const vxThreadEvent& event) const {
 
 wxString vxUpDMainpanel::GetStatusText() const { return statustext->GetLabelText(); }
 
+void vxUpDMainpanel::ShowStatusText(const wxString& text) {
+  statustext->SetLabelText(text);
+  // The compact layout's column is as wide as its widest window.
+  Layout();
+}
+
 void vxUpDMainpanel::SetStatus(vx_PPS value) {
   total_status = value;
-  statustext->SetLabelText(vxStatusWord(value));
-  Layout();
+  ShowStatusText(vxStatusWord(value));
 }
 
 bool vxUpDMainpanel::Reset(bool initial) {
@@ -286,8 +315,7 @@ void vxUpDMainpanel::ShowDialog(bool load) {
 bool vxUpDMainpanel::LaunchPhase1() {
   phase = 1;
   ShowDialog(true);
-  statustext->SetLabelText("LOADING OLD RESULTS");
-  Layout();
+  ShowStatusText("LOADING OLD RESULTS");
   if (!StartThreads(1)) {
     // Nothing to show the saved results with: the update cannot go on.
     dialog->Destroy();
@@ -300,8 +328,7 @@ bool vxUpDMainpanel::LaunchPhase1() {
 
 void vxUpDMainpanel::OnPhaseDone(wxCommandEvent&) {
   if (!closing) {
-    statustext->SetLabelText(phase == 1 ? "READY TO START" : "ALL DONE");
-    Layout();
+    ShowStatusText(phase == 1 ? "READY TO START" : "ALL DONE");
     if (phase == 3) {
       merged = true;
       startstop->SetLabel("Start");
@@ -338,7 +365,7 @@ void vxUpDMainpanel::OnStartStop(wxCommandEvent&) {
 
 void vxUpDMainpanel::DoPhase2() {
   wxBusyCursor busy;
-  statustext->SetLabelText("PREPARING FOR UPDATES");
+  ShowStatusText("PREPARING FOR UPDATES");
   phase = 2;
   merged = false;
   stopordered = false;
@@ -392,30 +419,28 @@ void vxUpDMainpanel::OnPause(wxCommandEvent&) {
   }
 }
 
-void vxUpDMainpanel::OnAutoPause(wxCommandEvent&) {
-  if (running && total_status == vxp_WORKING) PauseActive(true);
+void vxUpDMainpanel::OnAutoPause(wxCommandEvent& event) {
+  if (!running || total_status != vxp_WORKING) return;
+  pauseasker_ = vxNoticeOption(event);
+  PauseActive(true);
 }
 
-// A page asked again: its thread's line leads with why, until the page
-// ends. Retry notices carry no thread flag; only the author thread asks
-// for author pages.
+// A page asked again: its thread's line leads with why, until the page ends.
 void vxUpDMainpanel::OnRetry(wxCommandEvent& event) {
   const vxDown::FetchTrouble* trouble = vxPayloadOf<vxDown::FetchTrouble>(event);
-  if (!running || !trouble || !trouble->Known()) return;
-  const bool author = trouble->url.StartsWith(ffnsite::FFNBase() + "/u/");
-  GetBars(author)->ItemGauge()->ShowReason(vxItemReason::Retrying(*trouble));
+  if (running && trouble) GetBars(vxNoticeOption(event))->Line().Retry(*trouble);
 }
 
 void vxUpDMainpanel::OnPaused(wxCommandEvent& event) {
   if (total_status != vxp_PAUSING) return;
   const bool author = event.GetInt() != 0;
   StatusOf(author) = vxp_PAUSED;
+  GetBars(author)->Line().Paused(autopause && author == pauseasker_);
   const vx_PPS other = StatusOf(!author);
   if (vxProgressPanelBase::IsStatusActive(other, false) && other != vxp_PAUSED) return;
   pausebutton->SetLabel("Resume");
   SetStatus(vxp_PAUSED);
-  if (autopause) statustext->SetLabelText("AUTO PAUSED");
-  for (vxDualProgressBars* bars : {authbars, newbars}) bars->ItemGauge()->Hold("Paused at");
+  if (autopause) ShowStatusText("AUTO PAUSED");
   pausebutton->Enable();
   autopause = false;
 }
@@ -424,7 +449,7 @@ void vxUpDMainpanel::OnResumed(wxCommandEvent& event) {
   if (!running || total_status == vxp_STOPPING) return;
   const bool author = event.GetInt() != 0;
   StatusOf(author) = vxp_WORKING;
-  GetBars(author)->ItemGauge()->Release();
+  GetBars(author)->Line().Resumed();
   const vx_PPS other = StatusOf(!author);
   if (vxProgressPanelBase::IsStatusActive(other, false) && other != vxp_WORKING) return;
   pausebutton->Enable();
@@ -478,24 +503,30 @@ void vxUpDMainpanel::OnThreadHalt(vxThreadEvent& event) {
 }
 
 void vxUpDMainpanel::OnItemEnd(vxThreadEvent& event) {
+  vxItemLine& line = BarsOf(event)->Line();
+  line.ItemEnd(event);
   switch (event.GetResultAction()) {
     case vxDown::vxra_DONE:
-      BarsOf(event)->PageDone("Done with");
+      line.ShowDone("Done with");
       break;
     case vxDown::vxra_SKIPPED:
-      BarsOf(event)->PageDone("Skipped");
+      line.ShowDone("Skipped");
       break;
-    case vxDown::vxra_FAILED: {
-      // The line leads with why; what the thread calls it goes to the tooltip.
-      vxDown::FetchTrouble why = event.GetTrouble();
-      if (!why.Known()) why.cause = event.GetString1();
-      BarsOf(event)->ItemGauge()->FailItem(vxItemReason(why, event.GetString2()));
+    case vxDown::vxra_FAILED:
+      line.ShowFailure(event);
       break;
-    }
     case vxDown::vxra_HALTED:
-      BarsOf(event)->ItemGauge()->Hold("Stopped at");
+      line.Hold("Stopped at");
       break;
   }
+}
+
+void vxUpDMainpanel::OnNotice(vxThreadEvent& event) {
+  if (!BarsOf(event)->ShowNote(event.GetString1(), event.GetString2())) return;
+  // The panel's height follows its lines; the window around it makes room.
+  InvalidateBestSize();
+  Layout();
+  if (GetParent()) GetParent()->Layout();
 }
 
 void vxUpDMainpanel::OnCatEnd(vxThreadEvent& event) {
@@ -512,7 +543,7 @@ void vxUpDMainpanel::OnCatEnd(vxThreadEvent& event) {
       break;
     case vxDown::vxra_FAILED:
       StatusOf(event.GetOption()) = vxp_FAILED;
-      BarsOf(event)->CategoryGauge()->Hold("Failed at");
+      BarsOf(event)->CatFailed();
       break;
   }
   if (!EndActions() && vxProgressPanelBase::IsStatusActive(StatusOf(!event.GetOption()), false))
@@ -537,6 +568,7 @@ bool vxUpDMainpanel::EndActions() {
   running = false;
   if (authstatus == vxp_FAILED || newstatus == vxp_FAILED) {
     SetStatus(vxp_FAILED);
+    ShowFailureFirst();
     SendDoneSignal(false);
   } else if (authstatus == vxp_DONE && newstatus == vxp_DONE) {
     SetStatus(vxp_DONE);
@@ -550,6 +582,13 @@ bool vxUpDMainpanel::EndActions() {
   }
   FinishWhenExited();
   return true;
+}
+
+// A failed run leads with its failure: a thread it stopped says only where
+// it stopped; what held that thread up is no part of why the run failed.
+void vxUpDMainpanel::ShowFailureFirst() {
+  for (bool author : {true, false})
+    if (StatusOf(author) == vxp_HALTED) GetBars(author)->Line().Hold("Stopped at", false);
 }
 
 void vxUpDMainpanel::OnExited(vxThreadEvent& event) {
@@ -605,8 +644,7 @@ void vxUpDMainpanel::FinishWhenExited() {
 void vxUpDMainpanel::DoPhase3() {
   phase = 3;
   ShowDialog(false);
-  statustext->SetLabelText("MERGING OLD AND NEW RESULTS");
-  Layout();
+  ShowStatusText("MERGING OLD AND NEW RESULTS");
   if (!StartThreads(3)) {
     dialog->Destroy();
     SetStatus(vxp_FAILED);

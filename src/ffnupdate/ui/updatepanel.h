@@ -5,8 +5,10 @@
 // dialog; phase 2 runs the author check and the new-story search at once,
 // each on its own pair of gauges, with one status per thread and one for
 // the whole run. A progress event's option flag names its thread: true the
-// author thread, false the new-story thread. A thread's item line leads
-// with why its page is asked again, paused or failed.
+// author thread, false the new-story thread; a fetcher's retry notice and
+// pause request name their thread alike. A thread's item line leads with
+// why its page is asked again, paused or failed, as on every progress
+// panel (vxItemLine); a thread's last line (its notice) stays under it.
 //
 // Lifetimes: the threads of every phase borrow the bundle until their exit
 // notices. The panel starts phase 3 and reports a run's end only once no
@@ -32,6 +34,8 @@ class vxUpdateRun;
 
 // The gauges of one phase-2 thread: categories above items, boxed under
 // the thread's label, or bare (the compact layout shows them on a tab).
+// The names they show (FFN titles, authors, categories) come in their
+// pages' HTML form and are shown as text.
 class vxDualProgressBars : public wxPanel {
  public:
   vxDualProgressBars(wxWindow* parent, const wxString& label, int barHeight, wxWindowID id,
@@ -46,11 +50,17 @@ class vxDualProgressBars : public wxPanel {
   // False, showing nothing, once more categories started than announced.
   bool NewCat(int index, int total, const wxString& name);
   void CatDone(const wxString& action);
-  void PageDone(const wxString& action);
+  // The category failed: its line leads with why its item failed.
+  void CatFailed();
   void SetNew(int index, int total, const wxString& name);
   void ChangeAction(const wxString& action);
+  // The thread's notice under the item gauge; true when it changed the
+  // bars' height.
+  bool ShowNote(const wxString& text, const wxString& detail);
   // Back to nothing started, for a new run.
   void Reset();
+  // The item gauge's line, as every progress panel keeps it.
+  vxItemLine& Line() const { return *line_; }
 
   bool IsBoxed() const { return boxed; }
   const wxString& GetLabelText() const { return labeltext; }
@@ -60,6 +70,7 @@ class vxDualProgressBars : public wxPanel {
  private:
   vxLabeledGauge* catgauge;
   vxLabeledGauge* itemgauge;
+  std::unique_ptr<vxItemLine> line_;
   wxStaticBoxSizer* box;
   wxBoxSizer* plain;
   bool boxed = true;
@@ -135,6 +146,7 @@ class vxUpDMainpanel : public wxPanel {
   // The dialog of phase 1 or 3 while it is shown.
   vxLoadOldDialog* GetDialog() const { return dialog; }
   wxString GetStatusText() const;
+  wxStaticText* StatusWindow() const { return statustext; }
   vxDualProgressBars* GetBars(bool author) const { return author ? authbars : newbars; }
   wxButton* StartStopButton() const { return startstop; }
   wxButton* PauseButton() const { return pausebutton; }
@@ -147,6 +159,7 @@ class vxUpDMainpanel : public wxPanel {
   void DoPhase3();
   // After each thread's end; false while the other thread is still active.
   bool EndActions();
+  void ShowFailureFirst();
   void SendDoneSignal(bool flag);
   // What a run's end left to do, once no phase-2 thread is left.
   void FinishWhenExited();
@@ -155,6 +168,8 @@ class vxUpDMainpanel : public wxPanel {
   vx_PPS& StatusOf(bool author) { return author ? authstatus : newstatus; }
   vxNewPauser* PauserOf(bool author) const;
   vxDualProgressBars* BarsOf(const vxThreadEvent& event) const;
+  // The status line shows the text, laid out to fit it.
+  void ShowStatusText(const wxString& text);
   // The pause branch of a click or of a fetcher's request.
   void PauseActive(bool automatic);
   // A phase 1 or 3 dialog, shown; its thread reports to it.
@@ -177,6 +192,7 @@ class vxUpDMainpanel : public wxPanel {
   void OnCatEnd(vxThreadEvent& event);
   void OnCatCount(vxThreadEvent& event);
   void OnExited(vxThreadEvent& event);
+  void OnNotice(vxThreadEvent& event);
 
   std::shared_ptr<vxFFN_UpdateBundle> bundle;  // the tab's, lent to the threads
   vx_PPS newstatus = vxp_NOTSTARTED;
@@ -185,6 +201,9 @@ class vxUpDMainpanel : public wxPanel {
   unsigned phase = 0;
   bool merged = false;
   bool autopause = false;
+  // The thread whose fetcher asked for the pause (author: true): its round
+  // of attempts is over.
+  bool pauseasker_ = false;
   bool running = false;
   bool stopafter = false;
   // The threads of every phase, their gates and parameters.

@@ -244,7 +244,7 @@ void vxUpdateTopLevel::OnAllDone(wxCommandEvent& event) {
 }
 
 void vxUpdateTopLevel::OnStarted(wxCommandEvent&) {
-  display->GetResultNotebook()->SetUpdateUnfinished(false, false);
+  display->GetResultNotebook()->SetUpdateRunning();
   wxCommandEvent started(vx_MSG_SRCHNDONE_EVENT, GetId());
   started.SetInt(GetId());
   Notify(started);

@@ -288,12 +288,66 @@ void vxLabeledGauge::RevertSizes() {
   ChangeFontSize(startfontsize);
 }
 
+// ---- vxItemLine ----
+
+void vxItemLine::NewItem(int index, int total, const wxString& name) {
+  trouble_ = vxDown::FetchTrouble();
+  gauge_->SetNew(index, total, name);
+}
+
+void vxItemLine::Retry(const vxDown::FetchTrouble& trouble) {
+  trouble_ = trouble;
+  if (trouble_.Known()) gauge_->ShowReason(vxItemReason::Retrying(trouble_));
+}
+
+void vxItemLine::Paused(bool roundOver) {
+  roundpaused_ = roundOver;
+  Hold("Paused at");
+}
+
+void vxItemLine::Resumed() {
+  // A pause the fetcher asked for ended its round of attempts: what that
+  // round met is no news of the next, and a Stop or Pause from now on shows
+  // only what the next meets. A pause of the user's leaves the round going.
+  if (roundpaused_) trouble_ = vxDown::FetchTrouble();
+  roundpaused_ = false;
+  gauge_->Release();
+}
+
+void vxItemLine::ItemEnd(const vxThreadEvent& event) { trouble_ = event.GetTrouble(); }
+
+void vxItemLine::ShowDone(const wxString& actionWord) { gauge_->SetDone(actionWord); }
+
+void vxItemLine::ShowFailure(const vxThreadEvent& event) {
+  // What the program calls the failure and the parser's text: detail, after
+  // the reason.
+  wxString detail = event.GetString1();
+  if (!event.GetString2().empty()) detail += " :" + event.GetString2();
+  vxXLogMessage("vxItemLine::ShowFailure", 1, trouble_.Describe() + " | " + detail);
+  if (trouble_.Known())
+    gauge_->FailItem(vxItemReason(trouble_, detail));
+  else
+    gauge_->FailItem(detail);
+}
+
+void vxItemLine::Hold(const wxString& word, bool withReason) {
+  if (!withReason) gauge_->Release();
+  if (withReason && trouble_.Known()) gauge_->ShowReason(vxItemReason(trouble_));
+  gauge_->Hold(word);
+}
+
+void vxItemLine::Reset() {
+  trouble_ = vxDown::FetchTrouble();
+  roundpaused_ = false;
+}
+
 // ---- vxProgressPanelBase ----
 
 vxProgressPanelBase::vxProgressPanelBase(wxWindow* parent, const wxString& name)
     : wxPanel(parent, vxID_PROGRESSPANEL, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name),
       relay_(new vxRunRelay(this)) {
   itemgauge = new vxLabeledGauge(this, 10, 0, "Item Gauge");
+  itemline_ = std::make_unique<vxItemLine>(itemgauge);
   startstop = new wxButton(this, vxID_PP_STARTSTOP, "Start");
   pausebutton = new wxButton(this, vxID_PP_PAUSE, "Pause");
   pausebutton->Disable();
@@ -387,8 +441,7 @@ bool vxProgressPanelBase::BaseReset() {
   itemgauge->SetToZero(0);
   ShowNotice(wxString());
   autopause = false;
-  roundpaused_ = false;
-  trouble_ = vxDown::FetchTrouble();
+  itemline_->Reset();
   return true;
 }
 
@@ -413,24 +466,10 @@ void vxProgressPanelBase::StopAction(vx_PPS finalStatus) {
 
 void vxProgressPanelBase::ShowPageDone(vxThreadEvent& event) {
   SetStatus(status);  // clears "RETRYING"
-  itemgauge->SetDone(event.GetResultAction() == vxDown::vxra_DONE ? "Done with" : "Skipping");
+  itemline_->ShowDone(event.GetResultAction() == vxDown::vxra_DONE ? "Done with" : "Skipping");
 }
 
-void vxProgressPanelBase::ShowFailureLine(const vxThreadEvent& event) {
-  // What the program calls the failure and the parser's text: detail, after
-  // the reason.
-  wxString detail = event.GetString1();
-  if (!event.GetString2().empty()) detail += " :" + event.GetString2();
-  vxXLogMessage("vxProgressPanelBase::ShowFailureLine", 1, trouble_.Describe() + " | " + detail);
-  if (trouble_.Known())
-    itemgauge->FailItem(vxItemReason(trouble_, detail));
-  else
-    itemgauge->FailItem(detail);
-}
-
-void vxProgressPanelBase::ShowTrouble() {
-  if (trouble_.Known()) itemgauge->ShowReason(vxItemReason(trouble_));
-}
+void vxProgressPanelBase::ShowFailureLine(const vxThreadEvent& event) { itemline_->ShowFailure(event); }
 
 void vxProgressPanelBase::SendUp(wxEventType type, int value) {
   wxWindow* parent = GetParent();
@@ -510,8 +549,7 @@ void vxProgressPanelBase::OnHalt(vxThreadEvent&) { EndRun(vxp_HALTED); }
 void vxProgressPanelBase::EndRun(vx_PPS finalStatus) {
   if (!inprogress) return;
   StopAction(finalStatus);
-  ShowTrouble();
-  itemgauge->Hold(finalStatus == vxp_HALTED ? "Stopped at" : "Failed at");
+  itemline_->Hold(finalStatus == vxp_HALTED ? "Stopped at" : "Failed at");
   PostFaliure(finalStatus == vxp_HALTED);
 }
 
@@ -519,11 +557,7 @@ void vxProgressPanelBase::EndRun(vx_PPS finalStatus) {
 // asked again.
 void vxProgressPanelBase::OnRetry(wxCommandEvent& event) {
   statustext->SetLabelText("RETRYING");
-  const vxDown::FetchTrouble* trouble = vxPayloadOf<vxDown::FetchTrouble>(event);
-  if (!trouble) return;
-  trouble_ = *trouble;
-  if (!trouble_.Known()) return;
-  itemgauge->ShowReason(vxItemReason::Retrying(trouble_));
+  if (const vxDown::FetchTrouble* trouble = vxPayloadOf<vxDown::FetchTrouble>(event)) itemline_->Retry(*trouble);
 }
 
 void vxProgressPanelBase::OnAutoPause(wxCommandEvent&) {
@@ -539,22 +573,15 @@ void vxProgressPanelBase::OnPaused(wxCommandEvent&) {
   pausebutton->SetLabel("Resume");
   SetStatus(vxp_PAUSED);
   if (autopause) statustext->SetLabelText("AUTO PAUSED");
-  roundpaused_ = autopause;
-  ShowTrouble();
-  itemgauge->Hold("Paused at");
+  itemline_->Paused(autopause);
   pausebutton->Enable();
   autopause = false;
 }
 
 void vxProgressPanelBase::OnResumed(wxCommandEvent&) {
   if (!inprogress || status == vxp_STOPPING) return;
-  // A pause the fetcher asked for ended its round of attempts: what that
-  // round met is no news of the next, and a Stop or Pause from now on shows
-  // only what the next meets. A pause of the user's leaves the round going.
-  if (roundpaused_) trouble_ = vxDown::FetchTrouble();
-  roundpaused_ = false;
   SetStatus(vxp_WORKING);
-  itemgauge->Release();
+  itemline_->Resumed();
   pausebutton->Enable();
 }
 
@@ -567,14 +594,13 @@ void vxProgressPanelBase::ShowNotice(const wxString& text, const wxString& detai
 }
 
 void vxProgressPanelBase::OnNewItem(vxThreadEvent& event) {
-  trouble_ = vxDown::FetchTrouble();
-  itemgauge->SetNew(event.GetInt1(), event.GetInt2(), event.GetString1());
+  itemline_->NewItem(event.GetInt1(), event.GetInt2(), event.GetString1());
 }
 
 // The thread's done event tells how the item's last fetch went: it replaces
 // what the retry notices said.
 void vxProgressPanelBase::OnItemEnd(vxThreadEvent& event) {
-  trouble_ = event.GetTrouble();
+  itemline_->ItemEnd(event);
   HandleDone(event);
 }
 

@@ -105,6 +105,7 @@ class vxLabeledGauge : public wxPanel {
   // at the gauge's width.
   wxString GetTip() const;
   wxStaticText* LineWindow() const { return label; }
+  wxStaticText* NoteWindow() const { return note_; }
   int GetBarValue() const { return bar->GetValue(); }
   int GetBarRange() const { return bar->GetRange(); }
 
@@ -135,6 +136,41 @@ class vxLabeledGauge : public wxPanel {
   wxString where_;
   wxString detail_;      // tooltip only
   wxStaticText* note_;
+};
+
+// What one worker's item gauge shows of the run's notices: the item, why
+// its fetch is asked again, and why it paused, stopped or failed. Every
+// panel keeps one per worker, so that a line reads alike on all of them.
+class vxItemLine {
+ public:
+  explicit vxItemLine(vxLabeledGauge* gauge) : gauge_(gauge) {}
+
+  // A new item: nothing of the last item's fetch stands.
+  void NewItem(int index, int total, const wxString& name);
+  // A retry notice: the last attempt's reason and the tries so far.
+  void Retry(const vxDown::FetchTrouble& trouble);
+  // The worker paused at the item; `roundOver`: at its fetcher's request,
+  // which ended the fetch's round of attempts.
+  void Paused(bool roundOver);
+  void Resumed();
+  // The item's end event: what its last fetch met replaces what the retry
+  // notices said. Then one of the three below shows it.
+  void ItemEnd(const vxThreadEvent& event);
+  void ShowDone(const wxString& actionWord);
+  // The failed item: its line leads with the reason, the thread's text and
+  // the parser's detail go to the tooltip and the step log.
+  void ShowFailure(const vxThreadEvent& event);
+  // The item in progress shows `word` ("Stopped at"), after why it was held
+  // up when `withReason` and that is known.
+  void Hold(const wxString& word, bool withReason = true);
+  // Nothing of a run.
+  void Reset();
+  const vxDown::FetchTrouble& Trouble() const { return trouble_; }
+
+ private:
+  vxLabeledGauge* gauge_;
+  vxDown::FetchTrouble trouble_;
+  bool roundpaused_ = false;
 };
 
 class vxProgressPanelBase : public wxPanel {
@@ -183,8 +219,6 @@ class vxProgressPanelBase : public wxPanel {
   // Done and skipped pages, alike on every panel.
   void ShowPageDone(vxThreadEvent& event);
   void ShowFailureLine(const vxThreadEvent& event);
-  // The item gauge shows why the current item is held up, when known.
-  void ShowTrouble();
   void SendUp(wxEventType type, int value);
   // The row of status text and buttons; extra is appended when given.
   wxBoxSizer* MakeButtonRow(wxButton* extra);
@@ -199,13 +233,12 @@ class vxProgressPanelBase : public wxPanel {
   std::unique_ptr<vxNewPauser> pauser;
   bool inprogress = false;
   bool autopause = false;
-  bool roundpaused_ = false;  // paused at the fetcher's request: its round is over
   vx_PPS status = vxp_NOTSTARTED;
   int buttonheight;
   int liveworkers = 0;
-  // What the current item's fetch met: from the fetcher's retry notices
-  // and the thread's done events.
-  vxDown::FetchTrouble trouble_;
+  // The item gauge's line, from the fetcher's retry notices and the
+  // thread's done events.
+  std::unique_ptr<vxItemLine> itemline_;
 
  private:
   void OnStartStop(wxCommandEvent& event);

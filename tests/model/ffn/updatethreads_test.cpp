@@ -116,12 +116,15 @@ class UpdateThreads : public vxtest::TempDirTest {
 
     for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PSTART_EVENT, vx_DOWNL_PEND_EVENT,
                              vx_DOWNL_PCOUNT_EVENT, vx_DOWNL_CATSTART_EVENT, vx_DOWNL_CATEND_EVENT,
-                             vx_DOWNL_CATCOUNT_EVENT, vx_DOWNL_PHALT_EVENT, vx_DOWNL_EXITED_EVENT})
+                             vx_DOWNL_CATCOUNT_EVENT, vx_DOWNL_PHALT_EVENT, vx_DOWNL_EXITED_EVENT,
+                             vx_DOWNL_NOTICE_EVENT})
       progress.Record(type);
+    progress.Record(vx_DOWNL_RETRY_EVENT);
     for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_CATSTART_EVENT, vx_DOWNL_CATEND_EVENT}) dialog.Record(type);
     dialog.Record(vx_OLDLOAD_BULKECATS_EVENT);
     dialog.Record(vx_UPDATE_AUXTHREAD_DONE);
-    for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PHALT_EVENT, vx_DOWNL_EXITED_EVENT})
+    for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PHALT_EVENT, vx_DOWNL_EXITED_EVENT,
+                             vx_DOWNL_NOTICE_EVENT})
       panel.Record(type);
     panel.Record(vx_DOWNL_PAUSE_EVENT);
     panel.Record(vx_DOWNL_RESUME_EVENT);
@@ -185,6 +188,37 @@ class UpdateThreads : public vxtest::TempDirTest {
   }
   bool WaitForNoThread(const vxUpdateRun& run) {
     return panel.WaitUntil([&] { return run.LiveThreads() == 0; });
+  }
+  // The failed item ends a thread sent, in order.
+  static std::vector<const vxThreadEvent*> Failed(const vxtest::EventRecorder& from) {
+    std::vector<const vxThreadEvent*> out;
+    for (const auto& e : from.Events())
+      if (auto* t = dynamic_cast<const vxThreadEvent*>(e.get());
+          t && e->GetEventType() == vx_DOWNL_PEND_EVENT && t->GetResultAction() == vxDown::vxra_FAILED)
+        out.push_back(t);
+    return out;
+  }
+  // The notices a thread sent: the line, then its detail.
+  static std::vector<std::pair<wxString, wxString>> Notices(const vxtest::EventRecorder& from) {
+    std::vector<std::pair<wxString, wxString>> out;
+    for (const auto& e : from.Events())
+      if (auto* t = dynamic_cast<const vxThreadEvent*>(e.get()); t && e->GetEventType() == vx_DOWNL_NOTICE_EVENT)
+        out.emplace_back(t->GetString1(), t->GetString2());
+    return out;
+  }
+  // Whether every retry notice names the thread (author: true), and how many came.
+  static size_t RetriesOf(const vxtest::EventRecorder& from, bool author) {
+    size_t n = 0;
+    for (const auto& e : from.Events()) {
+      auto* c = dynamic_cast<const wxCommandEvent*>(e.get());
+      if (!c || e->GetEventType() != vx_DOWNL_RETRY_EVENT) continue;
+      EXPECT_EQ(vxNoticeOption(*c), author);
+      ++n;
+    }
+    return n;
+  }
+  static bool Has(const V& words, const std::string& word) {
+    return std::find(words.begin(), words.end(), word) != words.end();
   }
   std::map<std::string, int> Fetches() const {
     std::map<std::string, int> out;
@@ -256,17 +290,112 @@ TEST_F(UpdateThreads, AuthorCheckOutcomesOneFetchPerAuthor) {
   EXPECT_EQ(display.Types().front(), vx_UPDATE_NEXTCAT_SIG);
 }
 
-TEST_F(UpdateThreads, AnAuthorPageThatDoesNotParseFailsTheRun) {
+// One author page that fails (it does not read, or the site answers it
+// with an error) fails that author's two stories with its reason; the page
+// is asked once (a server error within one round), the other authors are
+// checked and the check ends done, its last line counting the two.
+TEST_F(UpdateThreads, AFailedAuthorPageFailsItsStoriesAndTheCheckGoesOn) {
   if (!Prepare()) {
-    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.AnAuthorPageThatDoesNotParseFailsTheRun", {"VORLIX_FFN_BASE"}));
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.AFailedAuthorPageFailsItsStoriesAndTheCheckGoesOn",
+                                      {"VORLIX_FFN_BASE"}));
     return;
   }
-  server.ServeBody("/u/501/Writer_One", FFNAuthorPage(777, "Writer One", ""));
-  Run(new vxAuthThread());
-  EXPECT_EQ(vxtest::ProgressWords(progress),
-            (V{"start", "cats 2", "cat B Three", "count 5", "page 1/5", "failed",
-               "catend failed", "exit"}));
-  EXPECT_EQ(Saved(0, 0)->GetUpdateStatus(), vxus_NONE);
+  struct Case {
+    const char* name;
+    vxtest::LoopbackResponse answer;
+    int fetches;
+    const char* reason;
+    const char* detail;  // the parser's, in the detail only
+  };
+  const Case cases[] = {
+      {"unreadable", vxtest::LoopbackResponse::Page(FFNAuthorPage(777, "Writer One", AuthorRow(2105, 0))), 1,
+       "FanFiction.Net sent a page that Vorlix cannot read", "Author id in page does not match"},
+      {"server error", vxtest::LoopbackResponse::Status(500, "<html>Oops</html>"), 5,
+       "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error after 5 tries", ""},
+      {"gone", vxtest::LoopbackResponse::Status(410, "<html>Gone</html>"), 1, "FanFiction.Net answered HTTP 410 Gone",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServeSite();
+    server.Script("/u/501/Writer_One", c.answer);
+    server.ClearRequests();
+    progress.Clear();
+    Run(new vxAuthThread());
+    const V words = vxtest::ProgressWords(progress);
+    EXPECT_TRUE(Has(words, "end")) << testing::PrintToString(words);
+    EXPECT_FALSE(Has(words, "catend failed")) << testing::PrintToString(words);
+    auto fetches = Fetches();
+    EXPECT_EQ(fetches["/u/501/Writer_One"], c.fetches);
+    EXPECT_EQ(fetches["/u/506/Ninja_Writer"], 1);
+    // 2105 and 3105 are Writer One's; the other stories are checked.
+    const auto failed = Failed(progress);
+    ASSERT_EQ(failed.size(), 2u);
+    for (const vxThreadEvent* f : failed) {
+      EXPECT_EQ(f->GetTrouble().Reason(), wxString(c.reason));
+      EXPECT_TRUE(f->GetString2().Contains(c.detail)) << f->GetString2();
+    }
+    EXPECT_EQ(Saved(0, 0)->GetUpdateStatus(), vxus_NONE);
+    EXPECT_EQ(Saved(0, 1)->GetAuthor(), "Autor Nuevo");
+    const auto notices = Notices(progress);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].first, wxString("2 of 10 Stories could not be checked: ") + c.reason);
+    // Its retry notices name the author thread.
+    EXPECT_EQ(RetriesOf(progress, true), static_cast<size_t>(c.fetches == 1 ? 0 : c.fetches));
+    EXPECT_TRUE(notices[0].second.Contains(c.detail)) << notices[0].second;
+  }
+}
+
+// A site that refuses the program, or gives no answer through a round of
+// tries, is asked nothing more: each thread fails with it as its reason,
+// and the author check's last line counts every story as not checked.
+TEST_F(UpdateThreads, ASiteThatIsDownOrRefusesIsAskedNothingMore) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.ASiteThatIsDownOrRefusesIsAskedNothingMore", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  struct Case {
+    const char* name;
+    vxtest::LoopbackResponse answer;
+    int fetches;  // of the first page: one round
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"down", vxtest::LoopbackResponse::Dropped(), 5,
+       "No page came from FanFiction.Net: Empty reply from server after 5 tries"},
+      {"refusing", vxtest::LoopbackResponse::Status(403, "<html>No</html>"), 1,
+       "FanFiction.Net refused the page: HTTP 403 Forbidden"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* path : {"/u/501/Writer_One", "/u/502/Autor", "/u/503/Trek_Fan", "/u/504/Science_Writer",
+                             "/u/506/Ninja_Writer"})
+      server.Script(path, c.answer);
+    for (const char* cat : {"/book/A-New/", "/book/B-Three/", "/book/C-Grows/"}) server.Script(cat + kQuery + "1", c.answer);
+
+    server.ClearRequests();
+    progress.Clear();
+    Run(new vxAuthThread());
+    EXPECT_EQ(Fetches(), (std::map<std::string, int>{{"/u/501/Writer_One", c.fetches}}));
+    V words = vxtest::ProgressWords(progress);
+    EXPECT_EQ(words, (V{"start", "cats 2", "cat B Three", "count 5", "page 1/5", "failed", "catend failed", "exit"}));
+    ASSERT_FALSE(Failed(progress).empty());
+    EXPECT_EQ(Failed(progress).back()->GetTrouble().Reason(), wxString(c.reason));
+    const auto notices = Notices(progress);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].first, wxString("10 of 10 Stories were not checked: ") + c.reason);
+
+    server.ClearRequests();
+    progress.Clear();
+    Run(new vxFFNUpdateNewThread());
+    EXPECT_EQ(Fetches(), (std::map<std::string, int>{{"/book/A-New/" + kQuery + "1", c.fetches}}));
+    words = vxtest::ProgressWords(progress);
+    EXPECT_TRUE(Has(words, "catend failed")) << testing::PrintToString(words);
+    EXPECT_FALSE(Has(words, "end")) << testing::PrintToString(words);
+    EXPECT_EQ(RetriesOf(progress, false), static_cast<size_t>(c.fetches == 1 ? 0 : c.fetches));
+    ASSERT_FALSE(Failed(progress).empty());
+    EXPECT_EQ(Failed(progress).back()->GetTrouble().Reason(), wxString(c.reason));
+  }
 }
 
 TEST_F(UpdateThreads, NewStoriesStopAtTheSavedLimitAndMergeByCategory) {
@@ -505,7 +634,11 @@ TEST_F(UpdateThreads, StopAfterStillMerges) {
   ASSERT_TRUE(WaitForNoThread(run));
   display.Pump();
   EXPECT_EQ(panel.Count(vx_DOWNL_PHALT_EVENT), 2u);
-  // The author check did B Three only; the search A New only.
+  // The author check did B Three only, and its last line says so; the
+  // search A New only.
+  const auto notices = Notices(panel);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].first, "5 of 10 Stories were not reached: the run was stopped");
   EXPECT_EQ(display.Ints(vx_UPDATE_UPDATE_FIC).size(), 5u);
   EXPECT_EQ(Saved(1, 0)->GetUpdateStatus(), vxus_NONE);
   ASSERT_TRUE(run.StartPhase3(&dialog, 8));

@@ -186,11 +186,25 @@ TEST_F(SettingsDialogTest, EscapeClosesItWithoutSaving) {
   escape.m_keyCode = WXK_ESCAPE;
   escape.SetEventObject(dialog->GetGrid()->GetBox(2));
   dialog->GetEventHandler()->ProcessEvent(escape);
+  // Reopened at once, before the closed one is gone.
+  vxtest::SendCommand(frame, vxID_DEFAULTSETTINGS);
   ASSERT_TRUE(vxtest::WaitFor([&] { return !ref; }));
   EXPECT_EQ(messages.Count(), 0u);
   EXPECT_EQ(*gs::globaldirs, before);
   EXPECT_EQ(gs::ficsize_hint, 350u);
   EXPECT_TRUE(gs::logchange);
+
+  // Opened again it lays out as the first time (the test's main fails on
+  // any GTK warning), its button as large as its label.
+  dialog = Open();
+  ref = dialog;
+  ASSERT_NE(dialog, nullptr);
+  vxtest::PumpEvents();
+  EXPECT_EQ(dialog->GetGrid()->GetValue(2), before[2]);
+  auto* save = dynamic_cast<wxButton*>(dialog->FindWindow(vxID_DDD_SAVE));
+  ASSERT_NE(save, nullptr);
+  EXPECT_TRUE(vxtest::FitsItsLabel(save)) << save->GetSize().x << "x" << save->GetSize().y;
+  EXPECT_TRUE(vxtest::CrampedWindows(dialog).empty()) << testing::PrintToString(vxtest::CrampedWindows(dialog));
 }
 
 TEST_F(SettingsDialogTest, PickingFillsTheRowAndCancelKeepsIt) {

@@ -21,7 +21,9 @@
 #include "net/ui/progresspanels.h"
 #include "sites/ffn/ffnrescoll.h"
 #include "sites/ffn/ffnsearch.h"
+#include "support/entitytable.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 #include "support/msgrecorder.h"
 #include "support/tempdir.h"
 
@@ -94,6 +96,51 @@ class UpdatePanelTest : public TempDirTest {
     wxCommandEvent event(type, panel->GetId());
     event.SetInt(author ? 1 : 0);
     panel->GetEventHandler()->ProcessEvent(event);
+  }
+  // A fetcher's notice: `option` names its thread.
+  void Notice(wxCommandEvent& event, bool author) {
+    vxSetNoticeOption(event, author);
+    panel->GetEventHandler()->ProcessEvent(event);
+  }
+  void Retry(bool author, const vxDown::FetchTrouble& trouble) {
+    vxPayloadEvent<vxDown::FetchTrouble> retry(vx_DOWNL_RETRY_EVENT, panel->GetId(), trouble);
+    retry.SetInt(trouble.tries);
+    Notice(retry, author);
+  }
+  void Item(bool author, int index, const wxString& name) {
+    vxThreadEvent start(vx_DOWNL_PSTART_EVENT, panel->GetId(), author);
+    start.SetInts(index, 5);
+    start.SetString1(name);
+    panel->GetEventHandler()->ProcessEvent(start);
+  }
+  // A category of one, with the thread's words.
+  void Category(bool author, const wxString& name) {
+    vxThreadEvent words(vx_DOWNL_CATLABELS_EVENT, panel->GetId(), author);
+    words.SetStrings(author ? "Old Results Category" : "Category", author ? "Updating" : "Searching");
+    panel->GetEventHandler()->ProcessEvent(words);
+    vxThreadEvent items(vx_DOWNL_LABELS_EVENT, panel->GetId(), author);
+    items.SetStrings(author ? "Story" : "Page", author ? "Checking" : "Fetching");
+    panel->GetEventHandler()->ProcessEvent(items);
+    vxThreadEvent count(vx_DOWNL_CATCOUNT_EVENT, panel->GetId(), author);
+    count.SetInt1(1);
+    panel->GetEventHandler()->ProcessEvent(count);
+    vxThreadEvent cat(vx_DOWNL_CATSTART_EVENT, panel->GetId(), author);
+    cat.SetInts(1, 1);
+    cat.SetString1(name);
+    panel->GetEventHandler()->ProcessEvent(cat);
+  }
+  void ItemEnd(bool author, vxDown::ResultAction action, const vxDown::FetchTrouble& trouble) {
+    vxThreadEvent end(vx_DOWNL_PEND_EVENT, panel->GetId(), author);
+    end.SetResAction(action);
+    if (action != vxDown::vxra_DONE) end.SetError(vxDown::vxfr_FAILED, trouble);
+    panel->GetEventHandler()->ProcessEvent(end);
+  }
+  static vxDown::FetchTrouble Trouble(const char* url, const char* cause, int tries) {
+    vxDown::FetchTrouble trouble;
+    trouble.url = url;
+    trouble.cause = cause;
+    trouble.tries = tries;
+    return trouble;
   }
   std::vector<int> Done() {
     PumpEvents();
@@ -207,6 +254,68 @@ TEST_F(UpdatePanelTest, BothThreadsPausedOnAFetchersRequestShowAutoPaused) {
   Gate(vx_DOWNL_PAUSE_EVENT, kAuthor);
   EXPECT_EQ(panel->GetTotalStatus(), vxp_PAUSED);
   EXPECT_EQ(panel->GetStatusText(), "AUTO PAUSED");
+}
+
+// The compact layout's status column widens to its text.
+TEST_F(UpdatePanelTest, TheStatusLineShowsAutoPausedWholeInTheCompactLayout) {
+  frame->SetClientSize(900, 300);
+  panel->GetParent()->SetSize(frame->GetClientSize());
+  panel->SetSize(panel->GetParent()->GetClientSize());
+  Loaded();
+  ASSERT_TRUE(panel->ChangeMode(true));
+  Running();
+  wxCommandEvent request(vx_DOWNL_RPAUSE_EVENT, panel->GetId());
+  Notice(request, kNew);
+  Gate(vx_DOWNL_PAUSE_EVENT, kNew);
+  Gate(vx_DOWNL_PAUSE_EVENT, kAuthor);
+  ASSERT_EQ(panel->GetStatusText(), "AUTO PAUSED");
+  PumpEvents();
+  EXPECT_EQ(ShownText(panel->StatusWindow()), "AUTO PAUSED");
+  const wxRect status = panel->StatusWindow()->GetRect();
+  EXPECT_LE(status.GetRight(), panel->GetCompactNotebook()->GetRect().GetLeft());
+}
+
+// A retry notice goes to the thread it names, whatever page it is about;
+// a run that auto-paused with a busy site on one thread and failed on the
+// other leads with the failure: the stopped thread's line no longer leads
+// with the busy site, and the failed thread's category line leads with its
+// reason.
+TEST_F(UpdatePanelTest, AFailedRunLeadsWithItsFailureNotWithTheOtherThreadsPause) {
+  LoadEntityTable();
+  Loaded();
+  ASSERT_TRUE(panel->ChangeMode(true));
+  Running();
+  Category(kNew, "Naruto [1]");
+  Category(kAuthor, "Naruto &amp; Co");
+  Item(kNew, 1, "");
+  Item(kAuthor, 1, "Tom &amp; Jerry&#39;s Day by Writer One");
+  vxLabeledGauge* newline = panel->GetBars(kNew)->ItemGauge();
+  vxLabeledGauge* authline = panel->GetBars(kAuthor)->ItemGauge();
+  EXPECT_EQ(authline->GetLine(), "Checking Story 1 of 5 : Tom & Jerry's Day by Writer One.");
+  EXPECT_EQ(panel->GetBars(kAuthor)->CategoryGauge()->GetLine(), "Updating Old Results Category 1 of 1 : Naruto & Co.");
+  const wxString busy = "FanFiction.Net asked Vorlix to slow down: HTTP 429 Too Many Requests";
+  // An author page's retry, sent by the new-story thread's fetcher.
+  Retry(kNew, Trouble("http://127.0.0.1/u/501/Writer_One", busy.c_str(), 5));
+  EXPECT_TRUE(newline->GetLine().StartsWith(busy)) << newline->GetLine();
+  EXPECT_FALSE(authline->GetLine().StartsWith(busy)) << authline->GetLine();
+  wxCommandEvent request(vx_DOWNL_RPAUSE_EVENT, panel->GetId());
+  Notice(request, kNew);
+  Gate(vx_DOWNL_PAUSE_EVENT, kNew);
+  EXPECT_TRUE(newline->GetLine().Contains("Paused at")) << newline->GetLine();
+  // The author thread's page is refused before it pauses.
+  const auto refused = Trouble("http://127.0.0.1/u/501/Writer_One", "FanFiction.Net refused the page: HTTP 403 Forbidden", 1);
+  ItemEnd(kAuthor, vxDown::vxra_FAILED, refused);
+  Thread(vx_DOWNL_CATEND_EVENT, kAuthor, vxDown::vxra_FAILED);
+  EXPECT_EQ(panel->GetThreadStatus(kNew), vxp_STOPPING);
+  ItemEnd(kNew, vxDown::vxra_HALTED, Trouble("http://127.0.0.1/anime/Naruto/", busy.c_str(), 5));
+  Thread(vx_DOWNL_CATEND_EVENT, kNew, vxDown::vxra_HALTED);
+  Thread(vx_DOWNL_PHALT_EVENT, kNew);
+  ASSERT_EQ(panel->GetStatusText(), "FAILED");
+  EXPECT_TRUE(authline->GetLine().StartsWith("FanFiction.Net refused the page: HTTP 403 Forbidden. Failed at Story 1 of 5"))
+      << authline->GetLine();
+  EXPECT_EQ(panel->GetBars(kAuthor)->CategoryGauge()->GetLine(),
+            "FanFiction.Net refused the page: HTTP 403 Forbidden. Failed at Old Results Category 1 of 1 : Naruto & Co.");
+  EXPECT_EQ(newline->GetLine(), "Stopped at Page 1 of 5.");
 }
 
 TEST_F(UpdatePanelTest, StopWhilePausingEndsHaltedAndNoNewRunCanStart) {

@@ -38,7 +38,9 @@
 #include "sites/ffn/ui/ffnresultdisplay.h"
 #include "support/ffnauthorpages.h"
 #include "support/ffncatpages.h"
+#include "support/entitytable.h"
 #include "support/freshprocess.h"
+#include "support/layoutcheck.h"
 #include "support/loopback_server.h"
 #include "support/quicktimings.h"
 #include "support/resultclicks.h"
@@ -67,6 +69,8 @@ class UpdateRunTest : public UpdateTabTest {
  protected:
   void SetUp() override {
     UpdateTabTest::SetUp();
+    // Names shown as text need the program's entity table.
+    LoadEntityTable();
     // Before anything reads the FFN base: in a fresh process it is this site.
     site = &ffncattest::FFNSite();
     LoadCatalogue();
@@ -233,6 +237,15 @@ TEST_F(UpdateRunTest, AnUpdateMarksOldRowsAddsNewOnesAndSavesTheMergedResults) {
   EXPECT_EQ(rec.Count(), 0u) << (rec.Count() ? rec.Messages()[0].text : "");
   EXPECT_TRUE(FileExists(TempPath() + "/default.html"));
   EXPECT_TRUE(FileExists(categories->GetFullPath(0).ToStdString()));
+  // One file written: the status bar names it whole.
+  SendCommand(frame, vxID_WRITECURRENT);
+  PumpEvents();
+  wxStatusBar* bar = frame->GetStatusBar();
+  const wxString written = bar->GetStatusText(0);
+  EXPECT_TRUE(written.StartsWith("Results written to " + wxString::FromUTF8(TempPath()))) << written;
+  wxRect field;
+  ASSERT_TRUE(bar->GetFieldRect(0, field));
+  EXPECT_LE(bar->GetTextExtent(written).GetWidth(), field.GetWidth()) << written;
 
   // Save, close, reopen: the merged stories, newest first.
   const std::string merged = TempPath() + "/merged.vsr";
@@ -347,11 +360,14 @@ TEST_F(UpdateRunTest, ARefusingSiteEndsTheUpdateFailedWithItsReason) {
     const char* name;
     LoopbackResponse answer;
     const char* reason;
+    size_t tries;  // one round
   };
   const Case cases[] = {
-      {"browser check", LoopbackResponse::BrowserCheck(), "FanFiction.Net only serves web browsers now"},
+      {"browser check", LoopbackResponse::BrowserCheck(), "FanFiction.Net only serves web browsers now", 1},
       {"forbidden", LoopbackResponse::Status(403, "<html>Forbidden</html>"),
-       "FanFiction.Net refused the page: HTTP 403 Forbidden"},
+       "FanFiction.Net refused the page: HTTP 403 Forbidden", 1},
+      {"down", LoopbackResponse::Dropped(), "No page came from FanFiction.Net: Empty reply from server after 5 tries",
+       5},
   };
   MakeFrame();
   for (const Case& c : cases) {
@@ -363,13 +379,35 @@ TEST_F(UpdateRunTest, ARefusingSiteEndsTheUpdateFailedWithItsReason) {
     ASSERT_TRUE(tab);
     EXPECT_EQ(Panel(tab)->GetStatusText(), "FAILED");
     EXPECT_EQ(Panel(tab)->GetPhase(), 2u) << "no merge";
-    // The thread that meets the refusal first stops the other.
-    EXPECT_LE(AuthorRequests(*site), 1u);
-    EXPECT_LE(site->RequestCount("/anime/Naruto/"), 1u);
+    // The thread that meets the refusal first stops the other; the first
+    // author page is asked one round, the other authors not at all.
+    EXPECT_LE(AuthorRequests(*site), c.tries);
+    EXPECT_EQ(site->RequestCount("/u/502/Autor"), 0u);
+    EXPECT_LE(site->RequestCount("/anime/Naruto/"), c.tries);
     EXPECT_GE(site->Requests().size(), 1u);
     const std::vector<wxString> lines = FailedLines(Panel(tab));
     ASSERT_FALSE(lines.empty());
     for (const wxString& line : lines) EXPECT_TRUE(line.StartsWith(c.reason)) << line;
+    // The category line leads with the reason too.
+    for (bool author : {true, false})
+      if (Panel(tab)->GetThreadStatus(author) == vxp_FAILED) {
+        const wxString line = Panel(tab)->GetBars(author)->CategoryGauge()->GetLine();
+        EXPECT_TRUE(line.StartsWith(c.reason)) << line;
+        EXPECT_TRUE(line.EndsWith(wxString(author ? ". Failed at Old Results Category" : ". Failed at Category") +
+                                  " 1 of 1 : Naruto [1]."))
+            << line;
+      }
+    // The author check's last line says that its stories were not checked:
+    // it met the site's answer itself, or the other thread's failure
+    // stopped it.
+    const wxString end = Panel(tab)->GetBars(true)->ItemGauge()->GetNote();
+    if (Panel(tab)->GetThreadStatus(true) == vxp_FAILED)
+      EXPECT_TRUE(end.StartsWith("5 of 5 Stories were not checked: " + wxString(c.reason))) << end;
+    else
+      EXPECT_EQ(end, "5 of 5 Stories were not reached: the run was stopped");
+    // Drawn as far as its reason goes at least; the tooltip holds it whole.
+    const wxString drawn = ShownText(Panel(tab)->GetBars(true)->ItemGauge()->NoteWindow());
+    EXPECT_TRUE(drawn == end || drawn.Contains(c.reason)) << drawn;
     vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
     for (const char* claim : {"No New Results", "No Updated Items", "No Missing Items"})
       EXPECT_FALSE(HasLabel(pages, claim)) << claim;
@@ -398,6 +436,8 @@ TEST_F(UpdateRunTest, ABusySitePausesTheUpdateWhichResumesWithTheSamePage) {
   ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
   Start(tab);
   ASSERT_TRUE(WaitFor([&] { return Status(tab, "AUTO PAUSED"); }, 30000)) << Panel(tab)->GetStatusText();
+  PumpEvents();
+  EXPECT_EQ(ShownText(Panel(tab)->StatusWindow()), "AUTO PAUSED");
   EXPECT_EQ(site->RequestCount("/u/501/Writer_One"), 5u);
   const wxString line = Panel(tab)->GetBars(true)->ItemGauge()->GetLine();
   EXPECT_TRUE(line.StartsWith("FanFiction.Net asked Vorlix to slow down: HTTP 429 Too Many Requests")) << line;
@@ -447,34 +487,128 @@ TEST_F(UpdateRunTest, AnUpdateNoneOfWhosePagesCameIsNotDone) {
   struct Case {
     const char* name;
     bool authors;  // the author pages fail, else the listing
+    LoopbackResponse answer;
     const char* reason;
+    const char* detail;  // the parser's, in the tooltip only
   };
   const Case cases[] = {
-      {"no author page", true, "FanFiction.Net sent the page elsewhere: HTTP 302 Found"},
-      {"no category", false, "FanFiction.Net has no such page: HTTP 404 Not Found"},
+      {"no author page", true, LoopbackResponse::Redirect("/elsewhere"),
+       "FanFiction.Net sent the page elsewhere: HTTP 302 Found", ""},
+      {"no author page reads", true, LoopbackResponse::Page(FFNAuthorPage(777, "Someone", "")),
+       "FanFiction.Net sent a page that Vorlix cannot read", "Author id in page does not match"},
+      {"no category", false, LoopbackResponse::Status(404, "<html>Not here</html>"),
+       "FanFiction.Net has no such page: HTTP 404 Not Found", ""},
   };
   MakeFrame();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ServeUpdate();
     if (c.authors) {
-      for (const char* path : kAuthorPages) site->Script(path, LoopbackResponse::Redirect("/elsewhere"));
+      for (const char* path : kAuthorPages) site->Script(path, c.answer);
     } else {
-      site->Script(kListing, LoopbackResponse::Status(404, "<html>Not here</html>"));
+      site->Script(kListing, c.answer);
     }
     site->ClearRequests();
     wxWeakRef<vxUpdateTopLevel> tab = UpdateToTheEnd();
     ASSERT_TRUE(tab);
     EXPECT_EQ(Panel(tab)->GetStatusText(), "FAILED");
     EXPECT_EQ(Panel(tab)->GetThreadStatus(c.authors), vxp_FAILED);
-    const wxString line = Panel(tab)->GetBars(c.authors)->ItemGauge()->GetLine();
+    vxDualProgressBars* bars = Panel(tab)->GetBars(c.authors);
+    const wxString line = bars->ItemGauge()->GetLine();
     EXPECT_TRUE(line.StartsWith(c.reason)) << line;
+    EXPECT_TRUE(ShownText(bars->ItemGauge()->LineWindow()).StartsWith(c.reason));
+    EXPECT_FALSE(line.Contains(c.detail) && *c.detail) << line;
+    EXPECT_TRUE(ToolTipOf(bars->ItemGauge()->LineWindow()).Contains(c.detail));
+    const wxString category = bars->CategoryGauge()->GetLine();
+    EXPECT_TRUE(category.StartsWith(c.reason)) << category;
+    EXPECT_TRUE(category.EndsWith(" 1 of 1 : Naruto [1].")) << category;
     if (c.authors) {
       EXPECT_EQ(AuthorRequests(*site), 5u);
+      const wxString end = "5 of 5 Stories could not be checked: " + wxString(c.reason);
+      EXPECT_EQ(bars->ItemGauge()->GetNote(), end);
+      EXPECT_EQ(ShownText(bars->ItemGauge()->NoteWindow()), end);
     }
     SendCommand(frame, vxID_CLOSETAB);
     ASSERT_TRUE(WaitFor([&] { return !tab; }));
   }
+}
+
+// One author page that fails, by an error answer or a page that does not
+// read, fails that author's story; the update checks the other stories and
+// merges, and the author check's last line counts the one it could not
+// check, drawn whole.
+TEST_F(UpdateRunTest, AnAuthorPageThatFailsFailsItsStoryAndTheUpdateGoesOn) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("UpdateRunTest.AnAuthorPageThatFailsFailsItsStoryAndTheUpdateGoesOn", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  struct Case {
+    const char* name;
+    LoopbackResponse answer;
+    size_t asked;
+    const char* reason;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"server error", LoopbackResponse::Status(500, "<html>Oops</html>"), 5,
+       "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error after 5 tries", ""},
+      {"unreadable", LoopbackResponse::Page(FFNAuthorPage(777, "Writer One", AuthorRow(1001, 1800000000))), 1,
+       "FanFiction.Net sent a page that Vorlix cannot read", "Author id in page does not match"},
+  };
+  MakeFrame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServeUpdate();
+    site->Script("/u/501/Writer_One", c.answer);
+    site->ClearRequests();
+    wxWeakRef<vxUpdateTopLevel> tab = UpdateToTheEnd();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(Panel(tab)->GetStatusText(), "ALL DONE");
+    EXPECT_EQ(site->RequestCount("/u/501/Writer_One"), c.asked);
+    EXPECT_EQ(AuthorRequests(*site), c.asked + 4);
+    vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
+    EXPECT_FALSE(Row(pages, 1001).Contains("!]")) << Row(pages, 1001);
+    EXPECT_TRUE(Row(pages, 1002).Contains("[Author Name Change!]"));
+    EXPECT_TRUE(Row(pages, 2002).Contains("[New!]"));
+    vxLabeledGauge* gauge = Panel(tab)->GetBars(true)->ItemGauge();
+    const wxString end = "1 of 5 Stories could not be checked: " + wxString(c.reason);
+    EXPECT_EQ(gauge->GetNote(), end);
+    EXPECT_EQ(ShownText(gauge->NoteWindow()), end);
+    EXPECT_TRUE(gauge->GetNoteTip().Contains(c.detail)) << gauge->GetNoteTip();
+    SendCommand(frame, vxID_CLOSETAB);
+    ASSERT_TRUE(WaitFor([&] { return !tab; }));
+  }
+}
+
+// FFN titles, authors and category names are kept as their pages' HTML;
+// the update's lines show them as text. While the update runs its counts
+// say that they are only what was found so far.
+TEST_F(UpdateRunTest, LinesShowNamesAsTextAndCountsSaySoFarDuringTheRun) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("UpdateRunTest.LinesShowNamesAsTextAndCountsSaySoFarDuringTheRun", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeUpdate();
+  site->Script("/u/502/Autor", LoopbackResponse::Held(FFNAuthorPage(502, "Autor Nuevo", AuthorRow(1002, 0))));
+  MakeFrame();
+  vxUpdateTopLevel* tab = OpenSaved(saved);
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
+  Start(tab);
+  vxLabeledGauge* gauge = Panel(tab)->GetBars(true)->ItemGauge();
+  ASSERT_TRUE(WaitFor([&] { return gauge->GetLine().Contains("Story 2 of 5"); }, 30000)) << gauge->GetLine();
+  const wxString line = wxString::FromUTF8("Checking Story 2 of 5 : Sin G\xc3\xa9nero by Autor.");
+  EXPECT_EQ(gauge->GetLine(), line);
+  EXPECT_EQ(ShownText(gauge->LineWindow()), line);
+  EXPECT_EQ(Panel(tab)->GetBars(true)->CategoryGauge()->GetLine(), "Updating Old Results Category 1 of 1 : Naruto [1].");
+  vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
+  EXPECT_TRUE(HasLabel(pages, "1 Updated Items so far"));
+  EXPECT_TRUE(HasLabel(pages, "No Missing Items so far"));
+  for (const char* claim : {"No New Results", "No Updated Items", "No Missing Items", "1 Updated Items"})
+    EXPECT_FALSE(HasLabel(pages, claim)) << claim;
+  site->Release();
+  ASSERT_TRUE(WaitFor([&] { return Status(tab, "ALL DONE"); }, 30000)) << Panel(tab)->GetStatusText();
+  EXPECT_TRUE(HasLabel(pages, "1 Updated Items"));
 }
 
 TEST_F(UpdateRunTest, ClosingTheTabDuringARunWaitsForItsThreads) {

@@ -84,8 +84,10 @@ class FrameRunTest : public TempDirTest {
   wxWeakRef<VorlixFrame> frame;
 };
 
-// The slow page is held until the test has seen the tab still there while
-// its run stops, however loaded the machine.
+// The close stops the run, which ends its held fetch at once: the tab can
+// only go once the frame hears of that end, which it handles on this
+// thread. So the tab is seen still there, and the user moves to the other
+// tab, before any event is handled, however loaded the machine.
 TEST_F(FrameRunTest, CloseDuringARunClosesThatTabAfterItsRunEnded) {
   vxDown::timings.transfer_ms = 30000;
   server.Script("/slow/1.html", LoopbackResponse::Held(Page()));
@@ -101,9 +103,10 @@ TEST_F(FrameRunTest, CloseDuringARunClosesThatTabAfterItsRunEnded) {
   PumpEvents();  // the started report
   EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(vxID_SAVESEARCHAS));
   SendCommand(frame, vxID_CLOSETAB);
-  PumpEvents();
   // Still there while its run stops; the user moves to the other tab.
-  EXPECT_TRUE(slow);
+  ASSERT_TRUE(slow);
+  EXPECT_TRUE(slow->RunActive());
+  ASSERT_EQ(frame->GetNotebook()->GetPageCount(), 2u);
   frame->GetNotebook()->SetSelection(1);
   PumpEvents();
   server.Release();

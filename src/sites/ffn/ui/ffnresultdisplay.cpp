@@ -103,11 +103,14 @@ void vxHtmlResultCollection_FFN::CreateUpdateLabels() {
 }
 
 namespace {
-// "No New Results", "3 New Results"; of a check that did not finish, "New
+// "No New Results", "3 New Results"; while the update runs, "No New Results
+// so far", "3 New Results so far"; of a check that did not finish, "New
 // Results unknown", "3 New Results so far".
-wxString CountLabel(unsigned long count, const wxString& what, bool unfinished) {
-  if (unfinished) return count == 0 ? what + " unknown" : SInt2Str(count) + " " + what + " so far";
-  return (count == 0 ? wxString("No") : SInt2Str(count)) + " " + what;
+wxString CountLabel(unsigned long count, const wxString& what, bool running, bool unfinished) {
+  const wxString counted = (count == 0 ? wxString("No") : SInt2Str(count)) + " " + what;
+  if (running) return counted + " so far";
+  if (unfinished) return count == 0 ? what + " unknown" : counted + " so far";
+  return counted;
 }
 }  // namespace
 
@@ -115,17 +118,27 @@ void vxHtmlResultCollection_FFN::ChangeUpdateLabel(bool updated) {
   wxStaticText* label = updated ? updatedlabel : missinglabel;
   if (!label) return;
   unsigned long count = updated ? updatedcount : missingcount;
-  label->SetLabel(CountLabel(count, updated ? "Updated Items" : "Missing Items", oldunfinished_));
+  label->SetLabel(CountLabel(count, updated ? "Updated Items" : "Missing Items", running_, oldunfinished_));
 }
 
 void vxHtmlResultCollection_FFN::UpdateNewLabel() {
   if (!newlabel) return;
-  newlabel->SetLabel(CountLabel(newcount, "New Results", newunfinished_));
+  newlabel->SetLabel(CountLabel(newcount, "New Results", running_, newunfinished_));
 }
 
 void vxHtmlResultCollection_FFN::SetUpdateUnfinished(bool newsearch, bool oldcheck) {
+  running_ = false;
   newunfinished_ = newsearch;
   oldunfinished_ = oldcheck;
+  ShowCounts();
+}
+
+void vxHtmlResultCollection_FFN::SetUpdateRunning() {
+  running_ = true;
+  ShowCounts();
+}
+
+void vxHtmlResultCollection_FFN::ShowCounts() {
   UpdateNewLabel();
   ChangeUpdateLabel(true);
   ChangeUpdateLabel(false);

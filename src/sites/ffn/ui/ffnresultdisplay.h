@@ -24,6 +24,9 @@ class vxHtmlResultCollection_FFN : public vxHtmlResultCollection {
   // An update whose new-story search or author check did not finish: its
   // counts are only what was found so far, and say so.
   void SetUpdateUnfinished(bool newsearch, bool oldcheck);
+  // An update runs: its counts are only what was found so far, and say so
+  // until its end sets them as above.
+  void SetUpdateRunning();
   // The category and story id a row's reverse lookup (list index, item)
   // stands for; false when there is none.
   bool StoryAt(unsigned long listIndex, unsigned long item, const vxFFNSCategory*& category,
@@ -39,6 +42,9 @@ class vxHtmlResultCollection_FFN : public vxHtmlResultCollection {
   wxStaticText* newlabel = nullptr;
   wxStaticText* updatedlabel = nullptr;
   wxStaticText* missinglabel = nullptr;
+  void ShowCounts();
+
+  bool running_ = false;
   bool newunfinished_ = false;
   bool oldunfinished_ = false;
 

@@ -36,7 +36,7 @@ wxString EventString(const wxEvent& event) {
 
 // FFN titles, authors and category names keep their pages' HTML form (it
 // goes into result files); a line shows them as text.
-wxString ShownName(const wxString& html) { return htmlparse::HTML2Text(html); }
+wxString ShownName(const wxString& html) { return htmlparse::SiteText(html); }
 
 vxUpDMainpanel::PhaseStarter& Starter() {
   static vxUpDMainpanel::PhaseStarter starter;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the frame's start-up test once more under the openbox window manager.
+# Runs the frame's start-up test and the settings dialog's tests once more
+# under the openbox window manager.
 # Bare Xvfb has no window manager, and GTK lays a window out again once a
 # manager decorates and places it, so the watch on GTK's log sees there what
 # a desktop shows. The test runs once openbox has started and then tells it
@@ -7,13 +8,14 @@
 #
 # Usage: scripts/wm_startup_test.sh BUILD_DIR (a build with the test programs)
 #
-# It fails when the test failed and also when no test ran: gtest passes a
-# filter that matches nothing (a renamed suite), so the count of tests that
-# ran is read from gtest's JSON report.
+# It fails when a test failed and also when a suite ran no test: gtest
+# passes a filter that matches nothing (a renamed suite), so the count of
+# tests that ran in each suite is read from gtest's JSON report.
 set -euo pipefail
 build="$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)"
 program="$build/tests/vorlix_gui_app_tests"
-filter="StartUp.*"
+suites="StartUp SettingsDialogTest"
+filter="$(printf '%s.*:' $suites)"
 if [ ! -x "$program" ]; then
   echo "No start-up test program at $program." >&2
   exit 1
@@ -31,7 +33,7 @@ if [ "$(cat "$work/rc")" != 0 ]; then
   exit 1
 fi
 # Tests that ran to their end; a skipped test did not show the frame.
-ran="$(python3 - "$work/report.json" <<'PY'
+ran="$(python3 - "$work/report.json" $suites <<'PY'
 import json, sys
 try:
     with open(sys.argv[1], encoding="utf-8") as f:
@@ -39,12 +41,15 @@ try:
 except (OSError, ValueError):
     print(0)
     sys.exit()
-print(sum(1 for suite in report.get("testsuites", []) for test in suite.get("testsuite", [])
-          if test.get("status") == "RUN" and test.get("result", "COMPLETED") == "COMPLETED"))
+# The fewest tests that ran to their end in one of the suites asked for.
+print(min(sum(1 for suite in report.get("testsuites", []) if suite.get("name") == name
+              for test in suite.get("testsuite", [])
+              if test.get("status") == "RUN" and test.get("result", "COMPLETED") == "COMPLETED")
+          for name in sys.argv[2:]))
 PY
 )"
 if [ "$ran" -lt 1 ]; then
-  echo "No start-up test ran under a window manager (filter $filter matched none)." >&2
+  echo "A suite ran no test under a window manager (filter $filter)." >&2
   exit 1
 fi
-echo "The start-up test passed under a window manager ($ran tests)."
+echo "The start-up and settings dialog tests passed under a window manager."

@@ -90,9 +90,12 @@ vxDefaultDirsDialog::vxDefaultDirsDialog(wxWindow* parent, wxWindowID id, const 
   topsizer->Add(dirgrid, 0, wxEXPAND | wxALL, 3);
   topsizer->Add(savebutton, 0, wxALIGN_RIGHT | wxALL, 3);
   SetSizer(topsizer);
-  SetInitialSize(wxDefaultSize);
-  const wxSize fitted = GetSize();
-  SetSize(int(fitted.GetWidth() * 1.3), fitted.GetHeight());
+  // The fitted size is also the least, and the wider size is set for the
+  // client area: a window manager's frame, known only once it decorates
+  // the dialog, must not come out of the controls' height.
+  topsizer->SetSizeHints(this);
+  const wxSize fitted = GetClientSize();
+  SetClientSize(int(fitted.GetWidth() * 1.3), fitted.GetHeight());
   Layout();
 
   Bind(wxEVT_BUTTON, &vxDefaultDirsDialog::SaveButton, this, vxID_DDD_SAVE);

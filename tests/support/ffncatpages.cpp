@@ -105,6 +105,21 @@ PageMap CatalogueSite() {
   return pages;
 }
 
+PageMap EntityNamesSite() {
+  PageMap pages = CatalogueSite();
+  pages["/book/"] = SectionPage("Books", false,
+                                {{"/book/Tom-Jerry/", "Tom &amp; Jerry", "5"},
+                                 {"/book/Sin-Genero/", "Sin G&eacute;nero", "7"},
+                                 {"/book/Say-Hi/", "Say &quot;Hi&quot;", "9"}});
+  pages["/crossovers/book/"] = SectionPage("Books &amp; Co", true,
+                                           {{"/crossovers/Harry-Potter/224/", "Harry Potter", "98"},
+                                            {"/crossovers/Tom-Jerry/300/", "Tom &amp; Jerry", "120"}});
+  pages["/crossovers/Tom-Jerry/300/"] =
+      CrossListPage("Tom &amp; Jerry", {{"/Tom_Jerry_and_Sin_Genero_Crossovers/300/301/", "Sin G&eacute;nero", "3"},
+                                        {"/Tom_Jerry_and_Say_Hi_Crossovers/300/302/", "Say &quot;Hi&quot;", "2"}});
+  return pages;
+}
+
 namespace {
 // Fetches the page of the current step from the map and hands it over.
 bool FetchStep(vxFFN_CatHolder& holder, const PageMap& pages, std::vector<std::string>* fetched) {

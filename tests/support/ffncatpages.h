@@ -38,6 +38,13 @@ using PageMap = std::map<std::string, std::string>;
 // section and Naruto's list come from the fixtures; one crossover section
 // has no holders; one holder's list page shows "No Crossovers".
 PageMap CatalogueSite();
+// CatalogueSite() with names as the site sends them, as HTML with "&amp;",
+// "&quot;" and "&eacute;": the book categories "Say &quot;Hi&quot;",
+// "Sin G&eacute;nero" and "Tom &amp; Jerry"; the book crossover section
+// "Books &amp; Co" with the holders "Harry Potter" and "Tom &amp; Jerry",
+// whose list holds the pairs with "Say &quot;Hi&quot;" and
+// "Sin G&eacute;nero". Decoding "&eacute;" needs the entity table.
+PageMap EntityNamesSite();
 
 // Runs the download walk as the catalogue thread does. A page missing from
 // the map, or showing "No Crossovers", is skipped as missing. With `old`,

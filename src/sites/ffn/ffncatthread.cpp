@@ -1,5 +1,6 @@
 #include "sites/ffn/ffncatthread.h"
 
+#include "core/htmlparse.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffnhost.h"
 
@@ -74,7 +75,8 @@ bool vxFFNCategoryThread::GetCrossovers() {
   SendCatLabels("Crossover Listing", "Handling");
   for (unsigned i = 0; i < FFN_SECCOUNT; ++i) {
     ++catindex;
-    OpenCategory(rdata->CCSectionName(i), static_cast<int>(i) + 1, FFN_SECCOUNT);
+    // The catalogue keeps a name as the site gives it; the line shows text.
+    OpenCategory(htmlparse::SiteText(rdata->CCSectionName(i)), static_cast<int>(i) + 1, FFN_SECCOUNT);
     SendLabels("Category Crossover List", "Fetching");
     pagecount = NewPagecount();
     // The panel's page gauge starts from nothing with every category.
@@ -107,7 +109,8 @@ void vxFFNCategoryThread::SetUrl() { currenturl = rdata->GetUrl_atIndex(); }
 
 void vxFFNCategoryThread::PreFetch2() {
   const wxString name = rdata->NameForIndex();
-  SendNewItem(static_cast<int>(pageindex), static_cast<int>(pagecount), name);
+  // Shown as text; the list taken over is found by the name as kept.
+  SendNewItem(static_cast<int>(pageindex), static_cast<int>(pagecount), htmlparse::SiteText(name));
   skippage = false;
   if (phase != 3 || !oldcat || rdata->DoUpdateAtIndex()) return;
   vxFFNCatCollection* copy = oldcat->CopyCrossover(static_cast<unsigned>(rdata->GetSectionIndex()), name);

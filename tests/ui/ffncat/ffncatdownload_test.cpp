@@ -223,6 +223,32 @@ TEST_F(FFNCatDownload, MissingListPagesGiveEmptyListsAndACutPageIsFetchedAgain) 
   EXPECT_EQ(fresh->GetCrossList(1, 0)->GetCount(), 0u);
 }
 
+// The catalogue keeps names as the site sends them, as HTML; the window's
+// lines show them as text.
+TEST_F(FFNCatDownload, TheLinesShowTheNamesAsText) {
+  ASSERT_TRUE(LoadAtStart());
+  ffncattest::ServePages(Site(), ffncattest::EntityNamesSite());
+  const std::string held = "/crossovers/Tom-Jerry/300/";
+  Site().Queue(held, vxtest::LoopbackResponse::Held(ffncattest::EntityNamesSite()[held]));
+  vxFFNCatDownloadStatus* window = OpenWindow();
+  Start(window);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Site().RequestCount(held) == 1; }));
+  vxLabeledGauge* list = window->GetPanel()->ItemGauge();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return list->GetLine().Contains("Jerry"); })) << list->GetLine();
+  EXPECT_TRUE(list->GetLine().Contains("Tom & Jerry")) << list->GetLine();
+  EXPECT_FALSE(list->GetLine().Contains("&amp;")) << list->GetLine();
+  const wxString section = window->GetPanel()->CategoryGauge()->GetLine();
+  EXPECT_TRUE(section.Contains("Books & Co")) << section;
+  EXPECT_FALSE(section.Contains("&amp;")) << section;
+  Site().Release();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+  EXPECT_EQ(window->GetPanel()->GetStatusText(), "DONE");
+  vxFFN_CatHolderPtr fresh = Manager()->GetHolder();
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(fresh->CCSectionName(1), "Books &amp; Co");
+  EXPECT_GE(fresh->FindCrossoverByName(1, "Tom &amp; Jerry"), 0);
+}
+
 TEST_F(FFNCatDownload, StopDuringTheCrossoverListsKeepsTheCurrentCatalogue) {
   StartWithOldCatalogue();
   vxFFN_CatHolderPtr old = Manager()->GetHolder();

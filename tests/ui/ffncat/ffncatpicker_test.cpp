@@ -19,9 +19,12 @@
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffncatselect.h"
 #include "sites/ffn/ui/ffncatpicker.h"
+#include "support/entitytable.h"
 #include "support/ffncatpages.h"
 #include "support/guiwait.h"
 #include "support/msgrecorder.h"
+#include "support/recordfile.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -325,6 +328,107 @@ TEST_F(FFNCatPicker, ChangeSelectorShowsTheOtherSelectionOnly) {
   Toggle(Sections(), RowOf(Sections(), "tv"));
   EXPECT_EQ(other.GetCount(), 3u);
   EXPECT_EQ(selection.GetCount(), 2u);
+}
+
+// A catalogue keeping names as the site sends them, as HTML: every row and
+// pick line shows text, while the picks, and the search file that records
+// them, hold the names as the catalogue keeps them.
+class FFNCatPickerText : public FFNCatPicker {
+ protected:
+  void SetUp() override {
+    FFNCatPicker::SetUp();
+    dir = std::make_unique<vxtest::ScopedTempDir>();
+    vxtest::LoadEntityTable();
+    catalogue = std::make_unique<vxFFN_CatHolder>();
+    ASSERT_TRUE(ffncattest::Download(*catalogue, ffncattest::EntityNamesSite())) << catalogue->GetError();
+  }
+  void TearDown() override {
+    FFNCatPicker::TearDown();
+    dir.reset();
+  }
+
+  // Shows Books & Co's holder Tom & Jerry on the crossover page.
+  void ShowTomAndJerrysPairs() {
+    Select(CrossSections(), kBookCross);
+    Select(Holders(), RowOf(Holders(), "Tom & Jerry"));
+  }
+
+  static constexpr unsigned kBookCross = 1;
+  std::unique_ptr<vxtest::ScopedTempDir> dir;
+};
+
+const wxString kSinGenero = wxString::FromUTF8("Sin G\xc3\xa9nero");
+
+TEST_F(FFNCatPickerText, RowsAndPickLinesShowTheNamesAsText) {
+  Open();
+  Select(Sections(), RowOf(Sections(), "book"));
+  EXPECT_EQ(Rows(Categories()), (std::vector<wxString>{"Say \"Hi\"", kSinGenero, "Tom & Jerry"}));
+  EXPECT_EQ(CrossSections()->GetString(kBookCross), "Books & Co");
+  ShowTomAndJerrysPairs();
+  EXPECT_EQ(Rows(Holders()), (std::vector<wxString>{"Harry Potter", "Tom & Jerry"}));
+  EXPECT_EQ(Rows(Pairs()), (std::vector<wxString>{"Tom & Jerry and Say \"Hi\" Crossovers",
+                                                  "Tom & Jerry and " + kSinGenero + " Crossovers"}));
+
+  // Each row picks the name the catalogue keeps.
+  Toggle(Categories(), RowOf(Categories(), "Tom & Jerry"));
+  Toggle(Pairs(), RowOf(Pairs(), "Tom & Jerry and " + kSinGenero + " Crossovers"));
+  Toggle(Holders(), RowOf(Holders(), "Harry Potter"));
+  EXPECT_EQ(Listing(selection),
+            (std::vector<wxString>{"book ; Tom &amp; Jerry",
+                                   "Books &amp; Co ; Tom &amp; Jerry ; Tom &amp; Jerry and Sin G&eacute;nero "
+                                   "Crossovers",
+                                   "Books &amp; Co ; Harry Potter ; *"}));
+  EXPECT_EQ(Rows(Picks()), (std::vector<wxString>{"book ; Tom & Jerry",
+                                                  "Books & Co ; Tom & Jerry ; Tom & Jerry and " + kSinGenero +
+                                                      " Crossovers",
+                                                  "Books & Co ; Harry Potter ; *"}));
+  // The whole crossover section, by its shown row.
+  Toggle(CrossSections(), kBookCross);
+  EXPECT_EQ(Listing(selection), (std::vector<wxString>{"book ; Tom &amp; Jerry", "Books &amp; Co ; * ; *"}));
+  EXPECT_EQ(Rows(Picks()), (std::vector<wxString>{"book ; Tom & Jerry", "Books & Co ; * ; *"}));
+  EXPECT_FALSE(Holders()->IsEnabled());
+  EXPECT_EQ(Checks(Pairs()), (std::vector<bool>{true, true}));
+}
+
+TEST_F(FFNCatPickerText, ASavedSearchKeepsItsPicksAndFindsTheirRows) {
+  Open();
+  Select(Sections(), RowOf(Sections(), "book"));
+  Toggle(Categories(), RowOf(Categories(), "Tom & Jerry"));
+  Toggle(Categories(), RowOf(Categories(), "Say \"Hi\""));
+  ShowTomAndJerrysPairs();
+  Toggle(Pairs(), RowOf(Pairs(), "Tom & Jerry and " + kSinGenero + " Crossovers"));
+
+  // The search file's pick lines are the ones picks of these names always
+  // made: the catalogue's names, ';' escaped.
+  ASSERT_TRUE(vxtest::WriteRecord(selection, "picks.dat"));
+  const wxArrayString lines = wxSplit(wxString::FromUTF8(vxtest::ReadFileBytes("picks.dat")), '\n');
+  const int first = lines.Index("book ; Tom &amp\\; Jerry");
+  ASSERT_NE(first, wxNOT_FOUND);
+  ASSERT_GE(lines.size(), static_cast<size_t>(first) + 3);
+  EXPECT_EQ(std::vector<wxString>(lines.begin() + first, lines.begin() + first + 3),
+            (std::vector<wxString>{"book ; Tom &amp\\; Jerry", "book ; Say &quot\\;Hi&quot\\;",
+                                   "Books &amp\\; Co ; Tom &amp\\; Jerry ; Tom &amp\\; Jerry and Sin "
+                                   "G&eacute\\;nero Crossovers"}));
+
+  // Read back, in a picker that showed no picks, it checks the same rows.
+  vxFFN_CatP_SelCat loaded, none;
+  ASSERT_TRUE(vxtest::ReadRecord(loaded, "picks.dat"));
+  EXPECT_EQ(Listing(loaded), Listing(selection));
+  ASSERT_TRUE(picker->ChangeSelector(&none));
+  EXPECT_EQ(Checks(Pairs()), (std::vector<bool>{false, false}));
+  ASSERT_TRUE(picker->ChangeSelector(&loaded));
+  EXPECT_EQ(Checks(Pairs()), (std::vector<bool>{false, true}));
+  Select(Sections(), RowOf(Sections(), "book"));
+  EXPECT_EQ(Checks(Categories()), (std::vector<bool>{true, false, true}));
+
+  // Deleting a line by what it shows removes its pick and clears its row.
+  Delete("book ; Tom & Jerry");
+  EXPECT_EQ(Checks(Categories()), (std::vector<bool>{true, false, false}));
+  Delete("Books & Co ; Tom & Jerry ; Tom & Jerry and " + kSinGenero + " Crossovers");
+  EXPECT_EQ(Checks(Pairs()), (std::vector<bool>{false, false}));
+  EXPECT_EQ(Listing(loaded), std::vector<wxString>{"book ; Say &quot;Hi&quot;"});
+  EXPECT_EQ(Rows(Picks()), std::vector<wxString>{"book ; Say \"Hi\""});
+  EXPECT_EQ(selection.GetCount(), 3u);  // the first search's picks stay
 }
 
 }  // namespace

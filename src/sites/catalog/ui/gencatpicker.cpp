@@ -19,7 +19,7 @@ vxTwinPanelGCPicker::vxTwinPanelGCPicker(wxWindow* parent, wxWindowID id, vxGen_
     : vxTwinCheckLists(parent, id, proportion, name), holder(holder_), pick(pick_data) {
   wxASSERT(holder != nullptr && pick != nullptr);
   std::unique_ptr<wxArrayString> names(holder->GetSecNames());
-  seclist->Set(*names);
+  seclist->SetNames(*names);
   if (holder->SCount() > 0) {
     SetSection(0);
     SetSectionChecks();
@@ -27,16 +27,16 @@ vxTwinPanelGCPicker::vxTwinPanelGCPicker(wxWindow* parent, wxWindowID id, vxGen_
   }
 }
 
-vxGenSection* vxTwinPanelGCPicker::SelectedSection() const {
-  const int row = seclist->GetSelection();
-  return row == wxNOT_FOUND ? nullptr : holder->SectionAt(static_cast<unsigned>(row));
-}
-
 bool vxTwinPanelGCPicker::SetSection(unsigned index) {
   wxASSERT(index < holder->SCount());
   if (index >= holder->SCount()) return false;
   seclist->SetSelection(static_cast<int>(index));
-  ShowCategories(std::unique_ptr<wxArrayString>(holder->GetCatNames(index)));
+  // Picks hold the site's name, not the " [1]" the row may show.
+  std::unique_ptr<wxArrayString> shown(holder->GetCatNames(index));
+  const vxGenSection* section = holder->SectionAt(index);
+  wxArrayString names;
+  for (unsigned long n = 0; shown && n < shown->size(); ++n) names.Add(section->NameAtIndex(n));
+  catlist->SetNames(names, shown ? *shown : wxArrayString());
   return true;
 }
 
@@ -46,7 +46,7 @@ bool vxTwinPanelGCPicker::CheckSelectedSection() {
 
 bool vxTwinPanelGCPicker::SetSectionChecks() {
   for (unsigned k = 0; k < seclist->GetCount(); ++k) {
-    std::unique_ptr<wxArrayString> picked = pick->FindSection(seclist->GetString(k));
+    std::unique_ptr<wxArrayString> picked = pick->FindSection(seclist->NameAt(k));
     if (picked && picked->IsEmpty()) seclist->Check(k, true);
   }
   return true;
@@ -66,19 +66,6 @@ bool vxTwinPanelGCPicker::CatAddRemove(bool checked, const wxString& section, co
   else
     pick->RemoveCategory(section, category);
   return checked;
-}
-
-wxString vxTwinPanelGCPicker::CategoryName(unsigned row) const {
-  vxGenSection* section = SelectedSection();
-  return section != nullptr ? section->NameAtIndex(row) : wxString();
-}
-
-int vxTwinPanelGCPicker::CategoryRow(const wxString& category) const {
-  vxGenSection* section = SelectedSection();
-  if (section == nullptr) return -1;
-  const int n = section->FindByName(category);
-  if (n < 0 || section->NameAtIndex(static_cast<unsigned long>(n)) != category) return -1;
-  return n < static_cast<int>(catlist->GetCount()) ? n : -1;
 }
 
 bool vxTwinPanelGCPicker::ChangeSelector(vxGenCat_PickData* pick_data) {

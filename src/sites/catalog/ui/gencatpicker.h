@@ -28,14 +28,7 @@ class vxTwinPanelGCPicker : public vxTwinCheckLists {
   bool AddRemove(bool checked, const wxString& section) override;
   bool CatAddRemove(bool checked, const wxString& section, const wxString& category) override;
 
- protected:
-  // Picks hold the site's name, not the " [1]" the list may show.
-  wxString CategoryName(unsigned row) const override;
-  int CategoryRow(const wxString& category) const override;
-
  private:
-  vxGenSection* SelectedSection() const;
-
   vxGen_CatHolder* holder;
   vxGenCat_PickData* pick;
 };

@@ -15,16 +15,33 @@ void vxDispatchPicked(wxWindow* source, bool on) {
   parent->GetEventHandler()->AddPendingEvent(event);
 }
 
+// ---- vxNameCheckList ----
+
+vxNameCheckList::vxNameCheckList(wxWindow* parent, wxWindowID id, const wxString& name)
+    : wxCheckListBox(parent, id, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE, wxDefaultValidator,
+                     name) {}
+
+void vxNameCheckList::SetNames(const wxArrayString& names, const wxArrayString& shown) {
+  wxASSERT(names.size() == shown.size());
+  names_ = names;
+  Set(shown);
+}
+
+wxString vxNameCheckList::NameAt(unsigned row) const { return row < names_.size() ? names_[row] : wxString(); }
+
+int vxNameCheckList::RowOf(const wxString& name) const {
+  const int row = names_.Index(name, true);
+  return row < static_cast<int>(GetCount()) ? row : wxNOT_FOUND;
+}
+
 // ---- vxTwinCheckLists ----
 
 vxTwinCheckLists::vxTwinCheckLists(wxWindow* parent, wxWindowID id, int proportion, const wxString& name)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name) {
   wxASSERT(proportion >= 0 && proportion < 10);
   sizer = new wxBoxSizer(wxHORIZONTAL);
-  seclist = new wxCheckListBox(this, vxID_PICK_SECTIONS, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE,
-                               wxDefaultValidator, "SectionList");
-  catlist = new wxCheckListBox(this, vxID_PICK_CATEGORIES, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                               wxLB_SINGLE, wxDefaultValidator, "CategoryList");
+  seclist = new vxNameCheckList(this, vxID_PICK_SECTIONS, "SectionList");
+  catlist = new vxNameCheckList(this, vxID_PICK_CATEGORIES, "CategoryList");
   sizer->Add(seclist, proportion, wxEXPAND | wxALL, 3);
   sizer->Add(catlist, proportion, wxEXPAND | wxALL, 3);
   SetSizer(sizer);
@@ -33,17 +50,6 @@ vxTwinCheckLists::vxTwinCheckLists(wxWindow* parent, wxWindowID id, int proporti
   Bind(wxEVT_CHECKLISTBOX, &vxTwinCheckLists::CategoryChecked, this, vxID_PICK_CATEGORIES);
   Bind(wxEVT_LISTBOX, &vxTwinCheckLists::SectionChanged, this, vxID_PICK_SECTIONS);
   Bind(wxEVT_LISTBOX, [](wxCommandEvent&) {}, vxID_PICK_CATEGORIES);
-}
-
-wxString vxTwinCheckLists::CategoryName(unsigned row) const { return catlist->GetString(row); }
-
-int vxTwinCheckLists::CategoryRow(const wxString& category) const { return catlist->FindString(category, true); }
-
-void vxTwinCheckLists::ShowCategories(std::unique_ptr<wxArrayString> names) {
-  if (names)
-    catlist->Set(*names);
-  else
-    catlist->Clear();
 }
 
 void vxTwinCheckLists::SetCheckAll(bool on) {
@@ -65,19 +71,19 @@ bool vxTwinCheckLists::CheckSelectedFrom(
     SetCheckAll(true);
     return true;
   }
-  std::unique_ptr<wxArrayString> picked = picks_of(seclist->GetString(static_cast<unsigned>(row)));
+  std::unique_ptr<wxArrayString> picked = picks_of(seclist->NameAt(static_cast<unsigned>(row)));
   if (!picked) return true;
   if (picked->IsEmpty()) return false;
   for (const wxString& category : *picked) {
-    const int at = CategoryRow(category);
+    const int at = catlist->RowOf(category);
     if (at >= 0) catlist->Check(static_cast<unsigned>(at), true);
   }
   return true;
 }
 
 bool vxTwinCheckLists::NameUncheck(const wxString& category) {
-  const int row = CategoryRow(category);
-  if (row < 0) return false;
+  const int row = catlist->RowOf(category);
+  if (row == wxNOT_FOUND) return false;
   catlist->Check(static_cast<unsigned>(row), false);
   return true;
 }
@@ -86,7 +92,7 @@ bool vxTwinCheckLists::UnCheck(const wxString& section_in, const wxString& categ
   wxString section = section_in, category = category_in;
   section.Trim(true).Trim(false);
   category.Trim(true).Trim(false);
-  const int row = seclist->FindString(section, true);
+  const int row = seclist->RowOf(section);
   if (row == wxNOT_FOUND) return false;
   if (row != seclist->GetSelection()) {
     if (category == "*") seclist->Check(static_cast<unsigned>(row), false);
@@ -114,7 +120,7 @@ void vxTwinCheckLists::SectionChecked(wxCommandEvent& event) {
   const int row = event.GetInt();
   if (row < 0 || static_cast<unsigned>(row) >= seclist->GetCount()) return;
   const bool on = seclist->IsChecked(static_cast<unsigned>(row));
-  AddRemove(on, seclist->GetString(static_cast<unsigned>(row)));
+  AddRemove(on, seclist->NameAt(static_cast<unsigned>(row)));
   if (row == seclist->GetSelection()) SetCheckAll(on);
   DispatchCheckSig(on);
 }
@@ -124,7 +130,7 @@ void vxTwinCheckLists::CategoryChecked(wxCommandEvent& event) {
   const int section = seclist->GetSelection();
   if (row < 0 || static_cast<unsigned>(row) >= catlist->GetCount() || section == wxNOT_FOUND) return;
   const bool on = catlist->IsChecked(static_cast<unsigned>(row));
-  CatAddRemove(on, seclist->GetString(static_cast<unsigned>(section)), CategoryName(static_cast<unsigned>(row)));
+  CatAddRemove(on, seclist->NameAt(static_cast<unsigned>(section)), catlist->NameAt(static_cast<unsigned>(row)));
   DispatchCheckSig(on);
 }
 

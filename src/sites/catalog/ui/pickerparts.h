@@ -4,6 +4,7 @@
 // whose checks add and remove picks, and the list of picks with a Delete
 // button. The site classes say what a section, a category and a pick are.
 #include <wx/arrstr.h>
+#include <wx/checklst.h>
 #include <wx/panel.h>
 
 #include <functional>
@@ -11,7 +12,6 @@
 
 class wxBoxSizer;
 class wxButton;
-class wxCheckListBox;
 class wxCommandEvent;
 class wxListBox;
 
@@ -24,6 +24,28 @@ enum {
 // Queues vx_FFN_CATPICKER_PICKED (the window's id, int: on) to the
 // window's parent, so that the picker refreshes its pick list.
 void vxDispatchPicked(wxWindow* source, bool on);
+
+// A check list whose rows stand for names the picks hold, each row showing
+// its own text: a site keeps a name in another form than the user reads
+// (as HTML, or beside a case twin), and the picks keep the site's form.
+// Filled only through SetNames, so every row has its name.
+class vxNameCheckList : public wxCheckListBox {
+ public:
+  vxNameCheckList(wxWindow* parent, wxWindowID id, const wxString& name);
+
+  // Row i shows shown[i] and stands for names[i]; the two are of one length.
+  void SetNames(const wxArrayString& names, const wxArrayString& shown);
+  // Rows that show their names as they are.
+  void SetNames(const wxArrayString& names) { SetNames(names, names); }
+  void ClearNames() { SetNames(wxArrayString()); }
+  // The name row `row` stands for; empty past the end.
+  wxString NameAt(unsigned row) const;
+  // The row that stands for exactly `name`; wxNOT_FOUND when none does.
+  int RowOf(const wxString& name) const;
+
+ private:
+  wxArrayString names_;
+};
 
 class vxTwinCheckLists : public wxPanel {
  public:
@@ -45,24 +67,19 @@ class vxTwinCheckLists : public wxPanel {
   // Queues vx_FFN_CATPICKER_PICKED (int: on) to the parent.
   void DispatchCheckSig(bool on);
 
-  wxCheckListBox* SectionList() const { return seclist; }
-  wxCheckListBox* CategoryList() const { return catlist; }
+  vxNameCheckList* SectionList() const { return seclist; }
+  vxNameCheckList* CategoryList() const { return catlist; }
 
  protected:
-  // The pick name of a category row; the row's text unless a site shows more.
-  virtual wxString CategoryName(unsigned row) const;
-  // The row that shows a category; -1 when there is none.
-  virtual int CategoryRow(const wxString& category) const;
   // The category checks of the selected section, from the picks `picks_of`
-  // finds under a section's text: none (null), some names, or the whole
+  // finds under a section's name: none (null), some names, or the whole
   // section (an empty array, false when the section item is not checked).
   bool CheckSelectedFrom(const std::function<std::unique_ptr<wxArrayString>(const wxString&)>& picks_of);
   void UncheckSections();
-  void ShowCategories(std::unique_ptr<wxArrayString> names);
 
   wxBoxSizer* sizer;
-  wxCheckListBox* seclist;
-  wxCheckListBox* catlist;
+  vxNameCheckList* seclist;
+  vxNameCheckList* catlist;
 
  private:
   void SectionChecked(wxCommandEvent& event);

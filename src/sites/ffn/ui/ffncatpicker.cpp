@@ -9,8 +9,8 @@
 
 #include <memory>
 
+#include "core/htmlparse.h"
 #include "core/msgbox.h"
-#include "core/recordio.h"
 #include "core/tracelog.h"
 #include "filters/ui/exprbox.h"
 #include "filters/simpleexpr.h"
@@ -20,6 +20,24 @@
 
 namespace {
 using Names = std::unique_ptr<wxArrayString>;
+
+// The catalogue and the picks keep names as the site sends them, as HTML;
+// a row shows the text.
+wxArrayString SiteTexts(const wxArrayString& names) {
+  wxArrayString shown;
+  shown.reserve(names.size());
+  for (const wxString& name : names) shown.Add(htmlparse::SiteText(name));
+  return shown;
+}
+
+// Rows that show the catalogue's names as text and stand for the names
+// themselves; none without names.
+void ShowSiteNames(vxNameCheckList* list, const Names& names) {
+  if (names)
+    list->SetNames(*names, SiteTexts(*names));
+  else
+    list->ClearNames();
+}
 }  // namespace
 
 // ---- vxTwinPanelCPicker ----
@@ -48,7 +66,7 @@ vxSection_TPPicker::vxSection_TPPicker(wxWindow* parent, wxWindowID id, vxFFN_Ca
   Names names(catalogue->GetSecNames(-1));
   wxASSERT(names && !names->IsEmpty());
   if (!names || names->IsEmpty()) return;
-  seclist->Set(*names);
+  ShowSiteNames(seclist, names);
   SetSection(0);
   SetSectionChecks();
   CheckSelectedSection();
@@ -58,7 +76,7 @@ bool vxSection_TPPicker::SetSection(unsigned index) {
   wxASSERT(index < seclist->GetCount());
   if (index >= seclist->GetCount()) return false;
   seclist->SetSelection(static_cast<int>(index));
-  ShowCategories(Names(catalogue->GetCatNames(index, false, 0)));
+  ShowSiteNames(catlist, Names(catalogue->GetCatNames(index, false, 0)));
   return true;
 }
 
@@ -68,7 +86,7 @@ bool vxSection_TPPicker::CheckSelectedSection() {
 
 bool vxSection_TPPicker::SetSectionChecks() {
   for (unsigned i = 0; i < seclist->GetCount(); ++i) {
-    Names picked(selection->FindSection(seclist->GetString(i), ""));
+    Names picked(selection->FindSection(seclist->NameAt(i), ""));
     if (picked && picked->IsEmpty()) seclist->Check(i, true);
   }
   return true;
@@ -103,13 +121,9 @@ bool vxCrossover_TPPicker::ChangeTopSection(const wxString& crossover_name, unsi
   top_index = k;
   dataset = true;
   // A crossover section without holders shows two empty lists.
-  Names holders(catalogue->GetSecNames(static_cast<int>(k)));
-  if (holders)
-    seclist->Set(*holders);
-  else
-    seclist->Clear();
+  ShowSiteNames(seclist, Names(catalogue->GetSecNames(static_cast<int>(k))));
   if (seclist->IsEmpty())
-    catlist->Clear();
+    catlist->ClearNames();
   else
     SetSection(0);
   if (SetSectionChecks()) CheckSelectedSection();
@@ -120,7 +134,7 @@ bool vxCrossover_TPPicker::SetSection(unsigned index) {
   wxASSERT(dataset && index < seclist->GetCount());
   if (!dataset || index >= seclist->GetCount()) return false;
   seclist->SetSelection(static_cast<int>(index));
-  ShowCategories(Names(catalogue->GetCatNames(index, true, top_index)));
+  ShowSiteNames(catlist, Names(catalogue->GetCatNames(index, true, top_index)));
   return true;
 }
 
@@ -139,7 +153,7 @@ bool vxCrossover_TPPicker::SetSectionChecks() {
     return false;
   }
   for (const wxString& holder : *groups) {
-    const int row = seclist->FindString(holder, true);
+    const int row = seclist->RowOf(holder);
     if (row != wxNOT_FOUND) seclist->Check(static_cast<unsigned>(row), true);
   }
   return true;
@@ -177,8 +191,7 @@ vxCrossCatPicker::vxCrossCatPicker(wxWindow* parent, wxWindowID id, vxFFN_CatHol
       catalogue(catalogue_),
       selection(selection_) {
   wxASSERT(catalogue != nullptr && selection != nullptr && proportion >= 0 && proportion < 10);
-  cseclist = new wxCheckListBox(this, vxID_CPICK_CROSSSECTIONS, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                                wxLB_SINGLE, wxDefaultValidator, "CrossSectionList");
+  cseclist = new vxNameCheckList(this, vxID_CPICK_CROSSSECTIONS, "CrossSectionList");
   crosspicker =
       new vxCrossover_TPPicker(this, vxID_CPICK_CROSSSECTIONS, catalogue, selection, 4, "vxCrossover_TPPicker");
   sizer = new wxBoxSizer(wxHORIZONTAL);
@@ -189,9 +202,9 @@ vxCrossCatPicker::vxCrossCatPicker(wxWindow* parent, wxWindowID id, vxFFN_CatHol
   Names names(catalogue->GetCSecNames());
   wxASSERT(names && !names->IsEmpty());
   if (names && !names->IsEmpty()) {
-    cseclist->Set(*names);
+    ShowSiteNames(cseclist, names);
     cseclist->SetSelection(0);
-    crosspicker->ChangeTopSection(cseclist->GetString(0), 0);
+    crosspicker->ChangeTopSection(cseclist->NameAt(0), 0);
     SetCheckmarks();
   }
   Bind(wxEVT_CHECKLISTBOX, &vxCrossCatPicker::CSectionChecked, this, vxID_CPICK_CROSSSECTIONS);
@@ -200,7 +213,7 @@ vxCrossCatPicker::vxCrossCatPicker(wxWindow* parent, wxWindowID id, vxFFN_CatHol
 
 bool vxCrossCatPicker::SetCheckmarks() {
   for (unsigned i = 0; i < cseclist->GetCount(); ++i) {
-    Names groups(selection->FindCrossSection(cseclist->GetString(i), false));
+    Names groups(selection->FindCrossSection(cseclist->NameAt(i), false));
     if (groups && groups->IsEmpty()) cseclist->Check(i, true);
   }
   const int row = cseclist->GetSelection();
@@ -216,33 +229,12 @@ bool vxCrossCatPicker::ChangeSelector(vxFFN_CatP_SelCat* new_selection) {
   return SetCheckmarks();
 }
 
-bool vxCrossCatPicker::UnCheck(const wxArrayString& parts) {
-  if (parts.GetCount() != 3) return false;
-  wxString crossover = parts[0], holder = parts[1];
-  crossover.Trim(true).Trim(false);
-  holder.Trim(true).Trim(false);
-  if (crossover.empty() || crossover == "*") return false;
-  const int row = cseclist->FindString(crossover, true);
-  if (row == wxNOT_FOUND) return false;
-  if (row != cseclist->GetSelection()) {
-    if (holder == "*") cseclist->Check(static_cast<unsigned>(row), false);
-    return true;
-  }
-  if (holder != "*") {
-    crosspicker->UnCheck(holder, parts[2]);
-  } else {
-    crosspicker->CheckEverything(false);
-    cseclist->Check(static_cast<unsigned>(row), false);
-  }
-  return true;
-}
-
 void vxCrossCatPicker::DispatchCheckSig(bool on) { vxDispatchPicked(this, on); }
 
 void vxCrossCatPicker::CSectionChecked(wxCommandEvent& event) {
   const int row = event.GetInt();
   if (row < 0 || static_cast<unsigned>(row) >= cseclist->GetCount()) return;
-  const wxString crossover = cseclist->GetString(static_cast<unsigned>(row));
+  const wxString crossover = cseclist->NameAt(static_cast<unsigned>(row));
   const bool on = cseclist->IsChecked(static_cast<unsigned>(row));
   if (on)
     selection->AddCrossoverSection(crossover, false);
@@ -256,7 +248,7 @@ void vxCrossCatPicker::CSectionChanged(wxCommandEvent&) {
   const int row = cseclist->GetSelection();
   if (row == wxNOT_FOUND) return;
   const bool whole = cseclist->IsChecked(static_cast<unsigned>(row));
-  crosspicker->ChangeTopSection(cseclist->GetString(static_cast<unsigned>(row)), static_cast<unsigned>(row));
+  crosspicker->ChangeTopSection(cseclist->NameAt(static_cast<unsigned>(row)), static_cast<unsigned>(row));
   if (whole) crosspicker->CheckEverything(true);
 }
 
@@ -270,10 +262,15 @@ vxCPickerDispl::vxCPickerDispl(wxWindow* parent, wxWindowID id, vxFFN_CatP_SelCa
 
 wxArrayString vxCPickerDispl::Listing() const {
   Names listing(selection->GetListing());
-  return listing ? *listing : wxArrayString();
+  return listing ? SiteTexts(*listing) : wxArrayString();
 }
 
-bool vxCPickerDispl::RemovePick(unsigned, const wxString& line) { return selection->RemoveByString(line); }
+bool vxCPickerDispl::RemovePick(unsigned row, const wxString&) {
+  // The row is the pick: its line shows text, and a name may hold ';'.
+  if (!selection->RemoveAtIndex(row)) return false;
+  selection->ResetIndex();
+  return true;
+}
 
 void vxCPickerDispl::Disable(bool on) {
   list->Enable(!on);
@@ -340,13 +337,11 @@ void vx_FFN_CatPicker::FillEditors() {
 void vx_FFN_CatPicker::OnCheckEvent(wxCommandEvent&) { display->UpdateDisplay(); }
 
 void vx_FFN_CatPicker::OnDeleteBtn(wxCommandEvent& event) {
-  Names parts(ListToStrArr(event.GetString(), ";", true));
   vxXLogMessage("vx_FFN_CatPicker::OnDeleteBtn", 1, event.GetString());
-  if (!parts) return;
-  if (parts->GetCount() == 2)
-    sectionpicker->UnCheck((*parts)[0], (*parts)[1]);
-  else if (parts->GetCount() == 3)
-    crosspicker->UnCheck(*parts);
+  // The deleted line showed text, not the names of its pick: the checks
+  // are set again from what the selection holds now.
+  sectionpicker->ChangeSelector(selection);
+  crosspicker->ChangeSelector(selection);
 }
 
 bool vx_FFN_CatPicker::SaveFilters() {

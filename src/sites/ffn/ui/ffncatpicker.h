@@ -3,13 +3,14 @@
 // the regular sections, whole crossover sections, a holder's whole crossover
 // list or single crossover pairs, and the AND and OR category expressions.
 // Every check edits the search's selection at once; the panels borrow the
-// catalogue and the selection from their search tab.
+// catalogue and the selection from their search tab. Rows and pick lines
+// show the catalogue's names as text; the picks hold the names as the
+// catalogue keeps them.
 #include <wx/panel.h>
 
 #include "sites/catalog/ui/pickerparts.h"
 
 class wxBoxSizer;
-class wxCheckListBox;
 class wxFlexGridSizer;
 class wxNotebook;
 class wxStaticText;
@@ -77,18 +78,16 @@ class vxCrossCatPicker : public wxPanel {
 
   bool SetCheckmarks();
   bool ChangeSelector(vxFFN_CatP_SelCat* new_selection);
-  // The checks that follow a deleted crossover pick (3 parts).
-  bool UnCheck(const wxArrayString& parts);
   void DispatchCheckSig(bool on);
 
-  wxCheckListBox* CrossSectionList() const { return cseclist; }
+  vxNameCheckList* CrossSectionList() const { return cseclist; }
   vxCrossover_TPPicker* CrossoverPicker() const { return crosspicker; }
 
  private:
   void CSectionChecked(wxCommandEvent& event);
   void CSectionChanged(wxCommandEvent& event);
 
-  wxCheckListBox* cseclist;
+  vxNameCheckList* cseclist;
   vxCrossover_TPPicker* crosspicker;
   wxBoxSizer* sizer;
   vxFFN_CatHolder* catalogue;
@@ -105,8 +104,8 @@ class vxCPickerDispl : public vxPickListBase {
   void ChangeSelector(vxFFN_CatP_SelCat* new_selection);
 
  protected:
+  // The picks' listing texts, shown as text.
   wxArrayString Listing() const override;
-  // By the line's text; a line that names no pick (a name with ';') stays.
   bool RemovePick(unsigned row, const wxString& line) override;
 
  private:

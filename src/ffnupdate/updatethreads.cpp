@@ -155,7 +155,7 @@ vxAuthThread::Check vxAuthThread::HandleStory(unsigned n, unsigned i) {
     }
     // A site that refuses this page, or answers nothing, does so for the
     // next one too.
-    if (SiteRefused() || SiteSilent()) return Check::kSiteGone;
+    if (SiteGone()) return Check::kSiteGone;
     // The story keeps its saved state; the check goes on.
     SendDone(vxDown::vxra_FAILED);
     return Check::kFailed;
@@ -250,17 +250,12 @@ wxThread::ExitCode vxFFNUpdateNewThread::Entry() {
   int index = 0;
   while (search_->NextIndex()) {
     const CatEnd end = HandleCategory(++index);
-    if (end == CatEnd::kRead) {
-      ++tally_.read;
-    } else if (end == CatEnd::kSkipped) {
-      ++tally_.skipped;
-      tally_.lastskip = Outcome();
-    } else if (end == CatEnd::kStopped) {
+    if (end == CatEnd::kStopped) {
       tally_.stopped = true;
       break;
-    } else {
+    }
+    if (end == CatEnd::kFailed) {
       tally_.failed = true;
-      tally_.failure = Outcome();
       break;
     }
     if (!PostCatHaltCheck()) {
@@ -275,12 +270,8 @@ wxThread::ExitCode vxFFNUpdateNewThread::Entry() {
 void vxFFNUpdateNewThread::Finish() {
   if (tally_.stopped) {
     if (!haltsent) SendHalt();
-  } else if (tally_.failed) {
-    FailRun(tally_.failure);
-  } else if (tally_.read == 0 && tally_.skipped > 0) {
-    // No category of the run could be read.
-    FailRun(tally_.lastskip);
-  } else {
+  } else if (!tally_.failed) {
+    // A failed run was ended by its failed category.
     SendEnd();
   }
 }
@@ -303,10 +294,10 @@ vxFFNUpdateNewThread::CatEnd vxFFNUpdateNewThread::HandleCategory(int index) {
   }
   // A site that refuses the program, or answers nothing, does so for the
   // next category too; a later page's failure ends the run as a search's
-  // does.
-  if (SiteRefused() || SiteSilent() || pageindex > 1) return CatEnd::kFailed;
-  PostCatSend(false, true);
-  return CatEnd::kSkipped;
+  // does, and so does the last category when none was read.
+  const bool skip = !SiteGone() && pageindex == 1 && !(index >= cattotal && NoCategoryDone());
+  PostCatSend(false, skip);
+  return skip ? CatEnd::kSkipped : CatEnd::kFailed;
 }
 
 void vxFFNUpdateNewThread::PreFetch1() {

@@ -96,16 +96,11 @@ class vxFFNUpdateNewThread : public vxMultiDownloadThread {
   enum class CatEnd { kRead, kSkipped, kStopped, kFailed };
   // What the run came to, counted as each category ends.
   struct Tally {
-    int read = 0;     // categories whose pages were read
-    int skipped = 0;  // categories whose first page failed
-    FetchOutcome lastskip;  // for a run none of whose categories read: the one shown
     bool stopped = false;
-    bool failed = false;  // a site gone, or a later page that failed
-    FetchOutcome failure;
+    bool failed = false;  // a site gone, a later page that failed, or no category read
   };
 
-  // Sends the category's lines, except the end of a category that fails
-  // the run (the run's end speaks for it).
+  // Sends the category's lines; a failed category's end also ends the run.
   CatEnd HandleCategory(int index);
   // After the loop: the run's end, from the tally.
   void Finish();

@@ -156,13 +156,16 @@ bool vxDownThreadCore::AO3_RCheck() {
   // What the header says of the page the page's own request would say
   // too: a refusal or a missing page is not asked for again.
   const bool refused = answer == vxDown::Answer::vxan_REFUSED || answer == vxDown::Answer::vxan_BROWSERCHECK;
-  if (status != 0 && (refused || answer == vxDown::Answer::vxan_MISSING)) {
+  if (refused || answer == vxDown::Answer::vxan_MISSING) {
     fetchresult = answer == vxDown::Answer::vxan_MISSING  ? vxDown::vxfr_MISSING
                   : answer == vxDown::Answer::vxan_REFUSED ? vxDown::vxfr_REFUSED
                                                            : vxDown::vxfr_BROWSERONLY;
+    // Nothing of an earlier page stands for this answer.
+    trouble_ = vxDown::FetchTrouble();
     trouble_.url = currenturl;
     trouble_.cause = vxDown::AnswerCause(answer, status, vxDown::SiteName(params->sitename, currenturl));
     trouble_.tries = 1;
+    if (answer != vxDown::Answer::vxan_BROWSERCHECK) trouble_.status = status;
     return false;
   }
   if (!moved) return true;

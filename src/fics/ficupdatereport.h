@@ -57,7 +57,6 @@ class vxFicUpdateTally {
   // The user stopped the run: the fics not handled were not reached.
   void SetStopped() { stopped_ = true; }
 
-  unsigned long Fics() const { return fics_; }
   unsigned long Checked() const { return checked_; }
   unsigned long Updated() const { return updated_; }
   unsigned long Skipped() const { return skipped_; }

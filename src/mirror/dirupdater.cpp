@@ -97,6 +97,8 @@ wxString TargetReason(const wxString& what, const std::string& path, int err) {
   if (err == ENOSPC || err == EDQUOT || err == EROFS ||
       vxTreeReader::Current().LookAtFileSystem(slash == std::string::npos ? "." : path.substr(0, slash + 1), fs) != 0)
     return reason;
+  // Only answers a full or read-only target may give for its state.
+  if (err != EPERM && err != EACCES && err != EIO) return reason;
   if (fs.f_flags & ST_RDONLY) return reason + " (the target is read-only)";
   if (fs.f_bavail == 0) return reason + " (no room is left on the target)";
   return reason;
@@ -679,7 +681,7 @@ namespace {
 // Whether the folder of `path` takes a new file or directory under an
 // ordinary name as long as the entry's own; it is removed again.
 bool TakesOrdinaryName(const std::string& path, bool isdir) {
-  const std::string own = path.substr(path.rfind('/') + 1);
+  const std::string own = OwnName(path);
   size_t length = 0;
   for (size_t i = 0; i < own.size(); ++length) NextChar(own, i);
   const vxTreeReader& reader = Reader();

@@ -25,9 +25,8 @@ class ProbeFile {
     const vxTreeReader& reader = vxTreeReader::Current();
     std::string path;
     int fd = -1;
-    made_ = vxMakeTempEntry(vxJoinPath(dir, "probe"), std::string(),
-                            [&](const std::string& name) { return reader.MakeFile(name, fd); }, path);
-    if (!made_) {
+    if (!vxMakeTempEntry(vxJoinPath(dir, "probe"), std::string(),
+                         [&](const std::string& name) { return reader.MakeFile(name, fd); }, path)) {
       error_ = errno;
       return;
     }
@@ -35,14 +34,14 @@ class ProbeFile {
     name_ = path.substr(path.rfind('/') + 1);
   }
   ~ProbeFile() {
-    if (made_) ::unlink(Path().c_str());
+    if (Made()) ::unlink(Path().c_str());
   }
   ProbeFile(const ProbeFile&) = delete;
   ProbeFile& operator=(const ProbeFile&) = delete;
 
   // 0, or why the file could not be made.
   int Error() const { return error_; }
-  bool Made() const { return made_; }
+  bool Made() const { return !name_.empty(); }
   const std::string& Name() const { return name_; }
   std::string Path() const { return vxJoinPath(dir_, name_); }
   std::string UpperName() const {
@@ -66,7 +65,6 @@ class ProbeFile {
  private:
   std::string dir_;
   std::string name_;
-  bool made_ = false;
   int error_ = 0;
 };
 

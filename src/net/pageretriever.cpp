@@ -358,7 +358,6 @@ void vxCurlPageRetriever::ClearThings() {
   retryworthy = false;
   toolarge_ = false;
   busy_ = false;
-  servererror_ = false;
   retryafter_ms_ = 0;
   stopped_ = false;
   redirect.clear();
@@ -492,7 +491,6 @@ bool vxCurlPageRetriever::CheckResultCodes() {
         break;
       case vxDown::Answer::vxan_FAILED:
         reason = vxDown::vxfr_HTTPERROR;
-        servererror_ = responsecode >= 500;
         break;
       case vxDown::Answer::vxan_BROWSERCHECK:
       case vxDown::Answer::vxan_JAVASCRIPT:
@@ -507,7 +505,7 @@ bool vxCurlPageRetriever::CheckResultCodes() {
   if (trouble_.Known()) vxXLogMessage("vxCurlPageRetriever::CheckResultCodes", 6, trouble_.Describe());
   if (reason != vxDown::vxfr_SUCCESS) vxGiveSpare(raw);  // failures count no bytes
   retryworthy = reason == vxDown::vxfr_TIMEOUT || reason == vxDown::vxfr_FAILED || reason == vxDown::vxfr_SSL ||
-                busy_ || servererror_;
+                busy_ || (reason == vxDown::vxfr_HTTPERROR && responsecode >= 500);  // a server error
   return reason == vxDown::vxfr_SUCCESS;
 }
 

@@ -186,7 +186,6 @@ class vxCurlPageRetriever : public wxObject {
   bool retryworthy = false;
   bool toolarge_ = false;  // the transfer was cut at max_body_bytes
   bool busy_ = false;      // the site was busy: the next attempt waits longer
-  bool servererror_ = false;  // a 5xx outside the busy ones: asked again within the round
   long retryafter_ms_ = 0;  // the busy site's Retry-After
   bool stopped_ = false;   // the transfer was ended by a stop
   char errorbuffer_[256] = {};  // libcurl's words for a failed transfer

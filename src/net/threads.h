@@ -106,6 +106,9 @@ class vxThreadWithDownload : public vxCoreThread {
   // The site gave no answer at all through the last page's round of tries
   // (no connection, an empty reply, a time-out): it is down for the run.
   bool SiteSilent() const;
+  // The site is gone for the rest of the run: it refused the program or
+  // gave no answer.
+  bool SiteGone() const { return SiteRefused() || SiteSilent(); }
   // The site turned the program away: it refused it, or stayed busy
   // through the round. Its next page would fare the same, so a run does
   // not skip this one to ask that.

@@ -202,15 +202,21 @@ TEST_F(FicDownload, AO3HeaderRefusalsAndMissingWorksAreNotFollowedByAGet) {
     vxtest::LoopbackResponse head;
     vxDown::FetchResult result;  // vxfr_SUCCESS: downloaded
     const char* cause;
+    long status;  // the status the failed page's trouble keeps
   } cases[] = {
       {"403", vxtest::LoopbackResponse::Status(403), vxDown::vxfr_REFUSED,
-       "Archive of Our Own refused the page: HTTP 403 Forbidden"},
+       "Archive of Our Own refused the page: HTTP 403 Forbidden", 403},
       {"451", vxtest::LoopbackResponse::Status(451), vxDown::vxfr_REFUSED,
-       "Archive of Our Own refused the page: HTTP 451 Unavailable For Legal Reasons"},
-      {"a browser check's header", check, vxDown::vxfr_BROWSERONLY, "Archive of Our Own only serves web browsers now"},
+       "Archive of Our Own refused the page: HTTP 451 Unavailable For Legal Reasons", 451},
+      {"a browser check's header", check, vxDown::vxfr_BROWSERONLY, "Archive of Our Own only serves web browsers now", 0},
       {"404", vxtest::LoopbackResponse::Status(404), vxDown::vxfr_MISSING,
-       "Archive of Our Own has no such page: HTTP 404 Not Found"},
-      {"503", vxtest::LoopbackResponse::Status(503), vxDown::vxfr_SUCCESS, ""},
+       "Archive of Our Own has no such page: HTTP 404 Not Found", 404},
+      // Other answers to a header request say nothing of the page: its
+      // own request follows.
+      {"503", vxtest::LoopbackResponse::Status(503), vxDown::vxfr_SUCCESS, "", 0},
+      {"405, no header requests here", vxtest::LoopbackResponse::Status(405), vxDown::vxfr_SUCCESS, "", 0},
+      {"500", vxtest::LoopbackResponse::Status(500), vxDown::vxfr_SUCCESS, "", 0},
+      {"200 without a check", vxtest::LoopbackResponse::Status(200), vxDown::vxfr_SUCCESS, "", 0},
   };
   unsigned id = 5600;
   for (const auto& c : cases) {
@@ -222,7 +228,9 @@ TEST_F(FicDownload, AO3HeaderRefusalsAndMissingWorksAreNotFollowedByAGet) {
     page.Replace("5501", work);
     ao3.ServeBody("/works/" + work, Bytes(page));
     ao3.Queue("/works/" + work, c.head);
-    Run(vxft_AO3, ao3con::AO3Base() + "/works/" + work + "?view_adult=true");
+    // Each work is written to a folder of its own.
+    Run(vxft_AO3, ao3con::AO3Base() + "/works/" + work + "?view_adult=true", nullptr,
+        vxtest::MakeDir("head" + work));
     const std::string head = "HEAD /works/" + work + "?view_adult=true";
     if (c.result == vxDown::vxfr_SUCCESS) {
       EXPECT_TRUE(Ended());
@@ -236,6 +244,7 @@ TEST_F(FicDownload, AO3HeaderRefusalsAndMissingWorksAreNotFollowedByAGet) {
     EXPECT_EQ(failed->GetResultAction(), vxDown::vxra_FAILED);
     EXPECT_EQ(failed->GetFetchResult(), c.result);
     EXPECT_TRUE(failed->GetTrouble().cause.StartsWith(c.cause)) << failed->GetTrouble().cause;
+    EXPECT_EQ(failed->GetTrouble().status, c.status);
   }
 }
 

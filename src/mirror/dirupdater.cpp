@@ -19,7 +19,8 @@
 #include <utility>
 
 #include "core/filewrite.h"
-#include "core/utils.h"
+#include "mirror/endcheck.h"
+#include "mirror/mirrornames.h"
 
 namespace {
 
@@ -28,87 +29,25 @@ std::string Native(const wxString& path) {
   return buffer.data() ? std::string(buffer.data()) : std::string();
 }
 
-// The character at `i` of UTF-8 bytes, moving `i` past it; a byte that
-// starts no valid sequence stands for itself, above every character.
-char32_t NextChar(const std::string& s, size_t& i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char lead = byte(i);
-  size_t length = 0;
-  char32_t c = 0;
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  }
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    c = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    c = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    c = lead & 0x07;
-  }
-  bool valid = length > 0 && i + length <= s.size();
-  for (size_t k = 1; valid && k < length; ++k) {
-    valid = (byte(i + k) & 0xC0) == 0x80;
-    c = (c << 6) | (byte(i + k) & 0x3F);
-  }
-  // Overlong forms, surrogates and values past Unicode are no characters.
-  static const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (valid && (c < smallest[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) valid = false;
-  if (!valid) {
-    ++i;
-    return 0x110000 + lead;
-  }
-  i += length;
-  return c;
-}
-
-// The fixed rules the filters fold by, whatever the user's locale.
-char32_t FoldCase(char32_t c) {
-  return c < 0x110000 ? static_cast<char32_t>(FoldChar(static_cast<wchar_t>(c))) : c;
-}
-
-// A name's bytes for showing: what is no UTF-8 shows as "\xNN".
-wxString Shown(const std::string& s) {
-  wxString shown;
-  for (size_t i = 0; i < s.size();) {
-    const char32_t c = NextChar(s, i);
-    if (c < 0x110000)
-      shown += wxUniChar(static_cast<wxUint32>(c));
-    else
-      shown += wxString::Format("\\x%02X", static_cast<unsigned>(c - 0x110000));
-  }
-  return shown;
-}
-
 wxString Reason(const wxString& what, const std::string& path, int err) {
-  return what + " '" + Shown(path) + "': " + wxSysErrorMsgStr(err);
+  return what + " '" + vxShownName(path) + "': " + wxSysErrorMsgStr(err);
 }
 
 // The same for an answer of the target at `path`, with the target's state
 // where that is the cause and the answer does not say it (fusefat answers
-// EPERM when full).
+// EPERM when full or write-protected). Room is named only by the stick's
+// own figures: one that tells none (fusefat) says nothing of it.
 wxString TargetReason(const wxString& what, const std::string& path, int err) {
   const wxString reason = Reason(what, path, err);
-  struct statfs fs;
-  const size_t slash = path.rfind('/');
-  if (err == ENOSPC || err == EDQUOT || err == EROFS ||
-      vxTreeReader::Current().LookAtFileSystem(slash == std::string::npos ? "." : path.substr(0, slash + 1), fs) != 0)
-    return reason;
   // Only answers a full or read-only target may give for its state.
   if (err != EPERM && err != EACCES && err != EIO) return reason;
+  struct statfs fs;
+  const size_t slash = path.rfind('/');
+  if (vxTreeReader::Current().LookAtFileSystem(slash == std::string::npos ? "." : path.substr(0, slash + 1), fs) != 0)
+    return reason;
   if (fs.f_flags & ST_RDONLY) return reason + " (the target is read-only)";
-  if (fs.f_bavail == 0) return reason + " (no room is left on the target)";
+  if (fs.f_blocks > 0 && fs.f_bavail == 0) return reason + " (no room is left on the target)";
   return reason;
-}
-
-// The path without trailing separators ("/" stays).
-std::string Bare(const std::string& path) {
-  std::string bare = path;
-  while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
-  return bare;
 }
 
 // Exact to the millisecond, for any time the file system holds.
@@ -140,7 +79,7 @@ wxString UpdateToString(vxe_UpdateAction action) {
 // ---- vxFileInfo ----
 
 vxFileInfo::vxFileInfo(bool isDirectory, const std::string& relativeName)
-    : isdir(isDirectory), name(relativeName), relpath(Shown(relativeName)) {}
+    : isdir(isDirectory), name(relativeName), relpath(vxShownName(relativeName)) {}
 
 std::unique_ptr<vxFileInfo> vxFileInfo::MakeNewCopy(const std::string& root, bool withSource) const {
   auto copy = std::make_unique<vxFileInfo>(isdir, name);
@@ -215,8 +154,9 @@ bool DeleteTree(const std::string& path, wxString* error) {
     return false;
   }
   if (!S_ISDIR(st.st_mode)) {
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
-    if (error) *error = Reason("Cannot remove", path, errno);
+    const int err = reader.RemoveFile(path);
+    if (err == 0 || err == ENOENT) return true;
+    if (error) *error = Reason("Cannot remove", path, err);
     return false;
   }
   std::vector<std::string> names;
@@ -226,8 +166,9 @@ bool DeleteTree(const std::string& path, wxString* error) {
   }
   for (const std::string& name : names)
     if (!DeleteTree(vxJoinPath(path, name), error)) return false;
-  if (::rmdir(path.c_str()) == 0) return true;
-  if (error) *error = Reason("Cannot remove", path, errno);
+  const int err = reader.RemoveDir(path);
+  if (err == 0) return true;
+  if (error) *error = Reason("Cannot remove", path, err);
   return false;
 }
 
@@ -251,13 +192,13 @@ bool GetDirectoryTreeList(const wxString& root, vxFileInfoList& list, wxString& 
                           const std::function<bool()>& stopped) {
   vxFileInfoList found;
   TreeWalk walk(stopped, found, error);
-  if (!walk.Walk(Bare(Native(root)), std::string())) return false;
+  if (!walk.Walk(vxBarePath(Native(root)), std::string())) return false;
   for (auto& entry : found) list.push_back(std::move(entry));
   return true;
 }
 
 bool DeleteDirectoryTree(const wxString& dir, wxString* error) {
-  return DeleteTree(Bare(Native(dir)), error);
+  return DeleteTree(vxBarePath(Native(dir)), error);
 }
 
 bool RootsOverlap(const wxString& source, const wxString& target) {
@@ -265,7 +206,7 @@ bool RootsOverlap(const wxString& source, const wxString& target) {
 }
 
 bool CanEnterDirectory(const wxString& dir) {
-  const std::string path = Bare(Native(dir));
+  const std::string path = vxBarePath(Native(dir));
   std::vector<std::string> names;
   struct stat st;
   return Reader().ReadNames(path, names) == 0 && Reader().LookAt(vxJoinPath(path, "."), st) == 0;
@@ -301,48 +242,16 @@ vxMirrorClaim::~vxMirrorClaim() {
 
 namespace {
 
-// The folder an entry sits in: "" or a name ending in '/'.
-std::string FolderOf(const std::string& name) {
-  const size_t slash = Bare(name).rfind('/');
-  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-}
-
-// The entry's own name, a directory's with its '/'.
-std::string OwnName(const std::string& name) { return name.substr(FolderOf(name).size()); }
-
-// Case folded or not: the separator sorts below every other character, so
-// a directory comes right before its contents and a file "a" right before
-// a directory "a/" of the same name.
-int ComparePathsFolding(const std::string& a, const std::string& b, bool fold) {
-  size_t ia = 0;
-  size_t ib = 0;
-  while (ia < a.size() && ib < b.size()) {
-    char32_t ca = NextChar(a, ia);
-    char32_t cb = NextChar(b, ib);
-    if (ca == cb) continue;
-    if (fold) {
-      ca = FoldCase(ca);
-      cb = FoldCase(cb);
-      if (ca == cb) continue;
-    }
-    if (ca == '/') return -1;
-    if (cb == '/') return 1;
-    return ca < cb ? -1 : 1;
-  }
-  if (ia == a.size()) return ib == b.size() ? 0 : -1;
-  return 1;
-}
-
 void IndexFolders(const vxFileInfoList& list, std::unordered_map<std::string, std::vector<const vxFileInfo*>>& folders) {
   folders.clear();
-  for (const auto& entry : list) folders[FolderOf(entry->name)].push_back(entry.get());
+  for (const auto& entry : list) folders[vxFolderOf(entry->name)].push_back(entry.get());
 }
 
 // `entry` planned under the target name `name`.
 std::unique_ptr<vxFileInfo> Planned(const vxFileInfo& entry, const std::string& name, vxe_UpdateAction action) {
   auto planned = entry.MakeNewCopy(std::string(), false);
   planned->name = name;
-  planned->relpath = Shown(name);
+  planned->relpath = vxShownName(name);
   planned->action = action;
   planned->volume = entry.volume;
   planned->innervolume = entry.innervolume;
@@ -367,7 +276,7 @@ bool vxDirectoryUpdater::LoadTarget(const wxString& root, const std::function<bo
   ClearList(true);
   volumes_.clear();
   if (!LoadList(root, targetlist, stopped)) return false;
-  const std::string top = Bare(Native(root));
+  const std::string top = vxBarePath(Native(root));
   struct stat st;
   if (const int err = Reader().LookAt(vxJoinPath(top, "."), st)) {
     lasterror = Reason("Cannot look at", top, err);
@@ -380,15 +289,16 @@ bool vxDirectoryUpdater::LoadTarget(const wxString& root, const std::function<bo
   // so each folder comes before its contents.
   std::unordered_map<std::string, unsigned> inner{{std::string(), 0u}};
   for (const auto& entry : targetlist) {
-    entry->volume = inner[FolderOf(entry->name)];
+    entry->volume = inner[vxFolderOf(entry->name)];
     entry->innervolume = entry->volume;
     if (!entry->isdir) continue;
     if (entry->device != volumes_[entry->volume].device) {
-      volumes_.push_back(vxTargetVolume::Probe(vxJoinPath(top, Bare(entry->name)), entry->device));
+      volumes_.push_back(vxTargetVolume::Probe(vxJoinPath(top, vxBarePath(entry->name)), entry->device));
       entry->innervolume = static_cast<unsigned>(volumes_.size() - 1);
     }
     inner[entry->name] = entry->innervolume;
   }
+  freed_.assign(volumes_.size(), false);
   targetloaded = true;
   targetroot = root;
   return true;
@@ -406,21 +316,17 @@ bool vxDirectoryUpdater::LoadList(const wxString& root, vxFileInfoList& list,
 }
 
 int vxDirectoryUpdater::ComparePaths(const std::string& a, const std::string& b) const {
-  return ComparePathsFolding(a, b, !casesensitive);
+  return vxCompareNames(a, b, !casesensitive);
 }
 
 int vxDirectoryUpdater::CompareNames(const std::string& a, const std::string& b, unsigned volume) const {
-  return ComparePathsFolding(a, b, !casesensitive || volumes_[volume].ignorescase);
+  const vxTargetVolume& on = volumes_[volume];
+  return vxCompareNames(a, b, !casesensitive || on.ignorescase || !on.known);
 }
 
 bool vxDirectoryUpdater::SameFile(const vxFileInfo& source, const vxFileInfo& target) const {
   if (source.islink != target.islink || source.size != target.size) return false;
-  const vxTargetVolume& volume = volumes_[target.volume];
-  // A time the target cannot store is stored as the nearest one it can.
-  const long long wanted =
-      std::min(std::max(source.modtime.GetValue().GetValue(), volume.earliest), volume.latest);
-  const long long kept = target.modtime.GetValue().GetValue();
-  return (wanted > kept ? wanted - kept : kept - wanted) < volume.timestep;
+  return volumes_[target.volume].SameTime(source.modtime.GetValue().GetValue(), target.modtime.GetValue().GetValue());
 }
 
 bool vxDirectoryUpdater::CompareSourceAndTarget() {
@@ -453,14 +359,13 @@ void vxDirectoryUpdater::PlanFolder(const std::string* from, const std::string* 
     const auto it = folders.find(*folder);
     if (it != folders.end()) found = it->second;
     std::stable_sort(found.begin(), found.end(), [this, volume](const vxFileInfo* a, const vxFileInfo* b) {
-      return CompareNames(OwnName(a->name), OwnName(b->name), volume) < 0;
+      return CompareNames(vxOwnName(a->name), vxOwnName(b->name), volume) < 0;
     });
     return found;
   };
   const std::vector<const vxFileInfo*> sources = entries(sourcefolders_, from);
   const std::vector<const vxFileInfo*> targets = entries(targetfolders_, onto);
-  const auto nameOf = [](const vxFileInfo* entry) { return Bare(OwnName(entry->name)); };
-  const std::string sourceroot_bytes = Native(sourceroot);
+  const auto nameOf = [](const vxFileInfo* entry) { return vxBarePath(vxOwnName(entry->name)); };
   size_t s = 0;
   size_t t = 0;
   while (s < sources.size() || t < targets.size()) {
@@ -477,70 +382,95 @@ void vxDirectoryUpdater::PlanFolder(const std::string* from, const std::string* 
     while (s < sources.size() && CompareNames(nameOf(sources[s]), next, volume) == 0) ++s;
     while (t < targets.size() && CompareNames(nameOf(targets[t]), next, volume) == 0) ++t;
 
-    if (s - sfirst > 1) {
-      // Copied, one would overwrite the other on every run.
-      wxString refusal;
-      for (size_t i = sfirst; i < s; ++i)
-        refusal += (i == sfirst ? "'" : i + 1 == s ? " and '" : ", '") + sources[i]->relpath + "'";
-      refusal += s - sfirst == 2 ? " are one name on the target: neither is copied"
-                                 : " are one name on the target: none of them is copied";
-      refusals_.push_back(refusal);
-      for (size_t i = sfirst; i < s; ++i) PlanRefused(*sources[i], name, volume, refusal, plan);
-      for (size_t i = tfirst; i < t; ++i) PlanTargetEntry(*targets[i], false, wxString(), plan);
+    const std::vector<const vxFileInfo*> named(targets.begin() + tfirst, targets.begin() + t);
+    if (s - sfirst == 1) {
+      PlanName(*sources[sfirst], named, name, volume, plan);
       continue;
     }
     if (s == sfirst) {
-      for (size_t i = tfirst; i < t; ++i) PlanTargetEntry(*targets[i], true, wxString(), plan);
+      for (const vxFileInfo* target : named) PlanTargetEntry(*target, true, wxString(), plan);
       continue;
     }
-    const vxFileInfo& source = *sources[sfirst];
-    // The target's entry of the same kind, its own spelling first.
-    const vxFileInfo* pair = nullptr;
-    const vxFileInfo* other = nullptr;
-    for (size_t i = tfirst; i < t; ++i) {
-      const vxFileInfo* target = targets[i];
-      if (target->isdir != source.isdir) {
-        if (!other) other = target;
-      } else if (!pair || OwnName(target->name) == OwnName(source.name)) {
-        pair = target;
+    if (!volumes_[volume].known) {
+      // Whether the target tells them apart is not known: each goes under
+      // its own spelling, and the run's end check finds out.
+      std::vector<const vxFileInfo*> left = named;
+      for (size_t i = sfirst; i < s; ++i) {
+        std::vector<const vxFileInfo*> spelled;
+        for (auto it = left.begin(); it != left.end();)
+          if (nameOf(*it) == nameOf(sources[i])) {
+            spelled.push_back(*it);
+            it = left.erase(it);
+          } else {
+            ++it;
+          }
+        PlanName(*sources[i], spelled, name, volume, plan);
       }
-    }
-    if (pair) {
-      for (size_t i = tfirst; i < t; ++i)
-        if (targets[i] != pair) PlanTargetEntry(*targets[i], true, wxString(), plan);
-      if (source.isdir) {
-        // A folder spelled otherwise on a target that ignores case is the
-        // same folder: copied into, never over.
-        plan.rest.push_back(Planned(*pair, pair->name, vxua_SKIP));
-        PlanFolder(&source.name, &pair->name, pair->name, pair->innervolume, plan);
-      } else if (SameFile(source, *pair)) {
-        plan.rest.push_back(Planned(*pair, pair->name, vxua_SKIP));
-      } else {
-        vxFileInfoList& into = source.size < pair->size ? plan.shrinking : plan.rest;
-        into.push_back(Planned(source, pair->name, vxua_UPDATE));
-        into.back()->volume = into.back()->innervolume = pair->volume;
-        into.back()->sourcefile = vxJoinPath(sourceroot_bytes, source.name);
-      }
+      for (const vxFileInfo* target : left) PlanTargetEntry(*target, true, wxString(), plan);
       continue;
     }
-    for (size_t i = tfirst; i < t; ++i)
-      if (targets[i] != other) PlanTargetEntry(*targets[i], true, wxString(), plan);
-    // The target has a file where the source has a directory, or the
-    // reverse: the copy takes its place once it is complete, under the
-    // target's spelling.
-    const std::string own = other ? Bare(OwnName(other->name)) : Bare(OwnName(source.name));
-    const wxString refusal = Unholdable(source, own, volume);
-    if (!refusal.empty()) {
-      refusals_.push_back(refusal);
-      PlanRefused(source, name, volume, refusal, plan);
-      if (other) PlanTargetEntry(*other, false, wxString(), plan);
-      continue;
-    }
-    const std::string at = name + own + (source.isdir ? "/" : "");
-    if (other && source.isdir) PlanTargetEntry(*other, false, "replaced by the directory " + source.relpath, plan);
-    PlanCopy(source, at, volume, other != nullptr, plan);
-    if (other && !source.isdir) PlanTargetEntry(*other, false, "replaced by the file " + source.relpath, plan);
+    // Copied, one would overwrite the other on every run.
+    wxString refusal;
+    for (size_t i = sfirst; i < s; ++i)
+      refusal += (i == sfirst ? "'" : i + 1 == s ? " and '" : ", '") + sources[i]->relpath + "'";
+    refusal += s - sfirst == 2 ? " are one name on the target: neither is copied"
+                               : " are one name on the target: none of them is copied";
+    refusals_.push_back(refusal);
+    for (size_t i = sfirst; i < s; ++i) PlanRefused(*sources[i], name, volume, refusal, plan);
+    for (const vxFileInfo* target : named) PlanTargetEntry(*target, false, wxString(), plan);
   }
+}
+
+void vxDirectoryUpdater::PlanName(const vxFileInfo& source, const std::vector<const vxFileInfo*>& targets,
+                                  const std::string& name, unsigned volume, Plan& plan) {
+  // The target's entry of the same kind, its own spelling first.
+  const vxFileInfo* pair = nullptr;
+  const vxFileInfo* other = nullptr;
+  for (const vxFileInfo* target : targets) {
+    if (target->isdir != source.isdir) {
+      if (!other) other = target;
+    } else if (!pair || vxOwnName(target->name) == vxOwnName(source.name)) {
+      pair = target;
+    }
+  }
+  if (pair) {
+    for (const vxFileInfo* target : targets)
+      if (target != pair) PlanTargetEntry(*target, true, wxString(), plan);
+    if (source.isdir) {
+      // A folder spelled otherwise on a target that ignores case is the
+      // same folder: copied into, never over.
+      plan.rest.push_back(Planned(*pair, pair->name, vxua_SKIP));
+      plan.rest.back()->mirrored = true;
+      PlanFolder(&source.name, &pair->name, pair->name, pair->innervolume, plan);
+    } else if (SameFile(source, *pair)) {
+      plan.rest.push_back(Planned(*pair, pair->name, vxua_SKIP));
+      plan.rest.back()->mirrored = true;
+    } else {
+      vxFileInfoList& into = source.size < pair->size ? plan.shrinking : plan.rest;
+      into.push_back(Planned(source, pair->name, vxua_UPDATE));
+      into.back()->volume = into.back()->innervolume = pair->volume;
+      into.back()->sourcefile = vxJoinPath(Native(sourceroot), source.name);
+      into.back()->mirrored = true;
+    }
+    return;
+  }
+  for (const vxFileInfo* target : targets)
+    if (target != other) PlanTargetEntry(*target, true, wxString(), plan);
+  // The target has a file where the source has a directory, or the
+  // reverse: the copy takes its place once it is complete, under the
+  // target's spelling.
+  const std::string own = other ? vxBarePath(vxOwnName(other->name)) : vxBarePath(vxOwnName(source.name));
+  const wxString refusal = Unholdable(source, own, volume);
+  if (!refusal.empty()) {
+    refusals_.push_back(refusal);
+    PlanRefused(source, name, volume, refusal, plan);
+    if (other) PlanTargetEntry(*other, false, wxString(), plan);
+    return;
+  }
+  const std::string at = name + own + (source.isdir ? "/" : "");
+  if (other && source.isdir) PlanTargetEntry(*other, false, "replaced by the directory " + source.relpath, plan);
+  PlanCopy(source, at, volume, other != nullptr, plan);
+  if (other && !source.isdir) PlanTargetEntry(*other, false, "replaced by the file " + source.relpath, plan);
 }
 
 wxString vxDirectoryUpdater::Unholdable(const vxFileInfo& source, const std::string& own, unsigned volume) const {
@@ -553,7 +483,7 @@ wxString vxDirectoryUpdater::Unholdable(const vxFileInfo& source, const std::str
 
 void vxDirectoryUpdater::PlanRefused(const vxFileInfo& source, const std::string& name, unsigned volume,
                                      const wxString& refusal, Plan& plan) {
-  plan.rest.push_back(Planned(source, name + OwnName(source.name), vxua_SKIP));
+  plan.rest.push_back(Planned(source, name + vxOwnName(source.name), vxua_SKIP));
   plan.rest.back()->volume = plan.rest.back()->innervolume = volume;
   plan.rest.back()->note = "not copied: " + refusal;
 }
@@ -563,6 +493,7 @@ void vxDirectoryUpdater::PlanCopy(const vxFileInfo& source, const std::string& n
   plan.rest.push_back(Planned(source, name, vxua_COPYOVER));
   vxFileInfo& copy = *plan.rest.back();
   copy.volume = copy.innervolume = volume;
+  copy.mirrored = true;
   copy.replaces = replaces;
   if (!source.isdir) {
     copy.sourcefile = vxJoinPath(Native(sourceroot), source.name);
@@ -585,7 +516,7 @@ void vxDirectoryUpdater::PlanTargetTree(const vxFileInfo& target, vxe_UpdateActi
   if (it == targetfolders_.end()) return;
   std::vector<const vxFileInfo*> inside = it->second;
   std::stable_sort(inside.begin(), inside.end(), [this, &target](const vxFileInfo* a, const vxFileInfo* b) {
-    return CompareNames(OwnName(a->name), OwnName(b->name), target.innervolume) < 0;
+    return CompareNames(vxOwnName(a->name), vxOwnName(b->name), target.innervolume) < 0;
   });
   for (const vxFileInfo* entry : inside) PlanTargetTree(*entry, vxua_SKIP, wxString(), into);
 }
@@ -627,7 +558,7 @@ bool vxDirectoryUpdater::CurrentTargetOkay() const {
 }
 
 std::string vxDirectoryUpdater::TargetPathOf(const vxFileInfo& entry) const {
-  return Bare(vxJoinPath(Bare(Native(targetroot)), entry.name));
+  return vxBarePath(vxJoinPath(vxBarePath(Native(targetroot)), entry.name));
 }
 
 bool vxDirectoryUpdater::TargetUnchanged() {
@@ -648,26 +579,46 @@ bool vxDirectoryUpdater::TargetUnchanged() {
 
 bool vxDirectoryUpdater::DoCurrentTargetAction() {
   lasterror.clear();
-  const vxFileInfo* entry = Current();
-  if (!entry) return false;
+  if (!Current()) return false;
+  vxFileInfo& entry = *targetlist[static_cast<size_t>(tcursor)];
   if (!TargetUnchanged()) return false;
-  if (entry->action == vxua_NOTCHECKED || entry->action == vxua_SKIP) return true;
-  if (volumes_[entry->volume].readonly) {
-    lasterror = "Cannot change '" + Shown(TargetPathOf(*entry)) + "': the target is read-only";
+  if (entry.action == vxua_NOTCHECKED || entry.action == vxua_SKIP) return true;
+  if (volumes_[entry.volume].readonly) {
+    lasterror = "Cannot change '" + vxShownName(TargetPathOf(entry)) + "': the target is read-only";
     return false;
   }
-  if (CarryOut(*entry, TargetPathOf(*entry))) return true;
-  // A stick pulled out in the middle of a step fails it with whatever the
-  // step was doing then: the run says the target is gone.
-  TargetUnchanged();
-  return false;
+  const bool copy = entry.action == vxua_COPYOVER || entry.action == vxua_UPDATE;
+  if (copy) ProbeAgain(entry.volume);
+  if (!CarryOut(entry, TargetPathOf(entry))) {
+    // A stick pulled out in the middle of a step fails it with whatever
+    // the step was doing then: the run says the target is gone.
+    TargetUnchanged();
+    return false;
+  }
+  entry.written = copy && entry.mirrored;
+  if (entry.action == vxua_DELETE || entry.action == vxua_UPDATE) freed_[entry.volume] = true;
+  return true;
+}
+
+void vxDirectoryUpdater::ProbeAgain(unsigned volume) {
+  vxTargetVolume& on = volumes_[volume];
+  if (on.known || on.unprobed == 0 || !freed_[volume]) return;
+  freed_[volume] = false;
+  vxTargetVolume again = vxTargetVolume::Probe(on.path, on.device);
+  if (again.known) on = again;
+}
+
+bool vxDirectoryUpdater::EndCheck() {
+  lasterror.clear();
+  return TargetUnchanged() && vxWrittenNamesHeld(Native(targetroot), targetlist, lasterror);
 }
 
 bool vxDirectoryUpdater::CarryOut(const vxFileInfo& entry, const std::string& path) {
   if (!entry.isdir) {
     if (entry.action == vxua_DELETE) {
-      if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
-      lasterror = Reason("Cannot remove", path, errno);
+      const int err = Reader().RemoveFile(path);
+      if (err == 0 || err == ENOENT) return true;
+      lasterror = Reason("Cannot remove", path, err);
       return false;
     }
     return CopyEntry(entry, path);
@@ -681,9 +632,9 @@ namespace {
 // Whether the folder of `path` takes a new file or directory under an
 // ordinary name as long as the entry's own; it is removed again.
 bool TakesOrdinaryName(const std::string& path, bool isdir) {
-  const std::string own = OwnName(path);
+  const std::string own = vxOwnName(path);
   size_t length = 0;
-  for (size_t i = 0; i < own.size(); ++length) NextChar(own, i);
+  for (size_t i = 0; i < own.size(); ++length) vxNextNameChar(own, i);
   const vxTreeReader& reader = Reader();
   std::string made;
   const bool taken = vxMakeTempEntry(path, std::string(length, 'x'),
@@ -695,7 +646,7 @@ bool TakesOrdinaryName(const std::string& path, bool isdir) {
                                        return err;
                                      },
                                      made);
-  if (taken) isdir ? ::rmdir(made.c_str()) : ::unlink(made.c_str());
+  if (taken) vxRemoveMadeEntry(made, isdir);
   return taken;
 }
 }  // namespace
@@ -707,7 +658,7 @@ bool vxDirectoryUpdater::NameRefused(const std::string& path, int err, bool isdi
   // exFAT through FUSE answers a name it cannot hold as a stick that is
   // gone answers everything, with ENOENT: the folder is still there.
   struct stat st;
-  if (err == ENOENT) return Reader().LookAt(vxJoinPath(FolderOf(path), "."), st) == 0 && S_ISDIR(st.st_mode);
+  if (err == ENOENT) return Reader().LookAt(vxJoinPath(vxFolderOf(path), "."), st) == 0 && S_ISDIR(st.st_mode);
   // EPERM and EACCES answer a refused name as they answer a folder that
   // takes no new name at all (a full stick through fusefat, a folder not
   // ours): the name is refused only where the folder takes an ordinary one.
@@ -724,8 +675,10 @@ bool vxDirectoryUpdater::Refuse(const wxString& why, int err) {
   const auto inside = [&entry](const vxFileInfo& later) {
     return entry.isdir && later.name.compare(0, entry.name.size(), entry.name) == 0;
   };
+  entry.mirrored = false;
   for (size_t i = static_cast<size_t>(tcursor) + 1; i < targetlist.size() && inside(*targetlist[i]); ++i) {
     targetlist[i]->action = vxua_SKIP;
+    targetlist[i]->mirrored = false;
     targetlist[i]->note = entry.note;
   }
   return true;
@@ -740,25 +693,25 @@ bool vxDirectoryUpdater::MakeDirectory(const vxFileInfo& entry, const std::strin
     if (err == EEXIST && Reader().LookAt(path, st) == 0 && S_ISDIR(st.st_mode)) return true;
     // A file system that fails halfway (fusefat when full) may leave the
     // directory behind, empty.
-    if (err != EEXIST) ::rmdir(path.c_str());
+    if (err != EEXIST) vxRemoveMadeEntry(path, true);
     if (NameRefused(path, err, true)) return Refuse("is a name the target refuses", err);
     lasterror = TargetReason("Cannot make the directory", path, err);
     return false;
   }
   // The file or link of this name goes only once its directory is made.
   std::string temp;
-  if (!vxMakeTempDirBeside(path, temp)) {
+  if (!vxMakeTempEntry(path, std::string(), [](const std::string& name) { return Reader().MakeDir(name); }, temp)) {
     lasterror = Reason("Cannot make the directory", path, errno);
     return false;
   }
   if (!DeleteTree(path, &lasterror)) {
-    ::rmdir(temp.c_str());
+    vxRemoveMadeEntry(temp, true);
     return false;
   }
   const int err = Reader().Rename(temp, path);
   if (err == 0) return true;
   lasterror = Reason("Cannot make the directory", path, err);
-  ::rmdir(temp.c_str());
+  vxRemoveMadeEntry(temp, true);
   return false;
 }
 
@@ -777,6 +730,37 @@ struct stat StoredTimes(const struct stat& st, const vxTargetVolume& volume) {
 }
 }  // namespace
 
+namespace {
+// Makes the file a copy is built in, beside `to`. Its name carries the
+// copy's own, so that a name the target refuses is refused before
+// anything is read or written. Where it cannot carry it whole (cut to 255
+// bytes, or too long for the target with the temporary name's prefix) a
+// short temporary name serves, and a `fresh` name (none is there) is tried
+// as itself first, made empty and removed. 0, or the error met.
+int MakeCopyFile(const std::string& to, bool fresh, std::string& temp, int& out) {
+  const vxTreeReader& reader = Reader();
+  const std::string own = vxOwnName(to);
+  const auto make = [&](const std::string& name) { return reader.MakeFile(name, out); };
+  bool whole = false;
+  if (vxMakeTempEntry(to, own, make, temp))
+    whole = temp.size() > own.size() && temp.compare(temp.size() - own.size() - 1, std::string::npos, "-" + own) == 0;
+  else if (errno != ENAMETOOLONG || !vxMakeTempEntry(to, std::string(), make, temp))
+    return errno;
+  if (whole || !fresh) return 0;
+  int fd = -1;
+  const int err = reader.MakeFile(to, fd);
+  if (err == 0) {
+    ::close(fd);
+    vxRemoveMadeEntry(to, false);
+    return 0;
+  }
+  ::close(out);
+  out = -1;
+  vxRemoveMadeEntry(temp, false);
+  return err;
+}
+}  // namespace
+
 bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& to) {
   if (entry.sourcefile.empty()) {
     lasterror = "No source for '" + entry.relpath + "'";
@@ -785,14 +769,10 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
   const std::string& from = entry.sourcefile;
   const vxTreeReader& reader = Reader();
   // The copy is built beside the target and renamed over it, so a link in
-  // the target's place is replaced, never written through. Its name
-  // carries the copy's own, so that a name the target refuses is refused
-  // before anything is read or written.
+  // the target's place is replaced, never written through.
   std::string temp;
   int out = -1;
-  if (!vxMakeTempEntry(to, OwnName(to), [&](const std::string& name) { return reader.MakeFile(name, out); },
-                       temp)) {
-    const int err = errno;
+  if (const int err = MakeCopyFile(to, entry.action == vxua_COPYOVER && !entry.replaces, temp, out)) {
     if (NameRefused(to, err, false)) return Refuse("is a name the target refuses", err);
     lasterror = TargetReason("Cannot write into the directory of", to, err);
     return false;
@@ -800,7 +780,7 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
   const auto drop = [&] {
     if (out >= 0) ::close(out);
     out = -1;
-    ::unlink(temp.c_str());
+    vxRemoveMadeEntry(temp, false);
   };
   auto failwith = [&](const wxString& message) {
     drop();
@@ -829,7 +809,7 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     if (in < 0) return fail("Cannot read", errno);
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(in);
-      return failwith("Not a regular file, directory or link: '" + Shown(from) + "'");
+      return failwith("Not a regular file, directory or link: '" + vxShownName(from) + "'");
     }
     char buffer[65536];
     off_t copied = 0;
@@ -854,7 +834,7 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     const bool changed = ::fstat(in, &after) != 0 || after.st_size != st.st_size || copied != st.st_size ||
                          after.st_mtim.tv_sec != st.st_mtim.tv_sec || after.st_mtim.tv_nsec != st.st_mtim.tv_nsec;
     ::close(in);
-    if (changed) return failwith("The source file changed while it was copied: '" + Shown(from) + "'");
+    if (changed) return failwith("The source file changed while it was copied: '" + vxShownName(from) + "'");
     // A target that keeps no modes (FAT through FUSE) refuses them all:
     // the copy keeps the mode it was made with.
     if (::fchmod(out, st.st_mode & 07777) != 0 && errno != ENOSYS && errno != ENOTSUP && errno != EPERM)

@@ -62,6 +62,10 @@ class vxFileInfo {
   // A copy whose target holds the other kind (file or directory) under
   // this name: the copy is built beside it and only then takes its place.
   bool replaces = false;
+  // Plan entries standing for a source entry: the target is to hold it
+  // under this name. Written: a copy made under it by this run.
+  bool mirrored = false;
+  bool written = false;
   wxString note;  // why an entry is planned as it is, where that is not plain
 };
 
@@ -133,6 +137,11 @@ class vxDirectoryUpdater {
   // Whether the target root, and the device the entry at the cursor is
   // on, are still the ones listed; false with LastError() set.
   bool TargetUnchanged();
+  // At the run's end: whether the target is still the one listed and holds
+  // every name the run wrote under its own spelling (where the target's
+  // rules are not known, names that are one name there leave only one);
+  // false with LastError() set.
+  bool EndCheck();
   // Source entries left out, one message each: names that are one name
   // on the target, names and links it cannot hold; empty when none.
   const std::vector<wxString>& Refusals() const { return refusals_; }
@@ -160,6 +169,10 @@ class vxDirectoryUpdater {
     vxFileInfoList shrinking;
     vxFileInfoList rest;
   };
+  // Plans one source entry onto the target entries of its name in a
+  // folder (`name`) of the target `volume`.
+  void PlanName(const vxFileInfo& source, const std::vector<const vxFileInfo*>& targets, const std::string& name,
+                unsigned volume, Plan& plan);
   // Plans one folder: the source folder named `from` (null: none) onto
   // the target folder named `onto` (null: none), its entries named below
   // `name` on the target `volume`.
@@ -181,6 +194,9 @@ class vxDirectoryUpdater {
   const vxFileInfo* Current() const;
   std::string TargetPathOf(const vxFileInfo& entry) const;
   bool CarryOut(const vxFileInfo& entry, const std::string& path);
+  // A device whose probes could not run (full) is probed again before a
+  // copy once a deletion or update there may have made room.
+  void ProbeAgain(unsigned volume);
   // Whether `err`, from making the file or directory at `path`, says the
   // target holds no such name, on a target still the one listed.
   bool NameRefused(const std::string& path, int err, bool isdir);
@@ -207,6 +223,8 @@ class vxDirectoryUpdater {
   bool casesensitive;
   // Every device of the target, the root's first.
   std::vector<vxTargetVolume> volumes_;
+  // Per device: a deletion or update carried out since it was probed.
+  std::vector<bool> freed_;
   std::vector<wxString> refusals_;
   wxString lasterror;
 };

@@ -117,8 +117,9 @@ bool vxDirUpdate_Thread::DoUpdateActions() {
     if (!updater->DoCurrentTargetAction()) return Fail(path, updater->LastError());
     SendDone(vxDown::vxra_DONE);
   }
-  // Done only when the stick still holds what was written.
-  if (!updater->TargetUnchanged()) return Fail(targetdir, updater->LastError());
+  // Done only when the stick still holds what was written, under the
+  // names it was written as.
+  if (!updater->EndCheck()) return Fail(targetdir, updater->LastError());
   // Names the target cannot tell apart or hold: the target does not hold
   // what the source holds.
   if (!updater->Refusals().empty()) {

@@ -17,6 +17,9 @@ namespace {
 
 // The coarsest step file systems keep times in (FAT).
 constexpr long kCoarsestTimeStep = 2000;
+// exFAT's range, 1980 to 2107, as the kernel keeps it in UTC.
+constexpr long long kExfatEarliest = 315532800000LL;
+constexpr long long kExfatLatest = 4354819199000LL;
 
 // A new, closed, temporary file in a directory, removed with the object.
 class ProbeFile {
@@ -34,7 +37,7 @@ class ProbeFile {
     name_ = path.substr(path.rfind('/') + 1);
   }
   ~ProbeFile() {
-    if (Made()) ::unlink(Path().c_str());
+    if (Made()) vxRemoveMadeEntry(Path(), false);
   }
   ProbeFile(const ProbeFile&) = delete;
   ProbeFile& operator=(const ProbeFile&) = delete;
@@ -129,8 +132,8 @@ vxTargetVolume vxTargetVolume::Probe(const std::string& dir, dev_t device) {
     } else {
       // Hundredths, the kernel keeping the range in UTC.
       volume.timestep = 10;
-      volume.earliest = 315532800000LL;
-      volume.latest = 4354819199000LL;
+      volume.earliest = kExfatEarliest;
+      volume.latest = kExfatLatest;
     }
   }
   if (!volume.readonly) {
@@ -138,6 +141,10 @@ vxTargetVolume vxTargetVolume::Probe(const std::string& dir, dev_t device) {
     const int err = ProbeFile(dir).Error();
     volume.readonly = err == EROFS;
     if (err != EROFS) volume.unprobed = err;
+  }
+  if (kind == Kind::unnamed && (volume.readonly || volume.unprobed != 0)) {
+    volume.known = false;
+    volume.restamps = true;
   }
   if (volume.readonly || volume.unprobed != 0 || (kind != Kind::unnamed && kind != Kind::ext)) return volume;
   // ext2 to ext4 keep whole seconds up to 2038 or nanoseconds up to 2446,
@@ -153,6 +160,19 @@ vxTargetVolume vxTargetVolume::Probe(const std::string& dir, dev_t device) {
   volume.fatnames = RefusesFatNames(dir);
   volume.keepslinks = KeepsLinks(dir);
   return volume;
+}
+
+bool vxTargetVolume::SameTime(long long wanted, long long kept) const {
+  const auto near = [wanted, kept](long long from, long long to, long step) {
+    const long long stored = std::min(std::max(wanted, from), to);
+    return (stored > kept ? stored - kept : kept - stored) < step;
+  };
+  if (known) return near(earliest, latest, timestep);
+  vxTargetVolume fat;
+  fat.timestep = kCoarsestTimeStep;
+  KeepFatRange(fat);
+  return near(std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), kCoarsestTimeStep) ||
+         near(fat.earliest, fat.latest, kCoarsestTimeStep) || near(kExfatEarliest, kExfatLatest, kCoarsestTimeStep);
 }
 
 bool vxTargetVolume::HoldsName(const std::string& name) const {
@@ -251,7 +271,7 @@ bool vxTargetVolume::RefusesFatNames(const std::string& dir) {
   struct stat st;
   if (reader.Rename(probe.Path(), odd) != 0) return true;
   const bool made = reader.LookAt(odd, st) == 0;
-  ::unlink(odd.c_str());
+  vxRemoveMadeEntry(odd, false);
   return !made;
 }
 
@@ -261,6 +281,6 @@ bool vxTargetVolume::KeepsLinks(const std::string& dir) {
   // Named after the probe, so the name is as free as the probe's was.
   const std::string link = probe.Path() + "-link";
   if (vxTreeReader::Current().MakeLink(probe.Name(), link) != 0) return false;
-  ::unlink(link.c_str());
+  vxRemoveMadeEntry(link, false);
   return true;
 }

@@ -4,9 +4,9 @@
 // ext4) its rules come from that name; elsewhere (FUSE mounts) probes find
 // them. Each probe works with a temporary file in the folder, looked at
 // through the tree reader in use, and leaves nothing behind. A target that
-// cannot take a probe file tells nothing by it: what only probes find
-// stays unknown, and is taken as a folder that minds case, keeps every
-// name and link, and times to the millisecond without bounds.
+// cannot take a probe file (read-only, full) tells nothing by it: its
+// rules stay unknown, and what it holds compares as it would on any file
+// system it could be.
 #include <sys/types.h>
 
 #include <limits>
@@ -29,12 +29,24 @@ struct vxTargetVolume {
   // Why no probe file could be made on a writable target (no room, not
   // allowed); 0 when one could.
   int unprobed = 0;
+  // Whether the rules come from the kernel's name for the file system or
+  // from the probes. Unknown, names are paired by their own spelling first,
+  // then by folded case, times compare by SameTime, and a renamed copy gets
+  // its times again.
+  bool known = true;
 
   // Looks at `dir`, the topmost folder of a device. A FAT-family device
   // found by the probes (ignoring case, times in steps of 1 or 2 seconds)
   // whose range they cannot find stores 1980 to 2107 in local time all
   // the same.
   static vxTargetVolume Probe(const std::string& dir, dev_t device);
+
+  // Whether a file given the modification time `wanted` is one this device
+  // shows as `kept` (milliseconds): a time it cannot store is stored as the
+  // nearest one it can. Where the rules are unknown, whether it would be
+  // on any device it could be: within FAT's 2 seconds, FAT's or exFAT's
+  // range or none.
+  bool SameTime(long long wanted, long long kept) const;
 
   // Whether a name of an entry (without '/') can be made on this device.
   // Under FAT's rules none holds '"', '*', ':', '<', '>', '?', '\\', '|' or a

@@ -5,10 +5,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <wx/log.h>
+
 #include <atomic>
 
 #include "core/dirnames.h"
 #include "core/filewrite.h"
+#include "mirror/mirrornames.h"
 
 namespace {
 class FileSystemReader : public vxTreeReader {};
@@ -52,6 +55,12 @@ int vxTreeReader::MakeLink(const std::string& content, const std::string& path) 
   return ::symlink(content.c_str(), path.c_str()) == 0 ? 0 : errno;
 }
 
+int vxTreeReader::RemoveFile(const std::string& path) const {
+  return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+int vxTreeReader::RemoveDir(const std::string& path) const { return ::rmdir(path.c_str()) == 0 ? 0 : errno; }
+
 int vxTreeReader::LookAtFileSystem(const std::string& path, struct statfs& st) const {
   return ::statfs(path.c_str(), &st) == 0 ? 0 : errno;
 }
@@ -62,6 +71,13 @@ void vxTreeReader::Use(const vxTreeReader* reader) { reader_in_use.store(reader 
 
 std::string vxJoinPath(const std::string& dir, const std::string& name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+void vxRemoveMadeEntry(const std::string& path, bool isdir) {
+  const vxTreeReader& reader = vxTreeReader::Current();
+  const int err = isdir ? reader.RemoveDir(path) : reader.RemoveFile(path);
+  if (err != 0 && err != ENOENT)
+    wxLogMessage("%s", "Cannot remove '" + vxShownName(path) + "', made by the mirror: " + wxSysErrorMsgStr(err));
 }
 
 // Both times: a FUSE exFAT stick told to leave the access time alone

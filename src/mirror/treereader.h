@@ -33,6 +33,10 @@ class vxTreeReader {
   virtual int MakeDir(const std::string& path) const;
   // symlink(2) of a link holding `content` at `path`: 0 or the error number.
   virtual int MakeLink(const std::string& content, const std::string& path) const;
+  // unlink(2) of a file or link: 0 or the error number.
+  virtual int RemoveFile(const std::string& path) const;
+  // rmdir(2) of an empty directory: 0 or the error number.
+  virtual int RemoveDir(const std::string& path) const;
   // statfs(2) of the file system `path` is on (its kind, ST_RDONLY, its
   // room): 0 or the error number.
   virtual int LookAtFileSystem(const std::string& path, struct statfs& st) const;
@@ -44,6 +48,9 @@ class vxTreeReader {
 
 // `name` in `dir` (either may be empty).
 std::string vxJoinPath(const std::string& dir, const std::string& name);
+// Removes what the mirror made at `path` itself (a probe, a test entry,
+// a copy given up): a failure is logged, as the entry stays on the target.
+void vxRemoveMadeEntry(const std::string& path, bool isdir);
 // Gives `path` (a link stays unfollowed) the access and modification
 // times of `st`; false with errno set.
 bool vxSetEntryTimes(const std::string& path, const struct stat& st);

@@ -137,10 +137,10 @@ class vxDirectoryUpdater {
   // Whether the target root, and the device the entry at the cursor is
   // on, are still the ones listed; false with LastError() set.
   bool TargetUnchanged();
-  // At the run's end: whether the target is still the one listed and holds
-  // every name the run wrote under its own spelling (where the target's
-  // rules are not known, names that are one name there leave only one);
-  // false with LastError() set.
+  // At the run's end: whether the target is still the one listed and each
+  // folder the run wrote into holds every name the plan keeps there under
+  // its own spelling (on a target whose rules are not known, two names
+  // that are one name there leave only one); false with LastError() set.
   bool EndCheck();
   // Source entries left out, one message each: names that are one name
   // on the target, names and links it cannot hold; empty when none.

@@ -13,8 +13,8 @@ namespace {
 
 std::string BareOwn(const vxFileInfo& entry) { return vxBarePath(vxOwnName(entry.name)); }
 
-// The written entries of one folder, checked against its listing and the
-// other entries the plan keeps there.
+// The entries the plan keeps in a folder written into, against its
+// listing.
 bool FolderHeld(const std::string& dir, const std::vector<const vxFileInfo*>& kept, wxString& error) {
   std::vector<std::string> listed;
   if (const int err = vxTreeReader::Current().ReadNames(dir, listed)) {
@@ -26,7 +26,6 @@ bool FolderHeld(const std::string& dir, const std::vector<const vxFileInfo*>& ke
     return std::binary_search(listed.begin(), listed.end(), name);
   };
   for (const vxFileInfo* entry : kept) {
-    if (!entry->written) continue;
     const std::string own = BareOwn(*entry);
     if (isListed(own)) continue;
     for (const vxFileInfo* twin : kept)
@@ -42,7 +41,7 @@ bool FolderHeld(const std::string& dir, const std::vector<const vxFileInfo*>& ke
       return vxCompareNames(name, own, true) == 0;
     });
     if (!spelledOtherwise) {
-      error = "'" + entry->relpath + "' is not on the target after it was written";
+      error = "'" + entry->relpath + "' is no longer on the target";
       return false;
     }
   }

@@ -10,8 +10,9 @@
 #include "mirror/dirupdater.h"
 
 // Whether each folder below `root` (bytes) that the carried-out `plan`
-// wrote into lists every name written there under its own spelling. One
-// listed under another spelling of its letters' case counts, unless
-// another name the plan keeps there is spelled so: then the two are one
-// name on the target. False with the reason in `error`.
+// wrote into lists every name the plan keeps there (written or left as it
+// was) under its own spelling. One listed under another spelling of its
+// letters' case counts, unless another name kept there is spelled so:
+// then the two are one name on the target. False with the reason in
+// `error`.
 bool vxWrittenNamesHeld(const std::string& root, const vxFileInfoList& plan, wxString& error);

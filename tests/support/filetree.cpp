@@ -227,7 +227,18 @@ int ScopedTreeReader::LookAtFileSystem(const std::string& path, struct statfs& s
     const off_t left = std::max<off_t>(room_ - Used(), 0);
     st.f_bavail = st.f_bfree = static_cast<fsblkcnt_t>(left / st.f_bsize);
   }
+  if (within(nofiguresdir_)) st.f_blocks = st.f_bfree = st.f_bavail = 0;
   return 0;
+}
+
+int ScopedTreeReader::RemoveFile(const std::string& path) const {
+  if (!readonlydir_.empty() && Below(path, readonlydir_)) return EROFS;
+  return vxTreeReader::RemoveFile(path);
+}
+
+int ScopedTreeReader::RemoveDir(const std::string& path) const {
+  if (!readonlydir_.empty() && Below(path, readonlydir_)) return EROFS;
+  return vxTreeReader::RemoveDir(path);
 }
 
 int ScopedTreeReader::Rename(const std::string& from, const std::string& to) const {

@@ -116,12 +116,15 @@ class ScopedTreeReader : public vxTreeReader {
     roomerr_ = err;
     namesneedroom_ = names;
   }
-  // Nothing below `dir` can be made or renamed: EROFS. With `flagged` the
+  // Nothing below `dir` can be made, renamed or removed: EROFS. With `flagged` the
   // mount's flags (statfs) say read-only too; without, only the answers do.
   void ReadOnly(const std::string& dir, bool flagged) {
     readonlydir_ = dir;
     readonlyflagged_ = flagged;
   }
+  // statfs of `dir` and everything below it tells no room, used or free
+  // (fusefat, whatever it holds).
+  void NoFigures(const std::string& dir) { nofiguresdir_ = dir; }
   // statfs names the file system of `dir` and everything below it by its
   // magic number (0x4d44 FAT, 0xEF53 ext2 to ext4, ...).
   void OnFileSystem(const std::string& dir, unsigned long type) { filesystems_.emplace_back(dir, type); }
@@ -135,6 +138,8 @@ class ScopedTreeReader : public vxTreeReader {
   int MakeLink(const std::string& content, const std::string& path) const override;
   int MakeFile(const std::string& path, int& fd) const override;
   int LookAtFileSystem(const std::string& path, struct statfs& st) const override;
+  int RemoveFile(const std::string& path) const override;
+  int RemoveDir(const std::string& path) const override;
 
  private:
   // The error making or renaming to `path` fails with; 0 when it may.
@@ -169,6 +174,7 @@ class ScopedTreeReader : public vxTreeReader {
   std::string readonlydir_;
   bool readonlyflagged_ = false;
   std::vector<std::pair<std::string, unsigned long>> filesystems_;
+  std::string nofiguresdir_;
 };
 
 }  // namespace vxtest

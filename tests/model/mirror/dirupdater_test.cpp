@@ -24,6 +24,7 @@
 #include "support/filetree.h"
 #include "support/syncwatch.h"
 #include "support/tempdir.h"
+#include "support/testlog.h"
 
 namespace fs = std::filesystem;
 using vxtest::DescribeTree;
@@ -78,6 +79,8 @@ class MirrorTest : public vxtest::TempDirTest {
     EXPECT_TRUE(outcome.Check(failure.first.empty() && failure.second.empty()));
     return failure;
   }
+  // A run that carries out every step ends with the end check (failing
+  // with the path "").
   std::pair<std::string, std::string> Steps(vxDirectoryUpdater& updater) {
     updater.ResetTargetIndex();
     while (updater.NextTarget()) {
@@ -86,6 +89,7 @@ class MirrorTest : public vxtest::TempDirTest {
       if (!updater.DoCurrentTargetAction())
         return {updater.CurrentTargetPath().utf8_string(), updater.LastError().utf8_string()};
     }
+    if (!updater.EndCheck()) return {"", updater.LastError().utf8_string()};
     return {};
   }
   std::string source;
@@ -982,6 +986,25 @@ TEST_F(MirrorTest, DeletionsComeFirstAndMakeRoomForTheCopies) {
   EXPECT_EQ(failure.second, "Cannot write '" + target + "/a': No space left on device");
 }
 
+// A stick too full for a probe file keeps rules nobody knows until its
+// deletions make room: then it is probed again, and its copies are made
+// by what the probes find.
+TEST_F(MirrorTest, AStickTooFullForTheProbesIsProbedAgainOnceThereIsRoom) {
+  Remake({"a=new"}, {"big=0123456789"});
+  vxtest::ScopedTreeReader reader;
+  reader.LimitRoom(target, 10, ENOSPC, true);
+  reader.KeepTimesIn(target, 2000);
+  vxDirectoryUpdater updater;
+  ASSERT_TRUE(Plan(updater));
+  EXPECT_FALSE(updater.Volumes()[0].known);
+  EXPECT_EQ(updater.Volumes()[0].unprobed, ENOSPC);
+  EXPECT_EQ(PlanOf(updater), (::Plan{{"big", "Deleting"}, {"a", "Copying Over"}}));
+  EXPECT_EQ(Run(updater), (std::pair<std::string, std::string>()));
+  EXPECT_TRUE(updater.Volumes()[0].known);
+  EXPECT_EQ(updater.Volumes()[0].unprobed, 0);
+  EXPECT_EQ(updater.Volumes()[0].timestep, 2000);
+}
+
 // A shrinking file frees its room before the copies and the growing
 // files sorted before it: on a stick of 40 bytes holding a file of 30
 // that shrinks to 1, a new file of 20 fits.
@@ -1002,15 +1025,22 @@ TEST_F(MirrorTest, FilesThatShrinkMakeRoomBeforeTheCopies) {
 
 bool AnyName(const std::string&) { return true; }
 
-// A target that cannot take a probe file is no FAT stick: read-only (by
-// its mount's flags or by the probe's own answer), it keeps the names,
-// times and case it shows, and a run with nothing to write is done while
-// one with something to write fails naming "read-only" before touching
-// anything; no room or no right to write are the causes the steps meet.
-TEST_F(MirrorTest, ATargetThatCannotTakeAProbeIsKnownByItsAnswer) {
+// A target that cannot take a probe file (read-only by its mount's flags
+// or by the probe's own answer, full, not ours) and whose kernel names no
+// file system keeps rules nobody knows: what it holds counts as equal where
+// it would be on any stick it could be (FAT's 2 seconds and range, names
+// paired by their own spelling, then by folded case). A run with nothing
+// to write is done; one with something to write fails at the first entry
+// that differs, with the cause.
+TEST_F(MirrorTest, ATargetWhoseRulesAreUnknownHoldsWhatItWouldHoldAsAnyStick) {
   // Twins a FAT stick cannot hold, times outside FAT's range.
-  const std::vector<std::string> tree = {"Case.txt=C", "case.txt=c", "d/", "d/f=f", "early=e@157766400",
-                                         "late=l@4418409600"};
+  const std::vector<std::string> from = {"d/",           "d/Story.html=s@1000000001", "d/Case.txt=C",
+                                         "d/case.txt=c", "d/early=e@157766400",       "d/late=l@4418409600",
+                                         "d/f=f"};
+  // The same as a FAT stick shows it.
+  const std::vector<std::string> onto = {"d/",           "d/story.html=s@1000000000", "d/Case.txt=C",
+                                         "d/case.txt=c", "d/early=e@315532800",       "d/late=l@4354819198",
+                                         "d/f=f"};
   const struct {
     const char* name;
     std::function<void(vxtest::ScopedTreeReader&, const std::string& target)> stick;
@@ -1037,32 +1067,39 @@ TEST_F(MirrorTest, ATargetThatCannotTakeAProbeIsKnownByItsAnswer) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Remake(tree, tree);
+    Remake(from, onto);
     vxtest::ScopedTreeReader reader;
     c.stick(reader, target);
     vxDirectoryUpdater same;
     ASSERT_TRUE(Plan(same));
     ASSERT_EQ(same.Volumes().size(), c.volume + 1);
     const vxTargetVolume& volume = same.Volumes()[c.volume];
+    EXPECT_FALSE(volume.known);
     EXPECT_EQ(volume.readonly, c.readonly);
     EXPECT_EQ(volume.unprobed, c.unprobed);
-    EXPECT_FALSE(volume.ignorescase);
-    EXPECT_FALSE(volume.fatnames);
-    EXPECT_TRUE(volume.keepslinks);
-    EXPECT_EQ(volume.timestep, 1);
-    EXPECT_EQ(volume.earliest, std::numeric_limits<long long>::min());
-    EXPECT_EQ(volume.latest, std::numeric_limits<long long>::max());
     for (const auto& row : PlanOf(same)) EXPECT_EQ(row.second, "Skipping") << row.first;
-    EXPECT_EQ(Run(same), (std::pair<std::string, std::string>()));
+    const auto kept = DescribeTree(target);
+    EXPECT_EQ(Steps(same), (std::pair<std::string, std::string>()));
     EXPECT_TRUE(same.Refusals().empty());
-    // A change: the first entry to write fails with the cause.
-    MakeTree(source, {"d/f=changed", "new"});
-    const auto before = DescribeTree(target);
+    EXPECT_EQ(DescribeTree(target), kept);
+    // Changes: a time 2 seconds off differs on any stick; the first entry
+    // to write fails with the cause.
+    MakeTree(source, {"d/f=changed", "d/new", "d/Story.html=s@1000000002"});
     vxDirectoryUpdater changed;
     ASSERT_TRUE(Plan(changed));
-    EXPECT_EQ(Run(changed), (std::pair<std::string, std::string>("d/f", c.failure)));
+    EXPECT_EQ(PlanOf(changed), (::Plan{{"d/", "Skipping"},
+                                       {"d/Case.txt", "Skipping"},
+                                       {"d/case.txt", "Skipping"},
+                                       {"d/early", "Skipping"},
+                                       {"d/f", "Updating"},
+                                       {"d/late", "Skipping"},
+                                       {"d/new", "Copying Over"},
+                                       {"d/story.html", "Updating"}}));
+    const vxtest::MirrorOutcome outcome(source, target);
+    EXPECT_EQ(Steps(changed), (std::pair<std::string, std::string>("d/f", c.failure)));
+    EXPECT_TRUE(outcome.Check(false));
     EXPECT_TRUE(changed.Refusals().empty());
-    EXPECT_EQ(DescribeTree(target), before);
+    EXPECT_EQ(DescribeTree(target), kept);
   }
 }
 
@@ -1144,6 +1181,16 @@ TEST_F(MirrorTest, ANameIsRefusedOnlyWhereTheFolderTakesAnOrdinaryOne) {
        {"filler=filler", "a=a"},
        {"a", "Cannot write '" + target + "/a': Operation not permitted (no room is left on the target)"},
        {}},
+      // fusefat tells 0 bytes free whatever it holds: room is not named,
+      // also where it is the cause.
+      {"a full stick that tells no figures",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) {
+         r.LimitRoom(t, 6, EPERM, true);
+         r.NoFigures(t);
+       },
+       {"filler=filler", "a=a"},
+       {"a", "Cannot write into the directory of '" + target + "/a': Operation not permitted"},
+       {}},
       {"a folder not ours to write",
        [](vxtest::ScopedTreeReader& r, const std::string& t) { r.RefuseNames(t + "/shut", AnyName, EACCES); },
        {"filler=filler", "shut/", "shut/a=a"},
@@ -1200,7 +1247,11 @@ TEST_F(MirrorTest, ANameRefusedAtItsMakingCostsNoCopy) {
   };
   const std::string video = "vid\xc3\xa9o.bin";
   const std::string folder = "\xc3\xa9t\xc3\xa9/";
-  Remake({"a=a", video + "=" + std::string(200000, 'v'), folder, folder + "x=x", "z=z"}, {});
+  // Longer than a temporary name keeps of it, refused by its first letter.
+  const std::string longname = "\xc3\xa9" + std::string(248, 'l');
+  Remake({"a=a", video + "=" + std::string(200000, 'v'), longname + "=" + std::string(200000, 'l'), folder,
+          folder + "x=x", "z=z"},
+         {});
   Counting reader;
   reader.RefuseNames(target, NotAscii, EPERM);
   vxDirectoryUpdater updater;
@@ -1209,10 +1260,66 @@ TEST_F(MirrorTest, ANameRefusedAtItsMakingCostsNoCopy) {
   EXPECT_EQ(RefusalsOf(updater),
             (std::vector<std::string>{
                 "'" + video + "' is a name the target refuses (Operation not permitted): it is not copied",
+                "'" + longname + "' is a name the target refuses (Operation not permitted): it is not copied",
                 "'" + folder + "' is a name the target refuses (Operation not permitted): it is not copied"}));
   EXPECT_EQ(reader.read, (std::vector<std::string>{source + "/a", source + "/z"}));
   EXPECT_EQ(reader.written, (std::vector<std::string>{target + "/a", target + "/z"}));
   EXPECT_EQ(Paths(target), (std::vector<std::string>{"a", "z"}));
+}
+
+// A test entry (the ordinary name a refused one is weighed against) that
+// cannot be removed stays on the stick: it is logged.
+TEST_F(MirrorTest, ATestEntryThatCannotBeRemovedIsLogged) {
+  struct Sticking : vxtest::ScopedTreeReader {
+    int RemoveFile(const std::string& path) const override {
+      if (path.find("-xxxxx") != std::string::npos) return EBUSY;
+      return ScopedTreeReader::RemoveFile(path);
+    }
+  };
+  const std::string video = "vid\xc3\xa9o.bin";
+  Remake({video + "=v"}, {});
+  Sticking reader;
+  reader.RefuseNames(target, NotAscii, EPERM);
+  vxDirectoryUpdater updater;
+  ASSERT_TRUE(Plan(updater));
+  EXPECT_EQ(Steps(updater), (std::pair<std::string, std::string>()));
+  EXPECT_EQ(RefusalsOf(updater).size(), 1u);
+  EXPECT_TRUE(vxtest::LogContains("Cannot remove '" + target + "/.vxtmp-"));
+  EXPECT_TRUE(vxtest::LogContains("-xxxxxxxxx', made by the mirror: Device or resource busy"));
+}
+
+// Where names stop short of 255 bytes (143 in an encrypted home), a name
+// the target holds is copied, though its temporary name with the copy's
+// own is too long; one it does not hold costs no copy.
+TEST_F(MirrorTest, ANameTheTargetHoldsIsNotLostToItsTemporaryName) {
+  struct Counting : vxtest::ScopedTreeReader {
+    int Write(int fd, const std::string& path, const char* data, size_t size) const override {
+      written.push_back(path.substr(path.rfind('/') + 1).size());
+      return ScopedTreeReader::Write(fd, path, data, size);
+    }
+    mutable std::vector<size_t> written;  // the length of the name of each copy written into
+  };
+  const std::string held = std::string(130, 'h') + ".md";
+  const std::string dir = std::string(133, 'd');
+  const std::string toolong = std::string(150, 't');
+  ASSERT_EQ(held.size(), 133u);
+  Remake({held + "=held", dir + "/", dir + "/" + held + "=inside", toolong + "=long"}, {});
+  Counting reader;
+  reader.RefuseNames(target, [](const std::string& name) { return name.size() > 143; }, ENAMETOOLONG);
+  vxDirectoryUpdater updater;
+  ASSERT_TRUE(Plan(updater));
+  EXPECT_EQ(Steps(updater), (std::pair<std::string, std::string>()));
+  EXPECT_EQ(RefusalsOf(updater),
+            (std::vector<std::string>{"'" + toolong +
+                                      "' is a name the target refuses (File name too long): it is not copied"}));
+  EXPECT_EQ(Paths(target), (std::vector<std::string>{dir + "/", dir + "/" + held, held}));
+  EXPECT_EQ(DescribeTree(target + "/" + dir), DescribeTree(source + "/" + dir));
+  // Each copy written once; nothing of the name the target does not hold.
+  EXPECT_EQ(reader.written, (std::vector<size_t>{133, 133}));
+  vxDirectoryUpdater again;
+  ASSERT_TRUE(Plan(again));
+  for (const auto& row : PlanOf(again))
+    EXPECT_EQ(row.second, row.first == toolong ? "Copying Over" : "Skipping") << row.first;
 }
 
 // A name as long as a name may be is tried under a temporary name cut to

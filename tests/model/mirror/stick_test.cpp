@@ -62,9 +62,32 @@ Outcome Mirror(const std::string& source, const std::string& target) {
     }
     outcome.done[updater.GetCurrentTargetAction().utf8_string()].push_back(path);
   }
-  EXPECT_TRUE(updater.TargetUnchanged());
+  if (!updater.EndCheck()) {
+    outcome.failed = target;
+    outcome.reason = updater.LastError().utf8_string();
+  }
   for (const wxString& refusal : updater.Refusals()) outcome.refused.push_back(refusal.utf8_string());
   return outcome;
+}
+
+// Gives the entry at `path` the time `seconds` and `nanos` as its
+// modification and access time.
+void SetTime(const std::string& path, long long seconds, long nanos) {
+  struct timespec times[2] = {{static_cast<time_t>(seconds), nanos}, {static_cast<time_t>(seconds), nanos}};
+  EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// Files as a user's are, with times in odd seconds and their fractions,
+// which FAT keeps in 2-second steps and exFAT in hundredths; and times
+// before and after FAT's range.
+void MakeUsersFiles(const std::string& root) {
+  vxtest::MakeTree(root, {"Mixed.TXT=mixed", "new.txt=new", "old.txt=old", "sub/", "sub/odd.txt=odd",
+                          "early=e@157766400", "late=l@4418409600"});
+  long long second = 1700000001;
+  for (const char* name : {"Mixed.TXT", "new.txt", "old.txt", "sub/odd.txt"}) {
+    SetTime(root + "/" + name, second, 370000000);
+    second += 2;
+  }
 }
 
 // Every line of the plan but "Skipping" ones.
@@ -165,6 +188,30 @@ class MirrorOnAStick : public vxtest::TempDirTest, public ::testing::WithParamIn
     if (space.f_blocks == 0) return 0;
     const unsigned long long room = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
     return room > (256ULL << 20) ? 0 : room;
+  }
+
+  // Fills the stick: its room with one file, the target folder's room for
+  // names with empty ones, and gives the source the same files with the
+  // same times; then mounts it again, showing what it kept.
+  void FillUp() {
+    const size_t size = Fill(target + "/fill.bin");
+    vxtest::MakeTree(source, {"fill.bin=" + std::string(size, 'f')});
+    std::vector<std::string> filled = {"fill.bin"};
+    for (int i = 0; i < 5000; ++i) {
+      const std::string name = "pad-" + std::to_string(i);
+      const int fd = ::open((target + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      if (fd < 0) break;
+      ::close(fd);
+      vxtest::MakeTree(source, {name + "="});
+      filled.push_back(name);
+    }
+    long long second = 1600000001;
+    for (const std::string& name : filled) {
+      SetTime(source + "/" + name, second, 250000000);
+      SetTime(target + "/" + name, second, 250000000);
+      second += 2;
+    }
+    ASSERT_TRUE(image->Remount(false));
   }
 
   std::unique_ptr<StickImage> image;
@@ -276,17 +323,17 @@ TEST_P(MirrorOnAStick, AFileThatShrinksMakesRoomForANewOne) {
   EXPECT_TRUE(Bytes(target + "/a-new.bin") == fresh);
 }
 
-// A stick mounted read-only that holds its source, with names and times a
-// FAT stick would not hold where this one does: the run is done with
-// nothing to do. With a change, it fails naming "read-only" and the stick
-// keeps all it had.
+// A stick mounted read-only that the mirror filled, with names and times
+// a FAT stick keeps otherwise than the source: the run is done with
+// nothing to do. With a change, it fails at the changed file naming
+// "read-only", and the stick keeps all it had.
 TEST_P(MirrorOnAStick, AReadOnlyStickIsDoneWhenEqualAndFailsNamingItOtherwise) {
   if (!image) GTEST_SKIP() << "the stick is not the test's own to mount read-only";
   const vxTargetVolume volume = VolumeOf(target);
+  MakeUsersFiles(source);
   vxtest::MakeTree(source, {"Story.html=s", "d/", "d/f=f"});
   if (!volume.ignorescase) vxtest::MakeTree(source, {"Case.txt=C", "case.txt=c"});
-  if (volume.earliest == std::numeric_limits<long long>::min())
-    vxtest::MakeTree(source, {"early=e@157766400", "late=l@4418409600"});
+  ASSERT_TRUE(Mirror(source, target).Done());
   ASSERT_TRUE(Mirror(source, target).Done());
   ASSERT_TRUE(image->Remount(true));
   const auto before = vxtest::DescribeTree(target);
@@ -301,14 +348,17 @@ TEST_P(MirrorOnAStick, AReadOnlyStickIsDoneWhenEqualAndFailsNamingItOtherwise) {
   EXPECT_EQ(vxtest::DescribeTree(target), before);
 }
 
-// A full stick: its new folders and files fail as no room, not as names
-// it refuses, and it keeps all it had. (FAT through fusefat answers both
-// with EPERM.)
+// A full stick: its new folders and files fail for want of room, not as
+// names it refuses, and it keeps all it had. Room is named only where the
+// stick tells its figures (fusefat tells none, and answers both with
+// EPERM).
 TEST_P(MirrorOnAStick, AFullSticksNewNamesFailForNoRoom) {
   if (!image) GTEST_SKIP() << "the stick is not the test's own to fill";
   vxtest::MakeTree(target, {"keep=k"});
   // The source holds the filler too: it is not deleted to make room.
   vxtest::MakeTree(source, {"keep=k", "b-new.html=b", "filler=" + std::string(Fill(target + "/filler"), 'f')});
+  struct statvfs space;
+  ASSERT_EQ(::statvfs(target.c_str(), &space), 0);
   const auto before = Sizes(target);
   for (const std::string first : {"a-new/", "b-new.html"}) {
     SCOPED_TRACE(first);
@@ -316,12 +366,84 @@ TEST_P(MirrorOnAStick, AFullSticksNewNamesFailForNoRoom) {
     const Outcome full = Mirror(source, target);
     EXPECT_TRUE(full.refused.empty()) << ::testing::PrintToString(full.refused);
     EXPECT_EQ(full.failed, first);
-    EXPECT_TRUE(full.reason.find("No space left on device") != std::string::npos ||
-                full.reason.find("no room is left on the target") != std::string::npos)
-        << full.reason;
+    if (space.f_blocks > 0)
+      EXPECT_TRUE(full.reason.find("No space left on device") != std::string::npos ||
+                  full.reason.find("no room is left on the target") != std::string::npos)
+          << full.reason;
+    else
+      EXPECT_EQ(full.reason.substr(full.reason.rfind("': ")), "': Operation not permitted") << full.reason;
     EXPECT_EQ(Sizes(target), before);
     fs::remove_all(source + "/a-new");
   }
+}
+
+// A full stick whose probes cannot run (no room for a name in the target
+// folder), whose source has lost one file: the run deletes it and ends,
+// rewriting nothing that the stick holds as its source does.
+TEST_P(MirrorOnAStick, AFullStickWhoseSourceLostAFileOnlyDeletesIt) {
+  if (!image) GTEST_SKIP() << "the stick is not the test's own to fill";
+  MakeUsersFiles(source);
+  vxtest::MakeTree(source, {"big.bin=" + std::string(256 << 10, 'b')});
+  ASSERT_TRUE(Mirror(source, target).Done());
+  FillUp();
+  fs::remove(source + "/big.bin");
+  const auto before = Sizes(target);
+  const Outcome run = Mirror(source, target);
+  EXPECT_TRUE(run.Done()) << run.failed << ": " << run.reason;
+  EXPECT_EQ(Changes(run), std::vector<std::string>{"Deleting big.bin"});
+  auto after = before;
+  after.erase(std::find(after.begin(), after.end(), "big.bin " + std::to_string(256 << 10)));
+  EXPECT_EQ(Sizes(target), after);
+}
+
+// Two names that are one name on the stick, where its probes cannot run
+// (a reader that refuses their file, or a full stick): the run never ends
+// done.
+TEST_P(MirrorOnAStick, TwinsWhereTheProbeCannotRunNeverEndDone) {
+  if (!image) GTEST_SKIP() << "the stick is not the test's own to fill";
+  if (!VolumeOf(target).ignorescase) GTEST_SKIP() << "the stick tells letter case apart";
+  // The probe file is the one temporary file named after nothing.
+  struct NoProbe : vxTreeReader {
+    NoProbe() { vxTreeReader::Use(this); }
+    ~NoProbe() override { vxTreeReader::Use(nullptr); }
+    int MakeFile(const std::string& path, int& fd) const override {
+      if (path.size() - path.rfind('/') - 1 == std::string(".vxtmp-XXXXXX").size()) return EPERM;
+      return vxTreeReader::MakeFile(path, fd);
+    }
+  };
+  vxtest::MakeTree(source, {"keep2.txt=k"});
+  ASSERT_TRUE(Mirror(source, target).Done());
+  vxtest::MakeTree(source, {"Keep2.txt=K, another"});
+  {
+    const NoProbe noprobe;
+    EXPECT_NE(VolumeOf(target).unprobed, 0);
+    const Outcome twins = Mirror(source, target);
+    EXPECT_FALSE(twins.Done());
+    EXPECT_EQ(twins.reason, "'Keep2.txt' and 'keep2.txt' are one name on the target: only one of them is there");
+  }
+  fs::remove(source + "/Keep2.txt");
+  ASSERT_TRUE(Mirror(source, target).Done());
+  FillUp();
+  vxtest::MakeTree(source, {"Keep2.txt=K, another"});
+  const Outcome full = Mirror(source, target);
+  EXPECT_FALSE(full.Done()) << ::testing::PrintToString(Changes(full));
+}
+
+// A write-protected card through fusefat answers every write with EPERM
+// and tells no room: the run fails at the one file that changed, and
+// never names room.
+TEST_P(MirrorOnAStick, AWriteProtectedStickNeverSaysNoRoom) {
+  if (GetParam() != Stick::fat32) GTEST_SKIP() << "only fusefat mounts a write-protected device writable";
+  MakeUsersFiles(source);
+  ASSERT_TRUE(Mirror(source, target).Done());
+  if (!image->RemountWriteProtected()) GTEST_SKIP() << "no read-only loop device can be made here";
+  EXPECT_TRUE(Mirror(source, target).Done());
+  vxtest::MakeTree(source, {"sub/odd.txt=odd, changed"});
+  const Outcome changed = Mirror(source, target);
+  EXPECT_EQ(changed.failed, "sub/odd.txt");
+  EXPECT_EQ(changed.reason.find("no room"), std::string::npos) << changed.reason;
+  EXPECT_NE(changed.reason.find("Operation not permitted"), std::string::npos) << changed.reason;
+  EXPECT_EQ(Bytes(target + "/sub/odd.txt"), "odd");
 }
 
 // A name the stick refuses when it is made (an accented one on FAT

@@ -1,6 +1,7 @@
 #include "stickimage.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -136,7 +137,27 @@ bool StickImage::Mount(bool readonly) {
     case Kind::fat32:
       break;
   }
-  daemon_ = Start({Tool("fusefat"), "-f", "-o", readonly ? "ro" : "rw+", image_, mount_});
+  return MountFusefat(image_, readonly ? "ro" : "rw+");
+}
+
+bool StickImage::RemountWriteProtected() {
+  Unmount();
+  const std::string losetup = Tool("losetup");
+  FILE* out = kind_ == Kind::fat32 && !losetup.empty()
+                  ? ::popen((losetup + " -r -f --show '" + image_ + "' 2>/dev/null").c_str(), "r")
+                  : nullptr;
+  char line[256] = "";
+  if (out) {
+    if (!::fgets(line, sizeof line, out)) line[0] = '\0';
+    ::pclose(out);
+  }
+  loop_ = line;
+  while (!loop_.empty() && (loop_.back() == '\n' || loop_.back() == ' ')) loop_.pop_back();
+  return !loop_.empty() && MountFusefat(loop_, "rw+");
+}
+
+bool StickImage::MountFusefat(const std::string& device, const std::string& options) {
+  daemon_ = Start({Tool("fusefat"), "-f", "-o", options, device, mount_});
   mounted_ = daemon_ > 0 && WaitFor(
                                 [this] {
                                   struct statfs st;
@@ -149,14 +170,17 @@ bool StickImage::Mount(bool readonly) {
 void StickImage::Unmount() {
   if (mounted_) Run({Tool("umount"), mount_});
   mounted_ = false;
-  if (daemon_ <= 0) return;
-  // It ends once the unmount is through; one that does not is ended.
-  int status = 0;
-  if (!WaitFor([this, &status] { return ::waitpid(daemon_, &status, WNOHANG) == daemon_; }, 10000)) {
-    ::kill(daemon_, SIGTERM);
-    ::waitpid(daemon_, &status, 0);
+  if (daemon_ > 0) {
+    // It ends once the unmount is through; one that does not is ended.
+    int status = 0;
+    if (!WaitFor([this, &status] { return ::waitpid(daemon_, &status, WNOHANG) == daemon_; }, 10000)) {
+      ::kill(daemon_, SIGTERM);
+      ::waitpid(daemon_, &status, 0);
+    }
+    daemon_ = -1;
   }
-  daemon_ = -1;
+  if (!loop_.empty()) Run({Tool("losetup"), "-d", loop_});
+  loop_.clear();
 }
 
 }  // namespace vxtest

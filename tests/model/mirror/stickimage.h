@@ -26,10 +26,15 @@ class StickImage {
   const std::string& Path() const { return mount_; }
   // Mounted again, read-only or writable; false when that fails.
   bool Remount(bool readonly);
+  // FAT32 only: mounted again writable through fusefat on a device that
+  // refuses every write, as a card with its write-protect switch on; false
+  // elsewhere or when that fails.
+  bool RemountWriteProtected();
 
  private:
   explicit StickImage(Kind kind);
   bool Mount(bool readonly);
+  bool MountFusefat(const std::string& device, const std::string& options);
   void Unmount();
 
   Kind kind_;
@@ -39,6 +44,8 @@ class StickImage {
   // fusefat runs in the foreground as our child, so that its unmount is
   // complete, the image written, when it has ended.
   pid_t daemon_ = -1;
+  // The read-only loop device of a write-protected mount.
+  std::string loop_;
 };
 
 }  // namespace vxtest

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/utils.h"
 #include "mirror/dirupdater.h"
 #include "support/filetree.h"
 #include "support/syncwatch.h"
@@ -984,6 +985,57 @@ TEST_F(MirrorTest, DeletionsComeFirstAndMakeRoomForTheCopies) {
   const auto failure = Run(full);
   EXPECT_EQ(failure.first, "a");
   EXPECT_EQ(failure.second, "Cannot write '" + target + "/a': No space left on device");
+}
+
+// Twins where the stick's rules are unknown are both written; a stick
+// that lists one name for the two (as one that ignores letter case does)
+// fails the run's end check naming them, and so does a name gone. One
+// that lists both is done.
+TEST_F(MirrorTest, TheEndCheckFindsEveryNameItWroteUnderItsOwnSpelling) {
+  // Lists one spelling of each name, and not the `hidden` one.
+  struct Listing : vxtest::ScopedTreeReader {
+    int ReadNames(const std::string& dir, std::vector<std::string>& names) const override {
+      const int err = ScopedTreeReader::ReadNames(dir, names);
+      std::sort(names.begin(), names.end());
+      std::vector<std::string> shown;
+      for (const std::string& name : names)
+        if (name != hidden && (!merging || shown.empty() ||
+                               FoldCase(wxString::FromUTF8(shown.back())) != FoldCase(wxString::FromUTF8(name))))
+          shown.push_back(name);
+      names = shown;
+      return err;
+    }
+    bool merging = false;
+    std::string hidden;
+  };
+  const std::string probe = ".vxtmp-XXXXXX";
+  const auto isProbe = [probe](const std::string& name) { return name.size() == probe.size(); };
+  const struct {
+    const char* name;
+    bool merging;
+    std::string hidden;
+    std::string failure;
+  } cases[] = {
+      {"one name for the two", true, "",
+       "'Keep2.txt' and 'keep2.txt' are one name on the target: only one of them is there"},
+      {"a name gone", false, "new.txt", "'new.txt' is no longer on the target"},
+      {"both listed", false, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Remake({"Keep2.txt=K", "keep2.txt=k", "new.txt=n"}, {"keep2.txt=k"});
+    Listing reader;
+    reader.RefuseNames(target, isProbe, ENOSPC);
+    vxDirectoryUpdater updater;
+    ASSERT_TRUE(Plan(updater));
+    EXPECT_FALSE(updater.Volumes()[0].known);
+    EXPECT_EQ(PlanOf(updater), (::Plan{{"Keep2.txt", "Copying Over"}, {"keep2.txt", "Skipping"},
+                                       {"new.txt", "Copying Over"}}));
+    reader.merging = c.merging;
+    reader.hidden = c.hidden;
+    EXPECT_EQ(Steps(updater), (std::pair<std::string, std::string>("", c.failure)));
+    EXPECT_TRUE(updater.Refusals().empty());
+  }
 }
 
 // A stick too full for a probe file keeps rules nobody knows until its

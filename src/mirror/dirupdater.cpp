@@ -693,7 +693,7 @@ bool vxDirectoryUpdater::MakeDirectory(const vxFileInfo& entry, const std::strin
     if (err == EEXIST && Reader().LookAt(path, st) == 0 && S_ISDIR(st.st_mode)) return true;
     // A file system that fails halfway (fusefat when full) may leave the
     // directory behind, empty.
-    if (err != EEXIST) vxRemoveMadeEntry(path, true);
+    if (err != EEXIST && Reader().LookAt(path, st) == 0 && S_ISDIR(st.st_mode)) vxRemoveMadeEntry(path, true);
     if (NameRefused(path, err, true)) return Refuse("is a name the target refuses", err);
     lasterror = TargetReason("Cannot make the directory", path, err);
     return false;

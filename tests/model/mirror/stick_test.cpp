@@ -343,7 +343,7 @@ TEST_P(MirrorOnAStick, AReadOnlyStickIsDoneWhenEqualAndFailsNamingItOtherwise) {
   vxtest::MakeTree(source, {"d/f=changed", "new=n"});
   const Outcome changed = Mirror(source, target);
   EXPECT_EQ(changed.failed, "d/f");
-  EXPECT_NE(changed.reason.find("read-only"), std::string::npos) << changed.reason;
+  EXPECT_EQ(changed.reason, "Cannot change '" + target + "/d/f': the target is read-only");
   EXPECT_TRUE(changed.refused.empty());
   EXPECT_EQ(vxtest::DescribeTree(target), before);
 }
@@ -441,17 +441,18 @@ TEST_P(MirrorOnAStick, AWriteProtectedStickNeverSaysNoRoom) {
   vxtest::MakeTree(source, {"sub/odd.txt=odd, changed"});
   const Outcome changed = Mirror(source, target);
   EXPECT_EQ(changed.failed, "sub/odd.txt");
-  EXPECT_EQ(changed.reason.find("no room"), std::string::npos) << changed.reason;
-  EXPECT_NE(changed.reason.find("Operation not permitted"), std::string::npos) << changed.reason;
+  EXPECT_EQ(changed.reason, "Cannot write into the directory of '" + target + "/sub/odd.txt': Operation not permitted");
   EXPECT_EQ(Bytes(target + "/sub/odd.txt"), "odd");
 }
 
 // A name the stick refuses when it is made (an accented one on FAT
-// through fusefat) is refused before its data is read or written; where
-// the stick holds it, it is copied.
+// through fusefat, at the start of a long name too) is refused before its
+// data is read or written; where the stick holds it, it is copied.
 TEST_P(MirrorOnAStick, ANameRefusedAtItsMakingWritesNoData) {
+  // Longer than a temporary name keeps of it, and short.
+  const std::vector<std::string> names = {"\xc3\xa9" + std::string(248, 'l'), "vid\xc3\xa9o.bin"};
   struct Counting : vxTreeReader {
-    Counting() { vxTreeReader::Use(this); }
+    explicit Counting(const std::vector<std::string>& watched) : names(watched) { vxTreeReader::Use(this); }
     ~Counting() override { vxTreeReader::Use(nullptr); }
     ssize_t ReadSome(int fd, const std::string& path, char* buffer, size_t size) const override {
       Note(path);
@@ -462,28 +463,29 @@ TEST_P(MirrorOnAStick, ANameRefusedAtItsMakingWritesNoData) {
       return vxTreeReader::Write(fd, path, data, size);
     }
     void Note(const std::string& path) const {
-      if (path.size() >= video.size() && path.compare(path.size() - video.size(), video.size(), video) == 0)
-        ++touched;
+      for (const std::string& name : names)
+        if (path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0) ++touched;
     }
-    const std::string video = "vid\xc3\xa9o.bin";
+    const std::vector<std::string> names;
     mutable int touched = 0;
   };
-  const std::string video = "vid\xc3\xa9o.bin";
-  vxtest::MakeTree(source, {"a=a", video + "=" + std::string(1 << 20, 'v'), "z=z"});
-  const Counting counting;
+  vxtest::MakeTree(source, {"a=a", "z=z"});
+  for (const std::string& name : names) vxtest::MakeTree(source, {name + "=" + std::string(1 << 20, 'v')});
+  const Counting counting(names);
   const Outcome run = Mirror(source, target);
   EXPECT_EQ(run.failed + run.reason, "");
   EXPECT_EQ(Bytes(target + "/a"), "a");
   EXPECT_EQ(Bytes(target + "/z"), "z");
   if (run.refused.empty()) {
-    EXPECT_TRUE(Bytes(target + "/" + video) == Bytes(source + "/" + video));
+    for (const std::string& name : names) EXPECT_TRUE(Bytes(target + "/" + name) == Bytes(source + "/" + name));
     return;
   }
-  EXPECT_EQ(run.refused, std::vector<std::string>{"'" + video +
-                                                  "' is a name the target refuses (Operation not permitted): it is "
-                                                  "not copied"});
+  std::vector<std::string> refused;
+  for (const std::string& name : names)
+    refused.push_back("'" + name + "' is a name the target refuses (Operation not permitted): it is not copied");
+  EXPECT_EQ(run.refused, (std::vector<std::string>{refused[1], refused[0]}));
   EXPECT_EQ(counting.touched, 0);
-  EXPECT_FALSE(fs::exists(target + "/" + video));
+  for (const std::string& name : names) EXPECT_FALSE(fs::exists(target + "/" + name));
 }
 
 // An immutable file on ext4 that the source has changed: the run fails

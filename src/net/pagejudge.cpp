@@ -23,29 +23,39 @@ std::string_view PageTitle(std::string_view page) {
   return title.substr(first, title.find_last_not_of(blanks) - first + 1);
 }
 
-// A path under Cloudflare's challenge platform that only a check takes:
-// one of its segments is "orchestrate" or starts with "chl". The detection
-// script that ordinary pages load (.../scripts/jsd/.../main.js, bare, under
-// h/b or h/g, relative, with a query) is never one.
-bool ChallengePath(std::string_view rest) {
-  const std::string_view path = rest.substr(0, rest.find_first_of("?#'\"` \t\r\n<>;,)\\"));
+// The segments only the challenge's own paths hold: its orchestration and
+// its page and API scripts. A name that merely starts like one
+// ("chlorine") is no check.
+bool ChallengeSegment(std::string_view segment) {
+  return segment == "orchestrate" || segment == "chl_page" || segment == "chl_api";
+}
+
+// A path under Cloudflare's challenge platform (what follows its prefix)
+// that only a check takes: one of its segments is the challenge's own. The
+// detection script that ordinary pages load (.../scripts/jsd/.../main.js,
+// bare, under h/b or h/g, relative, with a query) is never one.
+bool ChallengePath(std::string_view path) {
   if (path.find("scripts/jsd/") != std::string_view::npos) return false;
   for (size_t from = 0; from <= path.size();) {
     const size_t end = std::min(path.find('/', from), path.size());
-    const std::string_view segment = path.substr(from, end - from);
-    if (segment == "orchestrate" || segment.substr(0, 3) == "chl") return true;
+    if (ChallengeSegment(path.substr(from, end - from))) return true;
     from = end + 1;
   }
   return false;
 }
 
 // The script of Cloudflare's check: its settings, or a path of the
-// challenge itself.
+// challenge itself. A path ends at a character that ends a URL in a
+// script, or where the next path under the platform starts: each path is
+// read once, however many a script holds.
 bool CheckScript(std::string_view script) {
   if (script.find("window._cf_chl_opt") != std::string_view::npos) return true;
   const std::string_view platform = "/cdn-cgi/challenge-platform/";
-  for (size_t at = script.find(platform); at != std::string_view::npos; at = script.find(platform, at + 1)) {
-    if (ChallengePath(script.substr(at + platform.size()))) return true;
+  for (size_t at = script.find(platform); at != std::string_view::npos;) {
+    const size_t from = at + platform.size();
+    at = script.find(platform, from);
+    const std::string_view rest = script.substr(from, (at == std::string_view::npos ? script.size() : at) - from);
+    if (ChallengePath(rest.substr(0, rest.find_first_of("?#'\"` \t\r\n<>;,)\\")))) return true;
   }
   return false;
 }

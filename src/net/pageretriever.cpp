@@ -12,7 +12,6 @@
 #include <ctime>
 #include <memory>
 #include <new>
-#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -21,7 +20,6 @@
 #include "core/utf8text.h"
 #include "core/utils.h"
 #include "net/downloadparams.h"
-#include "net/markupscan.h"
 #include "net/pauser.h"
 #include "net/threadevent.h"
 
@@ -130,61 +128,6 @@ wxString SiteName(const wxString& sitename, const wxString& url) {
   const wxString host = wxURI(url).GetServer();
   return host.empty() ? wxString("The site") : host;
 }
-
-namespace {
-
-// The page's own title, blanks around it dropped: the first title element,
-// when it stands before the body; empty when there is none.
-std::string_view PageTitle(std::string_view page) {
-  const size_t at = vxmarkup::FindOpening(page, "title");
-  if (at == vxmarkup::npos || at > vxmarkup::FindOpening(page, "body")) return std::string_view();
-  const size_t open_end = page.find('>', at);
-  if (open_end == std::string_view::npos) return std::string_view();
-  const size_t close = vxmarkup::FindNoCase(page, "</title", open_end);
-  std::string_view title = page.substr(open_end + 1, (close == vxmarkup::npos ? page.size() : close) - open_end - 1);
-  const char* const blanks = " \t\r\n\f";
-  const size_t first = title.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return std::string_view();
-  return title.substr(first, title.find_last_not_of(blanks) - first + 1);
-}
-
-// A path under Cloudflare's challenge platform that only a check takes:
-// one of its segments is "orchestrate" or starts with "chl". The detection
-// script that ordinary pages load (.../scripts/jsd/.../main.js, bare, under
-// h/b or h/g, relative, with a query) is never one.
-bool ChallengePath(std::string_view rest) {
-  const std::string_view path = rest.substr(0, rest.find_first_of("?#'\"` \t\r\n<>;,)\\"));
-  if (path.find("scripts/jsd/") != std::string_view::npos) return false;
-  for (size_t from = 0; from <= path.size();) {
-    const size_t end = std::min(path.find('/', from), path.size());
-    const std::string_view segment = path.substr(from, end - from);
-    if (segment == "orchestrate" || segment.substr(0, 3) == "chl") return true;
-    from = end + 1;
-  }
-  return false;
-}
-
-// The script of Cloudflare's check: its settings, or a path of the
-// challenge itself.
-bool CheckScript(std::string_view script) {
-  if (script.find("window._cf_chl_opt") != std::string_view::npos) return true;
-  const std::string_view platform = "/cdn-cgi/challenge-platform/";
-  for (size_t at = script.find(platform); at != std::string_view::npos; at = script.find(platform, at + 1)) {
-    if (ChallengePath(script.substr(at + platform.size()))) return true;
-  }
-  return false;
-}
-
-// Cloudflare's check, known by its own frame: its exact title (three dots
-// or the ellipsis character) or its scripts. Words of a page's text never
-// make one: stories and summaries quote the title.
-bool HoldsBrowserCheck(std::string_view body) {
-  const std::string_view title = PageTitle(body);
-  if (title == "Just a moment..." || title == "Just a moment\xe2\x80\xa6") return true;
-  return vxmarkup::AnyElement(body, "script", CheckScript);
-}
-
-}  // namespace
 
 Answer JudgeAnswer(long status, const std::string& body, const std::string& cfMitigated) {
   wxString mitigated = wxString::FromUTF8(cfMitigated);
@@ -550,14 +493,6 @@ bool vxCurlPageRetriever::RawToString(const wxString& charset) {
   ReplaceUnencodable(decoded);
   page = std::make_unique<wxString>(std::move(decoded));
   return true;
-}
-
-// Only the page's tail counts: a script earlier in the page may quote the
-// tag.
-bool vxDown::CutShort(const wxString& page) {
-  const std::wstring_view text(page.wc_str(), page.length());
-  const size_t tail = std::min<size_t>(text.size(), 4096);
-  return vxmarkup::FindNoCase(text.substr(text.size() - tail), "</html") == vxmarkup::npos;
 }
 
 bool vxCurlPageRetriever::CheckResultData() {

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "net/pagejudge.h"
+
 namespace vxDown {
 
 enum FetchResult {
@@ -91,9 +93,6 @@ struct FetchTrouble {
 FetchResult ClassifyCurlCode(int code);
 // The name a reason gives the site: `sitename` when set, else the URL's host.
 wxString SiteName(const wxString& sitename, const wxString& url);
-// A page cut short never reaches its closing </html>; a whole page ends
-// with it (a comment or blanks may follow).
-bool CutShort(const wxString& page);
 
 // What a site's answer is, judged by its status, its cf-mitigated header
 // and the frame of a browser check page, before any parser sees it.

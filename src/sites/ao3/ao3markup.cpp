@@ -280,6 +280,8 @@ bool AO3_LoginPage(const wxString& page) {
     const size_t tag_end = tagwalk::FindIn(main, ">", tag);
     if (tag_end == std::string::npos) return false;
     if (vxStringParser(main, tag, tag_end).MovePast(" action=\"/users/login")) return true;
+    // A form opening inside this tag lies in what was just read.
+    main.MoveTo(tag_end);
   }
   return false;
 }

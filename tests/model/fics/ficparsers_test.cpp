@@ -573,6 +573,9 @@ TEST_F(AO3Dumps, LogInPageAndCutPages) {
   const wxString sentence = "This work is only available to registered users of the Archive.";
   const auto cut = [](const wxString& page, const wxString& at) { return page.Left(page.Find(at)); };
   const wxString quoting = Cut(AO3WorkToday(1, 1), "The lamps were lit.", sentence);
+  // One tag of form openings that a scan must read once, not once per opening.
+  wxString openings;
+  for (int i = 0; i < 100000; ++i) openings += "<form ";
   struct Case {
     const char* what;
     wxString page;
@@ -594,6 +597,9 @@ TEST_F(AO3Dumps, LogInPageAndCutPages) {
            "</form>\n<div id=\"inner\" class=\"wrapper\">"),
        false, false, nullptr},
       {"the log-in page cut short", cut(AO3LoginToday(), "<div id=\"loginform\">"), false, true, "Header info error!"},
+      {"the log-in form after a tag of form openings run together",
+       Cut(AO3LoginToday(), "<div id=\"loginform\">", "<div id=\"loginform\">" + openings + ">"),
+       true, false, "The work is open to logged-in users of the Archive only!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

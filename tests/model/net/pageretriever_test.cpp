@@ -54,6 +54,18 @@ const char* const kChallengePaths[] = {
     "/cdn-cgi/challenge-platform/h/b/orchestrate/managed/v1?ray=0",
     "/cdn-cgi/challenge-platform/h/g/orchestrate/captcha/v1?ray=0",
     "/cdn-cgi/challenge-platform/h/b/chl_page/v1?ray=0",
+    "/cdn-cgi/challenge-platform/h/g/chl_api/v1?ray=0",
+    "/cdn-cgi/challenge-platform/h/b/cdn-cgi/challenge-platform/h/b/orchestrate/chl_page/v1?ray=0",
+};
+// Paths under the platform whose segments only look like the challenge's:
+// in a script of an ordinary page, they are no check.
+const char* const kLookAlikePaths[] = {
+    "/cdn-cgi/challenge-platform/h/b/chlorine",
+    "/cdn-cgi/challenge-platform/h/b/chl",
+    "/cdn-cgi/challenge-platform/h/b/chl_pages/v1?ray=0",
+    "/cdn-cgi/challenge-platform/h/g/chlorine/api/v1?ray=0",
+    "/cdn-cgi/challenge-platform/h/b/orchestrated/v1?ray=0",
+    "/cdn-cgi/challenge-platform/h/b/cdn-cgi/challenge-platform/h/b/chlorine",
 };
 // A check page that loads the challenge's script from `path`.
 std::string ChallengePage(const std::string& path) {
@@ -307,7 +319,8 @@ TEST(FetchAnswer, StatusHeaderAndTheCheckFrameDecideWhatAnAnswerIs) {
        Answer::vxan_PAGE},
   };
   // The detection snippet in every path form is a page, whatever status
-  // it comes with; the challenge's own scripts are checks.
+  // it comes with; the challenge's own scripts are checks; look-alikes go
+  // by their status.
   for (const char* path : kDetectionPaths) {
     cases.push_back({path, 200, DetectionPage(path), "", Answer::vxan_PAGE});
     cases.push_back({path, 404, DetectionPage(path), "", Answer::vxan_MISSING});
@@ -315,6 +328,10 @@ TEST(FetchAnswer, StatusHeaderAndTheCheckFrameDecideWhatAnAnswerIs) {
   for (const char* path : kChallengePaths) {
     cases.push_back({path, 200, ChallengePage(path), "", Answer::vxan_BROWSERCHECK});
     cases.push_back({path, 403, ChallengePage(path), "", Answer::vxan_BROWSERCHECK});
+  }
+  for (const char* path : kLookAlikePaths) {
+    cases.push_back({path, 200, ChallengePage(path), "", Answer::vxan_PAGE});
+    cases.push_back({path, 403, ChallengePage(path), "", Answer::vxan_REFUSED});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

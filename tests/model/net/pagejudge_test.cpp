@@ -1,0 +1,105 @@
+// The judges of a whole page on pages of one marker repeated to a
+// megabyte: every shape judged as its last marker says, and such a page
+// fetched from the loopback server and handed out.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/downloadparams.h"
+#include "net/pageretriever.h"
+#include "support/loopback_server.h"
+#include "support/quicktimings.h"
+
+namespace {
+
+constexpr size_t kMegabyte = size_t(1) << 20;
+
+// `head`, then `piece` again and again, then `tail`: a megabyte in all.
+std::string Megabyte(const std::string& head, const std::string& piece, const std::string& tail) {
+  std::string page = head;
+  while (page.size() + tail.size() < kMegabyte) page += piece;
+  return page + tail;
+}
+
+const char* const kPlatform = "/cdn-cgi/challenge-platform/";
+const char* const kPlatformHB = "/cdn-cgi/challenge-platform/h/b/";
+
+// A page whose one script holds `piece` again and again, then `last`.
+std::string ScriptOf(const std::string& piece, const std::string& last = "") {
+  return Megabyte("<html><head><title>Stories</title><script>", piece,
+                  last + "</script></head><body>A story list</body></html>");
+}
+
+}  // namespace
+
+// Paths under the challenge platform with nothing between them, scripts
+// and titles that never close: only the challenge's own markers make a
+// check, wherever in the megabyte they stand.
+TEST(PageJudge, PagesOfOneMarkerRepeatedAreJudgedByTheirMarkers) {
+  using vxDown::Answer;
+  struct Case {
+    const char* name;
+    std::string page;
+    Answer answer;
+  };
+  const std::vector<Case> cases = {
+      {"platform prefixes, nothing between", ScriptOf(kPlatform), Answer::vxan_PAGE},
+      {"platform prefixes, then a challenge path", ScriptOf(kPlatform, "h/b/orchestrate/chl_page/v1"),
+       Answer::vxan_BROWSERCHECK},
+      {"the h/b form, nothing between", ScriptOf(kPlatformHB), Answer::vxan_PAGE},
+      {"the h/b form, then the challenge's page", ScriptOf(kPlatformHB, "chl_page/v1?ray=0"),
+       Answer::vxan_BROWSERCHECK},
+      {"the h/b form between quotes", ScriptOf(std::string("'") + kPlatformHB + "'"), Answer::vxan_PAGE},
+      {"the h/b form between semicolons", ScriptOf(std::string(kPlatformHB) + ";"), Answer::vxan_PAGE},
+      {"detection paths, nothing between",
+       ScriptOf("/cdn-cgi/challenge-platform/h/b/scripts/jsd/1b4ff1e4a4f5/main.js"), Answer::vxan_PAGE},
+      {"look-alike segments, nothing between", ScriptOf("/cdn-cgi/challenge-platform/h/b/chlorine/"),
+       Answer::vxan_PAGE},
+      {"challenge paths, nothing between", ScriptOf("/cdn-cgi/challenge-platform/h/b/orchestrate/managed/v1"),
+       Answer::vxan_BROWSERCHECK},
+      {"settings names one letter short", ScriptOf("window._cf_chl_op"), Answer::vxan_PAGE},
+      {"settings names one letter short, then the settings", ScriptOf("window._cf_chl_op", "window._cf_chl_opt"),
+       Answer::vxan_BROWSERCHECK},
+      {"scripts that never close", Megabyte("<html><head>", "<script>var a = 1;", ""), Answer::vxan_PAGE},
+      {"scripts that never close, the last one the challenge's",
+       Megabyte("<html><head>", "<script>var a = 1;", std::string("<script src=\"") + kPlatformHB + "orchestrate/jsch/v1"),
+       Answer::vxan_BROWSERCHECK},
+      {"titles that never close", Megabyte("<html><head>", "<title>Just a moment...", ""), Answer::vxan_PAGE},
+      {"title openings run together, then the check's title",
+       Megabyte("<html><head>", "<title", " lang=en>Just a moment...</title>"), Answer::vxan_BROWSERCHECK},
+      {"body openings, the check's title after them", Megabyte("<html><head>", "<body", "<title>Just a moment...</title>"),
+       Answer::vxan_BROWSERCHECK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GE(c.page.size(), kMegabyte);
+    EXPECT_EQ(vxDown::JudgeAnswer(200, c.page, ""), c.answer);
+  }
+}
+
+TEST(PageJudge, CutShortReadsOnlyTheTailOfAMegabyte) {
+  const std::string closes = Megabyte("<html><body>", "</html>", "");
+  EXPECT_FALSE(vxDown::CutShort(wxString::FromUTF8(closes)));
+  EXPECT_TRUE(vxDown::CutShort(wxString::FromUTF8(Megabyte("<html><body>", "</htm", ""))));
+  EXPECT_TRUE(vxDown::CutShort(wxString::FromUTF8(closes + std::string(5000, 'x'))));
+}
+
+// A megabyte of platform paths with nothing between them, fetched as any
+// page is: judged, checked for a cut and handed out whole.
+TEST(PageJudge, AMegabyteOfRepeatedMarkersIsFetchedAndHandedOut) {
+  vxtest::QuickFetchTimings quick;
+  vxtest::LoopbackServer server;
+  const std::string body = ScriptOf(kPlatformHB);
+  server.ServeBody("/list", body);
+  vxDownloadParams params;
+  params.noautopause = true;
+  params.cutcheck = vxDown::CutShort;
+  vxCurlPageRetriever retriever(&params, wxString::FromUTF8(server.Url("/list")));
+  ASSERT_TRUE(retriever.DownloadPage()) << retriever.GetTrouble().Describe();
+  const std::unique_ptr<wxString> page(retriever.GetResult());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->ToStdString(wxConvUTF8), body);
+  EXPECT_EQ(server.RequestCount("/list"), 1u);
+}

@@ -303,8 +303,8 @@ std::vector<int> Codes(const V& reports) {
 }  // namespace
 
 // A site that refuses the program is asked once: its later fics are not
-// checked and carry its reason, another site's fic is checked, and the run
-// ends failed with the refusal.
+// asked and say so with its reason, another site's fic is checked, and the
+// run ends failed with the refusal.
 TEST_F(FicUpdate, ARefusingSiteIsAskedOnceAndItsOtherFicsAreNotChecked) {
   struct Case {
     const char* name;
@@ -335,7 +335,7 @@ TEST_F(FicUpdate, ARefusingSiteIsAskedOnceAndItsOtherFicsAreNotChecked) {
     ASSERT_EQ(reasons.size(), 3u);
     EXPECT_TRUE(reasons[0].Contains(c.reason)) << reasons[0];
     EXPECT_TRUE(reasons[0].StartsWith("FanFiction")) << reasons[0];
-    EXPECT_EQ(reasons[1], reasons[0]);
+    EXPECT_EQ(reasons[1], "Not asked because the site refused Vorlix: " + reasons[0]);
     EXPECT_TRUE(reasons[2].empty());
     const V words = Words();
     EXPECT_EQ(std::count(words.begin(), words.end(), "end"), 0);
@@ -345,8 +345,9 @@ TEST_F(FicUpdate, ARefusingSiteIsAskedOnceAndItsOtherFicsAreNotChecked) {
 }
 
 // A site that gives no answer is asked through one round of tries: its
-// other fics are not checked and carry its reason, another site's fic is
-// checked, and the run ends failed with the reason.
+// other fics are not asked and say so with its reason (not the first fic's
+// tries), another site's fic is checked, and the run ends failed with the
+// reason.
 TEST_F(FicUpdate, ASiteThatGivesNoAnswerIsAskedOneRoundAndItsOtherFicsAreNotChecked) {
   const std::string tree = Folder("tree");
   const std::vector<std::string> folders = Chain(tree, 5);
@@ -363,13 +364,16 @@ TEST_F(FicUpdate, ASiteThatGivesNoAnswerIsAskedOneRoundAndItsOtherFicsAreNotChec
   EXPECT_EQ(Servers().fim.Requests().size(), 1u);
   const std::vector<wxString> reasons = Reasons();
   ASSERT_EQ(reasons.size(), 5u);
-  EXPECT_TRUE(reasons[0].StartsWith("No page came from FanFiction.Net: ")) << reasons[0];
-  for (size_t k = 1; k <= 3; ++k) EXPECT_EQ(reasons[k], reasons[0]);
+  const wxString met = "No page came from FanFiction.Net: Empty reply from server";
+  EXPECT_EQ(reasons[0], met);
+  const wxString notAsked = "Not asked because the site gave no answer: " + met;
+  for (size_t k = 1; k <= 3; ++k) EXPECT_EQ(reasons[k], notAsked);
   EXPECT_TRUE(reasons[4].empty());
   const vxFicUpdateTally* tally = Tally();
   ASSERT_NE(tally, nullptr);
   EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_FAILED);
-  EXPECT_EQ(tally->Line(), "4 of 5 Fics could not be checked: " + reasons[0] + ". 1 Fic checked. None updated.");
+  EXPECT_EQ(tally->Line(),
+            "4 of 5 Fics could not be checked: " + met + " (1); " + notAsked + " (3). 1 Fic checked. None updated.");
   EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
   EXPECT_TRUE(LastFailure().Contains(reasons[0])) << LastFailure();
 }
@@ -410,6 +414,45 @@ TEST_F(FicUpdate, OneFicsFailedAnswerFailsThatFicAndTheNextAreChecked) {
     ASSERT_NE(tally, nullptr);
     EXPECT_EQ(tally->Line(),
               "1 of 3 Fics could not be checked: " + wxString(c.cause) + ". 2 Fics checked. None updated.");
+    EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
+  }
+}
+
+// A page whose answer begins and then stalls past the transfer limit, or
+// breaks off, fails that one fic, saying it broke off: the site answered,
+// so its next fics are checked.
+TEST_F(FicUpdate, APageThatStallsOrBreaksOffFailsThatFicOnly) {
+  vxDown::timings.transfer_ms = 300;
+  const std::string body = FFNPage(4501, 1, 1).substr(0, 3000);
+  struct Case {
+    const char* name;
+    vxtest::LoopbackResponse answer;
+  };
+  const Case cases[] = {
+      {"stalled", vxtest::LoopbackResponse::Stalled(body, 200000, 5000)},
+      {"broken off", vxtest::LoopbackResponse::Truncated(body, 200000)},
+  };
+  unsigned id = 4500;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    id += 10;
+    const std::string tree = Folder("tree" + std::to_string(id));
+    const std::vector<std::string> folders = Chain(tree, 3);
+    for (unsigned k = 1; k <= 3; ++k) {
+      WriteFFN(id + k, 1, folders[k - 1]);
+      ServeFFN(id + k, 1);
+    }
+    Servers().ffn.Script(FFNPath(id + 1, 1), c.answer);
+    Update(tree);
+    EXPECT_EQ(Codes(Reports()), (std::vector<int>{vxfu_FAILED, vxfu_NOTUPDATED, vxfu_NOTUPDATED}));
+    EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(id + 2, 1)), 1u);
+    EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(id + 3, 1)), 1u);
+    const wxString reason = Reasons().at(0);
+    EXPECT_TRUE(reason.StartsWith("The page from FanFiction.Net broke off: ")) << reason;
+    EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(id + 1, 1)), 5u);
+    const vxFicUpdateTally* tally = Tally();
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->Count(vxFicUpdateTally::vxfk_NOTCHECKED), 1u);
     EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
   }
 }

@@ -379,60 +379,31 @@ TEST_F(FicUpdate, ASiteThatGivesNoAnswerIsAskedOneRoundAndItsOtherFicsAreNotChec
 }
 
 // An answer that fails one page, not the program, fails that one fic: the
-// site's next fics are checked, and the run ends failed with it counted.
+// site's next fics are checked, and the run ends failed with it counted. A
+// page whose answer began and then stalled past the transfer limit, or
+// broke off, is such a failure, and says it broke off.
 TEST_F(FicUpdate, OneFicsFailedAnswerFailsThatFicAndTheNextAreChecked) {
-  struct Case {
-    const char* name;
-    int status;
-    const char* cause;
-    size_t requests;  // of the failed fic
-  };
-  const Case cases[] = {
-      {"server error", 500, "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error",
-       vxDown::minor_retries + 1},
-      {"gone for good", 410, "FanFiction.Net answered HTTP 410 Gone", 1},
-      {"bad request", 400, "FanFiction.Net answered HTTP 400 Bad Request", 1},
-  };
-  unsigned id = 4300;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    id += 10;
-    const std::string tree = Folder("tree" + std::to_string(id));
-    const std::vector<std::string> folders = Chain(tree, 3);
-    for (unsigned k = 1; k <= 3; ++k) {
-      WriteFFN(id + k, 1, folders[k - 1]);
-      ServeFFN(id + k, 1);
-    }
-    Servers().ffn.Script(FFNPath(id + 1, 1), vxtest::LoopbackResponse::Status(c.status, "<html>no</html>"));
-    Update(tree);
-    EXPECT_EQ(Codes(Reports()), (std::vector<int>{vxfu_FAILED, vxfu_NOTUPDATED, vxfu_NOTUPDATED}));
-    EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(id + 1, 1)), c.requests);
-    EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(id + 2, 1)), 1u);
-    EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(id + 3, 1)), 1u);
-    EXPECT_EQ(Reasons().at(0), c.cause);
-    const vxFicUpdateTally* tally = Tally();
-    ASSERT_NE(tally, nullptr);
-    EXPECT_EQ(tally->Line(),
-              "1 of 3 Fics could not be checked: " + wxString(c.cause) + ". 2 Fics checked. None updated.");
-    EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
-  }
-}
-
-// A page whose answer begins and then stalls past the transfer limit, or
-// breaks off, fails that one fic, saying it broke off: the site answered,
-// so its next fics are checked.
-TEST_F(FicUpdate, APageThatStallsOrBreaksOffFailsThatFicOnly) {
   vxDown::timings.transfer_ms = 300;
-  const std::string body = FFNPage(4501, 1, 1).substr(0, 3000);
+  const std::string begun = FFNPage(4301, 1, 1).substr(0, 3000);
   struct Case {
     const char* name;
     vxtest::LoopbackResponse answer;
+    const char* cause;  // how it starts; a transfer's error goes on with details
+    size_t requests;    // of the failed fic
   };
   const Case cases[] = {
-      {"stalled", vxtest::LoopbackResponse::Stalled(body, 200000, 5000)},
-      {"broken off", vxtest::LoopbackResponse::Truncated(body, 200000)},
+      {"server error", vxtest::LoopbackResponse::Status(500, "<html>no</html>"),
+       "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error", vxDown::minor_retries + 1},
+      {"gone for good", vxtest::LoopbackResponse::Status(410, "<html>no</html>"),
+       "FanFiction.Net answered HTTP 410 Gone", 1},
+      {"bad request", vxtest::LoopbackResponse::Status(400, "<html>no</html>"),
+       "FanFiction.Net answered HTTP 400 Bad Request", 1},
+      {"stalled", vxtest::LoopbackResponse::Stalled(begun, 200000, 5000), "The page from FanFiction.Net broke off: ",
+       vxDown::minor_retries + 1},
+      {"broken off", vxtest::LoopbackResponse::Truncated(begun, 200000), "The page from FanFiction.Net broke off: ",
+       vxDown::minor_retries + 1},
   };
-  unsigned id = 4500;
+  unsigned id = 4300;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     id += 10;
@@ -445,14 +416,14 @@ TEST_F(FicUpdate, APageThatStallsOrBreaksOffFailsThatFicOnly) {
     Servers().ffn.Script(FFNPath(id + 1, 1), c.answer);
     Update(tree);
     EXPECT_EQ(Codes(Reports()), (std::vector<int>{vxfu_FAILED, vxfu_NOTUPDATED, vxfu_NOTUPDATED}));
+    EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(id + 1, 1)), c.requests);
     EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(id + 2, 1)), 1u);
     EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(id + 3, 1)), 1u);
-    const wxString reason = Reasons().at(0);
-    EXPECT_TRUE(reason.StartsWith("The page from FanFiction.Net broke off: ")) << reason;
-    EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(id + 1, 1)), 5u);
+    const wxString cause = Reasons().at(0);
+    EXPECT_TRUE(cause.StartsWith(c.cause)) << cause;
     const vxFicUpdateTally* tally = Tally();
     ASSERT_NE(tally, nullptr);
-    EXPECT_EQ(tally->Count(vxFicUpdateTally::vxfk_NOTCHECKED), 1u);
+    EXPECT_EQ(tally->Line(), "1 of 3 Fics could not be checked: " + cause + ". 2 Fics checked. None updated.");
     EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
   }
 }

@@ -227,15 +227,15 @@ vxUpdateFicThread::FicResult vxUpdateFicThread::HandleFanfic(size_t i) {
 }
 
 vxUpdateFicThread::FetchOutcome vxUpdateFicThread::NotAsked() const {
-  // The site's reason, not this fic's tries, nor its page or parser text.
+  // Not this fic's tries, page or parser text: the site's own reason, in
+  // full as the detail.
   vxDown::FetchTrouble why = trouble_;
-  why.cause = (why.verdict == vxDown::Verdict::vxvd_SILENT ? "Not asked because the site gave no answer: "
-                                                            : "Not asked because the site refused Vorlix: ") +
-              why.cause;
+  why.cause = why.verdict == vxDown::Verdict::vxvd_SILENT ? "Not asked: the site is down"
+                                                          : "Not asked: the site refuses Vorlix";
   why.url.clear();
   why.tries = 0;
   why.rounds = 0;
-  return FetchOutcome{fetchresult, why, wxString()};
+  return FetchOutcome{fetchresult, why, trouble_.Reason()};
 }
 
 vxUpdateFicThread::FetchOutcome vxUpdateFicThread::Met() const {

@@ -88,7 +88,8 @@ class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
   // What the thread met, its cause never empty.
   FetchOutcome Met() const;
   // Why the later fics of a site that refused the program or gave no
-  // answer at the current fic are not asked.
+  // answer at the current fic are not asked: a short cause that fits the
+  // run's end line, the site's own reason as its detail.
   FetchOutcome NotAsked() const;
   // Sends the tally and ends the run as it says.
   void FinishRun();

@@ -335,7 +335,7 @@ TEST_F(FicUpdate, ARefusingSiteIsAskedOnceAndItsOtherFicsAreNotChecked) {
     ASSERT_EQ(reasons.size(), 3u);
     EXPECT_TRUE(reasons[0].Contains(c.reason)) << reasons[0];
     EXPECT_TRUE(reasons[0].StartsWith("FanFiction")) << reasons[0];
-    EXPECT_EQ(reasons[1], "Not asked because the site refused Vorlix: " + reasons[0]);
+    EXPECT_EQ(reasons[1], "Not asked: the site refuses Vorlix");
     EXPECT_TRUE(reasons[2].empty());
     const V words = Words();
     EXPECT_EQ(std::count(words.begin(), words.end(), "end"), 0);
@@ -366,7 +366,7 @@ TEST_F(FicUpdate, ASiteThatGivesNoAnswerIsAskedOneRoundAndItsOtherFicsAreNotChec
   ASSERT_EQ(reasons.size(), 5u);
   const wxString met = "No page came from FanFiction.Net: Empty reply from server";
   EXPECT_EQ(reasons[0], met);
-  const wxString notAsked = "Not asked because the site gave no answer: " + met;
+  const wxString notAsked = "Not asked: the site is down";
   for (size_t k = 1; k <= 3; ++k) EXPECT_EQ(reasons[k], notAsked);
   EXPECT_TRUE(reasons[4].empty());
   const vxFicUpdateTally* tally = Tally();

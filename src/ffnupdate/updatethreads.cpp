@@ -155,7 +155,7 @@ vxAuthThread::Check vxAuthThread::HandleStory(unsigned n, unsigned i) {
     }
     // A site that refuses this page, or answers nothing, does so for the
     // next one too.
-    if (SiteGone()) return Check::kSiteGone;
+    if (NextAction() == vxDown::RunAction::vxact_ENDSITE) return Check::kSiteGone;
     // The story keeps its saved state; the check goes on.
     SendDone(vxDown::vxra_FAILED);
     return Check::kFailed;
@@ -295,7 +295,7 @@ vxFFNUpdateNewThread::CatEnd vxFFNUpdateNewThread::HandleCategory(int index) {
   // A site that refuses the program, or answers nothing, does so for the
   // next category too; a later page's failure ends the run as a search's
   // does, and so does the last category when none was read.
-  const bool skip = !SiteGone() && pageindex == 1 && !(index >= cattotal && NoCategoryDone());
+  const bool skip = NextAction() != vxDown::RunAction::vxact_ENDSITE && pageindex == 1 && !(index >= cattotal && NoCategoryDone());
   PostCatSend(false, skip);
   return skip ? CatEnd::kSkipped : CatEnd::kFailed;
 }

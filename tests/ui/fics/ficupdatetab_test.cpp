@@ -260,9 +260,10 @@ TEST_F(FicUpdateTabTest, ARefusingSiteIsAskedOnceAndTheLinesSayWhy) {
     EXPECT_EQ(panel->GetStatus(), vxp_FAILED);
     EXPECT_EQ(Utf8(panel->GetStatusText()), "FAILED");
     const std::string reason = c.reason;
+    const std::string notAsked = "Not asked: the site refuses Vorlix";
     EXPECT_EQ(Lines(), (std::vector<std::string>{"The Fic Night Watch ( by kestrel ) has failed! " + reason + ".",
-                                                 "The Fic Night Watch ( by kestrel ) was not checked! " + reason + "."}));
-    EXPECT_EQ(Status(), "2 of 2 Fics could not be checked: " + reason + ".");
+                                                 "The Fic Night Watch ( by kestrel ) was not checked! " + notAsked + "."}));
+    EXPECT_EQ(Status(), "2 of 2 Fics could not be checked: " + reason + " (1); " + notAsked + " (1).");
     EXPECT_EQ(Utf8(tab->GetStatusLabel()->GetToolTipText()), Status());
     const wxString line = panel->ItemGauge()->GetLine();
     EXPECT_TRUE(line.StartsWith(c.reason)) << line;
@@ -281,6 +282,7 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
     std::string end;
   };
   const std::string silent = "No page came from Harry Potter FanFiction: Empty reply from server";
+  const std::string notAsked = "Not asked: the site is down";
   const std::string error500 = "Harry Potter FanFiction could not serve the page: HTTP 500 Internal Server Error";
   const Case cases[] = {
       {"a site that gives no answer",
@@ -291,8 +293,8 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
          hpfserver->Script("/viewstory.php?psid=1502", vxtest::LoopbackResponse::Dropped());
        },
        {"The Fic Night Watch ( by kestrel ) has failed! " + silent + " after 5 tries.",
-        "The Fic Night Watch ( by kestrel ) was not checked! " + silent + " after 5 tries."},
-       "2 of 2 Fics could not be checked: " + silent + "."},
+        "The Fic Night Watch ( by kestrel ) was not checked! " + notAsked + "."},
+       "2 of 2 Fics could not be checked: " + silent + " (1); " + notAsked + " (1)."},
       {"one fic's server error",
        [this](const std::string& folder) {
          WriteFic(1511, "night", folder);

@@ -132,18 +132,6 @@ wxString SiteName(const wxString& sitename, const wxString& url) {
   return host.empty() ? wxString("The site") : host;
 }
 
-Answer JudgeAnswer(long status, const std::string& body, const std::string& cfMitigated) {
-  wxString mitigated = wxString::FromUTF8(cfMitigated);
-  if (mitigated.Trim(true).Trim(false).Lower() == "challenge" || HoldsBrowserCheck(body))
-    return Answer::vxan_BROWSERCHECK;
-  if (status >= 200 && status <= 299) return Answer::vxan_PAGE;
-  if (status == 404) return Answer::vxan_MISSING;
-  if (status >= 300 && status <= 399) return Answer::vxan_REDIRECT;
-  if (status == 429 || status == 502 || status == 503 || status == 504) return Answer::vxan_BUSY;
-  if (status == 401 || status == 403 || status == 407 || status == 451) return Answer::vxan_REFUSED;
-  return Answer::vxan_FAILED;
-}
-
 wxString AnswerCause(Answer answer, long status, const wxString& site) {
   const wxString http = HttpStatusText(status);
   switch (answer) {
@@ -199,6 +187,27 @@ Judgement JudgeStatus(long status) {
 }
 
 }  // namespace
+
+Answer JudgeAnswer(long status, const std::string& body, const std::string& cfMitigated) {
+  wxString mitigated = wxString::FromUTF8(cfMitigated);
+  if (mitigated.Trim(true).Trim(false).Lower() == "challenge" || HoldsBrowserCheck(body))
+    return Answer::vxan_BROWSERCHECK;
+  // The status's kind is the verdict table's: one table for every answer.
+  switch (JudgeStatus(status).result) {
+    case vxfr_SUCCESS:
+      return Answer::vxan_PAGE;
+    case vxfr_MISSING:
+      return Answer::vxan_MISSING;
+    case vxfr_REDIRECT:
+      return Answer::vxan_REDIRECT;
+    case vxfr_BUSY:
+      return Answer::vxan_BUSY;
+    case vxfr_REFUSED:
+      return Answer::vxan_REFUSED;
+    default:
+      return Answer::vxan_FAILED;
+  }
+}
 
 Judgement JudgeFetch(int curlcode, long status, bool check) {
   // Whether an answer began: a slow or broken body fails its page; nothing

@@ -144,7 +144,7 @@ enum class Answer {
   vxan_PAGE,         // 2xx: a page
   vxan_MISSING,      // 404
   vxan_REDIRECT,     // 3xx
-  vxan_BUSY,         // 429, 502, 503, 504: asked again after a wait
+  vxan_BUSY,         // 429, 503: asked again after a wait
   vxan_REFUSED,      // 401, 403, 407, 451: the site refuses the program
   vxan_FAILED,       // any other status: that page fails (a server error
                      // is asked again within the round)

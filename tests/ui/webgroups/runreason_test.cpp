@@ -106,7 +106,7 @@ TEST_F(RunReasonTest, WhatTheSiteDidLeadsTheDrawnLine) {
       {"503, then results", {LoopbackResponse::Status(503, "<html>Later</html>"), LoopbackResponse::Page(results)},
        Then::vxEND, "DONE", 2, "Done with Result Page 1 of 1"},
       {"502 every time", {LoopbackResponse::Status(502, "<html>Bad gateway</html>")}, Then::vxPAUSE_THEN_STOP,
-       "HALTED", 5, "Google could not serve the page for now: HTTP 502 Bad Gateway after 5 tries. Stopped at"},
+       "HALTED", 5, "Google could not serve the page: HTTP 502 Bad Gateway after 5 tries. Stopped at"},
       {"a site that never answers", {LoopbackResponse::Held(results)}, Then::vxSTOP_WHILE_HUNG, "HALTED", 1,
        "Stopped at Result Page 1 of 10."},
   };
@@ -125,7 +125,7 @@ TEST_F(RunReasonTest, WhatTheSiteDidLeadsTheDrawnLine) {
         ClickStartStop(tab);
         ASSERT_TRUE(WaitFor([&] { return Status(tab) == "AUTO PAUSED"; }, 60000)) << Status(tab);
         // The pause says why before anything else.
-        EXPECT_THAT(Drawn(tab), StartsWith("Google could not serve the page for now: HTTP 502 Bad Gateway after 5 "
+        EXPECT_THAT(Drawn(tab), StartsWith("Google could not serve the page: HTTP 502 Bad Gateway after 5 "
                                            "tries. Paused at"));
         ClickStartStop(tab);
         ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 30000));

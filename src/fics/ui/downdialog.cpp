@@ -46,6 +46,7 @@ vxDown_DialogCore::vxDown_DialogCore(wxWindow* parent, wxWindowID id, const wxSt
   Bind(wxEVT_CLOSE_WINDOW, &vxDown_DialogCore::OnClose, this);
   Bind(wxEVT_CHAR_HOOK, &vxDown_DialogCore::OnCharHook, this);
   progress->Bind(vx_DOWNL_EXITED_EVENT, &vxDown_DialogCore::OnExited, this);
+  progress->Bind(vx_DOWNL_START_EVENT, &vxDown_DialogCore::OnRunStarted, this);
 }
 
 vxDown_DialogCore::~vxDown_DialogCore() = default;
@@ -193,6 +194,22 @@ vxFicDownParams* vxDown_DialogCore::CurrentRun() const {
 void vxDown_DialogCore::EndCore(bool) {
   filename->Enable();
   sizeguide->Enable();
+  // After the panel has enabled Start again.
+  CallAfter(&vxDown_DialogCore::KeepFocus);
+}
+
+// Start is disabled while it has the focus, and a dialog whose focus went
+// nowhere gets no keys: Escape would do nothing until a control is clicked.
+void vxDown_DialogCore::KeepFocus() {
+  const wxWindow* focus = wxWindow::FindFocus();
+  if (focus && (focus == this || IsDescendant(focus))) return;
+  wxButton* startstop = progress->StartStopButton();
+  if (startstop->IsEnabled()) startstop->SetFocus();
+}
+
+void vxDown_DialogCore::OnRunStarted(vxThreadEvent& event) {
+  event.Skip();  // the panel enables Stop
+  CallAfter(&vxDown_DialogCore::KeepFocus);
 }
 
 void vxDown_DialogCore::EvFailSignal(wxCommandEvent&) { EndCore(false); }

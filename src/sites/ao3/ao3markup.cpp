@@ -20,6 +20,7 @@ const Markers kMarkers = {
     {"<div class=\"notes module\" role=\"complementary\">", "<div id=\"notes\" class=\"notes module\">"},
     {"<!-- end cache -->", "<!--/chapter-->"},
     {"<a href=\"http://twitter.com/share\"", "<a href=\"http://www.twitter.com/share\""},
+    {"<li class=\"work blurb group\" id=\"work_", "<li id=\"work_"},
 };
 
 const char* const kWorkLink = "<a href=\"/works/";
@@ -58,6 +59,7 @@ const char* const kNotes = "<h3 class=\"heading\">Notes:</h3>";
 const char* const kNotesText = "<blockquote class=\"userstuff\">";
 const char* const kChapterText = "<h3 class=\"landmark heading\" id=\"work\">Chapter Text</h3>";
 const char* const kWorkText = "<h3 class=\"landmark heading\" id=\"work\">Work Text:</h3>";
+const char* const kChapterTextEnd = "<!--/main-->";
 const char* const kWorkEnd = "<!-- END work -->";
 const char* const kCommentSection = "<!-- BEGIN comment section -->";
 const char* const kMain = "<div id=\"main\"";

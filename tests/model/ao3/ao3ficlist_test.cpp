@@ -267,6 +267,57 @@ TEST_F(AO3List, UnreadableBlurbsAreLeftOutAndTheOthersKept) {
   globalsettings::dologging = logging;
 }
 
+// A row whose item never closes ends where the next row opens: it costs
+// no row after it, in the early form and today's. A row's opening in a
+// summary (the users' own markup) opens no row.
+TEST_F(AO3List, RowsMissingTheirCloseCostNoOtherRow) {
+  const wxString early = ListingPage("1 - 20 of 45 Works in", 2001);
+  const wxString early_row = "</li>\n<li class=\"work blurb group\" id=\"work_";
+  const wxString today = ao3worktest::Fixture("works_2026.html");
+  const wxString today_row = "</li>\n<li id=\"work_";
+  wxString every_early = early;
+  every_early.Replace(early_row, "\n<li class=\"work blurb group\" id=\"work_");
+  wxString every_today = today;
+  every_today.Replace(today_row, "\n<li id=\"work_");
+  const wxString summary_row = "<p>A long road.</p><ul><li id=\"work_999\">One of the author's own</li></ul>";
+  const struct {
+    const char* what;
+    wxString page;
+    std::vector<unsigned long> kept;
+  } cases[] = {
+      {"the fourth row, early", ReplaceOnce(early, "</li>\n<li class=\"work blurb group\" id=\"work_1005\"",
+                                            "\n<li class=\"work blurb group\" id=\"work_1005\""),
+       Range(2001, 20)},
+      {"every row, early", every_early, Range(2001, 20)},
+      {"the last row, early", ReplaceOnce(early, "</li>\n</ol>", "\n</ol>"), Range(2001, 20)},
+      {"the first row, with a row's opening in its summary",
+       ReplaceOnce(ReplaceOnce(early, "<p>A long road.</p>", summary_row),
+                   "</li>\n<li class=\"work blurb group\" id=\"work_1002\"",
+                   "\n<li class=\"work blurb group\" id=\"work_1002\""),
+       Range(2001, 20)},
+      {"the first row, today", ReplaceOnce(today, "</li>\n<li id=\"work_6002\"", "\n<li id=\"work_6002\""),
+       Range(6001, 3)},
+      {"every row, today", every_today, Range(6001, 3)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(AO3ListingCut(c.page));
+    vxAO3_FicList list(&search_, naruto_);
+    unsigned long kept = 0;
+    ASSERT_TRUE(list.AddFirstPage(c.page, kept)) << list.GetError();
+    std::vector<unsigned long> ids;
+    for (unsigned i = 0; i < list.GetCount(); ++i) ids.push_back(list.IdAtIndex(i));
+    EXPECT_EQ(ids, c.kept);
+    const vxPageLeftOut out = list.TakeLeftOut();
+    EXPECT_EQ(out.rows, 0u) << out.reason;
+  }
+  // The summary holding a row's opening stays its work's.
+  vxAO3_FicList list(&search_, naruto_);
+  unsigned long kept = 0;
+  ASSERT_TRUE(list.AddFirstPage(cases[3].page, kept)) << list.GetError();
+  EXPECT_NE(list.ItemAt(0)->GetDescription().Find("One of the author's own"), wxNOT_FOUND);
+}
+
 // A listing page cut short fails as cut, whether it stops inside its list
 // (in a blurb or between two) or before it, in its header; the fetch asks
 // such a page again. A whole page is never cut: one whose list closes on

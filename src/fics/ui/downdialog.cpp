@@ -198,13 +198,18 @@ void vxDown_DialogCore::EndCore(bool) {
   CallAfter(&vxDown_DialogCore::KeepFocus);
 }
 
-// Start is disabled while it has the focus, and a dialog whose focus went
-// nowhere gets no keys: Escape would do nothing until a control is clicked.
+// A control disabled while it has the focus leaves the dialog without one,
+// and a dialog without a focus gets no keys: Escape would do nothing until
+// a control is clicked. Start (or Stop) takes the focus back from the
+// controls a run disables; one the run leaves enabled keeps it.
 void vxDown_DialogCore::KeepFocus() {
-  const wxWindow* focus = wxWindow::FindFocus();
-  if (focus && (focus == this || IsDescendant(focus))) return;
   wxButton* startstop = progress->StartStopButton();
-  if (startstop->IsEnabled()) startstop->SetFocus();
+  if (!startstop->IsEnabled()) return;
+  wxWindow* focus = wxWindow::FindFocus();
+  const auto within = [focus](const wxWindow* control) { return focus == control || control->IsDescendant(focus); };
+  const bool elsewhere =
+      focus && IsDescendant(focus) && !within(startstop) && !within(filename) && !within(sizeguide);
+  if (!elsewhere) startstop->SetFocus();
 }
 
 void vxDown_DialogCore::OnRunStarted(vxThreadEvent& event) {

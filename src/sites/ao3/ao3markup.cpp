@@ -160,16 +160,24 @@ void AddWork(std::vector<unsigned long>& works, unsigned long id) {
   if (id != 0) works.push_back(id);
 }
 
-// Every work the href and action attributes in [from, to) name.
+// Every work the href and action attributes in [from, to) name. Each
+// attribute is searched on from where its last search stopped: the range
+// is read once whatever it holds.
 void LinkedWorks(const vxStringParser& page, size_t from, size_t to, std::vector<unsigned long>& works) {
-  vxStringParser links(page, from, to);
-  int which = 0;
-  size_t where = 0;
-  while (links.Find1stPair("href=\"", "action=\"", which, where)) {
-    links.MovePast(which == 1 ? "href=\"" : "action=\"");
+  const char* const attributes[] = {"href=\"", "action=\""};
+  size_t next[] = {tagwalk::FindBefore(page, attributes[0], from, to),
+                   tagwalk::FindBefore(page, attributes[1], from, to)};
+  for (;;) {
+    const size_t which = next[1] < next[0] ? 1 : 0;
+    if (next[which] == npos) return;
+    const size_t start = next[which] + strlen(attributes[which]);
+    const size_t end = tagwalk::FindBefore(page, "\"", start, to);
+    if (end == npos) return;
     wxString url;
-    if (!links.GetUpto("\"", url)) return;
+    vxStringParser(page, start, end).GetToEnd(url);
     AddWork(works, WorkIdOf(url));
+    for (size_t i = 0; i < 2; ++i)
+      if (next[i] != npos && next[i] <= end) next[i] = tagwalk::FindBefore(page, attributes[i], end + 1, to);
   }
 }
 
@@ -181,7 +189,12 @@ unsigned long KudosWork(const vxStringParser& page, size_t from) {
   if (!rest.GetUpto("</form>", form)) return 0;
   vxStringParser inputs(form, false);
   while (inputs.MovePast("<input ")) {
-    const wxString tag = TagAt(inputs, inputs.GetIndex());
+    const size_t end = tagwalk::FindIn(inputs, ">", inputs.GetIndex());
+    if (end == npos) return 0;
+    wxString tag;
+    vxStringParser(inputs, inputs.GetIndex(), end).GetToEnd(tag);
+    // On past the tag, so no text is read twice.
+    inputs.MoveTo(end);
     if (!vxStringParser(tag, false).MovePast(kKudosWork)) continue;
     const wxString value = AttributeOf(tag, "value=\"");
     return value.find_first_not_of("0123456789") == wxString::npos ? LeadingWorkId(value) : 0;
@@ -282,6 +295,7 @@ bool AO3_LoginPage(const wxString& page) {
     const size_t tag_end = tagwalk::FindIn(main, ">", tag);
     if (tag_end == std::string::npos) return false;
     if (vxStringParser(main, tag, tag_end).MovePast(" action=\"/users/login")) return true;
+    main.MoveTo(tag_end);
   }
   return false;
 }

@@ -203,18 +203,21 @@ wxString Expected(const Form& form, const Content& c) {
   return out;
 }
 
+// The part the form's page of the content reads as: a first page or a
+// chapter page.
+std::unique_ptr<vxFicPart_AO3> ReadForm(const Form& form, const Content& content) {
+  const wxString page = form.page(content);
+  if (!form.first) return std::make_unique<vxFicPart_AO3>(page);
+  auto part = std::make_unique<vxFicPart_AO3>();
+  EXPECT_TRUE(part->FirstFromString(page)) << part->GetErr();
+  return part;
+}
+
 // Every form's page of the content reads as the form's text, balanced.
 void ExpectEveryForm(const Content& content) {
   for (const Form& form : kForms) {
     SCOPED_TRACE(form.what);
-    const wxString page = form.page(content);
-    std::unique_ptr<vxFicPart_AO3> part;
-    if (form.first) {
-      part = std::make_unique<vxFicPart_AO3>();
-      EXPECT_TRUE(part->FirstFromString(page)) << part->GetErr();
-    } else {
-      part = std::make_unique<vxFicPart_AO3>(page);
-    }
+    const std::unique_ptr<vxFicPart_AO3> part = ReadForm(form, content);
     ASSERT_TRUE(part->IsValid()) << part->GetErr();
     EXPECT_EQ(part->GetText(), Expected(form, content));
     EXPECT_TRUE(Balanced(part->GetText()));
@@ -299,14 +302,7 @@ TEST_F(AO3Nesting, StrayMarkupCutsNoText) {
     SCOPED_TRACE(c.what);
     for (const Form& form : kForms) {
       SCOPED_TRACE(form.what);
-      const wxString page = form.page({kSummary, notes, c.text});
-      std::unique_ptr<vxFicPart_AO3> part;
-      if (form.first) {
-        part = std::make_unique<vxFicPart_AO3>();
-        EXPECT_TRUE(part->FirstFromString(page)) << part->GetErr();
-      } else {
-        part = std::make_unique<vxFicPart_AO3>(page);
-      }
+      const std::unique_ptr<vxFicPart_AO3> part = ReadForm(form, {kSummary, notes, c.text});
       ASSERT_TRUE(part->IsValid()) << part->GetErr();
       const wxString text = part->GetText();
       for (const wxString& paragraph : paragraphs) {

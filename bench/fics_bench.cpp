@@ -1,7 +1,8 @@
 // Fic download parsing and output: a 300 KB chapter page of each of the
 // five fic sites, each beside a plain memmem scan of the same bytes for the
 // markers its parser seeks, a one-chapter AO3 work of deeply nested blocks,
-// and rendering a 200-part fic through the fic
+// AO3 chapters of one marker its walks know repeated to 64 KB, 256 KB and
+// 1 MB, and rendering a 200-part fic through the fic
 // skeleton, splitting it and writing its files.
 #include <benchmark/benchmark.h>
 

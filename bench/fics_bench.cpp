@@ -1,7 +1,8 @@
 // Fic download parsing and output: a 300 KB chapter page of each of the
 // five fic sites, each beside a plain memmem scan of the same bytes for the
 // markers its parser seeks, a one-chapter AO3 work of deeply nested blocks,
-// and rendering a 200-part fic through the fic
+// AO3 chapters of one marker its walks know repeated to 64 KB, 256 KB and
+// 1 MB, and rendering a 200-part fic through the fic
 // skeleton, splitting it and writing its files.
 #include <benchmark/benchmark.h>
 
@@ -115,6 +116,44 @@ void BM_FicWorkNestedDivsAO3(benchmark::State& state) {
                                                             {"BODY", body}, {"ENDNOTES", ""}}));
 }
 BENCHMARK(BM_FicWorkNestedDivsAO3)->Unit(benchmark::kMillisecond);
+
+// A chapter page whose text is one marker the AO3 reader's walks know,
+// repeated to 64 KB, 256 KB and 1 MB: blocks and quotes that close and
+// open stray, comments that never end, rows, links and forms, with and
+// without a blank between them. Each quadrupling costs about four times
+// as much: no walk goes back over what it has read.
+const char* const kWalkMarkers[] = {"<div>",          "</div>",       "<div",        "<blockquote>", "</blockquote>",
+                                    "<!--",           "<!--/main-->", "<li id=\"work_", "href=\"",      "action=\"",
+                                    "<input ",        "<form ",       "<h3 class=\"heading\">Notes:</h3>"};
+
+std::string RepeatedMarkerPage(size_t bytes, const std::string& marker) {
+  std::string text;
+  while (text.size() < bytes) text += marker;
+  const std::string body = "<div class=\"chapter\"><div class=\"userstuff module\" role=\"article\">\n"
+                           "<h3 class=\"landmark heading\" id=\"work\">Chapter Text</h3>\n" +
+                           text + "\n</div><!--/main-->\n</div>";
+  std::string nav = "<select id=\"selected_id\" name=\"selected_id\"><option selected=\"selected\" value=\"51\">1. "
+                    "One</option><option value=\"52\">2. Two</option></select>";
+  return Fill("ao3_work.html",
+              {{"NAV", nav}, {"SHARE", ""}, {"STATUS", ""}, {"PREFACE", text}, {"BODY", body}, {"ENDNOTES", text}});
+}
+
+void BM_FicChapterAO3RepeatedMarkers(benchmark::State& state) {
+  wxInitializer init;
+  const size_t bytes = static_cast<size_t>(state.range(0)) * 1024;
+  const std::string marker = kWalkMarkers[state.range(1)] + std::string(state.range(2) ? " x " : "");
+  const std::string page_bytes = RepeatedMarkerPage(bytes, marker);
+  const wxString page = wxString::FromUTF8(page_bytes.data(), page_bytes.size());
+  for (auto _ : state) {
+    vxFicPart_AO3 part(page);
+    benchmark::DoNotOptimize(part.GetText().length());
+  }
+  state.SetLabel(marker);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(page_bytes.size()));
+}
+BENCHMARK(BM_FicChapterAO3RepeatedMarkers)
+    ->ArgsProduct({{64, 256, 1024}, benchmark::CreateDenseRange(0, 12, 1), {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FicMarkerScanFFN(benchmark::State& state) {
   ScanMarkers(state, FFNPage(),

@@ -58,6 +58,18 @@ bool ReadsByPosition(const vxLineParse& parser) {
   return true;
 }
 
+// Readers decode the entities of a stored name (older writers stored some
+// sites' names as the page's HTML), and so do the readers of before: a
+// name is written with every '&' as "&amp;" and reads back as it was in
+// all of them. A field saying that names are text would not do: a reader
+// of before reads a line holding a tag it does not know by name, as it
+// stands, escapes and all.
+wxString StoredName(const wxString& name) {
+  wxString stored(name);
+  stored.Replace("&", "&amp;");
+  return stored;
+}
+
 // The file-name base ends up in a path: it must stay a bare name.
 bool SafeFileBase(const wxString& base) {
   return !base.StartsWith(".") && base.find('/') == wxString::npos &&
@@ -91,8 +103,8 @@ wxString vxFicExtract::UpdatedText() const {
 wxString vxFicExtract::MakeTextForm() const {
   wxString text = "<!--\n" + STARTINFO_HEADER + "\n";
   text << "FICTYPE;" << Fictype2String(GetFicType());
-  text << ";FIC_TITLE;" << BlockValue(fic_title);
-  text << ";AUTHOR_NAME;" << BlockValue(author_name);
+  text << ";FIC_TITLE;" << BlockValue(StoredName(fic_title));
+  text << ";AUTHOR_NAME;" << BlockValue(StoredName(author_name));
   text << ";AUTH_ID;" << author_id;
   text << ";FIC_ID;" << fic_id;
   text << ";FIC_PARTCOUNT;" << part_count;
@@ -147,7 +159,7 @@ bool vxFicExtract::GetFromParse(vxLineParse* parser) {
   if (!BlockTag(parser, "FIC_TITLE", fic_title)) return false;
   if (!BlockTag(parser, "AUTHOR_NAME", author_name)) return false;
   // Older writers stored some sites' titles and names as the page's HTML:
-  // their entities read as the characters they stand for.
+  // their entities read as the characters they stand for (see StoredName).
   fic_title = htmlparse::DecodeEntities(fic_title);
   author_name = htmlparse::DecodeEntities(author_name);
   if (!BlockTagS(parser, "AUTH_ID", author_id)) return false;

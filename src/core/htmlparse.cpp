@@ -330,27 +330,82 @@ wxString DecodeEntities(const wxString& text) {
   return out;
 }
 
+namespace {
+// Blanks a one-line text folds into one space: those of HTML, the no-break
+// space, and every line break Unicode knows.
+bool IsTextBlank(wchar_t c) {
+  return IsBlank(c) || c == L'\v' || c == 0x85 || c == 0xA0 || c == 0x2028 || c == 0x2029;
+}
+
+// The markup of a tag or comment starting at `from`: it runs to `end` (past
+// its '>' or its comment's end; the text's end when it never ends). A run
+// of '<' before a tag belongs to the tag, so taking the markup out never
+// joins a '<' of the text to a tag's tail. Without markup there, `start`
+// is where the run of '<' that is text ends.
+struct Markup {
+  size_t start = 0;
+  size_t end = npos;
+};
+Markup MarkupAt(std::wstring_view in, size_t from) {
+  Markup markup;
+  size_t at = from;
+  while (at < in.size() && in[at] == L'<' && !OpensTag(in, at)) ++at;
+  markup.start = at;
+  if (at == in.size() || in[at] != L'<') return markup;
+  if (in.compare(at, 4, L"<!--") == 0) {
+    // "<!-->" and "<!--->" are whole comments; else the first "-->" or
+    // "--!>" ends it.
+    markup.end = in.size();
+    for (size_t i = at + 4; i < in.size(); ++i) {
+      if (in[i] != L'>') continue;
+      const bool ends = i == at + 4 || (i == at + 5 && in[i - 1] == L'-') ||
+                        (i >= at + 6 && in[i - 1] == L'-' && in[i - 2] == L'-') ||
+                        (i >= at + 7 && in[i - 1] == L'!' && in[i - 2] == L'-' && in[i - 3] == L'-');
+      if (!ends) continue;
+      markup.end = i + 1;
+      break;
+    }
+    return markup;
+  }
+  const size_t gt = in.find(L'>', at + 1);
+  markup.end = gt == npos ? in.size() : gt + 1;
+  return markup;
+}
+}  // namespace
+
 wxString SiteText(const wxString& html) {
   const std::wstring_view in = View(html);
-  wxString plain;
-  plain.reserve(in.size());
-  bool blank = false;
-  for (size_t i = 0; i < in.size(); ++i) {
-    if (in[i] == L'<' && OpensTag(in, i)) {
-      const size_t gt = in.find(L'>', i + 1);
-      if (gt == npos) break;  // an unclosed tag swallows the rest
-      i = gt;
+  wxString bare;
+  bare.reserve(in.size());
+  for (size_t i = 0; i < in.size();) {
+    if (in[i] != L'<') {
+      bare += in[i++];
       continue;
     }
-    if (IsBlank(in[i])) {
+    const Markup markup = MarkupAt(in, i);
+    if (markup.end == npos) {
+      bare.append(in.data() + i, markup.start - i);
+      i = markup.start;
+    } else {
+      i = markup.end;
+    }
+  }
+  // Decoded before the blanks are folded: an entity may stand for a blank.
+  const wxString decoded = DecodeEntities(bare);
+  wxString plain;
+  plain.reserve(decoded.length());
+  bool blank = false;
+  for (const wxUniChar uc : decoded) {
+    const wchar_t c = static_cast<wchar_t>(uc.GetValue());
+    if (IsTextBlank(c)) {
       blank = !plain.empty();
       continue;
     }
     if (blank) plain += L' ';
     blank = false;
-    plain += in[i];
+    plain += c;
   }
-  return DecodeEntities(plain);
+  return plain;
 }
 
 wxString ToUTFHtml(const wxString& text) { return ConvertEntities(StripTags(text), true); }

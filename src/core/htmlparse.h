@@ -39,8 +39,10 @@ wxString ToUTFHtml(const wxString& text);
 // Plain text.
 wxString HTML2Text(const wxString& text);
 // The text a site's name stands for (a story's title, an author's or a
-// category's name, given as HTML): tags dropped, blanks folded to one space
-// and trimmed, entities decoded as DecodeEntities does. What every line,
+// category's name, given as HTML), on one line: tags and comments dropped
+// in one pass that joins no '<' of the text to a tag's tail, entities
+// decoded as DecodeEntities does, then blanks (line breaks and no-break
+// spaces among them) folded to one space and trimmed. What every line,
 // box, tooltip, status bar and file name shows of such a name.
 wxString SiteText(const wxString& html);
 // Every entity that names a character becomes that character: numbers

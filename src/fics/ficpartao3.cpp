@@ -62,27 +62,104 @@ size_t FindOutsideQuotes(const vxStringParser& page, std::initializer_list<const
 // The heading of a chapter's text, else of a one-chapter work's.
 const char* TextHeading(bool chapter) { return chapter ? kChapterText : kWorkText; }
 
-// The text after its heading (found at `at`): what the block the heading
-// stands in holds after it, read by its nesting; a one-chapter work's ends
-// at its end marker (either form) when one comes first. The scanner moves
-// past what ended the text; false, unmoved, when the block never closes.
+// Whether [from, to) of the text holds nothing but blanks and comments.
+bool OnlyBlanks(const wxString& text, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) {
+    const wxUniChar c = text[i];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') continue;
+    if (text.compare(i, 4, "<!--") != 0) return false;
+    const size_t end = text.find("-->", i + 4);
+    if (end == wxString::npos || end + 3 > to) return false;
+    i = end + 2;
+  }
+  return true;
+}
+
+// The text with a block opened before it for each close of its own that
+// no opening in it matches, and closed after it for each opening it
+// leaves open: a story's stray markup then neither closes nor leaves open
+// a block of the file the text goes into.
+wxString BalanceBlocks(const wxString& text) {
+  const wxString lower = text.Lower();
+  size_t open = 0;
+  size_t stray = 0;
+  for (size_t at = lower.find('<'); at != wxString::npos; at = lower.find('<', at + 1)) {
+    if (lower.compare(at, 4, "<!--") == 0) {
+      at = lower.find("-->", at + 4);
+      if (at == wxString::npos) break;
+    } else if (lower.compare(at, strlen(kBlockEnd), kBlockEnd) == 0) {
+      if (open > 0)
+        --open;
+      else
+        ++stray;
+    } else if (lower.compare(at, strlen(kBlockStart), kBlockStart) == 0 &&
+               at + strlen(kBlockStart) < lower.length() &&
+               wxString(" \t\n\r\f>/").Find(lower[at + strlen(kBlockStart)]) != wxNOT_FOUND) {
+      ++open;
+    }
+  }
+  wxString balanced;
+  for (size_t i = 0; i < stray; ++i) balanced << "<div>";
+  balanced << text;
+  for (size_t i = 0; i < open; ++i) balanced << kBlockEnd;
+  return balanced;
+}
+
+// Where the page's own end marker of the text after `from` starts (a
+// chapter's, else a one-chapter work's in either form), and its length.
+size_t TextEndMarker(const vxStringParser& scan, size_t from, bool chapter, size_t& length) {
+  const ao3markup::Marker& work_end = kMarkers.work_text_end;
+  const char* const markers[] = {chapter ? kChapterTextEnd : work_end.early, chapter ? nullptr : work_end.late};
+  size_t at = npos;
+  for (const char* marker : markers) {
+    const size_t found = marker ? tagwalk::FindBefore(scan, marker, from, at) : npos;
+    if (found == npos) continue;
+    at = found;
+    length = strlen(marker);
+  }
+  return at;
+}
+
+// The text after its heading (found at `at`). The block the heading stands
+// in, read by its nesting, and the page's own end marker of the text
+// agree on a whole page: the block closes just before the marker (or, in
+// a one-chapter work of 2020, the marker ends the block's content), and
+// the text ends there. Where markup of the story's own makes them
+// disagree (a stray close ends the block early, a block left open takes
+// the end notes in, the block never closes) the text runs to the marker,
+// the block's own close taken off and its blocks balanced. Without a
+// marker the nesting alone ends the text. The scanner moves past what
+// ended the text; false, unmoved, when nothing ends it.
 bool TextAfterHeading(vxStringParser& scan, size_t at, bool chapter, wxString& text) {
   const size_t from = at + strlen(TextHeading(chapter));
   const size_t close = vxClosingWalk(scan, kBlockStart, kBlockEnd).ClosingAt(from);
-  if (close == npos) return false;
+  size_t marker_length = 0;
+  const size_t marker = TextEndMarker(scan, from, chapter, marker_length);
+  const wxString& page = scan.GetData();
   size_t stop = close;
   size_t past = close + strlen(kBlockEnd);
-  if (!chapter) {
-    const ao3markup::Marker& end = kMarkers.work_text_end;
-    for (const char* marker : {end.early, end.late}) {
-      const size_t found = marker ? tagwalk::FindBefore(scan, marker, from, stop) : npos;
-      if (found == npos) continue;
-      stop = found;
-      past = found + strlen(marker);
+  bool nested = marker == npos;
+  if (marker != npos && close != npos) {
+    if (close < marker) {
+      nested = OnlyBlanks(page, past, marker);
+    } else {
+      nested = OnlyBlanks(page, marker + marker_length, close);
+      stop = marker;
+      past = marker + marker_length;
     }
   }
-  if (!vxStringParser(scan, from, stop).GetToEnd(text)) text.clear();
-  return scan.MoveTo(past);
+  if (nested) {
+    if (close == npos) return false;
+    if (!vxStringParser(scan, from, stop).GetToEnd(text)) text.clear();
+    return scan.MoveTo(past);
+  }
+  wxString raw;
+  if (!vxStringParser(scan, from, marker).GetToEnd(raw)) raw.clear();
+  raw.Trim(true);
+  if (raw.length() >= strlen(kBlockEnd) && raw.Right(strlen(kBlockEnd)).Lower() == kBlockEnd)
+    raw.RemoveLast(strlen(kBlockEnd));
+  text = BalanceBlocks(raw.Trim(true));
+  return scan.MoveTo(marker + marker_length);
 }
 
 // Work and chapter ids start at 1: a 0 is no id.
@@ -252,9 +329,9 @@ std::unique_ptr<vxFicExtract_AO3> vxFicPart_AO3::FirstFromString(const wxString&
     return FParseError("Parsing date failed!", "");
   wxString title;
   if (!scan.GetDelimited(kTitle, kTitleEnd, title)) return FParseError("Cannot find title!", "");
-  // The title is text: the record, the file name and every line show it.
-  extract->fic_title = htmlparse::HTML2Text(title);
-  Dtrim(extract->fic_title);
+  // Title and names are text: the record, the file name and every line
+  // show them.
+  extract->fic_title = htmlparse::SiteText(title);
   // The byline heading, or without one the rest of the page.
   size_t byline_from = tagwalk::FindIn(scan, kByline, scan.GetIndex());
   size_t byline_to = npos;
@@ -273,7 +350,7 @@ std::unique_ptr<vxFicExtract_AO3> vxFicPart_AO3::FirstFromString(const wxString&
       break;
     case ao3markup::BylineRead::kAnonymous: extract->anonymous = true; break;
   }
-  extract->author_name = byline.author;
+  extract->author_name = htmlparse::SiteText(byline.author);
   scan.MoveTo(byline_to != npos ? byline_to + strlen(kBylineEnd) : byline.end);
   extract->author_id = 1;
   if (extract->fic_id == 999999999 && !GetId(scan, ao3markup::kWorkLink, "/", extract->fic_id, error))

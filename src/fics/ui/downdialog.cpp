@@ -46,6 +46,7 @@ vxDown_DialogCore::vxDown_DialogCore(wxWindow* parent, wxWindowID id, const wxSt
   Bind(wxEVT_CLOSE_WINDOW, &vxDown_DialogCore::OnClose, this);
   Bind(wxEVT_CHAR_HOOK, &vxDown_DialogCore::OnCharHook, this);
   progress->Bind(vx_DOWNL_EXITED_EVENT, &vxDown_DialogCore::OnExited, this);
+  progress->Bind(vx_DOWNL_START_EVENT, &vxDown_DialogCore::OnRunStarted, this);
 }
 
 vxDown_DialogCore::~vxDown_DialogCore() = default;
@@ -193,6 +194,27 @@ vxFicDownParams* vxDown_DialogCore::CurrentRun() const {
 void vxDown_DialogCore::EndCore(bool) {
   filename->Enable();
   sizeguide->Enable();
+  // After the panel has enabled Start again.
+  CallAfter(&vxDown_DialogCore::KeepFocus);
+}
+
+// A control disabled while it has the focus leaves the dialog without one,
+// and a dialog without a focus gets no keys: Escape would do nothing until
+// a control is clicked. Start (or Stop) takes the focus back from the
+// controls a run disables; one the run leaves enabled keeps it.
+void vxDown_DialogCore::KeepFocus() {
+  wxButton* startstop = progress->StartStopButton();
+  if (!startstop->IsEnabled()) return;
+  wxWindow* focus = wxWindow::FindFocus();
+  const auto within = [focus](const wxWindow* control) { return focus == control || control->IsDescendant(focus); };
+  const bool elsewhere =
+      focus && IsDescendant(focus) && !within(startstop) && !within(filename) && !within(sizeguide);
+  if (!elsewhere) startstop->SetFocus();
+}
+
+void vxDown_DialogCore::OnRunStarted(vxThreadEvent& event) {
+  event.Skip();  // the panel enables Stop
+  CallAfter(&vxDown_DialogCore::KeepFocus);
 }
 
 void vxDown_DialogCore::EvFailSignal(wxCommandEvent&) { EndCore(false); }

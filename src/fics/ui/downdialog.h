@@ -110,6 +110,9 @@ class vxDown_DialogCore : public wxDialog, public vxQuitStopper {
   void OnClose(wxCloseEvent& event);
   void OnCharHook(wxKeyEvent& event);
   void OnExited(vxThreadEvent& event);
+  void OnRunStarted(vxThreadEvent& event);
+  // Puts the focus on Start (Stop) when no control of the dialog has it.
+  void KeepFocus();
 
   // Runs whose thread has not exited yet, oldest first; each is freed with
   // its exit notice.

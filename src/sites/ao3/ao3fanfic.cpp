@@ -416,8 +416,10 @@ vxFicExtract* vxAO3Fanfic::MakeExtract() const {
 bool vxAO3Fanfic::LoadIntoExtract(vxFicExtract* extract) const {
   wxCHECK_MSG(extract, false, "LoadIntoExtract needs an extract");
   LoadIntoExtractCore(extract);
-  // The download shows, stores and names files by the title as text.
-  extract->fic_title = htmlparse::HTML2Text(name);
+  // The download shows, stores and names files by the title and the
+  // author's name as text.
+  extract->fic_title = htmlparse::SiteText(name);
+  extract->author_name = htmlparse::SiteText(author_name);
   extract->completed = completed;
   if (auto* work = dynamic_cast<vxFicExtract_AO3*>(extract)) {
     work->anonymous = author_url.empty();

@@ -147,6 +147,58 @@ bool HoldsAnotherWork(vxStringParser scan) {
   }
   return LinksAnotherWork(scan, from, npos, first);
 }
+// The openings of the works list's rows in [from, to) of the page, found
+// outside summaries and notes (quotes, which nest: the users' markup is
+// never a row): a row that never closes ends where the next one opens.
+// Asked at positions that only move forward, the walk reads the list
+// once.
+class RowOpenings {
+ public:
+  RowOpenings(const vxStringParser& page, size_t to)
+      : page_(page), to_(to), quotes_(page, kQuoteStart, kQuoteEnd) {}
+
+  // The first opening at or after `from`; npos when none follows (or a
+  // quote before it never closes).
+  size_t From(size_t from) {
+    for (;;) {
+      if (unclosed_) return npos;
+      const size_t opening = Opening(from);
+      if (opening == npos) return npos;
+      const size_t quote = quote_.At(page_, kQuoteStart, from, to_);
+      if (quote == npos || quote > opening) return opening;
+      const size_t close = quotes_.ClosingAt(quote + strlen(kQuoteStart), to_);
+      unclosed_ = close == npos;
+      from = unclosed_ ? to_ : close + strlen(kQuoteEnd);
+    }
+  }
+
+ private:
+  // The first opening in either form at or after `from`.
+  size_t Opening(size_t from) {
+    const ao3markup::Marker& row = ao3markup::kMarkers.row_start;
+    return std::min(early_.At(page_, row.early, from, to_), late_.At(page_, row.late, from, to_));
+  }
+  // A marker's last find: asked again before it, it stands.
+  struct Found {
+    size_t from = npos;
+    size_t at = npos;
+    size_t At(const vxStringParser& page, const char* marker, size_t start, size_t end) {
+      if (from == npos || start < from || (at != npos && start > at)) {
+        from = start;
+        at = FindBefore(page, marker, start, end);
+      }
+      return at;
+    }
+  };
+
+  const vxStringParser& page_;
+  size_t to_;
+  vxClosingWalk quotes_;
+  Found early_;
+  Found late_;
+  Found quote_;
+  bool unclosed_ = false;
+};
 }  // namespace
 
 // ---- vxAO3_FicList ----
@@ -233,13 +285,18 @@ bool vxAO3_FicList::FicParsingLoop(const vxStringParser& scan, size_t from, size
   // summary nested inside it. Each blurb is read in place, as a piece of
   // the page's scanner; only a failed one is copied out for the error text.
   vxClosingWalk item_ends(scan, kItemStart, kItemEnd);
+  RowOpenings openings(scan, to);
   size_t at = from == npos ? npos : FindBefore(scan, kItemStart, from, to);
   while (at != npos) {
-    const size_t close = item_ends.ClosingAt(at + strlen(kItemStart), to);
-    const size_t end = close == npos ? to : close;
+    // An item that never closes ends where the next row opens: it costs
+    // no row after it.
+    const size_t next = openings.From(at + strlen(kItemStart));
+    const size_t bound = next == npos ? to : next;
+    const size_t close = item_ends.ClosingAt(at + strlen(kItemStart), bound);
+    const size_t end = close == npos ? bound : close;
     const vxStringParser blurb(scan, at, end);
     const vxRowSource where(place, page, at, end - at);
-    at = close == npos ? npos : FindBefore(scan, kItemStart, close + strlen(kItemEnd), to);
+    at = close == npos ? next : FindBefore(scan, kItemStart, close + strlen(kItemEnd), to);
     if (HoldsAnotherWork(blurb)) {
       const wxString why = "The text of one work runs into another work!";
       LeaveOut({why, why}, where);

@@ -20,6 +20,7 @@ const Markers kMarkers = {
     {"<div class=\"notes module\" role=\"complementary\">", "<div id=\"notes\" class=\"notes module\">"},
     {"<!-- end cache -->", "<!--/chapter-->"},
     {"<a href=\"http://twitter.com/share\"", "<a href=\"http://www.twitter.com/share\""},
+    {"<li class=\"work blurb group\" id=\"work_", "<li id=\"work_"},
 };
 
 const char* const kWorkLink = "<a href=\"/works/";
@@ -58,6 +59,7 @@ const char* const kNotes = "<h3 class=\"heading\">Notes:</h3>";
 const char* const kNotesText = "<blockquote class=\"userstuff\">";
 const char* const kChapterText = "<h3 class=\"landmark heading\" id=\"work\">Chapter Text</h3>";
 const char* const kWorkText = "<h3 class=\"landmark heading\" id=\"work\">Work Text:</h3>";
+const char* const kChapterTextEnd = "<!--/main-->";
 const char* const kWorkEnd = "<!-- END work -->";
 const char* const kCommentSection = "<!-- BEGIN comment section -->";
 const char* const kMain = "<div id=\"main\"";
@@ -158,16 +160,24 @@ void AddWork(std::vector<unsigned long>& works, unsigned long id) {
   if (id != 0) works.push_back(id);
 }
 
-// Every work the href and action attributes in [from, to) name.
+// Every work the href and action attributes in [from, to) name. Each
+// attribute is searched on from where its last search stopped: the range
+// is read once whatever it holds.
 void LinkedWorks(const vxStringParser& page, size_t from, size_t to, std::vector<unsigned long>& works) {
-  vxStringParser links(page, from, to);
-  int which = 0;
-  size_t where = 0;
-  while (links.Find1stPair("href=\"", "action=\"", which, where)) {
-    links.MovePast(which == 1 ? "href=\"" : "action=\"");
+  const char* const attributes[] = {"href=\"", "action=\""};
+  size_t next[] = {tagwalk::FindBefore(page, attributes[0], from, to),
+                   tagwalk::FindBefore(page, attributes[1], from, to)};
+  for (;;) {
+    const size_t which = next[1] < next[0] ? 1 : 0;
+    if (next[which] == npos) return;
+    const size_t start = next[which] + strlen(attributes[which]);
+    const size_t end = tagwalk::FindBefore(page, "\"", start, to);
+    if (end == npos) return;
     wxString url;
-    if (!links.GetUpto("\"", url)) return;
+    vxStringParser(page, start, end).GetToEnd(url);
     AddWork(works, WorkIdOf(url));
+    for (size_t i = 0; i < 2; ++i)
+      if (next[i] != npos && next[i] <= end) next[i] = tagwalk::FindBefore(page, attributes[i], end + 1, to);
   }
 }
 
@@ -179,7 +189,12 @@ unsigned long KudosWork(const vxStringParser& page, size_t from) {
   if (!rest.GetUpto("</form>", form)) return 0;
   vxStringParser inputs(form, false);
   while (inputs.MovePast("<input ")) {
-    const wxString tag = TagAt(inputs, inputs.GetIndex());
+    const size_t end = tagwalk::FindIn(inputs, ">", inputs.GetIndex());
+    if (end == npos) return 0;
+    wxString tag;
+    vxStringParser(inputs, inputs.GetIndex(), end).GetToEnd(tag);
+    // On past the tag, so no text is read twice.
+    inputs.MoveTo(end);
     if (!vxStringParser(tag, false).MovePast(kKudosWork)) continue;
     const wxString value = AttributeOf(tag, "value=\"");
     return value.find_first_not_of("0123456789") == wxString::npos ? LeadingWorkId(value) : 0;

@@ -40,6 +40,8 @@ struct Markers {
   // The older share-service link of a one-chapter work (two spellings of
   // its host); its data-url names the work.
   Marker share_link;
+  // The opening of a works listing's row: a blurb.
+  Marker row_start;
 };
 extern const Markers kMarkers;
 
@@ -90,6 +92,8 @@ extern const char* const kNotes;
 extern const char* const kNotesText;
 extern const char* const kChapterText;
 extern const char* const kWorkText;
+// Where a chapter's text ends, after the close of its block.
+extern const char* const kChapterTextEnd;
 extern const char* const kWorkEnd;
 extern const char* const kCommentSection;
 extern const char* const kMain;

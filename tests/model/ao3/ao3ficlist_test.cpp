@@ -195,11 +195,22 @@ TEST_F(AO3List, FailedPagesAreUndone) {
 
 // A blurb that does not read is left out and named in the step log; the
 // page keeps the works it can read, and the run's panel is told how many
-// were left out and why.
+// were left out and why. A row whose item never closes ends where the
+// next row opens, in the early form and today's: it costs no row after it;
+// a row's opening in a summary (the users' own markup) opens no row.
 TEST_F(AO3List, UnreadableBlurbsAreLeftOutAndTheOthersKept) {
   const bool logging = globalsettings::dologging;
   globalsettings::dologging = true;
   const wxString good = ListingPage("1 - 20 of 45 Works in", 2001);
+  const wxString today = ao3worktest::Fixture("works_2026.html");
+  wxString every_early = good;
+  every_early.Replace("</li>\n<li class=\"work blurb group\" id=\"work_", "\n<li class=\"work blurb group\" id=\"work_");
+  wxString every_today = today;
+  every_today.Replace("</li>\n<li id=\"work_", "\n<li id=\"work_");
+  const wxString summary_row = "<p>A long road.</p><ul><li id=\"work_999\">One of the author's own</li></ul>";
+  const auto unclosed = [](const wxString& page, const wxString& next) {
+    return ReplaceOnce(page, "</li>\n" + next, "\n" + next);
+  };
   const wxString bad_rating = ReplaceOnce(good, "<span class=\"rating-explicit rating\"", "<span class=\"rating-adult rating\"");
   const wxString bad_parts = "<dd class=\"chapters\">3/many</dd>";
   struct Case {
@@ -243,6 +254,16 @@ TEST_F(AO3List, UnreadableBlurbsAreLeftOutAndTheOthersKept) {
                    "<li class=\"work blurb group\" id=\"work_1004\" role=\"article\">"),
        all_but({}), 21, 1, "Error in getting fic id : The specified start of the field was not found!",
        {"Error in getting fic id : "}},
+      {"the fourth row never closes", unclosed(good, "<li class=\"work blurb group\" id=\"work_1005\""),
+       all_but({}), 20, 0, "", {}},
+      {"no row closes", every_early, all_but({}), 20, 0, "", {}},
+      {"the last row never closes", ReplaceOnce(good, "</li>\n</ol>", "\n</ol>"), all_but({}), 20, 0, "", {}},
+      {"the first row never closes, a row's opening in its summary",
+       unclosed(ReplaceOnce(good, "<p>A long road.</p>", summary_row),
+                "<li class=\"work blurb group\" id=\"work_1002\""),
+       all_but({}), 20, 0, "", {}},
+      {"today's first row never closes", unclosed(today, "<li id=\"work_6002\""), Range(6001, 3), 3, 0, "", {}},
+      {"no row of today's closes", every_today, Range(6001, 3), 3, 0, "", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,10 +280,15 @@ TEST_F(AO3List, UnreadableBlurbsAreLeftOutAndTheOthersKept) {
     EXPECT_FALSE(AO3ListingCut(c.page));
     const vxPageLeftOut out = list.TakeLeftOut();
     EXPECT_EQ(out.rows, c.left_out);
-    EXPECT_EQ(out.page, 1u);
+    if (c.left_out > 0) {
+      EXPECT_EQ(out.page, 1u);
+    }
     EXPECT_EQ(out.reason, c.reason);
     EXPECT_EQ(list.TakeLeftOut().rows, 0u);  // told once
     for (const std::string& line : c.logged) EXPECT_TRUE(vxtest::LogContains(line)) << line;
+    if (c.page.Contains(summary_row)) {
+      EXPECT_NE(list.ItemAt(0)->GetDescription().Find("One of the author's own"), wxNOT_FOUND);
+    }
   }
   globalsettings::dologging = logging;
 }

@@ -203,18 +203,21 @@ wxString Expected(const Form& form, const Content& c) {
   return out;
 }
 
+// The part the form's page of the content reads as: a first page or a
+// chapter page.
+std::unique_ptr<vxFicPart_AO3> ReadForm(const Form& form, const Content& content) {
+  const wxString page = form.page(content);
+  if (!form.first) return std::make_unique<vxFicPart_AO3>(page);
+  auto part = std::make_unique<vxFicPart_AO3>();
+  EXPECT_TRUE(part->FirstFromString(page)) << part->GetErr();
+  return part;
+}
+
 // Every form's page of the content reads as the form's text, balanced.
 void ExpectEveryForm(const Content& content) {
   for (const Form& form : kForms) {
     SCOPED_TRACE(form.what);
-    const wxString page = form.page(content);
-    std::unique_ptr<vxFicPart_AO3> part;
-    if (form.first) {
-      part = std::make_unique<vxFicPart_AO3>();
-      EXPECT_TRUE(part->FirstFromString(page)) << part->GetErr();
-    } else {
-      part = std::make_unique<vxFicPart_AO3>(page);
-    }
+    const std::unique_ptr<vxFicPart_AO3> part = ReadForm(form, content);
     ASSERT_TRUE(part->IsValid()) << part->GetErr();
     EXPECT_EQ(part->GetText(), Expected(form, content));
     EXPECT_TRUE(Balanced(part->GetText()));
@@ -274,6 +277,55 @@ TEST_F(AO3Nesting, SummaryAndTextMarkupIsTheirOwn) {
 // keeps its text block's close.
 TEST_F(AO3Nesting, TextAloneIsBalanced) {
   ExpectEveryForm({kSummary, "", "<p>The story.</p><div><p>A letter.</p></div>"});
+}
+
+// A story whose own markup disagrees with the page's nesting (a stray
+// close before the page's end marker of the text, a block it never
+// closes, both) keeps every paragraph of its text, once, in every form;
+// the notes stay notes, none pulled into the text as markup, and the part
+// is balanced.
+TEST_F(AO3Nesting, StrayMarkupCutsNoText) {
+  const wxString notes = "<p>Hello.</p>";
+  const std::vector<wxString> paragraphs = {"<p>Before.</p>", "<p>Between.</p>", "<p>After.</p>"};
+  const struct {
+    const char* what;
+    wxString text;
+  } cases[] = {
+      {"a stray close", paragraphs[0] + "</div>" + paragraphs[1] + paragraphs[2]},
+      {"a stray close at its end", paragraphs[0] + paragraphs[1] + paragraphs[2] + "</div>"},
+      {"a block never closed", paragraphs[0] + "<div class=\"letter\">" + paragraphs[1] + paragraphs[2]},
+      {"two blocks never closed", paragraphs[0] + "<div>" + paragraphs[1] + "<div>" + paragraphs[2]},
+      {"a stray close and a block never closed",
+       paragraphs[0] + "</div>" + paragraphs[1] + "<div>" + paragraphs[2]},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Form& form : kForms) {
+      SCOPED_TRACE(form.what);
+      const std::unique_ptr<vxFicPart_AO3> part = ReadForm(form, {kSummary, notes, c.text});
+      ASSERT_TRUE(part->IsValid()) << part->GetErr();
+      const wxString text = part->GetText();
+      for (const wxString& paragraph : paragraphs) {
+        const size_t at = text.find(paragraph);
+        ASSERT_NE(at, wxString::npos) << paragraph << "\n" << text;
+        EXPECT_EQ(text.find(paragraph, at + 1), wxString::npos) << paragraph << "\n" << text;
+      }
+      // The notes once per notes block, the end notes after the whole text.
+      size_t count = 0;
+      size_t last = wxString::npos;
+      for (size_t at = text.find(notes); at != wxString::npos; at = text.find(notes, at + 1)) {
+        ++count;
+        last = at;
+      }
+      EXPECT_EQ(count, form.before + form.after) << text;
+      if (form.after > 0) {
+        EXPECT_GT(last, text.find(paragraphs[2])) << text;
+      }
+      EXPECT_EQ(text.find("Notes:"), wxString::npos) << text;
+      EXPECT_EQ(text.find("<!--"), wxString::npos) << text;
+      EXPECT_TRUE(Balanced(text)) << text;
+    }
+  }
 }
 
 // The files written from each form are balanced, notes of their own

@@ -114,7 +114,7 @@ TEST_F(FicDownload, OnePartFFNFicByUrl) {
   EXPECT_EQ(ficparams->extract_data->fic_id, 1204u);
   const std::string file = File("night.html");
   EXPECT_NE(file.find("<h2>Part1</h2><p>Text of chapter 1"), std::string::npos);
-  EXPECT_NE(file.find("FICTYPE;FFN;FIC_TITLE;Night Watch & Co;AUTHOR_NAME;kestrel;"), std::string::npos);
+  EXPECT_NE(file.find("FICTYPE;FFN;FIC_TITLE;Night Watch &amp\\; Co;AUTHOR_NAME;kestrel;"), std::string::npos);
 }
 
 TEST_F(FicDownload, IndexSiteFromAResultGetsEveryCurrentPart) {

@@ -45,7 +45,7 @@ TEST(FicExtract, BlockHasTheFixedLayout) {
   const vxFicExtract_FFN extract = SampleExtract();
   EXPECT_EQ(extract.MakeTextForm(),
             "<!--\n$##@ FANFIC STARTINFO $##@\n"
-            "FICTYPE;FFN;FIC_TITLE;Night Watch: a <i\\>tale</i\\> & more;AUTHOR_NAME;kestrel;"
+            "FICTYPE;FFN;FIC_TITLE;Night Watch: a <i\\>tale</i\\> &amp\\; more;AUTHOR_NAME;kestrel;"
             "AUTH_ID;77;FIC_ID;12345;FIC_PARTCOUNT;7;UPDATED_DATE;05-17-2009;"
             "FNAMECORE;Night_Watch_a_tale;COMPLETE;true\n -->\n");
 }

@@ -399,7 +399,8 @@ TEST_F(AO3Dumps, TitleIsText) {
   std::unique_ptr<vxFicExtract_AO3> work = part.FirstFromString(page);
   ASSERT_TRUE(work) << part.GetErr();
   EXPECT_EQ(work->fic_title, "Phone Calls & Boundaries &amp; <3");
-  EXPECT_NE(work->MakeTextForm().Find("FIC_TITLE;Phone Calls & Boundaries &amp\\; <3;"), wxNOT_FOUND)
+  // Written with its '&' escaped, it reads back as it was.
+  EXPECT_NE(work->MakeTextForm().Find("FIC_TITLE;Phone Calls &amp\\; Boundaries &amp\\;amp\\; <3;"), wxNOT_FOUND)
       << work->MakeTextForm();
   vxSkeletonParser values;
   work->LoadCoreValues(&values);

@@ -51,6 +51,18 @@ const TextCase kWithTable[] = {
     {L"trailing &amp", L"trailing &amp", L"trailing &amp"},
     // Decoded once: an escaped entity stays one.
     {L"&amp;amp; &amp;lt;", L"&amp; &lt;", L"&amp; &lt;"},
+    // One line: blanks the entities stand for fold too, and are trimmed.
+    {L"A&#10;B", L"A B", L"A\nB"},
+    {L"a&#32;&#32;b", L"a b", L"a  b"},
+    {L"&nbsp;Night&nbsp;&nbsp;Watch&nbsp;", L"Night Watch", L"\u00a0Night\u00a0\u00a0Watch\u00a0"},
+    {L"A&#x2028;B&#13;&#10;C&#xB;D", L"A B C D", L"A\u2028B\r\nC\vD"},
+    // Taking the tags out makes no new tag, and a comment leaves nothing.
+    {L"<<b>script>x", L"script>x", L"<<b>script>x"},
+    {L"a <</i>/b> c", L"a /b> c", L"a <</i>/b> c"},
+    {L"Night<!-- a > b -->Watch", L"NightWatch", L"Night<!-- a > b -->Watch"},
+    {L"A<!-->B<!--->C<!-- x --!>D", L"ABCD", L"A<!-->B<!--->C<!-- x --!>D"},
+    {L"Night <!-- never ends", L"Night", L"Night <!-- never ends"},
+    {L"<< <b>x</b> <<", L"<< x <<", L"<< <b>x</b> <<"},
 };
 
 class SiteTextTest : public vxtest::TempDirTest {};
@@ -87,9 +99,9 @@ std::unique_ptr<vxFicExtract> ReadRecord(const wxString& line) {
 const wxString kBlockTail = ";AUTH_ID;77;FIC_ID;1204;FIC_PARTCOUNT;3;UPDATED_DATE;05-17-2009;FNAMECORE;Night_Watch";
 }  // namespace
 
-// Records written before kept FFN titles and names as the page's HTML:
-// they read as text. Text written now reads back as it was, whatever it
-// holds.
+// Records written before kept FFN titles and names, and AO3 authors, as
+// the page's HTML: they read as text. Text written now reads back as it
+// was, whatever it holds, entities as text included.
 TEST_F(SiteTextTest, RecordsHoldText) {
   vxtest::LoadEntityTable();
   const struct {
@@ -103,22 +115,26 @@ TEST_F(SiteTextTest, RecordsHoldText) {
       {"named and numbered entities", L"FICTYPE;FFN;FIC_TITLE;Sin G&eacute\\;nero&#39\\;s;AUTHOR_NAME;kestrel",
        L"Sin G\u00e9nero's", L"kestrel"},
       {"an MMO title", L"FICTYPE;MMO;FIC_TITLE;A &lt\\;3 B;AUTHOR_NAME;kestrel", L"A <3 B", L"kestrel"},
+      {"an AO3 author as the page had it", L"FICTYPE;AO3;FIC_TITLE;Lantern Row;AUTHOR_NAME;x_art &amp\\; Co&#39\\;s",
+       L"Lantern Row", L"x_art & Co's"},
   };
   for (const auto& c : older) {
     SCOPED_TRACE(c.what);
     wxString line = wxString(c.line) + kBlockTail;
     if (wxString(c.line).StartsWith("FICTYPE;MMO")) line << ";CHAPTER_IDS;1,2,3;URLCNAMEPART;x/y";
+    if (wxString(c.line).StartsWith("FICTYPE;AO3")) line << ";CHAPTER_IDS;71,72,73";
     std::unique_ptr<vxFicExtract> read = ReadRecord(line);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->fic_title, wxString(c.title));
     EXPECT_EQ(read->author_name, wxString(c.author));
   }
 
+  // Entities as text stay text.
   for (const wchar_t* title : {L"Night Watch & Co", L"Rock&Roll; part 2 &bogus;", L"I <3 U --> and --!> <b>",
-                               L"A;B#C{D}E\\F^G\nH"}) {
+                               L"A;B#C{D}E\\F^G\nH", L"&amp; &lt;b&gt; &#39;s &amp;amp; &"}) {
     vxFicExtract_FFN written;
     written.fic_title = title;
-    written.author_name = L"Kit & Kat";
+    written.author_name = L"Kit &amp; Kat";
     written.fic_id = 1204;
     written.part_count = 3;
     written.fname_core = "Night_Watch";
@@ -132,7 +148,7 @@ TEST_F(SiteTextTest, RecordsHoldText) {
     std::unique_ptr<vxFicExtract> read = ReadRecord(source);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->fic_title, wxString(title));
-    EXPECT_EQ(read->author_name, "Kit & Kat");
+    EXPECT_EQ(read->author_name, "Kit &amp; Kat");
   }
 }
 
@@ -254,6 +270,11 @@ TEST_F(SiteTextTest, FicFilesShowTheTitleEscapedOnce) {
     const std::string shown = c.shown;
     EXPECT_EQ(written.find("<title>" + shown.substr(0, shown.find(" by ")) + "</title><h1>" + shown + "</h1>"), 0u)
         << written;
-    EXPECT_NE(written.find(std::string("FIC_TITLE;") + c.text), std::string::npos) << written;
+    // The file's record reads back as the text.
+    wxString block;
+    ASSERT_TRUE(vxFindInfoBlock(wxString::FromUTF8(written), block)) << written;
+    std::unique_ptr<vxFicExtract> read = ReadRecord(block);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->fic_title, wxString::FromUTF8(c.text));
   }
 }

@@ -10,20 +10,24 @@
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ui/vorlixframe.h"
 #include "core/globalsettings.h"
 #include "core/skeleton.h"
 #include "core/ui/widgets.h"
+#include "fics/ficblock.h"
 #include "fics/ui/downdialog.h"
 #include "ficwindowtest.h"
 #include "net/ui/progresspanels.h"
+#include "sites/ao3/ao3con.h"
 #include "sites/ffn/ffnficextract.h"
 #include "sites/ffn/ffnhost.h"
 #include "support/filetree.h"
@@ -38,18 +42,25 @@
 namespace {
 
 vxtest::LoopbackServer* ffnserver = nullptr;
+vxtest::LoopbackServer* ao3server = nullptr;
 
-// The FFN base must point at this process's server before anything reads it.
+// The site bases must point at this process's servers before anything
+// reads them.
 class FFNSiteEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     ffnserver = new vxtest::LoopbackServer;
+    ao3server = new vxtest::LoopbackServer;
     setenv("VORLIX_FFN_BASE", ffnserver->BaseUrl().c_str(), 1);
+    setenv("VORLIX_AO3_BASE", ao3server->BaseUrl().c_str(), 1);
     EXPECT_EQ(ffnsite::FFNBase(), wxString(ffnserver->BaseUrl()));
+    EXPECT_EQ(ao3con::AO3Base(), wxString(ao3server->BaseUrl()));
   }
   void TearDown() override {
     delete ffnserver;
     ffnserver = nullptr;
+    delete ao3server;
+    ao3server = nullptr;
   }
 };
 const ::testing::Environment* const registered = ::testing::AddGlobalTestEnvironment(new FFNSiteEnvironment);
@@ -65,6 +76,39 @@ std::string FFNPage(unsigned id, const std::string& title, unsigned delay_marker
          "<FORM name=myselect></FORM><script>var storyid = " + std::to_string(id) + "; var chapter = 1;</script>"
          "The author would like to thank you for your continued support. Your review has been posted."
          "</body></html>";
+}
+
+// A one-chapter AO3 work of today (work 6601) whose byline names `author`.
+std::string AO3Page(const std::string& author) {
+  std::string page = vxtest::ReadFileBytes(vxtest::FixturePath("fics/ao3_work_today.html"));
+  const std::pair<std::string, std::string> blanks[] = {
+      {"@NAV@", ""},
+      {"@SHARE@", ""},
+      {"@STATUS@", ""},
+      {"@CHAPTERS@", "1/1"},
+      {"@BYLINE@", "<a rel=\"author\" href=\"/users/x_art/pseuds/x_art\">" + author + "</a>"},
+      {"@PREFACE@", ""},
+      {"@BODY@",
+       "<div id=\"chapters\" role=\"article\"><h3 class=\"landmark heading\" id=\"work\">Work Text:</h3>"
+       "<div class=\"userstuff\"><p>The lamps were lit.</p></div></div><!--/chapter-->"},
+      {"@ENDNOTES@", ""},
+  };
+  for (const auto& blank : blanks) {
+    const size_t at = page.find(blank.first);
+    EXPECT_NE(at, std::string::npos) << blank.first;
+    if (at != std::string::npos) page.replace(at, blank.first.size(), blank.second);
+  }
+  return page;
+}
+
+// A real Escape key, as the X server hands it to the window under the
+// pointer and GTK to the control that has the dialog's focus.
+void PressEscape(wxWindow* dialog) {
+  wxUIActionSimulator keys;
+  const wxRect area = dialog->GetScreenRect();
+  keys.MouseMove(area.GetLeft() + area.GetWidth() / 2, area.GetTop() + area.GetHeight() / 2);
+  wxYield();
+  keys.Char(WXK_ESCAPE);
 }
 
 class FicDialogTest : public fictest::FicWindowTest {
@@ -370,7 +414,7 @@ TEST_F(FicDialogTest, TheFicIsDrawnAsTextUntilANewUrl) {
   EXPECT_EQ(vxtest::ShownText(dialog->GetPartsLabel()), "1 Part");
   EXPECT_EQ(vxtest::ShownText(dialog->GetIdLabel()), "Fic ID : 1210");
   const std::string file = vxtest::ReadFileBytes(downloads + "/Night_Watch__Co.html");
-  EXPECT_NE(file.find("FIC_TITLE;Night Watch & Co;AUTHOR_NAME;kestrel;"), std::string::npos) << file;
+  EXPECT_NE(file.find("FIC_TITLE;Night Watch &amp\\; Co;AUTHOR_NAME;kestrel;"), std::string::npos) << file;
 
   // The same address again changes nothing; another one clears the box.
   dialog->GetUrlBox()->SetValue(dialog->GetUrlBox()->GetValue() + " ");
@@ -387,5 +431,51 @@ TEST_F(FicDialogTest, TheFicIsDrawnAsTextUntilANewUrl) {
   escape.SetEventObject(dialog->GetUrlBox());
   dialog->GetEventHandler()->ProcessEvent(escape);
   ASSERT_TRUE(vxtest::WaitFor([&] { return !alive; }));
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// After a run Start has the focus again, so a real Escape closes the
+// dialog; the Start button lost it while it was disabled during the run.
+TEST_F(FicDialogTest, EscapeClosesTheDialogAfterARun) {
+  vxtest::MessageRecorder messages;
+  ffnserver->ServeBody("/s/1220/1/", FFNPage(1220, "Night Watch"));
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  wxWeakRef<wxWindow> alive(dialog);
+  const wxString host = ffnsite::FFNBase().AfterFirst('/').AfterFirst('/');
+  dialog->GetUrlBox()->SetValue(host + "/s/1220");
+  // Where a click on Start leaves the focus.
+  dialog->GetProgressPanel()->StartStopButton()->SetFocus();
+  Start(dialog);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }, 30000));
+  ASSERT_EQ(dialog->GetProgressPanel()->GetStatus(), vxp_DONE) << dialog->GetProgressPanel()->GetStatusText();
+  PressEscape(dialog);
+  EXPECT_TRUE(vxtest::WaitFor([&] { return !alive; }));
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// An AO3 author whose name the page holds with entities is drawn as text
+// and written escaped once; the file's record reads it back as text.
+TEST_F(FicDialogTest, AnAO3AuthorIsText) {
+  vxtest::MessageRecorder messages;
+  mainskelc->AtIndexF(2)->main_header = "<html><h1><<#FIC_TITLE#>> by <<#AUTHOR_NAME#>></h1><<#TEXT_FORM#>>";
+  ao3server->ServeBody("/works/6601", AO3Page("x_art &amp; Co&#39;s"));
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  dialog->GetUrlBox()->SetValue(ao3con::AO3Base() + "/works/6601");
+  Start(dialog);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }, 30000));
+  ASSERT_EQ(dialog->GetProgressPanel()->GetStatus(), vxp_DONE) << dialog->GetProgressPanel()->GetStatusText();
+  EXPECT_EQ(vxtest::ShownText(dialog->GetTitleLabel()) + " " + vxtest::ShownText(dialog->GetByLabel()) +
+                vxtest::ShownText(dialog->GetAuthorLabel()),
+            "Lantern Row by x_art & Co's");
+  const std::string file = vxtest::ReadFileBytes(downloads + "/Lantern_Row.html");
+  EXPECT_NE(file.find("<h1>Lantern Row by x_art &amp; Co's</h1>"), std::string::npos) << file;
+  wxString block;
+  ASSERT_TRUE(vxFindInfoBlock(wxString::FromUTF8(file), block)) << file;
+  vxBlockRead how = vxBlockRead::vxbr_UNREADABLE;
+  std::unique_ptr<vxFicExtract> read = vxReadInfoBlock(block, how);
+  ASSERT_TRUE(read) << block;
+  EXPECT_EQ(read->author_name, "x_art & Co's");
   EXPECT_EQ(messages.Count(), 0u);
 }

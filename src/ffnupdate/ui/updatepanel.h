@@ -160,6 +160,10 @@ class vxUpDMainpanel : public wxPanel {
   // After each thread's end; false while the other thread is still active.
   bool EndActions();
   void ShowFailureFirst();
+  // The end of a merged run: "ALL DONE" only when every category was
+  // searched and every story checked, else what was not ("DONE: 3 of 5
+  // stories not checked").
+  wxString DoneText() const;
   void SendDoneSignal(bool flag);
   // What a run's end left to do, once no phase-2 thread is left.
   void FinishWhenExited();
@@ -215,6 +219,13 @@ class vxUpDMainpanel : public wxPanel {
   wxButton* pausebutton;
   wxButton* stopafterbutton;
   bool ssize_config = false;
+  // Items a thread's last line counts as not done, of all its items.
+  struct NotDone {
+    int count = 0;
+    int total = 0;
+  };
+  NotDone authnotdone_;
+  NotDone newnotdone_;
   wxNotebook* notebook = nullptr;
   wxWeakRef<vxLoadOldDialog> dialog;
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/tracelog.h"
+#include "net/heldback.h"
 #include "net/pauser.h"
 #include "net/threads.h"
 
@@ -51,18 +52,6 @@ vxLabeledGauge::vxLabeledGauge(wxWindow* parent, int barHeight, long style, cons
   SetSizer(sizer);
 }
 
-namespace {
-// A reason as the start of a line: ended like a sentence.
-wxString Sentence(const wxString& text) {
-  wxString out = text;
-  out.Trim();
-  if (out.empty()) return out;
-  const wxUniChar last = out.Last();
-  if (last != '.' && last != '!' && last != '?') out += ".";
-  return out;
-}
-}  // namespace
-
 void vxLabeledGauge::BuildMsg() {
   wxString line;
   if (started == 0) {
@@ -78,7 +67,7 @@ void vxLabeledGauge::BuildMsg() {
   if (reason_.empty())
     line += ".";
   else
-    line = Sentence(reason_) + " " + line + (where_.empty() ? wxString(".") : ": " + where_);
+    line = vxSentence(reason_) + " " + line + (where_.empty() ? wxString(".") : ": " + where_);
   SetLine(line);
 }
 
@@ -223,7 +212,7 @@ void vxLabeledGauge::FailItem(const vxItemReason& why) {
     DropHoldAndReason();
     detail_ = why.detail;
     itemdone = true;
-    SetLine(Sentence(why.reason) + (why.where.empty() ? wxString() : " " + why.where));
+    SetLine(vxSentence(why.reason) + (why.where.empty() ? wxString() : " " + why.where));
     return;
   }
   itemdone = false;  // the failed item is the one shown

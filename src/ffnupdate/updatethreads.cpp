@@ -163,7 +163,7 @@ vxAuthThread::Check vxAuthThread::HandleStory(unsigned n, unsigned i) {
     }
     // A site that refuses this page, or answers nothing, does so for the
     // next one too.
-    if (SiteGone()) return Check::kSiteGone;
+    if (NextAction() == vxDown::RunAction::vxact_ENDSITE) return Check::kSiteGone;
     // The story keeps its saved state; the check goes on.
     SendDone(vxDown::vxra_FAILED);
     return Check::kFailed;
@@ -308,7 +308,7 @@ vxFFNUpdateNewThread::CatEnd vxFFNUpdateNewThread::HandleCategory(int index) {
   // A site that refuses the program, or answers nothing, does so for the
   // next category too; a later page's failure ends the run as a search's
   // does, and so does the last category when none was read.
-  const bool gone = SiteGone();
+  const bool gone = NextAction() == vxDown::RunAction::vxact_ENDSITE;
   const bool skip = !gone && pageindex == 1 && !(index >= cattotal && NoCategoryDone());
   tally_.NotChecked(met.result, Cause(ReasonOf(met.result, met.Why())), met.text);
   if (gone)

@@ -150,22 +150,14 @@ void vxDownThreadCore::PreFetch2() {
 bool vxDownThreadCore::AO3_RCheck() {
   const wxString kept = currenturl;
   vxCurlPageRetriever probe(params, currenturl);
-  long status = 0;
-  vxDown::Answer answer = vxDown::Answer::vxan_PAGE;
-  const bool moved = probe.CheckForRedirection(&status, &answer);
+  const bool moved = probe.CheckForRedirection();
   // What the header says of the page the page's own request would say
-  // too: a refusal or a missing page is not asked for again.
-  const bool refused = answer == vxDown::Answer::vxan_REFUSED || answer == vxDown::Answer::vxan_BROWSERCHECK;
-  if (refused || answer == vxDown::Answer::vxan_MISSING) {
-    fetchresult = answer == vxDown::Answer::vxan_MISSING  ? vxDown::vxfr_MISSING
-                  : answer == vxDown::Answer::vxan_REFUSED ? vxDown::vxfr_REFUSED
-                                                           : vxDown::vxfr_BROWSERONLY;
-    // Nothing of an earlier page stands for this answer.
-    trouble_ = vxDown::FetchTrouble();
-    trouble_.url = currenturl;
-    trouble_.cause = vxDown::AnswerCause(answer, status, vxDown::SiteName(params->sitename, currenturl));
-    trouble_.tries = 1;
-    if (answer != vxDown::Answer::vxan_BROWSERCHECK) trouble_.status = status;
+  // too: a refusal or a missing page is not asked for again. Any other
+  // answer leaves the page to its own request.
+  const vxDown::FetchResult result = probe.GetFaliureReason();
+  if (probe.GetTrouble().verdict == vxDown::Verdict::vxvd_REFUSED || result == vxDown::vxfr_MISSING) {
+    fetchresult = result;
+    trouble_ = probe.GetTrouble();
     return false;
   }
   if (!moved) return true;

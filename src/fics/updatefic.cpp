@@ -217,7 +217,7 @@ vxUpdateFicThread::FicResult vxUpdateFicThread::HandleFanfic(size_t i) {
   PrepareFanfic(stored.fname_core, folders[i], true);
   if (!GetPages()) {
     // Its reason stands for the site's later fics: no parser text of this one.
-    if (SiteGone())
+    if (NextAction() == vxDown::RunAction::vxact_ENDSITE)
       downsites_.emplace(stored.GetFicType(), FetchOutcome{fetchresult, trouble_, wxString()});
     // Nothing is written for a fic whose pages did not all come.
     return PageFailure();

@@ -115,7 +115,10 @@ wxString HttpStatusText(long status) {
 
 wxString FetchTrouble::Reason() const {
   wxString text = cause;
-  if (tries > 1) text += wxString::Format(" after %d tries", tries);
+  if (rounds > 1)
+    text += wxString::Format(" after %d tries in %d rounds", tries, rounds);
+  else if (tries > 1)
+    text += wxString::Format(" after %d tries", tries);
   return text;
 }
 
@@ -224,38 +227,57 @@ wxString AnswerCause(Answer answer, long status, const wxString& site) {
   return wxString();
 }
 
-FetchResult ClassifyCurlCode(int code) {
-  switch (code) {
+namespace {
+
+Judgement Judged(Verdict verdict, bool transient, FetchResult result) { return Judgement{verdict, transient, result}; }
+
+Judgement JudgeStatus(long status) {
+  if (status >= 200 && status <= 299) return Judged(Verdict::vxvd_PAGE, false, vxfr_SUCCESS);
+  if (status >= 300 && status <= 399) return Judged(Verdict::vxvd_PAGEFAILED, false, vxfr_REDIRECT);
+  switch (status) {
+    case 404:
+      return Judged(Verdict::vxvd_PAGEFAILED, false, vxfr_MISSING);
+    case 401:
+    case 403:
+    case 407:
+    case 451:
+      return Judged(Verdict::vxvd_REFUSED, false, vxfr_REFUSED);
+    case 429:
+    case 503:
+      return Judged(Verdict::vxvd_BUSY, true, vxfr_BUSY);
+    case 408:
+    case 500:
+    case 502:
+    case 504:
+      return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_HTTPERROR);
+    default:
+      return Judged(Verdict::vxvd_PAGEFAILED, false, vxfr_HTTPERROR);
+  }
+}
+
+}  // namespace
+
+Judgement JudgeFetch(int curlcode, long status, bool check) {
+  // Whether an answer began: a slow or broken body fails its page; nothing
+  // at all is the site's silence.
+  const Verdict broken = status != 0 ? Verdict::vxvd_PAGEFAILED : Verdict::vxvd_SILENT;
+  switch (curlcode) {
     case CURLE_OK:
-      return vxfr_SUCCESS;
+      return check ? Judged(Verdict::vxvd_REFUSED, false, vxfr_BROWSERONLY) : JudgeStatus(status);
+    case CURLE_ABORTED_BY_CALLBACK:  // only a stop aborts
+      return Judged(Verdict::vxvd_STOPPED, false, vxfr_USERSTOP);
     case CURLE_OPERATION_TIMEDOUT:
-      return vxfr_TIMEOUT;
-    case CURLE_TOO_MANY_REDIRECTS:
-      return vxfr_REDIRECT;
+      return Judged(broken, true, vxfr_TIMEOUT);
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_WRITE_ERROR:  // no room for the body
+      return Judged(broken, true, vxfr_FAILED);
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
-    case CURLE_REMOTE_ACCESS_DENIED:
-    case CURLE_FTP_CANT_GET_HOST:
-    case CURLE_FTP_COULDNT_SET_TYPE:
-    case CURLE_PARTIAL_FILE:
-    case CURLE_FTP_COULDNT_RETR_FILE:
-    case CURLE_QUOTE_ERROR:
-    case CURLE_HTTP_RETURNED_ERROR:
-    case CURLE_WRITE_ERROR:
-    case CURLE_READ_ERROR:
-    case CURLE_HTTP_POST_ERROR:
     case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_BAD_CONTENT_ENCODING:
-    case CURLE_SEND_FAIL_REWIND:
-    case CURLE_LOGIN_DENIED:
-    case CURLE_TFTP_PERM:
-    case CURLE_REMOTE_DISK_FULL:
-    case CURLE_TFTP_UNKNOWNID:
-    case CURLE_AGAIN:
-      return vxfr_FAILED;
+      return Judged(Verdict::vxvd_SILENT, true, vxfr_FAILED);
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_OBSOLETE51:  // peer verification failure in older libcurl
     case CURLE_SSL_ENGINE_NOTFOUND:
@@ -270,10 +292,32 @@ FetchResult ClassifyCurlCode(int code) {
     case CURLE_SSL_SHUTDOWN_FAILED:
     case CURLE_SSL_CRL_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
-      return vxfr_SSL;
+      // No connection the program can take: as good as no answer.
+      return Judged(Verdict::vxvd_SILENT, true, vxfr_SSL);
+    case CURLE_TOO_MANY_REDIRECTS:
+      return Judged(Verdict::vxvd_PAGEFAILED, false, vxfr_REDIRECT);
+    case CURLE_BAD_CONTENT_ENCODING:
+      return Judged(Verdict::vxvd_PAGEFAILED, false, vxfr_FAILED);
     default:
-      return vxfr_OTHER;
+      return Judged(Verdict::vxvd_PAGEFAILED, false, vxfr_OTHER);
   }
+}
+
+RunAction ActionFor(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::vxvd_PAGE:
+      return RunAction::vxact_GOON;
+    case Verdict::vxvd_PAGEFAILED:
+      return RunAction::vxact_FAILITEM;
+    case Verdict::vxvd_BUSY:
+      return RunAction::vxact_PAUSE;
+    case Verdict::vxvd_REFUSED:
+    case Verdict::vxvd_SILENT:
+      return RunAction::vxact_ENDSITE;
+    case Verdict::vxvd_STOPPED:
+      return RunAction::vxact_STOP;
+  }
+  return RunAction::vxact_FAILITEM;
 }
 
 }  // namespace vxDown
@@ -355,7 +399,7 @@ void vxCurlPageRetriever::ClearThings() {
   connected = false;
   responsecode = 0;
   vxGiveSpare(raw);
-  retryworthy = false;
+  judged_ = vxDown::Judgement();
   toolarge_ = false;
   busy_ = false;
   retryafter_ms_ = 0;
@@ -437,66 +481,56 @@ std::string HeaderValue(CURL* curl, const char* name) {
 }
 }  // namespace
 
-bool vxCurlPageRetriever::CheckResultCodes() {
+void vxCurlPageRetriever::Judge(const vxDown::Judgement& judged) {
+  judged_ = judged;
+  reason = judged.result;
+  trouble_.verdict = judged.verdict;
+}
+
+vxDown::Answer vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
+  CURL* curl = easy ? easy->Get() : nullptr;
   static_assert(sizeof(errorbuffer_) >= CURL_ERROR_SIZE, "libcurl's error buffer size");
-  reason = toolarge_ ? vxDown::vxfr_TOOLARGE : vxDown::ClassifyCurlCode(curlcode);
   responsecode = 0;
-  if (handle && curl_easy_getinfo(handle->Get(), CURLINFO_RESPONSE_CODE, &responsecode) != CURLE_OK)
-    responsecode = 0;
+  if (curl && curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &responsecode) != CURLE_OK) responsecode = 0;
   const wxString site = Site();
-  stopped_ = curlcode == CURLE_ABORTED_BY_CALLBACK;  // only a stop aborts
-  if (stopped_) {
-    reason = vxDown::vxfr_USERSTOP;  // the user's stop is no trouble of the page
-  } else if (reason == vxDown::vxfr_TOOLARGE) {
+  vxDown::Answer answer = vxDown::Answer::vxan_PAGE;
+  if (curlcode == CURLE_OK && curl) answer = vxDown::JudgeAnswer(responsecode, raw, HeaderValue(curl, "cf-mitigated"));
+  Judge(vxDown::JudgeFetch(curlcode, responsecode, answer == vxDown::Answer::vxan_BROWSERCHECK));
+  stopped_ = judged_.verdict == vxDown::Verdict::vxvd_STOPPED;
+  if (stopped_) return answer;  // the user's stop is no trouble of the page
+  if (toolarge_) {
     // Not asked again: the same body would come.
+    Judge(vxDown::Judgement{vxDown::Verdict::vxvd_PAGEFAILED, false, vxDown::vxfr_TOOLARGE});
     NoteTrouble("The page from " + site + " is larger than the size limit");
   } else if (curlcode != CURLE_OK) {
-    trouble_.noanswer = true;
     wxString words = wxString(errorbuffer_, wxConvISO8859_1).Trim();
     if (words.empty()) words = curl_easy_strerror(static_cast<CURLcode>(curlcode));
-    NoteTrouble("No page came from " + site + ": " + words);
+    NoteTrouble(judged_.verdict == vxDown::Verdict::vxvd_SILENT ? "No page came from " + site + ": " + words
+                                                               : "The page from " + site + " broke off: " + words);
   } else {
-    const vxDown::Answer answer = vxDown::JudgeAnswer(responsecode, raw, HeaderValue(handle->Get(), "cf-mitigated"));
     NoteTrouble(vxDown::AnswerCause(answer, responsecode, site));
     if (answer != vxDown::Answer::vxan_PAGE && answer != vxDown::Answer::vxan_BROWSERCHECK)
       trouble_.status = responsecode;
-    switch (answer) {
-      case vxDown::Answer::vxan_PAGE:
-        if (raw.empty()) {
-          reason = vxDown::vxfr_FAILED;  // an empty answer is no page; ask again
-          NoteTrouble(site + " sent an empty page");
-        }
-        break;
-      case vxDown::Answer::vxan_MISSING:
-        reason = vxDown::vxfr_MISSING;
-        break;
-      case vxDown::Answer::vxan_REDIRECT: {
-        // Redirects are not followed: the caller decides what to do with the target.
-        reason = vxDown::vxfr_REDIRECT;
-        char* location = nullptr;
-        if (curl_easy_getinfo(handle->Get(), CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
-          redirect = wxString(location, wxConvISO8859_1);
-        break;
-      }
-      case vxDown::Answer::vxan_BUSY: {
-        reason = vxDown::vxfr_BUSY;
-        busy_ = true;
-        curl_off_t seconds = 0;
-        if (curl_easy_getinfo(handle->Get(), CURLINFO_RETRY_AFTER, &seconds) == CURLE_OK && seconds > 0)
-          retryafter_ms_ = static_cast<long>(std::min<curl_off_t>(seconds, 24 * 3600)) * 1000;
-        break;
-      }
-      case vxDown::Answer::vxan_REFUSED:
-        reason = vxDown::vxfr_REFUSED;
-        break;
-      case vxDown::Answer::vxan_FAILED:
-        reason = vxDown::vxfr_HTTPERROR;
-        break;
-      case vxDown::Answer::vxan_BROWSERCHECK:
-      case vxDown::Answer::vxan_JAVASCRIPT:
-        reason = vxDown::vxfr_BROWSERONLY;
-        break;
-    }
+    char* location = nullptr;
+    if (reason == vxDown::vxfr_REDIRECT && curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+        location)
+      redirect = wxString(location, wxConvISO8859_1);
+  }
+  return answer;
+}
+
+bool vxCurlPageRetriever::CheckResultCodes() {
+  const vxDown::Answer answer = JudgeTransfer(handle.get());
+  if (reason == vxDown::vxfr_SUCCESS && raw.empty()) {
+    // An empty answer is no page; ask again.
+    Judge(vxDown::Judgement{vxDown::Verdict::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED});
+    NoteTrouble(Site() + " sent an empty page");
+  }
+  if (judged_.verdict == vxDown::Verdict::vxvd_BUSY && answer != vxDown::Answer::vxan_BROWSERCHECK) {
+    busy_ = true;
+    curl_off_t seconds = 0;
+    if (curl_easy_getinfo(handle->Get(), CURLINFO_RETRY_AFTER, &seconds) == CURLE_OK && seconds > 0)
+      retryafter_ms_ = static_cast<long>(std::min<curl_off_t>(seconds, 24 * 3600)) * 1000;
   }
   vxXLogMessage("vxCurlPageRetriever::CheckResultCodes", 2, curl_easy_strerror(static_cast<CURLcode>(curlcode)));
   vxXLogMessage("vxCurlPageRetriever::CheckResultCodes", 3, vxDown::FetchResult2String(reason));
@@ -504,8 +538,6 @@ bool vxCurlPageRetriever::CheckResultCodes() {
   vxXLogMessageU("vxCurlPageRetriever::CheckResultCodes", 5, static_cast<unsigned long>(raw.size()));
   if (trouble_.Known()) vxXLogMessage("vxCurlPageRetriever::CheckResultCodes", 6, trouble_.Describe());
   if (reason != vxDown::vxfr_SUCCESS) vxGiveSpare(raw);  // failures count no bytes
-  retryworthy = reason == vxDown::vxfr_TIMEOUT || reason == vxDown::vxfr_FAILED || reason == vxDown::vxfr_SSL ||
-                busy_ || (reason == vxDown::vxfr_HTTPERROR && responsecode >= 500);  // a server error
   return reason == vxDown::vxfr_SUCCESS;
 }
 
@@ -540,8 +572,8 @@ bool vxCurlPageRetriever::RawToString(const wxString& charset) {
   if (decoded.empty()) decoded = Decode(raw, "iso8859-1");
   vxGiveSpare(raw);  // one copy of the page at a time
   if (decoded.empty()) {
-    reason = vxDown::vxfr_FAILED;  // nothing readable came of the bytes: asked again,
-    retryworthy = true;            // like an empty body
+    // Nothing readable came of the bytes: asked again, like an empty body.
+    Judge(vxDown::Judgement{vxDown::Verdict::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED});
     NoteTrouble("The page from " + Site() + " could not be read as text");
     return false;
   }
@@ -562,17 +594,14 @@ bool vxDown::CutShort(const wxString& page) {
 
 bool vxCurlPageRetriever::CheckResultData() {
   if (params->scriptcheck && params->scriptcheck(*page)) {
-    reason = vxDown::vxfr_BROWSERONLY;
-    retryworthy = false;
+    Judge(vxDown::Judgement{vxDown::Verdict::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY});
     NoteTrouble(vxDown::AnswerCause(vxDown::Answer::vxan_JAVASCRIPT, responsecode, Site()));
   } else if (params->missingcheck && params->missingcheck(*page)) {
-    reason = vxDown::vxfr_MISSING;
-    retryworthy = false;
+    Judge(vxDown::Judgement{vxDown::Verdict::vxvd_PAGEFAILED, false, vxDown::vxfr_MISSING});
     NoteTrouble("The page says it is missing");
   } else if ((params->cutcheck && params->cutcheck(*page)) ||
              (params->badcheck && params->badcheck(*page) && vxDown::CutShort(*page))) {
-    reason = vxDown::vxfr_FAILED;
-    retryworthy = true;
+    Judge(vxDown::Judgement{vxDown::Verdict::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED});
     NoteTrouble("The page came incomplete");
   } else {
     return true;
@@ -585,7 +614,6 @@ bool vxCurlPageRetriever::FetchPage() {
   const vxDown::FetchTrouble before = trouble_;
   ++trouble_.tries;
   trouble_.cause.clear();
-  trouble_.noanswer = false;
   trouble_.status = 0;
   Connect();
   if (!CheckResultCodes()) {
@@ -659,13 +687,12 @@ bool vxCurlPageRetriever::DownloadPage() {
     return false;
   }
   vxXLogMessage("vxCurlPageRetriever::DownloadPage", 1);
+  trouble_ = vxDown::FetchTrouble();
+  trouble_.url = url;
   for (int cycle = 0; cycle <= vxDown::major_retries; ++cycle) {
     vxXLogMessageI("vxCurlPageRetriever::DownloadPage", 2, cycle);
-    // A round after a pause tells its own story: nothing of the last one
-    // stands for it.
-    trouble_ = vxDown::FetchTrouble();
-    trouble_.url = url;
-    bool busycycle = false;  // the cycle's last answer was a busy site's
+    ++trouble_.rounds;
+    bool answered = false;  // some attempt of the round got an answer
     for (int attempt = 0; attempt <= vxDown::minor_retries; ++attempt) {
       vxXLogMessageI("vxCurlPageRetriever::DownloadPage", 3, attempt);
       if (FetchPage()) return true;
@@ -674,16 +701,21 @@ bool vxCurlPageRetriever::DownloadPage() {
         reason = vxDown::vxfr_USERSTOP;
         return false;
       }
-      if (!retryworthy) return false;
-      busycycle = busy_;
+      answered = answered || judged_.verdict != vxDown::Verdict::vxvd_SILENT;
+      if (!judged_.transient) return false;
+      // Only a round in which nothing answered makes the site silent.
+      if (answered && trouble_.verdict == vxDown::Verdict::vxvd_SILENT)
+        trouble_.verdict = vxDown::Verdict::vxvd_PAGEFAILED;
       SendRetry(attempt + 1);
       const int wait = busy_ ? vxDown::BusyWait(attempt, retryafter_ms_) : vxDown::SleepPause();
       ClearThings();
       if (attempt < vxDown::minor_retries && Wait(wait)) return false;
       if (StopAsked()) return false;
     }
-    // No pause is asked for a round that no other round follows.
-    if (cycle == vxDown::major_retries) break;
+    // No pause is asked for a round that no other round follows, nor for a
+    // site that gave no answer: it is not asked again in this run.
+    if (cycle == vxDown::major_retries || trouble_.verdict == vxDown::Verdict::vxvd_SILENT) break;
+    const bool busycycle = trouble_.verdict == vxDown::Verdict::vxvd_BUSY;
     if (params->noautopause && !(busycycle && params->pauseonbusy)) return false;
     // The panel pauses the run on this request, and the run waits paused
     // until the user resumes or stops it. The wait only gives the panel
@@ -696,30 +728,30 @@ bool vxCurlPageRetriever::DownloadPage() {
   return false;
 }
 
-bool vxCurlPageRetriever::CheckForRedirection(long* status, vxDown::Answer* answer) {
-  if (status) *status = 0;
+bool vxCurlPageRetriever::CheckForRedirection() {
   if (!urlset || connected) return false;
+  trouble_ = vxDown::FetchTrouble();
+  trouble_.url = url;
+  trouble_.tries = 1;
+  trouble_.rounds = 1;
   const std::unique_ptr<vxCurlEasy> easy = NewHandle();
   if (!easy) return false;
   CURL* curl = easy->Get();
   curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardCallback);
+  curlcode = curl_easy_perform(curl);
+  // The header's answer is judged as a page's would be.
+  JudgeTransfer(easy.get());
   bool moved = false;
   char* location = nullptr;
-  long code = 0;
-  if (curl_easy_perform(curl) == CURLE_OK) {
-    if (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) code = 0;
-    if (status) *status = code;
-    if (answer && code != 0) *answer = vxDown::JudgeAnswer(code, std::string(), HeaderValue(curl, "cf-mitigated"));
-    if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
-      wxString target(location, wxConvISO8859_1);
-      if (!target.empty() && target != url) {
-        redirect = target;
-        moved = true;
-      }
+  if (curlcode == CURLE_OK && curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+    wxString target(location, wxConvISO8859_1);
+    if (!target.empty() && target != url) {
+      redirect = target;
+      moved = true;
     }
   }
-  vxXLogMessageI("vxCurlPageRetriever::CheckForRedirection", 7, static_cast<int>(code));
+  vxXLogMessageI("vxCurlPageRetriever::CheckForRedirection", 7, static_cast<int>(responsecode));
   vxXLogMessageB("vxCurlPageRetriever::CheckForRedirection", 8, moved);
   return moved;
 }

@@ -25,7 +25,7 @@ enum FetchResult {
   vxfr_TOOLARGE = 9,  // the body passed max_body_bytes
   vxfr_REFUSED = 10,  // the site refuses the program: 401, 403, 407, 451
   vxfr_BROWSERONLY = 11,  // a browser check or a page that needs JavaScript
-  vxfr_BUSY = 12,       // the site stayed busy (429, 502, 503, 504) through a round
+  vxfr_BUSY = 12,       // the site stayed busy (429, 503) through a round
   vxfr_HTTPERROR = 13,  // any other failed status: that page fails, the site may serve others
 };
 
@@ -46,7 +46,7 @@ struct FetchTimings {
   int sleep_min_ms = 500;             // sleep between attempts: min ..
   int sleep_span_ms = 1000;           //   .. min + span - 1
   int cycle_pause_ms = 10000;         // longest wait for the pause a failed cycle requests
-  // After a busy answer (429, 502, 503, 504) the wait doubles from busy_wait_ms
+  // After a busy answer (429, 503) the wait doubles from busy_wait_ms
   // at every attempt of a cycle; a longer Retry-After of the site is
   // honoured. No wait passes busy_wait_cap_ms.
   int busy_wait_ms = 2000;
@@ -66,6 +66,51 @@ wxString FetchResult2String(FetchResult result);
 // number alone for a status without one.
 wxString HttpStatusText(long status);
 
+// What one fetch came to, for the page and for its site. The user's stop is
+// no verdict of the site: it only ends the fetch.
+enum class Verdict {
+  vxvd_PAGE,        // the page came
+  vxvd_PAGEFAILED,  // the page failed on its own answer: 400, 404, 410, a
+                    // server error after its round, a cut or slow body, a
+                    // page that does not read
+  vxvd_BUSY,        // the site is busy: 429 or 503 through the round
+  vxvd_REFUSED,     // the site refuses the program: 401, 403, 407, 451, a
+                    // browser check, a page that needs JavaScript
+  vxvd_SILENT,      // the site gave no answer through a round: no connection,
+                    // no resolve, an empty reply, a time-out before any answer
+  vxvd_STOPPED,     // the user stopped the fetch
+};
+
+// One request's answer, judged: its verdict, whether it is asked again
+// within the round, and the outcome a done event names.
+struct Judgement {
+  Verdict verdict = Verdict::vxvd_PAGE;
+  bool transient = false;
+  FetchResult result = vxfr_SUCCESS;
+};
+
+// The one table from a transfer's end to its verdict, for every request
+// method. `curlcode`: how libcurl ended the transfer (a CURLcode);
+// `status`: the answer's HTTP status, 0 when no answer began; `check`: the
+// answer is a browser check. Transient, as curl's own --retry counts them:
+// a time-out and HTTP 408, 429, 500, 502, 503, 504; besides, a transfer
+// that got no answer or broke off is asked again within its round.
+Judgement JudgeFetch(int curlcode, long status, bool check);
+
+// What a run does after a fetch, by its verdict: the one table every run
+// follows.
+enum class RunAction {
+  vxact_GOON,      // the page came: the item goes on
+  vxact_FAILITEM,  // the item fails; the run goes on with its next item
+  vxact_PAUSE,     // the site is busy: the fetch has the run paused after
+                   // each busy round and asks again after Resume; a page
+                   // still busy after its last round fails its item
+  vxact_ENDSITE,   // the run asks the site nothing more: its other items are
+                   // counted with this reason
+  vxact_STOP,      // the user stopped the run
+};
+RunAction ActionFor(Verdict verdict);
+
 // What went wrong with a page, for the run's panel to say why it paused,
 // failed or stopped: the page's URL, the reason in a user's words (what the
 // site answered, the transfer's own error, or what was wrong with the page)
@@ -73,22 +118,21 @@ wxString HttpStatusText(long status);
 struct FetchTrouble {
   wxString url;
   wxString cause;
-  int tries = 0;
-  // The round's last attempt got no answer at all from the site (no
-  // connection, an empty reply, a time-out): the site is down, not the page.
-  bool noanswer = false;
+  int tries = 0;   // every attempt of every round
+  int rounds = 0;  // the rounds of tries (each after a pause)
+  // What the fetch came to: the last round's verdict.
+  Verdict verdict = Verdict::vxvd_PAGE;
   // The HTTP status that failed the page (404, 403, 500, a redirect not
   // followed); 0 when none did: no answer, a page, a browser check.
   long status = 0;
 
   bool Known() const { return !cause.empty(); }
-  // "No page came from example.org: Couldn't connect to server after 5 tries"
+  // "No answer came from example.org: Couldn't connect to server after 5
+  // tries"; over several rounds "after 25 tries in 5 rounds".
   wxString Reason() const;
   // The reason, then ": " and the URL.
   wxString Describe() const;
 };
-// The outcome of a transfer that libcurl ended with `code` (a CURLcode).
-FetchResult ClassifyCurlCode(int code);
 // The name a reason gives the site: `sitename` when set, else the URL's host.
 wxString SiteName(const wxString& sitename, const wxString& url);
 // A page cut short never reaches its closing </html>; a whole page ends
@@ -141,9 +185,9 @@ class vxCurlPageRetriever : public wxObject {
   // Where a redirected fetch or the header probe pointed.
   const wxString& GetRedirect() const { return redirect; }
   // Header-only request: true when the URL redirects to a different URL.
-  // status: the answer's HTTP status, 0 when none came; answer: how
-  // JudgeAnswer takes it (set only when a status came).
-  bool CheckForRedirection(long* status = nullptr, vxDown::Answer* answer = nullptr);
+  // The answer is judged as a GET's is (GetTrouble, GetFaliureReason), in
+  // one try: no round follows.
+  bool CheckForRedirection();
   void ClearThings();
   // Whether the run's user ordered a stop, without taking it: a transfer
   // in progress and the waits between attempts end on it.
@@ -151,6 +195,10 @@ class vxCurlPageRetriever : public wxObject {
 
  private:
   bool Connect();
+  // Judges the transfer just ended by the verdict table and notes its
+  // cause; the answer as JudgeAnswer reads it.
+  vxDown::Answer JudgeTransfer(const vxCurlEasy* easy);
+  void Judge(const vxDown::Judgement& judged);
   bool CheckResultCodes();
   wxString GetCharset();
   bool RawToString(const wxString& charset);
@@ -183,7 +231,7 @@ class vxCurlPageRetriever : public wxObject {
   long responsecode = 0;
   std::string raw;  // body bytes as received
   bool gotdata = false;
-  bool retryworthy = false;
+  vxDown::Judgement judged_;  // the last attempt's
   bool toolarge_ = false;  // the transfer was cut at max_body_bytes
   bool busy_ = false;      // the site was busy: the next attempt waits longer
   long retryafter_ms_ = 0;  // the busy site's Retry-After

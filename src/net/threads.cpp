@@ -214,19 +214,21 @@ void vxThreadWithDownload::FailRead(const wxString& reason) {
   fetchresult = vxDown::vxfr_PARSE;
   trouble_.cause = reason;
   trouble_.tries = 0;  // the page came; its tries are no part of the reason
+  trouble_.rounds = 0;
+  trouble_.verdict = vxDown::Verdict::vxvd_PAGEFAILED;
   TLog("vxThreadWithDownload::FailRead", 1, trouble_.Describe() + " | " + errortext);
 }
 
-bool vxThreadWithDownload::SiteRefused() const {
-  return fetchresult == vxDown::vxfr_REFUSED || fetchresult == vxDown::vxfr_BROWSERONLY;
-}
-
-bool vxThreadWithDownload::SiteSilent() const {
-  return fetchresult != vxDown::vxfr_SUCCESS && fetchresult != vxDown::vxfr_USERSTOP && trouble_.noanswer;
-}
-
-bool vxThreadWithDownload::SiteOut() const {
-  return SiteRefused() || fetchresult == vxDown::vxfr_BUSY;
+vxDown::RunAction vxThreadWithDownload::NextAction() const {
+  if (fetchresult == vxDown::vxfr_USERSTOP) return vxDown::RunAction::vxact_STOP;
+  if (fetchresult == vxDown::vxfr_SUCCESS) return vxDown::RunAction::vxact_GOON;
+  // An item that failed while its fetch met no verdict of the site (a page
+  // that does not read, a write) failed on its own.
+  const vxDown::Verdict verdict =
+      trouble_.verdict == vxDown::Verdict::vxvd_PAGE ? vxDown::Verdict::vxvd_PAGEFAILED : trouble_.verdict;
+  const vxDown::RunAction action = vxDown::ActionFor(verdict);
+  // A page still busy after its last round fails its item.
+  return action == vxDown::RunAction::vxact_PAUSE ? vxDown::RunAction::vxact_FAILITEM : action;
 }
 
 // ---- vxDownloadThread ----
@@ -285,7 +287,7 @@ bool vxDownloadThread::HandlePage() {
     return false;
   }
   // A site that turned the program away fails the next page too: never skipped.
-  if ((params->skiponfail && !SiteOut()) || (params->skipmissing && fetchresult == vxDown::vxfr_MISSING)) {
+  if ((params->skiponfail && NextAction() == vxDown::RunAction::vxact_FAILITEM) || (params->skipmissing && fetchresult == vxDown::vxfr_MISSING)) {
     if (fetchresult == vxDown::vxfr_MISSING) MissingPageAction();
     SendDone(vxDown::vxra_SKIPPED);
     return true;

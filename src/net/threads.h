@@ -100,19 +100,12 @@ class vxThreadWithDownload : public vxCoreThread {
   bool GetUrl(const wxString& url);
   void SendDatacount();
   vxDown::FetchResult LastResult() const { return fetchresult; }
-  // The site refused the program at the last page (401, 403, 407, 451, a
-  // browser check or a JavaScript-only page): its other pages would be too.
-  bool SiteRefused() const;
-  // The site gave no answer at all through the last page's round of tries
-  // (no connection, an empty reply, a time-out): it is down for the run.
-  bool SiteSilent() const;
-  // The site is gone for the rest of the run: it refused the program or
-  // gave no answer.
-  bool SiteGone() const { return SiteRefused() || SiteSilent(); }
-  // The site turned the program away: it refused it, or stayed busy
-  // through the round. Its next page would fare the same, so a run does
-  // not skip this one to ask that.
-  bool SiteOut() const;
+  // What the run does after the last item, by the run-action table:
+  // vxact_ENDSITE when the site refused the program or gave no answer (its
+  // other items are not asked), vxact_STOP after the user's stop, and
+  // vxact_FAILITEM for an item that failed on its own (a page still busy
+  // after its last round included: vxact_PAUSE, the pauses were taken).
+  vxDown::RunAction NextAction() const;
 
  protected:
   // What a fetch came to, kept to answer for a page that is not asked
@@ -195,7 +188,10 @@ class vxMultiThreadMixin : public T {
   void SendCatEnd(vxDown::ResultAction action) {
     vxThreadEvent event = this->MakeEvent(vx_DOWNL_CATEND_EVENT);
     event.SetResAction(action);
-    if (action != vxDown::vxra_DONE) event.SetError(this->fetchresult);
+    // A category that did not end done carries why: what its item met.
+    if (action != vxDown::vxra_DONE)
+      event.SetError(this->fetchresult, this->fetchresult == vxDown::vxfr_SUCCESS ? vxDown::FetchTrouble()
+                                                                                 : this->Outcome().Why());
     this->Post(event);
   }
   void SendCatCount() {

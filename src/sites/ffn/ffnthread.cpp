@@ -53,7 +53,8 @@ bool vxFFNThread::FetchCurrentCatgeory() {
   // last and none before it was done: a run whose every category failed
   // fails.
   const bool none_done = catcounter >= cattotal && NoCategoryDone();
-  const bool on_first_page = !ok && pageindex == 1 && !SiteOut() && !none_done;
+  const bool on_first_page =
+      !ok && pageindex == 1 && NextAction() != vxDown::RunAction::vxact_ENDSITE && !none_done;
   TLogB("vxFFNThread::FetchCurrentCatgeory", 1, ok);
   PostCatSend(ok, on_first_page);
   return ok || (on_first_page && fetchresult != vxDown::vxfr_USERSTOP);

@@ -130,19 +130,77 @@ TEST(FetchTimings, SleepBetweenAttemptsIsHalfToOneAndAHalfSeconds) {
   }
 }
 
-// libcurl's codes by number, as the fetch outcomes group them.
-TEST(FetchOutcome, CurlCodesFallIntoTheirGroups) {
-  const std::vector<std::pair<std::vector<int>, vxDown::FetchResult>> table = {
-      {{0}, vxDown::vxfr_SUCCESS},
-      {{28}, vxDown::vxfr_TIMEOUT},
-      {{47}, vxDown::vxfr_REDIRECT},
-      {{5, 6, 7, 9, 15, 17, 18, 19, 21, 22, 23, 26, 34, 52, 55, 56, 61, 65, 67, 69, 70, 72, 81},
-       vxDown::vxfr_FAILED},
-      {{35, 51, 53, 54, 58, 59, 60, 64, 66, 77, 79, 80, 82, 83}, vxDown::vxfr_SSL},
-      {{1, 2, 3, 8, 27, 42, 63, 78, 99}, vxDown::vxfr_OTHER},
+// The one table from a transfer's end to its verdict: libcurl's codes by
+// number, with and without an answer begun, and the HTTP statuses of a
+// whole answer. Transient rows are asked again within their round.
+TEST(FetchVerdict, TransfersAndStatusesFallIntoTheirVerdicts) {
+  using V = vxDown::Verdict;
+  struct Row {
+    std::vector<int> codes;
+    long status;
+    bool check;
+    V verdict;
+    bool transient;
+    vxDown::FetchResult result;
   };
-  for (const auto& row : table)
-    for (int code : row.first) EXPECT_EQ(vxDown::ClassifyCurlCode(code), row.second) << code;
+  const std::vector<Row> table = {
+      // A whole answer, judged by its status.
+      {{0}, 200, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS},
+      {{0}, 204, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS},
+      {{0}, 301, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_REDIRECT},
+      {{0}, 400, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR},
+      {{0}, 404, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_MISSING},
+      {{0}, 410, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR},
+      {{0}, 408, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR},
+      {{0}, 500, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR},
+      {{0}, 502, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR},
+      {{0}, 504, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR},
+      {{0}, 501, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR},
+      {{0}, 599, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR},
+      {{0}, 429, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY},
+      {{0}, 503, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY},
+      {{0}, 401, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED},
+      {{0}, 403, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED},
+      {{0}, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED},
+      {{0}, 451, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED},
+      // A browser check refuses whatever its status.
+      {{0}, 200, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY},
+      {{0}, 403, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY},
+      {{0}, 503, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY},
+      // Nothing answered: no resolve, no connection, an empty reply, a
+      // time-out or a broken connection before any answer, no TLS.
+      {{5, 6, 7, 52, 55}, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED},
+      {{18, 23, 56}, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED},
+      {{28}, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_TIMEOUT},
+      {{35, 51, 53, 54, 58, 59, 60, 64, 66, 77, 79, 80, 82, 83}, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_SSL},
+      // An answer began and then stalled or broke off: the page failed.
+      {{28}, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_TIMEOUT},
+      {{18, 23, 56}, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED},
+      {{61}, 200, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_FAILED},
+      {{47}, 302, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_REDIRECT},
+      {{42}, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP},
+      {{1, 2, 3, 8, 27, 63, 78, 99}, 0, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_OTHER},
+  };
+  for (const Row& row : table) {
+    for (int code : row.codes) {
+      SCOPED_TRACE(testing::Message() << "code " << code << ", status " << row.status << ", check " << row.check);
+      const vxDown::Judgement judged = vxDown::JudgeFetch(code, row.status, row.check);
+      EXPECT_EQ(judged.verdict, row.verdict);
+      EXPECT_EQ(judged.transient, row.transient);
+      EXPECT_EQ(judged.result, row.result);
+    }
+  }
+}
+
+// What every run does with a verdict.
+TEST(FetchVerdict, EachVerdictHasItsRunAction) {
+  using V = vxDown::Verdict;
+  using A = vxDown::RunAction;
+  const std::vector<std::pair<V, A>> table = {
+      {V::vxvd_PAGE, A::vxact_GOON},       {V::vxvd_PAGEFAILED, A::vxact_FAILITEM}, {V::vxvd_BUSY, A::vxact_PAUSE},
+      {V::vxvd_REFUSED, A::vxact_ENDSITE}, {V::vxvd_SILENT, A::vxact_ENDSITE},      {V::vxvd_STOPPED, A::vxact_STOP},
+  };
+  for (const auto& row : table) EXPECT_EQ(vxDown::ActionFor(row.first), row.second) << static_cast<int>(row.first);
 }
 
 TEST_F(FetchTest, SingleAnswersAndTheirOutcomes) {
@@ -201,20 +259,22 @@ TEST_F(FetchTest, TroubleSaysWhatTheLastAttemptMet) {
     bool ok;
     std::string cause;  // how the cause starts (a transfer error goes on with details)
     int tries;
-    bool noanswer;  // the site itself gave no answer
+    vxDown::Verdict verdict;
   };
+  using V = vxDown::Verdict;
   const std::vector<Case> cases = {
-      {server.Url("/ok"), true, "", 1, false},
-      {server.Url("/refused"), false, "127.0.0.1 refused the page: HTTP 403 Forbidden", 1, false},
-      {server.Url("/refusednothing"), false, "127.0.0.1 refused the page: HTTP 403 Forbidden", 1, false},
-      {server.Url("/gone"), false, "127.0.0.1 has no such page: HTTP 404 Not Found", 1, false},
-      {server.Url("/moved"), false, "127.0.0.1 sent the page elsewhere: HTTP 302 Found", 1, false},
-      {server.Url("/busy"), false, "127.0.0.1 asked Vorlix to slow down: HTTP 429 Too Many Requests", 5, false},
-      {server.Url("/odd"), false, "127.0.0.1 could not serve the page: HTTP 599", 5, false},
-      {server.Url("/empty"), false, "127.0.0.1 sent an empty page", 5, false},
-      {server.Url("/dropped"), false, "No page came from 127.0.0.1: Empty reply from server", 5, true},
-      {server.Url("/missing"), false, "The page says it is missing", 1, false},
-      {closedUrl, false, "No page came from 127.0.0.1: Failed to connect to 127.0.0.1 port ", 5, true},
+      {server.Url("/ok"), true, "", 1, V::vxvd_PAGE},
+      {server.Url("/refused"), false, "127.0.0.1 refused the page: HTTP 403 Forbidden", 1, V::vxvd_REFUSED},
+      {server.Url("/refusednothing"), false, "127.0.0.1 refused the page: HTTP 403 Forbidden", 1, V::vxvd_REFUSED},
+      {server.Url("/gone"), false, "127.0.0.1 has no such page: HTTP 404 Not Found", 1, V::vxvd_PAGEFAILED},
+      {server.Url("/moved"), false, "127.0.0.1 sent the page elsewhere: HTTP 302 Found", 1, V::vxvd_PAGEFAILED},
+      {server.Url("/busy"), false, "127.0.0.1 asked Vorlix to slow down: HTTP 429 Too Many Requests", 5,
+       V::vxvd_BUSY},
+      {server.Url("/odd"), false, "127.0.0.1 could not serve the page: HTTP 599", 1, V::vxvd_PAGEFAILED},
+      {server.Url("/empty"), false, "127.0.0.1 sent an empty page", 5, V::vxvd_PAGEFAILED},
+      {server.Url("/dropped"), false, "No page came from 127.0.0.1: Empty reply from server", 5, V::vxvd_SILENT},
+      {server.Url("/missing"), false, "The page says it is missing", 1, V::vxvd_PAGEFAILED},
+      {closedUrl, false, "No page came from 127.0.0.1: Failed to connect to 127.0.0.1 port ", 5, V::vxvd_SILENT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -224,7 +284,7 @@ TEST_F(FetchTest, TroubleSaysWhatTheLastAttemptMet) {
     EXPECT_TRUE(out.trouble.cause.StartsWith(wxString::FromUTF8(c.cause))) << out.trouble.cause;
     EXPECT_EQ(out.trouble.Known(), !c.cause.empty());
     EXPECT_EQ(out.trouble.tries, c.tries);
-    EXPECT_EQ(out.trouble.noanswer, c.noanswer);
+    EXPECT_EQ(out.trouble.verdict, c.verdict);
   }
   vxDown::FetchTrouble trouble;
   trouble.url = "http://a.example.org/p";
@@ -235,6 +295,9 @@ TEST_F(FetchTest, TroubleSaysWhatTheLastAttemptMet) {
   EXPECT_EQ(trouble.Reason(), "a.example.org refused the page: HTTP 403 Forbidden after 7 tries");
   EXPECT_EQ(trouble.Describe(),
             "a.example.org refused the page: HTTP 403 Forbidden after 7 tries: http://a.example.org/p");
+  trouble.tries = 25;
+  trouble.rounds = 5;
+  EXPECT_EQ(trouble.Reason(), "a.example.org refused the page: HTTP 403 Forbidden after 25 tries in 5 rounds");
 }
 
 // A site's answer is judged before any parser sees it: its status, and a

@@ -8,7 +8,7 @@
 
 #include <mutex>
 
-#include "fics/ficupdatereport.h"
+#include "net/heldback.h"
 #include "net/threadevent.h"
 
 class vxUpdateTally {

@@ -100,7 +100,8 @@ void vxAuthThread::Count(Check check) {
     case Check::kFailed:
       // The reason with its tries: the page's own round.
       lastfailure_ = Outcome();
-      tally_.NotChecked(lastfailure_.result, Cause(ReasonOf(lastfailure_.result, lastfailure_.Why())), lastfailure_.text);
+      tally_.NotChecked(lastfailure_.result, Cause(ReasonOf(lastfailure_.result, lastfailure_.Why())),
+                        lastfailure_.text);
       break;
     case Check::kStopped:
       // The story in progress was not checked, as Update Fics counts its fic.

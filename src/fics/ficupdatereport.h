@@ -27,6 +27,13 @@ enum vx_FICUPDATECODE {
 // compared, or the site said it is gone.
 inline bool vxFicChecked(int code) { return code != vxfu_PARSEERROR && code != vxfu_FAILED && code != vxfu_NOTCHECKED; }
 
+// What the updater tab is told of one fic held back: why, and the detail
+// behind it (the parser's words, another story's id), for the tooltip.
+struct vxFicReport {
+  vxDown::FetchTrouble why;
+  wxString detail;
+};
+
 // The fic's line: "The Fic ", the fic ("<title> ( by <author> )"), the
 // code's ending and the reason, when there is one. Code 0 has no line
 // (empty).

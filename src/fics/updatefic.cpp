@@ -176,7 +176,7 @@ void vxUpdateFicThread::ProcessingFanfics() {
     } else {
       const FicResult fic = HandleFanfic(i);
       tally_.Add(fic.code, fic.outcome.result, fic.outcome.trouble, fic.outcome.text);
-      SendUpdateR(fic.code, fic.outcome.trouble);
+      SendUpdateR(fic.code, fic.outcome.trouble, fic.outcome.text);
       ficlist->ClearSourceFiles(i);
       // The category ends as the fic did, a stop included.
       Restore(fic.outcome);
@@ -306,11 +306,13 @@ void vxUpdateFicThread::PostCommand(wxEventType type, int value, const wxString&
   wxQueueEvent(target, event.Clone());
 }
 
-void vxUpdateFicThread::SendUpdateR(vx_FICUPDATECODE code, const vxDown::FetchTrouble& why) {
+void vxUpdateFicThread::SendUpdateR(vx_FICUPDATECODE code, const vxDown::FetchTrouble& why, const wxString& detail) {
   const vxFicExtract* stored = ficlist ? ficlist->Get(current) : nullptr;
   wxCHECK_RET(stored, "no fic to report");
   if (!target) return;
-  vxPayloadEvent<vxDown::FetchTrouble> event(vx_FICDOWNUP_UPDATE, targetid, why);
+  // A cause that is the thread's own text needs no detail beside it.
+  vxPayloadEvent<vxFicReport> event(vx_FICDOWNUP_UPDATE, targetid,
+                                    vxFicReport{why, detail == why.cause ? wxString() : detail});
   event.SetInt(code);
   event.SetString(stored->fic_title + " ( by " + stored->author_name + " )");
   wxQueueEvent(target, event.Clone());

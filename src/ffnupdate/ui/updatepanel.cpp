@@ -109,6 +109,12 @@ bool vxDualProgressBars::NewCat(int index, int total, const wxString& name) {
 
 void vxDualProgressBars::CatDone(const wxString& action) { catgauge->SetDone(action); }
 
+void vxDualProgressBars::CatSkipped(vxDown::FetchTrouble why) {
+  catgauge->SetDone("Skipped");
+  why.url.clear();  // the item line names the page
+  if (why.Known()) catgauge->FailItem(vxItemReason(why), "Skipped");
+}
+
 void vxDualProgressBars::CatFailed() {
   // The item line names the page; the category line only why.
   vxDown::FetchTrouble why = line_->Trouble();
@@ -536,7 +542,8 @@ wxString vxUpDMainpanel::DoneText() const {
 
 void vxUpDMainpanel::OnNotice(vxThreadEvent& event) {
   // A thread's last line counts its items not done.
-  if (event.GetInt2() >= 0) (event.GetOption() ? authnotdone_ : newnotdone_) = NotDone{event.GetInt1(), event.GetInt2()};
+  if (event.GetInt2() >= 0)
+    (event.GetOption() ? authnotdone_ : newnotdone_) = NotDone{event.GetInt1(), event.GetInt2()};
   if (!BarsOf(event)->ShowNote(event.GetString1(), event.GetString2())) return;
   // The panel's height follows its lines; the window around it makes room.
   InvalidateBestSize();
@@ -550,7 +557,7 @@ void vxUpDMainpanel::OnCatEnd(vxThreadEvent& event) {
       BarsOf(event)->CatDone("Done with");
       return;
     case vxDown::vxra_SKIPPED:
-      BarsOf(event)->CatDone("Skipped");
+      BarsOf(event)->CatSkipped(event.GetTrouble());
       return;
     case vxDown::vxra_HALTED:
       StatusOf(event.GetOption()) = vxp_HALTED;

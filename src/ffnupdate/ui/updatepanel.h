@@ -50,6 +50,8 @@ class vxDualProgressBars : public wxPanel {
   // False, showing nothing, once more categories started than announced.
   bool NewCat(int index, int total, const wxString& name);
   void CatDone(const wxString& action);
+  // The category was skipped: its line leads with why.
+  void CatSkipped(vxDown::FetchTrouble why);
   // The category failed: its line leads with why its item failed.
   void CatFailed();
   void SetNew(int index, int total, const wxString& name);

@@ -136,14 +136,21 @@ class FicUpdateTabTest : public fictest::FicWindowTest {
     std::sort(lines.begin(), lines.end());
     return lines;
   }
-  std::string Status() const { return Utf8(tab->GetStatusLabel()->GetLabelText()); }
-  // The end line as drawn: its text, whole in its tooltip, and room for it.
+  std::string Status() const { return Utf8(tab->GetStatusLine()); }
+  // The end line as drawn at the window's size: wrapped, every line of it
+  // whole in the label's room, and whole in its tooltip.
   void ExpectEndLine(const std::string& text) {
     vxtest::PumpEvents();
     wxStaticText* label = tab->GetStatusLabel();
     EXPECT_EQ(Status(), text);
     EXPECT_EQ(Utf8(label->GetToolTipText()), text);
-    EXPECT_GE(label->GetSize().x, label->GetTextExtent(label->GetLabelText()).x) << "cut: " << text;
+    wxString drawn = label->GetLabelText();
+    const wxArrayString lines = wxSplit(drawn, '\n', 0);
+    for (const wxString& line : lines)
+      EXPECT_GE(label->GetClientSize().x, label->GetTextExtent(line).x) << "cut: " << line;
+    EXPECT_GE(label->GetClientSize().y, label->GetCharHeight() * static_cast<int>(lines.size())) << drawn;
+    drawn.Replace("\n", " ");
+    EXPECT_EQ(Utf8(drawn), text);
   }
 
   wxWeakRef<vxFic_UpdateDisplay> tab;
@@ -337,6 +344,38 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
     for (size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(lines[k].rfind(c.lines[k], 0), 0u) << lines[k];
     ExpectEndLine(c.end);
   }
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// A fic line longer than the box has its whole text in the tooltip over
+// it, with the parser's words behind its reason; the end line fits.
+TEST_F(FicUpdateTabTest, ALongFicLineHasItsWholeTextAndDetailInItsTooltip) {
+  vxtest::MessageRecorder messages;
+  WriteFic(1701, "night");
+  hpfserver->Script("/viewstory.php?psid=1701",
+                    vxtest::LoopbackResponse::Page("<html><head><title>HPF</title></head><body><p>Back soon.</p></body></html>"));
+  ASSERT_NE(OpenByMenu(), nullptr);
+  Start();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+  ASSERT_EQ(Lines().size(), 1u);
+  const wxString line = wxString::FromUTF8(Lines()[0]);
+  wxTextCtrl* box = tab->GetResultsBox();
+  EXPECT_GT(box->GetTextExtent(line).x, box->GetClientSize().x) << "the line fits: " << line;
+  // The pointer over the line.
+  wxPoint at = box->PositionToCoords(2);
+  ASSERT_NE(at, wxDefaultPosition);
+  wxMouseEvent motion(wxEVT_MOTION);
+  motion.SetPosition(at + wxPoint(2, 2));
+  motion.SetEventObject(box);
+  box->GetEventHandler()->ProcessEvent(motion);
+  const wxString tip = vxtest::ToolTipOf(box);
+  EXPECT_TRUE(tip.StartsWith(line + "\n\n")) << tip;
+  EXPECT_GT(tip.length(), line.length() + 2) << "the parser's words: " << tip;
+  // Below the last line there is no fic.
+  motion.SetPosition(wxPoint(at.x + 2, box->GetClientSize().y - 2));
+  box->GetEventHandler()->ProcessEvent(motion);
+  EXPECT_EQ(vxtest::ToolTipOf(box), "");
+  ExpectEndLine("1 of 1 Fic could not be checked: Harry Potter FanFiction sent a page that Vorlix cannot read.");
   EXPECT_EQ(messages.Count(), 0u);
 }
 

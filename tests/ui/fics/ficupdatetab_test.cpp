@@ -348,13 +348,16 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
 }
 
 // A fic line longer than the box has its whole text in the tooltip over
-// it, with the parser's words behind its reason; the end line fits.
+// it, with the parser's words behind its reason; the end line wraps whole.
 TEST_F(FicUpdateTabTest, ALongFicLineHasItsWholeTextAndDetailInItsTooltip) {
   vxtest::MessageRecorder messages;
   WriteFic(1701, "night");
   hpfserver->Script("/viewstory.php?psid=1701",
                     vxtest::LoopbackResponse::Page("<html><head><title>HPF</title></head><body><p>Back soon.</p></body></html>"));
   ASSERT_NE(OpenByMenu(), nullptr);
+  // A narrow window: the fic's line runs past the box.
+  frame->SetSize(wxSize(640, frame->GetSize().y));
+  vxtest::PumpEvents();
   Start();
   ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
   ASSERT_EQ(Lines().size(), 1u);

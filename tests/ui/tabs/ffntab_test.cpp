@@ -396,9 +396,16 @@ class FFNRunTest : public FFNTabTest {
     site->ClearRequests();
     return ffnsite::FFNBase() == wxString(site->BaseUrl());
   }
-  // A listing fixture as one page (no count header).
-  static std::string OnePageListing(const std::string& fixture) {
+  // A listing fixture as one page (no count header); Naruto's names the
+  // category `name` (its link `link`) when given.
+  static std::string OnePageListing(const std::string& fixture, const wxString& name = wxString(),
+                                    const wxString& link = wxString()) {
     wxString page = ffncattest::FixtureW(fixture);
+    if (!name.empty()) {
+      page.Replace("</span>Naruto<div", "</span>" + name + "<div");
+      page.Replace("<title>Naruto ", "<title>" + name + " ");
+      page.Replace("/anime/Naruto/", "/anime/" + link + "/");
+    }
     const wxString open = "<center style='margin-top:5px;margin-bottom:5px;'>";
     for (size_t at = page.find(open); at != wxString::npos; at = page.find(open, at))
       page.erase(at, page.find("</center>", at) + 9 - at);
@@ -527,8 +534,9 @@ TEST_F(FFNRunTest, ARunThatReadNoCategoryEndsFailedWithTheReason) {
 }
 
 // A category whose first page fails is skipped and the search goes on; the
-// skip is named on the category's line with its reason, and the run's end
-// counts it: not a bare DONE, and the notice's tooltip names the category.
+// skip is named on the run's notice line with its reason from then on, and
+// the run's end counts it: not a bare DONE, and the notice's tooltip names
+// the category.
 TEST_F(FFNRunTest, ASkippedCategoryIsNamedAndCountedAtTheEnd) {
   if (!UseSite()) {
     EXPECT_TRUE(RunAgainFresh("FFNRunTest.ASkippedCategoryIsNamedAndCountedAtTheEnd", {"VORLIX_FFN_BASE"}));
@@ -539,19 +547,20 @@ TEST_F(FFNRunTest, ASkippedCategoryIsNamedAndCountedAtTheEnd) {
   ASSERT_NE(tab, nullptr);
   vxProgressPanelMultiBase* panel = dynamic_cast<vxProgressPanelMultiBase*>(tab->GetResultArea()->GetProgressPanel());
   ASSERT_NE(panel, nullptr);
-  // The skipped category's line, while the next one has not started.
-  site->Script("/anime/Cowboy-Bebop/" + kQuery, LoopbackResponse::Held(OnePageListing("listing_naruto_p1.html")));
+  // The next category's page waits until the notice has been looked at.
+  site->Script("/anime/Cowboy-Bebop/" + kQuery,
+               LoopbackResponse::Held(OnePageListing("listing_naruto_p1.html", "Cowboy Bebop", "Cowboy-Bebop")));
   SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
   ASSERT_TRUE(WaitFor([&] { return site->RequestCount("/anime/Cowboy-Bebop/") == 1; }, 30000));
   PumpEvents();
-  const wxString skipped = ShownText(panel->CategoryGauge()->LineWindow());
-  EXPECT_TRUE(skipped.StartsWith("FanFiction.Net answered HTTP 410 Gone. ")) << skipped;
-  EXPECT_TRUE(skipped.Contains("Bleach")) << skipped;
+  // While the search goes on, its notice says what it skipped and why.
+  const wxString note = "1 of 2 categories skipped: FanFiction.Net answered HTTP 410 Gone.";
+  EXPECT_EQ(ShownText(panel->ItemGauge()->NoteWindow()), note);
+  EXPECT_TRUE(ToolTipOf(panel->ItemGauge()->NoteWindow()).Contains("\nBleach: FanFiction.Net answered HTTP 410 Gone"));
   site->Release();
   ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && !panel->InProgress(); }, 30000));
-  EXPECT_EQ(panel->GetStatus(), vxp_DONE);
+  EXPECT_EQ(panel->GetStatus(), vxp_DONE) << panel->ItemGauge()->GetTip();
   EXPECT_EQ(ShownText(panel->StatusWindow()), "DONE: 1 of 2 categories skipped");
-  const wxString note = "1 of 2 categories skipped: FanFiction.Net answered HTTP 410 Gone.";
   EXPECT_EQ(panel->ItemGauge()->GetNote(), note);
   EXPECT_EQ(ShownText(panel->ItemGauge()->NoteWindow()), note);
   const wxString tip = ToolTipOf(panel->ItemGauge()->NoteWindow());

@@ -245,6 +245,7 @@ wxThread::ExitCode vxFFNUpdateNewThread::Entry() {
   wxString error;
   if (!search_->ApplySelection(error)) {
     // Nothing can be searched: the run is not done.
+    if (ends_) ends_->Failed(false, error);
     FailRun(FetchOutcome{vxDown::vxfr_OTHER, vxDown::FetchTrouble(), error});
     return 0;
   }

@@ -216,9 +216,7 @@ vxUpdateFicThread::FicResult vxUpdateFicThread::HandleFanfic(size_t i) {
   ficparams->extract_data = nullptr;
   PrepareFanfic(stored.fname_core, folders[i], true);
   if (!GetPages()) {
-    // Its reason stands for the site's later fics: no parser text of this one.
-    if (NextAction() == vxDown::RunAction::vxact_ENDSITE)
-      downsites_.emplace(stored.GetFicType(), FetchOutcome{fetchresult, trouble_, wxString()});
+    if (NextAction() == vxDown::RunAction::vxact_ENDSITE) downsites_.emplace(stored.GetFicType(), NotAsked());
     // Nothing is written for a fic whose pages did not all come.
     return PageFailure();
   }
@@ -226,6 +224,18 @@ vxUpdateFicThread::FicResult vxUpdateFicThread::HandleFanfic(size_t i) {
   SendReset();
   if (!WriteOrReport()) return FicResult{vxfu_NOTWRITTEN, Met()};
   return FicResult{vxfu_UPDATED, FetchOutcome()};
+}
+
+vxUpdateFicThread::FetchOutcome vxUpdateFicThread::NotAsked() const {
+  // The site's reason, not this fic's tries, nor its page or parser text.
+  vxDown::FetchTrouble why = trouble_;
+  why.cause = (why.verdict == vxDown::Verdict::vxvd_SILENT ? "Not asked because the site gave no answer: "
+                                                            : "Not asked because the site refused Vorlix: ") +
+              why.cause;
+  why.url.clear();
+  why.tries = 0;
+  why.rounds = 0;
+  return FetchOutcome{fetchresult, why, wxString()};
 }
 
 vxUpdateFicThread::FetchOutcome vxUpdateFicThread::Met() const {

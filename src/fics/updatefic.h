@@ -87,6 +87,9 @@ class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
   FicResult PageFailure() const;
   // What the thread met, its cause never empty.
   FetchOutcome Met() const;
+  // Why the later fics of a site that refused the program or gave no
+  // answer at the current fic are not asked.
+  FetchOutcome NotAsked() const;
   // Sends the tally and ends the run as it says.
   void FinishRun();
   void PostCommand(wxEventType type, int value, const wxString& text);
@@ -98,8 +101,8 @@ class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
   std::vector<wxString> folders;  // each fic's first file's folder, with a separator
   std::unique_ptr<vxFicExtractArray> ficlist;
   bool updated = false;
-  // The first refusal or silence of each site, by fic type: its later fics
-  // are not asked.
+  // Why each site that refused the program or gave no answer is not asked
+  // again, by fic type.
   std::map<int, FetchOutcome> downsites_;
   vxFicUpdateTally tally_;
 };

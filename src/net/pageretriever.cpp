@@ -511,10 +511,6 @@ vxDown::Answer vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
     NoteTrouble(vxDown::AnswerCause(answer, responsecode, site));
     if (answer != vxDown::Answer::vxan_PAGE && answer != vxDown::Answer::vxan_BROWSERCHECK)
       trouble_.status = responsecode;
-    char* location = nullptr;
-    if (reason == vxDown::vxfr_REDIRECT && curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
-        location)
-      redirect = wxString(location, wxConvISO8859_1);
   }
   return answer;
 }
@@ -526,6 +522,11 @@ bool vxCurlPageRetriever::CheckResultCodes() {
     Judge(vxDown::Judgement{vxDown::Verdict::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED});
     NoteTrouble(Site() + " sent an empty page");
   }
+  char* location = nullptr;
+  // Redirects are not followed: the caller decides what to do with the target.
+  if (reason == vxDown::vxfr_REDIRECT && curl_easy_getinfo(handle->Get(), CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+      location)
+    redirect = wxString(location, wxConvISO8859_1);
   if (judged_.verdict == vxDown::Verdict::vxvd_BUSY && answer != vxDown::Answer::vxan_BROWSERCHECK) {
     busy_ = true;
     curl_off_t seconds = 0;

@@ -103,6 +103,12 @@ LoopbackResponse LoopbackResponse::Delayed(int delayMs, const std::string& body)
   return r;
 }
 
+LoopbackResponse LoopbackResponse::Stalled(const std::string& body, long long declaredLength, int stallMs) {
+  LoopbackResponse r = Truncated(body, declaredLength);
+  r.stallMs = stallMs;
+  return r;
+}
+
 LoopbackResponse LoopbackResponse::Held(const std::string& body) {
   LoopbackResponse r = Page(body);
   r.held = true;
@@ -317,6 +323,7 @@ void LoopbackServer::SendResponse(int fd, const LoopbackRequest& request,
     size_t n = std::min<size_t>(response.body.size(), static_cast<size_t>(length));
     SendAll(fd, response.body.substr(0, n));
   }
+  if (response.stallMs > 0) SleepUnlessStopping(response.stallMs);
 }
 
 void LoopbackServer::HandleConnection(int fd) {

@@ -25,6 +25,7 @@ struct LoopbackResponse {
   bool drop = false;            // close the connection without any answer
   long long declaredLength = -1;  // Content-Length sent; -1 = body size. Larger = truncated body.
   bool held = false;            // answer only once the test calls Release() (or the server stops)
+  int stallMs = 0;              // after the answer's bytes, hold the connection open this long
 
   static LoopbackResponse Page(const std::string& body,
                                const std::string& contentType = "text/html");
@@ -33,6 +34,9 @@ struct LoopbackResponse {
   static LoopbackResponse Dropped();
   static LoopbackResponse Truncated(const std::string& body, long long declaredLength);
   static LoopbackResponse Delayed(int delayMs, const std::string& body);
+  // An answer that begins and then stalls: the head and `body`, of a
+  // declared `declaredLength`, then nothing for `stallMs`.
+  static LoopbackResponse Stalled(const std::string& body, long long declaredLength, int stallMs);
   // For a test that must see a run while it is still going, however slow
   // the machine: the answer waits for LoopbackServer::Release().
   static LoopbackResponse Held(const std::string& body);

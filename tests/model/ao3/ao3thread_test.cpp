@@ -162,6 +162,24 @@ TEST_F(AO3Thread, UnparsablePageEndsTheFandomFailedAndTheRunWithoutItsEnd) {
   EXPECT_EQ(results->CollectionAt(0)->GetCount(), 20u);
 }
 
+// A site that gives no answer is asked one round for the first fandom,
+// with no pause, and the run ends there.
+TEST_F(AO3Thread, ASiteThatGivesNoAnswerIsAskedOneRoundForTheWholeRun) {
+  if (!Prepare({"Bleach", "Naruto"})) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("AO3Thread.ASiteThatGivesNoAnswerIsAskedOneRoundForTheWholeRun",
+                                      {"VORLIX_AO3_BASE"}));
+    return;
+  }
+  params.noautopause = false;  // as a search runs
+  progress.Record(vx_DOWNL_RPAUSE_EVENT);
+  server.Script(Target("Bleach", 1), vxtest::LoopbackResponse::Dropped());
+  server.Script(Target("Naruto", 1), vxtest::LoopbackResponse::Dropped());
+  RunThread();
+  EXPECT_EQ(Targets(), V(vxDown::minor_retries + 1, Target("Bleach", 1)));
+  EXPECT_EQ(progress.Count(vx_DOWNL_RPAUSE_EVENT), 0u);
+  EXPECT_EQ(Words(), (V{"start", "cats 2", "cat Bleach", "count 45", "page 1/45", "failed", "catend failed", "exit"}));
+}
+
 // A listing page cut short is asked again until it comes whole: cut inside
 // its list, then cut in its header, then whole.
 TEST_F(AO3Thread, ACutListingPageIsAskedAgain) {

@@ -189,7 +189,8 @@ TEST_F(ThreadRun, RedirectedPageFailsWithItsTarget) {
 // A page's done event tells the panel why it failed or was skipped: the
 // page's URL, what the site's HTTP status means or the transfer's error,
 // and the tries; a good page carries nothing. A site that refuses the
-// program fails the run even where failed pages are skipped.
+// program or answers nothing fails the run even where failed pages are
+// skipped.
 TEST_F(ThreadRun, DoneEventsCarryWhatTheFetchMet) {
   struct Case {
     const char* name;
@@ -204,8 +205,10 @@ TEST_F(ThreadRun, DoneEventsCarryWhatTheFetchMet) {
        vxDown::vxra_FAILED, "127.0.0.1 refused the page: HTTP 403 Forbidden", 1},
       {"forbidden page, not skipped", true, vxtest::LoopbackResponse::Status(403, "<html>We're sorry.</html>"),
        vxDown::vxra_FAILED, "127.0.0.1 refused the page: HTTP 403 Forbidden", 1},
-      {"dropped, skipped", true, vxtest::LoopbackResponse::Dropped(), vxDown::vxra_SKIPPED,
+      {"dropped, not skipped", true, vxtest::LoopbackResponse::Dropped(), vxDown::vxra_FAILED,
        "No page came from 127.0.0.1: Empty reply from server", 5},
+      {"server error, skipped", true, vxtest::LoopbackResponse::Status(500, "<html>Oops</html>"),
+       vxDown::vxra_SKIPPED, "127.0.0.1 could not serve the page: HTTP 500 Internal Server Error", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -200,6 +200,24 @@ TEST_F(FFNThread, ARefusedFirstPageEndsTheRunInsteadOfSkippingTheCategory) {
   EXPECT_EQ(Words(), (V{"start", "cats 3", "cat A Missing", "count 2", "page 1/2", "failed", "catend failed", "exit"}));
 }
 
+// A site that closes every connection is asked one round of tries for the
+// first category, with no pause, and the run ends there: the search over
+// several categories asks it nothing more.
+TEST_F(FFNThread, ASiteThatGivesNoAnswerIsAskedOneRoundForTheWholeRun) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("FFNThread.ASiteThatGivesNoAnswerIsAskedOneRoundForTheWholeRun", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  params.noautopause = false;  // as a search runs
+  progress.Record(vx_DOWNL_RPAUSE_EVENT);
+  for (const char* slug : {"A-Missing", "B-Three", "C-Grows"})
+    server.Script("/book/" + std::string(slug) + "/" + kQuery + "1", vxtest::LoopbackResponse::Dropped());
+  RunThread();
+  EXPECT_EQ(Targets(), V(vxDown::minor_retries + 1, "/book/A-Missing/" + kQuery + "1"));
+  EXPECT_EQ(progress.Count(vx_DOWNL_RPAUSE_EVENT), 0u);
+  EXPECT_EQ(Words(), (V{"start", "cats 3", "cat A Missing", "count 2", "page 1/2", "failed", "catend failed", "exit"}));
+}
+
 TEST_F(FFNThread, LaterPageFailureEndsTheRunCutPagesAreRetriedMissingOnesNot) {
   if (!Prepare()) {
     EXPECT_TRUE(vxtest::RunAgainFresh("FFNThread.LaterPageFailureEndsTheRunCutPagesAreRetriedMissingOnesNot", {"VORLIX_FFN_BASE"}));

@@ -414,8 +414,12 @@ TEST_F(FicDownload, UnwritableFolderFailsWithoutAFile) {
 // download at its first answer, named as such: the check page is not taken
 // for a page cut short and fetched again, and nothing is written. A busy
 // site is asked again.
+// A site that refuses the program fails the download at its first answer;
+// one that gives no answer, after one round of tries, with no pause.
 TEST_F(FicDownload, RefusalsAndBrowserChecksFailTheDownloadAtOnce) {
   vxtest::LoopbackServer& ffn = Servers().ffn;
+  params.noautopause = false;  // as a download runs
+  progress.Record(vx_DOWNL_RPAUSE_EVENT);
   const std::string check = vxtest::ReadFileBytes(vxtest::FixturePath("net/check_title.html"));
   struct Case {
     const char* name;
@@ -436,6 +440,8 @@ TEST_F(FicDownload, RefusalsAndBrowserChecksFailTheDownloadAtOnce) {
        {vxtest::LoopbackResponse::Status(503, "<html>Later</html>"),
         vxtest::LoopbackResponse::Page(Bytes(FFNChapterOf(1704, 1, 1)))},
        true, vxDown::vxfr_SUCCESS, 2, ""},
+      {"no answer", {vxtest::LoopbackResponse::Dropped()}, false, vxDown::vxfr_FAILED, 5,
+       "No page came from FanFiction.Net: Empty reply from server"},
   };
   unsigned id = 1700;
   for (const Case& c : cases) {
@@ -449,6 +455,7 @@ TEST_F(FicDownload, RefusalsAndBrowserChecksFailTheDownloadAtOnce) {
     Run(vxft_FFN, ffnsite::FFNBase() + wxString::FromUTF8(path), nullptr, wxString::FromUTF8(folder));
     EXPECT_EQ(Ended(), c.ended);
     EXPECT_EQ(ffn.RequestCount(path), c.requests);
+    EXPECT_EQ(progress.Count(vx_DOWNL_RPAUSE_EVENT), 0u);
     EXPECT_EQ(vxtest::DescribeTree(folder).empty(), !c.ended);
     if (c.ended) continue;
     const vxThreadEvent* failed = nullptr;

@@ -315,8 +315,8 @@ std::vector<int> Codes(const V& reports) {
 }  // namespace
 
 // A site that refuses the program is asked once: its later fics are not
-// checked and carry its reason, another site's fic is checked, and the run
-// ends failed with the refusal.
+// asked and say so with its reason, another site's fic is checked, and the
+// run ends failed with the refusal.
 TEST_F(FicUpdate, ARefusingSiteIsAskedOnceAndItsOtherFicsAreNotChecked) {
   struct Case {
     const char* name;
@@ -347,7 +347,7 @@ TEST_F(FicUpdate, ARefusingSiteIsAskedOnceAndItsOtherFicsAreNotChecked) {
     ASSERT_EQ(reasons.size(), 3u);
     EXPECT_TRUE(reasons[0].Contains(c.reason)) << reasons[0];
     EXPECT_TRUE(reasons[0].StartsWith("FanFiction")) << reasons[0];
-    EXPECT_EQ(reasons[1], reasons[0]);
+    EXPECT_EQ(reasons[1], "Not asked because the site refused Vorlix: " + reasons[0]);
     EXPECT_TRUE(reasons[2].empty());
     const V words = Words();
     EXPECT_EQ(std::count(words.begin(), words.end(), "end"), 0);
@@ -357,8 +357,9 @@ TEST_F(FicUpdate, ARefusingSiteIsAskedOnceAndItsOtherFicsAreNotChecked) {
 }
 
 // A site that gives no answer is asked through one round of tries: its
-// other fics are not checked and carry its reason, another site's fic is
-// checked, and the run ends failed with the reason.
+// other fics are not asked and say so with its reason (not the first fic's
+// tries), another site's fic is checked, and the run ends failed with the
+// reason.
 TEST_F(FicUpdate, ASiteThatGivesNoAnswerIsAskedOneRoundAndItsOtherFicsAreNotChecked) {
   const std::string tree = Folder("tree");
   const std::vector<std::string> folders = Chain(tree, 5);
@@ -375,31 +376,44 @@ TEST_F(FicUpdate, ASiteThatGivesNoAnswerIsAskedOneRoundAndItsOtherFicsAreNotChec
   EXPECT_EQ(Servers().fim.Requests().size(), 1u);
   const std::vector<wxString> reasons = Reasons();
   ASSERT_EQ(reasons.size(), 5u);
-  EXPECT_TRUE(reasons[0].StartsWith("No page came from FanFiction.Net: ")) << reasons[0];
-  for (size_t k = 1; k <= 3; ++k) EXPECT_EQ(reasons[k], reasons[0]);
+  const wxString met = "No page came from FanFiction.Net: Empty reply from server";
+  EXPECT_EQ(reasons[0], met);
+  const wxString notAsked = "Not asked because the site gave no answer: " + met;
+  for (size_t k = 1; k <= 3; ++k) EXPECT_EQ(reasons[k], notAsked);
   EXPECT_TRUE(reasons[4].empty());
   const vxFicUpdateTally* tally = Tally();
   ASSERT_NE(tally, nullptr);
   EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_FAILED);
-  EXPECT_EQ(tally->Line(), "4 of 5 Fics could not be checked: " + reasons[0] + ". 1 Fic checked. None updated.");
+  EXPECT_EQ(tally->Line(),
+            "4 of 5 Fics could not be checked: " + met + " (1); " + notAsked + " (3). 1 Fic checked. None updated.");
   EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
   EXPECT_TRUE(LastFailure().Contains(reasons[0])) << LastFailure();
 }
 
 // An answer that fails one page, not the program, fails that one fic: the
-// site's next fics are checked, and the run ends failed with it counted.
+// site's next fics are checked, and the run ends failed with it counted. A
+// page whose answer began and then stalled past the transfer limit, or
+// broke off, is such a failure, and says it broke off.
 TEST_F(FicUpdate, OneFicsFailedAnswerFailsThatFicAndTheNextAreChecked) {
+  vxDown::timings.transfer_ms = 300;
+  const std::string begun = FFNPage(4301, 1, 1).substr(0, 3000);
   struct Case {
     const char* name;
-    int status;
-    const char* cause;
-    size_t requests;  // of the failed fic
+    vxtest::LoopbackResponse answer;
+    const char* cause;  // how it starts; a transfer's error goes on with details
+    size_t requests;    // of the failed fic
   };
   const Case cases[] = {
-      {"server error", 500, "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error",
+      {"server error", vxtest::LoopbackResponse::Status(500, "<html>no</html>"),
+       "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error", vxDown::minor_retries + 1},
+      {"gone for good", vxtest::LoopbackResponse::Status(410, "<html>no</html>"),
+       "FanFiction.Net answered HTTP 410 Gone", 1},
+      {"bad request", vxtest::LoopbackResponse::Status(400, "<html>no</html>"),
+       "FanFiction.Net answered HTTP 400 Bad Request", 1},
+      {"stalled", vxtest::LoopbackResponse::Stalled(begun, 200000, 5000), "The page from FanFiction.Net broke off: ",
        vxDown::minor_retries + 1},
-      {"gone for good", 410, "FanFiction.Net answered HTTP 410 Gone", 1},
-      {"bad request", 400, "FanFiction.Net answered HTTP 400 Bad Request", 1},
+      {"broken off", vxtest::LoopbackResponse::Truncated(begun, 200000), "The page from FanFiction.Net broke off: ",
+       vxDown::minor_retries + 1},
   };
   unsigned id = 4300;
   for (const Case& c : cases) {
@@ -411,17 +425,17 @@ TEST_F(FicUpdate, OneFicsFailedAnswerFailsThatFicAndTheNextAreChecked) {
       WriteFFN(id + k, 1, folders[k - 1]);
       ServeFFN(id + k, 1);
     }
-    Servers().ffn.Script(FFNPath(id + 1, 1), vxtest::LoopbackResponse::Status(c.status, "<html>no</html>"));
+    Servers().ffn.Script(FFNPath(id + 1, 1), c.answer);
     Update(tree);
     EXPECT_EQ(Codes(Reports()), (std::vector<int>{vxfu_FAILED, vxfu_NOTUPDATED, vxfu_NOTUPDATED}));
     EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(id + 1, 1)), c.requests);
     EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(id + 2, 1)), 1u);
     EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(id + 3, 1)), 1u);
-    EXPECT_EQ(Reasons().at(0), c.cause);
+    const wxString cause = Reasons().at(0);
+    EXPECT_TRUE(cause.StartsWith(c.cause)) << cause;
     const vxFicUpdateTally* tally = Tally();
     ASSERT_NE(tally, nullptr);
-    EXPECT_EQ(tally->Line(),
-              "1 of 3 Fics could not be checked: " + wxString(c.cause) + ". 2 Fics checked. None updated.");
+    EXPECT_EQ(tally->Line(), "1 of 3 Fics could not be checked: " + cause + ". 2 Fics checked. None updated.");
     EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
   }
 }

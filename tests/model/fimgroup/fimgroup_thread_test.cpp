@@ -121,9 +121,9 @@ TEST_F(FIMGroupThread, TwoRangesHiddenAndUnparsableGroupsAreSkipped) {
 // Only a group that is really missing is skipped: a site that refuses the
 // program, busy past its retries or with a browser check, ends the run
 // with the reason instead of being asked for every other group.
-TEST_F(FIMGroupThread, ARefusingSiteEndsTheRunAndOnlyMissingGroupsAreSkipped) {
+TEST_F(FIMGroupThread, ARefusingOrSilentSiteEndsTheRunAndFailedGroupsAreSkipped) {
   if (!Prepare()) {
-    EXPECT_TRUE(vxtest::RunAgainFresh("FIMGroupThread.ARefusingSiteEndsTheRunAndOnlyMissingGroupsAreSkipped",
+    EXPECT_TRUE(vxtest::RunAgainFresh("FIMGroupThread.ARefusingOrSilentSiteEndsTheRunAndFailedGroupsAreSkipped",
                                       {"VORLIX_FIM_BASE"}));
     return;
   }
@@ -138,19 +138,22 @@ TEST_F(FIMGroupThread, ARefusingSiteEndsTheRunAndOnlyMissingGroupsAreSkipped) {
     std::string cause;  // how the failed page's reason starts
   };
   const V failedRun = {"start", "count 3", "labels FIM Group", "page 3/5", "failed", "exit"};
+  const V skippedRun = {"start",    "count 3", "labels FIM Group", "page 3/5", "skipped", "page 4/5",
+                        "done",     "page 5/5", "done",            "end",      "exit"};
   const std::vector<Case> cases = {
       {"403", vxtest::LoopbackResponse::Status(403, "<html>No.</html>"), 1, failedRun,
        "Fimfiction refused the page: HTTP 403 Forbidden"},
       {"403 check page", vxtest::LoopbackResponse::Status(403, check), 1, failedRun,
        "Fimfiction only serves web browsers now"},
       {"200 check page", vxtest::LoopbackResponse::Page(check), 1, failedRun, "Fimfiction only serves web browsers now"},
-      {"429 every time", vxtest::LoopbackResponse::Status(429, "<html>Slow</html>"), 5, failedRun,
+      {"no answer", vxtest::LoopbackResponse::Dropped(), 5, failedRun,
+       "No page came from Fimfiction: Empty reply from server"},
+      // A page still busy after its rounds fails that group alone.
+      {"429 every time", vxtest::LoopbackResponse::Status(429, "<html>Slow</html>"), 7, skippedRun,
        "Fimfiction asked Vorlix to slow down: HTTP 429 Too Many Requests"},
-      {"503 every time", vxtest::LoopbackResponse::Status(503, "<html>Later</html>"), 5, failedRun,
+      {"503 every time", vxtest::LoopbackResponse::Status(503, "<html>Later</html>"), 7, skippedRun,
        "Fimfiction could not serve the page for now: HTTP 503 Service Unavailable"},
-      {"404", vxtest::LoopbackResponse::Status(404, "<html>No such group</html>"), 3,
-       {"start", "count 3", "labels FIM Group", "page 3/5", "skipped", "page 4/5", "done", "page 5/5", "done", "end",
-        "exit"},
+      {"404", vxtest::LoopbackResponse::Status(404, "<html>No such group</html>"), 3, skippedRun,
        "Fimfiction has no such page: HTTP 404 Not Found"},
   };
   for (const Case& c : cases) {

@@ -124,6 +124,22 @@ TEST_F(GoogleThread, AJavaScriptOnlyPageEndsTheRunAtOnce) {
   EXPECT_EQ(results->GetCount(), 0u);
 }
 
+// A site that gives no answer is asked one round, with no pause, and the
+// run ends there.
+TEST_F(GoogleThread, ASiteThatGivesNoAnswerIsAskedOneRound) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("GoogleThread.ASiteThatGivesNoAnswerIsAskedOneRound", {"VORLIX_GOOGLE_BASE"}));
+    return;
+  }
+  params.noautopause = false;  // as a search runs
+  progress.Record(vx_DOWNL_RPAUSE_EVENT);
+  server.Script(Target(1), vxtest::LoopbackResponse::Dropped());
+  RunThread();
+  EXPECT_EQ(Targets(), V(vxDown::minor_retries + 1, Target(1)));
+  EXPECT_EQ(progress.Count(vx_DOWNL_RPAUSE_EVENT), 0u);
+  EXPECT_EQ(vxtest::ProgressWords(progress), (V{"start", "labels Result Page", "count 10", "page 1/10", "failed", "exit"}));
+}
+
 // A result page that stops before its end is asked again, and read whole
 // the second time; a whole page is asked once.
 TEST_F(GoogleThread, APageCutShortIsAskedAgain) {

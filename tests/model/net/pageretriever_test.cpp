@@ -468,21 +468,36 @@ TEST_F(FetchTest, EmptyOrTruncatedBodiesAreRetried) {
   EXPECT_EQ(Retries(), (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
-TEST_F(FetchTest, DroppedConnectionsRunAllCyclesWithPauseRequestsBetweenThem) {
+// A site that answers nothing is asked one round, with no pause after it,
+// in every run; a page that answers and fails runs all its rounds with a
+// pause request between them.
+TEST_F(FetchTest, SilentSiteGetsOneRoundFailingPageAllRoundsWithPausesBetween) {
   server.Script("/drop", LoopbackResponse::Dropped());
+  server.Script("/oops", LoopbackResponse::Status(500, "<html>Oops</html>"));
+  const std::vector<wxEventType> retries(5, vx_DOWNL_RETRY_EVENT);
   Outcome out = Fetch("/drop");
   EXPECT_FALSE(out.ok);
   EXPECT_EQ(out.reason, vxDown::vxfr_FAILED);
-  EXPECT_EQ(server.RequestCount("/drop"), 25u);
-  std::vector<wxEventType> cycle = {vx_DOWNL_RETRY_EVENT, vx_DOWNL_RETRY_EVENT, vx_DOWNL_RETRY_EVENT,
-                                    vx_DOWNL_RETRY_EVENT, vx_DOWNL_RETRY_EVENT, vx_DOWNL_RPAUSE_EVENT};
+  EXPECT_EQ(out.trouble.verdict, vxDown::Verdict::vxvd_SILENT);
+  EXPECT_EQ(server.RequestCount("/drop"), 5u);
+  EXPECT_EQ(panel.Types(), retries);
+  EXPECT_EQ(out.trouble.Reason(), "No page came from 127.0.0.1: Empty reply from server after 5 tries");
+
+  panel.Clear();
+  out = Fetch("/oops");
+  EXPECT_EQ(out.trouble.verdict, vxDown::Verdict::vxvd_PAGEFAILED);
+  EXPECT_EQ(server.RequestCount("/oops"), 25u);
   std::vector<wxEventType> expected;
-  for (int i = 0; i < 5; ++i) expected.insert(expected.end(), cycle.begin(), cycle.end());
+  for (int i = 0; i < 5; ++i) {
+    expected.insert(expected.end(), retries.begin(), retries.end());
+    expected.push_back(vx_DOWNL_RPAUSE_EVENT);
+  }
   // The last round asks for no pause: no round follows it.
   expected.pop_back();
   EXPECT_EQ(panel.Types(), expected);
-  std::vector<int> retries = Retries();
-  for (size_t i = 0; i < retries.size(); ++i) EXPECT_EQ(retries[i], static_cast<int>(i % 5) + 1);
+  std::vector<int> numbers = Retries();
+  for (size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], static_cast<int>(i % 5) + 1);
+  EXPECT_EQ(out.trouble.Reason(), "127.0.0.1 could not serve the page: HTTP 500 Internal Server Error after 25 tries in 5 rounds");
   // Every notice carries the target window's id it was given.
   for (const auto& event : panel.Events()) EXPECT_EQ(event->GetId(), 6020);
 }
@@ -496,16 +511,75 @@ TEST_F(FetchTest, RefusedConnectionWithoutAutopauseGivesUpAfterOneCycle) {
   EXPECT_EQ(panel.Count(vx_DOWNL_RPAUSE_EVENT), 0u);
 }
 
-TEST_F(FetchTest, SlowServerTimesOut) {
-  vxDown::timings.transfer_ms = 150;
+// A time-out before any answer is the site's silence; an answer that began
+// and then stalled or broke off fails the page, asked again in its round.
+TEST_F(FetchTest, SlowAnswersAreJudgedByWhetherTheyBegan) {
+  vxDown::timings.transfer_ms = 300;
   params.noautopause = true;
+  const std::string body = "<html><body>" + std::string(3000, 'x');
   server.Script("/slow", LoopbackResponse::Delayed(5000, kPage));
-  Outcome out = Fetch("/slow");
-  EXPECT_EQ(vxDown::FetchResult2String(out.reason), "The page request timed out!");
-  // The fetch may give up on the last request before the server has read it.
-  EXPECT_TRUE(server.WaitForRequests(5, 5000));
-  EXPECT_EQ(server.RequestCount("/slow"), 5u);
-  EXPECT_EQ(Retries().size(), 5u);
+  server.Script("/stalled", LoopbackResponse::Stalled(body, 200000, 5000));
+  server.Script("/cut", LoopbackResponse::Truncated(body, 200000));
+  struct Case {
+    const char* path;
+    vxDown::FetchResult reason;
+    vxDown::Verdict verdict;
+    const char* cause;
+  };
+  const std::vector<Case> cases = {
+      {"/slow", vxDown::vxfr_TIMEOUT, vxDown::Verdict::vxvd_SILENT, "No page came from 127.0.0.1: "},
+      {"/stalled", vxDown::vxfr_TIMEOUT, vxDown::Verdict::vxvd_PAGEFAILED, "The page from 127.0.0.1 broke off: "},
+      {"/cut", vxDown::vxfr_FAILED, vxDown::Verdict::vxvd_PAGEFAILED, "The page from 127.0.0.1 broke off: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    panel.Clear();
+    const size_t before = server.Requests().size();
+    Outcome out = Fetch(c.path);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.reason, c.reason);
+    EXPECT_EQ(out.trouble.verdict, c.verdict);
+    EXPECT_TRUE(out.trouble.cause.StartsWith(c.cause)) << out.trouble.cause;
+    // The fetch may give up on the last request before the server has read it.
+    EXPECT_TRUE(server.WaitForRequests(before + 5, 5000));
+    EXPECT_EQ(server.RequestCount(c.path), 5u);
+    EXPECT_EQ(Retries().size(), 5u);
+  }
+}
+
+// The header probe is judged by the same table as a page's request.
+TEST_F(FetchTest, HeadAndGetMeetTheSameVerdicts) {
+  params.noautopause = true;
+  struct Case {
+    const char* path;
+    LoopbackResponse answer;
+    vxDown::Verdict verdict;
+    vxDown::FetchResult reason;
+  };
+  using V = vxDown::Verdict;
+  const std::vector<Case> cases = {
+      {"/ok", LoopbackResponse::Page(kPage), V::vxvd_PAGE, vxDown::vxfr_SUCCESS},
+      {"/gone", LoopbackResponse::Status(404, "<html>No</html>"), V::vxvd_PAGEFAILED, vxDown::vxfr_MISSING},
+      {"/gone410", LoopbackResponse::Status(410, "<html>Gone</html>"), V::vxvd_PAGEFAILED, vxDown::vxfr_HTTPERROR},
+      {"/oops", LoopbackResponse::Status(500, "<html>Oops</html>"), V::vxvd_PAGEFAILED, vxDown::vxfr_HTTPERROR},
+      {"/refused", LoopbackResponse::Status(403, "<html>No</html>"), V::vxvd_REFUSED, vxDown::vxfr_REFUSED},
+      {"/check", LoopbackResponse::BrowserCheck(), V::vxvd_REFUSED, vxDown::vxfr_BROWSERONLY},
+      {"/busy", LoopbackResponse::Status(503, "<html>Later</html>"), V::vxvd_BUSY, vxDown::vxfr_BUSY},
+      {"/drop", LoopbackResponse::Dropped(), V::vxvd_SILENT, vxDown::vxfr_FAILED},
+  };
+  vxDown::timings.busy_wait_ms = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    server.Script(c.path, c.answer);
+    const Outcome got = Fetch(c.path);
+    vxCurlPageRetriever probe(&params, server.Url(c.path));
+    probe.CheckForRedirection();
+    EXPECT_EQ(got.trouble.verdict, c.verdict);
+    EXPECT_EQ(got.reason, c.reason);
+    EXPECT_EQ(probe.GetTrouble().verdict, c.verdict);
+    EXPECT_EQ(probe.GetFaliureReason(), c.reason);
+    EXPECT_EQ(probe.GetTrouble().tries, 1);
+  }
 }
 
 TEST_F(FetchTest, StopDuringRetrySleepHalts) {
@@ -548,7 +622,7 @@ TEST_F(FetchTest, PauseRequestedAfterACycleIsTakenAtOnceAndHoldsTheFetchUntilRes
     params.pauser = &gate;
     panel.Clear();
     const std::string path = std::string("/") + c.name;
-    for (int i = 0; i < 5; ++i) server.Queue(path, LoopbackResponse::Dropped());
+    for (int i = 0; i < 5; ++i) server.Queue(path, LoopbackResponse::Status(500, "<html>Oops</html>"));
     server.ServeBody(path, kPage);
     std::atomic<bool> ok{false};
     std::atomic<bool> ended{false};
@@ -820,7 +894,7 @@ TEST_F(FetchTest, RefusalsAndBrowserChecksEndTheFetchAndBusySitesAreAskedAgain) 
        "Example Site could not serve the page: HTTP 500 Internal Server Error"},
       {"500 then the page", {LoopbackResponse::Status(500, "<html>Oops</html>"), LoopbackResponse::Page(page)}, true,
        vxDown::vxfr_SUCCESS, 2, ""},
-      {"502 every time", {LoopbackResponse::Status(502, "<html>Bad gateway</html>")}, false, vxDown::vxfr_BUSY, 5,
+      {"502 every time", {LoopbackResponse::Status(502, "<html>Bad gateway</html>")}, false, vxDown::vxfr_HTTPERROR, 5,
        "Example Site could not serve the page for now: HTTP 502 Bad Gateway"},
       {"503 then the page", {LoopbackResponse::Status(503, "<html>Later</html>"), LoopbackResponse::Page(page)}, true,
        vxDown::vxfr_SUCCESS, 2, ""},

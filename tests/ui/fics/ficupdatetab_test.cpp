@@ -267,9 +267,11 @@ TEST_F(FicUpdateTabTest, ARefusingSiteIsAskedOnceAndTheLinesSayWhy) {
     EXPECT_EQ(panel->GetStatus(), vxp_FAILED);
     EXPECT_EQ(Utf8(panel->GetStatusText()), "FAILED");
     const std::string reason = c.reason;
+    // The fic asked fails; the other was not asked, for the site's reason.
+    const std::string notasked = "Not asked because the site refused Vorlix: " + reason;
     EXPECT_EQ(Lines(), (std::vector<std::string>{"The Fic Night Watch ( by kestrel ) has failed! " + reason + ".",
-                                                 "The Fic Night Watch ( by kestrel ) was not checked! " + reason + "."}));
-    EXPECT_EQ(Status(), "2 of 2 Fics could not be checked: " + reason + ".");
+                                                 "The Fic Night Watch ( by kestrel ) was not checked! " + notasked + "."}));
+    EXPECT_EQ(Status(), "2 of 2 Fics could not be checked: " + reason + " (1); " + notasked + " (1).");
     EXPECT_EQ(Utf8(tab->GetStatusLabel()->GetToolTipText()), Status());
     const wxString line = panel->ItemGauge()->GetLine();
     EXPECT_TRUE(line.StartsWith(c.reason)) << line;
@@ -298,8 +300,10 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
          hpfserver->Script("/viewstory.php?psid=1502", vxtest::LoopbackResponse::Dropped());
        },
        {"The Fic Night Watch ( by kestrel ) has failed! " + silent + " after 5 tries.",
-        "The Fic Night Watch ( by kestrel ) was not checked! " + silent + " after 5 tries."},
-       "2 of 2 Fics could not be checked: " + silent + "."},
+        "The Fic Night Watch ( by kestrel ) was not checked! Not asked because the site gave no answer: " + silent +
+            "."},
+       "2 of 2 Fics could not be checked: " + silent + " (1); Not asked because the site gave no answer: " + silent +
+           " (1)."},
       {"one fic's server error",
        [this](const std::string& folder) {
          WriteFic(1511, "night", folder);

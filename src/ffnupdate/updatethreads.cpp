@@ -4,6 +4,7 @@
 #include "ffnupdate/authorpages.h"
 #include "ffnupdate/ffnbundle.h"
 #include "ffnupdate/ffnnewres.h"
+#include "net/heldback.h"
 #include "net/pauser.h"
 #include "search/leftout.h"
 #include "search/searchthreads.h"
@@ -75,7 +76,12 @@ vxDown::FetchTrouble Cause(const wxString& reason) {
 
 void vxAuthThread::Finish() {
   if (stopped_) tally_.RestNotReached(StopReason(ends_, true));
-  if (sitegone_) tally_.RestNotChecked(site_.result, Cause(ReasonOf(site_.result, site_.Why())));
+  if (sitegone_) {
+    // The story that met the site fails with its own tries; the others
+    // were not asked.
+    tally_.NotChecked(site_.result, Cause(ReasonOf(site_.result, site_.Why())), site_.text);
+    tally_.RestNotChecked(site_.result, Cause(vxNotAskedReason(site_.trouble)));
+  }
   Post(tally_.Notice(MakeEvent(vx_DOWNL_NOTICE_EVENT)));
   if (stopped_) {
     if (!haltsent) SendHalt();
@@ -314,7 +320,7 @@ vxFFNUpdateNewThread::CatEnd vxFFNUpdateNewThread::HandleCategory(int index) {
   const bool skip = !gone && pageindex == 1 && !(index >= cattotal && NoCategoryDone());
   tally_.NotChecked(met.result, Cause(ReasonOf(met.result, met.Why())), met.text);
   if (gone)
-    tally_.RestNotChecked(met.result, Cause(ReasonOf(met.result, met.Why())));
+    tally_.RestNotChecked(met.result, Cause(vxNotAskedReason(met.trouble)));
   else if (!skip)
     tally_.RestNotReached("the search ended at the category that failed");
   if (!skip && ends_) ends_->Failed(false, ReasonOf(met.result, met.Why()));

@@ -47,3 +47,9 @@ wxString vxHeldBack::Details() const {
   }
   return details;
 }
+
+wxString vxNotAskedReason(const vxDown::FetchTrouble& site) {
+  return (site.verdict == vxDown::Verdict::vxvd_SILENT ? "Not asked because the site gave no answer: "
+                                                       : "Not asked because the site refused Vorlix: ") +
+         site.cause;
+}

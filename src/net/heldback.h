@@ -36,3 +36,7 @@ class vxHeldBack {
 
 // A reason ended like a sentence.
 wxString vxSentence(wxString text);
+
+// Why an item of a site that refused the program or gave no answer at
+// another item was not asked: the site's cause, without that item's tries.
+wxString vxNotAskedReason(const vxDown::FetchTrouble& site);

@@ -378,7 +378,8 @@ TEST_F(UpdateThreads, TheLastLineNamesEveryReasonWithItsCount) {
 
 // A site that refuses the program, or gives no answer through a round of
 // tries, is asked nothing more: each thread fails with it as its reason,
-// and the author check's last line counts every story as not checked.
+// and the author check's last line counts every story as not checked, the
+// others than the first as not asked for the site's reason.
 TEST_F(UpdateThreads, ASiteThatIsDownOrRefusesIsAskedNothingMore) {
   if (!Prepare()) {
     EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.ASiteThatIsDownOrRefusesIsAskedNothingMore", {"VORLIX_FFN_BASE"}));
@@ -389,12 +390,15 @@ TEST_F(UpdateThreads, ASiteThatIsDownOrRefusesIsAskedNothingMore) {
     vxtest::LoopbackResponse answer;
     int fetches;  // of the first page: one round
     const char* reason;
+    const char* notasked;  // the other stories'
   };
   const Case cases[] = {
       {"down", vxtest::LoopbackResponse::Dropped(), 5,
-       "No page came from FanFiction.Net: Empty reply from server after 5 tries"},
+       "No page came from FanFiction.Net: Empty reply from server after 5 tries",
+       "Not asked because the site gave no answer: No page came from FanFiction.Net: Empty reply from server"},
       {"refusing", vxtest::LoopbackResponse::Status(403, "<html>No</html>"), 1,
-       "FanFiction.Net refused the page: HTTP 403 Forbidden"},
+       "FanFiction.Net refused the page: HTTP 403 Forbidden",
+       "Not asked because the site refused Vorlix: FanFiction.Net refused the page: HTTP 403 Forbidden"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -413,7 +417,8 @@ TEST_F(UpdateThreads, ASiteThatIsDownOrRefusesIsAskedNothingMore) {
     EXPECT_EQ(Failed(progress).back()->GetTrouble().Reason(), wxString(c.reason));
     const auto notices = Notices(progress);
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].first, wxString("10 of 10 Stories could not be checked: ") + c.reason + ".");
+    EXPECT_EQ(notices[0].first,
+              wxString("10 of 10 Stories could not be checked: ") + c.reason + " (1); " + c.notasked + " (9).");
 
     server.ClearRequests();
     progress.Clear();

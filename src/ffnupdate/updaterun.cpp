@@ -103,6 +103,10 @@ bool vxUpdateRun::StartPhase2() {
 
   auto author = std::make_unique<vxAuthThread>();
   auto fresh = std::make_unique<vxFFNUpdateNewThread>();
+  // Each thread names the other's failure when that halts it.
+  auto ends = std::make_shared<vxPhase2Ends>();
+  author->SetEnds(ends);
+  fresh->SetEnds(ends);
   if (!author->SetParams(authparams_.get()) || !author->SetBundle(bundle_.get())) return false;
   if (!fresh->SetParams(newparams_.get()) || !fresh->SetBundle(bundle_.get())) return false;
   if (author->Run() != wxTHREAD_NO_ERROR) return false;

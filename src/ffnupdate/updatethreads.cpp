@@ -4,7 +4,9 @@
 #include "ffnupdate/authorpages.h"
 #include "ffnupdate/ffnbundle.h"
 #include "ffnupdate/ffnnewres.h"
+#include "net/heldback.h"
 #include "net/pauser.h"
+#include "search/leftout.h"
 #include "search/searchthreads.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffnhost.h"
@@ -38,13 +40,15 @@ wxThread::ExitCode vxAuthThread::Entry() {
   SendCatLabels("Old Results Category", "Updating");
   SendLabels("Story", "Checking");
   failedauthors_.clear();
-  tally_ = Tally();
+  unsigned long stories = 0;
   for (unsigned n = 0; n < total; ++n)
-    saved_->ChangeLocked(n, [this](vxFFNItemCollectionCore* list) { tally_.total += list->GetCount(); });
+    saved_->ChangeLocked(n, [&stories](vxFFNItemCollectionCore* list) { stories += list->GetCount(); });
+  tally_ = vxUpdateTally(stories, "Story", "Stories", "checked");
+  stopped_ = sitegone_ = false;
   for (unsigned n = 0; n < total; ++n) {
     if (!HandleList(n, total)) break;
     if (!PostCatHaltCheck()) {
-      tally_.stopped = true;
+      stopped_ = true;
       break;
     }
   }
@@ -53,58 +57,69 @@ wxThread::ExitCode vxAuthThread::Entry() {
 }
 
 namespace {
-wxString Stories(unsigned n) { return n == 1 ? "Story" : "Stories"; }
+wxString StopReason(const std::shared_ptr<vxPhase2Ends>& ends, bool author) {
+  return ends ? ends->StopReason(author) : wxString("the run was stopped");
+}
+
+// Why a fetch failed, with its tries, as a line names it.
+wxString ReasonOf(vxDown::FetchResult result, const vxDown::FetchTrouble& why) {
+  return why.Known() ? why.Reason() : vxDown::FetchResult2String(result);
+}
+
+// A reason as a line counts it: its cause.
+vxDown::FetchTrouble Cause(const wxString& reason) {
+  vxDown::FetchTrouble why;
+  why.cause = reason;
+  return why;
+}
 }  // namespace
 
-wxString vxAuthThread::ReasonOf(const FetchOutcome& outcome) {
-  const vxDown::FetchTrouble why = outcome.Why();
-  return why.Known() ? why.Reason() : vxDown::FetchResult2String(outcome.result);
-}
-
-wxString vxAuthThread::EndLine() const {
-  const auto of = [this](unsigned k) { return wxString::Format("%u of %u ", k, tally_.total) + Stories(tally_.total); };
-  const auto were = [](unsigned k) { return wxString(k == 1 ? " was" : " were"); };
-  wxString line;
-  const auto add = [&line](const wxString& part) { line += (line.empty() ? "" : "; ") + part; };
-  if (tally_.failed > 0)
-    add(of(tally_.failed) + " could not be checked: " + ReasonOf(tally_.firstfailure));
-  const unsigned rest = tally_.total - tally_.checked - tally_.failed;
-  if (rest > 0 && tally_.sitegone)
-    add(of(rest) + were(rest) + " not checked: " + ReasonOf(tally_.site));
-  else if (rest > 0 && tally_.stopped)
-    add(of(rest) + were(rest) + " not reached: the run was stopped");
-  return line;
-}
-
 void vxAuthThread::Finish() {
-  SendNotice(EndLine(), tally_.failed > 0 ? tally_.firstfailure.text : tally_.site.text);
-  if (tally_.stopped) {
-    if (!haltsent) SendHalt();
-  } else if (tally_.sitegone) {
-    FailRun(tally_.site);
-  } else if (tally_.checked == 0 && tally_.failed > 0) {
-    // No author page came or read in the whole run.
-    FailRun(tally_.lastfailure);
-  } else {
-    SendEnd();
+  if (stopped_) tally_.RestNotReached(StopReason(ends_, true));
+  if (sitegone_) {
+    // The story that met the site fails with its own tries; the others
+    // were not asked.
+    tally_.NotChecked(site_.result, Cause(ReasonOf(site_.result, site_.Why())), site_.text);
+    tally_.RestNotChecked(site_.result, Cause(vxNotAskedReason(site_.trouble)));
   }
+  Post(tally_.Notice(MakeEvent(vx_DOWNL_NOTICE_EVENT)));
+  if (stopped_) {
+    if (!haltsent) SendHalt();
+    return;
+  }
+  // No author page came or read in the whole run: it fails with the last.
+  const bool nonecame = tally_.CheckedCount() == 0 && !tally_.HeldBack().Empty();
+  if (!sitegone_ && !nonecame) {
+    SendEnd();
+    return;
+  }
+  const FetchOutcome& why = sitegone_ ? site_ : lastfailure_;
+  if (ends_) ends_->Failed(true, ReasonOf(why.result, why.Why()));
+  FailRun(why);
 }
 
 void vxAuthThread::Count(Check check) {
   switch (check) {
     case Check::kChecked:
-      ++tally_.checked;
+      tally_.Checked();
       break;
     case Check::kFailed:
-      tally_.lastfailure = Outcome();
-      if (tally_.failed++ == 0) tally_.firstfailure = tally_.lastfailure;
+      // The reason with its tries: the page's own round.
+      lastfailure_ = Outcome();
+      tally_.NotChecked(lastfailure_.result, Cause(ReasonOf(lastfailure_.result, lastfailure_.Why())),
+                        lastfailure_.text);
       break;
     case Check::kStopped:
-      tally_.stopped = true;
+      // The story in progress was not checked, as Update Fics counts its fic.
+      tally_.NotChecked(vxDown::vxfr_USERSTOP, Cause(StopReason(ends_, true)), wxString());
+      stopped_ = true;
+      break;
+    case Check::kNotReached:
+      stopped_ = true;
       break;
     case Check::kSiteGone:
-      tally_.sitegone = true;
-      tally_.site = Outcome();
+      sitegone_ = true;
+      site_ = Outcome();
       break;
   }
 }
@@ -118,7 +133,7 @@ bool vxAuthThread::HandleList(unsigned n, unsigned total) {
   for (unsigned i = 0; i < storycount_; ++i) {
     const Check check = HandleStory(n, i);
     Count(check);
-    if (check == Check::kStopped) {
+    if (check == Check::kStopped || check == Check::kNotReached) {
       SendCatEnd(vxDown::vxra_HALTED);
       return false;
     }
@@ -133,7 +148,7 @@ vxAuthThread::Check vxAuthThread::HandleStory(unsigned n, unsigned i) {
   // hand needs no fetch, and a fetch checks the gate only when it retries.
   if (params->pauser && params->pauser->PauseHaltCheck()) {
     fetchresult = vxDown::vxfr_USERSTOP;
-    return Check::kStopped;
+    return Check::kNotReached;
   }
   unsigned long author_id = 0;
   unsigned long story_id = 0;
@@ -236,6 +251,7 @@ wxThread::ExitCode vxFFNUpdateNewThread::Entry() {
   wxString error;
   if (!search_->ApplySelection(error)) {
     // Nothing can be searched: the run is not done.
+    if (ends_) ends_->Failed(false, error);
     FailRun(FetchOutcome{vxDown::vxfr_OTHER, vxDown::FetchTrouble(), error});
     return 0;
   }
@@ -246,20 +262,17 @@ wxThread::ExitCode vxFFNUpdateNewThread::Entry() {
   limit_ = std::make_unique<vxFicLimit>(bundle_->GetSearchDate(), 0);
   SendCatLabels("Category", "Searching");
   SendLabels("Page", "Fetching");
-  tally_ = Tally();
+  tally_ = vxUpdateTally(static_cast<unsigned long>(cattotal), "Category", "Categories", "searched");
+  stopped_ = failed_ = false;
   int index = 0;
   while (search_->NextIndex()) {
     const CatEnd end = HandleCategory(++index);
-    if (end == CatEnd::kStopped) {
-      tally_.stopped = true;
-      break;
-    }
     if (end == CatEnd::kFailed) {
-      tally_.failed = true;
+      failed_ = true;
       break;
     }
-    if (!PostCatHaltCheck()) {
-      tally_.stopped = true;
+    if (end == CatEnd::kStopped || !PostCatHaltCheck()) {
+      stopped_ = true;
       break;
     }
   }
@@ -268,9 +281,13 @@ wxThread::ExitCode vxFFNUpdateNewThread::Entry() {
 }
 
 void vxFFNUpdateNewThread::Finish() {
-  if (tally_.stopped) {
+  if (stopped_) tally_.RestNotReached(StopReason(ends_, false));
+  // The rows left out on the pages read stay on the last line.
+  const vxRunLeftOut& leftout = bundle_->GetNewData()->LeftOut();
+  Post(tally_.Notice(MakeEvent(vx_DOWNL_NOTICE_EVENT), leftout.Line(), leftout.Detail()));
+  if (stopped_) {
     if (!haltsent) SendHalt();
-  } else if (!tally_.failed) {
+  } else if (!failed_) {
     // A failed run was ended by its failed category.
     SendEnd();
   }
@@ -285,17 +302,28 @@ vxFFNUpdateNewThread::CatEnd vxFFNUpdateNewThread::HandleCategory(int index) {
   else
     limit_->ChangeLimit(0, true);
   if (RunCategoryPages(search_->GetCatName(), index, cattotal)) {
+    tally_.Checked();
     PostCatSend(true, false);
     return CatEnd::kRead;
   }
+  const FetchOutcome met = Outcome();
   if (fetchresult == vxDown::vxfr_USERSTOP) {
+    // The category in progress was not searched, as Update Fics counts its fic.
+    tally_.NotChecked(met.result, Cause(StopReason(ends_, false)), wxString());
     PostCatSend(false, false);
     return CatEnd::kStopped;
   }
   // A site that refuses the program, or answers nothing, does so for the
   // next category too; a later page's failure ends the run as a search's
   // does, and so does the last category when none was read.
-  const bool skip = NextAction() != vxDown::RunAction::vxact_ENDSITE && pageindex == 1 && !(index >= cattotal && NoCategoryDone());
+  const bool gone = NextAction() == vxDown::RunAction::vxact_ENDSITE;
+  const bool skip = !gone && pageindex == 1 && !(index >= cattotal && NoCategoryDone());
+  tally_.NotChecked(met.result, Cause(ReasonOf(met.result, met.Why())), met.text);
+  if (gone)
+    tally_.RestNotChecked(met.result, Cause(vxNotAskedReason(met.trouble)));
+  else if (!skip)
+    tally_.RestNotReached("the search ended at the category that failed");
+  if (!skip && ends_) ends_->Failed(false, ReasonOf(met.result, met.Why()));
   PostCatSend(false, skip);
   return skip ? CatEnd::kSkipped : CatEnd::kFailed;
 }

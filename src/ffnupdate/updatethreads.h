@@ -7,17 +7,22 @@
 // Each thread keeps a tally as its items end and decides its end once,
 // after its loop. A site that refuses the program (an HTTP status, a
 // browser check) or gives no answer through a round of tries is asked
-// nothing more: the thread fails with it as its failed item. An author
-// page that fails otherwise (an error status, a page that does not read)
-// fails the stories of that author and the check goes on; a category whose
-// first page fails is skipped. A run none of whose pages came or read
-// fails with its first failure. The author thread's last line (its notice)
-// counts the stories it could not check, by reason.
+// nothing more: the thread fails with it as its failed item, and its other
+// items are counted with that reason. An author page that fails otherwise
+// (an error status, a page that does not read) fails the stories of that
+// author and the check goes on; a category whose first page fails is
+// skipped. A run none of whose pages came or read fails with its first
+// failure. Each thread's last line (its notice) counts the items it could
+// not check, by reason, and those it did not reach and why: a stop, or the
+// other thread's failure; the notice's ints are the items not done and all
+// items.
 #include <wx/string.h>
 
 #include <map>
 #include <memory>
+#include <utility>
 
+#include "ffnupdate/updatetally.h"
 #include "net/threads.h"
 
 class vxFFN_UpdateBundle;
@@ -33,22 +38,13 @@ class vxAuthThread : public vxMultiThreadNoLoop {
  public:
   vxAuthThread();
   bool SetBundle(vxFFN_UpdateBundle* bundle);
+  // Shared with the run's other thread; without it a halt is the user's.
+  void SetEnds(std::shared_ptr<vxPhase2Ends> ends) { ends_ = std::move(ends); }
   ExitCode Entry() override;
 
  private:
-  // How a story's check ended.
-  enum class Check { kChecked, kFailed, kStopped, kSiteGone };
-  // What the run came to, counted as each story's check ends.
-  struct Tally {
-    unsigned total = 0;    // the saved stories
-    unsigned checked = 0;  // their author's page read, or the author gone
-    unsigned failed = 0;   // their author's page failed
-    FetchOutcome firstfailure;  // for the last line
-    FetchOutcome lastfailure;   // for a run none of whose pages read: the item shown
-    bool stopped = false;
-    bool sitegone = false;  // the site refused the program or gave no answer
-    FetchOutcome site;
-  };
+  // How a story's check ended: kStopped in its fetch, kNotReached before it.
+  enum class Check { kChecked, kFailed, kStopped, kNotReached, kSiteGone };
 
   // The stories of saved list n; false ends the loop (a stop, a site gone).
   bool HandleList(unsigned n, unsigned total);
@@ -64,10 +60,6 @@ class vxAuthThread : public vxMultiThreadNoLoop {
   bool FetchAuthor(unsigned long author_id, const wxString& author_name, bool& missing);
   // After the loop: the run's end and its last line, from the tally.
   void Finish();
-  // The last line: the stories not checked, by reason; empty when every
-  // story was checked.
-  wxString EndLine() const;
-  static wxString ReasonOf(const FetchOutcome& outcome);
 
   vxFFN_UpdateBundle* bundle_ = nullptr;
   vxFFNResColl* saved_ = nullptr;
@@ -75,7 +67,12 @@ class vxAuthThread : public vxMultiThreadNoLoop {
   unsigned storycount_ = 0;
   // What the pages of authors that could not be had met.
   std::map<unsigned long, FetchOutcome> failedauthors_;
-  Tally tally_;
+  std::shared_ptr<vxPhase2Ends> ends_;
+  vxUpdateTally tally_;
+  bool stopped_ = false;
+  bool sitegone_ = false;  // the site refused the program or gave no answer
+  FetchOutcome site_;
+  FetchOutcome lastfailure_;  // for a run none of whose pages read: the item shown
 };
 
 class vxFFNUpdateNewThread : public vxMultiDownloadThread {
@@ -83,6 +80,7 @@ class vxFFNUpdateNewThread : public vxMultiDownloadThread {
   vxFFNUpdateNewThread();
   ~vxFFNUpdateNewThread() override;
   bool SetBundle(vxFFN_UpdateBundle* bundle);
+  void SetEnds(std::shared_ptr<vxPhase2Ends> ends) { ends_ = std::move(ends); }
   ExitCode Entry() override;
   void PreFetch1() override;
   void PreFetch2() override {}
@@ -94,20 +92,17 @@ class vxFFNUpdateNewThread : public vxMultiDownloadThread {
  private:
   // How a category ended.
   enum class CatEnd { kRead, kSkipped, kStopped, kFailed };
-  // What the run came to, counted as each category ends.
-  struct Tally {
-    bool stopped = false;
-    bool failed = false;  // a site gone, a later page that failed, or no category read
-  };
-
   // Sends the category's lines; a failed category's end also ends the run.
   CatEnd HandleCategory(int index);
-  // After the loop: the run's end, from the tally.
+  // After the loop: the last line, and the run's end.
   void Finish();
 
   std::unique_ptr<vxFicLimit> limit_;
   vxFFN_UpdateBundle* bundle_ = nullptr;
   vxFFNSearch* search_ = nullptr;
   bool samecat_ = false;
-  Tally tally_;
+  std::shared_ptr<vxPhase2Ends> ends_;
+  vxUpdateTally tally_;
+  bool stopped_ = false;
+  bool failed_ = false;
 };

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "net/heldback.h"
 #include "net/pageretriever.h"
 
 // Result codes of one fic.
@@ -26,6 +27,13 @@ enum vx_FICUPDATECODE {
 // compared, or the site said it is gone.
 inline bool vxFicChecked(int code) { return code != vxfu_PARSEERROR && code != vxfu_FAILED && code != vxfu_NOTCHECKED; }
 
+// What the updater tab is told of one fic held back: why, and the detail
+// behind it (the parser's words, another story's id), for the tooltip.
+struct vxFicReport {
+  vxDown::FetchTrouble why;
+  wxString detail;
+};
+
 // The fic's line: "The Fic ", the fic ("<title> ( by <author> )"), the
 // code's ending and the reason, when there is one. Code 0 has no line
 // (empty).
@@ -39,12 +47,7 @@ class vxFicUpdateTally {
   enum End { vxfe_DONE, vxfe_FAILED, vxfe_HALTED };
   // A reason of one kind and how many fics it held back; the first one
   // keeps what its fic met, to fail the run with.
-  struct Reason {
-    vxDown::FetchResult result = vxDown::vxfr_OTHER;
-    vxDown::FetchTrouble why;
-    wxString detail;
-    unsigned long count = 0;
-  };
+  using Reason = vxHeldBack::Reason;
 
   // A run over `fics` fics.
   explicit vxFicUpdateTally(unsigned long fics = 0) : fics_(fics) {}
@@ -52,9 +55,15 @@ class vxFicUpdateTally {
   // A fic handled with `code`; a fic held back is counted under its
   // reason's cause.
   void Add(int code, vxDown::FetchResult result, const vxDown::FetchTrouble& why, const wxString& detail);
-  // A complete fic left alone ("Check Completed Stories" off).
-  void AddSkipped() { ++skipped_; }
-  // The user stopped the run: the fics not handled were not reached.
+  // A complete fic left alone ("Check Completed Stories" off): handled too.
+  void AddSkipped() {
+    ++skipped_;
+    ++handled_;
+  }
+  // The user stopped the run: the fics not handled (nor skipped) were not
+  // reached. The fic in progress at the stop was handled: it is counted
+  // under its own code (not checked, or not updated, "the run was
+  // stopped").
   void SetStopped() { stopped_ = true; }
 
   unsigned long Checked() const { return checked_; }
@@ -63,7 +72,7 @@ class vxFicUpdateTally {
   unsigned long Count(Kind kind) const;
   unsigned long NotReached() const;
   // In the order met.
-  const std::vector<Reason>& Reasons(Kind kind) const { return reasons_[kind]; }
+  const std::vector<Reason>& Reasons(Kind kind) const { return reasons_[kind].Reasons(); }
   // Done only when every fic was checked (or skipped) and every update
   // written; halted after a stop.
   End RunEnd() const;
@@ -83,5 +92,5 @@ class vxFicUpdateTally {
   unsigned long skipped_ = 0;
   unsigned long handled_ = 0;
   bool stopped_ = false;
-  std::vector<Reason> reasons_[vxfk_KINDS];
+  vxHeldBack reasons_[vxfk_KINDS];
 };

@@ -11,6 +11,7 @@
 #include "fics/ficblock.h"
 #include "fics/ficdownparams.h"
 #include "fics/ficextractarray.h"
+#include "net/heldback.h"
 #include "net/threadevent.h"
 
 namespace {
@@ -176,7 +177,7 @@ void vxUpdateFicThread::ProcessingFanfics() {
     } else {
       const FicResult fic = HandleFanfic(i);
       tally_.Add(fic.code, fic.outcome.result, fic.outcome.trouble, fic.outcome.text);
-      SendUpdateR(fic.code, fic.outcome.trouble);
+      SendUpdateR(fic.code, fic.outcome.trouble, fic.outcome.text);
       ficlist->ClearSourceFiles(i);
       // The category ends as the fic did, a stop included.
       Restore(fic.outcome);
@@ -227,15 +228,13 @@ vxUpdateFicThread::FicResult vxUpdateFicThread::HandleFanfic(size_t i) {
 }
 
 vxUpdateFicThread::FetchOutcome vxUpdateFicThread::NotAsked() const {
-  // Not this fic's tries, page or parser text: the site's own reason, in
-  // full as the detail.
+  // Not this fic's tries, page or parser text: the site's own reason.
   vxDown::FetchTrouble why = trouble_;
-  why.cause = why.verdict == vxDown::Verdict::vxvd_SILENT ? "Not asked: the site is down"
-                                                          : "Not asked: the site refuses Vorlix";
+  why.cause = vxNotAskedReason(trouble_);
   why.url.clear();
   why.tries = 0;
   why.rounds = 0;
-  return FetchOutcome{fetchresult, why, trouble_.Reason()};
+  return FetchOutcome{fetchresult, why, wxString()};
 }
 
 vxUpdateFicThread::FetchOutcome vxUpdateFicThread::Met() const {
@@ -316,11 +315,13 @@ void vxUpdateFicThread::PostCommand(wxEventType type, int value, const wxString&
   wxQueueEvent(target, event.Clone());
 }
 
-void vxUpdateFicThread::SendUpdateR(vx_FICUPDATECODE code, const vxDown::FetchTrouble& why) {
+void vxUpdateFicThread::SendUpdateR(vx_FICUPDATECODE code, const vxDown::FetchTrouble& why, const wxString& detail) {
   const vxFicExtract* stored = ficlist ? ficlist->Get(current) : nullptr;
   wxCHECK_RET(stored, "no fic to report");
   if (!target) return;
-  vxPayloadEvent<vxDown::FetchTrouble> event(vx_FICDOWNUP_UPDATE, targetid, why);
+  // A cause that is the thread's own text needs no detail beside it.
+  vxPayloadEvent<vxFicReport> event(vx_FICDOWNUP_UPDATE, targetid,
+                                    vxFicReport{why, detail == why.cause ? wxString() : detail});
   event.SetInt(code);
   event.SetString(stored->fic_title + " ( by " + stored->author_name + " )");
   wxQueueEvent(target, event.Clone());

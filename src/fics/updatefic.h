@@ -57,8 +57,8 @@ class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
   bool UpdateCheck(size_t index) const;
 
   // The current fic's code and why it was held back (no cause for a fic
-  // that was not).
-  void SendUpdateR(vx_FICUPDATECODE code, const vxDown::FetchTrouble& why);
+  // that was not), with the detail behind it.
+  void SendUpdateR(vx_FICUPDATECODE code, const vxDown::FetchTrouble& why, const wxString& detail);
   void SendNoFiles();
 
  private:

@@ -188,7 +188,10 @@ class vxMultiThreadMixin : public T {
   void SendCatEnd(vxDown::ResultAction action) {
     vxThreadEvent event = this->MakeEvent(vx_DOWNL_CATEND_EVENT);
     event.SetResAction(action);
-    if (action != vxDown::vxra_DONE) event.SetError(this->fetchresult);
+    // A category that did not end done carries why: what its item met.
+    if (action != vxDown::vxra_DONE)
+      event.SetError(this->fetchresult, this->fetchresult == vxDown::vxfr_SUCCESS ? vxDown::FetchTrouble()
+                                                                                 : this->Outcome().Why());
     this->Post(event);
   }
   void SendCatCount() {

@@ -109,6 +109,12 @@ bool vxDualProgressBars::NewCat(int index, int total, const wxString& name) {
 
 void vxDualProgressBars::CatDone(const wxString& action) { catgauge->SetDone(action); }
 
+void vxDualProgressBars::CatSkipped(vxDown::FetchTrouble why) {
+  catgauge->SetDone("Skipped");
+  why.url.clear();  // the item line names the page
+  if (why.Known()) catgauge->FailItem(vxItemReason(why), "Skipped");
+}
+
 void vxDualProgressBars::CatFailed() {
   // The item line names the page; the category line only why.
   vxDown::FetchTrouble why = line_->Trouble();
@@ -328,7 +334,7 @@ bool vxUpDMainpanel::LaunchPhase1() {
 
 void vxUpDMainpanel::OnPhaseDone(wxCommandEvent&) {
   if (!closing) {
-    ShowStatusText(phase == 1 ? "READY TO START" : "ALL DONE");
+    ShowStatusText(phase == 1 ? wxString("READY TO START") : DoneText());
     if (phase == 3) {
       merged = true;
       startstop->SetLabel("Start");
@@ -368,6 +374,7 @@ void vxUpDMainpanel::DoPhase2() {
   ShowStatusText("PREPARING FOR UPDATES");
   phase = 2;
   merged = false;
+  authnotdone_ = newnotdone_ = NotDone();
   stopordered = false;
   donedue = phase3due = false;
   // The frame takes the results as not ready until the update ends.
@@ -521,7 +528,22 @@ void vxUpDMainpanel::OnItemEnd(vxThreadEvent& event) {
   }
 }
 
+wxString vxUpDMainpanel::DoneText() const {
+  wxString counts;
+  const auto add = [&counts](const NotDone& items, const char* one, const char* several, const char* verb) {
+    if (items.count <= 0) return;
+    if (!counts.empty()) counts += "; ";
+    counts += wxString::Format("%d of %d %s not %s", items.count, items.total, items.total == 1 ? one : several, verb);
+  };
+  add(newnotdone_, "category", "categories", "searched");
+  add(authnotdone_, "story", "stories", "checked");
+  return counts.empty() ? wxString("ALL DONE") : "DONE: " + counts;
+}
+
 void vxUpDMainpanel::OnNotice(vxThreadEvent& event) {
+  // A thread's last line counts its items not done.
+  if (event.GetInt2() >= 0)
+    (event.GetOption() ? authnotdone_ : newnotdone_) = NotDone{event.GetInt1(), event.GetInt2()};
   if (!BarsOf(event)->ShowNote(event.GetString1(), event.GetString2())) return;
   // The panel's height follows its lines; the window around it makes room.
   InvalidateBestSize();
@@ -535,7 +557,7 @@ void vxUpDMainpanel::OnCatEnd(vxThreadEvent& event) {
       BarsOf(event)->CatDone("Done with");
       return;
     case vxDown::vxra_SKIPPED:
-      BarsOf(event)->CatDone("Skipped");
+      BarsOf(event)->CatSkipped(event.GetTrouble());
       return;
     case vxDown::vxra_HALTED:
       StatusOf(event.GetOption()) = vxp_HALTED;

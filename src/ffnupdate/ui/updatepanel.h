@@ -50,6 +50,8 @@ class vxDualProgressBars : public wxPanel {
   // False, showing nothing, once more categories started than announced.
   bool NewCat(int index, int total, const wxString& name);
   void CatDone(const wxString& action);
+  // The category was skipped: its line leads with why.
+  void CatSkipped(vxDown::FetchTrouble why);
   // The category failed: its line leads with why its item failed.
   void CatFailed();
   void SetNew(int index, int total, const wxString& name);
@@ -160,6 +162,10 @@ class vxUpDMainpanel : public wxPanel {
   // After each thread's end; false while the other thread is still active.
   bool EndActions();
   void ShowFailureFirst();
+  // The end of a merged run: "ALL DONE" only when every category was
+  // searched and every story checked, else what was not ("DONE: 3 of 5
+  // stories not checked").
+  wxString DoneText() const;
   void SendDoneSignal(bool flag);
   // What a run's end left to do, once no phase-2 thread is left.
   void FinishWhenExited();
@@ -215,6 +221,13 @@ class vxUpDMainpanel : public wxPanel {
   wxButton* pausebutton;
   wxButton* stopafterbutton;
   bool ssize_config = false;
+  // Items a thread's last line counts as not done, of all its items.
+  struct NotDone {
+    int count = 0;
+    int total = 0;
+  };
+  NotDone authnotdone_;
+  NotDone newnotdone_;
   wxNotebook* notebook = nullptr;
   wxWeakRef<vxLoadOldDialog> dialog;
 

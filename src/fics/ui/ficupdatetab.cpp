@@ -1,6 +1,7 @@
 #include "fics/ui/ficupdatetab.h"
 
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -33,12 +34,16 @@ vxFic_UpdateDisplay::vxFic_UpdateDisplay(wxWindow* parent, wxWindowID id, const 
   checkcompleted = new wxCheckBox(this, wxID_ANY, "Check Completed Stories");
   progress = new vxFic_UpdatePanel(this, 0, "FFNFic_UpdatePanel");
   auto* infobox = new wxStaticBoxSizer(wxVERTICAL, this, "Result Information");
-  // A run's reasons can be long: the line is cut at the box's width, and
-  // its tooltip holds it whole.
+  // A run's reasons can be long: the line wraps at the box's width, and
+  // its tooltip holds it whole too.
   statuslabel = new wxStaticText(infobox->GetStaticBox(), wxID_ANY, "Nothing Done Yet", wxDefaultPosition,
-                                 wxDefaultSize, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+                                 wxDefaultSize, wxST_NO_AUTORESIZE);
+  statusline_ = statuslabel->GetLabelText();
+  // A fic's line may run past the box: the tooltip over it holds it whole,
+  // with the detail behind its reason.
   results = new wxTextCtrl(infobox->GetStaticBox(), wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
                            wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
+  results->Bind(wxEVT_MOTION, &vxFic_UpdateDisplay::OnResultsMotion, this);
   infobox->Add(statuslabel, 0, wxEXPAND | wxALL, 3);
   infobox->Add(results, 1, wxEXPAND | wxALL, 3);
   auto* toprow = new wxBoxSizer(wxHORIZONTAL);
@@ -53,6 +58,10 @@ vxFic_UpdateDisplay::vxFic_UpdateDisplay(wxWindow* parent, wxWindowID id, const 
   SetSizer(mainsizer);
   Centre(wxBOTH);
 
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    CallAfter([this] { FitStatusLine(); });
+  });
   Bind(vx_FICDOWNUP_NOFILES, &vxFic_UpdateDisplay::HandleNoFilesEvent, this);
   Bind(vx_FICDOWNUP_UPDATE, &vxFic_UpdateDisplay::HandleUpdateAnswerEvent, this);
   Bind(vx_FICDOWNUP_TALLY, &vxFic_UpdateDisplay::HandleTallyEvent, this);
@@ -126,6 +135,8 @@ void vxFic_UpdateDisplay::Reset() {
   if (progress->GetStatus() != vxp_STARTING) progress->Reset();
   SetStatusLine("Nothing Done Yet");
   results->Clear();
+  tips_.clear();
+  results->UnsetToolTip();
   runmade = false;
 }
 
@@ -144,9 +155,23 @@ void vxFic_UpdateDisplay::HandleNoFilesEvent(wxCommandEvent&) {
 }
 
 void vxFic_UpdateDisplay::HandleUpdateAnswerEvent(wxCommandEvent& event) {
-  const vxDown::FetchTrouble* why = vxPayloadOf<vxDown::FetchTrouble>(event);
-  const wxString line = vxFicUpdateLine(event.GetInt(), event.GetString(), why ? *why : vxDown::FetchTrouble());
-  if (!line.empty()) results->AppendText(line + "\n");
+  const vxFicReport* report = vxPayloadOf<vxFicReport>(event);
+  const wxString line =
+      vxFicUpdateLine(event.GetInt(), event.GetString(), report ? report->why : vxDown::FetchTrouble());
+  if (line.empty()) return;
+  results->AppendText(line + "\n");
+  tips_.push_back(report && !report->detail.empty() ? line + "\n\n" + report->detail : line);
+}
+
+void vxFic_UpdateDisplay::OnResultsMotion(wxMouseEvent& event) {
+  event.Skip();
+  long column = 0, row = -1;
+  const bool onText = results->HitTest(event.GetPosition(), &column, &row) != wxTE_HT_UNKNOWN;
+  const wxString tip = onText && row >= 0 && static_cast<size_t>(row) < tips_.size() ? tips_[row] : wxString();
+  if (tip.empty())
+    results->UnsetToolTip();
+  else if (results->GetToolTipText() != tip)
+    results->SetToolTip(tip);
 }
 
 void vxFic_UpdateDisplay::HandleTallyEvent(wxCommandEvent& event) {
@@ -154,8 +179,24 @@ void vxFic_UpdateDisplay::HandleTallyEvent(wxCommandEvent& event) {
 }
 
 void vxFic_UpdateDisplay::SetStatusLine(const wxString& text) {
-  statuslabel->SetLabelText(text);
+  statusline_ = text;
   statuslabel->SetToolTip(text);
+  FitStatusLine();
+}
+
+void vxFic_UpdateDisplay::FitStatusLine() {
+  statuslabel->SetLabelText(statusline_);
+  const int width = statuslabel->GetClientSize().GetWidth();
+  if (width <= 0) return;
+  statuslabel->Wrap(width);
+  // As high as its lines: the box below gives up the room.
+  wxClientDC dc(statuslabel);
+  dc.SetFont(statuslabel->GetFont());
+  const int height = dc.GetMultiLineTextExtent(statuslabel->GetLabelText()).GetHeight();
+  if (height > 0 && statuslabel->GetMinSize().GetHeight() != height) {
+    statuslabel->SetMinSize(wxSize(statuslabel->GetMinSize().GetWidth(), height));
+    Layout();
+  }
 }
 
 void vxFic_UpdateDisplay::HandleFinished(wxCommandEvent&) { ReportEnd(); }

@@ -9,6 +9,7 @@
 #include <wx/panel.h>
 
 #include <memory>
+#include <vector>
 
 #include "net/ui/progresspanels.h"
 
@@ -22,11 +23,14 @@ class vxFilesizeHintWidget;
 class vxThreadEvent;
 
 // The tab's progress panel: a multi panel that reports to the tab; the
-// thread's fic reports pass through it up to the tab.
+// thread's fic reports pass through it up to the tab, whose end line
+// counts every fic (a failed fic's category ends skipped).
 class vxFic_UpdatePanel : public vxProgressPanelMulti {
  public:
   vxFic_UpdatePanel(wxWindow* parent, vx_MPP_Config cfg, const wxString& name)
-      : vxProgressPanelMulti(parent, cfg, name) {}
+      : vxProgressPanelMulti(parent, cfg, name) {
+    CountSkippedCategories(false);
+  }
 };
 
 class vxFic_UpdateDisplay : public wxPanel {
@@ -47,6 +51,8 @@ class vxFic_UpdateDisplay : public wxPanel {
   vxFic_UpdatePanel* GetProgressPanel() const { return progress; }
   wxStaticText* GetStatusLabel() const { return statuslabel; }
   wxTextCtrl* GetResultsBox() const { return results; }
+  // The status line as the run gave it (the label holds it wrapped).
+  const wxString& GetStatusLine() const { return statusline_; }
 
  private:
   struct Run;
@@ -58,8 +64,11 @@ class vxFic_UpdateDisplay : public wxPanel {
   void HandleFinished(wxCommandEvent& event);
   void HandleHalted(wxCommandEvent& event);
   void OnRunExited(vxThreadEvent& event);
-  // The status line, whole in its tooltip.
+  // The status line, wrapped to the box's width and whole in its tooltip.
   void SetStatusLine(const wxString& text);
+  void FitStatusLine();
+  // The tooltip of the fic line under the pointer.
+  void OnResultsMotion(wxMouseEvent& event);
   // Tells the frame that the run is over, once its thread has exited.
   void ReportEnd();
   bool Launch(std::unique_ptr<Run> run);
@@ -70,6 +79,9 @@ class vxFic_UpdateDisplay : public wxPanel {
   vxFic_UpdatePanel* progress;
   wxStaticText* statuslabel;
   wxTextCtrl* results;
+  wxString statusline_;
+  // Each fic line whole, with its detail: its tooltip.
+  std::vector<wxString> tips_;
   bool runmade = false;
   // What the running thread was lent; freed with its exit notice.
   std::unique_ptr<Run> run_;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/tracelog.h"
+#include "net/heldback.h"
 #include "net/pauser.h"
 #include "net/threads.h"
 
@@ -51,18 +52,6 @@ vxLabeledGauge::vxLabeledGauge(wxWindow* parent, int barHeight, long style, cons
   SetSizer(sizer);
 }
 
-namespace {
-// A reason as the start of a line: ended like a sentence.
-wxString Sentence(const wxString& text) {
-  wxString out = text;
-  out.Trim();
-  if (out.empty()) return out;
-  const wxUniChar last = out.Last();
-  if (last != '.' && last != '!' && last != '?') out += ".";
-  return out;
-}
-}  // namespace
-
 void vxLabeledGauge::BuildMsg() {
   wxString line;
   if (started == 0) {
@@ -78,7 +67,7 @@ void vxLabeledGauge::BuildMsg() {
   if (reason_.empty())
     line += ".";
   else
-    line = Sentence(reason_) + " " + line + (where_.empty() ? wxString(".") : ": " + where_);
+    line = vxSentence(reason_) + " " + line + (where_.empty() ? wxString(".") : ": " + where_);
   SetLine(line);
 }
 
@@ -218,17 +207,17 @@ void vxLabeledGauge::Release() {
   if (shown) BuildMsg();
 }
 
-void vxLabeledGauge::FailItem(const vxItemReason& why) {
+void vxLabeledGauge::FailItem(const vxItemReason& why, const wxString& word) {
   if (started == 0) {
     DropHoldAndReason();
     detail_ = why.detail;
     itemdone = true;
-    SetLine(Sentence(why.reason) + (why.where.empty() ? wxString() : " " + why.where));
+    SetLine(vxSentence(why.reason) + (why.where.empty() ? wxString() : " " + why.where));
     return;
   }
   itemdone = false;  // the failed item is the one shown
   ShowReason(why);
-  Hold("Failed at");
+  Hold(word);
   itemdone = true;
 }
 
@@ -439,6 +428,8 @@ bool vxProgressPanelBase::BaseReset() {
   if (inprogress) return false;
   SetStatus(vxp_NOTSTARTED);
   itemgauge->SetToZero(0);
+  lead_.clear();
+  leaddetail_.clear();
   ShowNotice(wxString());
   autopause = false;
   itemline_->Reset();
@@ -541,6 +532,10 @@ void vxProgressPanelBase::OnStart(vxThreadEvent&) {
 void vxProgressPanelBase::OnEnd(vxThreadEvent&) {
   if (!inprogress) return;
   StopAction(vxp_DONE);
+  if (const wxString counts = EndCounts(); !counts.empty()) {
+    statustext->SetLabelText(vxStatusWord(vxp_DONE) + ": " + counts);
+    Layout();
+  }
   PostFinished();
 }
 
@@ -585,8 +580,23 @@ void vxProgressPanelBase::OnResumed(wxCommandEvent&) {
   pausebutton->Enable();
 }
 
+void vxProgressPanelBase::SetRunLead(const wxString& text, const wxString& detail) {
+  lead_ = text;
+  leaddetail_ = detail;
+  ShowNote();
+}
+
 void vxProgressPanelBase::ShowNotice(const wxString& text, const wxString& detail) {
-  if (!itemgauge->SetNote(text, detail) || !GetSizer()) return;
+  notice_ = text;
+  noticedetail_ = detail;
+  ShowNote();
+}
+
+void vxProgressPanelBase::ShowNote() {
+  const auto join = [](const wxString& a, const wxString& b, const char* between) {
+    return a.empty() ? b : b.empty() ? a : a + between + b;
+  };
+  if (!itemgauge->SetNote(join(lead_, notice_, " "), join(leaddetail_, noticedetail_, "\n")) || !GetSizer()) return;
   // The panel's height follows its lines; the window around it makes room.
   SetMinClientSize(GetSizer()->ComputeFittingClientSize(this));
   if (GetParent()) GetParent()->Layout();
@@ -687,6 +697,7 @@ void vxProgressPanelMultiBase::HandleDone(vxThreadEvent& event) {
 }
 
 void vxProgressPanelMultiBase::OnCatStart(vxThreadEvent& event) {
+  catname_ = event.GetString1();
   catgauge->SetNew(event.GetInt1(), event.GetInt2(), event.GetString1());
   itemgauge->SetToZero(0);
 }
@@ -698,6 +709,7 @@ void vxProgressPanelMultiBase::OnCatEnd(vxThreadEvent& event) {
       break;
     case vxDown::vxra_SKIPPED:
       catgauge->SetDone("Skipping");
+      CategorySkipped(event);
       break;
     case vxDown::vxra_HALTED:
       EndRun(vxp_HALTED);
@@ -706,6 +718,34 @@ void vxProgressPanelMultiBase::OnCatEnd(vxThreadEvent& event) {
       EndRun(vxp_FAILED);
       break;
   }
+}
+
+void vxProgressPanelMultiBase::CategorySkipped(const vxThreadEvent& event) {
+  // A category left alone on purpose (a complete fic) has nothing to say.
+  if (!countskips_ || event.GetFetchResult() == vxDown::vxfr_SUCCESS) return;
+  vxDown::FetchTrouble why = event.GetTrouble();
+  const wxString where = why.url;
+  why.url.clear();  // the notice names the category, the tooltip the page
+  why.cause = why.Known() ? why.Reason() : event.GetString1();
+  why.tries = 0;
+  catgauge->FailItem(vxItemReason(why), "Skipping");
+  skipped_.Add(event.GetFetchResult(), why, wxString());
+  if (!skippednames_.empty()) skippednames_ += "\n";
+  skippednames_ += catname_ + ": " + why.cause + (where.empty() ? wxString() : ": " + where);
+  const unsigned total = catgauge->GetCount();
+  SetRunLead(skipped_.Sentence(total, total == 1 ? "category" : "categories", "skipped"), skippednames_);
+}
+
+wxString vxProgressPanelMultiBase::EndCounts() const {
+  if (skipped_.Empty()) return wxString();
+  return wxString::Format("%lu of %u categories skipped", skipped_.Count(), catgauge->GetCount());
+}
+
+void vxProgressPanelMultiBase::ResetCategories() {
+  catgauge->SetToZero(0);
+  catname_.clear();
+  skipped_ = vxHeldBack();
+  skippednames_.clear();
 }
 
 void vxProgressPanelMultiBase::OnCatCount(vxThreadEvent& event) {
@@ -770,7 +810,7 @@ vxProgressPanelMulti::vxProgressPanelMulti(wxWindow* parent, vx_MPP_Config cfg,
 
 void vxProgressPanelMulti::Reset() {
   BaseReset();
-  catgauge->SetToZero(0);
+  ResetCategories();
 }
 
 vxProgressPanelFFNStyle::vxProgressPanelFFNStyle(wxWindow* parent, vx_MPP_Config cfg,
@@ -783,7 +823,7 @@ vxProgressPanelFFNStyle::vxProgressPanelFFNStyle(wxWindow* parent, vx_MPP_Config
 }
 
 void vxProgressPanelFFNStyle::Reset() {
-  catgauge->SetToZero(0);
+  ResetCategories();
   stopafterused = false;
   stopafter->Disable();
   BaseReset();

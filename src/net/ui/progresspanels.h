@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "net/heldback.h"
 #include "net/runrelay.h"
 #include "net/threadevent.h"
 
@@ -84,9 +85,9 @@ class vxLabeledGauge : public wxPanel {
   void Hold(const wxString& word);
   // The run goes on: the held item shows its action again, without a reason.
   void Release();
-  // The item failed: its line leads with the reason ("Failed at" the item),
-  // and a pause or stop leaves it.
-  void FailItem(const vxItemReason& why);
+  // The item failed: its line leads with the reason (`word` the item), and
+  // a pause or stop leaves it.
+  void FailItem(const vxItemReason& why, const wxString& word = "Failed at");
   // The item failed for a reason of no fetch: its line is `line` as it is.
   void FailItem(const wxString& line);
   // A line under the bar that the items do not change (a run's notice),
@@ -198,6 +199,7 @@ class vxProgressPanelBase : public wxPanel {
   static bool IsStatusActive(const vx_PPS& value, bool stoppingInactive);
 
   wxString GetStatusText() const { return statustext->GetLabelText(); }
+  wxStaticText* StatusWindow() const { return statustext; }
   vxLabeledGauge* ItemGauge() const { return itemgauge; }
   wxButton* StartStopButton() const { return startstop; }
   wxButton* PauseButton() const { return pausebutton; }
@@ -224,6 +226,12 @@ class vxProgressPanelBase : public wxPanel {
   wxBoxSizer* MakeButtonRow(wxButton* extra);
   void BaseReportFinished();
   void BaseReportFailure(bool halted);
+  // A line of the panel's own before the worker's notice (what the run
+  // skipped), with its detail for the tooltip; empty for none.
+  void SetRunLead(const wxString& text, const wxString& detail);
+  // What a run that ended done left undone ("1 of 2 categories skipped"):
+  // the status says it after its word; empty for nothing.
+  virtual wxString EndCounts() const { return wxString(); }
 
   vxLabeledGauge* itemgauge;
   wxButton* startstop;
@@ -251,14 +259,18 @@ class vxProgressPanelBase : public wxPanel {
   void OnPaused(wxCommandEvent& event);
   void OnResumed(wxCommandEvent& event);
   void OnExited(vxThreadEvent& event);
-  // A worker's notice stays under the item gauge until the next run.
+  // A worker's notice stays under the item gauge until the next run, after
+  // the panel's own lead.
   void ShowNotice(const wxString& text, const wxString& detail = wxString());
+  void ShowNote();
   void OnNewItem(vxThreadEvent& event);
   void OnItemEnd(vxThreadEvent& event);
   // Frees the pausers of finished runs once no worker can hold them.
   void FreeRetired();
 
   std::vector<std::unique_ptr<vxNewPauser>> retired;
+  wxString notice_, noticedetail_;
+  wxString lead_, leaddetail_;
 };
 
 class vxProgressPanelSingle : public vxProgressPanelBase {
@@ -282,8 +294,15 @@ class vxProgressPanelMultiBase : public vxProgressPanelBase {
   bool ReduceSizeInt(wxButton* extra);
   bool UnReduceSizeInt(wxButton* extra);
   vxLabeledGauge* CategoryGauge() const { return catgauge; }
+  // A category that ends skipped on a failure is named on its line with
+  // its reason and counted in the run's end (on unless the panel's owner
+  // counts its items itself).
+  void CountSkippedCategories(bool on) { countskips_ = on; }
 
  protected:
+  // Nothing of a run's categories.
+  void ResetCategories();
+  wxString EndCounts() const override;
   // Lays the panel out for its config; extra joins the button row.
   void LayoutMulti(wxButton* extra);
 
@@ -295,6 +314,12 @@ class vxProgressPanelMultiBase : public vxProgressPanelBase {
   void OnCatEnd(vxThreadEvent& event);
   void OnCatCount(vxThreadEvent& event);
   void OnCatLabels(vxThreadEvent& event);
+  void CategorySkipped(const vxThreadEvent& event);
+
+  bool countskips_ = true;
+  wxString catname_;
+  vxHeldBack skipped_;
+  wxString skippednames_;  // a line per skipped category: its name and why
 };
 
 class vxProgressPanelMulti : public vxProgressPanelMultiBase {

@@ -339,16 +339,47 @@ TEST_F(UpdateThreads, AFailedAuthorPageFailsItsStoriesAndTheCheckGoesOn) {
     EXPECT_EQ(Saved(0, 1)->GetAuthor(), "Autor Nuevo");
     const auto notices = Notices(progress);
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].first, wxString("2 of 10 Stories could not be checked: ") + c.reason);
+    EXPECT_EQ(notices[0].first, wxString("2 of 10 Stories could not be checked: ") + c.reason + ".");
     // Its retry notices name the author thread.
     EXPECT_EQ(RetriesOf(progress, true), static_cast<size_t>(c.fetches == 1 ? 0 : c.fetches));
     EXPECT_TRUE(notices[0].second.Contains(c.detail)) << notices[0].second;
   }
 }
 
+// Three author pages failing three ways: the last line names every reason
+// with its count, the parser's words in its detail, and its ints count the
+// stories not checked of all.
+TEST_F(UpdateThreads, TheLastLineNamesEveryReasonWithItsCount) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.TheLastLineNamesEveryReasonWithItsCount", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeSite();
+  server.Script("/u/501/Writer_One", vxtest::LoopbackResponse::Status(500, "<html>Oops</html>"));
+  server.Script("/u/502/Autor", vxtest::LoopbackResponse::Status(410, "<html>Gone</html>"));
+  server.Script("/u/504/Science_Writer",
+                vxtest::LoopbackResponse::Page(FFNAuthorPage(777, "Science Writer", AuthorRow(2102, 0))));
+  Run(new vxAuthThread());
+  const V words = vxtest::ProgressWords(progress);
+  EXPECT_TRUE(Has(words, "end")) << testing::PrintToString(words);
+  std::vector<const vxThreadEvent*> notices;
+  for (const auto& e : progress.Events())
+    if (auto* t = dynamic_cast<const vxThreadEvent*>(e.get()); t && e->GetEventType() == vx_DOWNL_NOTICE_EVENT)
+      notices.push_back(t);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0]->GetString1(),
+            "6 of 10 Stories could not be checked: FanFiction.Net could not serve the page: HTTP 500 Internal Server "
+            "Error after 5 tries (2); FanFiction.Net answered HTTP 410 Gone (2); FanFiction.Net sent a page that "
+            "Vorlix cannot read (2).");
+  EXPECT_TRUE(notices[0]->GetString2().Contains("Author id in page does not match")) << notices[0]->GetString2();
+  EXPECT_EQ(notices[0]->GetInt1(), 6);
+  EXPECT_EQ(notices[0]->GetInt2(), 10);
+}
+
 // A site that refuses the program, or gives no answer through a round of
 // tries, is asked nothing more: each thread fails with it as its reason,
-// and the author check's last line counts every story as not checked.
+// and the author check's last line counts every story as not checked, the
+// others than the first as not asked for the site's reason.
 TEST_F(UpdateThreads, ASiteThatIsDownOrRefusesIsAskedNothingMore) {
   if (!Prepare()) {
     EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.ASiteThatIsDownOrRefusesIsAskedNothingMore", {"VORLIX_FFN_BASE"}));
@@ -359,12 +390,15 @@ TEST_F(UpdateThreads, ASiteThatIsDownOrRefusesIsAskedNothingMore) {
     vxtest::LoopbackResponse answer;
     int fetches;  // of the first page: one round
     const char* reason;
+    const char* notasked;  // the other stories'
   };
   const Case cases[] = {
       {"down", vxtest::LoopbackResponse::Dropped(), 5,
-       "No page came from FanFiction.Net: Empty reply from server after 5 tries"},
+       "No page came from FanFiction.Net: Empty reply from server after 5 tries",
+       "Not asked because the site gave no answer: No page came from FanFiction.Net: Empty reply from server"},
       {"refusing", vxtest::LoopbackResponse::Status(403, "<html>No</html>"), 1,
-       "FanFiction.Net refused the page: HTTP 403 Forbidden"},
+       "FanFiction.Net refused the page: HTTP 403 Forbidden",
+       "Not asked because the site refused Vorlix: FanFiction.Net refused the page: HTTP 403 Forbidden"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -383,7 +417,8 @@ TEST_F(UpdateThreads, ASiteThatIsDownOrRefusesIsAskedNothingMore) {
     EXPECT_EQ(Failed(progress).back()->GetTrouble().Reason(), wxString(c.reason));
     const auto notices = Notices(progress);
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].first, wxString("10 of 10 Stories were not checked: ") + c.reason);
+    EXPECT_EQ(notices[0].first,
+              wxString("10 of 10 Stories could not be checked: ") + c.reason + " (1); " + c.notasked + " (9).");
 
     server.ClearRequests();
     progress.Clear();
@@ -636,9 +671,15 @@ TEST_F(UpdateThreads, StopAfterStillMerges) {
   EXPECT_EQ(panel.Count(vx_DOWNL_PHALT_EVENT), 2u);
   // The author check did B Three only, and its last line says so; the
   // search A New only.
+  // Each thread's last line counts what it did not reach.
   const auto notices = Notices(panel);
-  ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0].first, "5 of 10 Stories were not reached: the run was stopped");
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_NE(std::find(notices.begin(), notices.end(),
+                      std::make_pair(wxString("5 of 10 Stories were not reached: the run was stopped."), wxString())),
+            notices.end());
+  EXPECT_NE(std::find(notices.begin(), notices.end(),
+                      std::make_pair(wxString("2 of 3 Categories were not reached: the run was stopped."), wxString())),
+            notices.end());
   EXPECT_EQ(display.Ints(vx_UPDATE_UPDATE_FIC).size(), 5u);
   EXPECT_EQ(Saved(1, 0)->GetUpdateStatus(), vxus_NONE);
   ASSERT_TRUE(run.StartPhase3(&dialog, 8));

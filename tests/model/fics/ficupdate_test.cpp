@@ -147,9 +147,17 @@ class FicUpdate : public vxtest::TempDirTest {
     std::vector<wxString> out;
     for (const auto& e : progress.Events()) {
       if (e->GetEventType() != vx_FICDOWNUP_UPDATE) continue;
-      const vxDown::FetchTrouble* why = vxPayloadOf<vxDown::FetchTrouble>(*e);
-      out.push_back(why ? why->cause : wxString("(no payload)"));
+      const vxFicReport* report = vxPayloadOf<vxFicReport>(*e);
+      out.push_back(report ? report->why.cause : wxString("(no payload)"));
     }
+    return out;
+  }
+  // The detail each fic report carries, in order.
+  std::vector<wxString> Details() const {
+    std::vector<wxString> out;
+    for (const auto& e : progress.Events())
+      if (const vxFicReport* report = vxPayloadOf<vxFicReport>(*e); report && e->GetEventType() == vx_FICDOWNUP_UPDATE)
+        out.push_back(report->detail);
     return out;
   }
   // The text and the reason of the last failed page-end event.
@@ -255,10 +263,13 @@ TEST_F(FicUpdate, SiteFailuresGiveTheirCodesAndWriteNothing) {
     vxtest::LoopbackResponse answer;
     int code;
     unsigned requests;
+    const char* detail = "";  // in the report's detail
   };
   const Case cases[] = {
       {"missing", vxtest::LoopbackResponse::Page("<html>Story Not Found<hr size=1 noshade>Unable to locate story.</html>"),
        2, 1},
+      // The parser's words go with the fic's report, for its line's tooltip.
+      {"another story", vxtest::LoopbackResponse::Page(FFNPage(8508883, 1, 1)), 3, 1, "its own id is 8508883"},
       {"unparsable", vxtest::LoopbackResponse::Page(
                          "<html><div id=pre_story_links>x</div>The author would like to thank you for your continued "
                          "support. Your review has been posted.</html>"),
@@ -291,6 +302,7 @@ TEST_F(FicUpdate, SiteFailuresGiveTheirCodesAndWriteNothing) {
     ASSERT_GE(words.size(), end.size());
     EXPECT_EQ(V(words.end() - static_cast<long>(end.size()), words.end()), end);
     EXPECT_EQ(Reasons().at(0).empty(), c.code == 2) << Reasons().at(0);
+    EXPECT_TRUE(Details().at(0).Contains(c.detail)) << Details().at(0);
   }
 }
 
@@ -335,7 +347,8 @@ TEST_F(FicUpdate, ARefusingSiteIsAskedOnceAndItsOtherFicsAreNotChecked) {
     ASSERT_EQ(reasons.size(), 3u);
     EXPECT_TRUE(reasons[0].Contains(c.reason)) << reasons[0];
     EXPECT_TRUE(reasons[0].StartsWith("FanFiction")) << reasons[0];
-    EXPECT_EQ(reasons[1], "Not asked: the site refuses Vorlix");
+    EXPECT_TRUE(reasons[1].StartsWith("Not asked because the site refused Vorlix: FanFiction")) << reasons[1];
+    EXPECT_FALSE(reasons[1].Contains("tries")) << reasons[1];
     EXPECT_TRUE(reasons[2].empty());
     const V words = Words();
     EXPECT_EQ(std::count(words.begin(), words.end(), "end"), 0);
@@ -366,7 +379,7 @@ TEST_F(FicUpdate, ASiteThatGivesNoAnswerIsAskedOneRoundAndItsOtherFicsAreNotChec
   ASSERT_EQ(reasons.size(), 5u);
   const wxString met = "No page came from FanFiction.Net: Empty reply from server";
   EXPECT_EQ(reasons[0], met);
-  const wxString notAsked = "Not asked: the site is down";
+  const wxString notAsked = "Not asked because the site gave no answer: " + met;
   for (size_t k = 1; k <= 3; ++k) EXPECT_EQ(reasons[k], notAsked);
   EXPECT_TRUE(reasons[4].empty());
   const vxFicUpdateTally* tally = Tally();

@@ -87,6 +87,27 @@ TEST(FicUpdateReport, TheEndLineCountsEveryFic) {
       {"stopped at the first fic", 12, {{5, "The run was stopped"}}, 0, true, vxFicUpdateTally::vxfe_HALTED,
        "1 of 12 Fics could not be checked: The run was stopped. 11 of 12 Fics were not reached: the run was "
        "stopped."},
+      {"complete fics skipped before a stop at the first fic", 12, {{5, "The run was stopped"}}, 3, true,
+       vxFicUpdateTally::vxfe_HALTED,
+       "1 of 12 Fics could not be checked: The run was stopped. 8 of 12 Fics were not reached: the run was "
+       "stopped. 3 complete Fics were skipped."},
+      {"skipped, failed and stopped", 6, {{4, "A"}, {5, "The run was stopped"}}, 2, true,
+       vxFicUpdateTally::vxfe_HALTED,
+       "2 of 6 Fics could not be checked: A (1); The run was stopped (1). 2 of 6 Fics were not reached: the run "
+       "was stopped. 2 complete Fics were skipped."},
+      {"every kind together", 10,
+       {{0, ""},
+        {1, ""},
+        {2, ""},
+        {4, "A"},
+        {3, "B."},
+        {6, "chapter 4 of 4 answered HTTP 404 Not Found"},
+        {7, "Could not write /d/a.html: Disk full"},
+        {5, "The run was stopped"}},
+       1, true, vxFicUpdateTally::vxfe_HALTED,
+       "3 of 10 Fics could not be checked: A (1); B. (1); The run was stopped (1). 1 of 10 Fics could not be "
+       "updated: chapter 4 of 4 answered HTTP 404 Not Found. 1 of 10 Fics could not be written. 1 of 10 Fics was "
+       "not reached: the run was stopped. 5 Fics checked. 1 updated. 1 complete Fic was skipped."},
       {"stopped between fics", 3, {{0, ""}, {1, ""}}, 0, true, vxFicUpdateTally::vxfe_HALTED,
        "1 of 3 Fics was not reached: the run was stopped. 2 Fics checked. 1 updated."},
       {"an update failed and one not written", 3,
@@ -112,6 +133,10 @@ TEST(FicUpdateReport, TheEndLineCountsEveryFic) {
     EXPECT_EQ(tally.Line(), c.line);
     const bool heldback = std::any_of(c.handled.begin(), c.handled.end(), [](const Fic& fic) { return *fic.cause; });
     EXPECT_EQ(tally.FirstReason() != nullptr, heldback);
+    // Every fic once: checked (updates held back or not written among
+    // them), not checked, not reached or skipped.
+    EXPECT_EQ(tally.Checked() + tally.Count(vxFicUpdateTally::vxfk_NOTCHECKED) + tally.NotReached() + tally.Skipped(),
+              c.fics);
   }
 }
 

@@ -399,12 +399,13 @@ TEST_F(UpdateRunTest, ARefusingSiteEndsTheUpdateFailedWithItsReason) {
       }
     // The author check's last line says that its stories were not checked:
     // it met the site's answer itself, or the other thread's failure
-    // stopped it.
+    // stopped it, which it names; nobody pressed Stop.
     const wxString end = Panel(tab)->GetBars(true)->ItemGauge()->GetNote();
     if (Panel(tab)->GetThreadStatus(true) == vxp_FAILED)
-      EXPECT_TRUE(end.StartsWith("5 of 5 Stories were not checked: " + wxString(c.reason))) << end;
+      EXPECT_TRUE(end.StartsWith("5 of 5 Stories could not be checked: " + wxString(c.reason))) << end;
     else
-      EXPECT_EQ(end, "5 of 5 Stories were not reached: the run was stopped");
+      EXPECT_TRUE(end.Contains("the new-story check failed: " + wxString(c.reason))) << end;
+    EXPECT_FALSE(end.Contains("the run was stopped")) << end;
     // Drawn as far as its reason goes at least; the tooltip holds it whole.
     const wxString drawn = ShownText(Panel(tab)->GetBars(true)->ItemGauge()->NoteWindow());
     EXPECT_TRUE(drawn == end || drawn.Contains(c.reason)) << drawn;
@@ -472,7 +473,8 @@ TEST_F(UpdateRunTest, EachAuthorPageIsAskedOnceWhateverItsAnswer) {
   ASSERT_NE(tab, nullptr);
   ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
   Start(tab);
-  ASSERT_TRUE(WaitFor([&] { return Status(tab, "ALL DONE"); }, 30000)) << Panel(tab)->GetStatusText();
+  ASSERT_TRUE(WaitFor([&] { return Status(tab, "DONE: 3 of 5 stories not checked"); }, 30000))
+      << Panel(tab)->GetStatusText();
   EXPECT_EQ(site->RequestCount("/u/501/Writer_One"), 1u);
   EXPECT_EQ(AuthorRequests(*site), 3u);
 }
@@ -524,7 +526,7 @@ TEST_F(UpdateRunTest, AnUpdateNoneOfWhosePagesCameIsNotDone) {
     EXPECT_TRUE(category.EndsWith(" 1 of 1 : Naruto [1].")) << category;
     if (c.authors) {
       EXPECT_EQ(AuthorRequests(*site), 5u);
-      const wxString end = "5 of 5 Stories could not be checked: " + wxString(c.reason);
+      const wxString end = "5 of 5 Stories could not be checked: " + wxString(c.reason) + ".";
       EXPECT_EQ(bars->ItemGauge()->GetNote(), end);
       EXPECT_EQ(ShownText(bars->ItemGauge()->NoteWindow()), end);
     }
@@ -563,7 +565,7 @@ TEST_F(UpdateRunTest, AnAuthorPageThatFailsFailsItsStoryAndTheUpdateGoesOn) {
     site->ClearRequests();
     wxWeakRef<vxUpdateTopLevel> tab = UpdateToTheEnd();
     ASSERT_TRUE(tab);
-    EXPECT_EQ(Panel(tab)->GetStatusText(), "ALL DONE");
+    EXPECT_EQ(ShownText(Panel(tab)->StatusWindow()), "DONE: 1 of 5 stories not checked");
     EXPECT_EQ(site->RequestCount("/u/501/Writer_One"), c.asked);
     EXPECT_EQ(AuthorRequests(*site), c.asked + 4);
     vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
@@ -571,13 +573,81 @@ TEST_F(UpdateRunTest, AnAuthorPageThatFailsFailsItsStoryAndTheUpdateGoesOn) {
     EXPECT_TRUE(Row(pages, 1002).Contains("[Author Name Change!]"));
     EXPECT_TRUE(Row(pages, 2002).Contains("[New!]"));
     vxLabeledGauge* gauge = Panel(tab)->GetBars(true)->ItemGauge();
-    const wxString end = "1 of 5 Stories could not be checked: " + wxString(c.reason);
+    const wxString end = "1 of 5 Stories could not be checked: " + wxString(c.reason) + ".";
     EXPECT_EQ(gauge->GetNote(), end);
-    EXPECT_EQ(ShownText(gauge->NoteWindow()), end);
+    // Drawn with its count and reason first; the tooltip holds it whole.
+    const wxString drawn = ShownText(gauge->NoteWindow());
+    EXPECT_TRUE(drawn == end || (drawn.EndsWith(wxString::FromUTF8("\xe2\x80\xa6")) &&
+                                 drawn.Contains("1 of 5 Stories could not be checked: FanFiction.Net")))
+        << drawn;
+    EXPECT_TRUE(gauge->GetNoteTip().StartsWith(end)) << gauge->GetNoteTip();
     EXPECT_TRUE(gauge->GetNoteTip().Contains(c.detail)) << gauge->GetNoteTip();
     SendCommand(frame, vxID_CLOSETAB);
     ASSERT_TRUE(WaitFor([&] { return !tab; }));
   }
+}
+
+// Three author pages failing three ways: the results found are merged, but
+// the update does not end a bare ALL DONE; the status counts the stories
+// not checked, and the author check's last line names every reason with
+// its count.
+TEST_F(UpdateRunTest, StoriesNotCheckedAreCountedAtTheEndByReason) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("UpdateRunTest.StoriesNotCheckedAreCountedAtTheEndByReason", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeUpdate();
+  site->Script("/u/501/Writer_One", LoopbackResponse::Status(500, "<html>Oops</html>"));
+  site->Script("/u/502/Autor", LoopbackResponse::Status(410, "<html>Gone</html>"));
+  site->Script("/u/504/Science_Writer", LoopbackResponse::Page(FFNAuthorPage(777, "Science Writer", AuthorRow(1004, 0))));
+  MakeFrame();
+  wxWeakRef<vxUpdateTopLevel> tab = UpdateToTheEnd();
+  ASSERT_TRUE(tab);
+  EXPECT_EQ(Panel(tab)->GetPhase(), 3u) << "merged";
+  EXPECT_EQ(ShownText(Panel(tab)->StatusWindow()), "DONE: 3 of 5 stories not checked");
+  EXPECT_TRUE(Row(tab->GetDisplay()->GetResultNotebook(), 2002).Contains("[New!]"));
+  vxLabeledGauge* gauge = Panel(tab)->GetBars(true)->ItemGauge();
+  const wxString end =
+      "3 of 5 Stories could not be checked: FanFiction.Net could not serve the page: HTTP 500 Internal Server Error "
+      "after 5 tries (1); FanFiction.Net answered HTTP 410 Gone (1); FanFiction.Net sent a page that Vorlix cannot "
+      "read (1).";
+  EXPECT_EQ(gauge->GetNote(), end);
+  EXPECT_TRUE(gauge->GetNoteTip().StartsWith(end)) << gauge->GetNoteTip();
+  EXPECT_TRUE(gauge->GetNoteTip().Contains("Author id in page does not match")) << gauge->GetNoteTip();
+  // The new-story search read its category: nothing of it is not done.
+  EXPECT_EQ(Panel(tab)->GetBars(false)->ItemGauge()->GetNote(), "");
+}
+
+// The new-story search fails while the author check waits for its first
+// page: the author check, halted by that failure, names it, not a stop.
+TEST_F(UpdateRunTest, AThreadHaltedByTheOthersFailureNamesIt) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("UpdateRunTest.AThreadHaltedByTheOthersFailureNamesIt", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeUpdate();
+  // Its first page does not come before the stop that the failure orders.
+  site->Script("/u/501/Writer_One",
+               LoopbackResponse::Delayed(60000, FFNAuthorPage(501, "Writer One", AuthorRow(1001, 1800000000))));
+  site->Script(kListing, LoopbackResponse::Status(403, "<html>Forbidden</html>"));
+  MakeFrame();
+  vxUpdateTopLevel* tab = OpenSaved(saved);
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
+  Start(tab);
+  ASSERT_TRUE(WaitFor([&] { return !Panel(tab)->WorkLive(); }, 30000));
+  EXPECT_EQ(Panel(tab)->GetStatusText(), "FAILED");
+  EXPECT_EQ(Panel(tab)->GetThreadStatus(false), vxp_FAILED);
+  EXPECT_EQ(Panel(tab)->GetThreadStatus(true), vxp_HALTED);
+  // The story in progress was not checked, the others not reached: every
+  // one of them for that failure.
+  const wxString reason = "the new-story check failed: FanFiction.Net refused the page: HTTP 403 Forbidden";
+  vxLabeledGauge* gauge = Panel(tab)->GetBars(true)->ItemGauge();
+  const wxString end =
+      "1 of 5 Stories could not be checked: " + reason + ". 4 of 5 Stories were not reached: " + reason + ".";
+  EXPECT_EQ(gauge->GetNote(), end);
+  EXPECT_TRUE(ShownText(gauge->NoteWindow()).StartsWith("1 of 5 Stories could not be checked: the new-story"));
+  EXPECT_EQ(gauge->GetNoteTip(), end);
 }
 
 // FFN titles, authors and category names are kept as their pages' HTML;

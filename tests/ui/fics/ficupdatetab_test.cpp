@@ -136,14 +136,21 @@ class FicUpdateTabTest : public fictest::FicWindowTest {
     std::sort(lines.begin(), lines.end());
     return lines;
   }
-  std::string Status() const { return Utf8(tab->GetStatusLabel()->GetLabelText()); }
-  // The end line as drawn: its text, whole in its tooltip, and room for it.
+  std::string Status() const { return Utf8(tab->GetStatusLine()); }
+  // The end line as drawn at the window's size: wrapped, every line of it
+  // whole in the label's room, and whole in its tooltip.
   void ExpectEndLine(const std::string& text) {
     vxtest::PumpEvents();
     wxStaticText* label = tab->GetStatusLabel();
     EXPECT_EQ(Status(), text);
     EXPECT_EQ(Utf8(label->GetToolTipText()), text);
-    EXPECT_GE(label->GetSize().x, label->GetTextExtent(label->GetLabelText()).x) << "cut: " << text;
+    wxString drawn = label->GetLabelText();
+    const wxArrayString lines = wxSplit(drawn, '\n', 0);
+    for (const wxString& line : lines)
+      EXPECT_GE(label->GetClientSize().x, label->GetTextExtent(line).x) << "cut: " << line;
+    EXPECT_GE(label->GetClientSize().y, label->GetCharHeight() * static_cast<int>(lines.size())) << drawn;
+    drawn.Replace("\n", " ");
+    EXPECT_EQ(Utf8(drawn), text);
   }
 
   wxWeakRef<vxFic_UpdateDisplay> tab;
@@ -260,10 +267,11 @@ TEST_F(FicUpdateTabTest, ARefusingSiteIsAskedOnceAndTheLinesSayWhy) {
     EXPECT_EQ(panel->GetStatus(), vxp_FAILED);
     EXPECT_EQ(Utf8(panel->GetStatusText()), "FAILED");
     const std::string reason = c.reason;
-    const std::string notAsked = "Not asked: the site refuses Vorlix";
+    // The fic asked fails; the other was not asked, for the site's reason.
+    const std::string notasked = "Not asked because the site refused Vorlix: " + reason;
     EXPECT_EQ(Lines(), (std::vector<std::string>{"The Fic Night Watch ( by kestrel ) has failed! " + reason + ".",
-                                                 "The Fic Night Watch ( by kestrel ) was not checked! " + notAsked + "."}));
-    EXPECT_EQ(Status(), "2 of 2 Fics could not be checked: " + reason + " (1); " + notAsked + " (1).");
+                                                 "The Fic Night Watch ( by kestrel ) was not checked! " + notasked + "."}));
+    EXPECT_EQ(Status(), "2 of 2 Fics could not be checked: " + reason + " (1); " + notasked + " (1).");
     EXPECT_EQ(Utf8(tab->GetStatusLabel()->GetToolTipText()), Status());
     const wxString line = panel->ItemGauge()->GetLine();
     EXPECT_TRUE(line.StartsWith(c.reason)) << line;
@@ -282,7 +290,6 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
     std::string end;
   };
   const std::string silent = "No page came from Harry Potter FanFiction: Empty reply from server";
-  const std::string notAsked = "Not asked: the site is down";
   const std::string error500 = "Harry Potter FanFiction could not serve the page: HTTP 500 Internal Server Error";
   const Case cases[] = {
       {"a site that gives no answer",
@@ -293,8 +300,10 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
          hpfserver->Script("/viewstory.php?psid=1502", vxtest::LoopbackResponse::Dropped());
        },
        {"The Fic Night Watch ( by kestrel ) has failed! " + silent + " after 5 tries.",
-        "The Fic Night Watch ( by kestrel ) was not checked! " + notAsked + "."},
-       "2 of 2 Fics could not be checked: " + silent + " (1); " + notAsked + " (1)."},
+        "The Fic Night Watch ( by kestrel ) was not checked! Not asked because the site gave no answer: " + silent +
+            "."},
+       "2 of 2 Fics could not be checked: " + silent + " (1); Not asked because the site gave no answer: " + silent +
+           " (1)."},
       {"one fic's server error",
        [this](const std::string& folder) {
          WriteFic(1511, "night", folder);
@@ -339,6 +348,41 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
     for (size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(lines[k].rfind(c.lines[k], 0), 0u) << lines[k];
     ExpectEndLine(c.end);
   }
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// A fic line longer than the box has its whole text in the tooltip over
+// it, with the parser's words behind its reason; the end line wraps whole.
+TEST_F(FicUpdateTabTest, ALongFicLineHasItsWholeTextAndDetailInItsTooltip) {
+  vxtest::MessageRecorder messages;
+  WriteFic(1701, "night");
+  hpfserver->Script("/viewstory.php?psid=1701",
+                    vxtest::LoopbackResponse::Page("<html><head><title>HPF</title></head><body><p>Back soon.</p></body></html>"));
+  ASSERT_NE(OpenByMenu(), nullptr);
+  // A narrow window: the fic's line runs past the box.
+  frame->SetSize(wxSize(640, frame->GetSize().y));
+  vxtest::PumpEvents();
+  Start();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+  ASSERT_EQ(Lines().size(), 1u);
+  const wxString line = wxString::FromUTF8(Lines()[0]);
+  wxTextCtrl* box = tab->GetResultsBox();
+  EXPECT_GT(box->GetTextExtent(line).x, box->GetClientSize().x) << "the line fits: " << line;
+  // The pointer over the line.
+  wxPoint at = box->PositionToCoords(2);
+  ASSERT_NE(at, wxDefaultPosition);
+  wxMouseEvent motion(wxEVT_MOTION);
+  motion.SetPosition(at + wxPoint(2, 2));
+  motion.SetEventObject(box);
+  box->GetEventHandler()->ProcessEvent(motion);
+  const wxString tip = vxtest::ToolTipOf(box);
+  EXPECT_TRUE(tip.StartsWith(line + "\n\n")) << tip;
+  EXPECT_GT(tip.length(), line.length() + 2) << "the parser's words: " << tip;
+  // Below the last line there is no fic.
+  motion.SetPosition(wxPoint(at.x + 2, box->GetClientSize().y - 2));
+  box->GetEventHandler()->ProcessEvent(motion);
+  EXPECT_EQ(vxtest::ToolTipOf(box), "");
+  ExpectEndLine("1 of 1 Fic could not be checked: Harry Potter FanFiction sent a page that Vorlix cannot read.");
   EXPECT_EQ(messages.Count(), 0u);
 }
 

@@ -396,13 +396,23 @@ class FFNRunTest : public FFNTabTest {
     site->ClearRequests();
     return ffnsite::FFNBase() == wxString(site->BaseUrl());
   }
-  // A listing fixture as one page (no count header) served under `path`.
-  void ServeListing(const std::string& path, const std::string& fixture) {
+  // A listing fixture as one page (no count header); Naruto's names the
+  // category `name` (its link `link`) when given.
+  static std::string OnePageListing(const std::string& fixture, const wxString& name = wxString(),
+                                    const wxString& link = wxString()) {
     wxString page = ffncattest::FixtureW(fixture);
+    if (!name.empty()) {
+      page.Replace("</span>Naruto<div", "</span>" + name + "<div");
+      page.Replace("<title>Naruto ", "<title>" + name + " ");
+      page.Replace("/anime/Naruto/", "/anime/" + link + "/");
+    }
     const wxString open = "<center style='margin-top:5px;margin-bottom:5px;'>";
     for (size_t at = page.find(open); at != wxString::npos; at = page.find(open, at))
       page.erase(at, page.find("</center>", at) + 9 - at);
-    site->ServeBody(path, page.ToStdString(wxConvUTF8));
+    return page.ToStdString(wxConvUTF8);
+  }
+  void ServeListing(const std::string& path, const std::string& fixture) {
+    site->ServeBody(path, OnePageListing(fixture));
   }
   vxFFNMain* TabWithPicks(const std::vector<wxString>& categories) {
     LoadCatalogue();
@@ -515,8 +525,48 @@ TEST_F(FFNRunTest, ARunThatReadNoCategoryEndsFailedWithTheReason) {
     EXPECT_TRUE(tip.Contains(c.tipHas)) << tip;
     EXPECT_FALSE(tip.Contains("incomplete")) << tip;
     EXPECT_FALSE(tip.EndsWith(":")) << tip;
+    // The end names the category skipped before the last one too.
+    const wxString note = ToolTipOf(panel->ItemGauge()->NoteWindow());
+    EXPECT_TRUE(note.StartsWith("1 of 2 categories skipped: ")) << note;
+    EXPECT_TRUE(note.Contains("\nBleach: ")) << note;
     site->ClearRequests();
   }
+}
+
+// A category whose first page fails is skipped and the search goes on; the
+// skip is named on the run's notice line with its reason from then on, and
+// the run's end counts it: not a bare DONE, and the notice's tooltip names
+// the category.
+TEST_F(FFNRunTest, ASkippedCategoryIsNamedAndCountedAtTheEnd) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("FFNRunTest.ASkippedCategoryIsNamedAndCountedAtTheEnd", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  site->Script("/anime/Bleach/" + kQuery, LoopbackResponse::Status(410, "<html><body>Gone</body></html>"));
+  vxFFNMain* tab = TabWithPicks({"Bleach", "Cowboy Bebop"});
+  ASSERT_NE(tab, nullptr);
+  vxProgressPanelMultiBase* panel = dynamic_cast<vxProgressPanelMultiBase*>(tab->GetResultArea()->GetProgressPanel());
+  ASSERT_NE(panel, nullptr);
+  // The next category's page waits until the notice has been looked at.
+  site->Script("/anime/Cowboy-Bebop/" + kQuery,
+               LoopbackResponse::Held(OnePageListing("listing_naruto_p1.html", "Cowboy Bebop", "Cowboy-Bebop")));
+  SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+  ASSERT_TRUE(WaitFor([&] { return site->RequestCount("/anime/Cowboy-Bebop/") == 1; }, 30000));
+  PumpEvents();
+  // While the search goes on, its notice says what it skipped and why.
+  const wxString note = "1 of 2 categories skipped: FanFiction.Net answered HTTP 410 Gone.";
+  EXPECT_EQ(ShownText(panel->ItemGauge()->NoteWindow()), note);
+  EXPECT_TRUE(ToolTipOf(panel->ItemGauge()->NoteWindow()).Contains("\nBleach: FanFiction.Net answered HTTP 410 Gone"));
+  site->Release();
+  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && !panel->InProgress(); }, 30000));
+  EXPECT_EQ(panel->GetStatus(), vxp_DONE) << panel->ItemGauge()->GetTip();
+  EXPECT_EQ(ShownText(panel->StatusWindow()), "DONE: 1 of 2 categories skipped");
+  EXPECT_EQ(panel->ItemGauge()->GetNote(), note);
+  EXPECT_EQ(ShownText(panel->ItemGauge()->NoteWindow()), note);
+  const wxString tip = ToolTipOf(panel->ItemGauge()->NoteWindow());
+  EXPECT_TRUE(tip.Contains("\nBleach: FanFiction.Net answered HTTP 410 Gone: ")) << tip;
+  EXPECT_FALSE(tip.Contains("Cowboy")) << tip;
+  EXPECT_EQ(ShownStoryIds(tab->GetResultArea()->GetResultNotebook(), vxDI_DEFAULT).size(), 5u);
 }
 
 TEST_F(FFNRunTest, ASearchWithOnlyTheDefaultCategoryShowsItsResults) {

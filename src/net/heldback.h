@@ -1,0 +1,42 @@
+#pragma once
+#include <wx/string.h>
+
+#include <vector>
+
+#include "net/pageretriever.h"
+
+// Items held back, counted by the cause of their reason in the order met;
+// the first item of a cause keeps what it met. The updaters and the
+// progress panels' skipped categories count with it.
+class vxHeldBack {
+ public:
+  struct Reason {
+    vxDown::FetchResult result = vxDown::vxfr_OTHER;
+    vxDown::FetchTrouble why;
+    wxString detail;
+    unsigned long count = 0;
+  };
+
+  // `n` items held back for the cause of `why`.
+  void Add(vxDown::FetchResult result, const vxDown::FetchTrouble& why, const wxString& detail,
+           unsigned long n = 1);
+  unsigned long Count() const;
+  bool Empty() const { return reasons_.empty(); }
+  const std::vector<Reason>& Reasons() const { return reasons_; }
+  // "3 of 5 Stories could not be checked: A (2); B (1)." with the causes,
+  // or "... could not be written." without, where `what` is "could not be
+  // checked"; empty when none was.
+  wxString Sentence(unsigned long total, const wxString& items, const wxString& what, bool causes = true) const;
+  // The details of the reasons that have one, a line each after its cause.
+  wxString Details() const;
+
+ private:
+  std::vector<Reason> reasons_;
+};
+
+// A reason ended like a sentence.
+wxString vxSentence(wxString text);
+
+// Why an item of a site that refused the program or gave no answer at
+// another item was not asked: the site's cause, without that item's tries.
+wxString vxNotAskedReason(const vxDown::FetchTrouble& site);

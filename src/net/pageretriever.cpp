@@ -644,6 +644,9 @@ bool vxCurlPageRetriever::DownloadPage() {
       if (stopped_) {
         StopAsked();
         reason = vxDown::vxfr_USERSTOP;
+        // Stopped at a round's first attempt, after a Resume: the rounds
+        // before were shown and passed over; no reason of theirs ends it.
+        if (attempt == 0) trouble_.cause.clear();
         return false;
       }
       answered = answered || judged_.verdict != vxDown::Verdict::vxvd_SILENT;

@@ -156,10 +156,10 @@ TEST_F(RunReasonTest, WhatTheSiteDidLeadsTheDrawnLine) {
   server.Release();
 }
 
-// A round of failed attempts pauses the run as soon as its last attempt
-// has failed, with Resume usable at once. After Resume the next round's
-// attempt is what the line tells: a Stop while it hangs shows no reason of
-// the round before.
+// A round of failed attempts at a page pauses the run as soon as its last
+// attempt has failed, with Resume usable at once. After Resume the next
+// round's attempt is what the line tells: a Stop while it hangs shows no
+// reason of the round before.
 TEST_F(RunReasonTest, AFailedRoundPausesAtOnceAndAStopAfterResumeShowsOnlyTheNewRound) {
   LoopbackServer server;
   if (!UseBase(server.BaseUrl())) {
@@ -169,7 +169,7 @@ TEST_F(RunReasonTest, AFailedRoundPausesAtOnceAndAStopAfterResumeShowsOnlyTheNew
   }
   vxDown::timings.cycle_pause_ms = 120000;  // the pause does not wait for it
   vxDown::timings.transfer_ms = 120000;     // the next round's attempt hangs
-  for (int i = 0; i < 5; ++i) server.Queue("/search", LoopbackResponse::Dropped());
+  for (int i = 0; i < 5; ++i) server.Queue("/search", LoopbackResponse::Status(500, "<html>Oops</html>"));
   server.Script("/search", LoopbackResponse::Held("<html><body>late</body></html>"));
   vxGoogleMain* tab = StartTab();
   ASSERT_NE(tab, nullptr);
@@ -178,18 +178,18 @@ TEST_F(RunReasonTest, AFailedRoundPausesAtOnceAndAStopAfterResumeShowsOnlyTheNew
   wxButton* pause = Progress(tab)->PauseButton();
   EXPECT_TRUE(pause->IsEnabled());
   EXPECT_EQ(pause->GetLabel(), "Resume");
-  EXPECT_THAT(Drawn(tab), StartsWith("No page came from Google: "));
+  EXPECT_THAT(Drawn(tab), StartsWith("Google could not serve the page: HTTP 500 Internal Server Error"));
   EXPECT_THAT(Line(tab), HasSubstr(" after 5 tries. Paused at Result Page 1 of 10"));
 
   SendCommand(pause, vxID_PP_PAUSE, wxEVT_BUTTON);
   ASSERT_TRUE(server.WaitForRequests(6, 30000));
   ASSERT_TRUE(WaitFor([&] { return Status(tab) == "WORKING"; }));
-  EXPECT_THAT(Line(tab), Not(HasSubstr("No page came")));
+  EXPECT_THAT(Line(tab), Not(HasSubstr("could not serve")));
   ClickStartStop(tab);
   ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 30000));
   EXPECT_EQ(Status(tab), "HALTED");
   EXPECT_THAT(Drawn(tab), StartsWith("Stopped at Result Page 1 of 10."));
-  EXPECT_THAT(Tip(tab), Not(HasSubstr("No page came")));
+  EXPECT_THAT(Tip(tab), Not(HasSubstr("could not serve")));
   EXPECT_EQ(server.RequestCount("/search"), 6u);
   server.Release();
 }
@@ -232,31 +232,25 @@ TEST_F(RunReasonTest, PauseAndStopDuringABusySitesWaitActAtOnce) {
   server.Release();
 }
 
-TEST_F(RunReasonTest, NoServerPausesTheRunWithTheTransferErrorAndStopKeepsIt) {
+// A site with nothing listening gives no answer: it is asked one round,
+// with no pause, and the run fails with the transfer's own error.
+TEST_F(RunReasonTest, NoServerEndsTheRunAfterOneRoundWithTheTransferError) {
   const std::string base = "http://127.0.0.1:1";  // nothing listens on port 1
   if (!UseBase(base)) {
-    EXPECT_TRUE(RunAgainFresh("RunReasonTest.NoServerPausesTheRunWithTheTransferErrorAndStopKeepsIt",
+    EXPECT_TRUE(RunAgainFresh("RunReasonTest.NoServerEndsTheRunAfterOneRoundWithTheTransferError",
                               {"VORLIX_GOOGLE_BASE"}));
     return;
   }
-  // Time enough for the panel to take the fetcher's pause request before
-  // the next cycle of attempts.
-  vxDown::timings.cycle_pause_ms = 3000;
+  vxDown::timings.cycle_pause_ms = 3000;  // time enough to see a pause, were one asked
   vxGoogleMain* tab = StartTab();
   ASSERT_NE(tab, nullptr);
   ClickStartStop(tab);
-  ASSERT_TRUE(WaitFor([&] { return Status(tab) == "AUTO PAUSED"; }, 30000)) << Status(tab);
+  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 60000)) << Status(tab);
+  EXPECT_EQ(Status(tab), "FAILED");
   EXPECT_THAT(Drawn(tab), StartsWith("No page came from Google: Failed to connect to 127.0.0.1 port 1"));
-  EXPECT_THAT(Line(tab), ::testing::ContainsRegex(" after [0-9]+ tries\\. Paused at Result Page 1 of "));
+  EXPECT_THAT(Line(tab), HasSubstr(" after 5 tries. Failed at Result Page 1 of "));
   EXPECT_THAT(Line(tab), HasSubstr(": " + base + "/search?hl=en"));
-  EXPECT_THAT(Line(tab), Not(HasSubstr("Fetching")));
-
-  ClickStartStop(tab);
-  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 30000));
-  EXPECT_EQ(Status(tab), "HALTED");
-  EXPECT_THAT(Drawn(tab), StartsWith("No page came from Google: Failed to connect to 127.0.0.1 port 1"));
-  EXPECT_THAT(Line(tab), ::testing::ContainsRegex(" after [0-9]+ tries\\. Stopped at Result Page 1 of "));
-  EXPECT_THAT(Line(tab), HasSubstr(": " + base + "/search?hl=en"));
+  EXPECT_THAT(Line(tab), Not(HasSubstr("rounds")));
 }
 
 }  // namespace

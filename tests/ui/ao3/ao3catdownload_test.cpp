@@ -1,6 +1,7 @@
 // The AO3 catalogue download window against the loopback server standing in
-// for the site: the menu command, complete, stopped and failed runs, two
-// windows at once, closing during a run, and the catalogue written at Quit.
+// for the site: the menu command, complete, stopped and failed runs (a site
+// that gives no answer or refuses among them), two windows at once, closing
+// during a run, and the catalogue written at Quit.
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
@@ -10,10 +11,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/ao3catpages.h"
 #include "app/initend.h"
 #include "app/ui/vorlixframe.h"
+#include "net/pageretriever.h"
 #include "net/ui/progresspanels.h"
 #include "sites/ao3/ao3catdata.h"
 #include "sites/ao3/ao3con.h"
@@ -25,6 +28,7 @@
 #include "support/msgrecorder.h"
 #include "support/quicktimings.h"
 #include "support/recordfile.h"
+#include "support/resumedrun.h"
 #include "support/startquit.h"
 
 namespace {
@@ -175,15 +179,10 @@ TEST_F(AO3CatDownload, APageWithoutTheFooterIsRetriedThenTheRunFails) {
   vxGen_CatHolderPtr old = ao3_catdata::ao3_catmanager->GetData();
   ASSERT_TRUE(Site().ServeFile(MediaPath(7), vxtest::FixturePath("ao3/theater_cut.html")));
   vxAO3Cat_DownDialog* window = OpenWindow();
-  Start(window);
   // After each cycle of attempts the run pauses for the user, who resumes it.
-  ASSERT_TRUE(vxtest::WaitFor(
-      [&] {
-        if (window->GetPanel()->GetStatus() == vxp_PAUSED)
-          vxtest::SendCommand(window->GetPanel(), vxID_PP_PAUSE, wxEVT_BUTTON);
-        return Ended(window);
-      },
-      60000));
+  const vxtest::ResumedRun run = vxtest::RunResumingPauses(window->GetPanel(), [&] { return Ended(window); }, 60000);
+  ASSERT_TRUE(run.ended);
+  EXPECT_GT(run.pauses, 0);
   EXPECT_EQ(window->GetPanel()->GetStatusText(), "FAILED");
   EXPECT_GT(Site().RequestCount(MediaPath(7)), 1u);
   EXPECT_EQ(Site().RequestCount(MediaPath(8)), 0u);
@@ -191,18 +190,59 @@ TEST_F(AO3CatDownload, APageWithoutTheFooterIsRetriedThenTheRunFails) {
   EXPECT_FALSE(ao3_catdata::ao3_catmanager->HasNew());
 }
 
-// The run names the archive in its reasons, not the host it reached.
-TEST_F(AO3CatDownload, ARefusedPageIsNamedAsTheArchives) {
+// A site that gives no answer is asked one round with no pause between its
+// tries; a refusing one is asked once. Either ends the run failed at the
+// page, from the first or a later one, the reason naming the archive, not
+// the host it reached, ahead of the line the user sees; the old catalogue
+// stays.
+TEST_F(AO3CatDownload, ASilentOrRefusingSiteEndsTheRunAtThatPage) {
+  vxtest::QuickFetchTimings quick;
+  vxDown::timings.cycle_pause_ms = 3000;  // time enough to see a pause, were one asked
+  const vxtest::LoopbackResponse refused = vxtest::LoopbackResponse::Status(403, "<html><body>Sorry</body></html>");
+  const std::string silent = "No page came from Archive of Our Own: Empty reply from server";
+  const std::string round = " after " + std::to_string(vxDown::minor_retries + 1) + " tries";
+  const std::string refusal = "Archive of Our Own refused the page: HTTP 403 Forbidden";
+  struct Case {
+    const char* name;
+    vxtest::LoopbackResponse answer;
+    unsigned from;  // the first page that gets the answer; the pages before come
+    size_t asked;
+    std::string reason;  // what the drawn line starts with
+    std::string line;    // the whole line up to the page's address
+  };
+  const Case cases[] = {
+      {"silent", vxtest::LoopbackResponse::Dropped(), 0, vxDown::minor_retries + 1u, silent,
+       silent + round + ". Failed at Category 1 of 11 : Anime & Manga"},
+      {"silent from the fifth page", vxtest::LoopbackResponse::Dropped(), 4, vxDown::minor_retries + 1u, silent,
+       silent + round + ". Failed at Category 5 of 11 : Movies"},
+      {"refusing", refused, 0, 1u, refusal, refusal + ". Failed at Category 1 of 11 : Anime & Manga"},
+      {"refusing from the fifth page", refused, 4, 1u, refusal, refusal + ". Failed at Category 5 of 11 : Movies"},
+  };
   StartWithOldCatalogue();
-  Site().Script(MediaPath(0), vxtest::LoopbackResponse::Status(403, "<html><body>Sorry</body></html>"));
+  vxGen_CatHolderPtr old = ao3_catdata::ao3_catmanager->GetData();
   vxAO3Cat_DownDialog* window = OpenWindow();
-  Start(window);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
-  EXPECT_EQ(window->GetPanel()->GetStatusText(), "FAILED");
-  const wxString drawn = vxtest::ShownText(window->GetPanel()->ItemGauge()->LineWindow());
-  EXPECT_TRUE(drawn.StartsWith("Archive of Our Own refused the page: HTTP 403 Forbidden")) << drawn;
-  EXPECT_EQ(Site().RequestCount(MediaPath(0)), 1u);
-  EXPECT_EQ(Site().RequestCount(MediaPath(1)), 0u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServeAllMedia();
+    for (unsigned k = c.from; k < ao3_catdata::media_count; ++k) Site().Script(MediaPath(k), c.answer);
+    Site().ClearRequests();
+    const vxtest::ResumedRun run = vxtest::RunResumingPauses(window->GetPanel(), [&] { return Ended(window); }, 60000);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.pauses, 0);
+    EXPECT_EQ(window->GetPanel()->GetStatusText(), "FAILED");
+    std::vector<std::string> want;
+    for (unsigned k = 0; k < c.from; ++k) want.push_back(MediaPath(k));
+    want.insert(want.end(), c.asked, MediaPath(c.from));
+    std::vector<std::string> paths;
+    for (const auto& r : Site().Requests()) paths.push_back(r.target);
+    EXPECT_EQ(paths, want);
+    vxLabeledGauge* item = window->GetPanel()->ItemGauge();
+    const wxString drawn = vxtest::ShownText(item->LineWindow());
+    EXPECT_TRUE(drawn.StartsWith(wxString::FromUTF8(c.reason))) << drawn;
+    EXPECT_TRUE(item->GetLine().StartsWith(wxString::FromUTF8(c.line + ": "))) << item->GetLine();
+    EXPECT_EQ(ao3_catdata::ao3_catmanager->GetData(), old);
+    EXPECT_FALSE(ao3_catdata::ao3_catmanager->HasNew());
+  }
 }
 
 TEST_F(AO3CatDownload, ADownloadInWhichNoPageListsAFandomFails) {

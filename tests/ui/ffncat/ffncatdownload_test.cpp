@@ -1,8 +1,8 @@
 // The FFN catalogue download window against the loopback server standing in
 // for the site: the menu command and one window at a time, a first and a
-// second download, missing crossover lists, a cut page, a stop, a refused
-// start, closing and quitting during a run, and a new window while a closed
-// one's run still stops.
+// second download, missing crossover lists, a cut page, a site that gives
+// no answer or refuses, a stop, a refused start, closing and quitting during
+// a run, and a new window while a closed one's run still stops.
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
@@ -18,6 +18,7 @@
 #include "app/initend.h"
 #include "app/ui/vorlixframe.h"
 #include "core/globalsettings.h"
+#include "net/pageretriever.h"
 #include "net/threadevent.h"
 #include "net/ui/progresspanels.h"
 #include "sites/ffn/ffncatholder.h"
@@ -26,10 +27,12 @@
 #include "support/ffncatpages.h"
 #include "support/endnoticewatch.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 #include "support/loopback_server.h"
 #include "support/msgrecorder.h"
 #include "support/quicktimings.h"
 #include "support/recordfile.h"
+#include "support/resumedrun.h"
 #include "support/startquit.h"
 
 namespace {
@@ -221,6 +224,66 @@ TEST_F(FFNCatDownload, MissingListPagesGiveEmptyListsAndACutPageIsFetchedAgain) 
   ASSERT_EQ(fresh->CCSectionCount(1), 1);
   ASSERT_NE(fresh->GetCrossList(1, 0), nullptr);
   EXPECT_EQ(fresh->GetCrossList(1, 0)->GetCount(), 0u);
+}
+
+// A site that gives no answer is asked one round with no pause between its
+// tries; a refusing one is asked once. Either ends the run failed at its
+// first page, a section page or a crossover list, with the site's reason
+// leading the line the user sees; the current catalogue stays.
+TEST_F(FFNCatDownload, ASilentOrRefusingSiteEndsTheRunAtItsFirstPage) {
+  const vxtest::LoopbackResponse refused = vxtest::LoopbackResponse::Status(403, "<html><body>Sorry</body></html>");
+  const std::string silent = "No page came from FanFiction.Net: Empty reply from server";
+  const std::string round = " after " + std::to_string(vxDown::minor_retries + 1) + " tries";
+  const std::string sections = "Failed at Section 1 of 9 : anime section";
+  const std::string lists = "Failed at Category Crossover List 1 of 4 : Bleach";
+  struct Case {
+    const char* name;
+    vxtest::LoopbackResponse answer;
+    bool listsOnly;  // the section pages come, the crossover lists get the answer
+    size_t asked;
+    std::string reason;  // what the drawn line starts with
+    std::string line;    // the whole line up to the page's address
+  };
+  const Case cases[] = {
+      {"silent", vxtest::LoopbackResponse::Dropped(), false, vxDown::minor_retries + 1u, silent,
+       silent + round + ". " + sections},
+      {"silent at the lists", vxtest::LoopbackResponse::Dropped(), true, vxDown::minor_retries + 1u, silent,
+       silent + round + ". " + lists},
+      {"refusing", refused, false, 1u, "FanFiction.Net refused the page: HTTP 403 Forbidden",
+       "FanFiction.Net refused the page: HTTP 403 Forbidden. " + sections},
+      {"refusing at the lists", refused, true, 1u, "FanFiction.Net refused the page: HTTP 403 Forbidden",
+       "FanFiction.Net refused the page: HTTP 403 Forbidden. " + lists},
+  };
+  StartWithOldCatalogue();
+  vxFFN_CatHolderPtr old = Manager()->GetHolder();
+  vxDown::timings.cycle_pause_ms = 3000;  // time enough to see a pause, were one asked
+  vxFFNCatDownloadStatus* window = OpenWindow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ffncattest::ServePages(Site(), ffncattest::CatalogueSite());
+    Paths answered = ListPaths();
+    if (!c.listsOnly) {
+      const Paths pages = SectionPaths();
+      answered.insert(answered.end(), pages.begin(), pages.end());
+    }
+    for (const std::string& p : answered) Site().Script(p, c.answer);
+    Site().ClearRequests();
+    const vxtest::ResumedRun run = vxtest::RunResumingPauses(window->GetPanel(), [&] { return Ended(window); }, 60000);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.pauses, 0);
+    EXPECT_EQ(window->GetPanel()->GetStatusText(), "FAILED");
+    // Nothing after the first page that got the answer (a second run
+    // fetches the lists of the large holders, Bleach's first).
+    Paths want = c.listsOnly ? SectionPaths() : Paths{};
+    want.insert(want.end(), c.asked, c.listsOnly ? "/crossovers/Bleach/1630/" : "/anime/");
+    EXPECT_EQ(Requested(), want);
+    vxLabeledGauge* item = window->GetPanel()->ItemGauge();
+    const wxString drawn = vxtest::ShownText(item->LineWindow());
+    EXPECT_TRUE(drawn.StartsWith(wxString::FromUTF8(c.reason))) << drawn;
+    EXPECT_TRUE(item->GetLine().StartsWith(wxString::FromUTF8(c.line + ": "))) << item->GetLine();
+    EXPECT_EQ(Manager()->GetHolder(), old);
+    EXPECT_FALSE(Manager()->HasNewHolder());
+  }
 }
 
 // The catalogue keeps names as the site sends them, as HTML; the window's

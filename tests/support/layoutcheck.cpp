@@ -152,4 +152,8 @@ int TitleBarNeeds(const wxWindow* window, const wxString& title) {
   return width + 3 * 24;
 }
 
+bool HasGivenSize(const wxWindow* window, const wxSize& size) {
+  return window->GetSize() == size || window->GetClientSize() == size;
+}
+
 }  // namespace vxtest

@@ -8,6 +8,7 @@
 #include <vector>
 
 class wxButton;
+class wxSize;
 class wxStaticText;
 class wxWindow;
 
@@ -45,5 +46,10 @@ wxString ToolTipOf(wxWindow* window);
 // bold beside the bar's close, maximise and minimise buttons. A top-level
 // window narrower than this has its title cut.
 int TitleBarNeeds(const wxWindow* window, const wxString& title);
+
+// Whether a top-level window has the size it was given. Its outer size, or
+// its client size when it was shown before the window manager had told the
+// borders of its kind of window: the manager then adds them around it.
+bool HasGivenSize(const wxWindow* window, const wxSize& size);
 
 }  // namespace vxtest

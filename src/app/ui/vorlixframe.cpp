@@ -61,25 +61,7 @@ const wxString kVSRWildcard = "Vorlix Saved Result Files (*.vsr)|*.vsr";
 }  // namespace
 
 VorlixFrame::VorlixFrame(wxWindow* parent, wxWindowID id)
-    : wxFrame(parent, id, "Vorlix", wxPoint(50, 50), wxSize(1000, 750), wxDEFAULT_FRAME_STYLE,
-              "id") {
-#ifdef __WXGTK__
-  // Under a window manager wxGTK holds the first show back until the
-  // manager has told the frame's borders, and meanwhile realizes the window
-  // at 2 x 1 pixels: the menu bar and the notebook are laid out 1 pixel
-  // high, and GTK logs a critical and warnings. Shown at once, the frame is
-  // laid out at its own size; the manager then adds its borders around it.
-  // What this gives up: the border size is not known before the first show,
-  // so that show places and sizes the frame without its borders (the outer
-  // window is larger by them and a little off centre) until the manager
-  // reports them. m_deferShow is a protected member of wxGTK 3.2's
-  // top-level window, not a documented interface: another version must be
-  // looked at again before it builds.
-#if !wxCHECK_VERSION(3, 2, 0) || wxCHECK_VERSION(3, 3, 0)
-#error "The frame sets wxGTK 3.2's m_deferShow: check the first show of this wx version."
-#endif
-  m_deferShow = false;
-#endif
+    : vxShownAtOnce(parent, id, "Vorlix", wxPoint(50, 50), wxSize(1000, 750), wxDEFAULT_FRAME_STYLE, "id") {
   menubar = new wxMenuBar();
   SetUpFileMenu(menubar);
   SetUpToolsMenu(menubar);

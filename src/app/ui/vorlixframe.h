@@ -11,6 +11,7 @@
 #include <set>
 
 #include "app/pagetracker.h"
+#include "core/ui/shownatonce.h"
 
 class wxBoxSizer;
 class wxMenu;
@@ -48,7 +49,7 @@ enum {
   vxID_DIRUPDATE = 6114
 };
 
-class VorlixFrame : public wxFrame {
+class VorlixFrame : public vxShownAtOnce<wxFrame> {
  public:
   VorlixFrame(wxWindow* parent, wxWindowID id);
   // Clears the global top window when it is this frame: worker threads

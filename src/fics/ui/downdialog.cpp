@@ -33,7 +33,8 @@ wxString vxFicDownloadDir() {
 
 vxDown_DialogCore::vxDown_DialogCore(wxWindow* parent, wxWindowID id, const wxString& title, const wxString& name)
     // Resizable: a wider dialog shows more of a long failure line.
-    : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, name),
+    : vxShownAtOnce(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
+                    name),
       downdir(vxFicDownloadDir()) {
   mainsizer = new wxBoxSizer(wxVERTICAL);
   infobox = new wxStaticBoxSizer(wxVERTICAL, this, "Fanfic Information");

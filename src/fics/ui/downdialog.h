@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/ficextract.h"
+#include "core/ui/shownatonce.h"
 #include "fics/ficurlparser.h"
 #include "net/ui/quitstopper.h"
 
@@ -37,7 +38,7 @@ enum {
   vxID_FICDOWN_COPYNAME = 6250,
 };
 
-class vxDown_DialogCore : public wxDialog, public vxQuitStopper {
+class vxDown_DialogCore : public vxShownAtOnce<wxDialog>, public vxQuitStopper {
  public:
   vxDown_DialogCore(wxWindow* parent, wxWindowID id, const wxString& title, const wxString& name);
   ~vxDown_DialogCore() override;

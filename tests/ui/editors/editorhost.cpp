@@ -14,7 +14,7 @@
 namespace vxtest {
 
 EditorHost::EditorHost(vxFilterMap* map, const wxArrayString* types, vxCategories* cats)
-    : wxFrame(nullptr, wxID_ANY, "editors", wxDefaultPosition, wxSize(1200, 800)) {
+    : vxShownAtOnce(nullptr, wxID_ANY, "editors", wxDefaultPosition, wxSize(1200, 800)) {
   book = new wxNotebook(this, wxID_ANY);
   if (map) {
     filters = new vxFilterMapEditor(book, wxID_ANY, map, false, types);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "core/ui/shownatonce.h"
+
 class wxArrayString;
 class wxDialog;
 class wxNotebook;
@@ -19,7 +21,7 @@ class vxMainCategoriesEditor;
 
 namespace vxtest {
 
-class EditorHost : public wxFrame {
+class EditorHost : public vxShownAtOnce<wxFrame> {
  public:
   // Either editor is left out when its model is null.
   EditorHost(vxFilterMap* map, const wxArrayString* types, vxCategories* categories);

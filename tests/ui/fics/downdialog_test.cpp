@@ -151,7 +151,7 @@ TEST_F(FicDialogTest, MenuOpensTheUrlDialog) {
   EXPECT_EQ(dialog->GetId(), 6230);
   EXPECT_EQ(dialog->GetTitle(), "Download a Fic");
   EXPECT_EQ(dialog->GetName(), "vxDown_Dialog2");
-  EXPECT_EQ(dialog->GetSize(), wxSize(760, 305));
+  EXPECT_TRUE(vxtest::HasGivenSize(dialog, wxSize(760, 305))) << dialog->GetSize().x << "x" << dialog->GetSize().y;
   EXPECT_EQ(dialog->GetFilenameBox()->GetValue(), "GenericFileName");
   EXPECT_EQ(dialog->GetProgressPanel()->GetName(), "Fanfic Download Progress Panel");
   EXPECT_EQ(dialog->GetPartsLabel()->GetLabel(), "Unknown partcount");
@@ -258,7 +258,7 @@ TEST_F(FicDialogTest, ResultDialogKeepsItsFicForEveryRunAndRunsOnWhenClosed) {
   wxWeakRef<wxWindow> alive(dialog);
   windows.emplace_back(dialog);
   EXPECT_EQ(dialog->GetName(), "vxDown_Dialog");
-  EXPECT_EQ(dialog->GetSize(), wxSize(705, 245));
+  EXPECT_TRUE(vxtest::HasGivenSize(dialog, wxSize(705, 245))) << dialog->GetSize().x << "x" << dialog->GetSize().y;
   EXPECT_EQ(dialog->GetFilenameBox()->GetValue(), "Late_Night");
   EXPECT_EQ(dialog->GetTitleLabel()->GetLabel(), "Late Night");
   Start(dialog);

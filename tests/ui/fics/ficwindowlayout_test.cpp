@@ -53,7 +53,7 @@ TEST_F(FicWindowLayoutTest, TheUrlDialogFitsItsSizeAndItsCopyButtonShowsItsLabel
     if (auto* found = dynamic_cast<vxDown_Dialog2*>(child)) dialog = found;
   ASSERT_NE(dialog, nullptr);
   windows.emplace_back(dialog);
-  EXPECT_EQ(dialog->GetSize(), wxSize(760, 305));
+  EXPECT_TRUE(vxtest::HasGivenSize(dialog, wxSize(760, 305))) << dialog->GetSize().x << "x" << dialog->GetSize().y;
   EXPECT_THAT(vxtest::CrampedWindows(dialog), IsEmpty());
   const std::vector<wxButton*> copy = vxtest::LabelledButtons(dialog, {"c"});
   ASSERT_EQ(copy.size(), 1u);
@@ -74,7 +74,7 @@ TEST_F(FicWindowLayoutTest, TheFicDialogShowsTitleAndAuthorAsGivenWithinItsSize)
     EXPECT_EQ(dialog->GetTitleLabel()->GetLabelText(), wxString::FromUTF8(c.title));
     const std::vector<wxString> texts = ShownTexts(dialog);
     EXPECT_THAT(texts, ::testing::Contains(wxString::FromUTF8(c.author))) << c.author;
-    EXPECT_EQ(dialog->GetSize(), wxSize(705, 245));
+    EXPECT_TRUE(vxtest::HasGivenSize(dialog, wxSize(705, 245))) << dialog->GetSize().x << "x" << dialog->GetSize().y;
     EXPECT_THAT(vxtest::CrampedWindows(dialog), IsEmpty()) << c.title;
     dialog->Close(true);
     wxWeakRef<wxWindow> gone(dialog);

@@ -27,8 +27,8 @@ unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY || true
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)" "$@"
 echo "Every test passed under the sanitizers."
 
-# The frame's start-up test, the settings dialog's and the fic download
-# dialogs' tests once more under a window manager, which lays a dialog out
+# The frame's start-up test, the settings dialog's, the fic download
+# dialogs' and the Update Fics tab's tests once more under a window manager, which lays a dialog out
 # again once it decorates it; it fails when a suite did not run.
 "$here/scripts/wm_startup_test.sh" "$here/build-asan"
 

@@ -194,8 +194,10 @@ TEST_F(FicUpdateTabTest, TheFolderLabelShowsTheWholePath) {
   };
   wxStaticText* label = pathLabel();
   ASSERT_NE(label, nullptr);
-  vxtest::PumpEvents();
-  EXPECT_GE(label->GetSize().x, label->GetTextExtent(label->GetLabelText()).x);
+  // A window manager resizes the frame once it has decorated it: the tab
+  // is laid out again then.
+  EXPECT_TRUE(vxtest::WaitFor([&] { return label->GetSize().x >= label->GetTextExtent(label->GetLabelText()).x; }))
+      << label->GetSize().x << " < " << label->GetTextExtent(label->GetLabelText()).x;
   EXPECT_TRUE(label->HasFlag(wxST_ELLIPSIZE_MIDDLE));
 
   const std::string deep = vxtest::MakeDir("downloads/" + std::string(60, 'a') + "/" + std::string(60, 'b'));

@@ -1,6 +1,5 @@
 #include "ffnupdate/updatetally.h"
 
-
 vxUpdateTally::vxUpdateTally(unsigned long total, const wxString& one, const wxString& several, const wxString& verb)
     : total_(total), one_(one), several_(several), verb_(verb) {}
 

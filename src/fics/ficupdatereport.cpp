@@ -19,9 +19,7 @@ const char* const kind_verbs[] = {"checked", "updated", "written"};
 
 wxString FicWord(unsigned long n) { return n == 1 ? "Fic" : "Fics"; }
 wxString WasOrWere(unsigned long n) { return n == 1 ? "was" : "were"; }
-}  // namespace
 
-namespace {
 vxFicUpdateTally::Kind KindOf(int code) {
   switch (code) {
     case vxfu_PARSEERROR:
@@ -80,7 +78,8 @@ wxString vxFicUpdateTally::Line() const {
   };
   // A write names its file: each fic's line says which and why.
   for (int kind = 0; kind < vxfk_KINDS; ++kind)
-    add(reasons_[kind].Sentence(fics_, FicWord(fics_), wxString("could not be ") + kind_verbs[kind], kind != vxfk_NOTWRITTEN));
+    add(reasons_[kind].Sentence(fics_, FicWord(fics_), wxString("could not be ") + kind_verbs[kind],
+                                kind != vxfk_NOTWRITTEN));
   if (const unsigned long n = NotReached())
     add(wxString::Format("%lu of %lu %s %s not reached: the run was stopped.", n, fics_, FicWord(fics_), WasOrWere(n)));
   // Fics that were not checked were not updated either: only checked ones

@@ -129,7 +129,7 @@ struct FetchTrouble {
   long status = 0;
 
   bool Known() const { return !cause.empty(); }
-  // "No answer came from example.org: Couldn't connect to server after 5
+  // "No page came from example.org: Couldn't connect to server after 5
   // tries"; over several rounds "after 25 tries in 5 rounds".
   wxString Reason() const;
   // The reason, then ": " and the URL.

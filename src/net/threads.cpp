@@ -287,7 +287,8 @@ bool vxDownloadThread::HandlePage() {
     return false;
   }
   // A site that turned the program away fails the next page too: never skipped.
-  if ((params->skiponfail && NextAction() == vxDown::RunAction::vxact_FAILITEM) || (params->skipmissing && fetchresult == vxDown::vxfr_MISSING)) {
+  if ((params->skiponfail && NextAction() == vxDown::RunAction::vxact_FAILITEM) ||
+      (params->skipmissing && fetchresult == vxDown::vxfr_MISSING)) {
     if (fetchresult == vxDown::vxfr_MISSING) MissingPageAction();
     SendDone(vxDown::vxra_SKIPPED);
     return true;

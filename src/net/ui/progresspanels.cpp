@@ -732,13 +732,16 @@ void vxProgressPanelMultiBase::CategorySkipped(const vxThreadEvent& event) {
   skipped_.Add(event.GetFetchResult(), why, wxString());
   if (!skippednames_.empty()) skippednames_ += "\n";
   skippednames_ += catname_ + ": " + why.cause + (where.empty() ? wxString() : ": " + where);
-  const unsigned total = catgauge->GetCount();
-  SetRunLead(skipped_.Sentence(total, total == 1 ? "category" : "categories", "skipped"), skippednames_);
+  SetRunLead(skipped_.Sentence(catgauge->GetCount(), CategoryWord(), "skipped"), skippednames_);
+}
+
+wxString vxProgressPanelMultiBase::CategoryWord() const {
+  return catgauge->GetCount() == 1 ? "category" : "categories";
 }
 
 wxString vxProgressPanelMultiBase::EndCounts() const {
   if (skipped_.Empty()) return wxString();
-  return wxString::Format("%lu of %u categories skipped", skipped_.Count(), catgauge->GetCount());
+  return wxString::Format("%lu of %u ", skipped_.Count(), catgauge->GetCount()) + CategoryWord() + " skipped";
 }
 
 void vxProgressPanelMultiBase::ResetCategories() {

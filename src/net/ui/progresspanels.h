@@ -303,6 +303,8 @@ class vxProgressPanelMultiBase : public vxProgressPanelBase {
   // Nothing of a run's categories.
   void ResetCategories();
   wxString EndCounts() const override;
+  // "category" or "categories", by the run's count.
+  wxString CategoryWord() const;
   // Lays the panel out for its config; extra joins the button row.
   void LayoutMulti(wxButton* extra);
 

@@ -564,6 +564,45 @@ TEST_F(FetchTest, SlowAnswersAreJudgedByWhetherTheyBegan) {
   }
 }
 
+// Only a round in which nothing answered makes the site silent: attempts
+// that met an answer (a body that broke off, a server error) among silent
+// ones leave a page failure, in whatever order they came.
+TEST_F(FetchTest, ARoundIsSilentOnlyWhenNoAttemptGotAnAnswer) {
+  vxDown::timings.transfer_ms = 300;
+  params.noautopause = true;
+  const std::string body = "<html><body>" + std::string(3000, 'x');
+  const LoopbackResponse dropped = LoopbackResponse::Dropped();
+  const LoopbackResponse cut = LoopbackResponse::Truncated(body, 200000);
+  const LoopbackResponse error = LoopbackResponse::Status(500, "<html>Oops</html>");
+  struct Case {
+    const char* path;
+    std::vector<LoopbackResponse> answers;  // the last one answers from then on
+    vxDown::Verdict verdict;
+  };
+  using V = vxDown::Verdict;
+  const std::vector<Case> cases = {
+      {"/silent", {dropped}, V::vxvd_SILENT},
+      {"/silent-then-cut", {dropped, dropped, dropped, dropped, cut}, V::vxvd_PAGEFAILED},
+      {"/cut-then-silent", {cut, dropped}, V::vxvd_PAGEFAILED},
+      {"/error-then-silent", {error, dropped}, V::vxvd_PAGEFAILED},
+      {"/silent-then-error", {dropped, error}, V::vxvd_PAGEFAILED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    panel.Clear();
+    for (size_t i = 0; i + 1 < c.answers.size(); ++i) server.Queue(c.path, c.answers[i]);
+    server.Script(c.path, c.answers.back());
+    const size_t before = server.Requests().size();
+    Outcome out = Fetch(c.path);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.trouble.verdict, c.verdict);
+    // One round of tries, with no pause after it.
+    EXPECT_TRUE(server.WaitForRequests(before + 5, 5000));
+    EXPECT_EQ(server.RequestCount(c.path), 5u);
+    EXPECT_EQ(panel.Count(vx_DOWNL_RPAUSE_EVENT), 0u);
+  }
+}
+
 // The header probe is judged by the same table as a page's request.
 TEST_F(FetchTest, HeadAndGetMeetTheSameVerdicts) {
   params.noautopause = true;

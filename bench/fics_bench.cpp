@@ -2,8 +2,9 @@
 // five fic sites, each beside a plain memmem scan of the same bytes for the
 // markers its parser seeks, a one-chapter AO3 work of deeply nested blocks,
 // AO3 chapters of one marker its walks know repeated to 64 KB, 256 KB and
-// 1 MB, AO3 chapter texts of stray blocks of those sizes, and rendering a 200-part fic through the fic
-// skeleton, splitting it and writing its files.
+// 1 MB, AO3 chapter texts of block openings or stray closes of those
+// sizes, and rendering a 200-part fic through the fic skeleton, splitting
+// it and writing its files.
 #include <benchmark/benchmark.h>
 
 #include <wx/init.h>

@@ -177,10 +177,13 @@ wxString BalanceBlocks(const wxString& text, size_t from, size_t to) {
       default: break;
     }
   }
+  const wxString opening = wxS("<div>");
+  const wxString closing = wxS("</div>");
   wxString balanced;
-  for (size_t i = 0; i < stray; ++i) balanced << "<div>";
+  balanced.reserve(stray * opening.length() + to - from + open * closing.length());
+  for (size_t i = 0; i < stray; ++i) balanced += opening;
   balanced.append(text, from, to - from);
-  for (size_t i = 0; i < open; ++i) balanced << kBlockEnd;
+  for (size_t i = 0; i < open; ++i) balanced += closing;
   return balanced;
 }
 

@@ -328,6 +328,173 @@ TEST_F(AO3Nesting, StrayMarkupCutsNoText) {
   }
 }
 
+// The form's page without the page's end marker of its text: the text
+// then ends where the page's next block of its own starts.
+wxString WithoutEndMarker(const wxString& page) {
+  wxString out(page);
+  for (const char* marker : {"<!--/main-->", "<!-- end cache -->", "<!--/chapter-->"}) out.Replace(marker, "");
+  EXPECT_NE(out, page);
+  return out;
+}
+
+// How many times the piece stands in the text.
+size_t Count(const wxString& text, const wxString& piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != wxString::npos; at = text.find(piece, at + piece.length())) ++n;
+  return n;
+}
+
+// Stray markup of the story's own in its text or its notes, on every form
+// of the page with and without the page's end marker of the text: the
+// text is read whole and once, every notes block's notes whole and once
+// in their place (the end notes after the whole text), nothing of the
+// page's own markup is taken in, and the part is balanced, whatever the
+// case and spacing of a block's close.
+TEST_F(AO3Nesting, StrayMarkupLosesNothing) {
+  const wxString t[] = {"<p>Before.</p>", "<p>Between.</p>", "<p>After.</p>"};
+  const wxString n[] = {"<p>Hello.</p>", "<p>Again.</p>"};
+  const wxString text = t[0] + t[1] + t[2];
+  const wxString notes = n[0] + n[1];
+  const struct {
+    const char* what;
+    wxString notes, text;
+  } cases[] = {
+      {"a stray close in the text", notes, t[0] + "</div>" + t[1] + t[2]},
+      {"a stray close at the text's end", notes, text + "</div>"},
+      {"a block left open in the text", notes, t[0] + "<div class=\"letter\">" + t[1] + t[2]},
+      {"two blocks left open and a stray close in the text", notes,
+       t[0] + "<div>" + t[1] + "</div></div>" + "<div>" + t[2] + "<div>"},
+      {"closes written </div >, </DIV> and </div\\n> in the text", notes,
+       t[0] + "<div>" + t[1] + "</div >" + "<DIV class=\"x\">" + t[2] + "</DIV>" + "<div></div\n>"},
+      {"a stray </div > in the text", notes, t[0] + "</div >" + t[1] + t[2]},
+      {"a stray close in the notes", n[0] + "</div>" + n[1], text},
+      {"a stray close at the notes' start", "</div>" + notes, text},
+      {"a block left open in the notes", n[0] + "<div class=\"sign\">" + n[1], text},
+      {"closes written </div > and </DIV> in the notes", n[0] + "<div>" + n[1] + "</div >" + "<DIV></DIV>", text},
+      {"a stray </DIV> and a block left open in the notes", n[0] + "</DIV>" + n[1] + "<div>", text},
+      {"stray markup in both", n[0] + "</div>" + n[1] + "<div>", t[0] + "<div>" + t[1] + "</div></div>" + t[2]},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Form& form : kForms) {
+      SCOPED_TRACE(form.what);
+      for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "with the end marker" : "without the end marker");
+        const Content content{kSummary, c.notes, c.text};
+        const wxString page = marked ? form.page(content) : WithoutEndMarker(form.page(content));
+        std::unique_ptr<vxFicPart_AO3> part;
+        if (form.first) {
+          part = std::make_unique<vxFicPart_AO3>();
+          ASSERT_TRUE(part->FirstFromString(page)) << part->GetErr();
+        } else {
+          part = std::make_unique<vxFicPart_AO3>(page);
+        }
+        ASSERT_TRUE(part->IsValid()) << part->GetErr();
+        const wxString got = part->GetText();
+        for (const wxString& paragraph : t) EXPECT_EQ(Count(got, paragraph), 1u) << paragraph << "\n" << got;
+        for (const wxString& paragraph : n)
+          EXPECT_EQ(Count(got, paragraph), form.before + form.after) << paragraph << "\n" << got;
+        if (form.after > 0) {
+          EXPECT_GT(got.rfind(n[1]), got.find(t[2])) << got;
+        }
+        for (const char* page_markup : {"Notes:", "<!--", "end notes module", "See the end", "chapter preface"})
+          EXPECT_EQ(got.find(page_markup), wxString::npos) << page_markup << "\n" << got;
+        EXPECT_TRUE(Balanced(got)) << got;
+      }
+    }
+  }
+}
+
+// Stories that hold what looks like the page's own end of a text (its end
+// marker or the end notes' words as escaped text, a block of their own
+// with the end notes' class, a link to the end notes, blocks nested in
+// blocks) read exactly as they stand, with and without the end marker.
+TEST_F(AO3Nesting, LookalikesOfThePagesEndReadWhole) {
+  const wxString texts[] = {
+      "<p>She typed &lt;!--/main--&gt; and &lt;div class=\"end notes module\"&gt; into the end notes.</p>",
+      "<p>The story.</p><div class=\"end notes module\"><h3 class=\"heading\">Notes:</h3><p>Mine.</p></div>"
+      "<p><a href=\"#chapter_1_endnotes\">See the end of the chapter</a></p>",
+      "<div><div class=\"userstuff\"><p>The story.</p><div><p>Deep.</p></div></div></div><p>After.</p>",
+      "<p>The story.</p><div><p>A letter.</p></div>",
+  };
+  for (const wxString& text : texts) {
+    SCOPED_TRACE(text);
+    for (const Form& form : kForms) {
+      SCOPED_TRACE(form.what);
+      for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "with the end marker" : "without the end marker");
+        const Content content{kSummary, "<p>Hello.</p>", text};
+        const wxString page = marked ? form.page(content) : WithoutEndMarker(form.page(content));
+        std::unique_ptr<vxFicPart_AO3> part;
+        if (form.first) {
+          part = std::make_unique<vxFicPart_AO3>();
+          ASSERT_TRUE(part->FirstFromString(page)) << part->GetErr();
+        } else {
+          part = std::make_unique<vxFicPart_AO3>(page);
+        }
+        ASSERT_TRUE(part->IsValid()) << part->GetErr();
+        EXPECT_EQ(part->GetText(), Expected(form, content));
+      }
+    }
+  }
+}
+
+// A chapter whose end the page does not show (no end marker, no end
+// notes, no work's end, comment section or feedback after it) fails
+// naming that, on a first page and on a chapter page; a page without the
+// text's heading keeps its message. A notes block whose quote does not
+// close before the page's next block says so in its place, and the notes
+// after it are read.
+TEST_F(AO3Nesting, WhatCannotBeReadIsSaid) {
+  const wxString no_end =
+      "Cannot find where the text ends: the page has neither its end marker nor end notes or comments after it!";
+  const auto endless = [](const wxString& page) {
+    wxString out = WithoutEndMarker(page);
+    for (const char* own : {"<!-- END work -->", "<!-- BEGIN comment section -->", "<div id=\"work_endnotes\"",
+                            "<div id=\"feedback\""})
+      out.Replace(own, "");
+    return out;
+  };
+  const struct {
+    const char* what;
+    wxString page;
+    const char* first;    // the first page's error
+    const char* chapter;  // the start of the chapter page's error
+  } cases[] = {
+      {"today, no end of the text", endless(AO3WorkToday(1, 3)), no_end, no_end},
+      {"early, no end of the text", endless(AO3Work(1)), no_end, no_end},
+      {"no heading of the text", Cut(AO3WorkToday(1, 3), "Chapter Text</h3>", "Text</h3>"), "Cannot find contents!",
+       "Cannot find contents! BB:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxFicPart_AO3 first;
+    EXPECT_FALSE(first.FirstFromString(c.page));
+    EXPECT_EQ(first.GetErr(), c.first);
+    vxFicPart_AO3 chapter(c.page);
+    EXPECT_FALSE(chapter.IsValid());
+    EXPECT_TRUE(chapter.GetErr().StartsWith(c.chapter)) << chapter.GetErr();
+  }
+
+  // The last chapter's own end notes hold a quote that never closes: the
+  // work's end notes after them are read.
+  const Content content{kSummary, "<p>Hello.</p>", kText};
+  wxString page = Today(3, 3, content);
+  const size_t main_end = page.find("<!--/main-->");
+  const size_t end_notes = page.find("<p>Hello.</p>", main_end);
+  ASSERT_NE(end_notes, wxString::npos);
+  page.insert(end_notes, "<blockquote><p>Unclosed.</p>");
+  for (const bool marked : {true, false}) {
+    SCOPED_TRACE(marked ? "with the end marker" : "without the end marker");
+    vxFicPart_AO3 part(marked ? page : WithoutEndMarker(page));
+    ASSERT_TRUE(part.IsValid()) << part.GetErr();
+    const wxString italic = "<div style=\"font-style:italic\">";
+    EXPECT_EQ(part.GetText(), italic + "<p>Hello.</p></div>\n<hr>\n" + kText + "\n<hr>\n" + italic +
+                                  "<p>A note could not be read: its markup on the page does not close.</p>\n<hr>\n"
+                                  "<p>Hello.</p></div>\n");
+  }
+}
+
 // The files written from each form are balanced, notes of their own
 // markup and all.
 TEST_F(AO3Nesting, WrittenFilesAreBalanced) {

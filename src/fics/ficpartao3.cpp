@@ -202,6 +202,13 @@ size_t TextEndMarker(const vxStringParser& scan, size_t from, bool chapter, size
   return at;
 }
 
+// Adds notes after those joined, a rule between them.
+void Join(wxString& joined, const wxString& notes) {
+  if (notes.empty()) return;
+  if (!joined.empty()) joined << "\n<hr>\n";
+  joined << notes;
+}
+
 // Where the first block of the page's own after a text starts in [from,
 // to) of the page; npos when none does.
 size_t NextOwnBlock(const vxStringParser& page, size_t from, size_t to) {
@@ -289,29 +296,35 @@ wxString vxFicPart_AO3::NotesIn(size_t from, size_t to) const {
     // The notes are the users' quote just after the heading (a block
     // without one holds none), read by the quote's nesting: blocks of
     // the notes' own neither end it nor make it run on. A quote that does
-    // not close before the page's next block of its own is not read.
+    // not close before the page's next block of its own, or that a close
+    // of the notes' own ends early (a close that nothing opened follows it
+    // before the next notes), is not read.
     const size_t quote = PastBlanks(page.GetData(), from, to == npos ? page.GetData().length() : to);
     if (page.GetData().compare(quote, strlen(kNotesText), kNotesText) != 0) continue;
     if (own != npos && own < quote) own = NextOwnBlock(page, quote, to);
+    const size_t limit = own == npos ? to : own;
     const size_t inside = quote + strlen(kNotesText);
-    const size_t close = quotes.ClosingAt(inside, own == npos ? to : own);
-    wxString notes;
+    const size_t close = quotes.ClosingAt(inside, limit);
     if (close == npos) {
-      notes = unread_note;
+      Join(joined, unread_note);
+      if (own == npos) break;
       from = own;
-    } else {
-      notes = BalanceBlocks(page.GetData(), inside, close);
-      Dtrim(notes);
-      from = close + strlen(kQuoteEnd);
+      continue;
     }
-    if (!notes.empty()) {
-      if (!joined.empty()) joined << "\n<hr>\n";
-      joined << notes;
+    from = close + strlen(kQuoteEnd);
+    const size_t next = FindOutsideQuotes(page, {kNotes}, from, limit);
+    bool early = false;
+    for (size_t stray = quotes.ClosingAt(from, next == npos ? limit : next); stray != npos;
+         stray = quotes.ClosingAt(from, next == npos ? limit : next)) {
+      early = true;
+      from = stray + strlen(kQuoteEnd);
     }
-    if (from == npos) break;
+    wxString notes = early ? unread_note : BalanceBlocks(page.GetData(), inside, close);
+    Join(joined, Dtrim(notes));
   }
   return joined;
 }
+
 
 wxString vxFicPart_AO3::NotesBefore(const ao3markup::Marker* module, size_t text) const {
   size_t from = sparser->GetIndex();

@@ -203,10 +203,19 @@ wxString Expected(const Form& form, const Content& c) {
   return out;
 }
 
-// The part the form's page of the content reads as: a first page or a
-// chapter page.
-std::unique_ptr<vxFicPart_AO3> ReadForm(const Form& form, const Content& content) {
-  const wxString page = form.page(content);
+// The form's page without the page's end marker of its text: the text
+// then ends where the page's next block of its own starts.
+wxString WithoutEndMarker(const wxString& page) {
+  wxString out(page);
+  for (const char* marker : {"<!--/main-->", "<!-- end cache -->", "<!--/chapter-->"}) out.Replace(marker, "");
+  EXPECT_NE(out, page);
+  return out;
+}
+
+// The part the form's page of the content (without the end marker of its
+// text when not `marked`) reads as: a first page or a chapter page.
+std::unique_ptr<vxFicPart_AO3> ReadForm(const Form& form, const Content& content, bool marked = true) {
+  const wxString page = marked ? form.page(content) : WithoutEndMarker(form.page(content));
   if (!form.first) return std::make_unique<vxFicPart_AO3>(page);
   auto part = std::make_unique<vxFicPart_AO3>();
   EXPECT_TRUE(part->FirstFromString(page)) << part->GetErr();
@@ -328,15 +337,6 @@ TEST_F(AO3Nesting, StrayMarkupCutsNoText) {
   }
 }
 
-// The form's page without the page's end marker of its text: the text
-// then ends where the page's next block of its own starts.
-wxString WithoutEndMarker(const wxString& page) {
-  wxString out(page);
-  for (const char* marker : {"<!--/main-->", "<!-- end cache -->", "<!--/chapter-->"}) out.Replace(marker, "");
-  EXPECT_NE(out, page);
-  return out;
-}
-
 // How many times the piece stands in the text.
 size_t Count(const wxString& text, const wxString& piece) {
   size_t n = 0;
@@ -380,15 +380,7 @@ TEST_F(AO3Nesting, StrayMarkupLosesNothing) {
       SCOPED_TRACE(form.what);
       for (const bool marked : {true, false}) {
         SCOPED_TRACE(marked ? "with the end marker" : "without the end marker");
-        const Content content{kSummary, c.notes, c.text};
-        const wxString page = marked ? form.page(content) : WithoutEndMarker(form.page(content));
-        std::unique_ptr<vxFicPart_AO3> part;
-        if (form.first) {
-          part = std::make_unique<vxFicPart_AO3>();
-          ASSERT_TRUE(part->FirstFromString(page)) << part->GetErr();
-        } else {
-          part = std::make_unique<vxFicPart_AO3>(page);
-        }
+        const std::unique_ptr<vxFicPart_AO3> part = ReadForm(form, {kSummary, c.notes, c.text}, marked);
         ASSERT_TRUE(part->IsValid()) << part->GetErr();
         const wxString got = part->GetText();
         for (const wxString& paragraph : t) EXPECT_EQ(Count(got, paragraph), 1u) << paragraph << "\n" << got;
@@ -424,14 +416,7 @@ TEST_F(AO3Nesting, LookalikesOfThePagesEndReadWhole) {
       for (const bool marked : {true, false}) {
         SCOPED_TRACE(marked ? "with the end marker" : "without the end marker");
         const Content content{kSummary, "<p>Hello.</p>", text};
-        const wxString page = marked ? form.page(content) : WithoutEndMarker(form.page(content));
-        std::unique_ptr<vxFicPart_AO3> part;
-        if (form.first) {
-          part = std::make_unique<vxFicPart_AO3>();
-          ASSERT_TRUE(part->FirstFromString(page)) << part->GetErr();
-        } else {
-          part = std::make_unique<vxFicPart_AO3>(page);
-        }
+        const std::unique_ptr<vxFicPart_AO3> part = ReadForm(form, content, marked);
         ASSERT_TRUE(part->IsValid()) << part->GetErr();
         EXPECT_EQ(part->GetText(), Expected(form, content));
       }
@@ -442,9 +427,8 @@ TEST_F(AO3Nesting, LookalikesOfThePagesEndReadWhole) {
 // A chapter whose end the page does not show (no end marker, no end
 // notes, no work's end, comment section or feedback after it) fails
 // naming that, on a first page and on a chapter page; a page without the
-// text's heading keeps its message. A notes block whose quote does not
-// close before the page's next block says so in its place, and the notes
-// after it are read.
+// text's heading keeps its message. A notes block whose quote cannot be
+// read says so in its place.
 TEST_F(AO3Nesting, WhatCannotBeReadIsSaid) {
   const wxString no_end =
       "Cannot find where the text ends: the page has neither its end marker nor end notes or comments after it!";
@@ -476,22 +460,37 @@ TEST_F(AO3Nesting, WhatCannotBeReadIsSaid) {
     EXPECT_TRUE(chapter.GetErr().StartsWith(c.chapter)) << chapter.GetErr();
   }
 
-  // The last chapter's own end notes hold a quote that never closes: the
-  // work's end notes after them are read.
-  const Content content{kSummary, "<p>Hello.</p>", kText};
-  wxString page = Today(3, 3, content);
-  const size_t main_end = page.find("<!--/main-->");
-  const size_t end_notes = page.find("<p>Hello.</p>", main_end);
-  ASSERT_NE(end_notes, wxString::npos);
-  page.insert(end_notes, "<blockquote><p>Unclosed.</p>");
-  for (const bool marked : {true, false}) {
-    SCOPED_TRACE(marked ? "with the end marker" : "without the end marker");
-    vxFicPart_AO3 part(marked ? page : WithoutEndMarker(page));
-    ASSERT_TRUE(part.IsValid()) << part.GetErr();
-    const wxString italic = "<div style=\"font-style:italic\">";
-    EXPECT_EQ(part.GetText(), italic + "<p>Hello.</p></div>\n<hr>\n" + kText + "\n<hr>\n" + italic +
-                                  "<p>A note could not be read: its markup on the page does not close.</p>\n<hr>\n"
-                                  "<p>Hello.</p></div>\n");
+  // A quote of the notes' own that never closes, or a close of their own
+  // that nothing opened, in the last chapter's beginning or end notes: that
+  // block says it could not be read, and the others are read.
+  const wxString italic = "<div style=\"font-style:italic\">";
+  const wxString hello = "<p>Hello.</p>";
+  const wxString unread = "<p>A note could not be read: its markup on the page does not close.</p>";
+  const struct {
+    const char* what;
+    bool end_notes;  // in the chapter's end notes, else in its beginning notes
+    wxString notes;
+    wxString text;
+  } notes_cases[] = {
+      {"a quote that never closes in the end notes", true, "<blockquote><p>Unclosed.</p>",
+       italic + hello + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + unread + "\n<hr>\n" + hello + "</div>\n"},
+      {"a stray quote close in the end notes", true, "</blockquote><p>Cut.</p>",
+       italic + hello + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + unread + "\n<hr>\n" + hello + "</div>\n"},
+      {"a stray quote close in the beginning notes", false, "</blockquote><p>Cut.</p>",
+       italic + unread + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + hello + "\n<hr>\n" + hello + "</div>\n"},
+  };
+  for (const auto& c : notes_cases) {
+    SCOPED_TRACE(c.what);
+    wxString page = Today(3, 3, {kSummary, hello, kText});
+    const size_t at = page.find(hello, c.end_notes ? page.find("<!--/main-->") : 0);
+    ASSERT_NE(at, wxString::npos);
+    page.insert(at + hello.length(), c.notes);
+    for (const bool marked : {true, false}) {
+      SCOPED_TRACE(marked ? "with the end marker" : "without the end marker");
+      vxFicPart_AO3 part(marked ? page : WithoutEndMarker(page));
+      ASSERT_TRUE(part.IsValid()) << part.GetErr();
+      EXPECT_EQ(part.GetText(), c.text);
+    }
   }
 }
 

@@ -18,7 +18,7 @@ using ao3markup::kQuoteEnd;
 using ao3markup::kQuoteStart;
 using namespace ao3markup::work;
 constexpr size_t npos = std::string::npos;
-// The page's blocks: notes blocks and the blocks the texts stand in.
+// The blocks the texts stand in.
 const char* const kBlockStart = "<div";
 const char* const kBlockEnd = "</div>";
 
@@ -26,7 +26,7 @@ const wxString restricted_error = "The work is open to logged-in users of the Ar
 const wxString no_text_end =
     "Cannot find where the text ends: the page has neither its end marker nor end notes or comments after it!";
 // In place of a notes block whose notes cannot be read.
-const wxString unread_note = "<p>A note could not be read: its markup on the page does not close.</p>";
+const wxString unread_note = "<p>A note could not be read: its markup on the page is broken.</p>";
 
 // Where the navigation list the scanner has just entered ends: at its own
 // "</ul>" (lists nest in it), else at the stats line, else at the end.

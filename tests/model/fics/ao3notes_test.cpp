@@ -1,8 +1,9 @@
 // AO3 work pages read by their nesting: notes, summaries and story text
 // holding markup of their own (blocks, quotes, markup like the page's own
 // markers) are kept whole, once, in page order, in the page forms of the
-// early years, of 2020 and of today; every part and every written file is
-// balanced. Also the work id of the older share link.
+// early years, of 2020 and of today, with and without the page's end
+// marker of the text; every part and every written file is balanced, and
+// what cannot be read is said. Also the work id of the older share link.
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
@@ -465,7 +466,7 @@ TEST_F(AO3Nesting, WhatCannotBeReadIsSaid) {
   // block says it could not be read, and the others are read.
   const wxString italic = "<div style=\"font-style:italic\">";
   const wxString hello = "<p>Hello.</p>";
-  const wxString unread = "<p>A note could not be read: its markup on the page does not close.</p>";
+  const wxString unread = "<p>A note could not be read: its markup on the page is broken.</p>";
   const struct {
     const char* what;
     bool end_notes;  // in the chapter's end notes, else in its beginning notes

@@ -2,8 +2,9 @@
 // five fic sites, each beside a plain memmem scan of the same bytes for the
 // markers its parser seeks, a one-chapter AO3 work of deeply nested blocks,
 // AO3 chapters of one marker its walks know repeated to 64 KB, 256 KB and
-// 1 MB, and rendering a 200-part fic through the fic
-// skeleton, splitting it and writing its files.
+// 1 MB, AO3 chapter texts of block openings or stray closes of those
+// sizes, and rendering a 200-part fic through the fic skeleton, splitting
+// it and writing its files.
 #include <benchmark/benchmark.h>
 
 #include <wx/init.h>
@@ -119,12 +120,13 @@ BENCHMARK(BM_FicWorkNestedDivsAO3)->Unit(benchmark::kMillisecond);
 
 // A chapter page whose text is one marker the AO3 reader's walks know,
 // repeated to 64 KB, 256 KB and 1 MB: blocks and quotes that close and
-// open stray, comments that never end, rows, links and forms, with and
-// without a blank between them. Each quadrupling costs about four times
+// open stray, comments that never end, rows, links, forms, notes headings
+// and whole notes, with and without a blank between them. Each quadrupling costs about four times
 // as much: no walk goes back over what it has read.
 const char* const kWalkMarkers[] = {"<div>",          "</div>",       "<div",        "<blockquote>", "</blockquote>",
                                     "<!--",           "<!--/main-->", "<li id=\"work_", "href=\"",      "action=\"",
-                                    "<input ",        "<form ",       "<h3 class=\"heading\">Notes:</h3>"};
+                                    "<input ",        "<form ",       "<h3 class=\"heading\">Notes:</h3>",
+                                    "<h3 class=\"heading\">Notes:</h3><blockquote class=\"userstuff\">x</blockquote>"};
 
 std::string RepeatedMarkerPage(size_t bytes, const std::string& marker) {
   std::string text;
@@ -152,7 +154,40 @@ void BM_FicChapterAO3RepeatedMarkers(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(page_bytes.size()));
 }
 BENCHMARK(BM_FicChapterAO3RepeatedMarkers)
-    ->ArgsProduct({{64, 256, 1024}, benchmark::CreateDenseRange(0, 12, 1), {0, 1}})
+    ->ArgsProduct({{64, 256, 1024}, benchmark::CreateDenseRange(0, 13, 1), {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// A chapter whose text is 64 KB, 256 KB or 1 MB of block openings or of
+// stray block closes, its end notes after it, with and without the page's
+// end marker of the text: the text is read to the page's own end and its
+// blocks balanced. Each quadrupling costs about four times as much.
+void BM_FicChapterAO3StrayBlocks(benchmark::State& state) {
+  wxInitializer init;
+  const std::string marker = state.range(1) ? "</div>" : "<div>";
+  std::string text;
+  while (text.size() < static_cast<size_t>(state.range(0)) * 1024) text += marker;
+  const std::string end = state.range(2) ? "<!--/main-->\n" : "";
+  const std::string body =
+      "<div class=\"chapter\" id=\"chapter-2\"><div class=\"userstuff module\" role=\"article\">\n"
+      "<h3 class=\"landmark heading\" id=\"work\">Chapter Text</h3>\n<p>Begun.</p>" +
+      text + "<p>Ended.</p>\n</div>\n" + end +
+      "<div class=\"chapter preface group\"><div class=\"end notes module\" id=\"chapter_2_endnotes\">"
+      "<h3 class=\"heading\">Notes:</h3><blockquote class=\"userstuff\"><p>Bye.</p></blockquote></div></div>\n</div>";
+  const std::string nav = "<select id=\"selected_id\" name=\"selected_id\"><option value=\"51\">1. One</option>"
+                          "<option selected=\"selected\" value=\"52\">2. Two</option></select>";
+  const std::string bytes = Fill("ao3_work.html", {{"NAV", nav}, {"SHARE", ""}, {"STATUS", ""}, {"PREFACE", ""},
+                                                   {"BODY", body}, {"ENDNOTES", ""}});
+  const wxString page = wxString::FromUTF8(bytes.data(), bytes.size());
+  for (auto _ : state) {
+    vxFicPart_AO3 part(page);
+    if (!part.IsValid()) state.SkipWithError(part.GetErr().utf8_str());
+    benchmark::DoNotOptimize(part.GetText().length());
+  }
+  state.SetLabel(marker + (state.range(2) ? " <!--/main-->" : " no end marker"));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_FicChapterAO3StrayBlocks)
+    ->ArgsProduct({{64, 256, 1024}, {0, 1}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_FicMarkerScanFFN(benchmark::State& state) {

@@ -18,11 +18,15 @@ using ao3markup::kQuoteEnd;
 using ao3markup::kQuoteStart;
 using namespace ao3markup::work;
 constexpr size_t npos = std::string::npos;
-// The page's blocks: notes blocks and the blocks the texts stand in.
+// The blocks the texts stand in.
 const char* const kBlockStart = "<div";
 const char* const kBlockEnd = "</div>";
 
 const wxString restricted_error = "The work is open to logged-in users of the Archive only!";
+const wxString no_text_end =
+    "Cannot find where the text ends: the page has neither its end marker nor end notes or comments after it!";
+// In place of a notes block whose notes cannot be read.
+const wxString unread_note = "<p>A note could not be read: its markup on the page is broken.</p>";
 
 // Where the navigation list the scanner has just entered ends: at its own
 // "</ul>" (lists nest in it), else at the stats line, else at the end.
@@ -62,46 +66,124 @@ size_t FindOutsideQuotes(const vxStringParser& page, std::initializer_list<const
 // The heading of a chapter's text, else of a one-chapter work's.
 const char* TextHeading(bool chapter) { return chapter ? kChapterText : kWorkText; }
 
-// Whether [from, to) of the text holds nothing but blanks and comments.
-bool OnlyBlanks(const wxString& text, size_t from, size_t to) {
-  for (size_t i = from; i < to; ++i) {
-    const wxUniChar c = text[i];
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') continue;
-    if (text.compare(i, 4, "<!--") != 0) return false;
-    const size_t end = text.find("-->", i + 4);
-    if (end == wxString::npos || end + 3 > to) return false;
-    i = end + 2;
+// What a text holds at a place, for the blocks it opens and closes.
+enum class Piece { kText, kBlank, kComment, kOpen, kClose };
+
+// Reads [0, to) of a text forward, a piece at a time: blanks, comments,
+// the tags that open or close a block (in any case, with any attributes or
+// blanks before their '>'), and text, which is everything else. No
+// character is read more than a bounded number of times.
+class BlockPieces {
+ public:
+  BlockPieces(const wxString& text, size_t to) : text_(text), to_(std::min(to, text.length())) {}
+
+  // The piece at `at` and where it ends. A comment that never ends runs
+  // to the end; a tag that never ends is text.
+  Piece At(size_t at, size_t& past) {
+    past = at + 1;
+    const wxUniChar c = text_[at];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') return Piece::kBlank;
+    if (c != '<') {
+      past = std::min(text_.find('<', at), to_);
+      return Piece::kText;
+    }
+    if (WordAt(at, "<!--")) {
+      const size_t end = text_.find(wxS("-->"), at + 4);
+      past = end == wxString::npos || end + 3 > to_ ? to_ : end + 3;
+      return Piece::kComment;
+    }
+    const bool close = WordAt(at, "</div");
+    if (!close && !WordAt(at, "<div")) return Piece::kText;
+    const size_t name_end = at + (close ? 5 : 4);
+    if (name_end >= to_) return Piece::kText;
+    const wxUniChar after = text_[name_end];
+    if (after != '>' && after != '/' && after != ' ' && after != '\t' && after != '\n' && after != '\r' &&
+        after != '\f')
+      return Piece::kText;
+    const size_t end = TagEnd(name_end);
+    if (end == wxString::npos) return Piece::kText;
+    past = end + 1;
+    return close ? Piece::kClose : Piece::kOpen;
   }
-  return true;
+
+ private:
+  // Whether the word (ASCII, lower case) stands at `at`, in any case.
+  bool WordAt(size_t at, const char* word) const {
+    for (; *word != '\0'; ++word, ++at) {
+      if (at >= to_) return false;
+      wxUint32 c = text_[at].GetValue();
+      if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+      if (c != static_cast<unsigned char>(*word)) return false;
+    }
+    return true;
+  }
+  // The '>' that ends a tag at or after `from`; npos when none does. Once
+  // a search finds none, none after it does either.
+  size_t TagEnd(size_t from) {
+    if (from >= no_end_from_) return wxString::npos;
+    const size_t end = text_.find('>', from);
+    if (end != wxString::npos && end < to_) return end;
+    no_end_from_ = from;
+    return wxString::npos;
+  }
+
+  const wxString& text_;
+  const size_t to_;
+  size_t no_end_from_ = npos;
+};
+
+// Where the blanks and comments from `from` end, before `to`.
+size_t PastBlanks(const wxString& text, size_t from, size_t to) {
+  BlockPieces pieces(text, to);
+  size_t past = from;
+  for (size_t at = from; at < to; at = past) {
+    const Piece piece = pieces.At(at, past);
+    if (piece != Piece::kBlank && piece != Piece::kComment) return at;
+  }
+  return to;
 }
 
-// The text with a block opened before it for each close of its own that
-// no opening in it matches, and closed after it for each opening it
-// leaves open: a story's stray markup then neither closes nor leaves open
-// a block of the file the text goes into.
-wxString BalanceBlocks(const wxString& text) {
-  const wxString lower = text.Lower();
+// Where the run of blanks, comments and block tags that ends [from, to) of
+// the text starts: what a page sets between a text and its next block of
+// its own. `to` when text ends it.
+size_t StructureAtEnd(const wxString& text, size_t from, size_t to) {
+  BlockPieces pieces(text, to);
+  size_t run = from;
+  size_t past = from;
+  for (size_t at = from; at < to; at = past) {
+    if (pieces.At(at, past) == Piece::kText) run = past;
+  }
+  return run;
+}
+
+// [from, to) of the text with a block opened before it for each close of
+// its own that no opening in it matches, and closed after it for each
+// opening it leaves open: a story's stray markup then neither closes nor
+// leaves open a block of the file the text goes into.
+wxString BalanceBlocks(const wxString& text, size_t from, size_t to) {
+  BlockPieces pieces(text, to);
   size_t open = 0;
   size_t stray = 0;
-  for (size_t at = lower.find('<'); at != wxString::npos; at = lower.find('<', at + 1)) {
-    if (lower.compare(at, 4, "<!--") == 0) {
-      at = lower.find("-->", at + 4);
-      if (at == wxString::npos) break;
-    } else if (lower.compare(at, strlen(kBlockEnd), kBlockEnd) == 0) {
-      if (open > 0)
-        --open;
-      else
-        ++stray;
-    } else if (lower.compare(at, strlen(kBlockStart), kBlockStart) == 0 &&
-               at + strlen(kBlockStart) < lower.length() &&
-               wxString(" \t\n\r\f>/").Find(lower[at + strlen(kBlockStart)]) != wxNOT_FOUND) {
-      ++open;
+  size_t past = from;
+  for (size_t at = text.find('<', from); at < to; at = text.find('<', past)) {
+    switch (pieces.At(at, past)) {
+      case Piece::kOpen: ++open; break;
+      case Piece::kClose:
+        if (open > 0)
+          --open;
+        else
+          ++stray;
+        break;
+      default: break;
     }
   }
+  const wxString opening = wxS("<div>");
+  const wxString closing = wxS("</div>");
   wxString balanced;
-  for (size_t i = 0; i < stray; ++i) balanced << "<div>";
-  balanced << text;
-  for (size_t i = 0; i < open; ++i) balanced << kBlockEnd;
+  balanced.reserve(stray * opening.length() + to - from + open * closing.length());
+  for (size_t i = 0; i < stray; ++i) balanced += opening;
+  balanced.append(text, from, to - from);
+  for (size_t i = 0; i < open; ++i) balanced += closing;
   return balanced;
 }
 
@@ -120,46 +202,50 @@ size_t TextEndMarker(const vxStringParser& scan, size_t from, bool chapter, size
   return at;
 }
 
-// The text after its heading (found at `at`). The block the heading stands
-// in, read by its nesting, and the page's own end marker of the text
-// agree on a whole page: the block closes just before the marker (or, in
-// a one-chapter work of 2020, the marker ends the block's content), and
-// the text ends there. Where markup of the story's own makes them
-// disagree (a stray close ends the block early, a block left open takes
-// the end notes in, the block never closes) the text runs to the marker,
-// the block's own close taken off and its blocks balanced. Without a
-// marker the nesting alone ends the text. The scanner moves past what
-// ended the text; false, unmoved, when nothing ends it.
+// Adds notes after those joined, a rule between them.
+void Join(wxString& joined, const wxString& notes) {
+  if (notes.empty()) return;
+  if (!joined.empty()) joined << "\n<hr>\n";
+  joined << notes;
+}
+
+// Where the first block of the page's own after a text starts in [from,
+// to) of the page; npos when none does.
+size_t NextOwnBlock(const vxStringParser& page, size_t from, size_t to) {
+  size_t at = npos;
+  for (const char* marker : ao3markup::work::kOwnBlocksAfterText) {
+    const size_t found = tagwalk::FindBefore(page, marker, from, at == npos ? to : at);
+    if (found != npos) at = found;
+  }
+  return at;
+}
+
+// The text after its heading (found at `at`), up to the page's own end of
+// it: its end marker, or without one the page's next block of its own
+// (end notes, the work's end, the comment section). The block the heading
+// stands in, read by its nesting, ends the text where only the page's
+// blocks, blanks and comments stand between its close and that end. Where
+// markup of the story's own makes them disagree (a stray close ends the
+// block early, a block left open takes the end notes in, the block never
+// closes) the text runs to the page's end, the page's blocks before it
+// taken off. Either way the text's blocks are balanced, and no part of the
+// text is left out. The scanner moves past the page's end; false, unmoved,
+// when the page has none.
 bool TextAfterHeading(vxStringParser& scan, size_t at, bool chapter, wxString& text) {
   const size_t from = at + strlen(TextHeading(chapter));
-  const size_t close = vxClosingWalk(scan, kBlockStart, kBlockEnd).ClosingAt(from);
-  size_t marker_length = 0;
-  const size_t marker = TextEndMarker(scan, from, chapter, marker_length);
+  size_t end_length = 0;
+  size_t end = TextEndMarker(scan, from, chapter, end_length);
+  const size_t own = NextOwnBlock(scan, from, end);
+  if (own != npos) {
+    end = own;
+    end_length = 0;
+  }
+  if (end == npos) return false;
   const wxString& page = scan.GetData();
-  size_t stop = close;
-  size_t past = close + strlen(kBlockEnd);
-  bool nested = marker == npos;
-  if (marker != npos && close != npos) {
-    if (close < marker) {
-      nested = OnlyBlanks(page, past, marker);
-    } else {
-      nested = OnlyBlanks(page, marker + marker_length, close);
-      stop = marker;
-      past = marker + marker_length;
-    }
-  }
-  if (nested) {
-    if (close == npos) return false;
-    if (!vxStringParser(scan, from, stop).GetToEnd(text)) text.clear();
-    return scan.MoveTo(past);
-  }
-  wxString raw;
-  if (!vxStringParser(scan, from, marker).GetToEnd(raw)) raw.clear();
-  raw.Trim(true);
-  if (raw.length() >= strlen(kBlockEnd) && raw.Right(strlen(kBlockEnd)).Lower() == kBlockEnd)
-    raw.RemoveLast(strlen(kBlockEnd));
-  text = BalanceBlocks(raw.Trim(true));
-  return scan.MoveTo(marker + marker_length);
+  const size_t close = vxClosingWalk(scan, kBlockStart, kBlockEnd).ClosingAt(from, end);
+  const bool nested = close != npos && StructureAtEnd(page, close, end) == close;
+  text = BalanceBlocks(page, from, nested ? close : StructureAtEnd(page, from, end));
+  return scan.MoveTo(end + end_length);
 }
 
 // Work and chapter ids start at 1: a 0 is no id.
@@ -198,36 +284,47 @@ std::nullptr_t vxFicPart_AO3::FParseError(const wxString& msg, const wxString& d
   return nullptr;
 }
 
-wxString vxFicPart_AO3::CheckNotes(const wxString& text) const {
-  wxString block(text);
-  vxStringParser scan(Dtrim(block), false);
-  wxString notes;
-  if (!scan.MovePast(kNotesText) || !vxClosingScan(scan, kQuoteStart, kQuoteEnd).MovePastClosing(&notes))
-    return wxString();
-  return Dtrim(notes);
-}
-
 wxString vxFicPart_AO3::NotesIn(size_t from, size_t to) const {
   const vxStringParser& page = *sparser;
-  vxClosingWalk blocks(page, kBlockStart, kBlockEnd);
+  vxClosingWalk quotes(page, kQuoteStart, kQuoteEnd);
+  size_t own = NextOwnBlock(page, from, to);
   wxString joined;
   for (;;) {
     const size_t heading = FindOutsideQuotes(page, {kNotes}, from, to);
     if (heading == npos) break;
-    // The block the heading stands in, whole, whatever it holds.
-    const size_t inside = heading + strlen(kNotes);
-    const size_t end = blocks.ClosingAt(inside, to);
-    if (end == npos) break;
-    from = end + strlen(kBlockEnd);
-    wxString block;
-    vxStringParser(page, inside, end).GetToEnd(block);
-    const wxString notes = CheckNotes(block);
-    if (notes.empty()) continue;
-    if (!joined.empty()) joined << "\n<hr>\n";
-    joined << notes;
+    from = heading + strlen(kNotes);
+    // The notes are the users' quote just after the heading (a block
+    // without one holds none), read by the quote's nesting: blocks of
+    // the notes' own neither end it nor make it run on. A quote that does
+    // not close before the page's next block of its own, or that a close
+    // of the notes' own ends early (a close that nothing opened follows it
+    // before the next notes), is not read.
+    const size_t quote = PastBlanks(page.GetData(), from, to == npos ? page.GetData().length() : to);
+    if (page.GetData().compare(quote, strlen(kNotesText), kNotesText) != 0) continue;
+    if (own != npos && own < quote) own = NextOwnBlock(page, quote, to);
+    const size_t limit = own == npos ? to : own;
+    const size_t inside = quote + strlen(kNotesText);
+    const size_t close = quotes.ClosingAt(inside, limit);
+    if (close == npos) {
+      Join(joined, unread_note);
+      if (own == npos) break;
+      from = own;
+      continue;
+    }
+    from = close + strlen(kQuoteEnd);
+    const size_t next = FindOutsideQuotes(page, {kNotes}, from, limit);
+    bool early = false;
+    for (size_t stray = quotes.ClosingAt(from, next == npos ? limit : next); stray != npos;
+         stray = quotes.ClosingAt(from, next == npos ? limit : next)) {
+      early = true;
+      from = stray + strlen(kQuoteEnd);
+    }
+    wxString notes = early ? unread_note : BalanceBlocks(page.GetData(), inside, close);
+    Join(joined, Dtrim(notes));
   }
   return joined;
 }
+
 
 wxString vxFicPart_AO3::NotesBefore(const ao3markup::Marker* module, size_t text) const {
   size_t from = sparser->GetIndex();
@@ -360,7 +457,7 @@ std::unique_ptr<vxFicExtract_AO3> vxFicPart_AO3::FirstFromString(const wxString&
   if (heading == npos) return FParseError("Cannot find contents!", "");
   notesbefore = NotesBefore(nullptr, heading);
   wxString body;
-  if (!TextAfterHeading(scan, heading, which == 0, body)) return FParseError("Cannot find contents!", "");
+  if (!TextAfterHeading(scan, heading, which == 0, body)) return FParseError(no_text_end, "");
   notesafter = NotesAfter();
   PartProcessing(body);
   sparser.reset();
@@ -405,10 +502,14 @@ bool vxFicPart_AO3::SetFromStringCore() {
   const bool chapter = partcount != 1;
   const size_t heading = FindOutsideQuotes(scan, {TextHeading(chapter)}, scan.GetIndex(), npos);
   if (heading != npos) notesbefore = NotesBefore(&kMarkers.chapter_notes, heading);
-  wxString body;
-  if (heading == npos || !TextAfterHeading(scan, heading, chapter, body)) {
+  if (heading == npos) {
     FParseError(wxString(chapter ? "Cannot find contents! BB:" : "Cannot find contents! AA:") + scan.GetBlock(500),
                 "");
+    return false;
+  }
+  wxString body;
+  if (!TextAfterHeading(scan, heading, chapter, body)) {
+    FParseError(no_text_end, "");
     return false;
   }
   notesafter = NotesAfter();

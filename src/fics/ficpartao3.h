@@ -22,9 +22,6 @@ class vxFicPart_AO3 : public vxFicPart {
   // error text. askedurl: the address the page was asked for, when known;
   // the work the page's own links name must be its.
   std::unique_ptr<vxFicExtract_AO3> FirstFromString(const wxString& page, const wxString& askedurl = wxString());
-  // The notes inside a notes block (its userstuff blockquote, read whole
-  // by its nesting), trimmed.
-  wxString CheckNotes(const wxString& text) const;
 
  protected:
   bool SetFromStringCore() override;
@@ -39,8 +36,10 @@ class vxFicPart_AO3 : public vxFicPart {
   // The notes of every notes block from the scanner's position to the end
   // of the work, in page order: the chapter's end notes, then the work's.
   wxString NotesAfter();
-  // The notes of every notes block in [from, to) of the page, apart, each
-  // read whole by its nesting; blocks inside quotes are the users' own.
+  // The notes of every notes block in [from, to) of the page, apart: each
+  // its users' quote, read whole by the quote's nesting, its blocks
+  // balanced; blocks inside quotes are the users' own. A block whose notes
+  // cannot be read says so in their place.
   wxString NotesIn(size_t from, size_t to) const;
   // Fails the page when its own links name no work, or one other than the
   // one asked for (nothing asked: the one they name first).

@@ -62,6 +62,9 @@ const char* const kWorkText = "<h3 class=\"landmark heading\" id=\"work\">Work T
 const char* const kChapterTextEnd = "<!--/main-->";
 const char* const kWorkEnd = "<!-- END work -->";
 const char* const kCommentSection = "<!-- BEGIN comment section -->";
+const char* const kOwnBlocksAfterText[6] = {"<div id=\"chapter_",         "<div class=\"end notes module\" id=\"",
+                                            "<div id=\"work_endnotes\"",   kWorkEnd,
+                                            kCommentSection,               "<div id=\"feedback\""};
 const char* const kMain = "<div id=\"main\"";
 const char* const kMainEnd = "<!-- END main -->";
 }  // namespace work

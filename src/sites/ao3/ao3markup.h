@@ -96,6 +96,12 @@ extern const char* const kWorkText;
 extern const char* const kChapterTextEnd;
 extern const char* const kWorkEnd;
 extern const char* const kCommentSection;
+// The openings of the blocks a work page sets after a text, in every form
+// the archive has served: a chapter's end notes (its id before or after
+// the class), the work's, the work's end, the comment section and its
+// feedback block with the chapter navigation. Each is a comment or a block
+// with an id, which the archive keeps out of what users write.
+extern const char* const kOwnBlocksAfterText[6];
 extern const char* const kMain;
 extern const char* const kMainEnd;
 }  // namespace work

@@ -1,8 +1,9 @@
 // AO3 work pages read by their nesting: notes, summaries and story text
 // holding markup of their own (blocks, quotes, markup like the page's own
 // markers) are kept whole, once, in page order, in the page forms of the
-// early years, of 2020 and of today; every part and every written file is
-// balanced. Also the work id of the older share link.
+// early years, of 2020 and of today, with and without the page's end
+// marker of the text; every part and every written file is balanced, and
+// what cannot be read is said. Also the work id of the older share link.
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
@@ -203,10 +204,19 @@ wxString Expected(const Form& form, const Content& c) {
   return out;
 }
 
-// The part the form's page of the content reads as: a first page or a
-// chapter page.
-std::unique_ptr<vxFicPart_AO3> ReadForm(const Form& form, const Content& content) {
-  const wxString page = form.page(content);
+// The form's page without the page's end marker of its text: the text
+// then ends where the page's next block of its own starts.
+wxString WithoutEndMarker(const wxString& page) {
+  wxString out(page);
+  for (const char* marker : {"<!--/main-->", "<!-- end cache -->", "<!--/chapter-->"}) out.Replace(marker, "");
+  EXPECT_NE(out, page);
+  return out;
+}
+
+// The part the form's page of the content (without the end marker of its
+// text when not `marked`) reads as: a first page or a chapter page.
+std::unique_ptr<vxFicPart_AO3> ReadForm(const Form& form, const Content& content, bool marked = true) {
+  const wxString page = marked ? form.page(content) : WithoutEndMarker(form.page(content));
   if (!form.first) return std::make_unique<vxFicPart_AO3>(page);
   auto part = std::make_unique<vxFicPart_AO3>();
   EXPECT_TRUE(part->FirstFromString(page)) << part->GetErr();
@@ -324,6 +334,163 @@ TEST_F(AO3Nesting, StrayMarkupCutsNoText) {
       EXPECT_EQ(text.find("Notes:"), wxString::npos) << text;
       EXPECT_EQ(text.find("<!--"), wxString::npos) << text;
       EXPECT_TRUE(Balanced(text)) << text;
+    }
+  }
+}
+
+// How many times the piece stands in the text.
+size_t Count(const wxString& text, const wxString& piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != wxString::npos; at = text.find(piece, at + piece.length())) ++n;
+  return n;
+}
+
+// Stray markup of the story's own in its text or its notes, on every form
+// of the page with and without the page's end marker of the text: the
+// text is read whole and once, every notes block's notes whole and once
+// in their place (the end notes after the whole text), nothing of the
+// page's own markup is taken in, and the part is balanced, whatever the
+// case and spacing of a block's close.
+TEST_F(AO3Nesting, StrayMarkupLosesNothing) {
+  const wxString t[] = {"<p>Before.</p>", "<p>Between.</p>", "<p>After.</p>"};
+  const wxString n[] = {"<p>Hello.</p>", "<p>Again.</p>"};
+  const wxString text = t[0] + t[1] + t[2];
+  const wxString notes = n[0] + n[1];
+  const struct {
+    const char* what;
+    wxString notes, text;
+  } cases[] = {
+      {"a stray close in the text", notes, t[0] + "</div>" + t[1] + t[2]},
+      {"a stray close at the text's end", notes, text + "</div>"},
+      {"a block left open in the text", notes, t[0] + "<div class=\"letter\">" + t[1] + t[2]},
+      {"two blocks left open and a stray close in the text", notes,
+       t[0] + "<div>" + t[1] + "</div></div>" + "<div>" + t[2] + "<div>"},
+      {"closes written </div >, </DIV> and </div\\n> in the text", notes,
+       t[0] + "<div>" + t[1] + "</div >" + "<DIV class=\"x\">" + t[2] + "</DIV>" + "<div></div\n>"},
+      {"a stray </div > in the text", notes, t[0] + "</div >" + t[1] + t[2]},
+      {"a stray close in the notes", n[0] + "</div>" + n[1], text},
+      {"a stray close at the notes' start", "</div>" + notes, text},
+      {"a block left open in the notes", n[0] + "<div class=\"sign\">" + n[1], text},
+      {"closes written </div > and </DIV> in the notes", n[0] + "<div>" + n[1] + "</div >" + "<DIV></DIV>", text},
+      {"a stray </DIV> and a block left open in the notes", n[0] + "</DIV>" + n[1] + "<div>", text},
+      {"stray markup in both", n[0] + "</div>" + n[1] + "<div>", t[0] + "<div>" + t[1] + "</div></div>" + t[2]},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Form& form : kForms) {
+      SCOPED_TRACE(form.what);
+      for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "with the end marker" : "without the end marker");
+        const std::unique_ptr<vxFicPart_AO3> part = ReadForm(form, {kSummary, c.notes, c.text}, marked);
+        ASSERT_TRUE(part->IsValid()) << part->GetErr();
+        const wxString got = part->GetText();
+        for (const wxString& paragraph : t) EXPECT_EQ(Count(got, paragraph), 1u) << paragraph << "\n" << got;
+        for (const wxString& paragraph : n)
+          EXPECT_EQ(Count(got, paragraph), form.before + form.after) << paragraph << "\n" << got;
+        if (form.after > 0) {
+          EXPECT_GT(got.rfind(n[1]), got.find(t[2])) << got;
+        }
+        for (const char* page_markup : {"Notes:", "<!--", "end notes module", "See the end", "chapter preface"})
+          EXPECT_EQ(got.find(page_markup), wxString::npos) << page_markup << "\n" << got;
+        EXPECT_TRUE(Balanced(got)) << got;
+      }
+    }
+  }
+}
+
+// Stories that hold what looks like the page's own end of a text (its end
+// marker or the end notes' words as escaped text, a block of their own
+// with the end notes' class, a link to the end notes, blocks nested in
+// blocks) read exactly as they stand, with and without the end marker.
+TEST_F(AO3Nesting, LookalikesOfThePagesEndReadWhole) {
+  const wxString texts[] = {
+      "<p>She typed &lt;!--/main--&gt; and &lt;div class=\"end notes module\"&gt; into the end notes.</p>",
+      "<p>The story.</p><div class=\"end notes module\"><h3 class=\"heading\">Notes:</h3><p>Mine.</p></div>"
+      "<p><a href=\"#chapter_1_endnotes\">See the end of the chapter</a></p>",
+      "<div><div class=\"userstuff\"><p>The story.</p><div><p>Deep.</p></div></div></div><p>After.</p>",
+      "<p>The story.</p><div><p>A letter.</p></div>",
+  };
+  for (const wxString& text : texts) {
+    SCOPED_TRACE(text);
+    for (const Form& form : kForms) {
+      SCOPED_TRACE(form.what);
+      for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "with the end marker" : "without the end marker");
+        const Content content{kSummary, "<p>Hello.</p>", text};
+        const std::unique_ptr<vxFicPart_AO3> part = ReadForm(form, content, marked);
+        ASSERT_TRUE(part->IsValid()) << part->GetErr();
+        EXPECT_EQ(part->GetText(), Expected(form, content));
+      }
+    }
+  }
+}
+
+// A chapter whose end the page does not show (no end marker, no end
+// notes, no work's end, comment section or feedback after it) fails
+// naming that, on a first page and on a chapter page; a page without the
+// text's heading keeps its message. A notes block whose quote cannot be
+// read says so in its place.
+TEST_F(AO3Nesting, WhatCannotBeReadIsSaid) {
+  const wxString no_end =
+      "Cannot find where the text ends: the page has neither its end marker nor end notes or comments after it!";
+  const auto endless = [](const wxString& page) {
+    wxString out = WithoutEndMarker(page);
+    for (const char* own : {"<!-- END work -->", "<!-- BEGIN comment section -->", "<div id=\"work_endnotes\"",
+                            "<div id=\"feedback\""})
+      out.Replace(own, "");
+    return out;
+  };
+  const struct {
+    const char* what;
+    wxString page;
+    const char* first;    // the first page's error
+    const char* chapter;  // the start of the chapter page's error
+  } cases[] = {
+      {"today, no end of the text", endless(AO3WorkToday(1, 3)), no_end, no_end},
+      {"early, no end of the text", endless(AO3Work(1)), no_end, no_end},
+      {"no heading of the text", Cut(AO3WorkToday(1, 3), "Chapter Text</h3>", "Text</h3>"), "Cannot find contents!",
+       "Cannot find contents! BB:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxFicPart_AO3 first;
+    EXPECT_FALSE(first.FirstFromString(c.page));
+    EXPECT_EQ(first.GetErr(), c.first);
+    vxFicPart_AO3 chapter(c.page);
+    EXPECT_FALSE(chapter.IsValid());
+    EXPECT_TRUE(chapter.GetErr().StartsWith(c.chapter)) << chapter.GetErr();
+  }
+
+  // A quote of the notes' own that never closes, or a close of their own
+  // that nothing opened, in the last chapter's beginning or end notes: that
+  // block says it could not be read, and the others are read.
+  const wxString italic = "<div style=\"font-style:italic\">";
+  const wxString hello = "<p>Hello.</p>";
+  const wxString unread = "<p>A note could not be read: its markup on the page is broken.</p>";
+  const struct {
+    const char* what;
+    bool end_notes;  // in the chapter's end notes, else in its beginning notes
+    wxString notes;
+    wxString text;
+  } notes_cases[] = {
+      {"a quote that never closes in the end notes", true, "<blockquote><p>Unclosed.</p>",
+       italic + hello + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + unread + "\n<hr>\n" + hello + "</div>\n"},
+      {"a stray quote close in the end notes", true, "</blockquote><p>Cut.</p>",
+       italic + hello + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + unread + "\n<hr>\n" + hello + "</div>\n"},
+      {"a stray quote close in the beginning notes", false, "</blockquote><p>Cut.</p>",
+       italic + unread + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + hello + "\n<hr>\n" + hello + "</div>\n"},
+  };
+  for (const auto& c : notes_cases) {
+    SCOPED_TRACE(c.what);
+    wxString page = Today(3, 3, {kSummary, hello, kText});
+    const size_t at = page.find(hello, c.end_notes ? page.find("<!--/main-->") : 0);
+    ASSERT_NE(at, wxString::npos);
+    page.insert(at + hello.length(), c.notes);
+    for (const bool marked : {true, false}) {
+      SCOPED_TRACE(marked ? "with the end marker" : "without the end marker");
+      vxFicPart_AO3 part(marked ? page : WithoutEndMarker(page));
+      ASSERT_TRUE(part.IsValid()) << part.GetErr();
+      EXPECT_EQ(part.GetText(), c.text);
     }
   }
 }

@@ -6,11 +6,6 @@
 
 #include "mirror/targetprobe.h"
 
-namespace {
-const char kByName[] = "by folded letter case";
-const char kByTime[] = "by times as FAT or exFAT would keep them";
-}  // namespace
-
 void vxLooseTally::Add(bool byname, bool bytime, const vxTargetVolume& on) {
   if (!byname && !bytime) return;
   ++entries_;
@@ -24,13 +19,15 @@ void vxLooseTally::Add(bool byname, bool bytime, const vxTargetVolume& on) {
 wxString vxLooseTally::Line() const {
   if (entries_ == 0) return wxString();
   wxString line = entries_ == 1 ? wxString("1 entry") : wxString::Format("%u entries", entries_);
-  line += " compared loosely";
-  if (bynames_ > 0 && bytimes_ > 0)
-    line += wxString::Format(" (%u ", bynames_) + kByName + wxString::Format(", %u ", bytimes_) + kByTime + ")";
-  else
-    line += wxString(", ") + (bynames_ > 0 ? kByName : kByTime);
-  line += ": ";
+  line += " compared loosely: ";
   for (size_t i = 0; i < causes_.size(); ++i) line += (i == 0 ? "" : " and ") + causes_[i];
-  const wxString kept = bynames_ == 0 ? "times" : bytimes_ == 0 ? "names" : "names and times";
-  return line + ", and what it holds does not tell how it keeps " + kept;
+  return line + " and what it holds does not show its rules";
+}
+
+wxString vxLooseTally::Detail() const {
+  wxString detail;
+  if (bynames_ > 0) detail = wxString::Format("%u by folded letter case", bynames_);
+  if (bytimes_ > 0)
+    detail += (detail.empty() ? "" : ", ") + wxString::Format("%u by times as FAT or exFAT would keep them", bytimes_);
+  return detail;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The entries a mirror's plan took as the same only by a loose comparison,
 // on a device whose rules neither its probes nor what it holds could
-// tell: counted with why, for the line the run ends with.
+// tell: counted with why, for the notice the run ends with.
 #include <wx/string.h>
 
 #include <vector>
@@ -15,8 +15,11 @@ class vxLooseTally {
   // would keep it (`bytime`).
   void Add(bool byname, bool bytime, const vxTargetVolume& on);
   unsigned Entries() const { return entries_; }
-  // "2 entries compared loosely (...): why"; empty when none were.
+  // How many and why ("2 entries compared loosely: the target is
+  // read-only ..."); empty when none were.
   wxString Line() const;
+  // How they were compared ("1 by folded letter case, 1 by times ...").
+  wxString Detail() const;
 
  private:
   unsigned entries_ = 0;

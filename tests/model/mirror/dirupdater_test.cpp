@@ -1098,9 +1098,8 @@ TEST_F(MirrorTest, ATargetWhoseRulesAreUnknownHoldsWhatItWouldHoldAsAnyStick) {
   const std::vector<std::string> onto = {d,           d + e + "=s@1000000000", d + U + "=C",
                                          d + u + "=c", d + "1975=e@315532800",   d + "2140=l@4354819198",
                                          d + "0=f"};
-  const std::string loosely =
-      "3 entries compared loosely (1 by folded letter case, 3 by times as FAT or exFAT would keep them): ";
-  const std::string unread = ", and what it holds does not tell how it keeps names and times";
+  const std::string loosely = "3 entries compared loosely: ";
+  const std::string unread = " and what it holds does not show its rules";
   const struct {
     const char* name;
     std::function<void(vxtest::ScopedTreeReader&, const std::string& target)> stick;
@@ -1143,6 +1142,7 @@ TEST_F(MirrorTest, ATargetWhoseRulesAreUnknownHoldsWhatItWouldHoldAsAnyStick) {
     EXPECT_EQ(volume.unprobed, c.unprobed);
     for (const auto& row : PlanOf(same)) EXPECT_EQ(row.second, "Skipping") << row.first;
     EXPECT_EQ(same.Loose().Line().utf8_string(), loosely + c.why + unread);
+    EXPECT_EQ(same.Loose().Detail(), "1 by folded letter case, 3 by times as FAT or exFAT would keep them");
     const auto kept = DescribeTree(target);
     EXPECT_EQ(Steps(same), (std::pair<std::string, std::string>()));
     EXPECT_TRUE(same.Refusals().empty());
@@ -1202,7 +1202,7 @@ TEST_F(MirrorTest, ATargetThatTakesNoProbeIsReadForItsRules) {
     std::vector<std::string> onto;
     ::Plan plan;
     std::vector<std::string> rules;
-    std::string line;  // of the loose comparisons
+    std::string loose;  // how many entries were compared loosely, and how
   } cases[] = {
       {"read-only, case kept apart", readonly, false, {"Plain.txt=p"}, {"plain.txt=p"},
        {{"plain.txt", "Deleting"}, {"Plain.txt", "Copying Over"}}, {"minds step ? range ?"}, ""},
@@ -1218,12 +1218,12 @@ TEST_F(MirrorTest, ATargetThatTakesNoProbeIsReadForItsRules) {
        {"minds step ? range ?"}, ""},
       {"no name with a letter", readonly, false, {E + "=p", "1=1"}, {e + "=p", "1=1"},
        {{"1", "Skipping"}, {e, "Skipping"}}, {"case ? step ? range ?"},
-       "1 entry compared loosely, by folded letter case: the target is read-only, and what it holds does not tell "
-       "how it keeps names"},
+       "1 entry compared loosely: the target is read-only and what it holds does not show its rules | 1 by folded "
+       "letter case"},
       {"even seconds only", readonly, false, {"f=f@1000000001", "g=g"}, {"f=f@1000000000", "g=g"},
        {{"f", "Skipping"}, {"g", "Skipping"}}, {"minds step ? range ?"},
-       "1 entry compared loosely, by times as FAT or exFAT would keep them: the target is read-only, and what it "
-       "holds does not tell how it keeps times"},
+       "1 entry compared loosely: the target is read-only and what it holds does not show its rules | 1 by times as "
+       "FAT or exFAT would keep them"},
       {"odd seconds", readonly, false, {"f=f@1000000001", "g=g@1000000001"}, {"f=f@1000000000", "g=g@1000000001"},
        {{"f", "Updating"}, {"g", "Skipping"}}, {"minds step 1000 range ?"}, ""},
       {"a fraction", full, false, {"f=f@1000000000", "g=g@1000000000"}, {"f=f@1000000000", "g=g@1000000000"},
@@ -1259,7 +1259,8 @@ TEST_F(MirrorTest, ATargetThatTakesNoProbeIsReadForItsRules) {
     ASSERT_TRUE(Plan(updater));
     EXPECT_EQ(PlanOf(updater), c.plan);
     EXPECT_EQ(rules(updater), c.rules);
-    EXPECT_EQ(updater.Loose().Line().utf8_string(), c.line);
+    const vxLooseTally& loose = updater.Loose();
+    EXPECT_EQ(loose.Entries() == 0 ? "" : (loose.Line() + " | " + loose.Detail()).utf8_string(), c.loose);
   }
 }
 

@@ -23,6 +23,30 @@ constexpr long kCoarsestTimeStep = 2000;
 constexpr long long kExfatEarliest = 315532800000LL;
 constexpr long long kExfatLatest = 4354819199000LL;
 
+// The name with each ASCII letter in its other case; empty without one.
+std::string OtherCase(const std::string& name) {
+  std::string other = name;
+  for (char& c : other)
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+    else if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return other == name ? std::string() : other;
+}
+
+// Looks up `other`, another spelling of an entry's name, in the directory
+// `dir`: 1 found and not listed, so the entry's own (its lstat in `st`);
+// 0 not found, or listed (an entry of its own); -1 the lookup or the
+// listing failed.
+int LookUpOtherSpelling(const std::string& dir, const std::string& other, struct stat& st) {
+  const vxTreeReader& reader = vxTreeReader::Current();
+  const int err = reader.LookAt(vxJoinPath(dir, other), st);
+  if (err == ENOENT) return 0;
+  std::vector<std::string> names;
+  if (err != 0 || reader.ReadNames(dir, names) != 0) return -1;
+  return std::find(names.begin(), names.end(), other) == names.end() ? 1 : 0;
+}
+
 // A new, closed, temporary file in a directory, removed with the object.
 class ProbeFile {
  public:
@@ -49,12 +73,6 @@ class ProbeFile {
   bool Made() const { return !name_.empty(); }
   const std::string& Name() const { return name_; }
   std::string Path() const { return vxJoinPath(dir_, name_); }
-  std::string UpperName() const {
-    std::string upper = name_;
-    for (char& c : upper)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-  }
   // Sets both times of the file to `seconds` and reads its modification
   // time back (nanoseconds); false when either cannot be done.
   bool SetAndReadTime(long long seconds, long long& kept) const {
@@ -126,33 +144,15 @@ bool Kept(long long wanted, long long kept, long long from, long long to, long s
   return Within(std::min(std::max(wanted, from), to), kept, step);
 }
 
-// The name with each ASCII letter in its other case; empty without one.
-std::string OtherCase(const std::string& name) {
-  std::string other = name;
-  for (char& c : other)
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-    else if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return other == name ? std::string() : other;
-}
-
 // What looking up the held entry at `path` under its other case tells:
 // 1 the device folds case, 0 it keeps case apart, -1 nothing.
 int FoldsCase(const std::string& path, const vxFileInfo& held) {
-  const std::string own = vxOwnName(path);
-  const std::string other = OtherCase(own);
+  const std::string other = OtherCase(vxOwnName(path));
   if (other.empty()) return -1;
-  const vxTreeReader& reader = vxTreeReader::Current();
-  const std::string folder = path.substr(0, path.size() - own.size());
   struct stat st;
-  const int err = reader.LookAt(folder + other, st);
-  if (err == ENOENT) return 0;
-  if (err != 0) return -1;
-  std::vector<std::string> names;
-  if (reader.ReadNames(vxBarePath(folder), names) != 0) return -1;
-  // Listed too: an entry of its own.
-  if (std::find(names.begin(), names.end(), other) != names.end()) return 0;
+  const int found = LookUpOtherSpelling(vxBarePath(vxFolderOf(path)), other, st);
+  if (found != 1) return found;
+  // Found as the same entry: of its kind, a file of its size and time.
   if (S_ISDIR(st.st_mode) != held.isdir || S_ISLNK(st.st_mode) != held.islink) return -1;
   if (held.isdir) return 1;
   const long long ms = static_cast<long long>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
@@ -263,19 +263,9 @@ bool vxTargetVolume::HoldsName(const std::string& name) const {
 }
 
 bool vxTargetVolume::IgnoresCase(const std::string& dir) {
-  const vxTreeReader& reader = vxTreeReader::Current();
   const ProbeFile probe(dir);
-  if (!probe.Made()) return true;
   struct stat st;
-  const int err = reader.LookAt(vxJoinPath(dir, probe.UpperName()), st);
-  if (err == ENOENT) return false;
-  std::vector<std::string> names;
-  if (err != 0 || reader.ReadNames(dir, names) != 0) return true;
-  // Both spellings listed: two files after all.
-  const auto listed = [&names](const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-  };
-  return !(listed(probe.Name()) && listed(probe.UpperName()));
+  return !probe.Made() || LookUpOtherSpelling(dir, OtherCase(probe.Name()), st) != 0;
 }
 
 long vxTargetVolume::TimeStep(const std::string& dir) {

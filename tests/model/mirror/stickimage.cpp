@@ -142,7 +142,10 @@ bool StickImage::Mount(bool readonly) {
       mounted_ = Run({Tool("mount"), "-t", "exfat-fuse", "-o", readonly ? "loop,ro" : "loop", image_, mount_});
       return mounted_;
     case Kind::ext4fuse:
-      return MountFuse({Tool("fuse2fs"), image_, mount_, "-f", "-o", readonly ? "ro" : "rw"});
+      // A file removed before the kernel has told fuse2fs it was closed
+      // (a probe file) is kept as .fuse_hidden* until then, or for good
+      // when the stick is unmounted first; hard_remove removes it at once.
+      return MountFuse({Tool("fuse2fs"), image_, mount_, "-f", "-o", readonly ? "ro" : "rw,hard_remove"});
     case Kind::fat32:
       break;
   }

@@ -55,9 +55,9 @@ struct vxTargetVolume {
   // with each such letter in its other case: not found, the device keeps
   // case apart; found as the same entry (not listed under that spelling,
   // of the same kind, a file of the same size and time), it folds case.
-  // Only ASCII letters: a device that folds any case folds theirs, while
-  // FAT through FUSE keeps others apart. A name without one, or a lookup
-  // that fails otherwise, tells nothing. The step is the coarsest of
+  // Only ASCII letters: any device that folds case folds theirs, not every
+  // one folds others. A name without one, or a lookup that fails
+  // otherwise, tells nothing. The step is the coarsest of
   // 1 second, a tenth, a hundredth and a millisecond that every file's time
   // is a whole number of, once one time (odd seconds, a fraction) rules out
   // 2 seconds; a time outside 1980 to 2107 rules out FAT's and exFAT's

@@ -16,7 +16,8 @@ constexpr size_t kRandomLetters = 6;
 
 // As mkstemp does, but leaving the mode to the caller's call and the umask.
 bool vxMakeTempEntry(const std::string& path, const std::string& tail,
-                     const std::function<int(const std::string& name)>& make, std::string& temp) {
+                     const std::function<int(const std::string& name)>& make,
+                     const std::function<void(const std::string& name)>& unmake, std::string& temp) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -38,9 +39,7 @@ bool vxMakeTempEntry(const std::string& path, const std::string& tail,
       return true;
     }
     if (err != EEXIST) {
-      // A file system that fails halfway (fusefat when full) may leave
-      // the entry behind.
-      ::remove(name.c_str());
+      unmake(name);
       errno = err;
       return false;
     }
@@ -49,18 +48,23 @@ bool vxMakeTempEntry(const std::string& path, const std::string& tail,
   return false;
 }
 
+namespace {
+void RemoveLeftover(const std::string& name) { ::remove(name.c_str()); }
+}  // namespace
+
 int vxMakeTempBeside(const std::string& path, std::string& temp) {
   int fd = -1;
   const auto create = [&fd](const std::string& name) {
     fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     return fd < 0 ? errno : 0;
   };
-  return vxMakeTempEntry(path, std::string(), create, temp) ? fd : -1;
+  return vxMakeTempEntry(path, std::string(), create, RemoveLeftover, temp) ? fd : -1;
 }
 
 bool vxMakeTempDirBeside(const std::string& path, std::string& temp) {
   return vxMakeTempEntry(
-      path, std::string(), [](const std::string& name) { return ::mkdir(name.c_str(), 0777) == 0 ? 0 : errno; }, temp);
+      path, std::string(), [](const std::string& name) { return ::mkdir(name.c_str(), 0777) == 0 ? 0 : errno; },
+      RemoveLeftover, temp);
 }
 
 bool vxWriteAll(int fd, const char* data, size_t size) {

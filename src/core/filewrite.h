@@ -16,8 +16,11 @@ bool vxMakeTempDirBeside(const std::string& path, std::string& temp);
 // The same for an entry that `make` (0 or the error number) makes under
 // each name tried. A non-empty `tail` ends the name (cut to fit a name's
 // 255 bytes): a folder that refuses those characters refuses them here.
+// A file system that fails halfway (fusefat when full) may leave the entry
+// behind: `unmake` removes what a failed `make` left under its name.
 bool vxMakeTempEntry(const std::string& path, const std::string& tail,
-                     const std::function<int(const std::string& name)>& make, std::string& temp);
+                     const std::function<int(const std::string& name)>& make,
+                     const std::function<void(const std::string& name)>& unmake, std::string& temp);
 // Writes every byte to fd; false with errno set.
 bool vxWriteAll(int fd, const char* data, size_t size);
 // Flushes fd to the disk and closes it: a file renamed over another is

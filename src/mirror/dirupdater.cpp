@@ -298,6 +298,13 @@ bool vxDirectoryUpdater::LoadTarget(const wxString& root, const std::function<bo
     }
     inner[entry->name] = entry->innervolume;
   }
+  for (unsigned volume = 0; volume < volumes_.size(); ++volume) {
+    if (volumes_[volume].known) continue;
+    std::vector<const vxFileInfo*> held;
+    for (const auto& entry : targetlist)
+      if (entry->volume == volume) held.push_back(entry.get());
+    volumes_[volume].Learn(top, held);
+  }
   freed_.assign(volumes_.size(), false);
   targetloaded = true;
   targetroot = root;
@@ -321,17 +328,23 @@ int vxDirectoryUpdater::ComparePaths(const std::string& a, const std::string& b)
 
 int vxDirectoryUpdater::CompareNames(const std::string& a, const std::string& b, unsigned volume) const {
   const vxTargetVolume& on = volumes_[volume];
-  return vxCompareNames(a, b, !casesensitive || on.ignorescase || !on.known);
+  return vxCompareNames(a, b, !casesensitive || on.ignorescase || !on.caseknown);
 }
 
-bool vxDirectoryUpdater::SameFile(const vxFileInfo& source, const vxFileInfo& target) const {
+bool vxDirectoryUpdater::SameFile(const vxFileInfo& source, const vxFileInfo& target, bool& loosely) const {
   if (source.islink != target.islink || source.size != target.size) return false;
-  return volumes_[target.volume].SameTime(source.modtime.GetValue().GetValue(), target.modtime.GetValue().GetValue());
+  const vxTargetVolume& on = volumes_[target.volume];
+  const long long wanted = source.modtime.GetValue().GetValue();
+  const long long kept = target.modtime.GetValue().GetValue();
+  if (!on.SameTime(wanted, kept)) return false;
+  loosely = !on.KnownSameTime(wanted, kept);
+  return true;
 }
 
 bool vxDirectoryUpdater::CompareSourceAndTarget() {
   if (!sourceloaded || !targetloaded) return false;
   refusals_.clear();
+  loose_ = vxLooseTally();
   IndexFolders(sourcelist, sourcefolders_);
   IndexFolders(targetlist, targetfolders_);
   Plan plan;
@@ -391,7 +404,7 @@ void vxDirectoryUpdater::PlanFolder(const std::string* from, const std::string* 
       for (const vxFileInfo* target : named) PlanTargetEntry(*target, true, wxString(), plan);
       continue;
     }
-    if (!volumes_[volume].known) {
+    if (!volumes_[volume].caseknown) {
       // Whether the target tells them apart is not known: each goes under
       // its own spelling, and the run's end check finds out.
       std::vector<const vxFileInfo*> left = named;
@@ -436,13 +449,16 @@ void vxDirectoryUpdater::PlanName(const vxFileInfo& source, const std::vector<co
   if (pair) {
     for (const vxFileInfo* target : targets)
       if (target != pair) PlanTargetEntry(*target, true, wxString(), plan);
+    const vxTargetVolume& on = volumes_[volume];
+    const bool byname = casesensitive && !on.caseknown && vxOwnName(pair->name) != vxOwnName(source.name);
+    bool bytime = false;
     if (source.isdir) {
       // A folder spelled otherwise on a target that ignores case is the
       // same folder: copied into, never over.
       plan.rest.push_back(Planned(*pair, pair->name, vxua_SKIP));
       plan.rest.back()->mirrored = true;
       PlanFolder(&source.name, &pair->name, pair->name, pair->innervolume, plan);
-    } else if (SameFile(source, *pair)) {
+    } else if (SameFile(source, *pair, bytime)) {
       plan.rest.push_back(Planned(*pair, pair->name, vxua_SKIP));
       plan.rest.back()->mirrored = true;
     } else {
@@ -452,6 +468,7 @@ void vxDirectoryUpdater::PlanName(const vxFileInfo& source, const std::vector<co
       into.back()->sourcefile = vxJoinPath(Native(sourceroot), source.name);
       into.back()->mirrored = true;
     }
+    loose_.Add(byname, bytime, on);
     return;
   }
   for (const vxFileInfo* target : targets)
@@ -637,7 +654,7 @@ bool TakesOrdinaryName(const std::string& path, bool isdir) {
   for (size_t i = 0; i < own.size(); ++length) vxNextNameChar(own, i);
   const vxTreeReader& reader = Reader();
   std::string made;
-  const bool taken = vxMakeTempEntry(path, std::string(length, 'x'),
+  const bool taken = vxMakeMirrorTemp(path, std::string(length, 'x'),
                                      [&reader, isdir](const std::string& name) {
                                        if (isdir) return reader.MakeDir(name);
                                        int fd = -1;
@@ -700,7 +717,7 @@ bool vxDirectoryUpdater::MakeDirectory(const vxFileInfo& entry, const std::strin
   }
   // The file or link of this name goes only once its directory is made.
   std::string temp;
-  if (!vxMakeTempEntry(path, std::string(), [](const std::string& name) { return Reader().MakeDir(name); }, temp)) {
+  if (!vxMakeMirrorTemp(path, std::string(), [](const std::string& name) { return Reader().MakeDir(name); }, temp)) {
     lasterror = Reason("Cannot make the directory", path, errno);
     return false;
   }
@@ -742,9 +759,9 @@ int MakeCopyFile(const std::string& to, bool fresh, std::string& temp, int& out)
   const std::string own = vxOwnName(to);
   const auto make = [&](const std::string& name) { return reader.MakeFile(name, out); };
   bool whole = false;
-  if (vxMakeTempEntry(to, own, make, temp))
+  if (vxMakeMirrorTemp(to, own, make, temp))
     whole = temp.size() > own.size() && temp.compare(temp.size() - own.size() - 1, std::string::npos, "-" + own) == 0;
-  else if (errno != ENAMETOOLONG || !vxMakeTempEntry(to, std::string(), make, temp))
+  else if (errno != ENAMETOOLONG || !vxMakeMirrorTemp(to, std::string(), make, temp))
     return errno;
   if (whole || !fresh) return 0;
   int fd = -1;

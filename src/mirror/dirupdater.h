@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "mirror/loosetally.h"
 #include "mirror/targetprobe.h"
 #include "mirror/treereader.h"
 
@@ -117,8 +118,9 @@ class vxDirectoryUpdater {
   // be listed completely.
   bool LoadSource(const wxString& root, const std::function<bool()>& stopped = {});
   // Also probes the target on each of its devices (letter case, time step
-  // and range, times on rename, names and links) and remembers the root's
-  // device.
+  // and range, times on rename, names and links), reads what it can of the
+  // rules of a device that takes no probe from the entries it holds, and
+  // remembers the root's device.
   bool LoadTarget(const wxString& root, const std::function<bool()>& stopped = {});
   bool CompareSourceAndTarget();
   unsigned TargetCount() const { return static_cast<unsigned>(targetlist.size()); }
@@ -146,6 +148,9 @@ class vxDirectoryUpdater {
   // on the target, names and links it cannot hold; empty when none.
   const std::vector<wxString>& Refusals() const { return refusals_; }
   const std::vector<vxTargetVolume>& Volumes() const { return volumes_; }
+  // The entries the plan took as the same only loosely, where a device's
+  // rules could not be found.
+  const vxLooseTally& Loose() const { return loose_; }
   const wxString& LastError() const { return lasterror; }
   void ClearList(bool target);
 
@@ -161,7 +166,8 @@ class vxDirectoryUpdater {
   int ComparePaths(const std::string& a, const std::string& b) const;
   // Names in a folder of the target `volume`: folded where it ignores case.
   int CompareNames(const std::string& a, const std::string& b, unsigned volume) const;
-  bool SameFile(const vxFileInfo& source, const vxFileInfo& target) const;
+  // `loosely`: the same only as on a device the target could be.
+  bool SameFile(const vxFileInfo& source, const vxFileInfo& target, bool& loosely) const;
   // A plan being made: its deletions are carried out first, then the
   // updates that make a file smaller, then the rest.
   struct Plan {
@@ -226,5 +232,6 @@ class vxDirectoryUpdater {
   // Per device: a deletion or update carried out since it was probed.
   std::vector<bool> freed_;
   std::vector<wxString> refusals_;
+  vxLooseTally loose_;
   wxString lasterror;
 };

@@ -50,6 +50,8 @@ bool vxDirUpdate_Thread::Fail(const wxString& path, const wxString& reason) {
 
 void vxDirUpdate_Thread::PostEnd() {
   claim_.reset();
+  // Entries taken as the same only loosely, however the run ended.
+  if (updater) SendNotice(updater->Loose().Line(), updater->Loose().Detail());
   switch (outcome_) {
     case Outcome::done:
       SendEnd();

@@ -7,7 +7,8 @@
 // reason. So does a target that is no longer the one listed. Source names
 // the target cannot tell apart or cannot hold are left out while the rest
 // goes on, and fail the run at its end: done means the target holds the
-// source.
+// source. Entries compared only loosely, on a target whose rules could not
+// be found, are counted with why in a notice at the run's end.
 #include <wx/event.h>
 #include <wx/string.h>
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/filewrite.h"
+#include "mirror/dirupdater.h"
+#include "mirror/mirrornames.h"
 #include "mirror/treereader.h"
 
 namespace {
@@ -21,6 +23,30 @@ constexpr long kCoarsestTimeStep = 2000;
 constexpr long long kExfatEarliest = 315532800000LL;
 constexpr long long kExfatLatest = 4354819199000LL;
 
+// The name with each ASCII letter in its other case; empty without one.
+std::string OtherCase(const std::string& name) {
+  std::string other = name;
+  for (char& c : other)
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+    else if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return other == name ? std::string() : other;
+}
+
+// Looks up `other`, another spelling of an entry's name, in the directory
+// `dir`: 1 found and not listed, so the entry's own (its lstat in `st`);
+// 0 not found, or listed (an entry of its own); -1 the lookup or the
+// listing failed.
+int LookUpOtherSpelling(const std::string& dir, const std::string& other, struct stat& st) {
+  const vxTreeReader& reader = vxTreeReader::Current();
+  const int err = reader.LookAt(vxJoinPath(dir, other), st);
+  if (err == ENOENT) return 0;
+  std::vector<std::string> names;
+  if (err != 0 || reader.ReadNames(dir, names) != 0) return -1;
+  return std::find(names.begin(), names.end(), other) == names.end() ? 1 : 0;
+}
+
 // A new, closed, temporary file in a directory, removed with the object.
 class ProbeFile {
  public:
@@ -28,7 +54,7 @@ class ProbeFile {
     const vxTreeReader& reader = vxTreeReader::Current();
     std::string path;
     int fd = -1;
-    if (!vxMakeTempEntry(vxJoinPath(dir, "probe"), std::string(),
+    if (!vxMakeMirrorTemp(vxJoinPath(dir, "probe"), std::string(),
                          [&](const std::string& name) { return reader.MakeFile(name, fd); }, path)) {
       error_ = errno;
       return;
@@ -47,12 +73,6 @@ class ProbeFile {
   bool Made() const { return !name_.empty(); }
   const std::string& Name() const { return name_; }
   std::string Path() const { return vxJoinPath(dir_, name_); }
-  std::string UpperName() const {
-    std::string upper = name_;
-    for (char& c : upper)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-  }
   // Sets both times of the file to `seconds` and reads its modification
   // time back (nanoseconds); false when either cannot be done.
   bool SetAndReadTime(long long seconds, long long& kept) const {
@@ -110,6 +130,35 @@ void KeepFatRange(vxTargetVolume& volume) {
   if (volume.latest == std::numeric_limits<long long>::max()) volume.latest = LocalNewYear(2108) - volume.timestep;
 }
 
+// Whether the times `a` and `b` lie less than `step` apart, however far
+// apart they are.
+bool Within(long long a, long long b, long step) {
+  const unsigned long long apart = a > b ? static_cast<unsigned long long>(a) - static_cast<unsigned long long>(b)
+                                         : static_cast<unsigned long long>(b) - static_cast<unsigned long long>(a);
+  return apart < static_cast<unsigned long long>(step);
+}
+
+// Whether a file given `wanted` shows as `kept` on a device that keeps
+// times from `from` to `to` in steps of `step`.
+bool Kept(long long wanted, long long kept, long long from, long long to, long step) {
+  return Within(std::min(std::max(wanted, from), to), kept, step);
+}
+
+// What looking up the held entry at `path` under its other case tells:
+// 1 the device folds case, 0 it keeps case apart, -1 nothing.
+int FoldsCase(const std::string& path, const vxFileInfo& held) {
+  const std::string other = OtherCase(vxOwnName(path));
+  if (other.empty()) return -1;
+  struct stat st;
+  const int found = LookUpOtherSpelling(vxBarePath(vxFolderOf(path)), other, st);
+  if (found != 1) return found;
+  // Found as the same entry: of its kind, a file of its size and time.
+  if (S_ISDIR(st.st_mode) != held.isdir || S_ISLNK(st.st_mode) != held.islink) return -1;
+  if (held.isdir) return 1;
+  const long long ms = static_cast<long long>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+  return st.st_size == held.size && ms == held.modtime.GetValue().GetValue() ? 1 : -1;
+}
+
 }  // namespace
 
 vxTargetVolume vxTargetVolume::Probe(const std::string& dir, dev_t device) {
@@ -143,7 +192,7 @@ vxTargetVolume vxTargetVolume::Probe(const std::string& dir, dev_t device) {
     if (err != EROFS) volume.unprobed = err;
   }
   if (kind == Kind::unnamed && (volume.readonly || volume.unprobed != 0)) {
-    volume.known = false;
+    volume.known = volume.caseknown = volume.stepknown = volume.rangeknown = false;
     volume.restamps = true;
   }
   if (volume.readonly || volume.unprobed != 0 || (kind != Kind::unnamed && kind != Kind::ext)) return volume;
@@ -162,17 +211,47 @@ vxTargetVolume vxTargetVolume::Probe(const std::string& dir, dev_t device) {
   return volume;
 }
 
+void vxTargetVolume::Learn(const std::string& root, const std::vector<const vxFileInfo*>& held) {
+  for (const vxFileInfo* entry : held) {
+    if (caseknown) break;
+    const int folds = FoldsCase(vxJoinPath(root, vxBarePath(entry->name)), *entry);
+    caseknown = folds >= 0;
+    ignorescase = folds == 1;
+  }
+  if (stepknown && rangeknown) return;
+  long step = kCoarsestTimeStep;
+  bool outside = false;
+  vxTargetVolume fat;
+  KeepFatRange(fat);
+  const long long first = std::min(fat.earliest, kExfatEarliest);
+  const long long last = std::max(fat.latest, kExfatLatest);
+  for (const vxFileInfo* entry : held) {
+    if (entry->isdir || entry->islink) continue;
+    const long long ms = entry->modtime.GetValue().GetValue();
+    for (const long finer : {1000L, 100L, 10L, 1L})
+      if (ms % step != 0) step = finer;
+    outside = outside || ms < first || ms > last;
+  }
+  if (!stepknown && step < kCoarsestTimeStep) {
+    stepknown = true;
+    timestep = step;
+  }
+  rangeknown = rangeknown || outside;
+}
+
 bool vxTargetVolume::SameTime(long long wanted, long long kept) const {
-  const auto near = [wanted, kept](long long from, long long to, long step) {
-    const long long stored = std::min(std::max(wanted, from), to);
-    return (stored > kept ? stored - kept : kept - stored) < step;
-  };
-  if (known) return near(earliest, latest, timestep);
+  const long step = stepknown ? timestep : kCoarsestTimeStep;
+  if (rangeknown) return Kept(wanted, kept, earliest, latest, step);
   vxTargetVolume fat;
   fat.timestep = kCoarsestTimeStep;
   KeepFatRange(fat);
-  return near(std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), kCoarsestTimeStep) ||
-         near(fat.earliest, fat.latest, kCoarsestTimeStep) || near(kExfatEarliest, kExfatLatest, kCoarsestTimeStep);
+  return Within(wanted, kept, step) || Kept(wanted, kept, fat.earliest, fat.latest, step) ||
+         Kept(wanted, kept, kExfatEarliest, kExfatLatest, step);
+}
+
+bool vxTargetVolume::KnownSameTime(long long wanted, long long kept) const {
+  const long step = stepknown ? timestep : 1;
+  return rangeknown ? Kept(wanted, kept, earliest, latest, step) : Within(wanted, kept, step);
 }
 
 bool vxTargetVolume::HoldsName(const std::string& name) const {
@@ -184,19 +263,9 @@ bool vxTargetVolume::HoldsName(const std::string& name) const {
 }
 
 bool vxTargetVolume::IgnoresCase(const std::string& dir) {
-  const vxTreeReader& reader = vxTreeReader::Current();
   const ProbeFile probe(dir);
-  if (!probe.Made()) return true;
   struct stat st;
-  const int err = reader.LookAt(vxJoinPath(dir, probe.UpperName()), st);
-  if (err == ENOENT) return false;
-  std::vector<std::string> names;
-  if (err != 0 || reader.ReadNames(dir, names) != 0) return true;
-  // Both spellings listed: two files after all.
-  const auto listed = [&names](const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-  };
-  return !(listed(probe.Name()) && listed(probe.UpperName()));
+  return !probe.Made() || LookUpOtherSpelling(dir, OtherCase(probe.Name()), st) != 0;
 }
 
 long vxTargetVolume::TimeStep(const std::string& dir) {

@@ -4,13 +4,16 @@
 // ext4) its rules come from that name; elsewhere (FUSE mounts) probes find
 // them. Each probe works with a temporary file in the folder, looked at
 // through the tree reader in use, and leaves nothing behind. A target that
-// cannot take a probe file (read-only, full) tells nothing by it: its
-// rules stay unknown, and what it holds compares as it would on any file
-// system it could be.
+// cannot take a probe file (read-only, full) tells nothing by it: what it
+// holds tells what it can (Learn), and the rest compares as it would on
+// any file system it could be.
 #include <sys/types.h>
 
 #include <limits>
 #include <string>
+#include <vector>
+
+class vxFileInfo;
 
 // What is known of one device of the target.
 struct vxTargetVolume {
@@ -30,23 +33,47 @@ struct vxTargetVolume {
   // allowed); 0 when one could.
   int unprobed = 0;
   // Whether the rules come from the kernel's name for the file system or
-  // from the probes. Unknown, names are paired by their own spelling first,
-  // then by folded case, times compare by SameTime, and a renamed copy gets
-  // its times again.
+  // from the probes. Unknown, a renamed copy gets its times again, and
+  // whatever Learn cannot read is not known either:
   bool known = true;
+  // whether it folds letter case (unknown: names are paired by their own
+  // spelling first, then by folded case);
+  bool caseknown = true;
+  // its time step (unknown: 2 seconds);
+  bool stepknown = true;
+  // and its range of times (unknown: none, FAT's or exFAT's).
+  bool rangeknown = true;
 
   // Looks at `dir`, the topmost folder of a device. A FAT-family device
   // found by the probes (ignoring case, times in steps of 1 or 2 seconds)
   // whose range they cannot find stores 1980 to 2107 in local time all
   // the same.
   static vxTargetVolume Probe(const std::string& dir, dev_t device);
+  // Reads what it can of the rules of a device whose probes could not run
+  // from the entries it holds (`held`, below `root`, each in a folder on
+  // this device), writing nothing. A name with an ASCII letter is looked up
+  // with each such letter in its other case: not found, the device keeps
+  // case apart; found as the same entry (not listed under that spelling,
+  // of the same kind, a file of the same size and time), it folds case.
+  // Only ASCII letters: any device that folds case folds theirs, not every
+  // one folds others. A name without one, or a lookup that fails
+  // otherwise, tells nothing. The step is the coarsest of
+  // 1 second, a tenth, a hundredth and a millisecond that every file's time
+  // is a whole number of, once one time (odd seconds, a fraction) rules out
+  // 2 seconds; a time outside 1980 to 2107 rules out FAT's and exFAT's
+  // range.
+  void Learn(const std::string& root, const std::vector<const vxFileInfo*>& held);
 
   // Whether a file given the modification time `wanted` is one this device
   // shows as `kept` (milliseconds): a time it cannot store is stored as the
-  // nearest one it can. Where the rules are unknown, whether it would be
-  // on any device it could be: within FAT's 2 seconds, FAT's or exFAT's
-  // range or none.
+  // nearest one it can. Where the step or the range is unknown, whether it
+  // would be on any device it could be: within FAT's 2 seconds, FAT's or
+  // exFAT's range or none.
   bool SameTime(long long wanted, long long kept) const;
+  // The same by what is known alone: an unknown step counts as a
+  // millisecond, an unknown range as none. Where SameTime answers true
+  // and this false, the times are the same only loosely.
+  bool KnownSameTime(long long wanted, long long kept) const;
 
   // Whether a name of an entry (without '/') can be made on this device.
   // Under FAT's rules none holds '"', '*', ':', '<', '>', '?', '\\', '|' or a

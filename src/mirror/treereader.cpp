@@ -80,6 +80,17 @@ void vxRemoveMadeEntry(const std::string& path, bool isdir) {
     wxLogMessage("%s", "Cannot remove '" + vxShownName(path) + "', made by the mirror: " + wxSysErrorMsgStr(err));
 }
 
+bool vxMakeMirrorTemp(const std::string& path, const std::string& tail,
+                      const std::function<int(const std::string& name)>& make, std::string& temp) {
+  const auto unmake = [](const std::string& name) {
+    // Mostly nothing is there; a read-only target answers the removal of
+    // nothing with EROFS.
+    struct stat st;
+    if (vxTreeReader::Current().LookAt(name, st) == 0) vxRemoveMadeEntry(name, S_ISDIR(st.st_mode));
+  };
+  return vxMakeTempEntry(path, tail, make, unmake, temp);
+}
+
 // Both times: a FUSE exFAT stick told to leave the access time alone
 // stamps the present as the modification time.
 bool vxSetEntryTimes(const std::string& path, const struct stat& st) {

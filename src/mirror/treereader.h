@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <sys/vfs.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ std::string vxJoinPath(const std::string& dir, const std::string& name);
 // Removes what the mirror made at `path` itself (a probe, a test entry,
 // a copy given up): a failure is logged, as the entry stays on the target.
 void vxRemoveMadeEntry(const std::string& path, bool isdir);
+// vxMakeTempEntry in a folder of the mirror's: what a failed `make` left
+// behind is removed through the reader in use, as every removal is.
+bool vxMakeMirrorTemp(const std::string& path, const std::string& tail,
+                      const std::function<int(const std::string& name)>& make, std::string& temp);
 // Gives `path` (a link stays unfollowed) the access and modification
 // times of `st`; false with errno set.
 bool vxSetEntryTimes(const std::string& path, const struct stat& st);

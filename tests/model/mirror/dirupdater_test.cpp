@@ -22,6 +22,7 @@
 
 #include "core/utils.h"
 #include "mirror/dirupdater.h"
+#include "mirror/mirrornames.h"
 #include "support/filetree.h"
 #include "support/syncwatch.h"
 #include "support/tempdir.h"
@@ -987,7 +988,8 @@ TEST_F(MirrorTest, DeletionsComeFirstAndMakeRoomForTheCopies) {
   EXPECT_EQ(failure.second, "Cannot write '" + target + "/a': No space left on device");
 }
 
-// Twins where the stick's rules are unknown are both written; a stick
+// Twins where the stick's rules are unknown (no name it holds has an ASCII
+// letter to look up in its other case) are both written; a stick
 // that lists one name for the two (as one that ignores letter case does)
 // fails the run's end check naming them, and so does a name gone. One
 // that lists both is done.
@@ -1008,6 +1010,7 @@ TEST_F(MirrorTest, TheEndCheckFindsEveryNameItWroteUnderItsOwnSpelling) {
     bool merging = false;
     std::string hidden;
   };
+  const std::string A = "\xc3\x84", a = "\xc3\xa4", n = "\xc3\xb1";  // Ä ä ñ
   const std::string probe = ".vxtmp-XXXXXX";
   const auto isProbe = [probe](const std::string& name) { return name.size() == probe.size(); };
   const struct {
@@ -1016,21 +1019,19 @@ TEST_F(MirrorTest, TheEndCheckFindsEveryNameItWroteUnderItsOwnSpelling) {
     std::string hidden;
     std::string failure;
   } cases[] = {
-      {"one name for the two", true, "",
-       "'Keep2.txt' and 'keep2.txt' are one name on the target: only one of them is there"},
-      {"a name gone", false, "new.txt", "'new.txt' is no longer on the target"},
+      {"one name for the two", true, "", "'" + A + "2' and '" + a + "2' are one name on the target: only one of them is there"},
+      {"a name gone", false, n, "'" + n + "' is no longer on the target"},
       {"both listed", false, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Remake({"Keep2.txt=K", "keep2.txt=k", "new.txt=n"}, {"keep2.txt=k"});
+    Remake({A + "2=K", a + "2=k", n + "=n"}, {a + "2=k"});
     Listing reader;
     reader.RefuseNames(target, isProbe, ENOSPC);
     vxDirectoryUpdater updater;
     ASSERT_TRUE(Plan(updater));
-    EXPECT_FALSE(updater.Volumes()[0].known);
-    EXPECT_EQ(PlanOf(updater), (::Plan{{"Keep2.txt", "Copying Over"}, {"keep2.txt", "Skipping"},
-                                       {"new.txt", "Copying Over"}}));
+    EXPECT_FALSE(updater.Volumes()[0].caseknown);
+    EXPECT_EQ(PlanOf(updater), (::Plan{{A + "2", "Copying Over"}, {a + "2", "Skipping"}, {n, "Copying Over"}}));
     reader.merging = c.merging;
     reader.hidden = c.hidden;
     EXPECT_EQ(Steps(updater), (std::pair<std::string, std::string>("", c.failure)));
@@ -1078,44 +1079,53 @@ TEST_F(MirrorTest, FilesThatShrinkMakeRoomBeforeTheCopies) {
 bool AnyName(const std::string&) { return true; }
 
 // A target that cannot take a probe file (read-only by its mount's flags
-// or by the probe's own answer, full, not ours) and whose kernel names no
-// file system keeps rules nobody knows: what it holds counts as equal where
-// it would be on any stick it could be (FAT's 2 seconds and range, names
-// paired by their own spelling, then by folded case). A run with nothing
-// to write is done; one with something to write fails at the first entry
-// that differs, with the cause.
+// or by the probe's own answer, full, not ours), whose kernel names no file
+// system and whose names and times tell nothing of its rules (no name with
+// an ASCII letter, only even seconds between 1980 and 2107): what it holds
+// counts as equal where it would be on any stick it could be (FAT's 2
+// seconds and range, names paired by their own spelling, then by folded
+// case), and the entries so compared are counted with why. A run with
+// nothing to write is done; one with something to write fails at the first
+// entry that differs, with the cause.
 TEST_F(MirrorTest, ATargetWhoseRulesAreUnknownHoldsWhatItWouldHoldAsAnyStick) {
+  const std::string d = "\xce\xb4/";  // δ/
+  const std::string E = "\xc3\x89", e = "\xc3\xa9", U = "\xc3\x9c", u = "\xc3\xbc";  // É é Ü ü
   // Twins a FAT stick cannot hold, times outside FAT's range.
-  const std::vector<std::string> from = {"d/",           "d/Story.html=s@1000000001", "d/Case.txt=C",
-                                         "d/case.txt=c", "d/early=e@157766400",       "d/late=l@4418409600",
-                                         "d/f=f"};
+  const std::vector<std::string> from = {d,           d + E + "=s@1000000001", d + U + "=C",
+                                         d + u + "=c", d + "1975=e@157766400",   d + "2140=l@4418409600",
+                                         d + "0=f"};
   // The same as a FAT stick shows it.
-  const std::vector<std::string> onto = {"d/",           "d/story.html=s@1000000000", "d/Case.txt=C",
-                                         "d/case.txt=c", "d/early=e@315532800",       "d/late=l@4354819198",
-                                         "d/f=f"};
+  const std::vector<std::string> onto = {d,           d + e + "=s@1000000000", d + U + "=C",
+                                         d + u + "=c", d + "1975=e@315532800",   d + "2140=l@4354819198",
+                                         d + "0=f"};
+  const std::string loosely = "3 entries compared loosely: ";
+  const std::string unread = " and what it holds does not show its rules";
   const struct {
     const char* name;
     std::function<void(vxtest::ScopedTreeReader&, const std::string& target)> stick;
     unsigned volume;  // the one that takes no probe
     bool readonly;
     int unprobed;
+    std::string why;      // of the loose comparisons
     std::string failure;  // of a run with a change
   } cases[] = {
       {"mounted read-only", [](vxtest::ScopedTreeReader& r, const std::string& t) { r.ReadOnly(t, true); }, 0, true,
-       0, "Cannot change '" + target + "/d/f': the target is read-only"},
+       0, "the target is read-only", "Cannot change '" + target + "/" + d + "0': the target is read-only"},
       {"read-only by the probe's answer",
        [](vxtest::ScopedTreeReader& r, const std::string& t) { r.ReadOnly(t, false); }, 0, true, 0,
-       "Cannot change '" + target + "/d/f': the target is read-only"},
+       "the target is read-only", "Cannot change '" + target + "/" + d + "0': the target is read-only"},
       {"a read-only stick mounted inside the target",
-       [](vxtest::ScopedTreeReader& r, const std::string& t) {
-         r.OnDevice(t + "/d", 4711);
-         r.ReadOnly(t + "/d", true);
+       [d](vxtest::ScopedTreeReader& r, const std::string& t) {
+         r.OnDevice(t + "/" + vxBarePath(d), 4711);
+         r.ReadOnly(t + "/" + vxBarePath(d), true);
        },
-       1, true, 0, "Cannot change '" + target + "/d/f': the target is read-only"},
+       1, true, 0, "the target is read-only", "Cannot change '" + target + "/" + d + "0': the target is read-only"},
       {"full", [](vxtest::ScopedTreeReader& r, const std::string& t) { r.RefuseNames(t, AnyName, ENOSPC); }, 0, false,
-       ENOSPC, "Cannot write into the directory of '" + target + "/d/f': No space left on device"},
+       ENOSPC, "the target could not take a test file (No space left on device)",
+       "Cannot write into the directory of '" + target + "/" + d + "0': No space left on device"},
       {"not ours to write", [](vxtest::ScopedTreeReader& r, const std::string& t) { r.RefuseNames(t, AnyName, EACCES); },
-       0, false, EACCES, "Cannot write into the directory of '" + target + "/d/f': Permission denied"},
+       0, false, EACCES, "the target could not take a test file (Permission denied)",
+       "Cannot write into the directory of '" + target + "/" + d + "0': Permission denied"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1127,31 +1137,158 @@ TEST_F(MirrorTest, ATargetWhoseRulesAreUnknownHoldsWhatItWouldHoldAsAnyStick) {
     ASSERT_EQ(same.Volumes().size(), c.volume + 1);
     const vxTargetVolume& volume = same.Volumes()[c.volume];
     EXPECT_FALSE(volume.known);
+    EXPECT_FALSE(volume.caseknown || volume.stepknown || volume.rangeknown);
     EXPECT_EQ(volume.readonly, c.readonly);
     EXPECT_EQ(volume.unprobed, c.unprobed);
     for (const auto& row : PlanOf(same)) EXPECT_EQ(row.second, "Skipping") << row.first;
+    EXPECT_EQ(same.Loose().Line().utf8_string(), loosely + c.why + unread);
+    EXPECT_EQ(same.Loose().Detail(), "1 by folded letter case, 3 by times as FAT or exFAT would keep them");
     const auto kept = DescribeTree(target);
     EXPECT_EQ(Steps(same), (std::pair<std::string, std::string>()));
     EXPECT_TRUE(same.Refusals().empty());
     EXPECT_EQ(DescribeTree(target), kept);
     // Changes: a time 2 seconds off differs on any stick; the first entry
     // to write fails with the cause.
-    MakeTree(source, {"d/f=changed", "d/new", "d/Story.html=s@1000000002"});
+    MakeTree(source, {d + "0=changed", d + "9", d + E + "=s@1000000002"});
     vxDirectoryUpdater changed;
     ASSERT_TRUE(Plan(changed));
-    EXPECT_EQ(PlanOf(changed), (::Plan{{"d/", "Skipping"},
-                                       {"d/Case.txt", "Skipping"},
-                                       {"d/case.txt", "Skipping"},
-                                       {"d/early", "Skipping"},
-                                       {"d/f", "Updating"},
-                                       {"d/late", "Skipping"},
-                                       {"d/new", "Copying Over"},
-                                       {"d/story.html", "Updating"}}));
+    EXPECT_EQ(PlanOf(changed), (::Plan{{d, "Skipping"},
+                                       {d + "0", "Updating"},
+                                       {d + "1975", "Skipping"},
+                                       {d + "2140", "Skipping"},
+                                       {d + "9", "Copying Over"},
+                                       {d + e, "Updating"},
+                                       {d + U, "Skipping"},
+                                       {d + u, "Skipping"}}));
+    EXPECT_EQ(changed.Loose().Entries(), 3u);
     const vxtest::MirrorOutcome outcome(source, target);
-    EXPECT_EQ(Steps(changed), (std::pair<std::string, std::string>("d/f", c.failure)));
+    EXPECT_EQ(Steps(changed), (std::pair<std::string, std::string>(d + "0", c.failure)));
     EXPECT_TRUE(outcome.Check(false));
     EXPECT_TRUE(changed.Refusals().empty());
     EXPECT_EQ(DescribeTree(target), kept);
+  }
+}
+
+// What a target that takes no probe file holds tells what it can of its
+// rules, read without writing: a name looked up in its other case (not
+// found: case kept apart; found as the same entry: folded), a time of odd
+// seconds or with a fraction (no 2-second steps), a time before 1980 (no
+// FAT range); a folder on another device tells for itself. The plan
+// follows what was learned, and only what stays unknown is compared
+// loosely and counted.
+TEST_F(MirrorTest, ATargetThatTakesNoProbeIsReadForItsRules) {
+  // The modification time of `path` with a fraction of a second.
+  const auto fraction = [](const std::string& path, long long seconds, long nanos) {
+    struct timespec times[2] = {{static_cast<time_t>(seconds), nanos}, {static_cast<time_t>(seconds), nanos}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+  };
+  // The rules learned of each volume.
+  const auto rules = [](const vxDirectoryUpdater& updater) {
+    std::vector<std::string> found;
+    for (const vxTargetVolume& v : updater.Volumes())
+      found.push_back((!v.caseknown ? "case ?" : v.ignorescase ? "folds" : "minds") +
+                      (v.stepknown ? " step " + std::to_string(v.timestep) : std::string(" step ?")) +
+                      (v.rangeknown ? "" : " range ?"));
+    return found;
+  };
+  const auto readonly = [](vxtest::ScopedTreeReader& r, const std::string& t) { r.ReadOnly(t, true); };
+  const auto full = [](vxtest::ScopedTreeReader& r, const std::string& t) { r.RefuseNames(t, AnyName, ENOSPC); };
+  const std::string e = "\xc3\xa9", E = "\xc3\x89";  // é É
+  const struct {
+    const char* name;
+    std::function<void(vxtest::ScopedTreeReader&, const std::string& target)> stick;
+    bool folding;  // how the stick's lookups answer
+    std::vector<std::string> from;
+    std::vector<std::string> onto;
+    ::Plan plan;
+    std::vector<std::string> rules;
+    std::string loose;  // how many entries were compared loosely, and how
+  } cases[] = {
+      {"read-only, case kept apart", readonly, false, {"Plain.txt=p"}, {"plain.txt=p"},
+       {{"plain.txt", "Deleting"}, {"Plain.txt", "Copying Over"}}, {"minds step ? range ?"}, ""},
+      {"read-only, case folded", readonly, true, {"Plain.txt=p"}, {"plain.txt=p"}, {{"plain.txt", "Skipping"}},
+       {"folds step ? range ?"}, ""},
+      {"full, case kept apart", full, false, {"Plain.txt=p"}, {"plain.txt=p"},
+       {{"plain.txt", "Deleting"}, {"Plain.txt", "Copying Over"}}, {"minds step ? range ?"}, ""},
+      {"full, twins where case is folded", full, true, {"Plain.txt=P", "plain.txt=p"}, {"plain.txt=p"},
+       {{"Plain.txt", "Skipping"}, {"plain.txt", "Skipping"}, {"plain.txt", "Skipping"}}, {"folds step ? range ?"},
+       ""},
+      {"a name without a letter tells nothing, the next one does", readonly, false, {"1=1", "Plain.txt=p"},
+       {"1=1", "plain.txt=p"}, {{"plain.txt", "Deleting"}, {"1", "Skipping"}, {"Plain.txt", "Copying Over"}},
+       {"minds step ? range ?"}, ""},
+      {"no name with a letter", readonly, false, {E + "=p", "1=1"}, {e + "=p", "1=1"},
+       {{"1", "Skipping"}, {e, "Skipping"}}, {"case ? step ? range ?"},
+       "1 entry compared loosely: the target is read-only and what it holds does not show its rules | 1 by folded "
+       "letter case"},
+      {"even seconds only", readonly, false, {"f=f@1000000001", "g=g"}, {"f=f@1000000000", "g=g"},
+       {{"f", "Skipping"}, {"g", "Skipping"}}, {"minds step ? range ?"},
+       "1 entry compared loosely: the target is read-only and what it holds does not show its rules | 1 by times as "
+       "FAT or exFAT would keep them"},
+      {"odd seconds", readonly, false, {"f=f@1000000001", "g=g@1000000001"}, {"f=f@1000000000", "g=g@1000000001"},
+       {{"f", "Updating"}, {"g", "Skipping"}}, {"minds step 1000 range ?"}, ""},
+      {"a fraction", full, false, {"f=f@1000000000", "g=g@1000000000"}, {"f=f@1000000000", "g=g@1000000000"},
+       {{"f", "Updating"}, {"g", "Skipping"}}, {"minds step 10 range ?"}, ""},
+      {"a time before 1980", readonly, false, {"early=e@157766400", "late=l@4418409600"},
+       {"early=e@157766400", "late=l@4354819198"}, {{"early", "Skipping"}, {"late", "Updating"}},
+       {"minds step ?"}, ""},
+      {"a stick inside the target", readonly, false, {"Plain.txt=p", "stick/", "stick/Inner.txt=i"},
+       {"plain.txt=p", "stick/", "stick/inner.txt=i"},
+       {{"plain.txt", "Deleting"}, {"Plain.txt", "Copying Over"}, {"stick/", "Skipping"},
+        {"stick/inner.txt", "Skipping"}},
+       {"minds step ? range ?", "folds step ? range ?"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Remake(c.from, c.onto);
+    if (std::string(c.name) == "a fraction") {
+      // Kept in hundredths: the source's file 15 ms off differs.
+      fraction(source + "/f", 1000000000, 385000000);
+      fraction(target + "/f", 1000000000, 370000000);
+      fraction(target + "/g", 1000000000, 370000000);
+      fraction(source + "/g", 1000000000, 370000000);
+    }
+    vxtest::ScopedTreeReader reader;
+    c.stick(reader, target);
+    if (std::string(c.name) == "a stick inside the target") {
+      reader.OnDevice(target + "/stick", 4711);
+      reader.IgnoreCaseBelow(target + "/stick");
+    } else {
+      reader.IgnoreCase(c.folding);
+    }
+    vxDirectoryUpdater updater;
+    ASSERT_TRUE(Plan(updater));
+    EXPECT_EQ(PlanOf(updater), c.plan);
+    EXPECT_EQ(rules(updater), c.rules);
+    const vxLooseTally& loose = updater.Loose();
+    EXPECT_EQ(loose.Entries() == 0 ? "" : (loose.Line() + " | " + loose.Detail()).utf8_string(), c.loose);
+  }
+}
+
+// Times as far apart as times can be compare without overflow, on a
+// device whose rules are known and on one whose rules are not.
+TEST(TargetTimes, TimesFarApartCompareWithoutOverflow) {
+  const long long lo = std::numeric_limits<long long>::min();
+  const long long hi = std::numeric_limits<long long>::max();
+  vxTargetVolume known;
+  vxTargetVolume unknown;
+  unknown.known = unknown.caseknown = unknown.stepknown = unknown.rangeknown = false;
+  const long long fatlatest = 4354819198000LL;  // 2107 as FAT keeps it, in UTC
+  const struct {
+    long long wanted;
+    long long kept;
+    bool same;       // on the known device
+    bool loosely;    // on the unknown one
+  } cases[] = {
+      {lo, hi, false, false}, {hi, lo, false, false}, {lo, lo, true, true}, {hi, hi, true, true},
+      {hi, hi - 1, false, true}, {lo, lo + 1999, false, true}, {lo + 2000, lo, false, false},
+      {hi, fatlatest, false, true}, {0, hi, false, false}, {lo, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.wanted) + " kept as " + std::to_string(c.kept));
+    EXPECT_EQ(known.SameTime(c.wanted, c.kept), c.same);
+    EXPECT_EQ(known.KnownSameTime(c.wanted, c.kept), c.same);
+    EXPECT_EQ(unknown.SameTime(c.wanted, c.kept), c.loosely);
+    EXPECT_EQ(unknown.KnownSameTime(c.wanted, c.kept), c.wanted == c.kept);
   }
 }
 
@@ -1338,6 +1475,65 @@ TEST_F(MirrorTest, ATestEntryThatCannotBeRemovedIsLogged) {
   EXPECT_EQ(RefusalsOf(updater).size(), 1u);
   EXPECT_TRUE(vxtest::LogContains("Cannot remove '" + target + "/.vxtmp-"));
   EXPECT_TRUE(vxtest::LogContains("-xxxxxxxxx', made by the mirror: Device or resource busy"));
+}
+
+// A file system that fails halfway (fusefat when full) leaves behind the
+// entry it answered it could not make: the probe file, a copy's file, the
+// directory that is to take a file's place. Each is removed through the
+// tree reader, as every removal of the mirror's is.
+TEST_F(MirrorTest, WhatAFailedMakingLeftIsRemovedThroughTheReader) {
+  struct HalfMaking : vxtest::ScopedTreeReader {
+    int MakeFile(const std::string& path, int& fd) const override {
+      const int err = ScopedTreeReader::MakeFile(path, fd);
+      if (err != 0 || !Temporary(path)) return err;
+      ::close(fd);
+      fd = -1;
+      return ENOSPC;
+    }
+    int MakeDir(const std::string& path) const override {
+      const int err = ScopedTreeReader::MakeDir(path);
+      return err == 0 && Temporary(path) ? ENOSPC : err;
+    }
+    int RemoveFile(const std::string& path) const override {
+      removed.push_back(vxOwnName(path));
+      return ScopedTreeReader::RemoveFile(path);
+    }
+    int RemoveDir(const std::string& path) const override {
+      removed.push_back(vxOwnName(path) + "/");
+      return ScopedTreeReader::RemoveDir(path);
+    }
+    static bool Temporary(const std::string& path) { return vxOwnName(path).compare(0, 7, ".vxtmp-") == 0; }
+    mutable std::vector<std::string> removed;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> from;
+    std::vector<std::string> onto;
+    std::pair<std::string, std::string> failure;
+    std::vector<std::string> removed;  // each name's end after the temporary name's letters
+  } cases[] = {
+      {"a file", {"a=a"}, {}, {"a", "Cannot write into the directory of '" + target + "/a': No space left on device"},
+       {"", "-a"}},
+      {"a directory in a file's place", {"d/"}, {"d=x"},
+       {"d/", "Cannot make the directory '" + target + "/d': No space left on device"}, {"", "/"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Remake(c.from, c.onto);
+    const auto before = DescribeTree(target);
+    HalfMaking reader;
+    vxDirectoryUpdater updater;
+    ASSERT_TRUE(Plan(updater));
+    EXPECT_EQ(updater.Volumes()[0].unprobed, ENOSPC);
+    EXPECT_EQ(Steps(updater), c.failure);
+    EXPECT_EQ(DescribeTree(target), before);
+    std::vector<std::string> ends;
+    for (const std::string& name : reader.removed) {
+      EXPECT_EQ(name.compare(0, 7, ".vxtmp-"), 0) << name;
+      ends.push_back(name.substr(std::min<size_t>(name.size(), 13)));
+    }
+    EXPECT_EQ(ends, c.removed);
+  }
 }
 
 // Where names stop short of 255 bytes (143 in an encrypted home), a name

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <functional>
-
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,7 +32,7 @@ class MirrorThreadTest : public vxtest::TempDirTest {
     target = vxtest::MakeDir("target");
     for (auto type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PHALT_EVENT,
                       vx_DOWNL_PCOUNT_EVENT, vx_DOWNL_PSTART_EVENT, vx_DOWNL_PEND_EVENT,
-                      vx_DOWNL_LABELS_EVENT, vx_DOWNL_EXITED_EVENT})
+                      vx_DOWNL_LABELS_EVENT, vx_DOWNL_NOTICE_EVENT, vx_DOWNL_EXITED_EVENT})
       recorder.Record(type);
   }
   // Runs a mirror to its exit notice; it ends with the target like the
@@ -245,6 +247,57 @@ TEST_F(MirrorThreadTest, AReadOnlyTargetIsDoneWhenEqualAndFailsNamingItOtherwise
   EXPECT_EQ(failure->GetString1(), "case.txt");
   EXPECT_EQ(failure->GetString2(), " Cannot change '" + wxString::FromUTF8(target) + "/case.txt': the target is read-only");
   EXPECT_EQ(vxtest::DescribeTree(target), before);
+}
+
+// A read-only target whose names and times tell nothing of its rules (no
+// ASCII letter, even seconds): the run's last notice, before its end,
+// counts the entries compared loosely and says why, whether the run is
+// done or fails; a run that compared nothing loosely has none.
+TEST_F(MirrorThreadTest, EntriesComparedLooselyAreCountedWithWhyAtTheEnd) {
+  const std::string E = "\xc3\x89", e = "\xc3\xa9";  // É é
+  const std::string loosely = "2 entries compared loosely: the target is read-only and what it holds does not show its rules";
+  const struct {
+    const char* name;
+    bool readonly;
+    std::vector<std::string> more;  // in the source
+    wxEventType end;
+    std::string notice;
+  } cases[] = {
+      {"done", true, {}, vx_DOWNL_END_EVENT, loosely},
+      {"failed", true, {"2=new"}, vx_DOWNL_PEND_EVENT, loosely},
+      {"nothing loosely", false, {}, vx_DOWNL_END_EVENT, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder.Clear();
+    std::filesystem::remove_all(source);
+    std::filesystem::remove_all(target);
+    vxtest::MakeTree(source, {E + "=p", "1=x@1000000001"});
+    vxtest::MakeTree(source, c.more);
+    vxtest::MakeTree(target, {e + "=p", "1=x@1000000000"});
+    vxtest::ScopedTreeReader reader;
+    if (c.readonly) reader.ReadOnly(target, true);
+    RunMirror(source, nullptr, false);
+    EXPECT_EQ(Of(vx_DOWNL_END_EVENT).size(), c.end == vx_DOWNL_END_EVENT ? 1u : 0u);
+    if (c.end != vx_DOWNL_END_EVENT) {
+      EXPECT_EQ(Outcomes().back(), vxDown::vxra_FAILED);
+      EXPECT_EQ(Of(vx_DOWNL_PEND_EVENT).back()->GetString2(),
+                " Cannot change '" + wxString::FromUTF8(target) + "/2': the target is read-only");
+    }
+    const auto notices = Of(vx_DOWNL_NOTICE_EVENT);
+    if (c.notice.empty()) {
+      EXPECT_TRUE(notices.empty());
+      continue;
+    }
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0]->GetString1().utf8_string(), c.notice);
+    EXPECT_EQ(notices[0]->GetString2(), "1 by folded letter case, 1 by times as FAT or exFAT would keep them");
+    // Right before the run's end.
+    const auto types = recorder.Types();
+    const auto last = std::find(types.rbegin(), types.rend(), c.end);
+    ASSERT_NE(last, types.rend());
+    EXPECT_EQ(*std::next(last), vx_DOWNL_NOTICE_EVENT);
+  }
 }
 
 // The stick is pulled as the last copy lands: the run is not done.

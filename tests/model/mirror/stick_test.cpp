@@ -132,7 +132,7 @@ std::vector<std::string> Sizes(const std::string& root) {
   return sizes;
 }
 
-enum class Stick { named, ext4, exfat, fat32 };
+enum class Stick { named, ext4, ext4fuse, exfat, fat32 };
 
 std::string StickName(const ::testing::TestParamInfo<Stick>& info) {
   switch (info.param) {
@@ -140,6 +140,8 @@ std::string StickName(const ::testing::TestParamInfo<Stick>& info) {
       return "Named";
     case Stick::ext4:
       return "Ext4";
+    case Stick::ext4fuse:
+      return "Ext4ThroughFuse2fs";
     case Stick::exfat:
       return "ExfatThroughFuse";
     case Stick::fat32:
@@ -148,8 +150,9 @@ std::string StickName(const ::testing::TestParamInfo<Stick>& info) {
   return "";
 }
 
-// A run onto a real stick: a small image of ext4, of exFAT through FUSE
-// or of FAT32 through fusefat made for the test where this machine can
+// A run onto a real stick: a small image of ext4 (mounted by the kernel or
+// through fuse2fs), of exFAT through FUSE or of FAT32 through fusefat made
+// for the test where this machine can
 // make and mount one, or the writable folder on a stick that
 // VORLIX_TEST_STICK names.
 class MirrorOnAStick : public vxtest::TempDirTest, public ::testing::WithParamInterface<Stick> {
@@ -163,9 +166,10 @@ class MirrorOnAStick : public vxtest::TempDirTest, public ::testing::WithParamIn
       stick = named;
     } else {
       std::string missing;
-      const StickImage::Kind kind = GetParam() == Stick::ext4    ? StickImage::Kind::ext4
-                                    : GetParam() == Stick::exfat ? StickImage::Kind::exfat
-                                                                 : StickImage::Kind::fat32;
+      const StickImage::Kind kind = GetParam() == Stick::ext4       ? StickImage::Kind::ext4
+                                    : GetParam() == Stick::ext4fuse ? StickImage::Kind::ext4fuse
+                                    : GetParam() == Stick::exfat    ? StickImage::Kind::exfat
+                                                                    : StickImage::Kind::fat32;
       image = StickImage::Make(kind, missing);
       if (!image) GTEST_SKIP() << "no stick of this kind can be made here without " << missing;
       stick = image->Path();
@@ -348,6 +352,43 @@ TEST_P(MirrorOnAStick, AReadOnlyStickIsDoneWhenEqualAndFailsNamingItOtherwise) {
   EXPECT_EQ(vxtest::DescribeTree(target), before);
 }
 
+// A stick mounted read-only holding plain.txt, with Plain.txt in the
+// source: whether it folds case is read without writing, by looking
+// plain.txt up as PLAIN.TXT. One that keeps case apart (ext4, through FUSE
+// too, where no file system is named) takes Plain.txt for a new name: the
+// run plans it and fails naming "read-only". One that folds case (exFAT
+// through FUSE, FAT32 through fusefat) holds it already: the run is done
+// with nothing to do. Neither compares anything loosely.
+TEST_P(MirrorOnAStick, AReadOnlyStickIsReadForWhetherItFoldsCase) {
+  if (!image) GTEST_SKIP() << "the stick is not the test's own to mount read-only";
+  vxtest::MakeTree(target, {"plain.txt=plain"});
+  vxtest::MakeTree(source, {"Plain.txt=plain"});
+  ASSERT_TRUE(image->Remount(true));
+  const bool folds = GetParam() == Stick::exfat || GetParam() == Stick::fat32;
+  vxDirectoryUpdater updater;
+  ASSERT_TRUE(updater.LoadSource(wxString::FromUTF8(source)));
+  ASSERT_TRUE(updater.LoadTarget(wxString::FromUTF8(target)));
+  ASSERT_TRUE(updater.CompareSourceAndTarget());
+  EXPECT_TRUE(updater.Volumes()[0].readonly);
+  EXPECT_EQ(updater.Volumes()[0].ignorescase, folds);
+  std::vector<std::string> plan;
+  updater.ResetTargetIndex();
+  while (updater.NextTarget())
+    plan.push_back(updater.GetCurrentTargetAction().utf8_string() + " " + updater.CurrentTargetPath().utf8_string());
+  EXPECT_EQ(plan, (folds ? std::vector<std::string>{"Skipping plain.txt"}
+                         : std::vector<std::string>{"Deleting plain.txt", "Copying Over Plain.txt"}));
+  EXPECT_EQ(updater.Loose().Entries(), 0u);
+  const Outcome run = Mirror(source, target);
+  if (folds) {
+    EXPECT_TRUE(run.Done()) << run.failed << ": " << run.reason;
+    EXPECT_EQ(Changes(run), std::vector<std::string>());
+  } else {
+    EXPECT_EQ(run.failed, "plain.txt");
+    EXPECT_EQ(run.reason, "Cannot change '" + target + "/plain.txt': the target is read-only");
+  }
+  EXPECT_EQ(vxtest::DescribeTree(target), (std::vector<std::string>{"plain.txt =plain @1000000000.0"}));
+}
+
 // A full stick: its new folders and files fail for want of room, not as
 // names it refuses, and it keeps all it had. Room is named only where the
 // stick tells its figures (fusefat tells none, and answers both with
@@ -397,8 +438,9 @@ TEST_P(MirrorOnAStick, AFullStickWhoseSourceLostAFileOnlyDeletesIt) {
 }
 
 // Two names that are one name on the stick, where its probes cannot run
-// (a reader that refuses their file, or a full stick): the run never ends
-// done.
+// (a reader that refuses their file, or a full stick): the name it holds,
+// looked up in its other case, tells that it folds case, so the twins are
+// refused before anything is written, and the run never ends done.
 TEST_P(MirrorOnAStick, TwinsWhereTheProbeCannotRunNeverEndDone) {
   if (!image) GTEST_SKIP() << "the stick is not the test's own to fill";
   if (!VolumeOf(target).ignorescase) GTEST_SKIP() << "the stick tells letter case apart";
@@ -419,7 +461,9 @@ TEST_P(MirrorOnAStick, TwinsWhereTheProbeCannotRunNeverEndDone) {
     EXPECT_NE(VolumeOf(target).unprobed, 0);
     const Outcome twins = Mirror(source, target);
     EXPECT_FALSE(twins.Done());
-    EXPECT_EQ(twins.reason, "'Keep2.txt' and 'keep2.txt' are one name on the target: only one of them is there");
+    EXPECT_EQ(twins.refused,
+              std::vector<std::string>{"'Keep2.txt' and 'keep2.txt' are one name on the target: neither is copied"});
+    EXPECT_EQ(Bytes(target + "/keep2.txt"), "k");
   }
   fs::remove(source + "/Keep2.txt");
   ASSERT_TRUE(Mirror(source, target).Done());
@@ -504,7 +548,8 @@ TEST_P(MirrorOnAStick, AFileThatCannotBeReplacedIsNamedWithTheRealReason) {
   EXPECT_EQ(Bytes(locked), "old");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sticks, MirrorOnAStick, ::testing::Values(Stick::named, Stick::ext4, Stick::exfat, Stick::fat32),
+INSTANTIATE_TEST_SUITE_P(Sticks, MirrorOnAStick,
+                         ::testing::Values(Stick::named, Stick::ext4, Stick::ext4fuse, Stick::exfat, Stick::fat32),
                          StickName);
 
 }  // namespace

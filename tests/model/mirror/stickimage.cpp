@@ -65,6 +65,8 @@ std::vector<std::string> ToolsOf(StickImage::Kind kind) {
   switch (kind) {
     case StickImage::Kind::ext4:
       return {"mkfs.ext4", "mount", "umount"};
+    case StickImage::Kind::ext4fuse:
+      return {"mkfs.ext4", "fuse2fs", "umount"};
     case StickImage::Kind::exfat:
       return {"mkfs.exfat", "mount.exfat-fuse", "mount", "umount"};
     case StickImage::Kind::fat32:
@@ -82,11 +84,15 @@ std::unique_ptr<StickImage> StickImage::Make(Kind kind, std::string& missing) {
     missing = "root, to mount an image";
     return nullptr;
   }
+  if (kind != Kind::ext4 && ::access("/dev/fuse", R_OK | W_OK) != 0) missing = "/dev/fuse, to mount through FUSE";
   for (const std::string& tool : ToolsOf(kind))
     if (Tool(tool).empty()) missing += (missing.empty() ? "" : ", ") + tool;
   if (!missing.empty()) return nullptr;
   std::unique_ptr<StickImage> stick(new StickImage(kind));
-  const std::string name = kind == Kind::ext4 ? "ext4" : kind == Kind::exfat ? "exfat" : "fat32";
+  const std::string name = kind == Kind::ext4       ? "ext4"
+                           : kind == Kind::ext4fuse ? "ext4fuse"
+                           : kind == Kind::exfat    ? "exfat"
+                                                    : "fat32";
   stick->image_ = fs::absolute(name + ".img").string();
   stick->mount_ = fs::absolute(name + "-stick").string();
   fs::create_directory(stick->mount_);
@@ -98,6 +104,7 @@ std::unique_ptr<StickImage> StickImage::Make(Kind kind, std::string& missing) {
   bool made = false;
   switch (kind) {
     case Kind::ext4:
+    case Kind::ext4fuse:
       made = sized && Run({Tool("mkfs.ext4"), "-q", "-F", stick->image_});
       break;
     case Kind::exfat:
@@ -134,6 +141,11 @@ bool StickImage::Mount(bool readonly) {
     case Kind::exfat:
       mounted_ = Run({Tool("mount"), "-t", "exfat-fuse", "-o", readonly ? "loop,ro" : "loop", image_, mount_});
       return mounted_;
+    case Kind::ext4fuse:
+      // A file removed before the kernel has told fuse2fs it was closed
+      // (a probe file) is kept as .fuse_hidden* until then, or for good
+      // when the stick is unmounted first; hard_remove removes it at once.
+      return MountFuse({Tool("fuse2fs"), image_, mount_, "-f", "-o", readonly ? "ro" : "rw,hard_remove"});
     case Kind::fat32:
       break;
   }
@@ -157,7 +169,11 @@ bool StickImage::RemountWriteProtected() {
 }
 
 bool StickImage::MountFusefat(const std::string& device, const std::string& options) {
-  daemon_ = Start({Tool("fusefat"), "-f", "-o", options, device, mount_});
+  return MountFuse({Tool("fusefat"), "-f", "-o", options, device, mount_});
+}
+
+bool StickImage::MountFuse(const std::vector<std::string>& args) {
+  daemon_ = Start(args);
   mounted_ = daemon_ > 0 && WaitFor(
                                 [this] {
                                   struct statfs st;

@@ -2,18 +2,20 @@
 // Sticks for the stick tests: a small image of one file system, made in
 // the working directory and mounted below it as a user's stick would be,
 // unmounted when the object goes. Making one needs root, loop devices and
-// FUSE, and the file system's tools: e2fsprogs for ext4, exfatprogs and
-// exfat-fuse for exFAT, dosfstools and fusefat for FAT32.
+// FUSE (/dev/fuse), and the file system's tools: e2fsprogs for ext4,
+// fuse2fs for ext4 through FUSE, exfatprogs and exfat-fuse for exFAT,
+// dosfstools and fusefat for FAT32.
 #include <sys/types.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vxtest {
 
 class StickImage {
  public:
-  enum class Kind { ext4, exfat, fat32 };
+  enum class Kind { ext4, ext4fuse, exfat, fat32 };
 
   // Null, with what is missing in `missing`, where no such stick can be
   // made here.
@@ -35,14 +37,16 @@ class StickImage {
   explicit StickImage(Kind kind);
   bool Mount(bool readonly);
   bool MountFusefat(const std::string& device, const std::string& options);
+  // Starts the FUSE daemon `args` in the foreground and waits for its mount.
+  bool MountFuse(const std::vector<std::string>& args);
   void Unmount();
 
   Kind kind_;
   std::string image_;
   std::string mount_;
   bool mounted_ = false;
-  // fusefat runs in the foreground as our child, so that its unmount is
-  // complete, the image written, when it has ended.
+  // fusefat and fuse2fs run in the foreground as our child, so that their
+  // unmount is complete, the image written, when they have ended.
   pid_t daemon_ = -1;
   // The read-only loop device of a write-protected mount.
   std::string loop_;

@@ -24,6 +24,7 @@
 #include "net/ui/progresspanels.h"
 #include "support/filetree.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 #include "support/msgrecorder.h"
 #include "support/startquit.h"
 
@@ -306,6 +307,43 @@ TEST_F(MirrorDialogTest, ARunShowsNPlusThreeItemsAndEndsDone) {
   EXPECT_EQ(gauge->GetCount(), n + 3);
   EXPECT_EQ(gauge->GetBarValue(), int(n + 3));
   EXPECT_EQ(gauge->GetLine(), "Done with d/b 6 of 6.");
+  EXPECT_EQ(vxtest::DescribeTree(target), vxtest::DescribeTree(source));
+}
+
+// A target that takes no test file, whose names and times tell nothing of
+// its rules: the run ends DONE, and the line under the gauge counts the
+// entries compared loosely and says why, its tooltip how. The next run,
+// comparing nothing loosely, shows no such line.
+TEST_F(MirrorDialogTest, ARunThatComparedLooselySaysHowManyAndWhy) {
+  vxUpdateDirectory_Dialog* dialog = Open();
+  const std::string E = "\xc3\x89", e = "\xc3\xa9";  // É é
+  vxtest::MakeTree(source, {E + "=p", "1=x@1000000001"});
+  vxtest::MakeTree(target, {e + "=p", "1=x@1000000000"});
+  const auto before = vxtest::DescribeTree(target);
+  vxLabeledGauge* gauge = dialog->GetProgressPanel()->ItemGauge();
+  {
+    vxtest::ScopedTreeReader reader;
+    reader.RefuseNames(target, [](const std::string&) { return true; }, ENOSPC);
+    Click(dialog);
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }, 30000));
+  }
+  EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "DONE");
+  const wxString line =
+      "2 entries compared loosely: the target could not take a test file (No space left on device) and what it "
+      "holds does not show its rules";
+  EXPECT_EQ(gauge->GetNote(), line);
+  EXPECT_TRUE(gauge->NoteWindow()->IsShownOnScreen());
+  const wxString shown = vxtest::ShownText(gauge->NoteWindow());
+  EXPECT_TRUE(shown.StartsWith("2 entries compared loosely: the target could not take a test file")) << shown;
+  EXPECT_EQ(vxtest::ToolTipOf(gauge->NoteWindow()),
+            line + "\n\n1 by folded letter case, 1 by times as FAT or exFAT would keep them");
+  EXPECT_EQ(vxtest::DescribeTree(target), before);
+
+  Click(dialog);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }, 30000));
+  EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "DONE");
+  EXPECT_EQ(gauge->GetNote(), "");
+  EXPECT_FALSE(gauge->NoteWindow()->IsShown());
   EXPECT_EQ(vxtest::DescribeTree(target), vxtest::DescribeTree(source));
 }
 

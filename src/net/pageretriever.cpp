@@ -546,10 +546,13 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   } else if (curlcode != CURLE_OK) {
     wxString words = wxString(errorbuffer_, wxConvISO8859_1).Trim();
     if (words.empty()) words = curl_easy_strerror(static_cast<CURLcode>(curlcode));
+    const long limit = vxDown::timings.transfer_ms;
     if (judged_.verdict == vxDown::Verdict::vxvd_SILENT)
       NoteTrouble("No page came from " + site + ": " + words);
-    else if (reach_ == vxDown::Reach::vxrc_SENT)
-      NoteTrouble(site + " took the request but sent no answer: " + words);
+    else if (reach_ == vxDown::Reach::vxrc_SENT && curlcode == CURLE_OPERATION_TIMEDOUT)
+      // Said without libcurl's timing, so that every such page gives one reason.
+      NoteTrouble(site + " took the request but sent no answer within " +
+                  (limit % 1000 == 0 ? wxString::Format("%ld s", limit / 1000) : wxString::Format("%ld ms", limit)));
     else
       NoteTrouble("The page from " + site + " broke off: " + words);
   } else {

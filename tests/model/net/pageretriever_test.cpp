@@ -613,7 +613,7 @@ TEST_F(FetchTest, SlowAnswersAreJudgedByWhetherTheyBegan) {
     bool held;
   };
   const std::vector<Case> cases = {
-      {"/held", 500, vxDown::vxfr_TIMEOUT, "127.0.0.1 took the request but sent no answer: ", true},
+      {"/held", 500, vxDown::vxfr_TIMEOUT, "127.0.0.1 took the request but sent no answer within 500 ms", true},
       {"/stalled", 3000, vxDown::vxfr_TIMEOUT, "The page from 127.0.0.1 broke off: ", false},
       {"/cut", 60000, vxDown::vxfr_FAILED, "The page from 127.0.0.1 broke off: ", false},
   };

@@ -533,7 +533,9 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   long sent = 0;  // bytes of the request that went out
   if (curl && curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &responsecode) != CURLE_OK) responsecode = 0;
   if (curl && curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &sent) != CURLE_OK) sent = 0;
-  reach_ = responsecode != 0 ? vxDown::Reach::vxrc_BEGUN : sent > 0 ? vxDown::Reach::vxrc_SENT : vxDown::Reach::vxrc_NONE;
+  reach_ = responsecode != 0 ? vxDown::Reach::vxrc_BEGUN
+           : sent > 0         ? vxDown::Reach::vxrc_SENT
+                              : vxDown::Reach::vxrc_NONE;
   const wxString site = Site();
   const bool check = curlcode == CURLE_OK && curl && vxDown::IsBrowserCheck(raw, HeaderValue(curl, "cf-mitigated"));
   Judge(vxDown::JudgeFetch(curlcode, reach_, responsecode, check));

@@ -357,38 +357,66 @@ TEST_F(FicUpdate, ARefusingSiteIsAskedOnceAndItsOtherFicsAreNotChecked) {
   }
 }
 
-// A site that gives no answer is asked through one round of tries: its
-// other fics are not asked and say so with its reason (not the first fic's
-// tries), another site's fic is checked, and the run ends failed with the
-// reason.
+// A site that gives no answer is asked through one round of tries, and one
+// that takes every request and answers none through two fics' rounds in a
+// row: its other fics are not asked and say so with its reason (not the
+// failed fics' tries), another site's fic is checked, and the run ends
+// failed with the reason.
 TEST_F(FicUpdate, ASiteThatGivesNoAnswerIsAskedOneRoundAndItsOtherFicsAreNotChecked) {
-  const std::string tree = Folder("tree");
-  const std::vector<std::string> folders = Chain(tree, 5);
-  for (unsigned k = 1; k <= 4; ++k) {
-    WriteFFN(4200 + k, 1, folders[k - 1]);
-    Servers().ffn.Script(FFNPath(4200 + k, 1), vxtest::LoopbackResponse::Dropped());
+  const long quick_transfer = vxDown::timings.transfer_ms;
+  struct Case {
+    const char* name;
+    vxtest::LoopbackResponse answer;
+    long limitMs;     // the transfer limit; 0: the quick one
+    unsigned failed;  // fics asked and failed before the site counts as silent
+    const char* met;
+  };
+  const Case cases[] = {
+      {"empty replies", vxtest::LoopbackResponse::Dropped(), 0, 1,
+       "No page came from FanFiction.Net: Empty reply from server"},
+      // The server holds every request for good: the limit need only let it go out.
+      {"every request held", vxtest::LoopbackResponse::Unanswered(), 500, 2,
+       "FanFiction.Net took the request but sent no answer within 500 ms"},
+  };
+  unsigned id = 4200;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    id += 10;
+    vxDown::timings.transfer_ms = c.limitMs != 0 ? c.limitMs : quick_transfer;
+    const std::string tree = Folder("tree" + std::to_string(id));
+    const std::vector<std::string> folders = Chain(tree, 5);
+    for (unsigned k = 1; k <= 4; ++k) {
+      WriteFFN(id + k, 1, folders[k - 1]);
+      Servers().ffn.Script(FFNPath(id + k, 1), c.answer);
+    }
+    WriteFic(vxft_FIM, {Bytes(FIMIndex()), Bytes(FIMChapter(1, 2)), Bytes(FIMChapter(2, 2))}, folders[4], "lanterns");
+    Servers().fim.ServeBody("/story/1042/", Bytes(FIMIndex()));
+    Update(tree, 500, true);
+    std::vector<int> codes(4, vxfu_NOTCHECKED);
+    std::fill(codes.begin(), codes.begin() + c.failed, vxfu_FAILED);
+    codes.push_back(vxfu_NOTUPDATED);
+    EXPECT_EQ(Codes(Reports()), codes);
+    V asked;
+    for (unsigned k = 1; k <= c.failed; ++k)
+      asked.insert(asked.end(), vxDown::minor_retries + 1, "GET " + FFNPath(id + k, 1));
+    // The fetch may give up on the last request before the server has read it.
+    EXPECT_TRUE(Servers().ffn.WaitForRequests(asked.size(), 30000));
+    EXPECT_EQ(Lines(Servers().ffn), asked);
+    EXPECT_EQ(Servers().fim.Requests().size(), 1u);
+    const std::vector<wxString> reasons = Reasons();
+    ASSERT_EQ(reasons.size(), 5u);
+    const wxString met = c.met;
+    const wxString notAsked = "Not asked because the site gave no answer: " + met;
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(reasons[k], k < c.failed ? met : notAsked);
+    EXPECT_TRUE(reasons[4].empty());
+    const vxFicUpdateTally* tally = Tally();
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_FAILED);
+    EXPECT_EQ(tally->Line(), "4 of 5 Fics could not be checked: " + met + wxString::Format(" (%u); ", c.failed) +
+                                 notAsked + wxString::Format(" (%u). 1 Fic checked. None updated.", 4 - c.failed));
+    EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
+    EXPECT_TRUE(LastFailure().Contains(reasons[0])) << LastFailure();
   }
-  WriteFic(vxft_FIM, {Bytes(FIMIndex()), Bytes(FIMChapter(1, 2)), Bytes(FIMChapter(2, 2))}, folders[4], "lanterns");
-  Servers().fim.ServeBody("/story/1042/", Bytes(FIMIndex()));
-  Update(tree, 500, true);
-  EXPECT_EQ(Codes(Reports()), (std::vector<int>{vxfu_FAILED, vxfu_NOTCHECKED, vxfu_NOTCHECKED, vxfu_NOTCHECKED,
-                                                vxfu_NOTUPDATED}));
-  EXPECT_EQ(Lines(Servers().ffn), V(vxDown::minor_retries + 1, "GET " + FFNPath(4201, 1)));
-  EXPECT_EQ(Servers().fim.Requests().size(), 1u);
-  const std::vector<wxString> reasons = Reasons();
-  ASSERT_EQ(reasons.size(), 5u);
-  const wxString met = "No page came from FanFiction.Net: Empty reply from server";
-  EXPECT_EQ(reasons[0], met);
-  const wxString notAsked = "Not asked because the site gave no answer: " + met;
-  for (size_t k = 1; k <= 3; ++k) EXPECT_EQ(reasons[k], notAsked);
-  EXPECT_TRUE(reasons[4].empty());
-  const vxFicUpdateTally* tally = Tally();
-  ASSERT_NE(tally, nullptr);
-  EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_FAILED);
-  EXPECT_EQ(tally->Line(),
-            "4 of 5 Fics could not be checked: " + met + " (1); " + notAsked + " (3). 1 Fic checked. None updated.");
-  EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
-  EXPECT_TRUE(LastFailure().Contains(reasons[0])) << LastFailure();
 }
 
 // An answer that fails one page, not the program, fails that one fic: the
@@ -446,45 +474,6 @@ TEST_F(FicUpdate, OneFicsFailedAnswerFailsThatFicAndTheNextAreChecked) {
     EXPECT_EQ(tally->Line(), "1 of 3 Fics could not be checked: " + cause + ". 2 Fics checked. None updated.");
     EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
   }
-}
-
-// A site that takes every request and answers none fails two fics' rounds
-// in a row and is then taken for silent: its other fics are not asked and
-// say so with its reason, another site's fic is checked, and the run ends
-// failed with the reason.
-TEST_F(FicUpdate, ASiteHoldingEveryRequestFailsTwoFicsAndItsOtherFicsAreNotChecked) {
-  vxDown::timings.transfer_ms = 500;  // the server holds every request for good
-  const std::string tree = Folder("tree");
-  const std::vector<std::string> folders = Chain(tree, 5);
-  for (unsigned k = 1; k <= 4; ++k) {
-    WriteFFN(4250 + k, 1, folders[k - 1]);
-    Servers().ffn.Script(FFNPath(4250 + k, 1), vxtest::LoopbackResponse::Unanswered());
-  }
-  WriteFic(vxft_FIM, {Bytes(FIMIndex()), Bytes(FIMChapter(1, 2)), Bytes(FIMChapter(2, 2))}, folders[4], "lanterns");
-  Servers().fim.ServeBody("/story/1042/", Bytes(FIMIndex()));
-  Update(tree, 500, true);
-  EXPECT_EQ(Codes(Reports()),
-            (std::vector<int>{vxfu_FAILED, vxfu_FAILED, vxfu_NOTCHECKED, vxfu_NOTCHECKED, vxfu_NOTUPDATED}));
-  V asked(vxDown::minor_retries + 1, "GET " + FFNPath(4251, 1));
-  asked.insert(asked.end(), vxDown::minor_retries + 1, "GET " + FFNPath(4252, 1));
-  EXPECT_TRUE(Servers().ffn.WaitForRequests(asked.size(), 30000));
-  EXPECT_EQ(Lines(Servers().ffn), asked);
-  EXPECT_EQ(Servers().fim.Requests().size(), 1u);
-  const std::vector<wxString> reasons = Reasons();
-  ASSERT_EQ(reasons.size(), 5u);
-  const wxString met = "FanFiction.Net took the request but sent no answer within 500 ms";
-  EXPECT_EQ(reasons[0], met);
-  EXPECT_EQ(reasons[1], met);
-  const wxString notAsked = "Not asked because the site gave no answer: " + met;
-  EXPECT_EQ(reasons[2], notAsked);
-  EXPECT_EQ(reasons[3], notAsked);
-  EXPECT_TRUE(reasons[4].empty());
-  const vxFicUpdateTally* tally = Tally();
-  ASSERT_NE(tally, nullptr);
-  EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_FAILED);
-  EXPECT_EQ(tally->Line(),
-            "4 of 5 Fics could not be checked: " + met + " (2); " + notAsked + " (2). 1 Fic checked. None updated.");
-  EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
 }
 
 // A chapter that does not come fails that fic's update, named by the

@@ -68,7 +68,8 @@ TEST_F(HeldSite, ASecondItemInARowHeldWithoutAnAnswerMakesTheSiteSilent) {
   const std::vector<Case> cases = {
       {"two in a row", {{"Site A", "/held", A::vxact_FAILITEM}, {"Site A", "/held", A::vxact_ENDSITE}}},
       {"a page between",
-       {{"Site A", "/held", A::vxact_FAILITEM}, {"Site A", "/page", A::vxact_GOON}, {"Site A", "/held", A::vxact_FAILITEM}}},
+       {{"Site A", "/held", A::vxact_FAILITEM}, {"Site A", "/page", A::vxact_GOON},
+        {"Site A", "/held", A::vxact_FAILITEM}}},
       {"a server error between",
        {{"Site A", "/held", A::vxact_FAILITEM}, {"Site A", "/oops", A::vxact_FAILITEM},
         {"Site A", "/held", A::vxact_FAILITEM}}},
@@ -89,10 +90,9 @@ TEST_F(HeldSite, ASecondItemInARowHeldWithoutAnAnswerMakesTheSiteSilent) {
     const vxDown::FetchTrouble& met = fetcher->Trouble();
     EXPECT_EQ(met.verdict == vxDown::Verdict::vxvd_SILENT, c.steps.back().next == A::vxact_ENDSITE);
     if (met.verdict == vxDown::Verdict::vxvd_SILENT) {
-      EXPECT_EQ(met.Reason(), std::string(c.steps.back().site) +
-                                  " took the request but sent no answer within 500 ms after 5 tries");
-      EXPECT_EQ(vxNotAskedReason(met), "Not asked because the site gave no answer: " + std::string(c.steps.back().site) +
-                                           " took the request but sent no answer within 500 ms");
+      const std::string held = std::string(c.steps.back().site) + " took the request but sent no answer within 500 ms";
+      EXPECT_EQ(met.Reason(), held + " after 5 tries");
+      EXPECT_EQ(vxNotAskedReason(met), "Not asked because the site gave no answer: " + held);
     }
   }
 }

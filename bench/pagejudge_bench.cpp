@@ -86,7 +86,7 @@ void RegisterCheck(const std::string& judge, Check check, const std::string& hea
 bool RegisterAll() {
   // The browser-check judge: in a script, in the head, in the body.
   const auto judge = [](const std::string& bytes, const wxString&) {
-    return vxDown::JudgeAnswer(200, bytes, "") == vxDown::Answer::vxan_PAGE;
+    return !vxDown::IsBrowserCheck(bytes, "");
   };
   const std::vector<std::string> platform = {
       "/cdn-cgi/challenge-platform/",
@@ -99,12 +99,12 @@ bool RegisterAll() {
   };
   for (const auto& shape :
        Shapes("<html><head><script>", platform, "</script></head><body></body></html>", {";", "\"", " "}))
-    Register("JudgeAnswer", shape.first, shape.second, judge);
+    Register("IsBrowserCheck", shape.first, shape.second, judge);
   for (const auto& shape :
        Shapes("<html><head>", {"<script>", "<title>", "<title", "<body"}, "</head><body></body></html>", {" "}))
-    Register("JudgeAnswer", shape.first, shape.second, judge);
+    Register("IsBrowserCheck", shape.first, shape.second, judge);
   for (const auto& shape : Shapes("<html><head><title>", {"Just a moment..."}, "</title></head></html>", {" "}))
-    Register("JudgeAnswer", shape.first, shape.second, judge);
+    Register("IsBrowserCheck", shape.first, shape.second, judge);
 
   RegisterCheck("CutShort", vxDown::CutShort, "<html><body>", {"</html>"}, "");
   RegisterCheck("GoogleNeedsJavaScript", GoogleNeedsJavaScript, "<html><body>",

@@ -68,6 +68,16 @@ bool HoldsBrowserCheck(std::string_view body) {
   return vxmarkup::AnyElement(body, "script", CheckScript);
 }
 
+bool IsBrowserCheck(std::string_view body, std::string_view cfMitigated) {
+  const char* const blanks = " \t\r\n\f";
+  const size_t first = cfMitigated.find_first_not_of(blanks);
+  if (first != std::string_view::npos) {
+    const std::string_view value = cfMitigated.substr(first, cfMitigated.find_last_not_of(blanks) - first + 1);
+    if (vxmarkup::FindNoCase(value, "challenge") == 0 && value.size() == 9) return true;
+  }
+  return HoldsBrowserCheck(body);
+}
+
 // Only the page's tail counts: a script earlier in the page may quote the
 // tag.
 bool CutShort(const wxString& page) {

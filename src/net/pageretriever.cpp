@@ -6,12 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
-#include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <new>
+#include <random>
 #include <thread>
 #include <utility>
 
@@ -28,8 +26,9 @@ namespace vxDown {
 FetchTimings timings;
 
 int SleepPause() {
-  srand(static_cast<unsigned>(time(nullptr)));
-  return rand() % timings.sleep_span_ms + timings.sleep_min_ms;
+  // Each thread draws its own waits, seeded once.
+  thread_local std::mt19937 draw{std::random_device{}()};
+  return std::uniform_int_distribution<int>(0, std::max(1, timings.sleep_span_ms) - 1)(draw) + timings.sleep_min_ms;
 }
 
 int BusyWait(int attempt, long retryAfterMs) {
@@ -132,36 +131,33 @@ wxString SiteName(const wxString& sitename, const wxString& url) {
   return host.empty() ? wxString("The site") : host;
 }
 
-wxString AnswerCause(Answer answer, long status, const wxString& site) {
+wxString AnswerCause(FetchResult result, long status, const wxString& site) {
   const wxString http = HttpStatusText(status);
-  switch (answer) {
-    case Answer::vxan_PAGE:
-      return wxString();
-    case Answer::vxan_MISSING:
+  switch (result) {
+    case vxfr_MISSING:
       return site + " has no such page: " + http;
-    case Answer::vxan_REDIRECT:
+    case vxfr_REDIRECT:
       return site + " sent the page elsewhere: " + http;
-    case Answer::vxan_BUSY:
+    case vxfr_BUSY:
       return status == 429 ? site + " asked Vorlix to slow down: " + http
                            : site + " could not serve the page for now: " + http;
-    case Answer::vxan_REFUSED:
+    case vxfr_REFUSED:
       return site + " refused the page: " + http;
-    case Answer::vxan_FAILED:
+    case vxfr_HTTPERROR:
       return status >= 500 ? site + " could not serve the page: " + http : site + " answered " + http;
-    case Answer::vxan_BROWSERCHECK:
+    case vxfr_BROWSERONLY:
       return site + " only serves web browsers now: it answered with a browser check, which Vorlix cannot pass";
-    case Answer::vxan_JAVASCRIPT:
-      return site +
-             " only serves web browsers now: it answered with a page that needs JavaScript, a check Vorlix "
-             "cannot pass";
+    default:
+      // A page, or no answer: the transfer's own words say more.
+      return wxString();
   }
-  return wxString();
 }
 
 namespace {
 
 Judgement Judged(Verdict verdict, bool transient, FetchResult result) { return Judgement{verdict, transient, result}; }
 
+// A whole answer, by its status.
 Judgement JudgeStatus(long status) {
   if (status >= 200 && status <= 299) return Judged(Verdict::vxvd_PAGE, false, vxfr_SUCCESS);
   if (status >= 300 && status <= 399) return Judged(Verdict::vxvd_PAGEFAILED, false, vxfr_REDIRECT);
@@ -186,83 +182,174 @@ Judgement JudgeStatus(long status) {
   }
 }
 
+// No connection the program can use: the site's silence, asked again.
+Judgement NoConnection(FetchResult result) { return Judged(Verdict::vxvd_SILENT, true, result); }
+// A connection that broke: closed with nothing before any answer is the
+// site's silence; after an answer began, a broken page. Asked again.
+Judgement Broken(Reach reach) {
+  return Judged(reach == Reach::vxrc_BEGUN ? Verdict::vxvd_PAGEFAILED : Verdict::vxvd_SILENT, true, vxfr_FAILED);
+}
+// A page fails for good: the program's own trouble, or one that asking
+// again cannot mend.
+Judgement FailsForGood(FetchResult result) { return Judged(Verdict::vxvd_PAGEFAILED, false, result); }
+
 }  // namespace
 
-Answer JudgeAnswer(long status, const std::string& body, const std::string& cfMitigated) {
-  wxString mitigated = wxString::FromUTF8(cfMitigated);
-  if (mitigated.Trim(true).Trim(false).Lower() == "challenge" || HoldsBrowserCheck(body))
-    return Answer::vxan_BROWSERCHECK;
-  // The status's kind is the verdict table's: one table for every answer.
-  switch (JudgeStatus(status).result) {
-    case vxfr_SUCCESS:
-      return Answer::vxan_PAGE;
-    case vxfr_MISSING:
-      return Answer::vxan_MISSING;
-    case vxfr_REDIRECT:
-      return Answer::vxan_REDIRECT;
-    case vxfr_BUSY:
-      return Answer::vxan_BUSY;
-    case vxfr_REFUSED:
-      return Answer::vxan_REFUSED;
-    default:
-      return Answer::vxan_FAILED;
-  }
-}
-
-Judgement JudgeFetch(int curlcode, long status, bool check) {
-  // Whether an answer began: a slow or broken body fails its page; nothing
-  // at all is the site's silence.
-  const Verdict broken = status != 0 ? Verdict::vxvd_PAGEFAILED : Verdict::vxvd_SILENT;
-  switch (curlcode) {
+Judgement JudgeFetch(int curlcode, Reach reach, long status, bool check) {
+  // Switched on the build's CURLcode without a default, so that the
+  // compiler names every code of the build's libcurl this table does not
+  // weigh; a newer library's codes meet the guard after the switch.
+  switch (static_cast<CURLcode>(curlcode)) {
     case CURLE_OK:
+    case CURLE_HTTP_RETURNED_ERROR:  // a failed status told as an error: the status decides
       return check ? Judged(Verdict::vxvd_REFUSED, false, vxfr_BROWSERONLY) : JudgeStatus(status);
     case CURLE_ABORTED_BY_CALLBACK:  // only a stop aborts
       return Judged(Verdict::vxvd_STOPPED, false, vxfr_USERSTOP);
-    case CURLE_OPERATION_TIMEDOUT:
-      return Judged(broken, true, vxfr_TIMEOUT);
-    case CURLE_PARTIAL_FILE:
-    case CURLE_RECV_ERROR:
-    case CURLE_WRITE_ERROR:  // no room for the body
-      return Judged(broken, true, vxfr_FAILED);
+
+    // No connection could be made.
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
-    case CURLE_GOT_NOTHING:
-    case CURLE_SEND_ERROR:
-      return Judged(Verdict::vxvd_SILENT, true, vxfr_FAILED);
+    case CURLE_PROXY:                // the proxy's handshake failed
+    case CURLE_QUIC_CONNECT_ERROR:
+      return NoConnection(vxfr_FAILED);
+    // TLS could not be set up: no connection the program can take.
     case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_OBSOLETE51:  // peer verification failure in older libcurl
+    case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_ENGINE_NOTFOUND:
     case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
-    case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_USE_SSL_FAILED:
-    case CURLE_SSL_ENGINE_INITFAILED:
     case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSH:
-    case CURLE_SSL_SHUTDOWN_FAILED:
     case CURLE_SSL_CRL_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
-      // No connection the program can take: as good as no answer.
-      return Judged(Verdict::vxvd_SILENT, true, vxfr_SSL);
-    case CURLE_TOO_MANY_REDIRECTS:
-      return Judged(Verdict::vxvd_PAGEFAILED, false, vxfr_REDIRECT);
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CLIENTCERT:       // the site wants a certificate the program has not
+      return NoConnection(vxfr_SSL);
+    // The connection was closed with nothing.
+    case CURLE_GOT_NOTHING:
+      return Judged(Verdict::vxvd_SILENT, true, vxfr_FAILED);
+    // The time limit: before a connection, the site's silence; on a request
+    // the site took and held, or an answer that stalled, a slow page.
+    case CURLE_OPERATION_TIMEDOUT:
+      return Judged(reach == Reach::vxrc_NONE ? Verdict::vxvd_SILENT : Verdict::vxvd_PAGEFAILED, true,
+                    vxfr_TIMEOUT);
+    // Breaks of a connection: with nothing come, silence; else a broken page.
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:         // the body ended short of its length
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_AGAIN:                // the socket would not take or give data
+      return Broken(reach);
+    // Breaks on a connection that spoke: stream resets, framing errors, an
+    // answer that is no HTTP. A page failure, asked again.
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_HTTP3:
+    case CURLE_WEIRD_SERVER_REPLY:
+      return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_FAILED);
+    case CURLE_WRITE_ERROR:          // the body found no room: asked again
+      return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_FAILED);
+
+    // The answer itself is wrong: the same would come again.
     case CURLE_BAD_CONTENT_ENCODING:
-      return Judged(Verdict::vxvd_PAGEFAILED, false, vxfr_FAILED);
-    default:
-      return Judged(Verdict::vxvd_PAGEFAILED, false, vxfr_OTHER);
+      return FailsForGood(vxfr_FAILED);
+    case CURLE_FILESIZE_EXCEEDED:
+      return FailsForGood(vxfr_TOOLARGE);
+    case CURLE_TOO_MANY_REDIRECTS:   // redirects are not followed
+      return FailsForGood(vxfr_REDIRECT);
+
+    // The URL or the program's own set-up: no site was asked.
+    case CURLE_UNSUPPORTED_PROTOCOL:  // not http or https
+    case CURLE_URL_MALFORMAT:
+    case CURLE_FAILED_INIT:
+    case CURLE_NOT_BUILT_IN:
+    case CURLE_OUT_OF_MEMORY:
+    case CURLE_FUNCTION_NOT_FOUND:
+    case CURLE_BAD_FUNCTION_ARGUMENT:
+    case CURLE_INTERFACE_FAILED:
+    case CURLE_UNKNOWN_OPTION:
+    case CURLE_SETOPT_OPTION_SYNTAX:
+    case CURLE_RECURSIVE_API_CALL:
+    case CURLE_UNRECOVERABLE_POLL:
+    case CURLE_NO_CONNECTION_AVAILABLE:  // a multi handle's limit: none is used
+    case CURLE_AUTH_ERROR:               // no authentication is set
+    case CURLE_SEND_FAIL_REWIND:         // a GET sends no body to rewind
+      return FailsForGood(vxfr_OTHER);
+    // Uploads, ranges and resumes: a plain GET asks for none.
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_READ_ERROR:
+    case CURLE_HTTP_POST_ERROR:
+    case CURLE_RANGE_ERROR:
+    case CURLE_BAD_DOWNLOAD_RESUME:
+      return FailsForGood(vxfr_OTHER);
+    // Other protocols' codes: only http and https are fetched.
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_WEIRD_PASS_REPLY:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_FTP_COULDNT_SET_TYPE:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_FTP_PORT_FAILED:
+    case CURLE_FTP_COULDNT_USE_REST:
+    case CURLE_FILE_COULDNT_READ_FILE:
+    case CURLE_LDAP_CANNOT_BIND:
+    case CURLE_LDAP_SEARCH_FAILED:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_TFTP_NOTFOUND:
+    case CURLE_TFTP_PERM:
+    case CURLE_REMOTE_DISK_FULL:
+    case CURLE_TFTP_ILLEGAL:
+    case CURLE_TFTP_UNKNOWNID:
+    case CURLE_REMOTE_FILE_EXISTS:
+    case CURLE_TFTP_NOSUCHUSER:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_SSH:
+    case CURLE_FTP_PRET_FAILED:
+    case CURLE_RTSP_CSEQ_ERROR:
+    case CURLE_RTSP_SESSION_ERROR:
+    case CURLE_FTP_BAD_FILE_LIST:
+    case CURLE_CHUNK_FAILED:
+      return FailsForGood(vxfr_OTHER);
+    // Numbers the library no longer returns.
+    case CURLE_OBSOLETE20:
+    case CURLE_OBSOLETE24:
+    case CURLE_OBSOLETE29:
+    case CURLE_OBSOLETE32:
+    case CURLE_OBSOLETE40:
+    case CURLE_OBSOLETE44:
+    case CURLE_OBSOLETE46:
+    case CURLE_OBSOLETE50:
+    case CURLE_OBSOLETE51:
+    case CURLE_OBSOLETE57:
+    case CURLE_OBSOLETE62:
+    case CURLE_OBSOLETE75:
+    case CURLE_OBSOLETE76:
+    case CURL_LAST:
+      return FailsForGood(vxfr_OTHER);
   }
+  // A code of a libcurl newer than the one built against: fails the page,
+  // not asked again, and logged to be weighed.
+  vxXLogMessageI("vxDown::JudgeFetch", 1, curlcode);
+  return FailsForGood(vxfr_OTHER);
 }
 
-RunAction ActionFor(Verdict verdict) {
+RunAction ActionFor(Verdict verdict, Pausing pausing, bool roundLeft) {
   switch (verdict) {
     case Verdict::vxvd_PAGE:
       return RunAction::vxact_GOON;
     case Verdict::vxvd_PAGEFAILED:
-      return RunAction::vxact_FAILITEM;
+      return roundLeft && pausing == Pausing::vxps_FAILED ? RunAction::vxact_PAUSE : RunAction::vxact_FAILITEM;
     case Verdict::vxvd_BUSY:
-      return RunAction::vxact_PAUSE;
+      // A page still busy after its last round fails its item.
+      return roundLeft && pausing != Pausing::vxps_NEVER ? RunAction::vxact_PAUSE : RunAction::vxact_FAILITEM;
     case Verdict::vxvd_REFUSED:
     case Verdict::vxvd_SILENT:
       return RunAction::vxact_ENDSITE;
@@ -372,7 +459,7 @@ size_t vxCurlPageRetriever::WriteMemoryCallback(char* data, size_t size, size_t 
   try {
     fetcher->raw.append(data, bytes);
   } catch (const std::bad_alloc&) {
-    printf("not enough memory (realloc returned NULL)\n");
+    vxXLogMessage("vxCurlPageRetriever::WriteMemoryCallback", 1, "no memory for the page's body");
     return 0;  // libcurl ends the transfer with a write error
   }
   return bytes;
@@ -439,17 +526,21 @@ void vxCurlPageRetriever::Judge(const vxDown::Judgement& judged) {
   trouble_.verdict = judged.verdict;
 }
 
-vxDown::Answer vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
+void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   CURL* curl = easy ? easy->Get() : nullptr;
   static_assert(sizeof(errorbuffer_) >= CURL_ERROR_SIZE, "libcurl's error buffer size");
   responsecode = 0;
+  long sent = 0;  // bytes of the request that went out
   if (curl && curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &responsecode) != CURLE_OK) responsecode = 0;
+  if (curl && curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &sent) != CURLE_OK) sent = 0;
+  reach_ = responsecode != 0 ? vxDown::Reach::vxrc_BEGUN
+           : sent > 0         ? vxDown::Reach::vxrc_SENT
+                              : vxDown::Reach::vxrc_NONE;
   const wxString site = Site();
-  vxDown::Answer answer = vxDown::Answer::vxan_PAGE;
-  if (curlcode == CURLE_OK && curl) answer = vxDown::JudgeAnswer(responsecode, raw, HeaderValue(curl, "cf-mitigated"));
-  Judge(vxDown::JudgeFetch(curlcode, responsecode, answer == vxDown::Answer::vxan_BROWSERCHECK));
+  const bool check = curlcode == CURLE_OK && curl && vxDown::IsBrowserCheck(raw, HeaderValue(curl, "cf-mitigated"));
+  Judge(vxDown::JudgeFetch(curlcode, reach_, responsecode, check));
   stopped_ = judged_.verdict == vxDown::Verdict::vxvd_STOPPED;
-  if (stopped_) return answer;  // the user's stop is no trouble of the page
+  if (stopped_) return;  // the user's stop is no trouble of the page
   if (toolarge_) {
     // Not asked again: the same body would come.
     Judge(vxDown::Judgement{vxDown::Verdict::vxvd_PAGEFAILED, false, vxDown::vxfr_TOOLARGE});
@@ -457,18 +548,23 @@ vxDown::Answer vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   } else if (curlcode != CURLE_OK) {
     wxString words = wxString(errorbuffer_, wxConvISO8859_1).Trim();
     if (words.empty()) words = curl_easy_strerror(static_cast<CURLcode>(curlcode));
-    NoteTrouble(judged_.verdict == vxDown::Verdict::vxvd_SILENT ? "No page came from " + site + ": " + words
-                                                               : "The page from " + site + " broke off: " + words);
+    const long limit = vxDown::timings.transfer_ms;
+    if (judged_.verdict == vxDown::Verdict::vxvd_SILENT)
+      NoteTrouble("No page came from " + site + ": " + words);
+    else if (reach_ == vxDown::Reach::vxrc_SENT && curlcode == CURLE_OPERATION_TIMEDOUT)
+      // Said without libcurl's timing, so that every such page gives one reason.
+      NoteTrouble(site + " took the request but sent no answer within " +
+                  (limit % 1000 == 0 ? wxString::Format("%ld s", limit / 1000) : wxString::Format("%ld ms", limit)));
+    else
+      NoteTrouble("The page from " + site + " broke off: " + words);
   } else {
-    NoteTrouble(vxDown::AnswerCause(answer, responsecode, site));
-    if (answer != vxDown::Answer::vxan_PAGE && answer != vxDown::Answer::vxan_BROWSERCHECK)
-      trouble_.status = responsecode;
+    NoteTrouble(vxDown::AnswerCause(reason, responsecode, site));
+    if (reason != vxDown::vxfr_SUCCESS && reason != vxDown::vxfr_BROWSERONLY) trouble_.status = responsecode;
   }
-  return answer;
 }
 
 bool vxCurlPageRetriever::CheckResultCodes() {
-  const vxDown::Answer answer = JudgeTransfer(handle.get());
+  JudgeTransfer(handle.get());
   if (reason == vxDown::vxfr_SUCCESS && raw.empty()) {
     // An empty answer is no page; ask again.
     Judge(vxDown::Judgement{vxDown::Verdict::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED});
@@ -479,7 +575,7 @@ bool vxCurlPageRetriever::CheckResultCodes() {
   if (reason == vxDown::vxfr_REDIRECT && curl_easy_getinfo(handle->Get(), CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
       location)
     redirect = wxString(location, wxConvISO8859_1);
-  if (judged_.verdict == vxDown::Verdict::vxvd_BUSY && answer != vxDown::Answer::vxan_BROWSERCHECK) {
+  if (judged_.verdict == vxDown::Verdict::vxvd_BUSY) {
     busy_ = true;
     curl_off_t seconds = 0;
     if (curl_easy_getinfo(handle->Get(), CURLINFO_RETRY_AFTER, &seconds) == CURLE_OK && seconds > 0)
@@ -540,7 +636,9 @@ bool vxCurlPageRetriever::RawToString(const wxString& charset) {
 bool vxCurlPageRetriever::CheckResultData() {
   if (params->scriptcheck && params->scriptcheck(*page)) {
     Judge(vxDown::Judgement{vxDown::Verdict::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY});
-    NoteTrouble(vxDown::AnswerCause(vxDown::Answer::vxan_JAVASCRIPT, responsecode, Site()));
+    NoteTrouble(Site() +
+                " only serves web browsers now: it answered with a page that needs JavaScript, a check Vorlix "
+                "cannot pass");
   } else if (params->missingcheck && params->missingcheck(*page)) {
     Judge(vxDown::Judgement{vxDown::Verdict::vxvd_PAGEFAILED, false, vxDown::vxfr_MISSING});
     NoteTrouble("The page says it is missing");
@@ -637,7 +735,9 @@ bool vxCurlPageRetriever::DownloadPage() {
   for (int cycle = 0; cycle <= vxDown::major_retries; ++cycle) {
     vxXLogMessageI("vxCurlPageRetriever::DownloadPage", 2, cycle);
     ++trouble_.rounds;
-    bool answered = false;  // some attempt of the round got an answer
+    bool answered = false;  // some try of the round reached more than silence
+    bool began = false;     // some try of the round got an answer
+    bool held = false;      // some try's request was taken and held to the limit
     for (int attempt = 0; attempt <= vxDown::minor_retries; ++attempt) {
       vxXLogMessageI("vxCurlPageRetriever::DownloadPage", 3, attempt);
       if (FetchPage()) return true;
@@ -650,6 +750,9 @@ bool vxCurlPageRetriever::DownloadPage() {
         return false;
       }
       answered = answered || judged_.verdict != vxDown::Verdict::vxvd_SILENT;
+      began = began || reach_ == vxDown::Reach::vxrc_BEGUN;
+      held = held || (reach_ == vxDown::Reach::vxrc_SENT && curlcode == CURLE_OPERATION_TIMEDOUT);
+      trouble_.held = held && !began;
       if (!judged_.transient) return false;
       // Only a round in which nothing answered makes the site silent.
       if (answered && trouble_.verdict == vxDown::Verdict::vxvd_SILENT)
@@ -660,11 +763,13 @@ bool vxCurlPageRetriever::DownloadPage() {
       if (attempt < vxDown::minor_retries && Wait(wait)) return false;
       if (StopAsked()) return false;
     }
-    // No pause is asked for a round that no other round follows, nor for a
-    // site that gave no answer: it is not asked again in this run.
-    if (cycle == vxDown::major_retries || trouble_.verdict == vxDown::Verdict::vxvd_SILENT) break;
-    const bool busycycle = trouble_.verdict == vxDown::Verdict::vxvd_BUSY;
-    if (params->noautopause && !(busycycle && params->pauseonbusy)) return false;
+    // What the run does with the round is the run table's: only a pause
+    // asks the page again, after the Resume.
+    const vxDown::Pausing pausing = !params->noautopause ? vxDown::Pausing::vxps_FAILED
+                                    : params->pauseonbusy ? vxDown::Pausing::vxps_BUSY
+                                                          : vxDown::Pausing::vxps_NEVER;
+    if (vxDown::ActionFor(trouble_.verdict, pausing, cycle < vxDown::major_retries) != vxDown::RunAction::vxact_PAUSE)
+      break;
     // The panel pauses the run on this request, and the run waits paused
     // until the user resumes or stops it. The wait only gives the panel
     // time to take the request: it ends when the pause comes.

@@ -14,6 +14,8 @@
 
 namespace vxDown {
 
+// The kind of a fetch's outcome, as events, tallies and panels store and
+// show it; JudgeFetch gives it with the verdict.
 enum FetchResult {
   vxfr_SUCCESS = 0,
   vxfr_TIMEOUT = 1,
@@ -31,6 +33,8 @@ enum FetchResult {
   vxfr_HTTPERROR = 13,  // any other failed status: that page fails, the site may serve others
 };
 
+// How an item ended, as its done event carries it; a failed item's fetch
+// verdict says why.
 enum ResultAction {
   vxra_DONE = 0,
   vxra_HALTED = 1,
@@ -68,18 +72,36 @@ wxString FetchResult2String(FetchResult result);
 // number alone for a status without one.
 wxString HttpStatusText(long status);
 
+// How far a try got before its transfer ended: the table tells "no
+// answer" from a slow or broken page by it.
+enum class Reach {
+  vxrc_NONE,   // no connection: the request never went out
+  vxrc_SENT,   // the site took the connection and the request; no status line came
+  vxrc_BEGUN,  // an answer began: its status line came
+};
+
 // What one fetch came to, for the page and for its site. The user's stop is
 // no verdict of the site: it only ends the fetch.
+//
+// How the enums relate, from a transfer to a run: the one table (JudgeFetch)
+// turns how a try ended into a Judgement: its Verdict, whether it is asked
+// again within its round, and its FetchResult, the kind of outcome events,
+// tallies and panels store and show. ActionFor turns a round's Verdict
+// into what the run does (RunAction). ResultAction is an item's end as a
+// done event carries it.
 enum class Verdict {
   vxvd_PAGE,        // the page came
   vxvd_PAGEFAILED,  // the page failed on its own answer: 400, 404, 410, a
-                    // server error after its round, a cut or slow body, a
-                    // page that does not read
+                    // server error after its round, a slow, cut or broken
+                    // answer, a request the site took and never answered,
+                    // a page that does not read
   vxvd_BUSY,        // the site is busy: 429 or 503 through the round
   vxvd_REFUSED,     // the site refuses the program: 401, 403, 407, 451, a
                     // browser check, a page that needs JavaScript
   vxvd_SILENT,      // the site gave no answer through a round: no connection,
-                    // no resolve, an empty reply, a time-out before any answer
+                    // no resolve, no TLS, a connect time-out, a connection
+                    // closed with nothing; or a second item in a row whose
+                    // taken request got no answer (vxThreadWithDownload)
   vxvd_STOPPED,     // the user stopped the fetch
 };
 
@@ -92,26 +114,38 @@ struct Judgement {
 };
 
 // The one table from a transfer's end to its verdict, for every request
-// method. `curlcode`: how libcurl ended the transfer (a CURLcode);
-// `status`: the answer's HTTP status, 0 when no answer began; `check`: the
-// answer is a browser check. Transient, as curl's own --retry counts them:
-// a time-out and HTTP 408, 429, 500, 502, 503, 504; besides, a transfer
-// that got no answer or broke off is asked again within its round.
-Judgement JudgeFetch(int curlcode, long status, bool check);
+// method and every code libcurl can end a transfer with. `curlcode`: how
+// libcurl ended it (a CURLcode); `reach`: how far it got; `status`: the
+// answer's HTTP status, 0 when none came; `check`: the answer is a browser
+// check (IsBrowserCheck). Transient rows are asked again within their
+// round: a time-out, HTTP 408, 429, 500, 502, 503, 504, no connection, and
+// every break of a transfer (HTTP/2 and HTTP/3 streams included).
+Judgement JudgeFetch(int curlcode, Reach reach, long status, bool check);
 
-// What a run does after a fetch, by its verdict: the one table every run
-// follows.
+// What a run does with a verdict.
 enum class RunAction {
   vxact_GOON,      // the page came: the item goes on
   vxact_FAILITEM,  // the item fails; the run goes on with its next item
-  vxact_PAUSE,     // the site is busy: the fetch has the run paused after
-                   // each busy round and asks again after Resume; a page
-                   // still busy after its last round fails its item
+  vxact_PAUSE,     // the run pauses and asks the page again at Resume
   vxact_ENDSITE,   // the run asks the site nothing more: its other items are
                    // counted with this reason
   vxact_STOP,      // the user stopped the run
 };
-RunAction ActionFor(Verdict verdict);
+// When a run pauses after a failed round of tries, to ask the page again
+// at Resume.
+enum class Pausing {
+  vxps_NEVER,   // never: every page gets one round
+  vxps_BUSY,    // after a busy round only (the updaters): a failed page
+                // fails its item at once
+  vxps_FAILED,  // after any failed round (searches, downloads)
+};
+// The one table of what a run does when a fetch's round of tries ended in
+// `verdict`. The fetch's round loop asks it after every round (`roundLeft`:
+// another round may follow); the run asks it once the fetch is over
+// (vxThreadWithDownload::NextAction), when no round is left. A site that
+// gave no answer gets one round; one that refuses the program, one try
+// (JudgeFetch: not transient).
+RunAction ActionFor(Verdict verdict, Pausing pausing = Pausing::vxps_NEVER, bool roundLeft = false);
 
 // What went wrong with a page, for the run's panel to say why it paused,
 // failed or stopped: the page's URL, the reason in a user's words (what the
@@ -127,6 +161,9 @@ struct FetchTrouble {
   // The HTTP status that failed the page (404, 403, 500, a redirect not
   // followed); 0 when none did: no answer, a page, a browser check.
   long status = 0;
+  // No try of the last round got an answer, and one at least was a request
+  // the site took and held past the transfer limit.
+  bool held = false;
 
   bool Known() const { return !cause.empty(); }
   // "No page came from example.org: Couldn't connect to server after 5
@@ -138,24 +175,9 @@ struct FetchTrouble {
 // The name a reason gives the site: `sitename` when set, else the URL's host.
 wxString SiteName(const wxString& sitename, const wxString& url);
 
-// What a site's answer is, judged by its status, its cf-mitigated header
-// and the frame of a browser check page, before any parser sees it.
-enum class Answer {
-  vxan_PAGE,         // 2xx: a page
-  vxan_MISSING,      // 404
-  vxan_REDIRECT,     // 3xx
-  vxan_BUSY,         // 429, 503: asked again after a wait
-  vxan_REFUSED,      // 401, 403, 407, 451: the site refuses the program
-  vxan_FAILED,       // any other status: that page fails (a server error
-                     // is asked again within the round)
-  vxan_BROWSERCHECK, // a browser check page or header, whatever the status
-  vxan_JAVASCRIPT,   // a page that only says to enable JavaScript: found by
-                     // the run's own page check, never by JudgeAnswer
-};
-// `cfMitigated`: the value of the answer's cf-mitigated header.
-Answer JudgeAnswer(long status, const std::string& body, const std::string& cfMitigated);
-// The reason a user reads for an answer that is not a page.
-wxString AnswerCause(Answer answer, long status, const wxString& site);
+// The reason a user reads for an answer that is not a page, by its kind
+// (JudgeFetch's result) and status.
+wxString AnswerCause(FetchResult result, long status, const wxString& site);
 
 }  // namespace vxDown
 
@@ -195,8 +217,8 @@ class vxCurlPageRetriever : public wxObject {
  private:
   bool Connect();
   // Judges the transfer just ended by the verdict table and notes its
-  // cause; the answer as JudgeAnswer reads it.
-  vxDown::Answer JudgeTransfer(const vxCurlEasy* easy);
+  // cause.
+  void JudgeTransfer(const vxCurlEasy* easy);
   void Judge(const vxDown::Judgement& judged);
   bool CheckResultCodes();
   wxString GetCharset();
@@ -227,6 +249,7 @@ class vxCurlPageRetriever : public wxObject {
   std::unique_ptr<vxCurlEasy> handle;  // open only during one transfer
   int curlcode = 0;
   bool connected = false;
+  vxDown::Reach reach_ = vxDown::Reach::vxrc_NONE;  // how far the last try got
   long responsecode = 0;
   std::string raw;  // body bytes as received
   bool gotdata = false;

@@ -177,6 +177,7 @@ bool vxThreadWithDownload::GetUrl(const wxString& url) {
       if (errortext.empty()) errortext = "The site answered with a redirect without a Location header!";
     }
   }
+  CountHeld(url);
   SendDatacount();
   return ok && pagetext != nullptr;
 }
@@ -219,6 +220,17 @@ void vxThreadWithDownload::FailRead(const wxString& reason) {
   TLog("vxThreadWithDownload::FailRead", 1, trouble_.Describe() + " | " + errortext);
 }
 
+void vxThreadWithDownload::CountHeld(const wxString& url) {
+  if (fetchresult == vxDown::vxfr_USERSTOP) return;  // a stop tells nothing of the site
+  int& row = heldinarow_[vxDown::SiteName(params ? params->sitename : wxString(), url)];
+  const bool held = trouble_.held && trouble_.verdict == vxDown::Verdict::vxvd_PAGEFAILED;
+  row = held ? row + 1 : 0;
+  if (row >= 2) {
+    trouble_.verdict = vxDown::Verdict::vxvd_SILENT;
+    TLog("vxThreadWithDownload::CountHeld", 1, trouble_.Describe());
+  }
+}
+
 vxDown::RunAction vxThreadWithDownload::NextAction() const {
   if (fetchresult == vxDown::vxfr_USERSTOP) return vxDown::RunAction::vxact_STOP;
   if (fetchresult == vxDown::vxfr_SUCCESS) return vxDown::RunAction::vxact_GOON;
@@ -226,9 +238,7 @@ vxDown::RunAction vxThreadWithDownload::NextAction() const {
   // that does not read, a write) failed on its own.
   const vxDown::Verdict verdict =
       trouble_.verdict == vxDown::Verdict::vxvd_PAGE ? vxDown::Verdict::vxvd_PAGEFAILED : trouble_.verdict;
-  const vxDown::RunAction action = vxDown::ActionFor(verdict);
-  // A page still busy after its last round fails its item.
-  return action == vxDown::RunAction::vxact_PAUSE ? vxDown::RunAction::vxact_FAILITEM : action;
+  return vxDown::ActionFor(verdict);
 }
 
 // ---- vxDownloadThread ----

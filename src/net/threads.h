@@ -16,6 +16,7 @@
 #include <wx/thread.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 
 #include "net/downloadparams.h"
@@ -100,11 +101,11 @@ class vxThreadWithDownload : public vxCoreThread {
   bool GetUrl(const wxString& url);
   void SendDatacount();
   vxDown::FetchResult LastResult() const { return fetchresult; }
-  // What the run does after the last item, by the run-action table:
-  // vxact_ENDSITE when the site refused the program or gave no answer (its
-  // other items are not asked), vxact_STOP after the user's stop, and
-  // vxact_FAILITEM for an item that failed on its own (a page still busy
-  // after its last round included: vxact_PAUSE, the pauses were taken).
+  // What the run does after the last item, by the run table (ActionFor)
+  // with no round left: vxact_ENDSITE when the site refused the program or
+  // gave no answer (its other items are not asked), vxact_STOP after the
+  // user's stop, and vxact_FAILITEM for an item that failed on its own (a
+  // page still busy after its last round included).
   vxDown::RunAction NextAction() const;
 
  protected:
@@ -143,6 +144,14 @@ class vxThreadWithDownload : public vxCoreThread {
   std::unique_ptr<wxString> pagetext;
   wxString errortext;
   vxDownloadParams* params = nullptr;
+
+ private:
+  // A site that takes every request and answers none must not cost a round
+  // per item: the second fetch in a row of one site held without an answer
+  // through its round makes the site silent. Any other outcome of the
+  // site's fetch ends the row.
+  void CountHeld(const wxString& url);
+  std::map<wxString, int> heldinarow_;  // by the name reasons give the site
 };
 
 class vxDownloadThread : public vxThreadWithDownload {

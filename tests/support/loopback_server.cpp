@@ -109,6 +109,19 @@ LoopbackResponse LoopbackResponse::Stalled(const std::string& body, long long de
   return r;
 }
 
+LoopbackResponse LoopbackResponse::Hung(const std::string& body, long long declaredLength) {
+  LoopbackResponse r = Truncated(body, declaredLength);
+  r.untilLeft = true;
+  return r;
+}
+
+LoopbackResponse LoopbackResponse::Unanswered() {
+  LoopbackResponse r;
+  r.unanswered = true;
+  r.untilLeft = true;
+  return r;
+}
+
 LoopbackResponse LoopbackResponse::Held(const std::string& body) {
   LoopbackResponse r = Page(body);
   r.held = true;
@@ -324,6 +337,18 @@ void LoopbackServer::SendResponse(int fd, const LoopbackRequest& request,
     SendAll(fd, response.body.substr(0, n));
   }
   if (response.stallMs > 0) SleepUnlessStopping(response.stallMs);
+  if (response.untilLeft) HoldUntilLeft(fd);
+}
+
+void LoopbackServer::HoldUntilLeft(int fd) {
+  char buf[4096];
+  while (!stopping_) {
+    pollfd p{fd, POLLIN | POLLRDHUP, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    if (p.revents & (POLLHUP | POLLERR | POLLRDHUP)) return;
+    // Whatever more the client sends is not read as a request.
+    if (recv(fd, buf, sizeof(buf), 0) <= 0) return;
+  }
 }
 
 void LoopbackServer::HandleConnection(int fd) {
@@ -338,7 +363,10 @@ void LoopbackServer::HandleConnection(int fd) {
     changed_.notify_all();
     const bool go = response.held ? WaitForRelease() : response.delayMs <= 0 || SleepUnlessStopping(response.delayMs);
     if (go) {
-      if (!response.drop) SendResponse(fd, request, response);
+      if (response.unanswered)
+        HoldUntilLeft(fd);
+      else if (!response.drop)
+        SendResponse(fd, request, response);
     }
   }
   shutdown(fd, SHUT_RDWR);

@@ -26,6 +26,10 @@ struct LoopbackResponse {
   long long declaredLength = -1;  // Content-Length sent; -1 = body size. Larger = truncated body.
   bool held = false;            // answer only once the test calls Release() (or the server stops)
   int stallMs = 0;              // after the answer's bytes, hold the connection open this long
+  // After what is sent, hold the connection open until the client leaves
+  // or the server stops.
+  bool untilLeft = false;
+  bool unanswered = false;      // take the request and never answer
 
   static LoopbackResponse Page(const std::string& body,
                                const std::string& contentType = "text/html");
@@ -37,6 +41,12 @@ struct LoopbackResponse {
   // An answer that begins and then stalls: the head and `body`, of a
   // declared `declaredLength`, then nothing for `stallMs`.
   static LoopbackResponse Stalled(const std::string& body, long long declaredLength, int stallMs);
+  // An answer that begins and never goes on: the head and `body`, of a
+  // declared `declaredLength`, then nothing until the client leaves.
+  static LoopbackResponse Hung(const std::string& body, long long declaredLength);
+  // A site that takes the connection and the request and never answers:
+  // no status line, the connection held until the client leaves.
+  static LoopbackResponse Unanswered();
   // For a test that must see a run while it is still going, however slow
   // the machine: the answer waits for LoopbackServer::Release().
   static LoopbackResponse Held(const std::string& body);
@@ -94,6 +104,8 @@ class LoopbackServer {
   void SendResponse(int fd, const LoopbackRequest& request, const LoopbackResponse& response);
   bool SleepUnlessStopping(int ms);
   bool WaitForRelease();
+  // Until the client closes the connection or the server stops.
+  void HoldUntilLeft(int fd);
 
   int listenFd_ = -1;
   int wakePipe_[2] = {-1, -1};

@@ -306,17 +306,23 @@ TEST_F(UpdateThreads, AFailedAuthorPageFailsItsStoriesAndTheCheckGoesOn) {
     int fetches;
     const char* reason;
     const char* detail;  // the parser's, in the detail only
+    long limitMs;        // the transfer limit; 0: the quick one
   };
   const Case cases[] = {
       {"unreadable", vxtest::LoopbackResponse::Page(FFNAuthorPage(777, "Writer One", AuthorRow(2105, 0))), 1,
-       "FanFiction.Net sent a page that Vorlix cannot read", "Author id in page does not match"},
+       "FanFiction.Net sent a page that Vorlix cannot read", "Author id in page does not match", 0},
       {"server error", vxtest::LoopbackResponse::Status(500, "<html>Oops</html>"), 5,
-       "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error after 5 tries", ""},
+       "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error after 5 tries", "", 0},
       {"gone", vxtest::LoopbackResponse::Status(410, "<html>Gone</html>"), 1, "FanFiction.Net answered HTTP 410 Gone",
-       ""},
+       "", 0},
+      // The server holds the request for good: the limit need only let it go out.
+      {"held without an answer", vxtest::LoopbackResponse::Unanswered(), 5,
+       "FanFiction.Net took the request but sent no answer within 500 ms after 5 tries", "", 500},
   };
+  const long quick_transfer = vxDown::timings.transfer_ms;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    vxDown::timings.transfer_ms = c.limitMs != 0 ? c.limitMs : quick_transfer;
     ServeSite();
     server.Script("/u/501/Writer_One", c.answer);
     server.ClearRequests();
@@ -344,6 +350,36 @@ TEST_F(UpdateThreads, AFailedAuthorPageFailsItsStoriesAndTheCheckGoesOn) {
     EXPECT_EQ(RetriesOf(progress, true), static_cast<size_t>(c.fetches == 1 ? 0 : c.fetches));
     EXPECT_TRUE(notices[0].second.Contains(c.detail)) << notices[0].second;
   }
+}
+
+// A site that takes every request and answers none fails the stories of
+// two authors in a row, and is then taken for silent: the check asks it
+// nothing more, counts the other stories as not asked with its reason, and
+// fails with it.
+TEST_F(UpdateThreads, ASiteHoldingEveryRequestFailsTwoAuthorsAndIsAskedNothingMore) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.ASiteHoldingEveryRequestFailsTwoAuthorsAndIsAskedNothingMore",
+                                      {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  vxDown::timings.transfer_ms = 500;  // the server holds every request for good
+  for (const char* path :
+       {"/u/501/Writer_One", "/u/502/Autor", "/u/503/Trek_Fan", "/u/504/Science_Writer", "/u/506/Ninja_Writer"})
+    server.Script(path, vxtest::LoopbackResponse::Unanswered());
+  Run(new vxAuthThread());
+  auto fetches = Fetches();
+  EXPECT_EQ(fetches.size(), 2u);
+  for (const auto& fetch : fetches) EXPECT_EQ(fetch.second, 5) << fetch.first;
+  const V words = vxtest::ProgressWords(progress);
+  EXPECT_TRUE(Has(words, "catend failed")) << testing::PrintToString(words);
+  EXPECT_FALSE(Has(words, "end")) << testing::PrintToString(words);
+  const wxString met = "FanFiction.Net took the request but sent no answer within 500 ms";
+  ASSERT_FALSE(Failed(progress).empty());
+  EXPECT_EQ(Failed(progress).back()->GetTrouble().Reason(), met + " after 5 tries");
+  const auto notices = Notices(progress);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].first, "10 of 10 Stories could not be checked: " + met + " after 5 tries (2); " +
+                                  "Not asked because the site gave no answer: " + met + " (8).");
 }
 
 // Three author pages failing three ways: the last line names every reason

@@ -61,6 +61,12 @@ class FicDownload : public vxtest::TempDirTest {
   // A run from a typed URL (extract null) or from a result's record.
   void Run(vx_FICTYPE type, const wxString& url, std::unique_ptr<vxFicExtract> extract = nullptr,
            const wxString& folder = wxString()) {
+    Launch(type, url, std::move(extract), folder);
+    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, exitsbefore + 1));
+  }
+  // Starts the run, with the ends so far noted.
+  void Launch(vx_FICTYPE type, const wxString& url, std::unique_ptr<vxFicExtract> extract = nullptr,
+              const wxString& folder = wxString()) {
     ficparams = std::make_unique<vxFicDownParams>("night", 500, skeleton);
     ficparams->indir = folder.empty() ? wxString(TempPath()) : folder;
     ficparams->fic_type = type;
@@ -76,9 +82,8 @@ class FicDownload : public vxtest::TempDirTest {
     thread->SetFicData(ficparams.get());
     ASSERT_EQ(thread->Create(), wxTHREAD_NO_ERROR);
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
-    const size_t exits = progress.Count(vx_DOWNL_EXITED_EVENT);
+    exitsbefore = progress.Count(vx_DOWNL_EXITED_EVENT);
     endsbefore = progress.Count(vx_DOWNL_END_EVENT);
-    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, exits + 1));
   }
   V Words() const { return vxtest::ProgressWords(progress); }
   // The last run posted its end event.
@@ -98,6 +103,7 @@ class FicDownload : public vxtest::TempDirTest {
   vxDownloadParams params;
   const vxSkeletonFicPart skeleton = Skeleton();
   std::unique_ptr<vxFicDownParams> ficparams;
+  size_t exitsbefore = 0;
   size_t endsbefore = 0;
 };
 }  // namespace
@@ -467,4 +473,32 @@ TEST_F(FicDownload, RefusalsAndBrowserChecksFailTheDownloadAtOnce) {
     EXPECT_TRUE(failed->GetTrouble().cause.StartsWith(c.cause)) << failed->GetTrouble().cause;
     EXPECT_FALSE(failed->GetTrouble().cause.Contains("incomplete"));
   }
+}
+
+// A chapter whose site takes the request and never answers is a failed
+// page, not the site's silence: the download pauses after the chapter's
+// round as for any failed page, asks it again at Resume, and the next
+// chapter is asked and served.
+TEST_F(FicDownload, AChapterHeldWithoutAnAnswerIsAskedAgainAfterItsRound) {
+  vxtest::LoopbackServer& ffn = Servers().ffn;
+  params.noautopause = false;  // as a download runs
+  vxDown::timings.transfer_ms = 500;       // the server holds the chapter's requests for good
+  vxDown::timings.cycle_pause_ms = 120000;  // the pause the round asks for is taken below
+  progress.Record(vx_DOWNL_RPAUSE_EVENT);
+  progress.Record(vx_DOWNL_PAUSE_EVENT);
+  for (unsigned c = 1; c <= 3; ++c)
+    ffn.ServeBody("/s/1800/" + std::to_string(c) + "/", Bytes(FFNChapterOf(1800, c, 3)));
+  for (int i = 0; i <= vxDown::minor_retries; ++i) ffn.Queue("/s/1800/2/", vxtest::LoopbackResponse::Unanswered());
+  Launch(vxft_FFN, ffnsite::FFNBase() + "/s/1800/1/");
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_RPAUSE_EVENT, 1, 60000));
+  EXPECT_EQ(ffn.RequestCount("/s/1800/2/"), static_cast<size_t>(vxDown::minor_retries + 1));
+  EXPECT_EQ(ffn.RequestCount("/s/1800/3/"), 0u);
+  ASSERT_TRUE(pauser.Pause());  // what the progress panel does on the request
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1, 30000));
+  ASSERT_TRUE(pauser.Resume());
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, exitsbefore + 1, 60000));
+  EXPECT_TRUE(Ended());
+  EXPECT_EQ(ffn.RequestCount("/s/1800/2/"), static_cast<size_t>(vxDown::minor_retries + 2));
+  EXPECT_EQ(ffn.RequestCount("/s/1800/3/"), 1u);
+  EXPECT_NE(File("night.html").find("Text of chapter 3"), std::string::npos);
 }

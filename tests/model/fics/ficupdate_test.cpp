@@ -357,69 +357,104 @@ TEST_F(FicUpdate, ARefusingSiteIsAskedOnceAndItsOtherFicsAreNotChecked) {
   }
 }
 
-// A site that gives no answer is asked through one round of tries: its
-// other fics are not asked and say so with its reason (not the first fic's
-// tries), another site's fic is checked, and the run ends failed with the
-// reason.
+// A site that gives no answer is asked through one round of tries, and one
+// that takes every request and answers none through two fics' rounds in a
+// row: its other fics are not asked and say so with its reason (not the
+// failed fics' tries), another site's fic is checked, and the run ends
+// failed with the reason.
 TEST_F(FicUpdate, ASiteThatGivesNoAnswerIsAskedOneRoundAndItsOtherFicsAreNotChecked) {
-  const std::string tree = Folder("tree");
-  const std::vector<std::string> folders = Chain(tree, 5);
-  for (unsigned k = 1; k <= 4; ++k) {
-    WriteFFN(4200 + k, 1, folders[k - 1]);
-    Servers().ffn.Script(FFNPath(4200 + k, 1), vxtest::LoopbackResponse::Dropped());
+  const long quick_transfer = vxDown::timings.transfer_ms;
+  struct Case {
+    const char* name;
+    vxtest::LoopbackResponse answer;
+    long limitMs;     // the transfer limit; 0: the quick one
+    unsigned failed;  // fics asked and failed before the site counts as silent
+    const char* met;
+  };
+  const Case cases[] = {
+      {"empty replies", vxtest::LoopbackResponse::Dropped(), 0, 1,
+       "No page came from FanFiction.Net: Empty reply from server"},
+      // The server holds every request for good: the limit need only let it go out.
+      {"every request held", vxtest::LoopbackResponse::Unanswered(), 500, 2,
+       "FanFiction.Net took the request but sent no answer within 500 ms"},
+  };
+  unsigned id = 4200;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    id += 10;
+    vxDown::timings.transfer_ms = c.limitMs != 0 ? c.limitMs : quick_transfer;
+    const std::string tree = Folder("tree" + std::to_string(id));
+    const std::vector<std::string> folders = Chain(tree, 5);
+    for (unsigned k = 1; k <= 4; ++k) {
+      WriteFFN(id + k, 1, folders[k - 1]);
+      Servers().ffn.Script(FFNPath(id + k, 1), c.answer);
+    }
+    WriteFic(vxft_FIM, {Bytes(FIMIndex()), Bytes(FIMChapter(1, 2)), Bytes(FIMChapter(2, 2))}, folders[4], "lanterns");
+    Servers().fim.ServeBody("/story/1042/", Bytes(FIMIndex()));
+    Update(tree, 500, true);
+    std::vector<int> codes(4, vxfu_NOTCHECKED);
+    std::fill(codes.begin(), codes.begin() + c.failed, vxfu_FAILED);
+    codes.push_back(vxfu_NOTUPDATED);
+    EXPECT_EQ(Codes(Reports()), codes);
+    V asked;
+    for (unsigned k = 1; k <= c.failed; ++k)
+      asked.insert(asked.end(), vxDown::minor_retries + 1, "GET " + FFNPath(id + k, 1));
+    // The fetch may give up on the last request before the server has read it.
+    EXPECT_TRUE(Servers().ffn.WaitForRequests(asked.size(), 30000));
+    EXPECT_EQ(Lines(Servers().ffn), asked);
+    EXPECT_EQ(Servers().fim.Requests().size(), 1u);
+    const std::vector<wxString> reasons = Reasons();
+    ASSERT_EQ(reasons.size(), 5u);
+    const wxString met = c.met;
+    const wxString notAsked = "Not asked because the site gave no answer: " + met;
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(reasons[k], k < c.failed ? met : notAsked);
+    EXPECT_TRUE(reasons[4].empty());
+    const vxFicUpdateTally* tally = Tally();
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_FAILED);
+    EXPECT_EQ(tally->Line(), "4 of 5 Fics could not be checked: " + met + wxString::Format(" (%u); ", c.failed) +
+                                 notAsked + wxString::Format(" (%u). 1 Fic checked. None updated.", 4 - c.failed));
+    EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
+    EXPECT_TRUE(LastFailure().Contains(reasons[0])) << LastFailure();
   }
-  WriteFic(vxft_FIM, {Bytes(FIMIndex()), Bytes(FIMChapter(1, 2)), Bytes(FIMChapter(2, 2))}, folders[4], "lanterns");
-  Servers().fim.ServeBody("/story/1042/", Bytes(FIMIndex()));
-  Update(tree, 500, true);
-  EXPECT_EQ(Codes(Reports()), (std::vector<int>{vxfu_FAILED, vxfu_NOTCHECKED, vxfu_NOTCHECKED, vxfu_NOTCHECKED,
-                                                vxfu_NOTUPDATED}));
-  EXPECT_EQ(Lines(Servers().ffn), V(vxDown::minor_retries + 1, "GET " + FFNPath(4201, 1)));
-  EXPECT_EQ(Servers().fim.Requests().size(), 1u);
-  const std::vector<wxString> reasons = Reasons();
-  ASSERT_EQ(reasons.size(), 5u);
-  const wxString met = "No page came from FanFiction.Net: Empty reply from server";
-  EXPECT_EQ(reasons[0], met);
-  const wxString notAsked = "Not asked because the site gave no answer: " + met;
-  for (size_t k = 1; k <= 3; ++k) EXPECT_EQ(reasons[k], notAsked);
-  EXPECT_TRUE(reasons[4].empty());
-  const vxFicUpdateTally* tally = Tally();
-  ASSERT_NE(tally, nullptr);
-  EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_FAILED);
-  EXPECT_EQ(tally->Line(),
-            "4 of 5 Fics could not be checked: " + met + " (1); " + notAsked + " (3). 1 Fic checked. None updated.");
-  EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
-  EXPECT_TRUE(LastFailure().Contains(reasons[0])) << LastFailure();
 }
 
 // An answer that fails one page, not the program, fails that one fic: the
 // site's next fics are checked, and the run ends failed with it counted. A
 // page whose answer began and then stalled past the transfer limit, or
-// broke off, is such a failure, and says it broke off.
+// broke off, is such a failure, and says it broke off; so is a request the
+// site took and never answered. The server holds the slow ones for good:
+// the stalled answer's limit is far above what its head takes to come, the
+// held request's need only let the request go out.
 TEST_F(FicUpdate, OneFicsFailedAnswerFailsThatFicAndTheNextAreChecked) {
-  vxDown::timings.transfer_ms = 300;
   const std::string begun = FFNPage(4301, 1, 1).substr(0, 3000);
+  const long quick_transfer = vxDown::timings.transfer_ms;
   struct Case {
     const char* name;
     vxtest::LoopbackResponse answer;
     const char* cause;  // how it starts; a transfer's error goes on with details
     size_t requests;    // of the failed fic
+    long limitMs;       // the transfer limit; 0: the quick one
   };
   const Case cases[] = {
       {"server error", vxtest::LoopbackResponse::Status(500, "<html>no</html>"),
-       "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error", vxDown::minor_retries + 1},
+       "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error", vxDown::minor_retries + 1, 0},
       {"gone for good", vxtest::LoopbackResponse::Status(410, "<html>no</html>"),
-       "FanFiction.Net answered HTTP 410 Gone", 1},
+       "FanFiction.Net answered HTTP 410 Gone", 1, 0},
       {"bad request", vxtest::LoopbackResponse::Status(400, "<html>no</html>"),
-       "FanFiction.Net answered HTTP 400 Bad Request", 1},
-      {"stalled", vxtest::LoopbackResponse::Stalled(begun, 200000, 5000), "The page from FanFiction.Net broke off: ",
-       vxDown::minor_retries + 1},
+       "FanFiction.Net answered HTTP 400 Bad Request", 1, 0},
+      {"stalled", vxtest::LoopbackResponse::Hung(begun, 200000), "The page from FanFiction.Net broke off: ",
+       vxDown::minor_retries + 1, 3000},
       {"broken off", vxtest::LoopbackResponse::Truncated(begun, 200000), "The page from FanFiction.Net broke off: ",
-       vxDown::minor_retries + 1},
+       vxDown::minor_retries + 1, 0},
+      {"held without an answer", vxtest::LoopbackResponse::Unanswered(),
+       "FanFiction.Net took the request but sent no answer within 500 ms", vxDown::minor_retries + 1, 500},
   };
   unsigned id = 4300;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     id += 10;
+    vxDown::timings.transfer_ms = c.limitMs != 0 ? c.limitMs : quick_transfer;
     const std::string tree = Folder("tree" + std::to_string(id));
     const std::vector<std::string> folders = Chain(tree, 3);
     for (unsigned k = 1; k <= 3; ++k) {

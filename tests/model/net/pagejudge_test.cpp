@@ -38,44 +38,43 @@ std::string ScriptOf(const std::string& piece, const std::string& last = "") {
 // and titles that never close: only the challenge's own markers make a
 // check, wherever in the megabyte they stand.
 TEST(PageJudge, PagesOfOneMarkerRepeatedAreJudgedByTheirMarkers) {
-  using vxDown::Answer;
   struct Case {
     const char* name;
     std::string page;
-    Answer answer;
+    bool check;
   };
   const std::vector<Case> cases = {
-      {"platform prefixes, nothing between", ScriptOf(kPlatform), Answer::vxan_PAGE},
+      {"platform prefixes, nothing between", ScriptOf(kPlatform), false},
       {"platform prefixes, then a challenge path", ScriptOf(kPlatform, "h/b/orchestrate/chl_page/v1"),
-       Answer::vxan_BROWSERCHECK},
-      {"the h/b form, nothing between", ScriptOf(kPlatformHB), Answer::vxan_PAGE},
+       true},
+      {"the h/b form, nothing between", ScriptOf(kPlatformHB), false},
       {"the h/b form, then the challenge's page", ScriptOf(kPlatformHB, "chl_page/v1?ray=0"),
-       Answer::vxan_BROWSERCHECK},
-      {"the h/b form between quotes", ScriptOf(std::string("'") + kPlatformHB + "'"), Answer::vxan_PAGE},
-      {"the h/b form between semicolons", ScriptOf(std::string(kPlatformHB) + ";"), Answer::vxan_PAGE},
+       true},
+      {"the h/b form between quotes", ScriptOf(std::string("'") + kPlatformHB + "'"), false},
+      {"the h/b form between semicolons", ScriptOf(std::string(kPlatformHB) + ";"), false},
       {"detection paths, nothing between",
-       ScriptOf("/cdn-cgi/challenge-platform/h/b/scripts/jsd/1b4ff1e4a4f5/main.js"), Answer::vxan_PAGE},
+       ScriptOf("/cdn-cgi/challenge-platform/h/b/scripts/jsd/1b4ff1e4a4f5/main.js"), false},
       {"look-alike segments, nothing between", ScriptOf("/cdn-cgi/challenge-platform/h/b/chlorine/"),
-       Answer::vxan_PAGE},
+       false},
       {"challenge paths, nothing between", ScriptOf("/cdn-cgi/challenge-platform/h/b/orchestrate/managed/v1"),
-       Answer::vxan_BROWSERCHECK},
-      {"settings names one letter short", ScriptOf("window._cf_chl_op"), Answer::vxan_PAGE},
+       true},
+      {"settings names one letter short", ScriptOf("window._cf_chl_op"), false},
       {"settings names one letter short, then the settings", ScriptOf("window._cf_chl_op", "window._cf_chl_opt"),
-       Answer::vxan_BROWSERCHECK},
-      {"scripts that never close", Megabyte("<html><head>", "<script>var a = 1;", ""), Answer::vxan_PAGE},
+       true},
+      {"scripts that never close", Megabyte("<html><head>", "<script>var a = 1;", ""), false},
       {"scripts that never close, the last one the challenge's",
        Megabyte("<html><head>", "<script>var a = 1;", std::string("<script src=\"") + kPlatformHB + "orchestrate/jsch/v1"),
-       Answer::vxan_BROWSERCHECK},
-      {"titles that never close", Megabyte("<html><head>", "<title>Just a moment...", ""), Answer::vxan_PAGE},
+       true},
+      {"titles that never close", Megabyte("<html><head>", "<title>Just a moment...", ""), false},
       {"title openings run together, then the check's title",
-       Megabyte("<html><head>", "<title", " lang=en>Just a moment...</title>"), Answer::vxan_BROWSERCHECK},
+       Megabyte("<html><head>", "<title", " lang=en>Just a moment...</title>"), true},
       {"body openings, the check's title after them", Megabyte("<html><head>", "<body", "<title>Just a moment...</title>"),
-       Answer::vxan_BROWSERCHECK},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_GE(c.page.size(), kMegabyte);
-    EXPECT_EQ(vxDown::JudgeAnswer(200, c.page, ""), c.answer);
+    EXPECT_EQ(vxDown::IsBrowserCheck(c.page, ""), c.check);
   }
 }
 

@@ -2,8 +2,11 @@
 // choice, the download counter and the header-only redirect probe.
 #include <gtest/gtest.h>
 
+#include <curl/curl.h>
+
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -134,21 +137,36 @@ class FetchTest : public vxtest::TempDirTest {
 
 }  // namespace
 
+// The waits between attempts spread over their span, also within one
+// second and in every thread.
 TEST(FetchTimings, SleepBetweenAttemptsIsHalfToOneAndAHalfSeconds) {
-  for (int i = 0; i < 50; ++i) {
-    int ms = vxDown::SleepPause();
-    EXPECT_GE(ms, 500);
-    EXPECT_LE(ms, 1499);
+  std::vector<std::set<int>> drawn(4);
+  std::vector<std::thread> threads;
+  for (std::set<int>& waits : drawn)
+    threads.emplace_back([&waits] {
+      for (int i = 0; i < 50; ++i) waits.insert(vxDown::SleepPause());
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (const std::set<int>& waits : drawn) {
+    EXPECT_GE(*waits.begin(), 500);
+    EXPECT_LE(*waits.rbegin(), 1499);
+    EXPECT_GT(waits.size(), 10u);
   }
 }
 
-// The one table from a transfer's end to its verdict: libcurl's codes by
-// number, with and without an answer begun, and the HTTP statuses of a
-// whole answer. Transient rows are asked again within their round.
-TEST(FetchVerdict, TransfersAndStatusesFallIntoTheirVerdicts) {
+// The one table from a transfer's end to its verdict: every code libcurl
+// can end a transfer with, by number, by how far the transfer got, and the
+// HTTP statuses of a whole answer. Transient rows are asked again within
+// their round.
+TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
   using V = vxDown::Verdict;
+  using R = vxDown::Reach;
+  constexpr R kNone = R::vxrc_NONE;
+  constexpr R kSent = R::vxrc_SENT;
+  constexpr R kBegun = R::vxrc_BEGUN;
   struct Row {
     std::vector<int> codes;
+    R reach;
     long status;
     bool check;
     V verdict;
@@ -157,62 +175,113 @@ TEST(FetchVerdict, TransfersAndStatusesFallIntoTheirVerdicts) {
   };
   const std::vector<Row> table = {
       // A whole answer, judged by its status.
-      {{0}, 200, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS},
-      {{0}, 204, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS},
-      {{0}, 301, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_REDIRECT},
-      {{0}, 400, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR},
-      {{0}, 404, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_MISSING},
-      {{0}, 410, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR},
-      {{0}, 408, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR},
-      {{0}, 500, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR},
-      {{0}, 502, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR},
-      {{0}, 504, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR},
-      {{0}, 501, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR},
-      {{0}, 599, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR},
-      {{0}, 429, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY},
-      {{0}, 503, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY},
-      {{0}, 401, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED},
-      {{0}, 403, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED},
-      {{0}, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED},
-      {{0}, 451, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED},
+      {{0}, kBegun, 200, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS},
+      {{0}, kBegun, 204, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS},
+      {{0}, kBegun, 301, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_REDIRECT},
+      {{0}, kBegun, 400, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR},
+      {{0, 22}, kBegun, 404, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_MISSING},
+      {{0}, kBegun, 410, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR},
+      {{0}, kBegun, 408, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR},
+      {{0, 22}, kBegun, 500, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR},
+      {{0}, kBegun, 502, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR},
+      {{0}, kBegun, 504, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR},
+      {{0}, kBegun, 501, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR},
+      {{0}, kBegun, 599, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR},
+      {{0}, kBegun, 429, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY},
+      {{0, 22}, kBegun, 503, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY},
+      {{0}, kBegun, 401, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED},
+      {{0, 22}, kBegun, 403, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED},
+      {{0}, kBegun, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED},
+      {{0}, kBegun, 451, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED},
       // A browser check refuses whatever its status.
-      {{0}, 200, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY},
-      {{0}, 403, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY},
-      {{0}, 503, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY},
-      // Nothing answered: no resolve, no connection, an empty reply, a
-      // time-out or a broken connection before any answer, no TLS.
-      {{5, 6, 7, 52, 55}, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED},
-      {{18, 23, 56}, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED},
-      {{28}, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_TIMEOUT},
-      {{35, 51, 53, 54, 58, 59, 60, 64, 66, 77, 79, 80, 82, 83}, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_SSL},
-      // An answer began and then stalled or broke off: the page failed.
-      {{28}, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_TIMEOUT},
-      {{18, 23, 56}, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED},
-      {{61}, 200, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_FAILED},
-      {{47}, 302, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_REDIRECT},
-      {{42}, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP},
-      {{1, 2, 3, 8, 27, 63, 78, 99}, 0, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_OTHER},
+      {{0}, kBegun, 200, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY},
+      {{0, 22}, kBegun, 403, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY},
+      {{0}, kBegun, 503, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY},
+      // No connection: no resolve, refused, a proxy or QUIC handshake that
+      // failed, no TLS.
+      {{5, 6, 7, 96, 97}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED},
+      {{35, 53, 54, 58, 59, 60, 64, 66, 77, 82, 83, 90, 91, 98}, kNone, 0, false, V::vxvd_SILENT, true,
+       vxDown::vxfr_SSL},
+      // A connection closed with nothing, or broken before any answer.
+      {{52}, kSent, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED},
+      {{18, 55, 56, 80, 81}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED},
+      {{18, 55, 56, 80, 81}, kSent, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED},
+      // The time limit: silence before a connection; a slow page on a
+      // request the site took, or an answer that stalled.
+      {{28}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_TIMEOUT},
+      {{28}, kSent, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_TIMEOUT},
+      {{28}, kBegun, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_TIMEOUT},
+      // Breaks of an answer that began, and of a connection that spoke:
+      // HTTP/2 and HTTP/3 streams and framing, a reply that is no HTTP.
+      {{18, 23, 55, 56, 80, 81}, kBegun, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED},
+      {{8, 16, 92, 95}, kNone, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED},
+      {{8, 16, 92, 95}, kSent, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED},
+      {{16, 92, 95}, kBegun, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED},
+      // An answer that would come the same again.
+      {{61}, kBegun, 200, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_FAILED},
+      {{63}, kBegun, 200, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_TOOLARGE},
+      {{47}, kBegun, 302, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_REDIRECT},
+      {{42}, kSent, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP},
+      // The URL or the program's set-up; uploads, ranges; other protocols;
+      // numbers no longer used; codes of a newer libcurl: the page fails once.
+      {{1, 2, 3, 4, 27, 41, 43, 45, 48, 49, 65, 89, 93, 94, 99}, kNone, 0, false, V::vxvd_PAGEFAILED, false,
+       vxDown::vxfr_OTHER},
+      {{25, 26, 33, 34, 36}, kNone, 0, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_OTHER},
+      {{9, 10, 11, 12, 13, 14, 15, 17, 19, 21, 30, 31, 37, 38, 39, 67, 68, 69, 70, 71, 72, 73, 74, 78, 79, 84, 85, 86,
+        87, 88},
+       kNone, 0, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_OTHER},
+      {{20, 24, 29, 32, 40, 44, 46, 50, 51, 57, 62, 75, 76}, kNone, 0, false, V::vxvd_PAGEFAILED, false,
+       vxDown::vxfr_OTHER},
+      {{CURL_LAST, CURL_LAST + 1, 250}, kSent, 0, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_OTHER},
   };
+  std::set<int> weighed;
   for (const Row& row : table) {
     for (int code : row.codes) {
-      SCOPED_TRACE(testing::Message() << "code " << code << ", status " << row.status << ", check " << row.check);
-      const vxDown::Judgement judged = vxDown::JudgeFetch(code, row.status, row.check);
+      weighed.insert(code);
+      SCOPED_TRACE(testing::Message() << "code " << code << ", reach " << static_cast<int>(row.reach) << ", status "
+                                      << row.status << ", check " << row.check);
+      const vxDown::Judgement judged = vxDown::JudgeFetch(code, row.reach, row.status, row.check);
       EXPECT_EQ(judged.verdict, row.verdict);
       EXPECT_EQ(judged.transient, row.transient);
       EXPECT_EQ(judged.result, row.result);
     }
   }
+  for (int code = 0; code < CURL_LAST; ++code) EXPECT_TRUE(weighed.count(code)) << "no row for code " << code;
 }
 
-// What every run does with a verdict.
+// What every run does with a round's verdict: a pause only while a round
+// is left, and only as the run's pausing allows.
 TEST(FetchVerdict, EachVerdictHasItsRunAction) {
   using V = vxDown::Verdict;
   using A = vxDown::RunAction;
-  const std::vector<std::pair<V, A>> table = {
-      {V::vxvd_PAGE, A::vxact_GOON},       {V::vxvd_PAGEFAILED, A::vxact_FAILITEM}, {V::vxvd_BUSY, A::vxact_PAUSE},
-      {V::vxvd_REFUSED, A::vxact_ENDSITE}, {V::vxvd_SILENT, A::vxact_ENDSITE},      {V::vxvd_STOPPED, A::vxact_STOP},
+  using P = vxDown::Pausing;
+  struct Row {
+    V verdict;
+    // Never, busy only, after any failure: no round left, a round left.
+    A never, neverLeft, busy, busyLeft, failed, failedLeft;
   };
-  for (const auto& row : table) EXPECT_EQ(vxDown::ActionFor(row.first), row.second) << static_cast<int>(row.first);
+  const std::vector<Row> table = {
+      {V::vxvd_PAGE, A::vxact_GOON, A::vxact_GOON, A::vxact_GOON, A::vxact_GOON, A::vxact_GOON, A::vxact_GOON},
+      {V::vxvd_PAGEFAILED, A::vxact_FAILITEM, A::vxact_FAILITEM, A::vxact_FAILITEM, A::vxact_FAILITEM,
+       A::vxact_FAILITEM, A::vxact_PAUSE},
+      {V::vxvd_BUSY, A::vxact_FAILITEM, A::vxact_FAILITEM, A::vxact_FAILITEM, A::vxact_PAUSE, A::vxact_FAILITEM,
+       A::vxact_PAUSE},
+      {V::vxvd_REFUSED, A::vxact_ENDSITE, A::vxact_ENDSITE, A::vxact_ENDSITE, A::vxact_ENDSITE, A::vxact_ENDSITE,
+       A::vxact_ENDSITE},
+      {V::vxvd_SILENT, A::vxact_ENDSITE, A::vxact_ENDSITE, A::vxact_ENDSITE, A::vxact_ENDSITE, A::vxact_ENDSITE,
+       A::vxact_ENDSITE},
+      {V::vxvd_STOPPED, A::vxact_STOP, A::vxact_STOP, A::vxact_STOP, A::vxact_STOP, A::vxact_STOP, A::vxact_STOP},
+  };
+  for (const Row& row : table) {
+    SCOPED_TRACE(static_cast<int>(row.verdict));
+    EXPECT_EQ(vxDown::ActionFor(row.verdict), row.never);
+    EXPECT_EQ(vxDown::ActionFor(row.verdict, P::vxps_NEVER, false), row.never);
+    EXPECT_EQ(vxDown::ActionFor(row.verdict, P::vxps_NEVER, true), row.neverLeft);
+    EXPECT_EQ(vxDown::ActionFor(row.verdict, P::vxps_BUSY, false), row.busy);
+    EXPECT_EQ(vxDown::ActionFor(row.verdict, P::vxps_BUSY, true), row.busyLeft);
+    EXPECT_EQ(vxDown::ActionFor(row.verdict, P::vxps_FAILED, false), row.failed);
+    EXPECT_EQ(vxDown::ActionFor(row.verdict, P::vxps_FAILED, true), row.failedLeft);
+  }
 }
 
 TEST_F(FetchTest, SingleAnswersAndTheirOutcomes) {
@@ -317,7 +386,6 @@ TEST_F(FetchTest, TroubleSaysWhatTheLastAttemptMet) {
 // title, its scripts). Pages that quote the check's title in their text,
 // under any status, are pages.
 TEST(FetchAnswer, StatusHeaderAndTheCheckFrameDecideWhatAnAnswerIs) {
-  using vxDown::Answer;
   const std::string plain = "<html><body>A story list</body></html>";
   const std::string checkTitle = Fixture("net/check_title.html");
   std::string titleInBody = checkTitle;
@@ -327,86 +395,84 @@ TEST(FetchAnswer, StatusHeaderAndTheCheckFrameDecideWhatAnAnswerIs) {
     long status;
     std::string body;
     std::string cfMitigated;
-    Answer answer;
+    vxDown::FetchResult result;  // what the table makes of the answer
   };
   std::vector<Case> cases = {
-      {"page", 200, plain, "", Answer::vxan_PAGE},
-      {"no content", 204, "", "", Answer::vxan_PAGE},
-      {"missing", 404, plain, "", Answer::vxan_MISSING},
-      {"moved", 301, "", "", Answer::vxan_REDIRECT},
-      {"too many requests", 429, plain, "", Answer::vxan_BUSY},
-      {"bad gateway", 502, plain, "", Answer::vxan_FAILED},
-      {"unavailable", 503, plain, "", Answer::vxan_BUSY},
-      {"gateway time-out", 504, plain, "", Answer::vxan_FAILED},
-      {"unauthorized", 401, plain, "", Answer::vxan_REFUSED},
-      {"forbidden", 403, plain, "", Answer::vxan_REFUSED},
-      {"proxy authentication", 407, plain, "", Answer::vxan_REFUSED},
-      {"unavailable for legal reasons", 451, plain, "", Answer::vxan_REFUSED},
+      {"page", 200, plain, "", vxDown::vxfr_SUCCESS},
+      {"no content", 204, "", "", vxDown::vxfr_SUCCESS},
+      {"missing", 404, plain, "", vxDown::vxfr_MISSING},
+      {"moved", 301, "", "", vxDown::vxfr_REDIRECT},
+      {"too many requests", 429, plain, "", vxDown::vxfr_BUSY},
+      {"bad gateway", 502, plain, "", vxDown::vxfr_HTTPERROR},
+      {"unavailable", 503, plain, "", vxDown::vxfr_BUSY},
+      {"gateway time-out", 504, plain, "", vxDown::vxfr_HTTPERROR},
+      {"unauthorized", 401, plain, "", vxDown::vxfr_REFUSED},
+      {"forbidden", 403, plain, "", vxDown::vxfr_REFUSED},
+      {"proxy authentication", 407, plain, "", vxDown::vxfr_REFUSED},
+      {"unavailable for legal reasons", 451, plain, "", vxDown::vxfr_REFUSED},
       // Other failed answers fail the page, not the site.
-      {"bad request", 400, plain, "", Answer::vxan_FAILED},
-      {"gone", 410, plain, "", Answer::vxan_FAILED},
-      {"server error", 500, plain, "", Answer::vxan_FAILED},
-      {"odd status", 599, plain, "", Answer::vxan_FAILED},
+      {"bad request", 400, plain, "", vxDown::vxfr_HTTPERROR},
+      {"gone", 410, plain, "", vxDown::vxfr_HTTPERROR},
+      {"server error", 500, plain, "", vxDown::vxfr_HTTPERROR},
+      {"odd status", 599, plain, "", vxDown::vxfr_HTTPERROR},
       // Every form of the check stays a check, whatever the status.
-      {"check title, 403", 403, checkTitle, "", Answer::vxan_BROWSERCHECK},
-      {"check title, 200", 200, checkTitle, "", Answer::vxan_BROWSERCHECK},
-      {"check title with an ellipsis, 403", 403, Fixture("net/check_ellipsis.html"), "", Answer::vxan_BROWSERCHECK},
+      {"check title, 403", 403, checkTitle, "", vxDown::vxfr_BROWSERONLY},
+      {"check title, 200", 200, checkTitle, "", vxDown::vxfr_BROWSERONLY},
+      {"check title with an ellipsis, 403", 403, Fixture("net/check_ellipsis.html"), "", vxDown::vxfr_BROWSERONLY},
       {"check title in capitals and blanks", 403, "<HTML><HEAD><TITLE>\n  Just a moment...\n</TITLE></HEAD></HTML>", "",
-       Answer::vxan_BROWSERCHECK},
-      {"check settings script, 503", 503, Fixture("net/check_script.html"), "", Answer::vxan_BROWSERCHECK},
-      {"check platform script, 403", 403, Fixture("net/check_platform.html"), "", Answer::vxan_BROWSERCHECK},
-      {"check header alone", 403, plain, "challenge", Answer::vxan_BROWSERCHECK},
-      {"check header, other case", 200, plain, " Challenge", Answer::vxan_BROWSERCHECK},
-      {"other mitigation", 200, plain, "block", Answer::vxan_PAGE},
+       vxDown::vxfr_BROWSERONLY},
+      {"check settings script, 503", 503, Fixture("net/check_script.html"), "", vxDown::vxfr_BROWSERONLY},
+      {"check platform script, 403", 403, Fixture("net/check_platform.html"), "", vxDown::vxfr_BROWSERONLY},
+      {"check header alone", 403, plain, "challenge", vxDown::vxfr_BROWSERONLY},
+      {"check header, other case", 200, plain, " Challenge", vxDown::vxfr_BROWSERONLY},
+      {"other mitigation", 200, plain, "block", vxDown::vxfr_SUCCESS},
       // Pages that quote the title, in both forms, are pages.
-      {"chapter quoting the title", 200, Fixture("net/quote_chapter.html"), "", Answer::vxan_PAGE},
-      {"AO3 listing quoting it in a summary", 200, Fixture("net/quote_ao3_listing.html"), "", Answer::vxan_PAGE},
-      {"FFN listing quoting it", 200, Fixture("net/quote_ffn_listing.html"), "", Answer::vxan_PAGE},
-      {"a 404 page quoting it", 404, Fixture("net/quote_chapter.html"), "", Answer::vxan_MISSING},
+      {"chapter quoting the title", 200, Fixture("net/quote_chapter.html"), "", vxDown::vxfr_SUCCESS},
+      {"AO3 listing quoting it in a summary", 200, Fixture("net/quote_ao3_listing.html"), "", vxDown::vxfr_SUCCESS},
+      {"FFN listing quoting it", 200, Fixture("net/quote_ffn_listing.html"), "", vxDown::vxfr_SUCCESS},
+      {"a 404 page quoting it", 404, Fixture("net/quote_chapter.html"), "", vxDown::vxfr_MISSING},
       {"a title that only starts like it", 200,
        "<html><head><title>Just a moment... Chapter 1, a book fanfic</title></head><body></body></html>", "",
-       Answer::vxan_PAGE},
-      {"the title's words in the body's own title element", 200, titleInBody, "", Answer::vxan_PAGE},
+       vxDown::vxfr_SUCCESS},
+      {"the title's words in the body's own title element", 200, titleInBody, "", vxDown::vxfr_SUCCESS},
       {"the check's names in the text, not in a script", 200,
        "<html><body><p>window._cf_chl_opt and /cdn-cgi/challenge-platform/ explained</p></body></html>", "",
-       Answer::vxan_PAGE},
+       vxDown::vxfr_SUCCESS},
       {"the site's detection script of an ordinary page", 200, Fixture("net/cf_detection.html"), "",
-       Answer::vxan_PAGE},
+       vxDown::vxfr_SUCCESS},
       {"the detection script loaded by a script element of its own", 200,
        "<html><head><script defer src=\"/cdn-cgi/challenge-platform/h/b/scripts/jsd/1b4ff1e4a4f5/main.js\">"
        "</script></head><body>A story list</body></html>",
-       "", Answer::vxan_PAGE},
-      {"a Turnstile widget on a log-in form", 200, Fixture("net/turnstile_login.html"), "", Answer::vxan_PAGE},
-      {"a Turnstile widget on a log-in form, 401", 401, Fixture("net/turnstile_login.html"), "", Answer::vxan_REFUSED},
+       "", vxDown::vxfr_SUCCESS},
+      {"a Turnstile widget on a log-in form", 200, Fixture("net/turnstile_login.html"), "", vxDown::vxfr_SUCCESS},
+      {"a Turnstile widget on a log-in form, 401", 401, Fixture("net/turnstile_login.html"), "", vxDown::vxfr_REFUSED},
       {"a JavaScript notice is no concern of every site", 200, Fixture("net/google_enablejs.html"), "",
-       Answer::vxan_PAGE},
+       vxDown::vxfr_SUCCESS},
   };
   // The detection snippet in every path form is a page, whatever status
   // it comes with; the challenge's own scripts are checks; look-alikes go
   // by their status.
   for (const char* path : kDetectionPaths) {
-    cases.push_back({path, 200, DetectionPage(path), "", Answer::vxan_PAGE});
-    cases.push_back({path, 404, DetectionPage(path), "", Answer::vxan_MISSING});
+    cases.push_back({path, 200, DetectionPage(path), "", vxDown::vxfr_SUCCESS});
+    cases.push_back({path, 404, DetectionPage(path), "", vxDown::vxfr_MISSING});
   }
   for (const char* path : kChallengePaths) {
-    cases.push_back({path, 200, ChallengePage(path), "", Answer::vxan_BROWSERCHECK});
-    cases.push_back({path, 403, ChallengePage(path), "", Answer::vxan_BROWSERCHECK});
+    cases.push_back({path, 200, ChallengePage(path), "", vxDown::vxfr_BROWSERONLY});
+    cases.push_back({path, 403, ChallengePage(path), "", vxDown::vxfr_BROWSERONLY});
   }
   for (const char* path : kLookAlikePaths) {
-    cases.push_back({path, 200, ChallengePage(path), "", Answer::vxan_PAGE});
-    cases.push_back({path, 403, ChallengePage(path), "", Answer::vxan_REFUSED});
+    cases.push_back({path, 200, ChallengePage(path), "", vxDown::vxfr_SUCCESS});
+    cases.push_back({path, 403, ChallengePage(path), "", vxDown::vxfr_REFUSED});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.body.empty() && c.status != 204 && c.status != 301);
-    EXPECT_EQ(vxDown::JudgeAnswer(c.status, c.body, c.cfMitigated), c.answer);
+    const bool check = vxDown::IsBrowserCheck(c.body, c.cfMitigated);
+    EXPECT_EQ(vxDown::JudgeFetch(CURLE_OK, vxDown::Reach::vxrc_BEGUN, c.status, check).result, c.result);
   }
-  EXPECT_EQ(vxDown::AnswerCause(Answer::vxan_BROWSERCHECK, 403, "FanFiction.Net"),
+  EXPECT_EQ(vxDown::AnswerCause(vxDown::vxfr_BROWSERONLY, 403, "FanFiction.Net"),
             "FanFiction.Net only serves web browsers now: it answered with a browser check, which Vorlix "
             "cannot pass");
-  EXPECT_EQ(vxDown::AnswerCause(Answer::vxan_JAVASCRIPT, 200, "Google"),
-            "Google only serves web browsers now: it answered with a page that needs JavaScript, a check "
-            "Vorlix cannot pass");
 }
 
 TEST(FetchTimings, BusyWaitsGrowAndHonourRetryAfterUpToTheCap) {
@@ -528,37 +594,42 @@ TEST_F(FetchTest, RefusedConnectionWithoutAutopauseGivesUpAfterOneCycle) {
   EXPECT_EQ(panel.Count(vx_DOWNL_RPAUSE_EVENT), 0u);
 }
 
-// A time-out before any answer is the site's silence; an answer that began
-// and then stalled or broke off fails the page, asked again in its round.
+// A request the site took and never answered, and an answer that began and
+// then stalled or broke off, fail the page, asked again in its round; the
+// reason says which. The server holds each for good, so only the limit ends
+// the transfer: the held request's limit need only let it go out, the
+// stalled answer's is far above what its head takes to come.
 TEST_F(FetchTest, SlowAnswersAreJudgedByWhetherTheyBegan) {
-  vxDown::timings.transfer_ms = 300;
   params.noautopause = true;
   const std::string body = "<html><body>" + std::string(3000, 'x');
-  server.Script("/slow", LoopbackResponse::Delayed(5000, kPage));
-  server.Script("/stalled", LoopbackResponse::Stalled(body, 200000, 5000));
+  server.Script("/held", LoopbackResponse::Unanswered());
+  server.Script("/stalled", LoopbackResponse::Hung(body, 200000));
   server.Script("/cut", LoopbackResponse::Truncated(body, 200000));
   struct Case {
     const char* path;
+    long limitMs;
     vxDown::FetchResult reason;
-    vxDown::Verdict verdict;
     const char* cause;
+    bool held;
   };
   const std::vector<Case> cases = {
-      {"/slow", vxDown::vxfr_TIMEOUT, vxDown::Verdict::vxvd_SILENT, "No page came from 127.0.0.1: "},
-      {"/stalled", vxDown::vxfr_TIMEOUT, vxDown::Verdict::vxvd_PAGEFAILED, "The page from 127.0.0.1 broke off: "},
-      {"/cut", vxDown::vxfr_FAILED, vxDown::Verdict::vxvd_PAGEFAILED, "The page from 127.0.0.1 broke off: "},
+      {"/held", 500, vxDown::vxfr_TIMEOUT, "127.0.0.1 took the request but sent no answer within 500 ms", true},
+      {"/stalled", 3000, vxDown::vxfr_TIMEOUT, "The page from 127.0.0.1 broke off: ", false},
+      {"/cut", 60000, vxDown::vxfr_FAILED, "The page from 127.0.0.1 broke off: ", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     panel.Clear();
+    vxDown::timings.transfer_ms = c.limitMs;
     const size_t before = server.Requests().size();
     Outcome out = Fetch(c.path);
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.reason, c.reason);
-    EXPECT_EQ(out.trouble.verdict, c.verdict);
+    EXPECT_EQ(out.trouble.verdict, vxDown::Verdict::vxvd_PAGEFAILED);
+    EXPECT_EQ(out.trouble.held, c.held);
     EXPECT_TRUE(out.trouble.cause.StartsWith(c.cause)) << out.trouble.cause;
     // The fetch may give up on the last request before the server has read it.
-    EXPECT_TRUE(server.WaitForRequests(before + 5, 5000));
+    EXPECT_TRUE(server.WaitForRequests(before + 5, 30000));
     EXPECT_EQ(server.RequestCount(c.path), 5u);
     EXPECT_EQ(Retries().size(), 5u);
   }
@@ -568,7 +639,6 @@ TEST_F(FetchTest, SlowAnswersAreJudgedByWhetherTheyBegan) {
 // that met an answer (a body that broke off, a server error) among silent
 // ones leave a page failure, in whatever order they came.
 TEST_F(FetchTest, ARoundIsSilentOnlyWhenNoAttemptGotAnAnswer) {
-  vxDown::timings.transfer_ms = 300;
   params.noautopause = true;
   const std::string body = "<html><body>" + std::string(3000, 'x');
   const LoopbackResponse dropped = LoopbackResponse::Dropped();
@@ -597,9 +667,10 @@ TEST_F(FetchTest, ARoundIsSilentOnlyWhenNoAttemptGotAnAnswer) {
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.trouble.verdict, c.verdict);
     // One round of tries, with no pause after it.
-    EXPECT_TRUE(server.WaitForRequests(before + 5, 5000));
+    EXPECT_TRUE(server.WaitForRequests(before + 5, 30000));
     EXPECT_EQ(server.RequestCount(c.path), 5u);
     EXPECT_EQ(panel.Count(vx_DOWNL_RPAUSE_EVENT), 0u);
+    EXPECT_FALSE(out.trouble.held);
   }
 }
 
@@ -785,7 +856,8 @@ TEST_F(FetchTest, PageChecksTellMissingCutAndScriptOnlyPages) {
       {"holds what it should, yet stops early", {"<html><body>Stories<footer>end</footer>"}, true,
        vxDown::vxfr_SUCCESS, 1, ""},
       {"needs JavaScript, cut or not", {"<html><body><noscript>enable-scripts"}, false, vxDown::vxfr_BROWSERONLY, 1,
-       "Example Site only serves web browsers now: it answered with a page that needs JavaScript"},
+       "Example Site only serves web browsers now: it answered with a page that needs JavaScript, a check Vorlix "
+       "cannot pass"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

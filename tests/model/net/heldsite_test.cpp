@@ -1,0 +1,111 @@
+// A site that takes every request and answers none costs two items' rounds,
+// not a round per item: the second fetch in a row of one site held without
+// an answer through its round makes the site silent, in every thread that
+// fetches. Anything else the site does in between starts the row again.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/downloadparams.h"
+#include "net/heldback.h"
+#include "net/pauser.h"
+#include "net/threads.h"
+#include "support/eventrecorder.h"
+#include "support/loopback_server.h"
+#include "support/quicktimings.h"
+
+using vxtest::LoopbackResponse;
+
+namespace {
+
+// A fetching thread that is never run: the test fetches through it.
+class Fetcher : public vxThreadWithDownload {
+ public:
+  ExitCode Entry() override { return nullptr; }
+  const vxDown::FetchTrouble& Trouble() const { return trouble_; }
+};
+
+using A = vxDown::RunAction;
+
+class HeldSite : public testing::Test {
+ protected:
+  void SetUp() override {
+    // Only the limit ends a held request: it need only let the request go out.
+    vxDown::timings.transfer_ms = 500;
+    params.noautopause = true;
+    params.pauser = &pauser;
+    server.Script("/held", LoopbackResponse::Unanswered());
+    server.Script("/page", LoopbackResponse::Page("<html><body>A page</body></html>"));
+    server.Script("/oops", LoopbackResponse::Status(500, "<html>Oops</html>"));
+  }
+
+  // One fetch of `path` as site `site`; what the run does next.
+  A Fetch(Fetcher& fetcher, const std::string& site, const std::string& path) {
+    params.sitename = site;
+    fetcher.GetUrl(wxString::FromUTF8(server.Url(path)));
+    return fetcher.NextAction();
+  }
+
+  vxtest::QuickFetchTimings quick;
+  vxtest::EventRecorder panel;
+  vxNewPauser pauser{&panel};
+  vxDownloadParams params;
+  vxtest::LoopbackServer server;
+};
+
+TEST_F(HeldSite, ASecondItemInARowHeldWithoutAnAnswerMakesTheSiteSilent) {
+  struct Step {
+    const char* site;
+    const char* path;
+    A next;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"two in a row", {{"Site A", "/held", A::vxact_FAILITEM}, {"Site A", "/held", A::vxact_ENDSITE}}},
+      {"a page between",
+       {{"Site A", "/held", A::vxact_FAILITEM}, {"Site A", "/page", A::vxact_GOON},
+        {"Site A", "/held", A::vxact_FAILITEM}}},
+      {"a server error between",
+       {{"Site A", "/held", A::vxact_FAILITEM}, {"Site A", "/oops", A::vxact_FAILITEM},
+        {"Site A", "/held", A::vxact_FAILITEM}}},
+      // Each site has its own row.
+      {"another site between",
+       {{"Site A", "/held", A::vxact_FAILITEM}, {"Site B", "/held", A::vxact_FAILITEM},
+        {"Site A", "/held", A::vxact_ENDSITE}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
+    ASSERT_TRUE(fetcher->SetParams(&params));
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(std::string(step.site) + " " + step.path);
+      EXPECT_EQ(Fetch(*fetcher, step.site, step.path), step.next);
+    }
+    // The silent site's other items are counted with its reason.
+    const vxDown::FetchTrouble& met = fetcher->Trouble();
+    EXPECT_EQ(met.verdict == vxDown::Verdict::vxvd_SILENT, c.steps.back().next == A::vxact_ENDSITE);
+    if (met.verdict == vxDown::Verdict::vxvd_SILENT) {
+      const std::string held = std::string(c.steps.back().site) + " took the request but sent no answer within 500 ms";
+      EXPECT_EQ(met.Reason(), held + " after 5 tries");
+      EXPECT_EQ(vxNotAskedReason(met), "Not asked because the site gave no answer: " + held);
+    }
+  }
+}
+
+// A site that closes every connection with nothing is silent after one
+// item's round, as before; a held round is no silence of its own.
+TEST_F(HeldSite, AnEmptyReplyIsSilentAtTheFirstItem) {
+  server.Script("/dropped", LoopbackResponse::Dropped());
+  const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
+  ASSERT_TRUE(fetcher->SetParams(&params));
+  EXPECT_EQ(Fetch(*fetcher, "Site A", "/dropped"), A::vxact_ENDSITE);
+  EXPECT_EQ(server.RequestCount("/dropped"), static_cast<size_t>(vxDown::minor_retries + 1));
+  EXPECT_EQ(fetcher->Trouble().Reason(), "No page came from Site A: Empty reply from server after 5 tries");
+}
+
+}  // namespace

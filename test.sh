@@ -24,8 +24,11 @@ echo "The model builds without precompiled headers."
 cd "$here/build-asan"
 export LC_ALL=C.UTF-8 TZ=UTC
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY || true
+# Each test program writes GoogleTest's report there (tests/CMakeLists.txt);
+# reports of an earlier run go first.
+rm -rf "$here/build-asan/test-reports"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)" "$@"
-echo "Every test passed under the sanitizers."
+echo "Every test that ran passed under the sanitizers (the skipped ones are listed at the end)."
 
 # The frame's start-up test, the settings dialog's, the fic download
 # dialogs' and the Update Fics tab's tests once more under a window manager, which lays a dialog out
@@ -55,3 +58,8 @@ if grep -q "wx_[a-z0-9]*_html" "$here/build-asan/tests/CMakeFiles/vorlix_core_te
   exit 1
 fi
 echo "The model library is window-free."
+
+# ctest counts a test that GoogleTest skipped inside a program as passed
+# (the stick tests of the mirror skip without root or FUSE): the programs'
+# own reports count the skips and say why.
+python3 "$here/scripts/gtest_skips.py" "$here/build-asan/test-reports"

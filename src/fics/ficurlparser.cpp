@@ -19,8 +19,11 @@ wxString vxFicURLParser::AO3_TAG() { return ficsite::HostOf(ao3con::AO3Base()); 
 wxString vxFicURLParser::MMO_TAG() { return ficsite::HostOf(ficsite::MMOBase()); }
 wxString vxFicURLParser::HPF_TAG() { return ficsite::HostOf(ficsite::HPFBase()); }
 
+// Every field is set afresh: what one address left never decides the next.
 bool vxFicURLParser::ParseURL(const wxString& url) {
   parsed = false;
+  defaultscheme = false;
+  sitetype = vxft_FFN;
   typedaddress = url;
   filenamebase.clear();
   firsturl.clear();

@@ -316,10 +316,14 @@ vxDown_Dialog2::vxDown_Dialog2(wxWindow* parent, wxWindowID id, const wxString& 
 
 vxDown_Dialog2::~vxDown_Dialog2() = default;
 
-bool vxDown_Dialog2::TestUrlEntry() {
+bool vxDown_Dialog2::ParseUrlBox(vxFicURLParser& parser) const {
   wxString url = urlbox->GetValue();
-  Dtrim(url);
-  if (!urlparser.ParseURL(url)) {
+  return parser.ParseURL(Dtrim(url));
+}
+
+bool vxDown_Dialog2::TestUrlEntry() {
+  vxFicURLParser urlparser;
+  if (!ParseUrlBox(urlparser)) {
     vxmsg::Show("The URL is not a valid URL!", "Error!", wxOK | wxICON_ERROR);
     return false;
   }
@@ -366,10 +370,8 @@ void vxDown_Dialog2::EvUrlEdited(wxCommandEvent& event) {
 }
 
 void vxDown_Dialog2::EvCopyName(wxCommandEvent&) {
-  wxString url = urlbox->GetValue();
-  Dtrim(url);
   vxFicURLParser parser;
-  if (url.empty() || !parser.ParseURL(url) || parser.FilenameBase().empty()) return;
+  if (!ParseUrlBox(parser) || parser.FilenameBase().empty()) return;
   filename->SetValue(parser.FilenameBase());
 }
 

@@ -152,6 +152,9 @@ class vxDown_Dialog2 : public vxDown_DialogCore {
   void EvCopyName(wxCommandEvent& event);
   // An address other than the shown fic's clears its information.
   void EvUrlEdited(wxCommandEvent& event);
+  // The URL box's text, trimmed, read by a parser of its own: nothing an
+  // earlier check or run left decides whether an address is taken.
+  bool ParseUrlBox(vxFicURLParser& parser) const;
 
   vxLabeledEdit* urlbox;
   wxButton* copyname;
@@ -159,5 +162,4 @@ class vxDown_Dialog2 : public vxDown_DialogCore {
   vx_FICTYPE parsedtype = vxft_FFN;
   wxString parsedurl;
   wxString shownurl_;  // the first URL of the fic the box shows
-  vxFicURLParser urlparser;
 };

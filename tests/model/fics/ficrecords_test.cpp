@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/recordio.h"
 #include "core/skelparser.h"
@@ -220,6 +221,33 @@ TEST(FicURLParser, Addresses) {
     EXPECT_EQ(parser.getType(), c.type);
     EXPECT_EQ(parser.firstURL(), c.first);
     EXPECT_EQ(parser.FilenameBase(), c.base);
+  }
+}
+
+// A parser that has read other addresses, refused ones and other sites' among
+// them, answers every address as a new parser does.
+TEST(FicURLParser, EarlierAddressesDecideNothing) {
+  const wxString ffn = vxFicURLParser::FFN_TAG(), fim = vxFicURLParser::FIM_TAG(), ao3 = vxFicURLParser::AO3_TAG(),
+                 hpf = vxFicURLParser::HPF_TAG();
+  const std::vector<wxString> addresses = {
+      "http://" + ffn + "/s/3004/1/", "https://" + ffn + "/s/3004/2/Title", ffn + "/s/3004", "//" + ffn + "/s/3004/1/",
+      "https://" + fim + "/story/9/whole-story", ao3 + "/works/55/chapters/9", hpf + "/viewstory.php?psid=12",
+      "http://", "http:/" + ffn + "/s/3004/1/", "HTTP://" + ffn + "/s/3004/1/", ffn + "/s/x/1/", "nonsense",
+      ffn + "/u/3004", "", "https://" + fim + "/story/9/3/",
+  };
+  const auto answer = [](vxFicURLParser& parser, const wxString& url) {
+    const bool ok = parser.ParseURL(url);
+    return wxString::Format("%d %d ", ok, ok ? int(parser.getType()) : -1) + (ok ? parser.firstURL() : wxString()) +
+           " " + (ok ? parser.FilenameBase() : wxString());
+  };
+  for (const bool backwards : {false, true}) {
+    vxFicURLParser used;
+    for (size_t i = 0; i < addresses.size(); ++i) {
+      const wxString& url = addresses[backwards ? addresses.size() - 1 - i : i];
+      SCOPED_TRACE(url);
+      vxFicURLParser fresh;
+      EXPECT_EQ(answer(used, url), answer(fresh, url));
+    }
   }
 }
 

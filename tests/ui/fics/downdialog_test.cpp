@@ -8,13 +8,18 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/gauge.h>
 #include <wx/log.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +116,69 @@ void PressEscape(wxWindow* dialog) {
   keys.Char(WXK_ESCAPE);
 }
 
+// Every control of a window that a user can work: all but what only shows
+// (labels, boxes, gauges).
+void CollectControls(wxWindow* root, std::vector<wxWindow*>& out) {
+  for (wxWindow* child : root->GetChildren()) {
+    if (dynamic_cast<wxControl*>(child) && !dynamic_cast<wxStaticText*>(child) &&
+        !dynamic_cast<wxStaticBox*>(child) && !dynamic_cast<wxGauge*>(child))
+      out.push_back(child);
+    CollectControls(child, out);
+  }
+}
+
+template <class T>
+T* ChildOf(wxWindow* parent) {
+  for (wxWindow* child : parent->GetChildren())
+    if (auto* found = dynamic_cast<T*>(child)) return found;
+  return nullptr;
+}
+
+// A user at the dialog's controls: each press sends what the control sends
+// when it is worked by hand, and is noted, so a test can tell that it
+// pressed every control there is.
+class ControlPresser {
+ public:
+  void Click(wxButton* button) {
+    ASSERT_NE(button, nullptr);
+    vxtest::SendCommand(button, button->GetId(), wxEVT_BUTTON);
+    pressed_.insert(button);
+  }
+  void Pick(wxChoice* choice, const wxString& item) {
+    ASSERT_NE(choice->FindString(item, true), wxNOT_FOUND) << item;
+    choice->SetSelection(choice->FindString(item, true));
+    vxtest::SendCommand(choice, choice->GetId(), wxEVT_CHOICE);
+    pressed_.insert(choice);
+  }
+  // Text typed over what the box held (a text event per change).
+  void Type(wxWindow* labelled, const wxString& text) {
+    auto* box = ChildOf<wxTextCtrl>(labelled);
+    ASSERT_NE(box, nullptr);
+    box->SetValue(text);
+    pressed_.insert(box);
+  }
+  void Spin(wxWindow* labelled, int value) {
+    auto* spin = ChildOf<wxSpinCtrl>(labelled);
+    ASSERT_NE(spin, nullptr);
+    spin->SetValue(value);
+    vxtest::SendCommand(spin, spin->GetId(), wxEVT_SPINCTRL);
+    pressed_.insert(spin);
+  }
+  // The dialog's controls that no press reached, by class and name.
+  wxString NotPressed(wxWindow* dialog) const {
+    std::vector<wxWindow*> controls;
+    CollectControls(dialog, controls);
+    wxString missed;
+    for (wxWindow* control : controls)
+      if (!pressed_.count(control))
+        missed << control->GetClassInfo()->GetClassName() << " " << control->GetName() << "; ";
+    return missed;
+  }
+
+ private:
+  std::set<wxWindow*> pressed_;
+};
+
 class FicDialogTest : public fictest::FicWindowTest {
  protected:
   void SetUp() override {
@@ -137,6 +205,48 @@ class FicDialogTest : public fictest::FicWindowTest {
   static bool Idle(vxDown_DialogCore* d) {
     return !d->RunActive() && d->GetProgressPanel()->StartStopButton()->IsEnabled();
   }
+  static wxButton* PauseButton(vxDown_DialogCore* d) {
+    return dynamic_cast<wxButton*>(d->GetProgressPanel()->FindWindow(vxID_PP_PAUSE));
+  }
+  // Starts the dialog's address and waits for the run's end.
+  static vx_PPS RunToItsEnd(vxDown_DialogCore* d) {
+    Start(d);
+    EXPECT_TRUE(vxtest::WaitFor([&] { return Idle(d); }, 30000));
+    return d->GetProgressPanel()->GetStatus();
+  }
+  // Every control of a URL dialog pressed in turn, as a user trying them
+  // all would: an address with a title and the copy-name button, the
+  // directory and back with a subdirectory picked in each, the size guide,
+  // Pause (not yet usable), a file-name base, and Start on an address the
+  // parser refuses. The URL box holds `address` at the end.
+  void PressEveryControl(ControlPresser& user, vxDown_Dialog2* dialog, vxtest::MessageRecorder& messages,
+                         const wxString& address) {
+    const wxString host = ffnsite::FFNBase().AfterFirst('/').AfterFirst('/');
+    user.Type(dialog->GetUrlBox(), host + "/s/3004/5/Night-Watch");
+    user.Click(dynamic_cast<wxButton*>(dialog->FindWindow(vxID_FICDOWN_COPYNAME)));
+    EXPECT_EQ(dialog->GetFilenameBox()->GetValue(), "Night-Watch");
+    messages.QueueDirectory(wxString::FromUTF8(otherdir));
+    user.Click(dynamic_cast<wxButton*>(dialog->FindWindow(vxID_FICDOWN_DIRECTORY)));
+    user.Pick(dialog->GetSubdirChoice(), "beta");
+    messages.QueueDirectory(wxString::FromUTF8(downloads));
+    user.Click(dynamic_cast<wxButton*>(dialog->FindWindow(vxID_FICDOWN_DIRECTORY)));
+    user.Pick(dialog->GetSubdirChoice(), "alpha");
+    user.Spin(dialog->GetSizeGuide(), 50);
+    user.Click(PauseButton(dialog));
+    user.Type(dialog->GetFilenameBox(), "Night-Watch");
+    user.Type(dialog->GetUrlBox(), "http://" + host + "/s/x/1/");
+    user.Click(dialog->GetProgressPanel()->StartStopButton());
+    EXPECT_EQ(dialog->GetProgressPanel()->GetStatus(), vxp_NOTSTARTED);
+    user.Type(dialog->GetUrlBox(), address);
+  }
+  // The subdirectories the presses pick: downloads/alpha, other/beta.
+  void MakeSubdirectories() {
+    vxtest::MakeDir("downloads/alpha");
+    otherdir = vxtest::MakeDir("other");
+    vxtest::MakeDir("other/beta");
+  }
+
+  std::string otherdir;
 
 };
 
@@ -478,4 +588,73 @@ TEST_F(FicDialogTest, AnAO3AuthorIsText) {
   ASSERT_TRUE(read) << block;
   EXPECT_EQ(read->author_name, "x_art & Co's");
   EXPECT_EQ(messages.Count(), 0u);
+}
+
+// After every control has been pressed, the dialog takes an FFN address as
+// a fresh one does and writes the fic where the controls said.
+TEST_F(FicDialogTest, EveryControlPressedBeforeStartThenTheFicDownloads) {
+  vxtest::MessageRecorder messages;
+  MakeSubdirectories();
+  ffnserver->ServeBody("/s/3004/1/", FFNPage(3004, "Night Watch"));
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  ControlPresser user;
+  const wxString address = ffnsite::FFNBase() + "/s/3004/1/";
+  PressEveryControl(user, dialog, messages, address);
+  ASSERT_EQ(messages.Count(), 1u);
+  EXPECT_EQ(messages.Messages()[0].text, "The URL is not a valid URL!");
+  messages.Clear();
+  // The last press: Start on the FFN address.
+  user.Click(dialog->GetProgressPanel()->StartStopButton());
+  EXPECT_TRUE(user.NotPressed(dialog).empty()) << user.NotPressed(dialog).utf8_string();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }, 30000));
+  EXPECT_EQ(dialog->GetProgressPanel()->GetStatus(), vxp_DONE) << dialog->GetProgressPanel()->GetStatusText();
+  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(dialog->GetUrlBox()->GetValue(), address);
+  EXPECT_EQ(ffnserver->RequestCount("/s/3004/1/"), 1u);
+  EXPECT_EQ(vxtest::ShownText(dialog->GetTitleLabel()), "Night Watch");
+  EXPECT_TRUE(vxtest::FileExists(downloads + "/alpha/Night-Watch.html"))
+      << ::testing::PrintToString(vxtest::DescribeTree(downloads));
+}
+
+// A dialog that has been through every control, a refused address, a
+// finished run and a stopped one still takes the FFN address, and takes it
+// again on a retry, as a fresh dialog takes it.
+TEST_F(FicDialogTest, AUsedDialogTakesAnAddressAsAFreshOneDoes) {
+  vxtest::MessageRecorder messages;
+  MakeSubdirectories();
+  ffnserver->ServeBody("/s/3004/1/", FFNPage(3004, "Night Watch"));
+  // A page that comes far later than the Stop below.
+  ffnserver->Script("/s/3005/1/", vxtest::LoopbackResponse::Delayed(120000, FFNPage(3005, "Late Watch")));
+  vxDown_Dialog2* used = OpenByMenu();
+  ASSERT_NE(used, nullptr);
+  const wxString address = ffnsite::FFNBase() + "/s/3004/1/";
+  const wxString slow = ffnsite::FFNBase() + "/s/3005/1/";
+  ControlPresser user;
+  PressEveryControl(user, used, messages, address);
+  EXPECT_EQ(RunToItsEnd(used), vxp_DONE) << used->GetProgressPanel()->GetStatusText();
+  PressEveryControl(user, used, messages, slow);
+  const long quick_transfer = vxDown::timings.transfer_ms;
+  vxDown::timings.transfer_ms = 120000;
+  Start(used);
+  ASSERT_TRUE(ffnserver->WaitForRequests(2, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return used->GetProgressPanel()->InProgress(); }));
+  user.Click(PauseButton(used));
+  Start(used);  // Stop
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(used); }, 30000));
+  vxDown::timings.transfer_ms = quick_transfer;
+  EXPECT_EQ(used->GetProgressPanel()->GetStatus(), vxp_HALTED);
+  PressEveryControl(user, used, messages, address);
+  EXPECT_TRUE(user.NotPressed(used).empty()) << user.NotPressed(used).utf8_string();
+  ASSERT_EQ(messages.Count(), 3u);  // the refused address of each round
+  messages.Clear();
+  EXPECT_EQ(RunToItsEnd(used), vxp_DONE) << used->GetProgressPanel()->GetStatusText();
+  EXPECT_EQ(RunToItsEnd(used), vxp_DONE) << used->GetProgressPanel()->GetStatusText();
+  vxDown_Dialog2* fresh = OpenByMenu();
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_NE(fresh, used);
+  fresh->GetUrlBox()->SetValue(address);
+  EXPECT_EQ(RunToItsEnd(fresh), vxp_DONE) << fresh->GetProgressPanel()->GetStatusText();
+  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(ffnserver->RequestCount("/s/3004/1/"), 4u);
 }

@@ -153,7 +153,11 @@ int TitleBarNeeds(const wxWindow* window, const wxString& title) {
 }
 
 bool HasGivenSize(const wxWindow* window, const wxSize& size) {
-  return window->GetSize() == size || window->GetClientSize() == size;
+  return WaitFor([&] {
+    const wxSize outer = window->GetSize();
+    const wxSize client = window->GetClientSize();
+    return client.x <= size.x && size.x <= outer.x && client.y <= size.y && size.y <= outer.y;
+  });
 }
 
 }  // namespace vxtest

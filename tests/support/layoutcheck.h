@@ -47,9 +47,12 @@ wxString ToolTipOf(wxWindow* window);
 // window narrower than this has its title cut.
 int TitleBarNeeds(const wxWindow* window, const wxString& title);
 
-// Whether a top-level window has the size it was given. Its outer size, or
+// Whether a top-level window has the size it was given: its outer size, or
 // its client size when it was shown before the window manager had told the
-// borders of its kind of window: the manager then adds them around it.
+// borders of its kind of window (the manager then adds them around it), or
+// between the two when GTK guessed those borders from another kind of
+// window and the manager's answer differed. The manager decorates a window
+// after its first layout: the size is waited for.
 bool HasGivenSize(const wxWindow* window, const wxSize& size);
 
 }  // namespace vxtest

@@ -450,7 +450,8 @@ void vxProgressPanelBase::StopAction(vx_PPS finalStatus) {
   if (!inprogress) return;
   pausebutton->Disable();
   startstop->SetLabel("Start");
-  startstop->Enable();
+  // A new run may start only once every worker of this one has gone.
+  startstop->Enable(liveworkers == 0);
   inprogress = false;
   SetStatus(finalStatus);
 }
@@ -617,6 +618,7 @@ void vxProgressPanelBase::OnItemEnd(vxThreadEvent& event) {
 void vxProgressPanelBase::OnExited(vxThreadEvent&) {
   if (liveworkers > 0) --liveworkers;
   FreeRetired();
+  if (liveworkers == 0 && !inprogress && status != vxp_STARTING) startstop->Enable();
 }
 
 // ---- vxProgressPanelSingle ----

@@ -185,7 +185,8 @@ class vxProgressPanelBase : public wxPanel {
   wxEvtHandler* RunTarget() const { return relay_.get(); }
   bool InProgress() const { return inprogress; }
   // True from a worker's start event until its exit notice: what the run
-  // was lent (parameters, pauser, results) must be kept until then.
+  // was lent (parameters, pauser, results) must be kept until then, and
+  // Start stays off after the run's end.
   bool WorkersRunning() const { return liveworkers > 0; }
   bool OrderStop();
   // Orders the run to stop, also before its start notice has come: its

@@ -1,7 +1,8 @@
 // The AO3 catalogue download window against the loopback server standing in
 // for the site: the menu command, complete, stopped and failed runs (a site
 // that gives no answer or refuses among them), two windows at once, closing
-// during a run, and the catalogue written at Quit.
+// during a run and opening the window again, and the catalogue written at
+// Quit.
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
@@ -301,6 +302,90 @@ TEST_F(AO3CatDownload, OneRunAtATimeAndClosingDuringARunDropsIt) {
   ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(second); }));
   EXPECT_EQ(second->GetPanel()->GetStatusText(), "DONE");
   EXPECT_NE(ao3_catdata::ao3_catmanager->GetData(), old);
+}
+
+// Closing the window during a run stops it, whether the site holds a page
+// without an answer or the run is paused after a round of failed tries.
+// Opened again before the run has ended, the same window comes back with
+// the run's state, keeps the current catalogue when the run ends halted, and
+// then starts a new download that replaces the catalogue; Quit writes that
+// one whole.
+TEST_F(AO3CatDownload, AWindowClosedDuringItsRunShowsThatRunWhenOpenedAgainThenDownloadsAnew) {
+  vxtest::QuickFetchTimings quick;
+  vxDown::timings.transfer_ms = 120000;    // only the stop ends a held page
+  vxDown::timings.cycle_pause_ms = 120000;  // the pause the fetcher asks for comes first
+  const std::string books = vxtest::ReadFileBytes(vxtest::FixturePath("ao3/books.html"));
+  struct Case {
+    const char* name;
+    vxtest::LoopbackResponse answer;  // for the second media page
+    vx_PPS closedIn;
+    const char* closedStatus;
+  };
+  const Case cases[] = {
+      {"a page the site holds", vxtest::LoopbackResponse::Delayed(600000, books), vxp_WORKING, "WORKING"},
+      {"paused after a round of 500s", vxtest::LoopbackResponse::Status(500, "<html>Oops</html>"), vxp_PAUSED,
+       "AUTO PAUSED"},
+  };
+  vxtest::MessageRecorder messages;
+  StartWithOldCatalogue();
+  messages.Clear();  // start-up's note of the missing skeleton file
+  wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, -1));
+  frame->Show();
+  auto opened = [&] {
+    std::vector<vxAO3Cat_DownDialog*> found;
+    for (wxWindow* child : frame->GetChildren())
+      if (auto* w = dynamic_cast<vxAO3Cat_DownDialog*>(child)) found.push_back(w);
+    return found;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vxGen_CatHolderPtr old = ao3_catdata::ao3_catmanager->GetData();
+    ServeAllMedia();
+    Site().Script(MediaPath(1), c.answer);
+    Site().ClearRequests();
+    vxtest::SendCommand(frame, vxID_AO3CATEGORIES);
+    ASSERT_EQ(opened().size(), 1u);
+    wxWeakRef<vxAO3Cat_DownDialog> window(opened()[0]);
+    Start(window);
+    ASSERT_TRUE(vxtest::WaitFor(
+        [&] { return Site().RequestCount(MediaPath(1)) > 0 && window->GetPanel()->GetStatus() == c.closedIn; },
+        60000));
+    EXPECT_EQ(window->GetPanel()->GetStatusText(), c.closedStatus);
+    window->Close();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_TRUE(window->RunActive());
+
+    vxtest::SendCommand(frame, vxID_AO3CATEGORIES);  // the same window, with its run
+    ASSERT_EQ(opened().size(), 1u);
+    EXPECT_EQ(opened()[0], window.get());
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(vxtest::ShownText(window->GetPanel()->StatusWindow()), "STOPPING");
+    EXPECT_FALSE(window->GetPanel()->StartStopButton()->IsEnabled());
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+    ASSERT_TRUE(window);  // it stays, showing the end
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(vxtest::ShownText(window->GetPanel()->StatusWindow()), "HALTED");
+    EXPECT_TRUE(window->GetPanel()->StartStopButton()->IsEnabled());
+    EXPECT_EQ(Site().RequestCount(MediaPath(2)), 0u);
+    EXPECT_EQ(ao3_catdata::ao3_catmanager->GetData(), old);
+    EXPECT_FALSE(ao3_catdata::ao3_catmanager->HasNew());
+
+    Site().Script(MediaPath(1), vxtest::LoopbackResponse::Page(books));
+    Start(window);
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+    EXPECT_EQ(vxtest::ShownText(window->GetPanel()->StatusWindow()), "DONE");
+    EXPECT_NE(ao3_catdata::ao3_catmanager->GetData(), old);
+    EXPECT_EQ(ao3_catdata::ao3_catmanager->GetData()->SCount(), 11u);
+    window->Close();
+    ASSERT_TRUE(vxtest::WaitFor([&] { return !window; }));
+  }
+  EXPECT_EQ(messages.Count(), 0u);
+  vxGen_CatHolderPtr last = ao3_catdata::ao3_catmanager->GetData();
+  vxtest::SendCommand(frame, wxID_EXIT);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
+  ASSERT_TRUE(vxtest::WriteRecord(*last, "expected.dat"));
+  EXPECT_EQ(vxtest::ReadFileBytes("ao3mmcat.dat"), vxtest::ReadFileBytes("expected.dat"));
 }
 
 TEST_F(AO3CatDownload, QuitFreesTheCatalogueOnlyAfterTheWindowsLastNotice) {

@@ -2,7 +2,7 @@
 // for the site: the menu command and one window at a time, a first and a
 // second download, missing crossover lists, a cut page, a site that gives
 // no answer or refuses, a stop, a refused start, closing and quitting during
-// a run, and a new window while a closed one's run still stops.
+// a run, and a closed window opened again while its run still stops.
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
@@ -402,45 +402,86 @@ TEST_F(FFNCatDownload, QuitFreesTheCatalogueOnlyAfterTheWindowsLastNotice) {
   EXPECT_EQ(Manager(), nullptr);
 }
 
-// A window closed during its run stays hidden until the run's thread has
-// exited; the Start of a new window meanwhile says why nothing starts.
-TEST_F(FFNCatDownload, ANewWindowsStartSaysThatTheClosedWindowsDownloadIsStillStopping) {
+// Closing the window during a run stops it, whether the site holds a page
+// without an answer or the run is paused after a round of failed tries.
+// Opened again before the run has ended, the same window comes back with
+// the run's state, keeps the current catalogue when the run ends halted, and
+// then starts a new download that replaces the catalogue; Quit writes that
+// one whole.
+TEST_F(FFNCatDownload, AWindowClosedDuringItsRunShowsThatRunWhenOpenedAgainThenDownloadsAnew) {
+  vxDown::timings.transfer_ms = 120000;    // only the stop ends a held page
+  vxDown::timings.cycle_pause_ms = 120000;  // the pause the fetcher asks for comes first
+  const std::string misc = ffncattest::CatalogueSite()["/misc/"];
+  struct Case {
+    const char* name;
+    vxtest::LoopbackResponse answer;  // for the misc section page
+    vx_PPS closedIn;
+    const char* closedStatus;
+  };
+  const Case cases[] = {
+      {"a page the site holds", vxtest::LoopbackResponse::Delayed(600000, misc), vxp_WORKING, "WORKING"},
+      {"paused after a round of 500s", vxtest::LoopbackResponse::Status(500, "<html>Oops</html>"), vxp_PAUSED,
+       "AUTO PAUSED"},
+  };
   vxtest::MessageRecorder messages;
   StartWithOldCatalogue();
   messages.Clear();  // start-up's note of the missing skeleton file
-  Site().Script("/misc/", vxtest::LoopbackResponse::Delayed(1500, ffncattest::CatalogueSite()["/misc/"]));
   wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, -1));
-  windows.emplace_back(frame.get());
   frame->Show();
-  auto shown = [&]() -> vxFFNCatDownloadStatus* {
+  auto opened = [&] {
+    std::vector<vxFFNCatDownloadStatus*> found;
     for (wxWindow* child : frame->GetChildren())
-      if (auto* w = dynamic_cast<vxFFNCatDownloadStatus*>(child); w && w->IsShown()) return w;
-    return nullptr;
+      if (auto* w = dynamic_cast<vxFFNCatDownloadStatus*>(child)) found.push_back(w);
+    return found;
   };
-  vxtest::SendCommand(frame, vxID_FFNCATEGORIES);
-  wxWeakRef<vxFFNCatDownloadStatus> first(shown());
-  ASSERT_TRUE(first);
-  Start(first);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Site().RequestCount("/misc/") == 1; }));
-  first->Close();
-  ASSERT_TRUE(first);
-  EXPECT_FALSE(first->IsShown());
-  vxtest::SendCommand(frame, vxID_FFNCATEGORIES);
-  vxFFNCatDownloadStatus* second = shown();
-  ASSERT_NE(second, nullptr);
-  ASSERT_NE(second, first.get());
-  Start(second);
-  ASSERT_EQ(messages.Count(), 1u);
-  EXPECT_EQ(messages.Messages()[0].caption, "Please Wait");
-  EXPECT_EQ(messages.Messages()[0].text,
-            "Another download of this data is still running or stopping. Start again once it has ended.");
-  EXPECT_EQ(second->GetPanel()->GetStatus(), vxp_NOTSTARTED);
-  EXPECT_FALSE(second->RunActive());
-  // The hidden window goes with its run; the new one can start then.
-  ASSERT_TRUE(vxtest::WaitFor([&] { return !first; }));
-  Start(second);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(second); }));
-  EXPECT_EQ(second->GetPanel()->GetStatusText(), "DONE");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vxFFN_CatHolderPtr old = Manager()->GetHolder();
+    ffncattest::ServePages(Site(), ffncattest::CatalogueSite());
+    Site().Script("/misc/", c.answer);
+    Site().ClearRequests();
+    vxtest::SendCommand(frame, vxID_FFNCATEGORIES);
+    ASSERT_EQ(opened().size(), 1u);
+    wxWeakRef<vxFFNCatDownloadStatus> window(opened()[0]);
+    Start(window);
+    ASSERT_TRUE(vxtest::WaitFor(
+        [&] { return Site().RequestCount("/misc/") > 0 && window->GetPanel()->GetStatus() == c.closedIn; }, 60000));
+    EXPECT_EQ(window->GetPanel()->GetStatusText(), c.closedStatus);
+    window->Close();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_TRUE(window->RunActive());
+
+    vxtest::SendCommand(frame, vxID_FFNCATEGORIES);  // the same window, with its run
+    ASSERT_EQ(opened().size(), 1u);
+    EXPECT_EQ(opened()[0], window.get());
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(vxtest::ShownText(window->GetPanel()->StatusWindow()), "STOPPING");
+    EXPECT_FALSE(window->GetPanel()->StartStopButton()->IsEnabled());
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+    ASSERT_TRUE(window);  // it stays, showing the end
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(vxtest::ShownText(window->GetPanel()->StatusWindow()), "HALTED");
+    EXPECT_TRUE(window->GetPanel()->StartStopButton()->IsEnabled());
+    EXPECT_EQ(Site().RequestCount("/movie/"), 0u);
+    EXPECT_EQ(Manager()->GetHolder(), old);
+    EXPECT_FALSE(Manager()->HasNewHolder());
+
+    Site().Script("/misc/", vxtest::LoopbackResponse::Page(misc));
+    Start(window);
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+    EXPECT_EQ(vxtest::ShownText(window->GetPanel()->StatusWindow()), "DONE");
+    EXPECT_NE(Manager()->GetHolder(), old);
+    EXPECT_TRUE(Manager()->GetHolder()->CrossIsComplete());
+    window->Close();
+    ASSERT_TRUE(vxtest::WaitFor([&] { return !window; }));
+  }
+  EXPECT_EQ(messages.Count(), 0u);
+  vxFFN_CatHolderPtr last = Manager()->GetHolder();
+  vxtest::SendCommand(frame, wxID_EXIT);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
+  ASSERT_TRUE(vxtest::WriteRecord(*last, "expected.dat"));
+  EXPECT_EQ(vxtest::ReadFileBytes("ffnscat.dat"), vxtest::ReadFileBytes("expected.dat"));
 }
 
 }  // namespace

@@ -468,7 +468,9 @@ void vxProgressPanelBase::SendUp(wxEventType type, int value) {
   if (!parent) return;
   wxCommandEvent event(type, GetId());
   event.SetInt(value);
-  wxQueueEvent(parent, event.Clone());
+  // Handled at once: the owner knows how the run ended before the worker's
+  // exit notice lets Start come back.
+  parent->GetEventHandler()->ProcessEvent(event);
 }
 
 void vxProgressPanelBase::BaseReportFinished() { SendUp(vx_PP_SRCHDONE_EVENT, 0); }

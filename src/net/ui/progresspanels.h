@@ -34,7 +34,7 @@ typedef int vx_MPP_Config;
 // The word a status shows ("WORKING" for vxp_WORKING).
 wxString vxStatusWord(vx_PPS value);
 
-// A run's end, queued by a panel on its parent (id = the panel's id):
+// A run's end, sent by a panel to its parent as it ends (id = the panel's id):
 // done with int 0, or 1 from the FFN-style panel when a halt followed Stop
 // After; failed with int 1 when the user halted, 0 on failure.
 wxDECLARE_EVENT(vx_PP_SRCHDONE_EVENT, wxCommandEvent);

@@ -30,6 +30,7 @@
 #include "support/quicktimings.h"
 #include "support/recordfile.h"
 #include "support/resumedrun.h"
+#include "support/startagain.h"
 #include "support/startquit.h"
 
 namespace {
@@ -302,6 +303,34 @@ TEST_F(AO3CatDownload, OneRunAtATimeAndClosingDuringARunDropsIt) {
   ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(second); }));
   EXPECT_EQ(second->GetPanel()->GetStatusText(), "DONE");
   EXPECT_NE(ao3_catdata::ao3_catmanager->GetData(), old);
+}
+
+// After every end of a run (done, failed on a refusal, halted by Stop) Start
+// comes back once the run's thread has exited, not before, and pressed at
+// that moment it starts a new download that completes.
+TEST_F(AO3CatDownload, StartAfterEveryEndStartsANewDownload) {
+  vxtest::QuickFetchTimings quick;
+  StartWithOldCatalogue();
+  vxAO3Cat_DownDialog* window = OpenWindow();
+  for (const vxtest::RunEndCase& c :
+       vxtest::EveryRunEnd(vxtest::ReadFileBytes(vxtest::FixturePath("ao3/celebrities.html")))) {
+    SCOPED_TRACE(c.name);
+    ServeAllMedia();
+    Site().ClearRequests();
+    vxGen_CatHolderPtr old = ao3_catdata::ao3_catmanager->GetData();
+    const vxtest::StartAgainRun run = vxtest::EndThenStartAgain(Site(), MediaPath(3), c, window->GetPanel(),
+                                                                [window] { return window->RunActive(); });
+    EXPECT_EQ(run.first, c.end);
+    EXPECT_TRUE(run.pressed);
+    EXPECT_FALSE(run.early);
+    EXPECT_EQ(run.second, vxp_DONE);
+    EXPECT_EQ(vxtest::ShownText(window->GetPanel()->StatusWindow()), "DONE");
+    EXPECT_EQ(Site().RequestCount(MediaPath(0)), 2u);
+    EXPECT_EQ(Site().RequestCount(MediaPath(10)), c.end == vxp_DONE ? 2u : 1u);
+    EXPECT_NE(ao3_catdata::ao3_catmanager->GetData(), old);
+    EXPECT_EQ(ao3_catdata::ao3_catmanager->GetData()->SCount(), 11u);
+    EXPECT_FALSE(ao3_catdata::ao3_catmanager->HasNew());
+  }
 }
 
 // Closing the window during a run stops it, whether the site holds a page

@@ -33,6 +33,7 @@
 #include "support/quicktimings.h"
 #include "support/recordfile.h"
 #include "support/resumedrun.h"
+#include "support/startagain.h"
 #include "support/startquit.h"
 
 namespace {
@@ -400,6 +401,32 @@ TEST_F(FFNCatDownload, QuitFreesTheCatalogueOnlyAfterTheWindowsLastNotice) {
   EXPECT_EQ(watch.notices, 1);
   EXPECT_EQ(watch.without_store, 0);
   EXPECT_EQ(Manager(), nullptr);
+}
+
+// After every end of a run (done, failed on a refusal, halted by Stop) Start
+// comes back once the run's thread has exited, not before, and pressed at
+// that moment it starts a new download that completes.
+TEST_F(FFNCatDownload, StartAfterEveryEndStartsANewDownload) {
+  StartWithOldCatalogue();
+  vxFFNCatDownloadStatus* window = OpenWindow();
+  for (const vxtest::RunEndCase& c : vxtest::EveryRunEnd(ffncattest::CatalogueSite()["/misc/"])) {
+    SCOPED_TRACE(c.name);
+    ffncattest::ServePages(Site(), ffncattest::CatalogueSite());
+    Site().ClearRequests();
+    vxFFN_CatHolderPtr old = Manager()->GetHolder();
+    const vxtest::StartAgainRun run =
+        vxtest::EndThenStartAgain(Site(), "/misc/", c, window->GetPanel(), [window] { return window->RunActive(); });
+    EXPECT_EQ(run.first, c.end);
+    EXPECT_TRUE(run.pressed);
+    EXPECT_FALSE(run.early);
+    EXPECT_EQ(run.second, vxp_DONE);
+    EXPECT_EQ(vxtest::ShownText(window->GetPanel()->StatusWindow()), "DONE");
+    EXPECT_EQ(Site().RequestCount("/anime/"), 2u);
+    EXPECT_EQ(Site().RequestCount("/crossovers/tv/"), c.end == vxp_DONE ? 2u : 1u);
+    EXPECT_NE(Manager()->GetHolder(), old);
+    EXPECT_TRUE(Manager()->GetHolder()->CrossIsComplete());
+    EXPECT_FALSE(Manager()->HasNewHolder());
+  }
 }
 
 // Closing the window during a run stops it, whether the site holds a page

@@ -22,6 +22,7 @@
 #include "sites/ao3/ao3catdata.h"
 #include "sites/ao3/ao3con.h"
 #include "sites/ao3/ui/ao3catdowndialog.h"
+#include "support/closedrun.h"
 #include "support/endnoticewatch.h"
 #include "support/guiwait.h"
 #include "support/layoutcheck.h"
@@ -344,58 +345,20 @@ TEST_F(AO3CatDownload, AWindowClosedDuringItsRunShowsThatRunWhenOpenedAgainThenD
   vxDown::timings.transfer_ms = 120000;    // only the stop ends a held page
   vxDown::timings.cycle_pause_ms = 120000;  // the pause the fetcher asks for comes first
   const std::string books = vxtest::ReadFileBytes(vxtest::FixturePath("ao3/books.html"));
-  struct Case {
-    const char* name;
-    vxtest::LoopbackResponse answer;  // for the second media page
-    vx_PPS closedIn;
-    const char* closedStatus;
-  };
-  const Case cases[] = {
-      {"a page the site holds", vxtest::LoopbackResponse::Delayed(600000, books), vxp_WORKING, "WORKING"},
-      {"paused after a round of 500s", vxtest::LoopbackResponse::Status(500, "<html>Oops</html>"), vxp_PAUSED,
-       "AUTO PAUSED"},
-  };
   vxtest::MessageRecorder messages;
   StartWithOldCatalogue();
   messages.Clear();  // start-up's note of the missing skeleton file
   wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, -1));
   frame->Show();
-  auto opened = [&] {
-    std::vector<vxAO3Cat_DownDialog*> found;
-    for (wxWindow* child : frame->GetChildren())
-      if (auto* w = dynamic_cast<vxAO3Cat_DownDialog*>(child)) found.push_back(w);
-    return found;
-  };
-  for (const Case& c : cases) {
+  for (const vxtest::ClosedRunCase& c : vxtest::ClosedRunCases(books)) {
     SCOPED_TRACE(c.name);
     vxGen_CatHolderPtr old = ao3_catdata::ao3_catmanager->GetData();
     ServeAllMedia();
     Site().Script(MediaPath(1), c.answer);
     Site().ClearRequests();
-    vxtest::SendCommand(frame, vxID_AO3CATEGORIES);
-    ASSERT_EQ(opened().size(), 1u);
-    wxWeakRef<vxAO3Cat_DownDialog> window(opened()[0]);
-    Start(window);
-    ASSERT_TRUE(vxtest::WaitFor(
-        [&] { return Site().RequestCount(MediaPath(1)) > 0 && window->GetPanel()->GetStatus() == c.closedIn; },
-        60000));
-    EXPECT_EQ(window->GetPanel()->GetStatusText(), c.closedStatus);
-    window->Close();
-    ASSERT_TRUE(window);
-    EXPECT_FALSE(window->IsShown());
-    EXPECT_TRUE(window->RunActive());
-
-    vxtest::SendCommand(frame, vxID_AO3CATEGORIES);  // the same window, with its run
-    ASSERT_EQ(opened().size(), 1u);
-    EXPECT_EQ(opened()[0], window.get());
-    EXPECT_TRUE(window->IsShown());
-    EXPECT_EQ(vxtest::ShownText(window->GetPanel()->StatusWindow()), "STOPPING");
-    EXPECT_FALSE(window->GetPanel()->StartStopButton()->IsEnabled());
-    ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
-    ASSERT_TRUE(window);  // it stays, showing the end
-    EXPECT_TRUE(window->IsShown());
-    EXPECT_EQ(vxtest::ShownText(window->GetPanel()->StatusWindow()), "HALTED");
-    EXPECT_TRUE(window->GetPanel()->StartStopButton()->IsEnabled());
+    wxWeakRef<vxAO3Cat_DownDialog> window;
+    ASSERT_NO_FATAL_FAILURE(
+        vxtest::CloseDuringRunAndReopen(frame.get(), vxID_AO3CATEGORIES, Site(), MediaPath(1), c, window));
     EXPECT_EQ(Site().RequestCount(MediaPath(2)), 0u);
     EXPECT_EQ(ao3_catdata::ao3_catmanager->GetData(), old);
     EXPECT_FALSE(ao3_catdata::ao3_catmanager->HasNew());

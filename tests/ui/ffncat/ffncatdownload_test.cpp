@@ -24,6 +24,7 @@
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffncatmanager.h"
 #include "sites/ffn/ui/ffncatdownload.h"
+#include "support/closedrun.h"
 #include "support/ffncatpages.h"
 #include "support/endnoticewatch.h"
 #include "support/guiwait.h"
@@ -439,57 +440,20 @@ TEST_F(FFNCatDownload, AWindowClosedDuringItsRunShowsThatRunWhenOpenedAgainThenD
   vxDown::timings.transfer_ms = 120000;    // only the stop ends a held page
   vxDown::timings.cycle_pause_ms = 120000;  // the pause the fetcher asks for comes first
   const std::string misc = ffncattest::CatalogueSite()["/misc/"];
-  struct Case {
-    const char* name;
-    vxtest::LoopbackResponse answer;  // for the misc section page
-    vx_PPS closedIn;
-    const char* closedStatus;
-  };
-  const Case cases[] = {
-      {"a page the site holds", vxtest::LoopbackResponse::Delayed(600000, misc), vxp_WORKING, "WORKING"},
-      {"paused after a round of 500s", vxtest::LoopbackResponse::Status(500, "<html>Oops</html>"), vxp_PAUSED,
-       "AUTO PAUSED"},
-  };
   vxtest::MessageRecorder messages;
   StartWithOldCatalogue();
   messages.Clear();  // start-up's note of the missing skeleton file
   wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, -1));
   frame->Show();
-  auto opened = [&] {
-    std::vector<vxFFNCatDownloadStatus*> found;
-    for (wxWindow* child : frame->GetChildren())
-      if (auto* w = dynamic_cast<vxFFNCatDownloadStatus*>(child)) found.push_back(w);
-    return found;
-  };
-  for (const Case& c : cases) {
+  for (const vxtest::ClosedRunCase& c : vxtest::ClosedRunCases(misc)) {
     SCOPED_TRACE(c.name);
     vxFFN_CatHolderPtr old = Manager()->GetHolder();
     ffncattest::ServePages(Site(), ffncattest::CatalogueSite());
     Site().Script("/misc/", c.answer);
     Site().ClearRequests();
-    vxtest::SendCommand(frame, vxID_FFNCATEGORIES);
-    ASSERT_EQ(opened().size(), 1u);
-    wxWeakRef<vxFFNCatDownloadStatus> window(opened()[0]);
-    Start(window);
-    ASSERT_TRUE(vxtest::WaitFor(
-        [&] { return Site().RequestCount("/misc/") > 0 && window->GetPanel()->GetStatus() == c.closedIn; }, 60000));
-    EXPECT_EQ(window->GetPanel()->GetStatusText(), c.closedStatus);
-    window->Close();
-    ASSERT_TRUE(window);
-    EXPECT_FALSE(window->IsShown());
-    EXPECT_TRUE(window->RunActive());
-
-    vxtest::SendCommand(frame, vxID_FFNCATEGORIES);  // the same window, with its run
-    ASSERT_EQ(opened().size(), 1u);
-    EXPECT_EQ(opened()[0], window.get());
-    EXPECT_TRUE(window->IsShown());
-    EXPECT_EQ(vxtest::ShownText(window->GetPanel()->StatusWindow()), "STOPPING");
-    EXPECT_FALSE(window->GetPanel()->StartStopButton()->IsEnabled());
-    ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
-    ASSERT_TRUE(window);  // it stays, showing the end
-    EXPECT_TRUE(window->IsShown());
-    EXPECT_EQ(vxtest::ShownText(window->GetPanel()->StatusWindow()), "HALTED");
-    EXPECT_TRUE(window->GetPanel()->StartStopButton()->IsEnabled());
+    wxWeakRef<vxFFNCatDownloadStatus> window;
+    ASSERT_NO_FATAL_FAILURE(
+        vxtest::CloseDuringRunAndReopen(frame.get(), vxID_FFNCATEGORIES, Site(), "/misc/", c, window));
     EXPECT_EQ(Site().RequestCount("/movie/"), 0u);
     EXPECT_EQ(Manager()->GetHolder(), old);
     EXPECT_FALSE(Manager()->HasNewHolder());

@@ -4,6 +4,8 @@
 // at the first idle time after it (when a user's click could come); then
 // waits for that second run's end. Notes whether Start was usable, before
 // any event, while a thread of the first run still lived.
+#include <gtest/gtest.h>
+
 #include <wx/button.h>
 #include <wx/eventfilter.h>
 
@@ -14,6 +16,7 @@
 
 #include "net/ui/progresspanels.h"
 #include "support/guiwait.h"
+#include "support/layoutcheck.h"
 #include "support/loopback_server.h"
 
 namespace vxtest {
@@ -113,6 +116,24 @@ inline StartAgainRun EndThenStartAgain(LoopbackServer& site, const std::string& 
   std::function<bool()> stopWhen;
   if (end.stop) stopWhen = [&site, counted, before] { return site.RequestCount(counted) > before; };
   return EndThenStartAgain(panel, live, stopWhen);
+}
+
+// Every end of a search's run, each followed at once by a run that
+// completes (its status shown as DONE) and asks the page again.
+inline void ExpectStartAfterEveryEnd(LoopbackServer& site, const std::string& path, const std::string& body,
+                                     vxProgressPanelBase* panel, const std::function<bool()>& live) {
+  const std::string counted = path.substr(0, path.find('?'));
+  for (const RunEndCase& c : EveryRunEnd(body)) {
+    SCOPED_TRACE(c.name);
+    site.ClearRequests();
+    const StartAgainRun run = EndThenStartAgain(site, path, c, panel, live);
+    EXPECT_EQ(run.first, c.end);
+    EXPECT_TRUE(run.pressed);
+    EXPECT_FALSE(run.early);
+    EXPECT_EQ(run.second, vxp_DONE) << panel->ItemGauge()->GetTip();
+    EXPECT_TRUE(ShownText(panel->StatusWindow()).StartsWith("DONE")) << ShownText(panel->StatusWindow());
+    EXPECT_GE(site.RequestCount(counted), 2u);
+  }
 }
 
 }  // namespace vxtest

@@ -46,25 +46,6 @@ namespace gs = globalsettings;
 namespace vxtest {
 namespace {
 
-// Every end of the tab's run, each followed at once by a run that completes
-// and asks the page again.
-void ExpectStartAfterEveryEnd(LoopbackServer& site, const std::string& path, const std::string& body,
-                              vxMainSearchGroup* tab) {
-  vxProgressPanelBase* panel = tab->GetResultArea()->GetProgressPanel();
-  const std::string counted = path.substr(0, path.find('?'));
-  for (const RunEndCase& c : EveryRunEnd(body)) {
-    SCOPED_TRACE(c.name);
-    site.ClearRequests();
-    const StartAgainRun run = EndThenStartAgain(site, path, c, panel, [tab] { return tab->RunActive(); });
-    EXPECT_EQ(run.first, c.end);
-    EXPECT_TRUE(run.pressed);
-    EXPECT_FALSE(run.early);
-    EXPECT_EQ(run.second, vxp_DONE) << panel->ItemGauge()->GetTip();
-    EXPECT_TRUE(ShownText(panel->StatusWindow()).StartsWith("DONE")) << ShownText(panel->StatusWindow());
-    EXPECT_GE(site.RequestCount(counted), 2u);
-  }
-}
-
 // The FFN search of one picked category, Bleach: its listing pages.
 class FFNStartAgainTest : public FFNFrameTest {
  protected:
@@ -88,7 +69,8 @@ TEST_F(FFNStartAgainTest, StartAfterEveryEndStartsANewRun) {
   const int row = list->FindString("Bleach", true);
   ASSERT_NE(row, wxNOT_FOUND);
   ToggleCheck(list, static_cast<unsigned>(row));
-  ExpectStartAfterEveryEnd(site, "/anime/Bleach/", listing, tab);
+  ExpectStartAfterEveryEnd(site, "/anime/Bleach/", listing, tab->GetResultArea()->GetProgressPanel(),
+                           [tab] { return tab->RunActive(); });
 }
 
 // The AO3 search of one picked fandom: one page of 20 works.
@@ -146,7 +128,8 @@ TEST_F(AO3StartAgainTest, StartAfterEveryEndStartsANewRun) {
   vx_Gen_CatPicker* picker = tab->Grouping()->GetPanel1()->GetSearchPanel()->GetPicker();
   SelectRow(picker->Twin()->SectionList(), 0);
   ToggleCheck(picker->Twin()->CategoryList(), 0);
-  ExpectStartAfterEveryEnd(Site(), "/works", listing, tab);
+  ExpectStartAfterEveryEnd(Site(), "/works", listing, tab->GetResultArea()->GetProgressPanel(),
+                           [tab] { return tab->RunActive(); });
 }
 
 // The FIM search: its compact listing, then the full one.
@@ -189,7 +172,8 @@ TEST_F(FIMStartAgainTest, StartAfterEveryEndStartsANewRun) {
   MakeFrame();
   auto* tab = NewTabBy<vxFIMMain>(vxID_NEWFIM);
   ASSERT_NE(tab, nullptr);
-  ExpectStartAfterEveryEnd(server, compact, page, tab);
+  ExpectStartAfterEveryEnd(server, compact, page, tab->GetResultArea()->GetProgressPanel(),
+                           [tab] { return tab->RunActive(); });
 }
 
 }  // namespace

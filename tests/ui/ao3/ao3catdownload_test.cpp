@@ -9,7 +9,6 @@
 #include <wx/log.h>
 #include <wx/weakref.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,15 +35,7 @@
 
 namespace {
 
-// One server for the process: the AO3 base is read once.
-vxtest::LoopbackServer& Site() {
-  static vxtest::LoopbackServer* server = [] {
-    auto* s = new vxtest::LoopbackServer();
-    ::setenv("VORLIX_AO3_BASE", s->BaseUrl().c_str(), 1);
-    return s;
-  }();
-  return *server;
-}
+vxtest::LoopbackServer& Site() { return ao3cattest::AO3Site(); }
 
 std::string MediaPath(unsigned k) { return ao3_catdata::media_paths[k].utf8_string(); }
 

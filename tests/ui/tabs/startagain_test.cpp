@@ -76,14 +76,7 @@ TEST_F(FFNStartAgainTest, StartAfterEveryEndStartsANewRun) {
 // The AO3 search of one picked fandom: one page of 20 works.
 class AO3StartAgainTest : public FrameTabTest {
  protected:
-  static LoopbackServer& Site() {
-    static LoopbackServer* server = [] {
-      auto* made = new LoopbackServer();
-      ::setenv("VORLIX_AO3_BASE", made->BaseUrl().c_str(), 1);
-      return made;
-    }();
-    return *server;
-  }
+  static LoopbackServer& Site() { return ao3cattest::AO3Site(); }
   void SetUp() override {
     FrameTabTest::SetUp();
     gs::LoadAllSettings();

@@ -2,11 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/htmlparse.h"
 #include "sites/ao3/ao3catdata.h"
+#include "support/loopback_server.h"
 #include "support/tempdir.h"
 
 namespace ao3cattest {
+
+vxtest::LoopbackServer& AO3Site() {
+  static vxtest::LoopbackServer* server = [] {
+    auto* made = new vxtest::LoopbackServer();
+    ::setenv("VORLIX_AO3_BASE", made->BaseUrl().c_str(), 1);
+    return made;
+  }();
+  return *server;
+}
 
 void LoadEntities() {
   static bool loaded = false;

@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the AO3 catalogue tests: the media-page fixtures, small
-// pages and sections built from fandom names, and whole catalogues.
+// pages and sections built from fandom names, whole catalogues, and the
+// loopback server standing in for the site.
 #include <wx/string.h>
 
 #include <memory>
@@ -10,7 +11,16 @@
 #include "sites/ao3/ao3category.h"
 #include "sites/catalog/gencatmanager.h"
 
+namespace vxtest {
+class LoopbackServer;
+}
+
 namespace ao3cattest {
+
+// The loopback server standing in for AO3 in this process. The first call
+// makes it the AO3 base (VORLIX_AO3_BASE), so it must come before anything
+// reads the base.
+vxtest::LoopbackServer& AO3Site();
 
 // Loads the program's entity table once, as start-up does.
 void LoadEntities();

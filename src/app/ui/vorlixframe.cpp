@@ -665,18 +665,18 @@ void VorlixFrame::OnAbout(wxCommandEvent&) {
 void VorlixFrame::OnQuit(wxCommandEvent&) { StartQuit(); }
 
 void VorlixFrame::OnAO3Categories(wxCommandEvent&) {
-  // A new window per use; it deletes itself when closed.
+  // A window closed during its run is hidden until the run has ended: it
+  // shows again with that run. Otherwise a new window per use; it deletes
+  // itself when closed.
+  auto* closed = FindClosedDuringRun<vxAO3Cat_DownDialog>(this);
+  if (closed != nullptr && closed->ShowAgain()) return;
   (new vxAO3Cat_DownDialog(this, vxID_AO3CATDOWNLOAD))->Show(true);
 }
 
 void VorlixFrame::OnFFNCategories(wxCommandEvent&) {
-  // A window closing during its run is hidden until the run has ended; a
-  // new one may open meanwhile, and its Start waits for the pending
-  // catalogue to go.
-  if (ffncat_window && ffncat_window->IsShown()) {
-    ffncat_window->Raise();
-    return;
-  }
+  // One window: shown, or hidden because it was closed while its run still
+  // stops, it comes to the front with its run.
+  if (ffncat_window && ffncat_window->ShowAgain()) return;
   if (!ffn_catorganizer::main_manager) return;
   ffncat_window = new vxFFNCatDownloadStatus(this, vxID_FFNCATDOWNLOAD, ffn_catorganizer::main_manager.get());
   ffncat_window->Show(true);

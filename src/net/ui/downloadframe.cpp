@@ -62,6 +62,16 @@ bool vxDownloadFrame::StopForQuit(std::function<void(int)> on_exit) {
   return true;
 }
 
+bool vxDownloadFrame::ShowAgain() {
+  if (closing_ && (!run_live_ || !vxrungate::MayStart())) return false;
+  // The run goes on to its end in view; what it makes is kept or dropped
+  // by that end, as the window then shows.
+  closing_ = false;
+  Show();
+  Raise();
+  return true;
+}
+
 void vxDownloadFrame::OnClose(wxCloseEvent&) {
   if (!run_live_) {
     Destroy();

@@ -3,8 +3,10 @@
 // panel: Start asks the site class to begin a run, the run's end keeps or
 // drops what it made, and closing or quitting during a run stops it and
 // waits for the thread's exit notice (the run's events still come to the
-// panel until then).
+// panel until then). A window closed during its run is hidden until then;
+// opened again, it shows that run to its end and stays.
 #include <wx/frame.h>
+#include <wx/window.h>
 
 #include <functional>
 #include <memory>
@@ -22,6 +24,12 @@ class vxDownloadFrame : public wxFrame, public vxQuitStopper {
 
   // From Start until the run's thread has exited.
   bool RunActive() const { return run_live_; }
+  // Closed by the user while its run still stops: hidden, not yet gone.
+  bool ClosedDuringRun() const { return closing_ && run_live_; }
+  // Shows the window and brings it to the front; a window closed during its
+  // run is back for good (the stop it ordered stands). False when the
+  // window is on its way out: closed and its run over, or stopped by Quit.
+  bool ShowAgain();
   bool StopForQuit(std::function<void(int)> on_exit) override;
 
  protected:
@@ -57,3 +65,12 @@ class vxDownloadFrame : public wxFrame, public vxQuitStopper {
   // Closed or quitting while the run went on: what it made is dropped.
   bool closing_ = false;
 };
+
+// The window of this kind under `parent` that was closed while its run still
+// stops, or null: opening the window again shows that one.
+template <class Window>
+Window* FindClosedDuringRun(wxWindow* parent) {
+  for (wxWindow* child : parent->GetChildren())
+    if (auto* window = dynamic_cast<Window*>(child); window != nullptr && window->ClosedDuringRun()) return window;
+  return nullptr;
+}

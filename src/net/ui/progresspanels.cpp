@@ -450,7 +450,8 @@ void vxProgressPanelBase::StopAction(vx_PPS finalStatus) {
   if (!inprogress) return;
   pausebutton->Disable();
   startstop->SetLabel("Start");
-  startstop->Enable();
+  // A new run may start only once every worker of this one has gone.
+  startstop->Enable(liveworkers == 0);
   inprogress = false;
   SetStatus(finalStatus);
 }
@@ -467,7 +468,9 @@ void vxProgressPanelBase::SendUp(wxEventType type, int value) {
   if (!parent) return;
   wxCommandEvent event(type, GetId());
   event.SetInt(value);
-  wxQueueEvent(parent, event.Clone());
+  // Handled at once: the owner knows how the run ended before the worker's
+  // exit notice lets Start come back.
+  parent->GetEventHandler()->ProcessEvent(event);
 }
 
 void vxProgressPanelBase::BaseReportFinished() { SendUp(vx_PP_SRCHDONE_EVENT, 0); }
@@ -617,6 +620,7 @@ void vxProgressPanelBase::OnItemEnd(vxThreadEvent& event) {
 void vxProgressPanelBase::OnExited(vxThreadEvent&) {
   if (liveworkers > 0) --liveworkers;
   FreeRetired();
+  if (liveworkers == 0 && !inprogress && status != vxp_STARTING) startstop->Enable();
 }
 
 // ---- vxProgressPanelSingle ----

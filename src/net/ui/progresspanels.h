@@ -34,7 +34,7 @@ typedef int vx_MPP_Config;
 // The word a status shows ("WORKING" for vxp_WORKING).
 wxString vxStatusWord(vx_PPS value);
 
-// A run's end, queued by a panel on its parent (id = the panel's id):
+// A run's end, sent by a panel to its parent as it ends (id = the panel's id):
 // done with int 0, or 1 from the FFN-style panel when a halt followed Stop
 // After; failed with int 1 when the user halted, 0 on failure.
 wxDECLARE_EVENT(vx_PP_SRCHDONE_EVENT, wxCommandEvent);
@@ -185,7 +185,8 @@ class vxProgressPanelBase : public wxPanel {
   wxEvtHandler* RunTarget() const { return relay_.get(); }
   bool InProgress() const { return inprogress; }
   // True from a worker's start event until its exit notice: what the run
-  // was lent (parameters, pauser, results) must be kept until then.
+  // was lent (parameters, pauser, results) must be kept until then, and
+  // Start stays off after the run's end.
   bool WorkersRunning() const { return liveworkers > 0; }
   bool OrderStop();
   // Orders the run to stop, also before its start notice has come: its

@@ -1,14 +1,14 @@
 // The AO3 catalogue download window against the loopback server standing in
 // for the site: the menu command, complete, stopped and failed runs (a site
 // that gives no answer or refuses among them), two windows at once, closing
-// during a run, and the catalogue written at Quit.
+// during a run and opening the window again, and the catalogue written at
+// Quit.
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/weakref.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +21,7 @@
 #include "sites/ao3/ao3catdata.h"
 #include "sites/ao3/ao3con.h"
 #include "sites/ao3/ui/ao3catdowndialog.h"
+#include "support/closedrun.h"
 #include "support/endnoticewatch.h"
 #include "support/guiwait.h"
 #include "support/layoutcheck.h"
@@ -29,19 +30,12 @@
 #include "support/quicktimings.h"
 #include "support/recordfile.h"
 #include "support/resumedrun.h"
+#include "support/startagain.h"
 #include "support/startquit.h"
 
 namespace {
 
-// One server for the process: the AO3 base is read once.
-vxtest::LoopbackServer& Site() {
-  static vxtest::LoopbackServer* server = [] {
-    auto* s = new vxtest::LoopbackServer();
-    ::setenv("VORLIX_AO3_BASE", s->BaseUrl().c_str(), 1);
-    return s;
-  }();
-  return *server;
-}
+vxtest::LoopbackServer& Site() { return ao3cattest::AO3Site(); }
 
 std::string MediaPath(unsigned k) { return ao3_catdata::media_paths[k].utf8_string(); }
 
@@ -301,6 +295,80 @@ TEST_F(AO3CatDownload, OneRunAtATimeAndClosingDuringARunDropsIt) {
   ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(second); }));
   EXPECT_EQ(second->GetPanel()->GetStatusText(), "DONE");
   EXPECT_NE(ao3_catdata::ao3_catmanager->GetData(), old);
+}
+
+// After every end of a run (done, failed on a refusal, halted by Stop) Start
+// comes back once the run's thread has exited, not before, and pressed at
+// that moment it starts a new download that completes.
+TEST_F(AO3CatDownload, StartAfterEveryEndStartsANewDownload) {
+  vxtest::QuickFetchTimings quick;
+  StartWithOldCatalogue();
+  vxAO3Cat_DownDialog* window = OpenWindow();
+  for (const vxtest::RunEndCase& c :
+       vxtest::EveryRunEnd(vxtest::ReadFileBytes(vxtest::FixturePath("ao3/celebrities.html")))) {
+    SCOPED_TRACE(c.name);
+    ServeAllMedia();
+    Site().ClearRequests();
+    vxGen_CatHolderPtr old = ao3_catdata::ao3_catmanager->GetData();
+    const vxtest::StartAgainRun run = vxtest::EndThenStartAgain(Site(), MediaPath(3), c, window->GetPanel(),
+                                                                [window] { return window->RunActive(); });
+    EXPECT_EQ(run.first, c.end);
+    EXPECT_TRUE(run.pressed);
+    EXPECT_FALSE(run.early);
+    EXPECT_EQ(run.second, vxp_DONE);
+    EXPECT_EQ(vxtest::ShownText(window->GetPanel()->StatusWindow()), "DONE");
+    EXPECT_EQ(Site().RequestCount(MediaPath(0)), 2u);
+    EXPECT_EQ(Site().RequestCount(MediaPath(10)), c.end == vxp_DONE ? 2u : 1u);
+    EXPECT_NE(ao3_catdata::ao3_catmanager->GetData(), old);
+    EXPECT_EQ(ao3_catdata::ao3_catmanager->GetData()->SCount(), 11u);
+    EXPECT_FALSE(ao3_catdata::ao3_catmanager->HasNew());
+  }
+}
+
+// Closing the window during a run stops it, whether the site holds a page
+// without an answer or the run is paused after a round of failed tries.
+// Opened again before the run has ended, the same window comes back with
+// the run's state, keeps the current catalogue when the run ends halted, and
+// then starts a new download that replaces the catalogue; Quit writes that
+// one whole.
+TEST_F(AO3CatDownload, AWindowClosedDuringItsRunShowsThatRunWhenOpenedAgainThenDownloadsAnew) {
+  vxtest::QuickFetchTimings quick;
+  vxDown::timings.transfer_ms = 120000;    // only the stop ends a held page
+  vxDown::timings.cycle_pause_ms = 120000;  // the pause the fetcher asks for comes first
+  const std::string books = vxtest::ReadFileBytes(vxtest::FixturePath("ao3/books.html"));
+  vxtest::MessageRecorder messages;
+  StartWithOldCatalogue();
+  messages.Clear();  // start-up's note of the missing skeleton file
+  wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, -1));
+  frame->Show();
+  for (const vxtest::ClosedRunCase& c : vxtest::ClosedRunCases(books)) {
+    SCOPED_TRACE(c.name);
+    vxGen_CatHolderPtr old = ao3_catdata::ao3_catmanager->GetData();
+    ServeAllMedia();
+    Site().Script(MediaPath(1), c.answer);
+    Site().ClearRequests();
+    wxWeakRef<vxAO3Cat_DownDialog> window;
+    ASSERT_NO_FATAL_FAILURE(
+        vxtest::CloseDuringRunAndReopen(frame.get(), vxID_AO3CATEGORIES, Site(), MediaPath(1), c, window));
+    EXPECT_EQ(Site().RequestCount(MediaPath(2)), 0u);
+    EXPECT_EQ(ao3_catdata::ao3_catmanager->GetData(), old);
+    EXPECT_FALSE(ao3_catdata::ao3_catmanager->HasNew());
+
+    Site().Script(MediaPath(1), vxtest::LoopbackResponse::Page(books));
+    Start(window);
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+    EXPECT_EQ(vxtest::ShownText(window->GetPanel()->StatusWindow()), "DONE");
+    EXPECT_NE(ao3_catdata::ao3_catmanager->GetData(), old);
+    EXPECT_EQ(ao3_catdata::ao3_catmanager->GetData()->SCount(), 11u);
+    window->Close();
+    ASSERT_TRUE(vxtest::WaitFor([&] { return !window; }));
+  }
+  EXPECT_EQ(messages.Count(), 0u);
+  vxGen_CatHolderPtr last = ao3_catdata::ao3_catmanager->GetData();
+  vxtest::SendCommand(frame, wxID_EXIT);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
+  ASSERT_TRUE(vxtest::WriteRecord(*last, "expected.dat"));
+  EXPECT_EQ(vxtest::ReadFileBytes("ao3mmcat.dat"), vxtest::ReadFileBytes("expected.dat"));
 }
 
 TEST_F(AO3CatDownload, QuitFreesTheCatalogueOnlyAfterTheWindowsLastNotice) {

@@ -202,14 +202,18 @@ TEST_F(PanelTest, FFNStyleScriptedRunShowsStatusWordsAndSteersTheButtons) {
   Post(panel, vx_DOWNL_PHALT_EVENT);
   EXPECT_EQ(panel->GetStatusText(), "HALTED");
   EXPECT_EQ(panel->StartStopButton()->GetLabel(), "Start");
-  EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
+  EXPECT_FALSE(panel->StartStopButton()->IsEnabled());  // until the worker has exited
   EXPECT_FALSE(panel->PauseButton()->IsEnabled());
   ASSERT_TRUE(vxtest::WaitFor([&] { return !done.empty(); }));
   EXPECT_EQ(done, std::vector<int>{1});  // Stop After counts as finished
   EXPECT_TRUE(failed.empty());
+  Click(panel, vxID_PP_STARTSTOP);
+  EXPECT_EQ(panel->GetStatusText(), "HALTED");
+  EXPECT_EQ(startclicks, 1);
 
   // The next Start resets the panel and makes a new gate.
   Post(panel, vx_DOWNL_EXITED_EVENT);
+  EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
   Click(panel, vxID_PP_STARTSTOP);
   EXPECT_EQ(panel->GetStatusText(), "STARTING");
   EXPECT_EQ(panel->CategoryGauge()->GetLine(), "Nothing started yet.");
@@ -270,6 +274,7 @@ TEST_F(PanelTest, SinglePanelEndsOnAFailedPageOrTheEnd) {
   ASSERT_TRUE(vxtest::WaitFor([&] { return failed.size() == 1; }));
   EXPECT_EQ(failed[0], 0);
 
+  Post(panel, vx_DOWNL_EXITED_EVENT);
   Click(panel, vxID_PP_STARTSTOP);
   Post(panel, vx_DOWNL_START_EVENT);
   Post(panel, vx_DOWNL_END_EVENT);

@@ -2,7 +2,7 @@
 // for the site: the menu command and one window at a time, a first and a
 // second download, missing crossover lists, a cut page, a site that gives
 // no answer or refuses, a stop, a refused start, closing and quitting during
-// a run, and a new window while a closed one's run still stops.
+// a run, and a closed window opened again while its run still stops.
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
@@ -24,6 +24,7 @@
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffncatmanager.h"
 #include "sites/ffn/ui/ffncatdownload.h"
+#include "support/closedrun.h"
 #include "support/ffncatpages.h"
 #include "support/endnoticewatch.h"
 #include "support/guiwait.h"
@@ -33,6 +34,7 @@
 #include "support/quicktimings.h"
 #include "support/recordfile.h"
 #include "support/resumedrun.h"
+#include "support/startagain.h"
 #include "support/startquit.h"
 
 namespace {
@@ -402,45 +404,75 @@ TEST_F(FFNCatDownload, QuitFreesTheCatalogueOnlyAfterTheWindowsLastNotice) {
   EXPECT_EQ(Manager(), nullptr);
 }
 
-// A window closed during its run stays hidden until the run's thread has
-// exited; the Start of a new window meanwhile says why nothing starts.
-TEST_F(FFNCatDownload, ANewWindowsStartSaysThatTheClosedWindowsDownloadIsStillStopping) {
+// After every end of a run (done, failed on a refusal, halted by Stop) Start
+// comes back once the run's thread has exited, not before, and pressed at
+// that moment it starts a new download that completes.
+TEST_F(FFNCatDownload, StartAfterEveryEndStartsANewDownload) {
+  StartWithOldCatalogue();
+  vxFFNCatDownloadStatus* window = OpenWindow();
+  for (const vxtest::RunEndCase& c : vxtest::EveryRunEnd(ffncattest::CatalogueSite()["/misc/"])) {
+    SCOPED_TRACE(c.name);
+    ffncattest::ServePages(Site(), ffncattest::CatalogueSite());
+    Site().ClearRequests();
+    vxFFN_CatHolderPtr old = Manager()->GetHolder();
+    const vxtest::StartAgainRun run =
+        vxtest::EndThenStartAgain(Site(), "/misc/", c, window->GetPanel(), [window] { return window->RunActive(); });
+    EXPECT_EQ(run.first, c.end);
+    EXPECT_TRUE(run.pressed);
+    EXPECT_FALSE(run.early);
+    EXPECT_EQ(run.second, vxp_DONE);
+    EXPECT_EQ(vxtest::ShownText(window->GetPanel()->StatusWindow()), "DONE");
+    EXPECT_EQ(Site().RequestCount("/anime/"), 2u);
+    EXPECT_EQ(Site().RequestCount("/crossovers/tv/"), c.end == vxp_DONE ? 2u : 1u);
+    EXPECT_NE(Manager()->GetHolder(), old);
+    EXPECT_TRUE(Manager()->GetHolder()->CrossIsComplete());
+    EXPECT_FALSE(Manager()->HasNewHolder());
+  }
+}
+
+// Closing the window during a run stops it, whether the site holds a page
+// without an answer or the run is paused after a round of failed tries.
+// Opened again before the run has ended, the same window comes back with
+// the run's state, keeps the current catalogue when the run ends halted, and
+// then starts a new download that replaces the catalogue; Quit writes that
+// one whole.
+TEST_F(FFNCatDownload, AWindowClosedDuringItsRunShowsThatRunWhenOpenedAgainThenDownloadsAnew) {
+  vxDown::timings.transfer_ms = 120000;    // only the stop ends a held page
+  vxDown::timings.cycle_pause_ms = 120000;  // the pause the fetcher asks for comes first
+  const std::string misc = ffncattest::CatalogueSite()["/misc/"];
   vxtest::MessageRecorder messages;
   StartWithOldCatalogue();
   messages.Clear();  // start-up's note of the missing skeleton file
-  Site().Script("/misc/", vxtest::LoopbackResponse::Delayed(1500, ffncattest::CatalogueSite()["/misc/"]));
   wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, -1));
-  windows.emplace_back(frame.get());
   frame->Show();
-  auto shown = [&]() -> vxFFNCatDownloadStatus* {
-    for (wxWindow* child : frame->GetChildren())
-      if (auto* w = dynamic_cast<vxFFNCatDownloadStatus*>(child); w && w->IsShown()) return w;
-    return nullptr;
-  };
-  vxtest::SendCommand(frame, vxID_FFNCATEGORIES);
-  wxWeakRef<vxFFNCatDownloadStatus> first(shown());
-  ASSERT_TRUE(first);
-  Start(first);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Site().RequestCount("/misc/") == 1; }));
-  first->Close();
-  ASSERT_TRUE(first);
-  EXPECT_FALSE(first->IsShown());
-  vxtest::SendCommand(frame, vxID_FFNCATEGORIES);
-  vxFFNCatDownloadStatus* second = shown();
-  ASSERT_NE(second, nullptr);
-  ASSERT_NE(second, first.get());
-  Start(second);
-  ASSERT_EQ(messages.Count(), 1u);
-  EXPECT_EQ(messages.Messages()[0].caption, "Please Wait");
-  EXPECT_EQ(messages.Messages()[0].text,
-            "Another download of this data is still running or stopping. Start again once it has ended.");
-  EXPECT_EQ(second->GetPanel()->GetStatus(), vxp_NOTSTARTED);
-  EXPECT_FALSE(second->RunActive());
-  // The hidden window goes with its run; the new one can start then.
-  ASSERT_TRUE(vxtest::WaitFor([&] { return !first; }));
-  Start(second);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(second); }));
-  EXPECT_EQ(second->GetPanel()->GetStatusText(), "DONE");
+  for (const vxtest::ClosedRunCase& c : vxtest::ClosedRunCases(misc)) {
+    SCOPED_TRACE(c.name);
+    vxFFN_CatHolderPtr old = Manager()->GetHolder();
+    ffncattest::ServePages(Site(), ffncattest::CatalogueSite());
+    Site().Script("/misc/", c.answer);
+    Site().ClearRequests();
+    wxWeakRef<vxFFNCatDownloadStatus> window;
+    ASSERT_NO_FATAL_FAILURE(
+        vxtest::CloseDuringRunAndReopen(frame.get(), vxID_FFNCATEGORIES, Site(), "/misc/", c, window));
+    EXPECT_EQ(Site().RequestCount("/movie/"), 0u);
+    EXPECT_EQ(Manager()->GetHolder(), old);
+    EXPECT_FALSE(Manager()->HasNewHolder());
+
+    Site().Script("/misc/", vxtest::LoopbackResponse::Page(misc));
+    Start(window);
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+    EXPECT_EQ(vxtest::ShownText(window->GetPanel()->StatusWindow()), "DONE");
+    EXPECT_NE(Manager()->GetHolder(), old);
+    EXPECT_TRUE(Manager()->GetHolder()->CrossIsComplete());
+    window->Close();
+    ASSERT_TRUE(vxtest::WaitFor([&] { return !window; }));
+  }
+  EXPECT_EQ(messages.Count(), 0u);
+  vxFFN_CatHolderPtr last = Manager()->GetHolder();
+  vxtest::SendCommand(frame, wxID_EXIT);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
+  ASSERT_TRUE(vxtest::WriteRecord(*last, "expected.dat"));
+  EXPECT_EQ(vxtest::ReadFileBytes("ffnscat.dat"), vxtest::ReadFileBytes("expected.dat"));
 }
 
 }  // namespace

@@ -389,14 +389,7 @@ class AO3RunTest : public AO3TabTest {
  protected:
   const std::string kStart = "/works?utf8=%E2%9C%93&commit=Sort+and+Filter";
 
-  static LoopbackServer& Site() {
-    static LoopbackServer* server = [] {
-      auto* made = new LoopbackServer();
-      ::setenv("VORLIX_AO3_BASE", made->BaseUrl().c_str(), 1);
-      return made;
-    }();
-    return *server;
-  }
+  static LoopbackServer& Site() { return ao3cattest::AO3Site(); }
   void SetUp() override {
     AO3TabTest::SetUp();
     ao3cattest::LoadEntities();

@@ -25,7 +25,9 @@ void vxFFN_ProgressPanel::Reset() {
 void vxFFN_ProgressPanel::PostToWindow(wxEventType type) {
   if (target == nullptr) return;
   wxCommandEvent event(type, GetId());
-  target->AddPendingEvent(event);
+  // Handled at once: the window keeps or drops the new catalogue before the
+  // thread's exit notice lets Start come back.
+  target->ProcessEvent(event);
 }
 
 void vxFFN_ProgressPanel::PostFinished() { PostToWindow(vx_FFNCDS_DONE_EVENT); }

@@ -25,10 +25,10 @@
 #include "sites/ffn/ffnthread.h"
 #include "support/freshprocess.h"
 #include "support/loopback_server.h"
-#include "support/eventrecorder.h"
 #include "support/progresswords.h"
 #include "support/quicktimings.h"
 #include "support/recordfile.h"
+#include "support/stopatpage.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -319,25 +319,6 @@ TEST_F(FFNThread, StopAfterEndsTheRunAfterTheCurrentCategory) {
   EXPECT_EQ(Ids(0), PageIds(1, 2));
 }
 
-// Orders the run's stop from the worker itself as it announces its n-th
-// page (before the page's request is answered) or ends it (after): the
-// stop falls at that point however fast or slow the machine is.
-class StopAtPage : public vxtest::EventRecorder {
- public:
-  StopAtPage(vxNewPauser* pauser, int at, bool before) : pauser_(pauser), at_(at), before_(before) {}
-  void QueueEvent(wxEvent* event) override {
-    const wxEventType type = event->GetEventType();
-    if (type == (before_ ? vx_DOWNL_PSTART_EVENT : vx_DOWNL_PEND_EVENT) && ++seen_ == at_) pauser_->Stop();
-    vxtest::EventRecorder::QueueEvent(event);
-  }
-
- private:
-  vxNewPauser* pauser_;
-  int at_;
-  bool before_;
-  int seen_ = 0;  // the worker's own count
-};
-
 // What a run's last tally and category ends say became of each category.
 struct CategoryFates {
   std::vector<std::string> done, skipped, notsearched, ended;
@@ -422,7 +403,7 @@ TEST_F(FFNThread, AStopAtEveryRequestCountsEachCategoryOnce) {
     // A request the stop falls before is held: only the stop ends it.
     if (row.before) server.Script(pages[row.at - 1].first, vxtest::LoopbackResponse::Held(pages[row.at - 1].second));
     vxNewPauser gate;
-    StopAtPage events(&gate, row.at, row.before);
+    vxtest::StopAtPage events(&gate, row.at, row.before);
     for (const auto& type : {vx_DOWNL_CATSTART_EVENT, vx_DOWNL_CATEND_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PHALT_EVENT,
                              vx_DOWNL_EXITED_EVENT})
       events.Record(type);

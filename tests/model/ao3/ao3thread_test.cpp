@@ -24,7 +24,7 @@
 #include "support/progresswords.h"
 #include "support/quicktimings.h"
 #include "support/resultdisplay.h"
-#include "support/stopatpage.h"
+#include "support/runtallywatch.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -378,9 +378,7 @@ TEST_F(AO3Thread, AnEarlyEndCountsThePagesAndFandomsNotSearched) {
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
     ASSERT_TRUE(events.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 60000));
     display.Pump();
-    const vxTallyEvent* tally = nullptr;
-    for (const auto& e : events.Events())
-      if (e->GetEventType() == vx_DOWNL_TALLY_EVENT) tally = static_cast<const vxTallyEvent*>(e.get());
+    const vxTallyEvent* tally = vxtest::LastTally(events);
     ASSERT_NE(tally, nullptr);
     EXPECT_EQ(vxJoinCounts(tally->GetCounts()), c.counts);
     EXPECT_EQ(tally->GetString1(), c.line);

@@ -28,7 +28,7 @@
 #include "support/progresswords.h"
 #include "support/quicktimings.h"
 #include "support/recordfile.h"
-#include "support/stopatpage.h"
+#include "support/runtallywatch.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -329,7 +329,6 @@ struct CategoryFates {
 CategoryFates FatesOf(const vxtest::EventRecorder& events) {
   CategoryFates fates;
   std::string current;
-  const vxTallyEvent* last = nullptr;
   for (const auto& e : events.Events()) {
     const auto* te = dynamic_cast<const vxThreadEvent*>(e.get());
     if (!te) continue;
@@ -338,15 +337,16 @@ CategoryFates FatesOf(const vxtest::EventRecorder& events) {
       fates.done.push_back(current);
     if (e->GetEventType() == vx_DOWNL_CATEND_EVENT && te->GetResultAction() == vxDown::vxra_FAILED)
       fates.ended.push_back(current);
-    if (e->GetEventType() == vx_DOWNL_TALLY_EVENT) last = dynamic_cast<const vxTallyEvent*>(e.get());
   }
+  const vxTallyEvent* last = vxtest::LastTally(events);
   if (!last) return fates;
   fates.line = last->GetString1().ToStdString();
   fates.notdone = last->GetInt1();
   fates.total = last->GetInt2();
   for (const wxString& line : wxSplit(last->GetString2(), '\n', '\0')) {
     if (line.StartsWith("Not searched: ")) {
-      for (const wxString& name : wxSplit(line.Mid(14), ',', '\0')) fates.notsearched.push_back(name.Strip(wxString::both).ToStdString());
+      for (const wxString& name : wxSplit(line.Mid(14), ',', '\0'))
+        fates.notsearched.push_back(name.Strip(wxString::both).ToStdString());
     } else if (!line.empty()) {
       fates.skipped.push_back(line.BeforeFirst(':').ToStdString());
     }

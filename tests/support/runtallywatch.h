@@ -1,0 +1,41 @@
+#pragma once
+// Watching a run's count of its items: a recorder that stops the run at a
+// chosen page, and the run's last tally.
+#include "net/pauser.h"
+#include "net/runtally.h"
+#include "net/threadevent.h"
+#include "support/eventrecorder.h"
+
+namespace vxtest {
+
+// Records a run's events and orders its stop from the worker itself as it
+// announces its n-th page (before the page's request is answered) or ends
+// it (after): the stop falls at that point however fast or slow the
+// machine is.
+class StopAtPage : public EventRecorder {
+ public:
+  // `at` counts from 1; 0 never stops.
+  StopAtPage(vxNewPauser* pauser, int at, bool before) : pauser_(pauser), at_(at), before_(before) {}
+  void QueueEvent(wxEvent* event) override {
+    if (event->GetEventType() == (before_ ? vx_DOWNL_PSTART_EVENT : vx_DOWNL_PEND_EVENT) && ++seen_ == at_)
+      pauser_->Stop();
+    EventRecorder::QueueEvent(event);
+  }
+
+ private:
+  vxNewPauser* pauser_;
+  int at_;
+  bool before_;
+  int seen_ = 0;  // the worker's own count
+};
+
+// The last tally the recorder took (it records vx_DOWNL_TALLY_EVENT), or
+// null.
+inline const vxTallyEvent* LastTally(const EventRecorder& events) {
+  const vxTallyEvent* tally = nullptr;
+  for (const auto& event : events.Events())
+    if (event->GetEventType() == vx_DOWNL_TALLY_EVENT) tally = static_cast<const vxTallyEvent*>(event.get());
+  return tally;
+}
+
+}  // namespace vxtest

@@ -78,12 +78,14 @@ class AO3Thread : public vxtest::TempDirTest {
   void Serve(const std::string& fandom, int page, const wxString& body) {
     server.ServeBody(Target(fandom, page), body.utf8_string());
   }
-  void RunThread() {
+  void RunThread() { RunThread(progress); }
+  // A run whose events go to `events` (params.target), to its exit.
+  void RunThread(vxtest::EventRecorder& events) {
     auto* thread = new vxAO3Thread();
     ASSERT_TRUE(thread->SetParams(&params));
     ASSERT_TRUE(thread->SetResultsStore(results.get()));
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
-    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
+    ASSERT_TRUE(events.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 60000));
     display.Pump();
   }
   V Words() const { return vxtest::ProgressWords(progress); }
@@ -372,12 +374,7 @@ TEST_F(AO3Thread, AnEarlyEndCountsThePagesAndFandomsNotSearched) {
     params.pauser = &gate;
     params.target = &events;
     results = std::make_unique<vxAO3ResColl>(&search);
-    auto* thread = new vxAO3Thread();
-    ASSERT_TRUE(thread->SetParams(&params));
-    ASSERT_TRUE(thread->SetResultsStore(results.get()));
-    ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
-    ASSERT_TRUE(events.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 60000));
-    display.Pump();
+    RunThread(events);
     const vxTallyEvent* tally = vxtest::LastTally(events);
     ASSERT_NE(tally, nullptr);
     EXPECT_EQ(vxJoinCounts(tally->GetCounts()), c.counts);

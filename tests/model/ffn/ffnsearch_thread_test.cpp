@@ -80,12 +80,14 @@ class FFNThread : public vxtest::TempDirTest {
   void Serve(const std::string& slug, int page, const std::string& body) {
     server.ServeBody("/book/" + slug + "/" + kQuery + std::to_string(page), body);
   }
-  void RunThread() {
+  void RunThread() { RunThread(progress); }
+  // A run whose events go to `events` (params.target), to its exit.
+  void RunThread(vxtest::EventRecorder& events) {
     auto* thread = new vxFFNThread();
     ASSERT_TRUE(thread->SetParams(&params));
     ASSERT_TRUE(thread->SetResultsStore(results.get()));
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
-    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
+    ASSERT_TRUE(events.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 60000));
     display.Pump();
   }
   V Words() const { return vxtest::ProgressWords(progress); }
@@ -412,12 +414,7 @@ TEST_F(FFNThread, AStopAtEveryRequestCountsEachCategoryOnce) {
     params.pauser = &gate;
     params.target = &events;
     results = std::make_unique<vxFFNResColl>(search.get());
-    auto* thread = new vxFFNThread();
-    ASSERT_TRUE(thread->SetParams(&params));
-    ASSERT_TRUE(thread->SetResultsStore(results.get()));
-    ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
-    ASSERT_TRUE(events.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 60000));
-    display.Pump();
+    RunThread(events);
 
     const CategoryFates fates = FatesOf(events);
     EXPECT_EQ(fates.done, row.done);

@@ -53,12 +53,14 @@ class GoogleThread : public vxtest::TempDirTest {
     return true;
   }
   void Serve(int page, const wxString& body) { server.ServeBody(Target(page), body.ToStdString(wxConvUTF8)); }
-  void RunThread() {
+  void RunThread() { RunThread(progress); }
+  // A run whose events go to `events` (params.target), to its exit.
+  void RunThread(vxtest::EventRecorder& events) {
     auto* thread = new vxGoogleThread();
     ASSERT_TRUE(thread->SetParams(&params));
     ASSERT_TRUE(thread->SetResultsStore(results.get()));
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
-    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
+    ASSERT_TRUE(events.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 60000));
     display.Pump();
   }
   V Targets() const {
@@ -263,12 +265,7 @@ TEST_F(GoogleThread, AnEndBeforeTheLastPageCountsThePagesNotSearched) {
     params.pauser = &gate;
     params.target = &events;
     results = std::make_unique<vxGoogleResColl>(&search);
-    auto* thread = new vxGoogleThread();
-    ASSERT_TRUE(thread->SetParams(&params));
-    ASSERT_TRUE(thread->SetResultsStore(results.get()));
-    ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
-    ASSERT_TRUE(events.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
-    display.Pump();
+    RunThread(events);
     const vxTallyEvent* tally = vxtest::LastTally(events);
     ASSERT_NE(tally, nullptr);
     EXPECT_EQ(vxJoinCounts(tally->GetCounts()), c.counts);

@@ -46,8 +46,8 @@ wxDECLARE_EVENT(vx_DOWNL_TALLY_EVENT, vxTallyEvent);
 // The items of a search run: each is done, skipped for a reason while the
 // run went on, the one item the run ended at (failed, or stopped part way
 // where its parts are counted: its own lines name it), or not searched (the
-// run ended before it). A count past the total is
-// a fault of the run's loop: logged and asserted, never dropped.
+// run ended before it). A count past the total is a fault of the run's
+// loop: logged and asserted, never dropped.
 class vxRunTally {
  public:
   // `one`, `several`: how an item is called ("group", "groups").

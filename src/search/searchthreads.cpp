@@ -85,7 +85,9 @@ void vxSingleSearchThreadBase::FinishPages(bool ok) {
   SendEnd();
 }
 
-void vxSingleSearchThreadBase::SendTally(const vxRunTally& tally) { Post(tally.Event(MakeEvent(vx_DOWNL_TALLY_EVENT))); }
+void vxSingleSearchThreadBase::SendTally(const vxRunTally& tally) {
+  Post(tally.Event(MakeEvent(vx_DOWNL_TALLY_EVENT)));
+}
 
 void vxSendLeftOut(vxCoreThread& thread, vxResultCollection& results) {
   if (!results.TakeLeftOut()) return;

@@ -368,9 +368,11 @@ TEST_F(FFNThread, AStopAtEveryRequestCountsEachCategoryOnce) {
   const std::string a1 = "/book/A-Missing/" + kQuery + "1";
   std::vector<std::pair<std::string, std::string>> pages;  // path, body, in request order
   for (int p = 1; p <= 3; ++p)
-    pages.emplace_back("/book/B-Three/" + kQuery + std::to_string(p), ListingPage("B Three", 2, p, "60 | Page " + std::to_string(p)));
+    pages.emplace_back("/book/B-Three/" + kQuery + std::to_string(p),
+                       ListingPage("B Three", 2, p, "60 | Page " + std::to_string(p)));
   for (int p = 1; p <= 2; ++p)
-    pages.emplace_back("/book/C-Grows/" + kQuery + std::to_string(p), ListingPage("C Grows", 3, p, "40 | Page " + std::to_string(p)));
+    pages.emplace_back("/book/C-Grows/" + kQuery + std::to_string(p),
+                       ListingPage("C Grows", 3, p, "40 | Page " + std::to_string(p)));
   pages.insert(pages.begin(), {a1, std::string()});
   const auto serve_all = [&] {
     server.Script(a1, vxtest::LoopbackResponse::Status(404, "Not here"));
@@ -425,7 +427,8 @@ TEST_F(FFNThread, AStopAtEveryRequestCountsEachCategoryOnce) {
     EXPECT_EQ(fates.notdone, 3 - static_cast<int>(row.done.size()));
     // Each category in one count, and every one counted.
     Names counted = fates.done;
-    for (const Names* more : {&fates.skipped, &fates.notsearched}) counted.insert(counted.end(), more->begin(), more->end());
+    for (const Names* more : {&fates.skipped, &fates.notsearched})
+      counted.insert(counted.end(), more->begin(), more->end());
     std::sort(counted.begin(), counted.end());
     EXPECT_EQ(counted, all);
     // A stopped run ends halted, a run without a stop done.

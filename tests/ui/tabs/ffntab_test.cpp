@@ -580,7 +580,8 @@ TEST_F(FFNRunTest, ASkippedCategoryIsNamedAndCountedAtTheEnd) {
 // Kino's Journey, in that order.
 TEST_F(FFNRunTest, ASearchThatEndsEarlyCountsTheCategoriesItNeverSearched) {
   if (!UseSite()) {
-    EXPECT_TRUE(RunAgainFresh("FFNRunTest.ASearchThatEndsEarlyCountsTheCategoriesItNeverSearched", {"VORLIX_FFN_BASE"}));
+    EXPECT_TRUE(
+        RunAgainFresh("FFNRunTest.ASearchThatEndsEarlyCountsTheCategoriesItNeverSearched", {"VORLIX_FFN_BASE"}));
     return;
   }
   const std::string bleach = "/anime/Bleach/" + kQuery;
@@ -601,9 +602,12 @@ TEST_F(FFNRunTest, ASearchThatEndsEarlyCountsTheCategoriesItNeverSearched) {
   };
   const std::vector<Case> cases = {
       {"a site that gives no answer, from the first category on",
-       {{bleach, LoopbackResponse::Dropped()}, {bebop, LoopbackResponse::Dropped()}, {kino, LoopbackResponse::Dropped()}},
+       {{bleach, LoopbackResponse::Dropped()},
+        {bebop, LoopbackResponse::Dropped()},
+        {kino, LoopbackResponse::Dropped()}},
        false, vxp_FAILED, "FAILED: 2 of 3 categories not searched",
-       "2 of 3 categories not searched: FanFiction.Net gave no answer.", "\nNot searched: Cowboy Bebop, Kino's Journey"},
+       "2 of 3 categories not searched: FanFiction.Net gave no answer.",
+       "\nNot searched: Cowboy Bebop, Kino's Journey"},
       {"a refusal on page 2 of the second category",
        {{bebop2, refused}}, false, vxp_FAILED, "FAILED: 1 of 3 categories not searched",
        "1 of 3 categories not searched: FanFiction.Net refused Vorlix.", "\nNot searched: Kino's Journey"},
@@ -631,7 +635,8 @@ TEST_F(FFNRunTest, ASearchThatEndsEarlyCountsTheCategoriesItNeverSearched) {
                                                               "50 | Page 1 of 2")));
     site->Script(bebop2, LoopbackResponse::Page(OnePageListing("listing_naruto_p1.html", "Cowboy Bebop", "Cowboy-Bebop",
                                                                "50 | Page 2 of 2")));
-    site->Script(kino, LoopbackResponse::Page(OnePageListing("listing_naruto_p1.html", "Kino's Journey", "Kino-s-Journey")));
+    site->Script(kino,
+                 LoopbackResponse::Page(OnePageListing("listing_naruto_p1.html", "Kino's Journey", "Kino-s-Journey")));
     for (const auto& [path, answer] : c.answers) site->Script(path, answer);
     SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
     if (c.stopAtPause) {

@@ -237,6 +237,7 @@ TEST_F(FFNThread, LaterPageFailureEndsTheRunCutPagesAreRetriedMissingOnesNot) {
   server.Queue("/book/B-Three/" + kQuery + "1", vxtest::LoopbackResponse::Page(full.substr(0, full.find("<div id=p_footer "))));
   Serve("B-Three", 1, full);
   Serve("B-Three", 2, ListingPage("Another", 2, 2, "60 | Page 2"));
+  progress.Record(vx_DOWNL_TALLY_EVENT);
   RunThread();
   EXPECT_EQ(Targets(), (V{"/book/A-Missing/" + kQuery + "1", "/book/B-Three/" + kQuery + "1",
                           "/book/B-Three/" + kQuery + "1", "/book/B-Three/" + kQuery + "2"}));
@@ -245,6 +246,14 @@ TEST_F(FFNThread, LaterPageFailureEndsTheRunCutPagesAreRetriedMissingOnesNot) {
                         "exit"}));
   ASSERT_EQ(results->NumSCats(), 1u);
   EXPECT_EQ(Ids(0), PageIds(2, 1));
+  // The end counts the skipped category and the one never searched.
+  const vxTallyEvent* tally = vxtest::LastTally(progress);
+  ASSERT_NE(tally, nullptr);
+  EXPECT_EQ(vxJoinCounts(tally->GetCounts()), "1 of 3 categories skipped; 1 of 3 categories not searched");
+  EXPECT_TRUE(tally->GetString1().EndsWith(
+      ". 1 of 3 categories not searched: the search ended at the category that failed."))
+      << tally->GetString1();
+  EXPECT_TRUE(tally->GetString2().EndsWith("\nNot searched: C Grows")) << tally->GetString2();
 
   EXPECT_TRUE(FFNPageCheck("<html>cut short"));
   EXPECT_FALSE(FFNPageCheck(ffncattest::FixtureW("listing_naruto_p1.html")));

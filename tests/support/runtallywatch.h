@@ -1,6 +1,7 @@
 #pragma once
 // Watching a run's count of its items: a recorder that stops the run at a
 // chosen page, and the run's last tally.
+#include "net/downloadparams.h"
 #include "net/pauser.h"
 #include "net/runtally.h"
 #include "net/threadevent.h"
@@ -27,6 +28,22 @@ class StopAtPage : public EventRecorder {
   int at_;
   bool before_;
   int seen_ = 0;  // the worker's own count
+};
+
+// One run of a table of runs: its own gate and a recorder of its tallies
+// and exit that stops it at page `at` (0: never), lent to `params`.
+struct WatchedRun {
+  WatchedRun(vxDownloadParams& params, int at, bool before) : events(&gate, at, before) {
+    events.Record(vx_DOWNL_TALLY_EVENT);
+    events.Record(vx_DOWNL_EXITED_EVENT);
+    params.pauser = &gate;
+    params.target = &events;
+  }
+  WatchedRun(const WatchedRun&) = delete;
+  WatchedRun& operator=(const WatchedRun&) = delete;
+
+  vxNewPauser gate;
+  StopAtPage events;
 };
 
 // The last tally the recorder took (it records vx_DOWNL_TALLY_EVENT), or

@@ -367,15 +367,10 @@ TEST_F(AO3Thread, AnEarlyEndCountsThePagesAndFandomsNotSearched) {
     SCOPED_TRACE(c.name);
     for (const auto& [target, answer] : whole) server.Script(target, answer);
     for (const auto& [target, answer] : c.answers) server.Script(target, answer);
-    vxNewPauser gate;
-    vxtest::StopAtPage events(&gate, c.stopAt, c.before);
-    events.Record(vx_DOWNL_TALLY_EVENT);
-    events.Record(vx_DOWNL_EXITED_EVENT);
-    params.pauser = &gate;
-    params.target = &events;
+    vxtest::WatchedRun run(params, c.stopAt, c.before);
     results = std::make_unique<vxAO3ResColl>(&search);
-    RunThread(events);
-    const vxTallyEvent* tally = vxtest::LastTally(events);
+    RunThread(run.events);
+    const vxTallyEvent* tally = vxtest::LastTally(run.events);
     ASSERT_NE(tally, nullptr);
     EXPECT_EQ(vxJoinCounts(tally->GetCounts()), c.counts);
     EXPECT_EQ(tally->GetString1(), c.line);

@@ -415,15 +415,9 @@ TEST_F(FFNThread, AStopAtEveryRequestCountsEachCategoryOnce) {
     serve_all();
     // A request the stop falls before is held: only the stop ends it.
     if (row.before) server.Script(pages[row.at - 1].first, vxtest::LoopbackResponse::Held(pages[row.at - 1].second));
-    vxNewPauser gate;
-    vxtest::StopAtPage events(&gate, row.at, row.before);
-    for (const auto& type : {vx_DOWNL_CATSTART_EVENT, vx_DOWNL_CATEND_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PHALT_EVENT,
-                             vx_DOWNL_EXITED_EVENT})
-      events.Record(type);
-    events.Record(vx_DOWNL_TALLY_EVENT);
-    gate.SetTarget(&events);
-    params.pauser = &gate;
-    params.target = &events;
+    vxtest::WatchedRun run(params, row.at, row.before);
+    vxtest::EventRecorder& events = run.events;
+    for (const auto& type : {vx_DOWNL_CATSTART_EVENT, vx_DOWNL_CATEND_EVENT, vx_DOWNL_END_EVENT}) events.Record(type);
     results = std::make_unique<vxFFNResColl>(search.get());
     RunThread(events);
 

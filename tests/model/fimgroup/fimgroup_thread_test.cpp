@@ -230,15 +230,10 @@ TEST_F(FIMGroupThread, TheEndNamesTheSkippedGroupsAndThoseNotSearched) {
     for (unsigned long id : {1, 3, 10, 11, 12}) Serve(id, fimgrouptest::GroupPage(id));
     server.Script(Target(2), vxtest::LoopbackResponse::Status(410, "<html>Gone</html>"));
     if (c.refusedAt) server.Script(Target(c.refusedAt), vxtest::LoopbackResponse::Status(403, "<html>No</html>"));
-    vxNewPauser gate;
-    vxtest::StopAtPage events(&gate, c.stopAfter, false);
-    events.Record(vx_DOWNL_TALLY_EVENT);
-    events.Record(vx_DOWNL_EXITED_EVENT);
-    params.pauser = &gate;
-    params.target = &events;
+    vxtest::WatchedRun run(params, c.stopAfter, false);
     results = std::make_unique<vxFIMGroupResColl>(&search);
-    RunThread(events);
-    const vxTallyEvent* tally = vxtest::LastTally(events);
+    RunThread(run.events);
+    const vxTallyEvent* tally = vxtest::LastTally(run.events);
     ASSERT_NE(tally, nullptr);
     EXPECT_EQ(vxJoinCounts(tally->GetCounts()), c.counts);
     EXPECT_EQ(tally->GetString1(), c.line);

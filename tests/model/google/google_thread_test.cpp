@@ -258,15 +258,10 @@ TEST_F(GoogleThread, AnEndBeforeTheLastPageCountsThePagesNotSearched) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (size_t p = 0; p < c.pages.size(); ++p) server.Script(Target(static_cast<int>(p) + 1), c.pages[p]);
-    vxNewPauser gate;
-    vxtest::StopAtPage events(&gate, c.stopAt, false);
-    events.Record(vx_DOWNL_TALLY_EVENT);
-    events.Record(vx_DOWNL_EXITED_EVENT);
-    params.pauser = &gate;
-    params.target = &events;
+    vxtest::WatchedRun run(params, c.stopAt, false);
     results = std::make_unique<vxGoogleResColl>(&search);
-    RunThread(events);
-    const vxTallyEvent* tally = vxtest::LastTally(events);
+    RunThread(run.events);
+    const vxTallyEvent* tally = vxtest::LastTally(run.events);
     ASSERT_NE(tally, nullptr);
     EXPECT_EQ(vxJoinCounts(tally->GetCounts()), c.counts);
     EXPECT_EQ(tally->GetString1(), c.line);

@@ -550,6 +550,9 @@ void vxProgressPanelBase::ShowEndStatus() {
 }
 
 void vxProgressPanelBase::OnTally(vxTallyEvent& event) {
+  // A tally of the last run that comes after a new Start is none of the new
+  // run's: that one's first tally follows its start.
+  if (status == vxp_STARTING || status == vxp_NOTSTARTED) return;
   endcounts_ = event.GetCounts();
   SetRunLead(event.GetString1(), event.GetString2());
   if (!inprogress && (status == vxp_DONE || status == vxp_FAILED || status == vxp_HALTED)) ShowEndStatus();

@@ -97,3 +97,10 @@ void vxSendLeftOut(vxCoreThread& thread, vxResultCollection& results) {
 unsigned long vxMultiSearchThreadBase::NewPagecount() const {
   return resultstore ? resultstore->PageTotal() : 0;
 }
+
+wxString vxMultiSearchThreadBase::CategoriesFrom(int first) const {
+  wxString names;
+  for (size_t n = first > 0 ? static_cast<size_t>(first - 1) : 0; n < catnames_.size(); ++n)
+    names += (names.empty() ? "" : ", ") + catnames_[n];
+  return names;
+}

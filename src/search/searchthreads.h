@@ -4,6 +4,8 @@
 // A run counts its items (its pages, groups or categories) in a tally and
 // sends it whenever an item is skipped and once after its loop, before its
 // end where the loop leaves that to it.
+#include <wx/arrstr.h>
+
 #include "net/runtally.h"
 #include "net/threads.h"
 
@@ -62,4 +64,12 @@ class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBa
  public:
   void PreFetch2() override {}
   unsigned long NewPagecount() const override;
+
+ protected:
+  // The names of the categories from category `first` (counted from 1) on,
+  // for a tally's detail: "Bleach, Cowboy Bebop".
+  wxString CategoriesFrom(int first) const;
+
+  // The names of the run's categories in walk order, taken before the walk.
+  wxArrayString catnames_;
 };

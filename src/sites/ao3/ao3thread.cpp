@@ -15,6 +15,8 @@ wxThread::ExitCode vxAO3Thread::Entry() {
   params->cutcheck = AO3ListingCut;
   SendStart();
   ao3search->ResetIndex();
+  while (ao3search->NextIndex()) catnames_.Add(ao3search->GetCatName());
+  ao3search->ResetIndex();
   TLog(place, 2);
   cattotal = static_cast<int>(ao3search->GetNumCats());
   SendCatCount();
@@ -66,13 +68,12 @@ void vxAO3Thread::Finish(bool done, bool between) {
     return;
   }
   const bool partway = !between;
-  if (partway) {
-    // The fandom the run ended at: its pages not searched are counted when
-    // the listing told how many there were; a fandom stopped before that
-    // is one not searched.
-    if (CountPagesNotSearched() || fetchresult != vxDown::vxfr_USERSTOP) cats_.EndedAt();
-  }
-  cats_.RestNotSearched(RestReason("category"), wxString());
+  // The fandom the run ended at: its pages not searched are counted when
+  // the listing told how many there were; a fandom stopped before that is
+  // one not searched.
+  const bool ended = partway && (CountPagesNotSearched() || fetchresult != vxDown::vxfr_USERSTOP);
+  if (ended) cats_.EndedAt();
+  cats_.RestNotSearched(RestReason("category"), CategoriesFrom(partway && !ended ? catindex : catindex + 1));
   Post(cats_.Event(MakeEvent(vx_DOWNL_TALLY_EVENT), partway ? &pages_ : nullptr));
   if (partway) PostCatSend(false, false);
 }

@@ -27,6 +27,8 @@ wxThread::ExitCode vxFFNThread::Entry() {
   params->sitename = ffnsite::FFN_SITENAME;
 
   ffnsearch->ResetIndex();
+  while (ffnsearch->NextIndex()) catnames_.Add(htmlparse::SiteText(ffnsearch->GetCatName()));
+  ffnsearch->ResetIndex();
   cattotal = static_cast<int>(ffnsearch->GetNumCats());
   cats_ = vxRunTally(static_cast<unsigned long>(cattotal), "category", "categories");
   SendCatCount();
@@ -79,17 +81,10 @@ vxFFNThread::CatEnd vxFFNThread::FetchCurrentCatgeory() {
 
 void vxFFNThread::Finish(CatEnd end) {
   const bool stopped = end == CatEnd::kStopped || end == CatEnd::kHaltedBetween;
-  if (stopped || end == CatEnd::kFailed) {
-    // The names of the categories not searched: the one stopped part way,
-    // then those the walk did not reach. The search keeps its current
-    // category for the results' headers.
-    wxString names = end == CatEnd::kStopped ? catname : wxString();
-    vxFFNSCategory* current = ffnsearch->GetCurrCat();
-    while (ffnsearch->NextIndex())
-      names += (names.empty() ? "" : ", ") + htmlparse::SiteText(ffnsearch->GetCatName());
-    if (current) ffnsearch->SetCurrCat(current);
-    cats_.RestNotSearched(RestReason("category"), names);
-  }
+  // Not searched: the category stopped part way, and those the walk did
+  // not reach.
+  if (stopped || end == CatEnd::kFailed)
+    cats_.RestNotSearched(RestReason("category"), CategoriesFrom(end == CatEnd::kStopped ? catindex : catindex + 1));
   SendTally(cats_);
   if (end == CatEnd::kRead || end == CatEnd::kSkipped)
     SendEnd();

@@ -344,24 +344,29 @@ TEST_F(AO3Thread, AnEarlyEndCountsThePagesAndFandomsNotSearched) {
     bool before;                                                         // the stop falls before its answer
     const char* counts;
     const char* line;
+    const char* detail;
   };
   const std::vector<Case> cases = {
-      {"every page", {}, 0, false, "", ""},
+      {"every page", {}, 0, false, "", "", ""},
       {"a page that does not read at Bleach's page 2",
        {{Target("Bleach", 2), vxtest::LoopbackResponse::Page("<html><head><title>Retry later</title></head></html>")}},
        0, false, "1 of 3 pages not searched; 1 of 2 categories not searched",
        "1 of 3 pages not searched: the search ended at the page that failed. "
-       "1 of 2 categories not searched: the search ended at the category that failed."},
+       "1 of 2 categories not searched: the search ended at the category that failed.",
+       "Not searched: Page 3\nNot searched: Naruto"},
       {"a refusal at Naruto's page 2", {{Target("Naruto", 2), vxtest::LoopbackResponse::Status(403, "No")}}, 0,
-       false, "", ""},
+       false, "", "", ""},
       {"no answer at Bleach's page 1", {{Target("Bleach", 1), vxtest::LoopbackResponse::Dropped()}}, 0, false,
-       "1 of 2 categories not searched", "1 of 2 categories not searched: Archive of Our Own gave no answer."},
+       "1 of 2 categories not searched", "1 of 2 categories not searched: Archive of Our Own gave no answer.",
+       "Not searched: Naruto"},
       {"a stop before Bleach's page 1 is answered", {{Target("Bleach", 1), vxtest::LoopbackResponse::Held("")}}, 1,
-       true, "2 of 2 categories not searched", "2 of 2 categories not searched: the run was stopped."},
+       true, "2 of 2 categories not searched", "2 of 2 categories not searched: the run was stopped.",
+       "Not searched: Bleach, Naruto"},
       {"a stop after Bleach's page 1", {}, 1, false, "2 of 3 pages not searched; 1 of 2 categories not searched",
-       "2 of 3 pages not searched: the run was stopped. 1 of 2 categories not searched: the run was stopped."},
+       "2 of 3 pages not searched: the run was stopped. 1 of 2 categories not searched: the run was stopped.",
+       "Not searched: Pages 2 to 3\nNot searched: Naruto"},
       {"a stop after Bleach's last page", {}, 3, false, "1 of 2 categories not searched",
-       "1 of 2 categories not searched: the run was stopped."},
+       "1 of 2 categories not searched: the run was stopped.", "Not searched: Naruto"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -374,6 +379,7 @@ TEST_F(AO3Thread, AnEarlyEndCountsThePagesAndFandomsNotSearched) {
     ASSERT_NE(tally, nullptr);
     EXPECT_EQ(vxJoinCounts(tally->GetCounts()), c.counts);
     EXPECT_EQ(tally->GetString1(), c.line);
+    EXPECT_EQ(tally->GetString2(), c.detail);
     EXPECT_EQ(tally->GetInt2(), 2);
   }
 }

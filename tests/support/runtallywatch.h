@@ -1,6 +1,9 @@
 #pragma once
 // Watching a run's count of its items: a recorder that stops the run at a
 // chosen page, and the run's last tally.
+#include <ostream>
+#include <string>
+
 #include "net/downloadparams.h"
 #include "net/pauser.h"
 #include "net/runtally.h"
@@ -53,6 +56,24 @@ inline const vxTallyEvent* LastTally(const EventRecorder& events) {
   for (const auto& event : events.Events())
     if (event->GetEventType() == vx_DOWNL_TALLY_EVENT) tally = static_cast<const vxTallyEvent*>(event.get());
   return tally;
+}
+
+// What the last tally says: its counts joined ("1 of 3 pages not
+// searched"), its line and its detail; all empty without a tally.
+struct TallyText {
+  std::string counts, line, detail;
+  bool operator==(const TallyText& other) const {
+    return counts == other.counts && line == other.line && detail == other.detail;
+  }
+};
+inline void PrintTo(const TallyText& text, std::ostream* out) {
+  *out << "{counts \"" << text.counts << "\", line \"" << text.line << "\", detail \"" << text.detail << "\"}";
+}
+inline TallyText LastTallyText(const EventRecorder& events) {
+  const vxTallyEvent* tally = LastTally(events);
+  if (!tally) return TallyText();
+  return TallyText{vxJoinCounts(tally->GetCounts()).utf8_string(), tally->GetString1().utf8_string(),
+                   tally->GetString2().utf8_string()};
 }
 
 }  // namespace vxtest

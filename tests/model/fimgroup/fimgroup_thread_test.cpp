@@ -233,12 +233,9 @@ TEST_F(FIMGroupThread, TheEndNamesTheSkippedGroupsAndThoseNotSearched) {
     vxtest::WatchedRun run(params, c.stopAfter, false);
     results = std::make_unique<vxFIMGroupResColl>(&search);
     RunThread(run.events);
-    const vxTallyEvent* tally = vxtest::LastTally(run.events);
-    ASSERT_NE(tally, nullptr);
-    EXPECT_EQ(vxJoinCounts(tally->GetCounts()), c.counts);
-    EXPECT_EQ(tally->GetString1(), c.line);
-    EXPECT_EQ(tally->GetString2(), c.detail);
-    EXPECT_EQ(tally->GetInt2(), 6);
+    ASSERT_NE(vxtest::LastTally(run.events), nullptr);
+    EXPECT_EQ(vxtest::LastTallyText(run.events), (vxtest::TallyText{c.counts, c.line, c.detail}));
+    EXPECT_EQ(vxtest::LastTally(run.events)->GetInt2(), 6);
   }
 }
 

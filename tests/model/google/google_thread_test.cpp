@@ -261,11 +261,7 @@ TEST_F(GoogleThread, AnEndBeforeTheLastPageCountsThePagesNotSearched) {
     vxtest::WatchedRun run(params, c.stopAt, false);
     results = std::make_unique<vxGoogleResColl>(&search);
     RunThread(run.events);
-    const vxTallyEvent* tally = vxtest::LastTally(run.events);
-    ASSERT_NE(tally, nullptr);
-    EXPECT_EQ(vxJoinCounts(tally->GetCounts()), c.counts);
-    EXPECT_EQ(tally->GetString1(), c.line);
-    EXPECT_EQ(tally->GetString2(), c.detail);
+    EXPECT_EQ(vxtest::LastTallyText(run.events), (vxtest::TallyText{c.counts, c.line, c.detail}));
   }
 }
 

@@ -6,6 +6,7 @@
 #include "ffnupdate/ffnnewres.h"
 #include "net/heldback.h"
 #include "net/pauser.h"
+#include "net/runtally.h"
 #include "search/leftout.h"
 #include "search/searchthreads.h"
 #include "sites/ffn/ffncategory.h"
@@ -82,7 +83,7 @@ void vxAuthThread::Finish() {
     tally_.NotChecked(site_.result, Cause(ReasonOf(site_.result, site_.Why())), site_.text);
     tally_.RestNotChecked(site_.result, Cause(vxNotAskedReason(site_.trouble)));
   }
-  Post(tally_.Notice(MakeEvent(vx_DOWNL_NOTICE_EVENT)));
+  Post(vxTallyEvent(tally_.Notice(MakeEvent(vx_DOWNL_TALLY_EVENT))));
   if (stopped_) {
     if (!haltsent) SendHalt();
     return;
@@ -284,7 +285,7 @@ void vxFFNUpdateNewThread::Finish() {
   if (stopped_) tally_.RestNotReached(StopReason(ends_, false));
   // The rows left out on the pages read stay on the last line.
   const vxRunLeftOut& leftout = bundle_->GetNewData()->LeftOut();
-  Post(tally_.Notice(MakeEvent(vx_DOWNL_NOTICE_EVENT), leftout.Line(), leftout.Detail()));
+  Post(vxTallyEvent(tally_.Notice(MakeEvent(vx_DOWNL_TALLY_EVENT), leftout.Line(), leftout.Detail())));
   if (stopped_) {
     if (!haltsent) SendHalt();
   } else if (!failed_) {

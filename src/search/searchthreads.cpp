@@ -1,5 +1,6 @@
 #include "search/searchthreads.h"
 
+#include "net/downloadparams.h"
 #include "search/resultcollection.h"
 
 bool vxSingleSearchThreadBase::SetResultsStore(vxResultCollection* results) {
@@ -11,6 +12,81 @@ bool vxSingleSearchThreadBase::SetResultsStore(vxResultCollection* results) {
 
 void vxSingleSearchThreadBase::PostPageAction() {
   if (resultstore) vxSendLeftOut(*this, *resultstore);
+  if (!countpages_) return;
+  pages_.SetTotal(pagecount);
+  pagesknown_ = true;
+}
+
+void vxSingleSearchThreadBase::SendDone(vxDown::ResultAction action) {
+  if (countpages_) {
+    switch (action) {
+      case vxDown::vxra_DONE:
+        pages_.Done();
+        break;
+      case vxDown::vxra_SKIPPED:
+        lastskip_ = Outcome();
+        pages_.Skipped(PageName(pageindex), fetchresult, lastskip_.Why());
+        break;
+      case vxDown::vxra_FAILED:
+        pages_.EndedAt();
+        break;
+      case vxDown::vxra_HALTED:
+        break;  // counted with the pages not searched
+    }
+  }
+  vxDownloadThread::SendDone(action);
+  if (countpages_ && action == vxDown::vxra_SKIPPED) SendTally(pages_);
+}
+
+void vxSingleSearchThreadBase::CountPages(unsigned long total, const wxString& one, const wxString& several,
+                                          bool known) {
+  pages_ = vxRunTally(total, one, several);
+  countpages_ = true;
+  pagesknown_ = known;
+  lastskip_ = FetchOutcome();
+}
+
+wxString vxSingleSearchThreadBase::PageName(unsigned long page) const { return wxString::Format("Page %lu", page); }
+
+wxString vxSingleSearchThreadBase::PageRange(unsigned long first, unsigned long last) const {
+  if (first == last) return PageName(first);
+  return wxString::Format("Pages %lu to %lu", first, last);
+}
+
+wxString vxSingleSearchThreadBase::RestReason(const wxString& item) const {
+  if (fetchresult == vxDown::vxfr_USERSTOP) return "the run was stopped";
+  if (NextAction() == vxDown::RunAction::vxact_ENDSITE) {
+    // The site's verdict: the cause with its tries is on the failed item's line.
+    const wxString site = vxDown::SiteName(params ? params->sitename : wxString(), trouble_.url);
+    return site + (trouble_.verdict == vxDown::Verdict::vxvd_SILENT ? " gave no answer" : " refused Vorlix");
+  }
+  return "the search ended at the " + item + " that failed";
+}
+
+bool vxSingleSearchThreadBase::CountPagesNotSearched() {
+  if (!countpages_ || !pagesknown_) return false;
+  if (pages_.Counted() < pages_.Total())
+    pages_.RestNotSearched(RestReason(pages_.One()), PageRange(pages_.Counted() + 1, pages_.Total()));
+  return true;
+}
+
+void vxSingleSearchThreadBase::FinishPages(bool ok) {
+  if (countpages_) {
+    if (!ok) CountPagesNotSearched();
+    SendTally(pages_);
+  }
+  if (!ok) return;
+  if (countpages_ && pages_.DoneCount() == 0 && pages_.SkippedCount() > 0) {
+    // Nothing was searched: the run fails with what its last page met.
+    Restore(lastskip_);
+    vxDownloadThread::SendDone(vxDown::vxra_FAILED);
+    return;
+  }
+  SendEnd();
+}
+
+void vxSingleSearchThreadBase::SendTally(const vxRunTally& tally) {
+  Post(tally.Event(MakeEvent(vx_DOWNL_TALLY_EVENT)));
 }
 
 void vxSendLeftOut(vxCoreThread& thread, vxResultCollection& results) {
@@ -20,4 +96,11 @@ void vxSendLeftOut(vxCoreThread& thread, vxResultCollection& results) {
 
 unsigned long vxMultiSearchThreadBase::NewPagecount() const {
   return resultstore ? resultstore->PageTotal() : 0;
+}
+
+wxString vxMultiSearchThreadBase::CategoriesFrom(int first) const {
+  wxString names;
+  for (size_t n = first > 0 ? static_cast<size_t>(first - 1) : 0; n < catnames_.size(); ++n)
+    names += (names.empty() ? "" : ", ") + catnames_[n];
+  return names;
 }

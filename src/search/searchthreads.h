@@ -1,6 +1,12 @@
 #pragma once
 // Worker threads of searches: the page loop of net/threads.h feeding a
 // search's result collection, over one source or a walk of categories.
+// A run counts its items (its pages, groups or categories) in a tally and
+// sends it whenever an item is skipped and once after its loop, before its
+// end where the loop leaves that to it.
+#include <wx/arrstr.h>
+
+#include "net/runtally.h"
 #include "net/threads.h"
 
 class vxResultCollection;
@@ -14,16 +20,56 @@ class vxSingleSearchThreadBase : public vxDownloadThread {
  public:
   bool SetResultsStore(vxResultCollection* results);
   // Tells the run's panel how many rows the run's pages left out so far,
-  // and why.
+  // and why; a page that told the page count makes the page tally's total
+  // known.
   void PostPageAction() override;
+  // Each page's end goes to the page tally too, when the run keeps one; a
+  // skipped page is named on the run's notice at once.
+  void SendDone(vxDown::ResultAction action) override;
 
  protected:
+  // From here on the run's pages are counted, `total` of them, called
+  // `one`/`several`; `known`: the total is true already, else it is once a
+  // page has told it.
+  void CountPages(unsigned long total, const wxString& one, const wxString& several, bool known);
+  // How a skipped page is named ("Page 3"), and pages `first` to `last`
+  // that were not searched ("Pages 4 to 7").
+  virtual wxString PageName(unsigned long page) const;
+  virtual wxString PageRange(unsigned long first, unsigned long last) const;
+  // Why the run did not search what came after the item it ended at:
+  // the user's stop, the site's refusal or silence, or the failed `item`.
+  wxString RestReason(const wxString& item) const;
+  // After a loop that ended early: the pages after the one it ended at are
+  // counted as not searched, with why, when the run knew how many there
+  // were; true when it did.
+  bool CountPagesNotSearched();
+  // After the loop of a run over one source (`ok`: the loop's result): the
+  // pages not searched are counted, the tally is sent, and a loop that went
+  // through ends the run: done, unless every page was skipped (then it
+  // fails with the last one's reason).
+  void FinishPages(bool ok);
+  void SendTally(const vxRunTally& tally);
+
   vxResultCollection* resultstore = nullptr;
   vxSearchCore* search = nullptr;
+  vxRunTally pages_;
+
+ private:
+  bool countpages_ = false;
+  bool pagesknown_ = false;
+  FetchOutcome lastskip_;
 };
 
 class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBase> {
  public:
   void PreFetch2() override {}
   unsigned long NewPagecount() const override;
+
+ protected:
+  // The names of the categories from category `first` (counted from 1) on,
+  // for a tally's detail: "Bleach, Cowboy Bebop".
+  wxString CategoriesFrom(int first) const;
+
+  // The names of the run's categories in walk order, taken before the walk.
+  wxArrayString catnames_;
 };

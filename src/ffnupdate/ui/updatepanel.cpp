@@ -9,6 +9,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "core/htmlparse.h"
 #include "core/msgbox.h"
@@ -16,6 +17,7 @@
 #include "ffnupdate/updaterun.h"
 #include "net/pauser.h"
 #include "net/rungate.h"
+#include "net/runtally.h"
 #include "net/threadevent.h"
 #include "net/threads.h"
 #include "sites/ffn/ffnsearch.h"
@@ -237,6 +239,7 @@ vxUpDMainpanel::vxUpDMainpanel(wxWindow* parent, std::shared_ptr<vxFFN_UpdateBun
   Bind(vx_DOWNL_CATCOUNT_EVENT, &vxUpDMainpanel::OnCatCount, this);
   Bind(vx_DOWNL_EXITED_EVENT, &vxUpDMainpanel::OnExited, this);
   Bind(vx_DOWNL_NOTICE_EVENT, &vxUpDMainpanel::OnNotice, this);
+  Bind(vx_DOWNL_TALLY_EVENT, &vxUpDMainpanel::OnNotice, this);
   Bind(vx_DOWNL_PCOUNT_EVENT, [this](vxThreadEvent& e) {
     BarsOf(e)->ItemGauge()->SetCount(e.GetInt1() > 0 ? static_cast<unsigned>(e.GetInt1()) : 0);
   });
@@ -529,20 +532,20 @@ void vxUpDMainpanel::OnItemEnd(vxThreadEvent& event) {
 }
 
 wxString vxUpDMainpanel::DoneText() const {
-  wxString counts;
-  const auto add = [&counts](const NotDone& items, const char* one, const char* several, const char* verb) {
-    if (items.count <= 0) return;
-    if (!counts.empty()) counts += "; ";
-    counts += wxString::Format("%d of %d %s not %s", items.count, items.total, items.total == 1 ? one : several, verb);
+  std::vector<vxEndCount> counts;
+  const auto add = [&counts](const NotDone& items, const char* one, const char* several, const char* what) {
+    if (items.count > 0)
+      counts.push_back(vxEndCount{static_cast<unsigned long>(items.count), static_cast<unsigned long>(items.total),
+                                  one, several, what});
   };
-  add(newnotdone_, "category", "categories", "searched");
-  add(authnotdone_, "story", "stories", "checked");
-  return counts.empty() ? wxString("ALL DONE") : "DONE: " + counts;
+  add(newnotdone_, "category", "categories", "not searched");
+  add(authnotdone_, "story", "stories", "not checked");
+  return counts.empty() ? wxString("ALL DONE") : vxEndText(vxStatusWord(vxp_DONE), counts);
 }
 
 void vxUpDMainpanel::OnNotice(vxThreadEvent& event) {
-  // A thread's last line counts its items not done.
-  if (event.GetInt2() >= 0)
+  // A thread's tally, its last line, counts its items not done.
+  if (event.GetEventType() == vx_DOWNL_TALLY_EVENT)
     (event.GetOption() ? authnotdone_ : newnotdone_) = NotDone{event.GetInt1(), event.GetInt2()};
   if (!BarsOf(event)->ShowNote(event.GetString1(), event.GetString2())) return;
   // The panel's height follows its lines; the window around it makes room.

@@ -26,6 +26,11 @@ constexpr int reduced_font_size = 8;
 
 wxString vxStatusWord(vx_PPS value) { return status_words[value]; }
 
+wxString vxEndText(const wxString& word, const std::vector<vxEndCount>& counts) {
+  const wxString joined = vxJoinCounts(counts);
+  return joined.empty() ? word : word + ": " + joined;
+}
+
 // ---- vxLabeledGauge ----
 
 vxLabeledGauge::vxLabeledGauge(wxWindow* parent, int barHeight, long style, const wxString& name)
@@ -362,6 +367,7 @@ vxProgressPanelBase::vxProgressPanelBase(wxWindow* parent, const wxString& name)
   Bind(vx_DOWNL_PEND_EVENT, &vxProgressPanelBase::OnItemEnd, this);
   Bind(vx_DOWNL_EXITED_EVENT, &vxProgressPanelBase::OnExited, this);
   Bind(vx_DOWNL_NOTICE_EVENT, [this](vxThreadEvent& e) { ShowNotice(e.GetString1(), e.GetString2()); });
+  Bind(vx_DOWNL_TALLY_EVENT, &vxProgressPanelBase::OnTally, this);
 }
 
 // Owners wait for their run's exit notice before they destroy the panel. A
@@ -430,6 +436,7 @@ bool vxProgressPanelBase::BaseReset() {
   itemgauge->SetToZero(0);
   lead_.clear();
   leaddetail_.clear();
+  endcounts_.clear();
   ShowNotice(wxString());
   autopause = false;
   itemline_->Reset();
@@ -535,11 +542,23 @@ void vxProgressPanelBase::OnStart(vxThreadEvent&) {
 void vxProgressPanelBase::OnEnd(vxThreadEvent&) {
   if (!inprogress) return;
   StopAction(vxp_DONE);
-  if (const wxString counts = EndCounts(); !counts.empty()) {
-    statustext->SetLabelText(vxStatusWord(vxp_DONE) + ": " + counts);
-    Layout();
-  }
+  ShowEndStatus();
   PostFinished();
+}
+
+void vxProgressPanelBase::ShowEndStatus() {
+  if (endcounts_.empty()) return;
+  statustext->SetLabelText(vxEndText(vxStatusWord(status), endcounts_));
+  Layout();
+}
+
+void vxProgressPanelBase::OnTally(vxTallyEvent& event) {
+  // A tally of the last run that comes after a new Start is none of the new
+  // run's: that one's first tally follows its start.
+  if (status == vxp_STARTING || status == vxp_NOTSTARTED) return;
+  endcounts_ = event.GetCounts();
+  SetRunLead(event.GetString1(), event.GetString2());
+  if (!inprogress && (status == vxp_DONE || status == vxp_FAILED || status == vxp_HALTED)) ShowEndStatus();
 }
 
 void vxProgressPanelBase::OnHalt(vxThreadEvent&) { EndRun(vxp_HALTED); }
@@ -547,6 +566,7 @@ void vxProgressPanelBase::OnHalt(vxThreadEvent&) { EndRun(vxp_HALTED); }
 void vxProgressPanelBase::EndRun(vx_PPS finalStatus) {
   if (!inprogress) return;
   StopAction(finalStatus);
+  ShowEndStatus();
   itemline_->Hold(finalStatus == vxp_HALTED ? "Stopped at" : "Failed at");
   PostFaliure(finalStatus == vxp_HALTED);
 }
@@ -701,7 +721,6 @@ void vxProgressPanelMultiBase::HandleDone(vxThreadEvent& event) {
 }
 
 void vxProgressPanelMultiBase::OnCatStart(vxThreadEvent& event) {
-  catname_ = event.GetString1();
   catgauge->SetNew(event.GetInt1(), event.GetInt2(), event.GetString1());
   itemgauge->SetToZero(0);
 }
@@ -728,32 +747,13 @@ void vxProgressPanelMultiBase::CategorySkipped(const vxThreadEvent& event) {
   // A category left alone on purpose (a complete fic) has nothing to say.
   if (!countskips_ || event.GetFetchResult() == vxDown::vxfr_SUCCESS) return;
   vxDown::FetchTrouble why = event.GetTrouble();
-  const wxString where = why.url;
-  why.url.clear();  // the notice names the category, the tooltip the page
+  why.url.clear();  // the line names the category, the tally's detail the page
   why.cause = why.Known() ? why.Reason() : event.GetString1();
   why.tries = 0;
   catgauge->FailItem(vxItemReason(why), "Skipping");
-  skipped_.Add(event.GetFetchResult(), why, wxString());
-  if (!skippednames_.empty()) skippednames_ += "\n";
-  skippednames_ += catname_ + ": " + why.cause + (where.empty() ? wxString() : ": " + where);
-  SetRunLead(skipped_.Sentence(catgauge->GetCount(), CategoryWord(), "skipped"), skippednames_);
 }
 
-wxString vxProgressPanelMultiBase::CategoryWord() const {
-  return catgauge->GetCount() == 1 ? "category" : "categories";
-}
-
-wxString vxProgressPanelMultiBase::EndCounts() const {
-  if (skipped_.Empty()) return wxString();
-  return wxString::Format("%lu of %u ", skipped_.Count(), catgauge->GetCount()) + CategoryWord() + " skipped";
-}
-
-void vxProgressPanelMultiBase::ResetCategories() {
-  catgauge->SetToZero(0);
-  catname_.clear();
-  skipped_ = vxHeldBack();
-  skippednames_.clear();
-}
+void vxProgressPanelMultiBase::ResetCategories() { catgauge->SetToZero(0); }
 
 void vxProgressPanelMultiBase::OnCatCount(vxThreadEvent& event) {
   catgauge->SetCount(static_cast<unsigned>(event.GetInt1()));

@@ -12,6 +12,7 @@
 
 #include "net/heldback.h"
 #include "net/runrelay.h"
+#include "net/runtally.h"
 #include "net/threadevent.h"
 
 class vxNewPauser;
@@ -33,6 +34,9 @@ typedef int vx_MPP_Config;
 
 // The word a status shows ("WORKING" for vxp_WORKING).
 wxString vxStatusWord(vx_PPS value);
+// A run's end as its status line says it: the end word, then what the run
+// left undone ("DONE: 1 of 3 groups skipped"); the bare word for nothing.
+wxString vxEndText(const wxString& word, const std::vector<vxEndCount>& counts);
 
 // A run's end, sent by a panel to its parent as it ends (id = the panel's id):
 // done with int 0, or 1 from the FFN-style panel when a halt followed Stop
@@ -227,12 +231,9 @@ class vxProgressPanelBase : public wxPanel {
   wxBoxSizer* MakeButtonRow(wxButton* extra);
   void BaseReportFinished();
   void BaseReportFailure(bool halted);
-  // A line of the panel's own before the worker's notice (what the run
-  // skipped), with its detail for the tooltip; empty for none.
+  // A line before the worker's notice (what the run skipped or did not
+  // search), with its detail for the tooltip; empty for none.
   void SetRunLead(const wxString& text, const wxString& detail);
-  // What a run that ended done left undone ("1 of 2 categories skipped"):
-  // the status says it after its word; empty for nothing.
-  virtual wxString EndCounts() const { return wxString(); }
 
   vxLabeledGauge* itemgauge;
   wxButton* startstop;
@@ -260,6 +261,11 @@ class vxProgressPanelBase : public wxPanel {
   void OnPaused(wxCommandEvent& event);
   void OnResumed(wxCommandEvent& event);
   void OnExited(vxThreadEvent& event);
+  // The run's tally: its line leads the notice, and its counts follow the
+  // end word, also when the tally comes after the end event.
+  void OnTally(vxTallyEvent& event);
+  // The status line of an ended run: its word and the tally's counts.
+  void ShowEndStatus();
   // A worker's notice stays under the item gauge until the next run, after
   // the panel's own lead.
   void ShowNotice(const wxString& text, const wxString& detail = wxString());
@@ -272,6 +278,7 @@ class vxProgressPanelBase : public wxPanel {
   std::vector<std::unique_ptr<vxNewPauser>> retired;
   wxString notice_, noticedetail_;
   wxString lead_, leaddetail_;
+  std::vector<vxEndCount> endcounts_;
 };
 
 class vxProgressPanelSingle : public vxProgressPanelBase {
@@ -295,17 +302,14 @@ class vxProgressPanelMultiBase : public vxProgressPanelBase {
   bool ReduceSizeInt(wxButton* extra);
   bool UnReduceSizeInt(wxButton* extra);
   vxLabeledGauge* CategoryGauge() const { return catgauge; }
-  // A category that ends skipped on a failure is named on its line with
-  // its reason and counted in the run's end (on unless the panel's owner
-  // counts its items itself).
+  // A category that ends skipped on a failure shows its reason on its line
+  // (on unless the panel's owner names its items itself); the run's tally
+  // names and counts it.
   void CountSkippedCategories(bool on) { countskips_ = on; }
 
  protected:
   // Nothing of a run's categories.
   void ResetCategories();
-  wxString EndCounts() const override;
-  // "category" or "categories", by the run's count.
-  wxString CategoryWord() const;
   // Lays the panel out for its config; extra joins the button row.
   void LayoutMulti(wxButton* extra);
 
@@ -320,9 +324,6 @@ class vxProgressPanelMultiBase : public vxProgressPanelBase {
   void CategorySkipped(const vxThreadEvent& event);
 
   bool countskips_ = true;
-  wxString catname_;
-  vxHeldBack skipped_;
-  wxString skippednames_;  // a line per skipped category: its name and why
 };
 
 class vxProgressPanelMulti : public vxProgressPanelMultiBase {

@@ -15,22 +15,29 @@ wxThread::ExitCode vxAO3Thread::Entry() {
   params->cutcheck = AO3ListingCut;
   SendStart();
   ao3search->ResetIndex();
+  while (ao3search->NextIndex()) catnames_.Add(ao3search->GetCatName());
+  ao3search->ResetIndex();
   TLog(place, 2);
   cattotal = static_cast<int>(ao3search->GetNumCats());
   SendCatCount();
   SendCatLabels("Category", "Searching");
   SendLabels("Page", "Fetching");
   TLogI(place, 3, cattotal);
+  cats_ = vxRunTally(static_cast<unsigned long>(cattotal), "category", "categories");
   bool done = true;
+  bool between = false;  // stopped between fandoms
   while (done && ao3search->NextIndex()) {
     TLog(place, 4);
     done = FetchCurrentCatgeory();
     TLogB(place, 5, done);
     // Between fandoms only pause and stop count.
-    if (done && PauseHaltCheck()) done = false;
+    if (done && PauseHaltCheck()) {
+      done = false;
+      between = true;
+    }
   }
   TLogB(place, 6, done);
-  if (done) SendEnd();
+  Finish(done, between);
   return 0;
 }
 
@@ -41,13 +48,34 @@ bool vxAO3Thread::FetchCurrentCatgeory() {
   StartCategory(ao3search->GetCatName(), catindex + 1, cattotal);
   // The stored works count until page 1 gives the listing's page count.
   pagecount = ao3search->GetCurrCat()->GetRCount();
+  CountPages(pagecount, "page", "pages", false);
   SendTotalCount(pagecount);
   TLogB(place, 2, last);
   stoploop = false;
   const bool ok = LoopGet();
-  PostCatSend(ok, false);
+  if (ok) {
+    cats_.Done();
+    PostCatSend(true, false);
+  }
   TLog(place, 3);
   return ok;
+}
+
+void vxAO3Thread::Finish(bool done, bool between) {
+  if (done) {
+    SendTally(cats_);
+    SendEnd();
+    return;
+  }
+  const bool partway = !between;
+  // The fandom the run ended at: its pages not searched are counted when
+  // the listing told how many there were; a fandom stopped before that is
+  // one not searched.
+  const bool ended = partway && (CountPagesNotSearched() || fetchresult != vxDown::vxfr_USERSTOP);
+  if (ended) cats_.EndedAt();
+  cats_.RestNotSearched(RestReason("category"), CategoriesFrom(partway && !ended ? catindex : catindex + 1));
+  Post(cats_.Event(MakeEvent(vx_DOWNL_TALLY_EVENT), partway ? &pages_ : nullptr));
+  if (partway) PostCatSend(false, false);
 }
 
 void vxAO3Thread::PreFetch1() { SendNewItem(static_cast<int>(pageindex), static_cast<int>(pagecount), wxString()); }

@@ -27,18 +27,26 @@ wxThread::ExitCode vxFFNThread::Entry() {
   params->sitename = ffnsite::FFN_SITENAME;
 
   ffnsearch->ResetIndex();
+  while (ffnsearch->NextIndex()) catnames_.Add(htmlparse::SiteText(ffnsearch->GetCatName()));
+  ffnsearch->ResetIndex();
   cattotal = static_cast<int>(ffnsearch->GetNumCats());
+  cats_ = vxRunTally(static_cast<unsigned long>(cattotal), "category", "categories");
   SendCatCount();
   SendCatLabels("Source Category", "Searching");
+  CatEnd end = CatEnd::kRead;
   while (ffnsearch->NextIndex()) {
-    // A failed later page or a stop ends the run without the end event.
-    if (!FetchCurrentCatgeory() || !PostCatHaltCheck()) return 0;
+    end = FetchCurrentCatgeory();
+    if (end == CatEnd::kStopped || end == CatEnd::kFailed) break;
+    if (!PostCatHaltCheck()) {
+      end = CatEnd::kHaltedBetween;
+      break;
+    }
   }
-  SendEnd();
+  Finish(end);
   return 0;
 }
 
-bool vxFFNThread::FetchCurrentCatgeory() {
+vxFFNThread::CatEnd vxFFNThread::FetchCurrentCatgeory() {
   ++catcounter;
   // The catalogue keeps a name as the site gives it; the line shows text.
   StartCategory(htmlparse::SiteText(ffnsearch->GetCatName()), catcounter, cattotal);
@@ -48,16 +56,40 @@ bool vxFFNThread::FetchCurrentCatgeory() {
   SendTotalCount(pagecount);
   stoploop = false;
   const bool ok = LoopGet();
+  TLogB("vxFFNThread::FetchCurrentCatgeory", 1, ok);
+  if (ok) {
+    cats_.Done();
+    PostCatSend(true, false);
+    return CatEnd::kRead;
+  }
+  // A category stopped part way is counted with those not searched.
+  if (fetchresult == vxDown::vxfr_USERSTOP) return CatEnd::kStopped;
   // A category whose first page fails is skipped, unless the site turned
   // the program away (it would fail every other category too), or it is the
   // last and none before it was done: a run whose every category failed
   // fails.
-  const bool none_done = catcounter >= cattotal && NoCategoryDone();
-  const bool on_first_page =
-      !ok && pageindex == 1 && NextAction() != vxDown::RunAction::vxact_ENDSITE && !none_done;
-  TLogB("vxFFNThread::FetchCurrentCatgeory", 1, ok);
-  PostCatSend(ok, on_first_page);
-  return ok || (on_first_page && fetchresult != vxDown::vxfr_USERSTOP);
+  const bool none_done = catcounter >= cattotal && cats_.DoneCount() == 0;
+  if (pageindex == 1 && NextAction() != vxDown::RunAction::vxact_ENDSITE && !none_done) {
+    cats_.Skipped(catname, fetchresult, Outcome().Why());
+    SendTally(cats_);
+    PostCatSend(false, true);
+    return CatEnd::kSkipped;
+  }
+  cats_.EndedAt();
+  return CatEnd::kFailed;
+}
+
+void vxFFNThread::Finish(CatEnd end) {
+  const bool stopped = end == CatEnd::kStopped || end == CatEnd::kHaltedBetween;
+  // Not searched: the category stopped part way, and those the walk did
+  // not reach.
+  if (stopped || end == CatEnd::kFailed)
+    cats_.RestNotSearched(RestReason("category"), CategoriesFrom(end == CatEnd::kStopped ? catindex : catindex + 1));
+  SendTally(cats_);
+  if (end == CatEnd::kRead || end == CatEnd::kSkipped)
+    SendEnd();
+  else if (end != CatEnd::kHaltedBetween)
+    PostCatSend(false, false);  // the run's end: failed, or halted part way
 }
 
 void vxFFNThread::PreFetch1() { SendNewItem(static_cast<int>(pageindex), static_cast<int>(pagecount), wxString()); }

@@ -2,7 +2,9 @@
 // The worker thread of an FFN search run: walks the selected categories,
 // fetches each one's listing pages, makes the category's result list from
 // page 1 and hands it the later pages. A category whose first page cannot
-// be had is skipped; a failure on a later page ends the run.
+// be had is skipped, named and counted; a failure on a later page, a site
+// that refuses the program or gives no answer, or a stop ends the run, and
+// its end counts the categories it never searched, with the reason.
 #include <wx/string.h>
 
 #include "search/searchthreads.h"
@@ -20,13 +22,22 @@ class vxFFNThread : public vxMultiSearchThreadBase {
   vxFFNThread() = default;
 
   ExitCode Entry() override;
-  bool FetchCurrentCatgeory();
   void PreFetch1() override;
   void SetUrl() override;
   bool ProcessPage() override;
 
  private:
+  // How a category ended; kHaltedBetween: a stop after it, before the next.
+  enum class CatEnd { kRead, kSkipped, kStopped, kFailed, kHaltedBetween };
+  // Counts the category's end in the tally; sends its end unless it ends
+  // the run.
+  CatEnd FetchCurrentCatgeory();
+  // After the loop: the categories not searched and why, the run's last
+  // tally, then its end.
+  void Finish(CatEnd end);
+
   int catcounter = 0;
+  vxRunTally cats_;
   vxFFNResColl* ffnresults = nullptr;  // not owned
   vxFFNSearch* ffnsearch = nullptr;    // not owned
 };

@@ -38,10 +38,24 @@ wxThread::ExitCode vxFIMGroupThread::Entry() {
   params->sitename = fimsite::FIM_SITENAME;
   params->missingcheck = [](const wxString& page) { return FIMGroup_MissingCheck(&page); };
   SetRanges(*groupsearch);
+  CountPages(pagecount, "group", "groups", true);
   SendTotalCount(static_cast<unsigned>(pagecount));
   SendLabels("FIM Group", "Fetching");
-  if (LoopGet()) SendEnd();
+  FinishPages(LoopGet());
   return 0;
+}
+
+wxString vxFIMGroupThread::PageName(unsigned long page) const { return wxString::Format("Group %lu", GroupId(page)); }
+
+wxString vxFIMGroupThread::PageRange(unsigned long first, unsigned long last) const {
+  if (first == last) return PageName(first);
+  // The pages may cross from the first range of ids into the second.
+  const auto ids = [this](unsigned long from, unsigned long to) {
+    return from == to ? wxString::Format("%lu", GroupId(from))
+                      : wxString::Format("%lu to %lu", GroupId(from), GroupId(to));
+  };
+  if (first > size1 || last <= size1) return "Groups " + ids(first, last);
+  return "Groups " + ids(first, size1) + ", " + ids(size1 + 1, last);
 }
 
 void vxFIMGroupThread::PreFetch1() {

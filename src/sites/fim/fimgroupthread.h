@@ -1,8 +1,10 @@
 #pragma once
 // The worker thread of one FIM group run: one group page per id of the
 // search's one or two id ranges. Pages that are missing, cannot be fetched
-// or do not parse are skipped; a site that refuses the program (an HTTP
-// status such as 403, 429 or 503, or a browser check) ends the run.
+// or do not parse are skipped, each named with its reason and counted; a
+// site that refuses the program (an HTTP status such as 403, or a browser
+// check) or gives no answer ends the run, and a run that skipped every
+// group fails.
 #include <wx/string.h>
 
 #include "search/searchthreads.h"
@@ -31,6 +33,10 @@ class vxFIMGroupThread : public vxSingleSearchThreadBase {
   unsigned long RangeMax(unsigned long page) const;
   // Takes the ranges of the search; the page count is their sizes' sum.
   void SetRanges(const vxFIMGroupSearch& source);
+
+ protected:
+  wxString PageName(unsigned long page) const override;
+  wxString PageRange(unsigned long first, unsigned long last) const override;
 
  private:
   vxFIMGroupResColl* groupresults = nullptr;  // not owned

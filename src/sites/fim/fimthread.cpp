@@ -21,7 +21,8 @@ wxThread::ExitCode vxFIMDThread::Entry() {
   SendReset();
   SendTotalCount(static_cast<unsigned>(pagecount));
   SendLabels("Page", "Fetching");
-  if (LoopGet()) SendEnd();
+  CountPages(pagecount, "page", "pages", false);
+  FinishPages(LoopGet());
   return 0;
 }
 

@@ -2,7 +2,8 @@
 // The worker thread of a FIM story run: the compact listing first (short
 // descriptions and the story count, up to the first FIM limit of pages),
 // then the normal listing pages into the run's result collection. A failed
-// or stopped page ends the run.
+// or stopped page ends the run; its end counts the listing pages it never
+// searched once a listing page told how many there are.
 #include <memory>
 
 #include "search/searchthreads.h"

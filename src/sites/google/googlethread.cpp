@@ -34,7 +34,9 @@ wxThread::ExitCode vxGoogleThread::Entry() {
   // before its own end is cut, and asked again.
   params->cutcheck = vxDown::CutShort;
   TLog("vxGoogleThread::Entry", 2);
-  if (LoopGet()) SendEnd();
+  // The pages not searched are counted once a page has told how many.
+  CountPages(pagecount, "page", "pages", false);
+  FinishPages(LoopGet());
   return 0;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The worker thread of one Google run: result pages until the page count
 // the pages themselves report. A page that cannot be fetched or is no
-// result page ends the run.
+// result page ends the run; its end counts the pages it never searched once
+// a page told how many there are.
 #include <wx/string.h>
 
 #include "search/searchthreads.h"

@@ -10,6 +10,7 @@
 
 #include "ao3works_support.h"
 #include "net/pauser.h"
+#include "net/runtally.h"
 #include "net/threads.h"
 #include "sites/ao3/ao3catdata.h"
 #include "sites/ao3/ao3con.h"
@@ -23,6 +24,7 @@
 #include "support/progresswords.h"
 #include "support/quicktimings.h"
 #include "support/resultdisplay.h"
+#include "support/runtallywatch.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -76,12 +78,14 @@ class AO3Thread : public vxtest::TempDirTest {
   void Serve(const std::string& fandom, int page, const wxString& body) {
     server.ServeBody(Target(fandom, page), body.utf8_string());
   }
-  void RunThread() {
+  void RunThread() { RunThread(progress); }
+  // A run whose events go to `events` (params.target), to its exit.
+  void RunThread(vxtest::EventRecorder& events) {
     auto* thread = new vxAO3Thread();
     ASSERT_TRUE(thread->SetParams(&params));
     ASSERT_TRUE(thread->SetResultsStore(results.get()));
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
-    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
+    ASSERT_TRUE(events.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 60000));
     display.Pump();
   }
   V Words() const { return vxtest::ProgressWords(progress); }
@@ -312,6 +316,69 @@ TEST_F(AO3Thread, NoPickedFandomStartsAndEnds) {
   EXPECT_TRUE(Targets().empty());
   EXPECT_EQ(Words(), (V{"start", "cats 0", "end", "exit"}));
   EXPECT_EQ(results->GetCount(), 0u);
+}
+
+// A run that ends early counts, with why, the pages of the fandom it ended
+// in (once its listing told how many there are) and the fandoms it never
+// searched. Bleach has three pages, Naruto two.
+TEST_F(AO3Thread, AnEarlyEndCountsThePagesAndFandomsNotSearched) {
+  if (!Prepare({"Bleach", "Naruto"})) {
+    EXPECT_TRUE(
+        vxtest::RunAgainFresh("AO3Thread.AnEarlyEndCountsThePagesAndFandomsNotSearched", {"VORLIX_AO3_BASE"}));
+    return;
+  }
+  const auto listing = [](const char* range, unsigned long first) {
+    return vxtest::LoopbackResponse::Page(ao3worktest::ListingPage(range, first).utf8_string());
+  };
+  const std::vector<std::pair<std::string, vxtest::LoopbackResponse>> whole = {
+      {Target("Bleach", 1), listing("1 - 20 of 45 Works in", 5001)},
+      {Target("Bleach", 2), listing("21 - 40 of 45 Works in", 5021)},
+      {Target("Bleach", 3), listing("41 - 45 of 45 Works in", 5041)},
+      {Target("Naruto", 1), listing("1 - 20 of 25 Works in", 6001)},
+      {Target("Naruto", 2), listing("21 - 25 of 25 Works in", 6021)},
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, vxtest::LoopbackResponse>> answers;  // in place of the whole pages
+    int stopAt;                                                          // the page request, from 1; 0: none
+    bool before;                                                         // the stop falls before its answer
+    const char* counts;
+    const char* line;
+    const char* detail;
+  };
+  const std::vector<Case> cases = {
+      {"every page", {}, 0, false, "", "", ""},
+      {"a page that does not read at Bleach's page 2",
+       {{Target("Bleach", 2), vxtest::LoopbackResponse::Page("<html><head><title>Retry later</title></head></html>")}},
+       0, false, "1 of 3 pages not searched; 1 of 2 categories not searched",
+       "1 of 3 pages not searched: the search ended at the page that failed. "
+       "1 of 2 categories not searched: the search ended at the category that failed.",
+       "Not searched: Page 3\nNot searched: Naruto"},
+      {"a refusal at Naruto's page 2", {{Target("Naruto", 2), vxtest::LoopbackResponse::Status(403, "No")}}, 0,
+       false, "", "", ""},
+      {"no answer at Bleach's page 1", {{Target("Bleach", 1), vxtest::LoopbackResponse::Dropped()}}, 0, false,
+       "1 of 2 categories not searched", "1 of 2 categories not searched: Archive of Our Own gave no answer.",
+       "Not searched: Naruto"},
+      {"a stop before Bleach's page 1 is answered", {{Target("Bleach", 1), vxtest::LoopbackResponse::Held("")}}, 1,
+       true, "2 of 2 categories not searched", "2 of 2 categories not searched: the run was stopped.",
+       "Not searched: Bleach, Naruto"},
+      {"a stop after Bleach's page 1", {}, 1, false, "2 of 3 pages not searched; 1 of 2 categories not searched",
+       "2 of 3 pages not searched: the run was stopped. 1 of 2 categories not searched: the run was stopped.",
+       "Not searched: Pages 2 to 3\nNot searched: Naruto"},
+      {"a stop after Bleach's last page", {}, 3, false, "1 of 2 categories not searched",
+       "1 of 2 categories not searched: the run was stopped.", "Not searched: Naruto"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [target, answer] : whole) server.Script(target, answer);
+    for (const auto& [target, answer] : c.answers) server.Script(target, answer);
+    vxtest::WatchedRun run(params, c.stopAt, c.before);
+    results = std::make_unique<vxAO3ResColl>(&search);
+    RunThread(run.events);
+    ASSERT_NE(vxtest::LastTally(run.events), nullptr);
+    EXPECT_EQ(vxtest::LastTallyText(run.events), (vxtest::TallyText{c.counts, c.line, c.detail}));
+    EXPECT_EQ(vxtest::LastTally(run.events)->GetInt2(), 2);
+  }
 }
 
 }  // namespace

@@ -2,14 +2,18 @@
 // order with their exact URLs, progress events and the result lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "support/ffncatpages.h"
 #include "ffnitem_testsupport.h"
 #include "net/pauser.h"
+#include "net/runtally.h"
 #include "net/threads.h"
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffncatmanager.h"
@@ -24,6 +28,7 @@
 #include "support/progresswords.h"
 #include "support/quicktimings.h"
 #include "support/recordfile.h"
+#include "support/runtallywatch.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -75,12 +80,14 @@ class FFNThread : public vxtest::TempDirTest {
   void Serve(const std::string& slug, int page, const std::string& body) {
     server.ServeBody("/book/" + slug + "/" + kQuery + std::to_string(page), body);
   }
-  void RunThread() {
+  void RunThread() { RunThread(progress); }
+  // A run whose events go to `events` (params.target), to its exit.
+  void RunThread(vxtest::EventRecorder& events) {
     auto* thread = new vxFFNThread();
     ASSERT_TRUE(thread->SetParams(&params));
     ASSERT_TRUE(thread->SetResultsStore(results.get()));
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
-    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
+    ASSERT_TRUE(events.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 60000));
     display.Pump();
   }
   V Words() const { return vxtest::ProgressWords(progress); }
@@ -230,6 +237,7 @@ TEST_F(FFNThread, LaterPageFailureEndsTheRunCutPagesAreRetriedMissingOnesNot) {
   server.Queue("/book/B-Three/" + kQuery + "1", vxtest::LoopbackResponse::Page(full.substr(0, full.find("<div id=p_footer "))));
   Serve("B-Three", 1, full);
   Serve("B-Three", 2, ListingPage("Another", 2, 2, "60 | Page 2"));
+  progress.Record(vx_DOWNL_TALLY_EVENT);
   RunThread();
   EXPECT_EQ(Targets(), (V{"/book/A-Missing/" + kQuery + "1", "/book/B-Three/" + kQuery + "1",
                           "/book/B-Three/" + kQuery + "1", "/book/B-Three/" + kQuery + "2"}));
@@ -238,6 +246,14 @@ TEST_F(FFNThread, LaterPageFailureEndsTheRunCutPagesAreRetriedMissingOnesNot) {
                         "exit"}));
   ASSERT_EQ(results->NumSCats(), 1u);
   EXPECT_EQ(Ids(0), PageIds(2, 1));
+  // The end counts the skipped category and the one never searched.
+  const vxTallyEvent* tally = vxtest::LastTally(progress);
+  ASSERT_NE(tally, nullptr);
+  EXPECT_EQ(vxJoinCounts(tally->GetCounts()), "1 of 3 categories skipped; 1 of 3 categories not searched");
+  EXPECT_TRUE(tally->GetString1().EndsWith(
+      ". 1 of 3 categories not searched: the search ended at the category that failed."))
+      << tally->GetString1();
+  EXPECT_TRUE(tally->GetString2().EndsWith("\nNot searched: C Grows")) << tally->GetString2();
 
   EXPECT_TRUE(FFNPageCheck("<html>cut short"));
   EXPECT_FALSE(FFNPageCheck(ffncattest::FixtureW("listing_naruto_p1.html")));
@@ -312,6 +328,119 @@ TEST_F(FFNThread, StopAfterEndsTheRunAfterTheCurrentCategory) {
                         "catend done", "halt", "exit"}));
   ASSERT_EQ(results->NumSCats(), 1u);
   EXPECT_EQ(Ids(0), PageIds(1, 2));
+}
+
+// What a run's last tally and category ends say became of each category.
+struct CategoryFates {
+  std::vector<std::string> done, skipped, notsearched, ended;
+  std::string line;
+  int notdone = -1, total = -1;
+};
+
+CategoryFates FatesOf(const vxtest::EventRecorder& events) {
+  CategoryFates fates;
+  std::string current;
+  for (const auto& e : events.Events()) {
+    const auto* te = dynamic_cast<const vxThreadEvent*>(e.get());
+    if (!te) continue;
+    if (e->GetEventType() == vx_DOWNL_CATSTART_EVENT) current = te->GetString1().ToStdString();
+    if (e->GetEventType() == vx_DOWNL_CATEND_EVENT && te->GetResultAction() == vxDown::vxra_DONE)
+      fates.done.push_back(current);
+    if (e->GetEventType() == vx_DOWNL_CATEND_EVENT && te->GetResultAction() == vxDown::vxra_FAILED)
+      fates.ended.push_back(current);
+  }
+  const vxTallyEvent* last = vxtest::LastTally(events);
+  if (!last) return fates;
+  fates.line = last->GetString1().ToStdString();
+  fates.notdone = last->GetInt1();
+  fates.total = last->GetInt2();
+  for (const wxString& line : wxSplit(last->GetString2(), '\n', '\0')) {
+    if (line.StartsWith("Not searched: ")) {
+      for (const wxString& name : wxSplit(line.Mid(14), ',', '\0'))
+        fates.notsearched.push_back(name.Strip(wxString::both).ToStdString());
+    } else if (!line.empty()) {
+      fates.skipped.push_back(line.BeforeFirst(':').ToStdString());
+    }
+  }
+  return fates;
+}
+
+// Stop pressed at every request of a search in turn, before its answer and
+// after it: every run counts each category once, as done, skipped, or not
+// searched, and the counts sum to the categories.
+TEST_F(FFNThread, AStopAtEveryRequestCountsEachCategoryOnce) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("FFNThread.AStopAtEveryRequestCountsEachCategoryOnce", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  // A's first page is missing (skipped); B has three pages, C two.
+  const std::string a1 = "/book/A-Missing/" + kQuery + "1";
+  std::vector<std::pair<std::string, std::string>> pages;  // path, body, in request order
+  for (int p = 1; p <= 3; ++p)
+    pages.emplace_back("/book/B-Three/" + kQuery + std::to_string(p),
+                       ListingPage("B Three", 2, p, "60 | Page " + std::to_string(p)));
+  for (int p = 1; p <= 2; ++p)
+    pages.emplace_back("/book/C-Grows/" + kQuery + std::to_string(p),
+                       ListingPage("C Grows", 3, p, "40 | Page " + std::to_string(p)));
+  pages.insert(pages.begin(), {a1, std::string()});
+  const auto serve_all = [&] {
+    server.Script(a1, vxtest::LoopbackResponse::Status(404, "Not here"));
+    for (size_t k = 1; k < pages.size(); ++k) server.ServeBody(pages[k].first, pages[k].second);
+  };
+  using Names = std::vector<std::string>;
+  struct Row {
+    int at;  // the request, from 1; 0: no stop
+    bool before;
+    Names done, skipped, notsearched;
+  };
+  const Names none;
+  const Row rows[] = {
+      {0, false, {"B Three", "C Grows"}, {"A Missing"}, none},
+      {1, true, none, none, {"A Missing", "B Three", "C Grows"}},
+      {1, false, none, {"A Missing"}, {"B Three", "C Grows"}},
+      {2, true, none, {"A Missing"}, {"B Three", "C Grows"}},
+      {2, false, none, {"A Missing"}, {"B Three", "C Grows"}},
+      {3, true, none, {"A Missing"}, {"B Three", "C Grows"}},
+      {3, false, none, {"A Missing"}, {"B Three", "C Grows"}},
+      {4, true, none, {"A Missing"}, {"B Three", "C Grows"}},
+      {4, false, {"B Three"}, {"A Missing"}, {"C Grows"}},
+      {5, true, {"B Three"}, {"A Missing"}, {"C Grows"}},
+      {5, false, {"B Three"}, {"A Missing"}, {"C Grows"}},
+      {6, true, {"B Three"}, {"A Missing"}, {"C Grows"}},
+      {6, false, {"B Three", "C Grows"}, {"A Missing"}, none},
+  };
+  const Names all = {"A Missing", "B Three", "C Grows"};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.before ? "before" : "after") + " request " + std::to_string(row.at));
+    serve_all();
+    // A request the stop falls before is held: only the stop ends it.
+    if (row.before) server.Script(pages[row.at - 1].first, vxtest::LoopbackResponse::Held(pages[row.at - 1].second));
+    vxtest::WatchedRun run(params, row.at, row.before);
+    vxtest::EventRecorder& events = run.events;
+    for (const auto& type : {vx_DOWNL_CATSTART_EVENT, vx_DOWNL_CATEND_EVENT, vx_DOWNL_END_EVENT}) events.Record(type);
+    results = std::make_unique<vxFFNResColl>(search.get());
+    RunThread(events);
+
+    const CategoryFates fates = FatesOf(events);
+    EXPECT_EQ(fates.done, row.done);
+    EXPECT_EQ(fates.skipped, row.skipped);
+    EXPECT_EQ(fates.notsearched, row.notsearched);
+    EXPECT_TRUE(fates.ended.empty()) << fates.ended.front();
+    EXPECT_EQ(fates.total, 3);
+    EXPECT_EQ(fates.notdone, 3 - static_cast<int>(row.done.size()));
+    // Each category in one count, and every one counted.
+    Names counted = fates.done;
+    for (const Names* more : {&fates.skipped, &fates.notsearched})
+      counted.insert(counted.end(), more->begin(), more->end());
+    std::sort(counted.begin(), counted.end());
+    EXPECT_EQ(counted, all);
+    // A stopped run ends halted, a run without a stop done.
+    EXPECT_EQ(events.Count(vx_DOWNL_END_EVENT), row.at == 0 ? 1u : 0u);
+    if (row.at == 2 && !row.before) {
+      EXPECT_EQ(fates.line, "1 of 3 categories skipped: FanFiction.Net has no such page: HTTP 404 Not Found. "
+                            "2 of 3 categories not searched: the run was stopped.");
+    }
+  }
 }
 
 TEST_F(FFNThread, CategoryWithoutStoriesIsPassedWithoutARequest) {

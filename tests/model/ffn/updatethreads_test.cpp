@@ -17,6 +17,7 @@
 #include "ffnupdate/updaterun.h"
 #include "ffnupdate/updatethreads.h"
 #include "net/pauser.h"
+#include "net/runtally.h"
 #include "net/threads.h"
 #include "sites/ffn/ffncatholder.h"
 #include "sites/ffn/ffncatselect.h"
@@ -36,6 +37,11 @@
 namespace {
 
 using V = std::vector<std::string>;
+
+// A thread's notice, or its tally: its last line.
+bool IsNotice(const wxEvent& event) {
+  return event.GetEventType() == vx_DOWNL_NOTICE_EVENT || event.GetEventType() == vx_DOWNL_TALLY_EVENT;
+}
 const std::string kQuery = "?&srt=2&r=3&g1=2&len=0&lan=1&s=0&p=";
 
 // A listing page of a category: the fixture's five stories (all published
@@ -119,6 +125,7 @@ class UpdateThreads : public vxtest::TempDirTest {
                              vx_DOWNL_CATCOUNT_EVENT, vx_DOWNL_PHALT_EVENT, vx_DOWNL_EXITED_EVENT,
                              vx_DOWNL_NOTICE_EVENT})
       progress.Record(type);
+    progress.Record(vx_DOWNL_TALLY_EVENT);
     progress.Record(vx_DOWNL_RETRY_EVENT);
     for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_CATSTART_EVENT, vx_DOWNL_CATEND_EVENT}) dialog.Record(type);
     dialog.Record(vx_OLDLOAD_BULKECATS_EVENT);
@@ -126,6 +133,7 @@ class UpdateThreads : public vxtest::TempDirTest {
     for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PHALT_EVENT, vx_DOWNL_EXITED_EVENT,
                              vx_DOWNL_NOTICE_EVENT})
       panel.Record(type);
+    panel.Record(vx_DOWNL_TALLY_EVENT);
     panel.Record(vx_DOWNL_PAUSE_EVENT);
     panel.Record(vx_DOWNL_RESUME_EVENT);
     params.pauser = &pauser;
@@ -198,11 +206,11 @@ class UpdateThreads : public vxtest::TempDirTest {
         out.push_back(t);
     return out;
   }
-  // The notices a thread sent: the line, then its detail.
+  // The notices and tallies a thread sent: the line, then its detail.
   static std::vector<std::pair<wxString, wxString>> Notices(const vxtest::EventRecorder& from) {
     std::vector<std::pair<wxString, wxString>> out;
     for (const auto& e : from.Events())
-      if (auto* t = dynamic_cast<const vxThreadEvent*>(e.get()); t && e->GetEventType() == vx_DOWNL_NOTICE_EVENT)
+      if (auto* t = dynamic_cast<const vxThreadEvent*>(e.get()); t && IsNotice(*e))
         out.emplace_back(t->GetString1(), t->GetString2());
     return out;
   }
@@ -400,7 +408,7 @@ TEST_F(UpdateThreads, TheLastLineNamesEveryReasonWithItsCount) {
   EXPECT_TRUE(Has(words, "end")) << testing::PrintToString(words);
   std::vector<const vxThreadEvent*> notices;
   for (const auto& e : progress.Events())
-    if (auto* t = dynamic_cast<const vxThreadEvent*>(e.get()); t && e->GetEventType() == vx_DOWNL_NOTICE_EVENT)
+    if (auto* t = dynamic_cast<const vxThreadEvent*>(e.get()); t && IsNotice(*e))
       notices.push_back(t);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0]->GetString1(),

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/pauser.h"
+#include "net/runtally.h"
 #include "net/threads.h"
 #include "sites/fim/fimgrouplist.h"
 #include "sites/fim/fimgroupsearch.h"
@@ -20,6 +21,7 @@
 #include "support/progresswords.h"
 #include "support/quicktimings.h"
 #include "support/resultdisplay.h"
+#include "support/runtallywatch.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -63,12 +65,14 @@ class FIMGroupThread : public vxtest::TempDirTest {
     return true;
   }
   void Serve(unsigned long id, const wxString& body) { server.ServeBody(Target(id), body.ToStdString(wxConvUTF8)); }
-  void RunThread() {
+  void RunThread() { RunThread(progress); }
+  // A run whose events go to `events` (params.target), to its exit.
+  void RunThread(vxtest::EventRecorder& events) {
     auto* thread = new vxFIMGroupThread();
     ASSERT_TRUE(thread->SetParams(&params));
     ASSERT_TRUE(thread->SetResultsStore(results.get()));
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
-    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
+    ASSERT_TRUE(events.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 60000));
     display.Pump();
   }
   V Targets() const {
@@ -187,6 +191,52 @@ TEST_F(FIMGroupThread, OneRangeOnly) {
   RunThread();
   EXPECT_EQ(Targets(), (V{Target(3), Target(4), Target(5)}));
   EXPECT_EQ(results->CollectionAt(0)->GetCount(), 3u);
+}
+
+// The run's last tally names each skipped group with its reason and the
+// groups it never searched, across both ranges, with why.
+TEST_F(FIMGroupThread, TheEndNamesTheSkippedGroupsAndThoseNotSearched) {
+  if (!Prepare()) {
+    EXPECT_TRUE(
+        vxtest::RunAgainFresh("FIMGroupThread.TheEndNamesTheSkippedGroupsAndThoseNotSearched", {"VORLIX_FIM_BASE"}));
+    return;
+  }
+  ASSERT_TRUE(search.SetLimits(true, 1, 3));
+  ASSERT_TRUE(search.SetLimits(false, 10, 12));
+  const std::string gone2 = "Group 2: Fimfiction answered HTTP 410 Gone: " + server.Url(Target(2));
+  struct Case {
+    const char* name;
+    unsigned long refusedAt;  // 0: none
+    int stopAfter;            // the page whose end the stop follows; 0: none
+    const char* counts;
+    const char* line;
+    std::string detail;
+  };
+  const std::vector<Case> cases = {
+      {"every group", 0, 0, "1 of 6 groups skipped", "1 of 6 groups skipped: Fimfiction answered HTTP 410 Gone.",
+       gone2},
+      {"a stop after group 1", 0, 1, "5 of 6 groups not searched", "5 of 6 groups not searched: the run was stopped.",
+       "Not searched: Groups 2 to 3, 10 to 12"},
+      {"a stop after the skipped group 2", 0, 2, "1 of 6 groups skipped; 4 of 6 groups not searched",
+       "1 of 6 groups skipped: Fimfiction answered HTTP 410 Gone. 4 of 6 groups not searched: the run was stopped.",
+       gone2 + "\nNot searched: Groups 3, 10 to 12"},
+      {"a refusal at group 11", 11, 0, "1 of 6 groups skipped; 1 of 6 groups not searched",
+       "1 of 6 groups skipped: Fimfiction answered HTTP 410 Gone. 1 of 6 groups not searched: Fimfiction refused "
+       "Vorlix.",
+       gone2 + "\nNot searched: Group 12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (unsigned long id : {1, 3, 10, 11, 12}) Serve(id, fimgrouptest::GroupPage(id));
+    server.Script(Target(2), vxtest::LoopbackResponse::Status(410, "<html>Gone</html>"));
+    if (c.refusedAt) server.Script(Target(c.refusedAt), vxtest::LoopbackResponse::Status(403, "<html>No</html>"));
+    vxtest::WatchedRun run(params, c.stopAfter, false);
+    results = std::make_unique<vxFIMGroupResColl>(&search);
+    RunThread(run.events);
+    ASSERT_NE(vxtest::LastTally(run.events), nullptr);
+    EXPECT_EQ(vxtest::LastTallyText(run.events), (vxtest::TallyText{c.counts, c.line, c.detail}));
+    EXPECT_EQ(vxtest::LastTally(run.events)->GetInt2(), 6);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/pauser.h"
+#include "net/runtally.h"
 #include "net/threads.h"
 #include "sites/google/googlecollection.h"
 #include "sites/google/googlehost.h"
@@ -19,6 +20,7 @@
 #include "support/progresswords.h"
 #include "support/quicktimings.h"
 #include "support/resultdisplay.h"
+#include "support/runtallywatch.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -51,12 +53,14 @@ class GoogleThread : public vxtest::TempDirTest {
     return true;
   }
   void Serve(int page, const wxString& body) { server.ServeBody(Target(page), body.ToStdString(wxConvUTF8)); }
-  void RunThread() {
+  void RunThread() { RunThread(progress); }
+  // A run whose events go to `events` (params.target), to its exit.
+  void RunThread(vxtest::EventRecorder& events) {
     auto* thread = new vxGoogleThread();
     ASSERT_TRUE(thread->SetParams(&params));
     ASSERT_TRUE(thread->SetResultsStore(results.get()));
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
-    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
+    ASSERT_TRUE(events.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 60000));
     display.Pump();
   }
   V Targets() const {
@@ -213,6 +217,52 @@ TEST_F(GoogleThread, AConsentPageFailsTheRun) {
   EXPECT_EQ(Targets(), (V{Target(1), Target(2)}));
   EXPECT_EQ(results->CollectionAt(0)->GetCount(), 100u);
   EXPECT_FALSE(PageError().empty());
+}
+
+// A run that ends early counts the result pages it never searched, with
+// why, once a page has told how many there are; before that it counts none.
+TEST_F(GoogleThread, AnEndBeforeTheLastPageCountsThePagesNotSearched) {
+  if (!Prepare()) {
+    EXPECT_TRUE(
+        vxtest::RunAgainFresh("GoogleThread.AnEndBeforeTheLastPageCountsThePagesNotSearched", {"VORLIX_GOOGLE_BASE"}));
+    return;
+  }
+  const vxtest::LoopbackResponse page1 =
+      vxtest::LoopbackResponse::Page(googletest::ResultPage("About 250 results", 0, 100).utf8_string());
+  const vxtest::LoopbackResponse page2 =
+      vxtest::LoopbackResponse::Page(googletest::ResultPage("Page 2 of about 250 results", 100, 100).utf8_string());
+  const vxtest::LoopbackResponse page3 =
+      vxtest::LoopbackResponse::Page(googletest::ResultPage("Page 3 of about 250 results", 200, 50).utf8_string());
+  struct Case {
+    const char* name;
+    std::vector<vxtest::LoopbackResponse> pages;
+    int stopAt;  // stop after this page's end; 0: no stop
+    const char* counts;
+    const char* line;
+    const char* detail;
+  };
+  const std::vector<Case> cases = {
+      {"every page", {page1, page2, page3}, 0, "", "", ""},
+      {"a refusal at page 2", {page1, vxtest::LoopbackResponse::Status(403, "<html>No</html>"), page3}, 0,
+       "1 of 3 pages not searched", "1 of 3 pages not searched: Google refused Vorlix.", "Not searched: Page 3"},
+      {"no answer at page 2", {page1, vxtest::LoopbackResponse::Dropped(), page3}, 0, "1 of 3 pages not searched",
+       "1 of 3 pages not searched: Google gave no answer.", "Not searched: Page 3"},
+      {"page 2 gone", {page1, vxtest::LoopbackResponse::Status(410, "<html>Gone</html>"), page3}, 0,
+       "1 of 3 pages not searched", "1 of 3 pages not searched: the search ended at the page that failed.",
+       "Not searched: Page 3"},
+      {"a stop after page 1", {page1, page2, page3}, 1, "2 of 3 pages not searched",
+       "2 of 3 pages not searched: the run was stopped.", "Not searched: Pages 2 to 3"},
+      {"a refusal at page 1: the count is not known", {vxtest::LoopbackResponse::Status(403, "<html>No</html>")}, 0,
+       "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t p = 0; p < c.pages.size(); ++p) server.Script(Target(static_cast<int>(p) + 1), c.pages[p]);
+    vxtest::WatchedRun run(params, c.stopAt, false);
+    results = std::make_unique<vxGoogleResColl>(&search);
+    RunThread(run.events);
+    EXPECT_EQ(vxtest::LastTallyText(run.events), (vxtest::TallyText{c.counts, c.line, c.detail}));
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/pauser.h"
+#include "net/runtally.h"
 #include "net/threads.h"
 #include "net/ui/progresspanels.h"
 #include "support/guiwait.h"
@@ -398,6 +399,58 @@ TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
     Post(panel, vx_DOWNL_EXITED_EVENT);
     panel->Destroy();
     vxtest::PumpEvents();
+  }
+}
+
+// A run's tally leads its notice while the run goes on; at the end its
+// counts follow the end word, whether the tally comes before the end or
+// after it (a page loop's failure ends the run before the thread's last
+// tally). A late tally of a run before a new Start is not the new run's.
+TEST_F(PanelTest, TheTallyLeadsTheNoticeAndItsCountsFollowTheEndWord) {
+  const wxString skipped = "1 of 3 groups skipped: The site answered HTTP 410 Gone.";
+  const wxString both = skipped + " 1 of 3 groups not searched: the run was stopped.";
+  const vxEndCount skip{1, 3, "group", "groups", "skipped"};
+  const vxEndCount rest{1, 3, "group", "groups", "not searched"};
+  for (const Kind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    vxProgressPanelBase* panel = kind.make();
+    Show(panel);
+    auto tally = [&](const wxString& line, const std::vector<vxEndCount>& counts) {
+      vxTallyEvent event(vxThreadEvent(vx_DOWNL_TALLY_EVENT, panel->GetId()));
+      event.SetStrings(line, "Group 2: The site answered HTTP 410 Gone");
+      event.SetCounts(counts);
+      wxQueueEvent(panel, event.Clone());
+      vxtest::PumpEvents();
+    };
+    const auto status = [&] { return vxtest::ShownText(panel->StatusWindow()); };
+    Click(panel, vxID_PP_STARTSTOP);
+    Post(panel, vx_DOWNL_START_EVENT);
+    tally(skipped, {skip});
+    Post(panel, vx_DOWNL_NOTICE_EVENT, [](vxThreadEvent& e) { e.SetString1("2 rows left out."); });
+    EXPECT_EQ(panel->ItemGauge()->GetNote(), skipped + " 2 rows left out.");
+    EXPECT_EQ(status(), "WORKING");
+    Post(panel, vx_DOWNL_END_EVENT);
+    EXPECT_EQ(status(), "DONE: 1 of 3 groups skipped");
+    EXPECT_TRUE(panel->ItemGauge()->GetNoteTip().Contains("\nGroup 2: ")) << panel->ItemGauge()->GetNoteTip();
+    Post(panel, vx_DOWNL_EXITED_EVENT);
+
+    // The end first, then the last tally.
+    Click(panel, vxID_PP_STARTSTOP);
+    EXPECT_EQ(panel->ItemGauge()->GetNote(), "");
+    Post(panel, vx_DOWNL_START_EVENT);
+    Post(panel, vx_DOWNL_PHALT_EVENT);
+    EXPECT_EQ(status(), "HALTED");
+    tally(both, {skip, rest});
+    EXPECT_EQ(status(), "HALTED: 1 of 3 groups skipped; 1 of 3 groups not searched");
+    EXPECT_EQ(panel->ItemGauge()->GetNote(), both);
+
+    // A new Start: a late tally of the run before changes nothing.
+    Click(panel, vxID_PP_STARTSTOP);
+    tally(both, {skip, rest});
+    EXPECT_EQ(status(), "STARTING");
+    EXPECT_EQ(panel->ItemGauge()->GetNote(), "");
+    Post(panel, vx_DOWNL_EXITED_EVENT);
+    panel->Destroy();
   }
 }
 

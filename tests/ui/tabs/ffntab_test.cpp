@@ -398,13 +398,18 @@ class FFNRunTest : public FFNTabTest {
   }
   // A listing fixture as one page (no count header); Naruto's names the
   // category `name` (its link `link`) when given.
+  // With a `header` ("50 | Page 1 of 2") the page keeps its count line.
   static std::string OnePageListing(const std::string& fixture, const wxString& name = wxString(),
-                                    const wxString& link = wxString()) {
+                                    const wxString& link = wxString(), const wxString& header = wxString()) {
     wxString page = ffncattest::FixtureW(fixture);
     if (!name.empty()) {
       page.Replace("</span>Naruto<div", "</span>" + name + "<div");
       page.Replace("<title>Naruto ", "<title>" + name + " ");
       page.Replace("/anime/Naruto/", "/anime/" + link + "/");
+    }
+    if (!header.empty()) {
+      page.Replace("1,234 | Page 1 of 50", header);
+      return page.ToStdString(wxConvUTF8);
     }
     const wxString open = "<center style='margin-top:5px;margin-bottom:5px;'>";
     for (size_t at = page.find(open); at != wxString::npos; at = page.find(open, at))
@@ -567,6 +572,89 @@ TEST_F(FFNRunTest, ASkippedCategoryIsNamedAndCountedAtTheEnd) {
   EXPECT_TRUE(tip.Contains("\nBleach: FanFiction.Net answered HTTP 410 Gone: ")) << tip;
   EXPECT_FALSE(tip.Contains("Cowboy")) << tip;
   EXPECT_EQ(ShownStoryIds(tab->GetResultArea()->GetResultNotebook(), vxDI_DEFAULT).size(), 5u);
+}
+
+// A search that ends early names and counts the categories it never
+// searched, with why, on its status line and its notice; the notice's
+// tooltip names them. Each row is a run over Bleach, Cowboy Bebop and
+// Kino's Journey, in that order.
+TEST_F(FFNRunTest, ASearchThatEndsEarlyCountsTheCategoriesItNeverSearched) {
+  if (!UseSite()) {
+    EXPECT_TRUE(
+        RunAgainFresh("FFNRunTest.ASearchThatEndsEarlyCountsTheCategoriesItNeverSearched", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  const std::string bleach = "/anime/Bleach/" + kQuery;
+  const std::string bebop = "/anime/Cowboy-Bebop/" + kQuery;
+  const std::string bebop2 = bebop.substr(0, bebop.size() - 1) + "2";
+  const std::string kino = "/anime/Kino-s-Journey/" + kQuery;
+  const LoopbackResponse gone = LoopbackResponse::Status(410, "<html><body>Gone</body></html>");
+  const LoopbackResponse refused = LoopbackResponse::Status(403, "<html><body>No</body></html>");
+  const LoopbackResponse failing = LoopbackResponse::Status(500, "<html><body>Oops</body></html>");
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, LoopbackResponse>> answers;
+    bool stopAtPause;  // the user stops the run while it is paused
+    vx_PPS end;
+    const char* status;
+    const char* note;
+    const char* tipHas;
+  };
+  const std::vector<Case> cases = {
+      {"a site that gives no answer, from the first category on",
+       {{bleach, LoopbackResponse::Dropped()},
+        {bebop, LoopbackResponse::Dropped()},
+        {kino, LoopbackResponse::Dropped()}},
+       false, vxp_FAILED, "FAILED: 2 of 3 categories not searched",
+       "2 of 3 categories not searched: FanFiction.Net gave no answer.",
+       "\nNot searched: Cowboy Bebop, Kino's Journey"},
+      {"a refusal on page 2 of the second category",
+       {{bebop2, refused}}, false, vxp_FAILED, "FAILED: 1 of 3 categories not searched",
+       "1 of 3 categories not searched: FanFiction.Net refused Vorlix.", "\nNot searched: Kino's Journey"},
+      {"a skipped category, then a refusal",
+       {{bleach, gone}, {bebop2, refused}}, false, vxp_FAILED,
+       "FAILED: 1 of 3 categories skipped; 1 of 3 categories not searched",
+       "1 of 3 categories skipped: FanFiction.Net answered HTTP 410 Gone. "
+       "1 of 3 categories not searched: FanFiction.Net refused Vorlix.",
+       "\nBleach: FanFiction.Net answered HTTP 410 Gone: "},
+      {"a skipped category, then a stop while the next one's page keeps failing",
+       {{bleach, gone}, {bebop, failing}}, true, vxp_HALTED,
+       "HALTED: 1 of 3 categories skipped; 2 of 3 categories not searched",
+       "1 of 3 categories skipped: FanFiction.Net answered HTTP 410 Gone. "
+       "2 of 3 categories not searched: the run was stopped.",
+       "\nNot searched: Cowboy Bebop, Kino's Journey"},
+  };
+  vxDown::timings.cycle_pause_ms = 120000;  // a round's pause is taken, however slow the window
+  vxFFNMain* tab = TabWithPicks({"Bleach", "Cowboy Bebop", "Kino's Journey"});
+  ASSERT_NE(tab, nullptr);
+  vxProgressPanelBase* panel = tab->GetResultArea()->GetProgressPanel();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    site->Script(bleach, LoopbackResponse::Page(OnePageListing("listing_naruto_p1.html", "Bleach", "Bleach")));
+    site->Script(bebop, LoopbackResponse::Page(OnePageListing("listing_naruto_p1.html", "Cowboy Bebop", "Cowboy-Bebop",
+                                                              "50 | Page 1 of 2")));
+    site->Script(bebop2, LoopbackResponse::Page(OnePageListing("listing_naruto_p1.html", "Cowboy Bebop", "Cowboy-Bebop",
+                                                               "50 | Page 2 of 2")));
+    site->Script(kino,
+                 LoopbackResponse::Page(OnePageListing("listing_naruto_p1.html", "Kino's Journey", "Kino-s-Journey")));
+    for (const auto& [path, answer] : c.answers) site->Script(path, answer);
+    SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+    if (c.stopAtPause) {
+      ASSERT_TRUE(WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; }, 30000)) << panel->ItemGauge()->GetTip();
+      SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+    }
+    ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && !panel->InProgress() && !panel->WorkersRunning(); }, 30000));
+    PumpEvents();
+    EXPECT_EQ(panel->GetStatus(), c.end) << panel->ItemGauge()->GetTip();
+    EXPECT_EQ(ShownText(panel->StatusWindow()), c.status);
+    EXPECT_EQ(ShownText(panel->ItemGauge()->NoteWindow()), c.note);
+    const wxString tip = ToolTipOf(panel->ItemGauge()->NoteWindow());
+    EXPECT_TRUE(tip.StartsWith(wxString::FromUTF8(c.note))) << tip;
+    EXPECT_TRUE(tip.Contains(wxString::FromUTF8(c.tipHas))) << tip;
+    // Kino's Journey, never reached, was never asked.
+    EXPECT_EQ(site->RequestCount("/anime/Kino-s-Journey/"), 0u);
+    site->ClearRequests();
+  }
 }
 
 TEST_F(FFNRunTest, ASearchWithOnlyTheDefaultCategoryShowsItsResults) {

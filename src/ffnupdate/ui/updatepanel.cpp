@@ -375,7 +375,6 @@ void vxUpDMainpanel::DoPhase2() {
   phase = 2;
   merged = false;
   authnotdone_ = newnotdone_ = NotDone();
-  stopordered = false;
   donedue = phase3due = false;
   // The frame takes the results as not ready until the update ends.
   if (wxWindow* parent = GetParent(); parent && parent->GetParent()) {
@@ -479,7 +478,6 @@ bool vxUpDMainpanel::OrderStop() {
   startstop->Disable();
   stopafterbutton->Disable();
   stopafter = false;
-  stopordered = true;
   for (bool author : {true, false}) {
     vx_PPS& mine = StatusOf(author);
     if (!vxProgressPanelBase::IsStatusActive(mine, true)) continue;
@@ -584,7 +582,7 @@ bool vxUpDMainpanel::EndActions() {
   pausebutton->Disable();
   pausebutton->SetLabel("Pause");
   startstop->SetLabel("Start");
-  // Enabled again once the threads have exited, unless a stop was ordered.
+  // Enabled again once the threads have exited.
   startstop->Disable();
   stopafterbutton->Disable();
   running = false;
@@ -659,7 +657,9 @@ void vxUpDMainpanel::FinishWhenExited() {
     donedue = false;
     post(doneflag);
   }
-  if (startdue || (phase == 2 && !running && !stopordered)) startstop->Enable();
+  // Every end of a run (done, failed, halted, one thread failed while the
+  // other ran) can be run again once no thread is left.
+  if (startdue || (phase == 2 && !running)) startstop->Enable();
   startdue = false;
 }
 

@@ -231,7 +231,6 @@ class vxUpDMainpanel : public wxPanel {
   wxNotebook* notebook = nullptr;
   wxWeakRef<vxLoadOldDialog> dialog;
 
-  bool stopordered = false;  // Start stays off until a new run
   bool closing = false;      // the tab waits for the end to close
   bool closesignalled = false;
   bool phase3due = false;    // after the exit notices

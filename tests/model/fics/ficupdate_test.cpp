@@ -463,7 +463,7 @@ TEST_F(FicUpdate, AMissingChapterFailsThatFicsUpdate) {
   ASSERT_NE(tally, nullptr);
   EXPECT_EQ(tally->Count(vxFicUpdateTally::vxfk_NOTUPDATED), 1u);
   EXPECT_EQ(tally->Line(),
-            "1 of 2 Fics could not be updated: chapter 4 of 4 answered HTTP 404 Not Found. 2 Fics checked. None "
+            "1 of 2 Fics could not be updated: chapter 4 of 4 answered HTTP 404 Not Found. 1 Fic checked. None "
             "updated.");
   EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
   EXPECT_TRUE(LastFailure().Contains("chapter 4 of 4 answered HTTP 404 Not Found")) << LastFailure();
@@ -568,7 +568,7 @@ TEST_F(FicUpdate, AnUpdateNotWrittenIsNamedCountedAndFailsTheRun) {
   ASSERT_NE(tally, nullptr);
   EXPECT_EQ(tally->Count(vxFicUpdateTally::vxfk_NOTWRITTEN), 1u);
   EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_FAILED);
-  EXPECT_EQ(tally->Line(), "1 of 2 Fics could not be written. 2 Fics checked. None updated.");
+  EXPECT_EQ(tally->Line(), "1 of 2 Fics could not be written. 1 Fic checked. None updated.");
   EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
   EXPECT_TRUE(LastFailure().Contains(wxString::FromUTF8(blocked))) << LastFailure();
 }
@@ -698,10 +698,9 @@ TEST_F(FicUpdate, StopDuringAFicCountsEveryFic) {
   };
   const Case cases[] = {
       {"its first page", 1, vxfu_NOTCHECKED,
-       "1 of 4 Fics could not be checked: The run was stopped. 3 of 4 Fics were not reached: the run was stopped."},
+       "1 of 4 Fics could not be checked: the run was stopped. 3 of 4 Fics were not reached: the run was stopped."},
       {"a chapter of its update", 2, vxfu_UPDATEFAILED,
-       "1 of 4 Fics could not be updated: the run was stopped. 3 of 4 Fics were not reached: the run was stopped. "
-       "1 Fic checked. None updated."},
+       "1 of 4 Fics could not be updated: the run was stopped. 3 of 4 Fics were not reached: the run was stopped."},
   };
   unsigned id = 3100;
   for (const Case& c : cases) {
@@ -760,7 +759,8 @@ TEST_F(FicUpdate, LinksInTheFolderLeadNowhere) {
 }
 
 // A paused listing waits at the gate, and Stop there ends the run before
-// any file is read: the halt, no check phase, no end, the exit notice.
+// any file is read: the halt, no check phase, the tally that says the fics
+// were not counted, the end, the exit notice.
 TEST_F(FicUpdate, StopDuringTheListingEndsTheRun) {
   const std::string tree = Folder("tree");
   WriteFFN(3301, 1, tree);
@@ -772,8 +772,12 @@ TEST_F(FicUpdate, StopDuringTheListingEndsTheRun) {
   pauser.Stop();
   ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 30000));
   EXPECT_TRUE(paused);
-  EXPECT_EQ(Words(), (V{"start", "cat Getting list of HTML files", "halt", "exit"}));
+  EXPECT_EQ(Words(), (V{"start", "cat Getting list of HTML files", "halt", "end", "exit"}));
   EXPECT_TRUE(Servers().ffn.Requests().empty());
+  const vxFicUpdateTally* tally = Tally();
+  ASSERT_NE(tally, nullptr);
+  EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_HALTED);
+  EXPECT_EQ(tally->Line(), "The run was stopped before the fics were counted.");
 }
 
 namespace {

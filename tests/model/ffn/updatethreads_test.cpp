@@ -305,13 +305,14 @@ TEST_F(UpdateThreads, AFailedAuthorPageFailsItsStoriesAndTheCheckGoesOn) {
     vxtest::LoopbackResponse answer;
     int fetches;
     const char* reason;
-    const char* detail;  // the parser's, in the detail only
+    const char* detail;  // the parser's, or the tries, in the detail only
   };
   const Case cases[] = {
       {"unreadable", vxtest::LoopbackResponse::Page(FFNAuthorPage(777, "Writer One", AuthorRow(2105, 0))), 1,
        "FanFiction.Net sent a page that Vorlix cannot read", "Author id in page does not match"},
       {"server error", vxtest::LoopbackResponse::Status(500, "<html>Oops</html>"), 5,
-       "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error after 5 tries", ""},
+       "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error after 5 tries",
+       "HTTP 500 Internal Server Error after 5 tries"},
       {"gone", vxtest::LoopbackResponse::Status(410, "<html>Gone</html>"), 1, "FanFiction.Net answered HTTP 410 Gone",
        ""},
   };
@@ -333,13 +334,16 @@ TEST_F(UpdateThreads, AFailedAuthorPageFailsItsStoriesAndTheCheckGoesOn) {
     ASSERT_EQ(failed.size(), 2u);
     for (const vxThreadEvent* f : failed) {
       EXPECT_EQ(f->GetTrouble().Reason(), wxString(c.reason));
-      EXPECT_TRUE(f->GetString2().Contains(c.detail)) << f->GetString2();
+      EXPECT_TRUE((f->GetString2() + f->GetTrouble().Reason()).Contains(c.detail)) << f->GetString2();
     }
     EXPECT_EQ(Saved(0, 0)->GetUpdateStatus(), vxus_NONE);
     EXPECT_EQ(Saved(0, 1)->GetAuthor(), "Autor Nuevo");
     const auto notices = Notices(progress);
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].first, wxString("2 of 10 Stories could not be checked: ") + c.reason + ".");
+    // Counted by the bare cause; the tries stay in the detail.
+    wxString cause(c.reason);
+    cause.Replace(" after 5 tries", "");
+    EXPECT_EQ(notices[0].first, "2 of 10 Stories could not be checked: " + cause + ".");
     // Its retry notices name the author thread.
     EXPECT_EQ(RetriesOf(progress, true), static_cast<size_t>(c.fetches == 1 ? 0 : c.fetches));
     EXPECT_TRUE(notices[0].second.Contains(c.detail)) << notices[0].second;
@@ -369,9 +373,11 @@ TEST_F(UpdateThreads, TheLastLineNamesEveryReasonWithItsCount) {
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0]->GetString1(),
             "6 of 10 Stories could not be checked: FanFiction.Net could not serve the page: HTTP 500 Internal Server "
-            "Error after 5 tries (2); FanFiction.Net answered HTTP 410 Gone (2); FanFiction.Net sent a page that "
-            "Vorlix cannot read (2).");
+            "Error (2); FanFiction.Net answered HTTP 410 Gone (2); FanFiction.Net sent a page that Vorlix cannot "
+            "read (2).");
   EXPECT_TRUE(notices[0]->GetString2().Contains("Author id in page does not match")) << notices[0]->GetString2();
+  EXPECT_TRUE(notices[0]->GetString2().Contains("HTTP 500 Internal Server Error after 5 tries"))
+      << notices[0]->GetString2();
   EXPECT_EQ(notices[0]->GetInt1(), 6);
   EXPECT_EQ(notices[0]->GetInt2(), 10);
 }
@@ -390,14 +396,16 @@ TEST_F(UpdateThreads, ASiteThatIsDownOrRefusesIsAskedNothingMore) {
     vxtest::LoopbackResponse answer;
     int fetches;  // of the first page: one round
     const char* reason;
+    const char* cause;     // the first story's, as the line counts it
     const char* notasked;  // the other stories'
   };
   const Case cases[] = {
       {"down", vxtest::LoopbackResponse::Dropped(), 5,
        "No page came from FanFiction.Net: Empty reply from server after 5 tries",
+       "No page came from FanFiction.Net: Empty reply from server",
        "Not asked because the site gave no answer: No page came from FanFiction.Net: Empty reply from server"},
       {"refusing", vxtest::LoopbackResponse::Status(403, "<html>No</html>"), 1,
-       "FanFiction.Net refused the page: HTTP 403 Forbidden",
+       "FanFiction.Net refused the page: HTTP 403 Forbidden", "FanFiction.Net refused the page: HTTP 403 Forbidden",
        "Not asked because the site refused Vorlix: FanFiction.Net refused the page: HTTP 403 Forbidden"},
   };
   for (const Case& c : cases) {
@@ -418,7 +426,7 @@ TEST_F(UpdateThreads, ASiteThatIsDownOrRefusesIsAskedNothingMore) {
     const auto notices = Notices(progress);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].first,
-              wxString("10 of 10 Stories could not be checked: ") + c.reason + " (1); " + c.notasked + " (9).");
+              wxString("10 of 10 Stories could not be checked: ") + c.cause + " (1); " + c.notasked + " (9).");
 
     server.ClearRequests();
     progress.Clear();

@@ -273,7 +273,7 @@ bool vxUpDMainpanel::StartThreads(unsigned forPhase) {
 }
 
 bool vxUpDMainpanel::WorkLive() const {
-  return run_->LiveThreads() > 0 || running || DialogShown() || phase3due || donedue;
+  return run_->LiveThreads() > 0 || running || DialogShown() || phase3due || donedue || phase2due_;
 }
 
 // A dialog that went is hidden at once but deleted only once the program is
@@ -325,6 +325,7 @@ bool vxUpDMainpanel::LaunchPhase1() {
   if (!StartThreads(1)) {
     // Nothing to show the saved results with: the update cannot go on.
     dialog->Destroy();
+    phase2due_ = false;
     SetStatus(vxp_FAILED);
     SendDoneSignal(false);
     FinishWhenExited();
@@ -333,7 +334,8 @@ bool vxUpDMainpanel::LaunchPhase1() {
 }
 
 void vxUpDMainpanel::OnPhaseDone(wxCommandEvent&) {
-  if (!closing) {
+  // The saved results shown afresh for a new run: phase 2 follows.
+  if (!closing && !phase2due_) {
     ShowStatusText(phase == 1 ? wxString("READY TO START") : DoneText());
     if (phase == 3) {
       merged = true;
@@ -366,7 +368,17 @@ void vxUpDMainpanel::OnStartStop(wxCommandEvent&) {
   }
   search->CopyLoad();
   newstatus = authstatus = vxp_STARTING;
-  DoPhase2();
+  if (!showsstale_) {
+    DoPhase2();
+    return;
+  }
+  // The display still shows the last run (its new rows, its marks, its
+  // place in each list): the saved results as they now are are shown
+  // afresh, and phase 2 follows once that has ended.
+  if (showsaved_) showsaved_();
+  showsstale_ = false;
+  phase2due_ = true;
+  LaunchPhase1();
 }
 
 void vxUpDMainpanel::DoPhase2() {
@@ -374,6 +386,7 @@ void vxUpDMainpanel::DoPhase2() {
   ShowStatusText("PREPARING FOR UPDATES");
   phase = 2;
   merged = false;
+  showsstale_ = true;
   authnotdone_ = newnotdone_ = NotDone();
   donedue = phase3due = false;
   // The frame takes the results as not ready until the update ends.
@@ -645,7 +658,12 @@ void vxUpDMainpanel::FinishWhenExited() {
       closesignalled = true;
       post(donedue && doneflag);
     }
-    phase3due = donedue = startdue = false;
+    phase3due = donedue = startdue = phase2due_ = false;
+    return;
+  }
+  if (phase2due_) {
+    phase2due_ = false;
+    DoPhase2();
     return;
   }
   if (phase3due) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ffnitem_testsupport.h"
@@ -27,6 +28,7 @@
 #include "sites/ffn/ffnsearch.h"
 #include "support/ffnauthorpages.h"
 #include "support/ffncatpages.h"
+#include "support/endlinecount.h"
 #include "support/freshprocess.h"
 #include "support/loopback_server.h"
 #include "support/progresswords.h"
@@ -825,3 +827,95 @@ TEST_F(UpdateThreads, TheMergeWaitsForAReadOfTheSavedList) {
 }
 
 }  // namespace
+
+// Stop at every request of each thread in turn, while it is on its way
+// (the site holds its answer) and right after its answer (ordered on the
+// thread as it next reports), and Stop After there too: every run ends
+// halted, and its last line counts each item once, those checked or
+// searched being the others.
+TEST_F(UpdateThreads, StopAtEveryRequestOfEachThreadCountsEveryItemOnce) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.StopAtEveryRequestOfEachThreadCountsEveryItemOnce",
+                                      {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  enum class Stop { kOnItsWay, kAnswered, kAfterAnswered };
+  ServeSite();
+  // One author page fails through its round, among the others.
+  server.Script("/u/504/Science_Writer", vxtest::LoopbackResponse::Status(500, "<html>Oops</html>"));
+  for (bool author : {true, false}) {
+    SCOPED_TRACE(author ? "author check" : "new-story check");
+    const auto start = [&] {
+      if (author) {
+        Run(new vxAuthThread());
+      } else {
+        Run(new vxFFNUpdateNewThread());
+      }
+    };
+    server.ClearRequests();
+    progress.Clear();
+    start();
+    const std::vector<vxtest::LoopbackRequest> requests = server.Requests();
+    ASSERT_GE(requests.size(), author ? 9u : 4u);
+    const unsigned long total = author ? 10 : 3;
+    for (size_t k = 1; k <= requests.size(); ++k) {
+      const std::string path = requests[k - 1].target;
+      for (Stop stop : {Stop::kOnItsWay, Stop::kAnswered, Stop::kAfterAnswered}) {
+        SCOPED_TRACE("request " + std::to_string(k) + " " + path +
+                     (stop == Stop::kOnItsWay ? ", on its way" : stop == Stop::kAnswered ? ", answered" : ", Stop After"));
+        vxNewPauser gate(&progress);
+        params.pauser = &gate;
+        if (stop == Stop::kOnItsWay) {
+          for (size_t j = 1; j < k; ++j)
+            if (requests[j - 1].target == path)
+              server.Queue(path, vxtest::LoopbackResponse::Status(500, "<html>Oops</html>"));
+          server.Queue(path, vxtest::LoopbackResponse::Delayed(600000, std::string()));
+        } else {
+          progress.SetPostHook([&gate, k, stop, this](const wxEvent&) {
+            if (server.Requests().size() < k) return;
+            if (stop == Stop::kAnswered)
+              gate.Stop();
+            else
+              gate.SpecialStop();
+          });
+        }
+        server.ClearRequests();
+        progress.Clear();
+        if (stop == Stop::kOnItsWay) {
+          std::thread stopper([&gate, k, this] {
+            if (server.WaitForRequests(k, 30000)) gate.Stop();
+          });
+          start();
+          stopper.join();
+        } else {
+          start();
+        }
+        progress.SetPostHook(nullptr);
+        params.pauser = &pauser;
+        const V words = vxtest::ProgressWords(progress);
+        EXPECT_TRUE(Has(words, "halt") || stop == Stop::kAfterAnswered) << testing::PrintToString(words);
+        EXPECT_FALSE(Has(words, "end") && stop != Stop::kAfterAnswered) << testing::PrintToString(words);
+        EXPECT_LE(server.Requests().size(), stop == Stop::kAfterAnswered ? requests.size() : k);
+        // The last line: its counts are the items not done, of all.
+        std::vector<const vxThreadEvent*> notices;
+        size_t done = 0;
+        for (const auto& e : progress.Events()) {
+          auto* t = dynamic_cast<const vxThreadEvent*>(e.get());
+          if (!t) continue;
+          if (e->GetEventType() == vx_DOWNL_NOTICE_EVENT && t->GetInt2() >= 0) notices.push_back(t);
+          // A story checked ends done; a category searched ends done.
+          const wxEventType counted = author ? vx_DOWNL_PEND_EVENT : vx_DOWNL_CATEND_EVENT;
+          if (e->GetEventType() == counted && t->GetResultAction() == vxDown::vxra_DONE) ++done;
+        }
+        ASSERT_EQ(notices.size(), 1u);
+        const vxThreadEvent& last = *notices[0];
+        EXPECT_EQ(last.GetInt2(), static_cast<int>(total));
+        EXPECT_EQ(done + static_cast<size_t>(last.GetInt1()), total) << last.GetString1();
+        EXPECT_EQ(vxtest::CountsInLine(last.GetString1(), author ? "Story" : "Category",
+                                       author ? "Stories" : "Categories"),
+                  last.GetInt1())
+            << last.GetString1();
+      }
+    }
+  }
+}

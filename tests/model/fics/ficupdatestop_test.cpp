@@ -47,7 +47,7 @@ class FicUpdateStop : public FicUpdate {
     params.pauser = &gate;
     Launch(tree);
     const bool exited = progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 60000);
-    progress.SetHook(nullptr);
+    progress.SetPostHook(nullptr);
     params.pauser = &pauser;
     ASSERT_TRUE(exited);
   }
@@ -103,7 +103,7 @@ TEST_F(FicUpdateStop, StopAtEveryRequestCountsEveryFicOnce) {
       if (answered) {
         // The thread reports nothing while a request is on its way: its
         // first report once the site saw request k follows k's answer.
-        progress.SetHook([&gate, k](const wxEvent&) {
+        progress.SetPostHook([&gate, k](const wxEvent&) {
           if (Servers().ffn.Requests().size() >= k) gate.Stop();
         });
       } else {
@@ -130,7 +130,7 @@ TEST_F(FicUpdateStop, StopAtEveryRequestCountsEveryFicOnce) {
         gate.Stop();
       }
       const bool exited = progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 60000);
-      progress.SetHook(nullptr);
+      progress.SetPostHook(nullptr);
       params.pauser = &pauser;
       ASSERT_TRUE(exited);
       EXPECT_EQ(Servers().ffn.Requests().size(), k) << "no request after the stop";
@@ -169,7 +169,7 @@ TEST_F(FicUpdateStop, StopWhileTheFolderIsReadSaysWhatWasRead) {
     SCOPED_TRACE(c.name);
     const std::string tree = Tree(std::string("read ") + c.name);
     vxNewPauser gate(&progress);
-    progress.SetHook([&gate, &c](const wxEvent& event) {
+    progress.SetPostHook([&gate, &c](const wxEvent& event) {
       const auto* report = dynamic_cast<const vxThreadEvent*>(&event);
       if (!report || event.GetEventType() != c.type) return;
       if (*c.category ? report->GetString1() == c.category : report->GetInt1() == c.index) gate.Stop();

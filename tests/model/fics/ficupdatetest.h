@@ -6,11 +6,8 @@
 
 #include <wx/filename.h>
 
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/skeleton.h"
@@ -54,30 +51,6 @@ inline V Lines(const vxtest::LoopbackServer& server) {
   for (const auto& r : server.Requests()) out.push_back(r.method + " " + r.target);
   return out;
 }
-
-// A recorder that can act the moment a thread posts to it: the hook runs on
-// the posting thread, before the event is queued, so what it does falls at
-// a known point of the thread's course.
-class HookedRecorder : public vxtest::EventRecorder {
- public:
-  void SetHook(std::function<void(const wxEvent&)> hook) {
-    std::lock_guard<std::mutex> hold(lock_);
-    hook_ = std::move(hook);
-  }
-  void QueueEvent(wxEvent* event) override {
-    std::function<void(const wxEvent&)> hook;
-    {
-      std::lock_guard<std::mutex> hold(lock_);
-      hook = hook_;
-    }
-    if (hook) hook(*event);
-    vxtest::EventRecorder::QueueEvent(event);
-  }
-
- private:
-  std::mutex lock_;
-  std::function<void(const wxEvent&)> hook_;
-};
 
 class FicUpdate : public vxtest::TempDirTest {
  protected:
@@ -212,7 +185,7 @@ class FicUpdate : public vxtest::TempDirTest {
   }
 
   vxtest::QuickFetchTimings quick;
-  HookedRecorder progress;
+  vxtest::EventRecorder progress;
   vxNewPauser pauser{&progress};
   vxDownloadParams params;
   vxSkeletonFicPart skeleton;

@@ -307,14 +307,13 @@ TEST_F(UpdateThreads, AFailedAuthorPageFailsItsStoriesAndTheCheckGoesOn) {
     vxtest::LoopbackResponse answer;
     int fetches;
     const char* reason;
-    const char* detail;  // the parser's, or the tries, in the detail only
+    const char* detail;  // the parser's, in the detail only
   };
   const Case cases[] = {
       {"unreadable", vxtest::LoopbackResponse::Page(FFNAuthorPage(777, "Writer One", AuthorRow(2105, 0))), 1,
        "FanFiction.Net sent a page that Vorlix cannot read", "Author id in page does not match"},
       {"server error", vxtest::LoopbackResponse::Status(500, "<html>Oops</html>"), 5,
-       "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error after 5 tries",
-       "HTTP 500 Internal Server Error after 5 tries"},
+       "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error after 5 tries", ""},
       {"gone", vxtest::LoopbackResponse::Status(410, "<html>Gone</html>"), 1, "FanFiction.Net answered HTTP 410 Gone",
        ""},
   };
@@ -336,7 +335,7 @@ TEST_F(UpdateThreads, AFailedAuthorPageFailsItsStoriesAndTheCheckGoesOn) {
     ASSERT_EQ(failed.size(), 2u);
     for (const vxThreadEvent* f : failed) {
       EXPECT_EQ(f->GetTrouble().Reason(), wxString(c.reason));
-      EXPECT_TRUE((f->GetString2() + f->GetTrouble().Reason()).Contains(c.detail)) << f->GetString2();
+      EXPECT_TRUE(f->GetString2().Contains(c.detail)) << f->GetString2();
     }
     EXPECT_EQ(Saved(0, 0)->GetUpdateStatus(), vxus_NONE);
     EXPECT_EQ(Saved(0, 1)->GetAuthor(), "Autor Nuevo");
@@ -349,6 +348,8 @@ TEST_F(UpdateThreads, AFailedAuthorPageFailsItsStoriesAndTheCheckGoesOn) {
     // Its retry notices name the author thread.
     EXPECT_EQ(RetriesOf(progress, true), static_cast<size_t>(c.fetches == 1 ? 0 : c.fetches));
     EXPECT_TRUE(notices[0].second.Contains(c.detail)) << notices[0].second;
+    // A reason with tries keeps them in the detail.
+    EXPECT_TRUE(cause == c.reason || notices[0].second.Contains(c.reason)) << notices[0].second;
   }
 }
 

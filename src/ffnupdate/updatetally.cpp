@@ -1,10 +1,22 @@
 #include "ffnupdate/updatetally.h"
 
+#include "core/tracelog.h"
+
 vxUpdateTally::vxUpdateTally(unsigned long total, const wxString& one, const wxString& several, const wxString& verb)
     : total_(total), one_(one), several_(several), verb_(verb) {}
 
+bool vxUpdateTally::Room() const {
+  const bool room = Counted() < total_;
+  vxXAssertLog(room, "vxUpdateTally", wxString::Format("an item counted past the %lu of the thread", total_));
+  return room;
+}
+
+void vxUpdateTally::Checked() {
+  if (Room()) ++checked_;
+}
+
 void vxUpdateTally::NotChecked(vxDown::FetchResult result, const vxDown::FetchTrouble& why, const wxString& detail) {
-  if (Counted() < total_) heldback_.Add(result, why, detail);
+  if (Room()) heldback_.Add(result, why, detail);
 }
 
 void vxUpdateTally::RestNotChecked(vxDown::FetchResult result, const vxDown::FetchTrouble& why) {

@@ -18,10 +18,13 @@ class vxUpdateTally {
   vxUpdateTally(unsigned long total = 0, const wxString& one = wxString(), const wxString& several = wxString(),
                 const wxString& verb = wxString());
 
-  void Checked() { ++checked_; }
+  // One item each. An item past the total is refused: an assertion and a
+  // logged error (an item counted twice). Items held back are counted by
+  // the cause of `why`; its tries go to the detail.
+  void Checked();
   void NotChecked(vxDown::FetchResult result, const vxDown::FetchTrouble& why, const wxString& detail);
-  // Every item not counted yet was not checked, for the same reason (a
-  // site that refused the program or gave no answer).
+  // Every item not counted yet (none may be left) was not checked, for the
+  // same reason (a site that refused the program or gave no answer).
   void RestNotChecked(vxDown::FetchResult result, const vxDown::FetchTrouble& why);
   // The thread ended before the items not counted yet: `why`.
   void RestNotReached(const wxString& why);
@@ -44,6 +47,8 @@ class vxUpdateTally {
                        const wxString& extraDetail = wxString()) const;
 
  private:
+  // Whether one more item fits the total; asserts and logs when not.
+  bool Room() const;
   unsigned long Counted() const { return checked_ + heldback_.Count() + notreached_; }
 
   unsigned long total_;

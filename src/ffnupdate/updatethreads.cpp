@@ -73,6 +73,18 @@ vxDown::FetchTrouble Cause(const wxString& reason) {
   why.cause = reason;
   return why;
 }
+
+// An item held back by what its fetch met: counted by the bare cause (the
+// thread's own text when the fetch met nothing), its tries and the text
+// behind a fetch's cause kept for the detail.
+void HoldBack(vxUpdateTally& tally, vxDown::FetchResult result, vxDown::FetchTrouble why, const wxString& text) {
+  wxString detail = text;
+  if (!why.Known()) {
+    why.cause = text.empty() ? vxDown::FetchResult2String(result) : text;
+    detail.clear();
+  }
+  tally.NotChecked(result, why, detail);
+}
 }  // namespace
 
 void vxAuthThread::Finish() {
@@ -80,7 +92,7 @@ void vxAuthThread::Finish() {
   if (sitegone_) {
     // The story that met the site fails with its own tries; the others
     // were not asked.
-    tally_.NotChecked(site_.result, Cause(ReasonOf(site_.result, site_.Why())), site_.text);
+    HoldBack(tally_, site_.result, site_.trouble, site_.text);
     tally_.RestNotChecked(site_.result, Cause(vxNotAskedReason(site_.trouble)));
   }
   Post(vxTallyEvent(tally_.Notice(MakeEvent(vx_DOWNL_TALLY_EVENT))));
@@ -105,10 +117,8 @@ void vxAuthThread::Count(Check check) {
       tally_.Checked();
       break;
     case Check::kFailed:
-      // The reason with its tries: the page's own round.
       lastfailure_ = Outcome();
-      tally_.NotChecked(lastfailure_.result, Cause(ReasonOf(lastfailure_.result, lastfailure_.Why())),
-                        lastfailure_.text);
+      HoldBack(tally_, lastfailure_.result, lastfailure_.trouble, lastfailure_.text);
       break;
     case Check::kStopped:
       // The story in progress was not checked, as Update Fics counts its fic.
@@ -319,7 +329,7 @@ vxFFNUpdateNewThread::CatEnd vxFFNUpdateNewThread::HandleCategory(int index) {
   // does, and so does the last category when none was read.
   const bool gone = NextAction() == vxDown::RunAction::vxact_ENDSITE;
   const bool skip = !gone && pageindex == 1 && !(index >= cattotal && NoCategoryDone());
-  tally_.NotChecked(met.result, Cause(ReasonOf(met.result, met.Why())), met.text);
+  HoldBack(tally_, met.result, met.trouble, met.text);
   if (gone)
     tally_.RestNotChecked(met.result, Cause(vxNotAskedReason(met.trouble)));
   else if (!skip)

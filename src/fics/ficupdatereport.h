@@ -23,9 +23,13 @@ enum vx_FICUPDATECODE {
   vxfu_NOTWRITTEN = 7,    // found updated and fetched, but its files could not be written
 };
 
-// A fic of this code was looked at on its site: its stored record was
-// compared, or the site said it is gone.
-inline bool vxFicChecked(int code) { return code != vxfu_PARSEERROR && code != vxfu_FAILED && code != vxfu_NOTCHECKED; }
+// A fic of this code was checked and nothing held it back: its stored
+// record was compared (and any update written), or the site said it is
+// gone. A fic whose update could not be had or written, a stop between its
+// chapters included, is counted under that alone.
+inline bool vxFicChecked(int code) {
+  return code == vxfu_NOTUPDATED || code == vxfu_UPDATED || code == vxfu_MISSING;
+}
 
 // What the updater tab is told of one fic held back: why, and the detail
 // behind it (the parser's words, another story's id), for the tooltip.
@@ -53,18 +57,21 @@ class vxFicUpdateTally {
   explicit vxFicUpdateTally(unsigned long fics = 0) : fics_(fics) {}
 
   // A fic handled with `code`; a fic held back is counted under its
-  // reason's cause.
+  // reason's cause. A fic past the run's count is refused: an assertion
+  // and a logged error (a fic counted twice).
   void Add(int code, vxDown::FetchResult result, const vxDown::FetchTrouble& why, const wxString& detail);
   // A complete fic left alone ("Check Completed Stories" off): handled too.
-  void AddSkipped() {
-    ++skipped_;
-    ++handled_;
-  }
+  void AddSkipped();
   // The user stopped the run: the fics not handled (nor skipped) were not
   // reached. The fic in progress at the stop was handled: it is counted
   // under its own code (not checked, or not updated, "the run was
   // stopped").
   void SetStopped() { stopped_ = true; }
+  // The user stopped the run while the folder was read: `read` of `files`
+  // HTML files were read, holding `fics` fics; no file was listed yet when
+  // `files` is 0. Fics are known only once every file is read (a fic may
+  // span several files): the line counts files.
+  void SetStoppedReading(unsigned long read, unsigned long files, unsigned long fics);
 
   unsigned long Checked() const { return checked_; }
   unsigned long Updated() const { return updated_; }
@@ -79,18 +86,29 @@ class vxFicUpdateTally {
   // The reason the run failed with: the first of the first kind held back
   // (null when none was).
   const Reason* FirstReason() const;
-  // What the run did to every fic, e.g. "Check Done. 3 Fics checked. 1
-  // updated." or "1 of 12 Fics could not be checked: The run was stopped.
-  // 11 of 12 Fics were not reached: the run was stopped." Fics not checked
-  // or not updated are counted by cause; fics not written only counted.
+  // What the run did to every fic, each counted once, e.g. "Check Done. 3
+  // Fics checked. 1 updated." or "1 of 12 Fics could not be checked: the
+  // run was stopped. 11 of 12 Fics were not reached: the run was stopped."
+  // Fics not checked or not updated are counted by cause; fics not written
+  // only counted; the updated ones are among the checked. A run stopped
+  // while its folder was read counts its files.
   wxString Line() const;
 
  private:
+  // Whether one more fic fits the run's count; asserts and logs when not.
+  bool Room() const;
+  wxString ReadingLine() const;
+
   unsigned long fics_;
   unsigned long checked_ = 0;
   unsigned long updated_ = 0;
   unsigned long skipped_ = 0;
   unsigned long handled_ = 0;
   bool stopped_ = false;
+  // A stop while the folder was read: what was read of it.
+  struct Reading {
+    bool stopped = false;
+    unsigned long read = 0, files = 0, fics = 0;
+  } reading_;
   vxHeldBack reasons_[vxfk_KINDS];
 };

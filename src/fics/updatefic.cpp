@@ -42,20 +42,14 @@ wxThread::ExitCode vxUpdateFicThread::Entry() {
   SendStart();
   cattotal = 3;
   SendCatCount();
-  // A stopped listing ends the run; its halt has been posted.
-  if (!GetFileList()) return nullptr;
-  if (filecount == 0) {
-    SendNoFiles();
-    SendEnd();
-    return nullptr;
-  }
-  // A stopped scan ends the run; its halt has been posted.
-  if (!CheckAllFiles()) return nullptr;
-  if (ficcount == 0) {
+  tally_ = vxFicUpdateTally();
+  // A stop while the folder is read ends the run with what was read.
+  const bool read = GetFileList() && (filecount == 0 || CheckAllFiles());
+  if (read && ficcount == 0) {
     SendNoFiles();
     SendEnd();
   } else {
-    ProcessingFanfics();
+    if (read) ProcessingFanfics();
     FinishRun();
   }
   ficlist.reset();
@@ -83,9 +77,11 @@ bool vxUpdateFicThread::GetFileList() {
   SendLabels("Action", "Doing");
   SendNewItem(-1, -1, wxString());
   filelist.Clear();
+  filecount = ficcount = 0;
   wxArrayString refused;
   if (!vxListHtmlFiles(ficparams->indir, filelist, refused, [this] { return PauseHaltCheck(); })) {
     filelist.Clear();
+    tally_.SetStoppedReading(0, 0, 0);
     return false;
   }
   filecount = filelist.GetCount();
@@ -110,13 +106,15 @@ bool vxUpdateFicThread::CheckAllFiles() {
   ficlist = std::make_unique<vxFicExtractArray>();
   folders.clear();
   ficcount = 0;
+  // A stop after the last file is taken before the first fic.
   for (size_t i = 1; i <= filecount; ++i) {
-    CheckHtmlFile(i);
     if (PauseHaltCheck()) {
+      tally_.SetStoppedReading(i - 1, filecount, ficcount);
       filelist.Clear();
       ficlist.reset();
       return false;
     }
+    CheckHtmlFile(i);
   }
   filelist.Clear();
   cattotal = CategoryTotal(ficcount);
@@ -167,31 +165,35 @@ void vxUpdateFicThread::ProcessingFanfics() {
   wxCHECK_RET(ficcount > 0, "no fic to update");
   downsites_.clear();
   tally_ = vxFicUpdateTally(ficcount);
+  // Stop is taken before each fic and after the last; a fic stopped on its
+  // way is counted as such, once.
   for (size_t i = 0; i < ficcount; ++i) {
+    if (PauseHaltCheck()) {
+      tally_.SetStopped();
+      return;
+    }
     current = i;
     const vxFicExtract& stored = *ficlist->Get(i);
     StartCategory(stored.fic_title, static_cast<int>(i + 1), static_cast<int>(ficcount));
     if (!ficlist->IsRefused(i) && stored.completed && !ficparams->check_completed) {
       tally_.AddSkipped();
       SendCatEnd(vxDown::vxra_SKIPPED);
-    } else {
-      const FicResult fic = HandleFanfic(i);
-      tally_.Add(fic.code, fic.outcome.result, fic.outcome.trouble, fic.outcome.text);
-      SendUpdateR(fic.code, fic.outcome.trouble, fic.outcome.text);
-      ficlist->ClearSourceFiles(i);
-      // The category ends as the fic did, a stop included.
-      Restore(fic.outcome);
-      PostCatSend(fic.code == vxfu_NOTUPDATED || fic.code == vxfu_UPDATED, true);
-      if (fic.outcome.result == vxDown::vxfr_USERSTOP) {
-        tally_.SetStopped();
-        return;
-      }
+      continue;
     }
-    if (PauseHaltCheck()) {
+    const FicResult fic = HandleFanfic(i);
+    tally_.Add(fic.code, fic.outcome.result, fic.outcome.trouble, fic.outcome.text);
+    SendUpdateR(fic.code, fic.outcome.trouble, fic.outcome.text);
+    ficlist->ClearSourceFiles(i);
+    // The category ends as the fic did, a stop included.
+    Restore(fic.outcome);
+    PostCatSend(fic.code == vxfu_NOTUPDATED || fic.code == vxfu_UPDATED, true);
+    // A stop taken after the fic was checked has sent its halt already.
+    if (fic.outcome.result == vxDown::vxfr_USERSTOP || haltsent) {
       tally_.SetStopped();
       return;
     }
   }
+  if (PauseHaltCheck()) tally_.SetStopped();
 }
 
 vxUpdateFicThread::FicResult vxUpdateFicThread::RefuseFanfic(size_t i) {
@@ -217,6 +219,8 @@ vxUpdateFicThread::FicResult vxUpdateFicThread::HandleFanfic(size_t i) {
   ficparams->extract_data = nullptr;
   PrepareFanfic(stored.fname_core, folders[i], true);
   if (!GetPages()) {
+    // A stop taken after page 1 showed no change: the fic was checked.
+    if (fetchresult == vxDown::vxfr_USERSTOP && stoploop) return FicResult{vxfu_NOTUPDATED, FetchOutcome()};
     if (NextAction() == vxDown::RunAction::vxact_ENDSITE) downsites_.emplace(stored.GetFicType(), NotAsked());
     // Nothing is written for a fic whose pages did not all come.
     return PageFailure();
@@ -254,7 +258,8 @@ vxUpdateFicThread::FicResult vxUpdateFicThread::PageFailure() const {
     const unsigned long parts = ficparams->extract_data ? ficparams->extract_data->part_count : 0;
     const wxString chapter = wxString::Format("chapter %lu of %lu", indexpage ? pageindex - 1 : pageindex, parts);
     if (stopped) {
-      // A stop between two pages names no page: none was on the way.
+      // A stop between two pages names no page: none was on the way. The
+      // fic counts as not updated alone, and its file stays as it was.
       why = vxDown::FetchTrouble();  // what an earlier attempt met is not why it ended
       why.cause = "the run was stopped";
     } else if (why.status != 0) {
@@ -265,7 +270,7 @@ vxUpdateFicThread::FicResult vxUpdateFicThread::PageFailure() const {
   } else if (stopped) {
     fic.code = vxfu_NOTCHECKED;
     why = vxDown::FetchTrouble();
-    why.cause = "The run was stopped";
+    why.cause = "the run was stopped";
   } else if (fetchresult == vxDown::vxfr_MISSING) {
     // The story is gone: it was checked, and nothing held it back.
     fic = FicResult{vxfu_MISSING, FetchOutcome()};

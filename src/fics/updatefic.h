@@ -17,7 +17,12 @@
 // After its fics, the run sends its tally (vx_FICDOWNUP_TALLY, a
 // vxPayloadEvent<vxFicUpdateTally>) and ends from it: done when every fic
 // was checked and every update written, else failed with the first reason
-// held back; a stopped run has posted its halt.
+// held back; a stopped run has posted its halt. A stop counts in every
+// phase: while the folder is listed or its files read the tally says what
+// was read; in the fics' phase the fic on its way at the stop (before its
+// first page, between its chapters) counts once, as not checked or not
+// updated, and a fic whose update was written counts as updated (a write
+// is not broken off).
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -69,12 +74,13 @@ class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
     FetchOutcome outcome;
   };
 
-  // False when the user stopped the listing.
+  // False when the user stopped the listing; the tally says so.
   bool GetFileList();
-  // False when the user stopped the scan.
+  // False when the user stopped the scan; the tally counts what was read.
   bool CheckAllFiles();
   void CheckHtmlFile(size_t i);
-  // Every fic in turn, each counted in the tally; a stop ends the phase.
+  // Every fic in turn, each counted in the tally once; a stop ends the
+  // phase.
   void ProcessingFanfics();
   // One fic, its category started: checked on its site, fetched again and
   // rewritten when it changed.
@@ -88,8 +94,10 @@ class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
   // What the thread met, its cause never empty.
   FetchOutcome Met() const;
   // Why the later fics of a site that refused the program or gave no
-  // answer at the current fic are not asked: a short cause that fits the
-  // run's end line, the site's own reason as its detail.
+  // answer at the current fic are not asked: a cause that leads with that
+  // and goes on with the site's own reason ("Not asked because the site
+  // gave no answer: ..."), without the current fic's tries, page or parser
+  // text; no detail.
   FetchOutcome NotAsked() const;
   // Sends the tally and ends the run as it says.
   void FinishRun();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/tracelog.h"
+
 wxString vxSentence(wxString text) {
   text.Trim();
   if (!text.empty() && !wxString(".!?").Contains(text.Last())) text += ".";
@@ -28,6 +30,8 @@ unsigned long vxHeldBack::Count() const {
 
 wxString vxHeldBack::Sentence(unsigned long total, const wxString& items, const wxString& what, bool causes) const {
   if (reasons_.empty()) return wxString();
+  vxXAssertLog(Count() <= total, "vxHeldBack::Sentence",
+               wxString::Format("%lu items held back of %lu", Count(), total));
   wxString sentence = wxString::Format("%lu of %lu ", Count(), total) + items + " " + what;
   if (!causes) return sentence + ".";
   for (size_t n = 0; n < reasons_.size(); ++n) {
@@ -41,9 +45,12 @@ wxString vxHeldBack::Sentence(unsigned long total, const wxString& items, const 
 wxString vxHeldBack::Details() const {
   wxString details;
   for (const Reason& reason : reasons_) {
-    if (reason.detail.empty()) continue;
+    // The tries of the first item of the cause, and what its page said.
+    const wxString tried = reason.why.Reason();
+    if (reason.detail.empty() && tried == reason.why.cause) continue;
     if (!details.empty()) details += "\n";
-    details += reason.why.cause + ": " + reason.detail;
+    details += tried;
+    if (!reason.detail.empty()) details += ": " + reason.detail;
   }
   return details;
 }

@@ -5,8 +5,9 @@
 
 #include "net/pageretriever.h"
 
-// Items held back, counted by the cause of their reason in the order met;
-// the first item of a cause keeps what it met. The updaters and the
+// Items held back, counted by the bare cause of their reason (whatever
+// their tries) in the order met; the first item of a cause keeps what it
+// met, its tries included, for the detail. The updaters and the
 // progress panels' skipped categories count with it.
 class vxHeldBack {
  public:
@@ -25,9 +26,11 @@ class vxHeldBack {
   const std::vector<Reason>& Reasons() const { return reasons_; }
   // "3 of 5 Stories could not be checked: A (2); B (1)." with the causes,
   // or "... could not be written." without, where `what` is "could not be
-  // checked"; empty when none was.
+  // checked"; empty when none was. More items than `total` is a fault of
+  // the caller's count: an assertion and a logged error.
   wxString Sentence(unsigned long total, const wxString& items, const wxString& what, bool causes = true) const;
-  // The details of the reasons that have one, a line each after its cause.
+  // A line for each reason with tries or a detail: its cause with the
+  // tries of its first item, then what that item's page said.
   wxString Details() const;
 
  private:

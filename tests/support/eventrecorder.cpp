@@ -2,7 +2,24 @@
 
 #include "support/guiwait.h"
 
+#include <utility>
+
 namespace vxtest {
+
+void EventRecorder::SetPostHook(std::function<void(const wxEvent&)> hook) {
+  std::lock_guard<std::mutex> hold(hooklock_);
+  hook_ = std::move(hook);
+}
+
+void EventRecorder::QueueEvent(wxEvent* event) {
+  std::function<void(const wxEvent&)> hook;
+  {
+    std::lock_guard<std::mutex> hold(hooklock_);
+    hook = hook_;
+  }
+  if (hook && event) hook(*event);
+  wxEvtHandler::QueueEvent(event);
+}
 
 void EventRecorder::Pump() {
   // Each call handles one queued event.

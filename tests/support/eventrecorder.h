@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace vxtest {
@@ -29,9 +30,16 @@ class EventRecorder : public wxEvtHandler {
   // The integers of the recorded command events of one type, in order.
   std::vector<int> Ints(wxEventType type) const;
   void Clear() { events_.clear(); }
+  // Runs `hook` on the posting thread as each event is queued, before it
+  // is (none when empty): what the hook does (a stop) falls at a known
+  // point of a worker's course.
+  void SetPostHook(std::function<void(const wxEvent&)> hook);
+  void QueueEvent(wxEvent* event) override;
 
  private:
   std::vector<std::unique_ptr<wxEvent>> events_;
+  std::mutex hooklock_;
+  std::function<void(const wxEvent&)> hook_;
 };
 
 }  // namespace vxtest

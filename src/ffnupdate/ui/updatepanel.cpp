@@ -276,7 +276,7 @@ bool vxUpDMainpanel::StartThreads(unsigned forPhase) {
 }
 
 bool vxUpDMainpanel::WorkLive() const {
-  return run_->LiveThreads() > 0 || running || DialogShown() || phase3due || donedue;
+  return run_->LiveThreads() > 0 || running || DialogShown() || phase3due || donedue || phase2due_;
 }
 
 // A dialog that went is hidden at once but deleted only once the program is
@@ -328,6 +328,7 @@ bool vxUpDMainpanel::LaunchPhase1() {
   if (!StartThreads(1)) {
     // Nothing to show the saved results with: the update cannot go on.
     dialog->Destroy();
+    phase2due_ = false;
     SetStatus(vxp_FAILED);
     SendDoneSignal(false);
     FinishWhenExited();
@@ -336,7 +337,8 @@ bool vxUpDMainpanel::LaunchPhase1() {
 }
 
 void vxUpDMainpanel::OnPhaseDone(wxCommandEvent&) {
-  if (!closing) {
+  // The saved results shown afresh for a new run: phase 2 follows.
+  if (!closing && !phase2due_) {
     ShowStatusText(phase == 1 ? wxString("READY TO START") : DoneText());
     if (phase == 3) {
       merged = true;
@@ -369,7 +371,17 @@ void vxUpDMainpanel::OnStartStop(wxCommandEvent&) {
   }
   search->CopyLoad();
   newstatus = authstatus = vxp_STARTING;
-  DoPhase2();
+  if (!showsstale_) {
+    DoPhase2();
+    return;
+  }
+  // The display still shows the last run (its new rows, its marks, its
+  // place in each list): the saved results as they now are are shown
+  // afresh, and phase 2 follows once that has ended.
+  if (showsaved_) showsaved_();
+  showsstale_ = false;
+  phase2due_ = true;
+  LaunchPhase1();
 }
 
 void vxUpDMainpanel::DoPhase2() {
@@ -377,8 +389,8 @@ void vxUpDMainpanel::DoPhase2() {
   ShowStatusText("PREPARING FOR UPDATES");
   phase = 2;
   merged = false;
+  showsstale_ = true;
   authnotdone_ = newnotdone_ = NotDone();
-  stopordered = false;
   donedue = phase3due = false;
   // The frame takes the results as not ready until the update ends.
   if (wxWindow* parent = GetParent(); parent && parent->GetParent()) {
@@ -482,7 +494,6 @@ bool vxUpDMainpanel::OrderStop() {
   startstop->Disable();
   stopafterbutton->Disable();
   stopafter = false;
-  stopordered = true;
   for (bool author : {true, false}) {
     vx_PPS& mine = StatusOf(author);
     if (!vxProgressPanelBase::IsStatusActive(mine, true)) continue;
@@ -587,7 +598,7 @@ bool vxUpDMainpanel::EndActions() {
   pausebutton->Disable();
   pausebutton->SetLabel("Pause");
   startstop->SetLabel("Start");
-  // Enabled again once the threads have exited, unless a stop was ordered.
+  // Enabled again once the threads have exited.
   startstop->Disable();
   stopafterbutton->Disable();
   running = false;
@@ -650,7 +661,12 @@ void vxUpDMainpanel::FinishWhenExited() {
       closesignalled = true;
       post(donedue && doneflag);
     }
-    phase3due = donedue = startdue = false;
+    phase3due = donedue = startdue = phase2due_ = false;
+    return;
+  }
+  if (phase2due_) {
+    phase2due_ = false;
+    DoPhase2();
     return;
   }
   if (phase3due) {
@@ -662,7 +678,9 @@ void vxUpDMainpanel::FinishWhenExited() {
     donedue = false;
     post(doneflag);
   }
-  if (startdue || (phase == 2 && !running && !stopordered)) startstop->Enable();
+  // Every end of a run (done, failed, halted, one thread failed while the
+  // other ran) can be run again once no thread is left.
+  if (startdue || (phase == 2 && !running)) startstop->Enable();
   startdue = false;
 }
 

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "net/ui/progresspanels.h"
 
@@ -122,6 +123,9 @@ class vxUpDMainpanel : public wxPanel {
   static PhaseStarter SetPhaseStarter(PhaseStarter starter);
 
   bool LaunchPhase1();
+  // How the display shows the saved results afresh (empty pages that phase
+  // 1 fills): a Start after an earlier run does so before its phase 2.
+  void SetSavedShower(std::function<void()> shower) { showsaved_ = std::move(shower); }
   // Stops a running phase 2; true when it ordered a stop.
   bool OrderStop();
   // Orders whatever runs to stop; true when the panel will still send its
@@ -231,11 +235,13 @@ class vxUpDMainpanel : public wxPanel {
   wxNotebook* notebook = nullptr;
   wxWeakRef<vxLoadOldDialog> dialog;
 
-  bool stopordered = false;  // Start stays off until a new run
   bool closing = false;      // the tab waits for the end to close
   bool closesignalled = false;
   bool phase3due = false;    // after the exit notices
   bool donedue = false;      // after the exit notices, with doneflag
   bool startdue = false;     // Start on after the exit notices
+  bool phase2due_ = false;   // after the exit notices of a replay for a new run
+  bool showsstale_ = false;  // the display shows an earlier run of phase 2
+  std::function<void()> showsaved_;
   bool doneflag = false;
 };

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ffnitem_testsupport.h"
@@ -28,6 +29,7 @@
 #include "sites/ffn/ffnsearch.h"
 #include "support/ffnauthorpages.h"
 #include "support/ffncatpages.h"
+#include "support/endlinecount.h"
 #include "support/freshprocess.h"
 #include "support/loopback_server.h"
 #include "support/progresswords.h"
@@ -353,10 +355,15 @@ TEST_F(UpdateThreads, AFailedAuthorPageFailsItsStoriesAndTheCheckGoesOn) {
     EXPECT_EQ(Saved(0, 1)->GetAuthor(), "Autor Nuevo");
     const auto notices = Notices(progress);
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].first, wxString("2 of 10 Stories could not be checked: ") + c.reason + ".");
+    // Counted by the bare cause; the tries stay in the detail.
+    wxString cause(c.reason);
+    cause.Replace(" after 5 tries", "");
+    EXPECT_EQ(notices[0].first, "2 of 10 Stories could not be checked: " + cause + ".");
     // Its retry notices name the author thread.
     EXPECT_EQ(RetriesOf(progress, true), static_cast<size_t>(c.fetches == 1 ? 0 : c.fetches));
     EXPECT_TRUE(notices[0].second.Contains(c.detail)) << notices[0].second;
+    // A reason with tries keeps them in the detail.
+    EXPECT_TRUE(cause == c.reason || notices[0].second.Contains(c.reason)) << notices[0].second;
   }
 }
 
@@ -413,9 +420,11 @@ TEST_F(UpdateThreads, TheLastLineNamesEveryReasonWithItsCount) {
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0]->GetString1(),
             "6 of 10 Stories could not be checked: FanFiction.Net could not serve the page: HTTP 500 Internal Server "
-            "Error after 5 tries (2); FanFiction.Net answered HTTP 410 Gone (2); FanFiction.Net sent a page that "
-            "Vorlix cannot read (2).");
+            "Error (2); FanFiction.Net answered HTTP 410 Gone (2); FanFiction.Net sent a page that Vorlix cannot "
+            "read (2).");
   EXPECT_TRUE(notices[0]->GetString2().Contains("Author id in page does not match")) << notices[0]->GetString2();
+  EXPECT_TRUE(notices[0]->GetString2().Contains("HTTP 500 Internal Server Error after 5 tries"))
+      << notices[0]->GetString2();
   EXPECT_EQ(notices[0]->GetInt1(), 6);
   EXPECT_EQ(notices[0]->GetInt2(), 10);
 }
@@ -434,14 +443,16 @@ TEST_F(UpdateThreads, ASiteThatIsDownOrRefusesIsAskedNothingMore) {
     vxtest::LoopbackResponse answer;
     int fetches;  // of the first page: one round
     const char* reason;
+    const char* cause;     // the first story's, as the line counts it
     const char* notasked;  // the other stories'
   };
   const Case cases[] = {
       {"down", vxtest::LoopbackResponse::Dropped(), 5,
        "No page came from FanFiction.Net: Empty reply from server after 5 tries",
+       "No page came from FanFiction.Net: Empty reply from server",
        "Not asked because the site gave no answer: No page came from FanFiction.Net: Empty reply from server"},
       {"refusing", vxtest::LoopbackResponse::Status(403, "<html>No</html>"), 1,
-       "FanFiction.Net refused the page: HTTP 403 Forbidden",
+       "FanFiction.Net refused the page: HTTP 403 Forbidden", "FanFiction.Net refused the page: HTTP 403 Forbidden",
        "Not asked because the site refused Vorlix: FanFiction.Net refused the page: HTTP 403 Forbidden"},
   };
   for (const Case& c : cases) {
@@ -462,7 +473,7 @@ TEST_F(UpdateThreads, ASiteThatIsDownOrRefusesIsAskedNothingMore) {
     const auto notices = Notices(progress);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].first,
-              wxString("10 of 10 Stories could not be checked: ") + c.reason + " (1); " + c.notasked + " (9).");
+              wxString("10 of 10 Stories could not be checked: ") + c.cause + " (1); " + c.notasked + " (9).");
 
     server.ClearRequests();
     progress.Clear();
@@ -861,3 +872,95 @@ TEST_F(UpdateThreads, TheMergeWaitsForAReadOfTheSavedList) {
 }
 
 }  // namespace
+
+// Stop at every request of each thread in turn, while it is on its way
+// (the site holds its answer) and right after its answer (ordered on the
+// thread as it next reports), and Stop After there too: every run ends
+// halted, and its last line counts each item once, those checked or
+// searched being the others.
+TEST_F(UpdateThreads, StopAtEveryRequestOfEachThreadCountsEveryItemOnce) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.StopAtEveryRequestOfEachThreadCountsEveryItemOnce",
+                                      {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  enum class Stop { kOnItsWay, kAnswered, kAfterAnswered };
+  ServeSite();
+  // One author page fails through its round, among the others.
+  server.Script("/u/504/Science_Writer", vxtest::LoopbackResponse::Status(500, "<html>Oops</html>"));
+  for (bool author : {true, false}) {
+    SCOPED_TRACE(author ? "author check" : "new-story check");
+    const auto start = [&] {
+      if (author) {
+        Run(new vxAuthThread());
+      } else {
+        Run(new vxFFNUpdateNewThread());
+      }
+    };
+    server.ClearRequests();
+    progress.Clear();
+    start();
+    const std::vector<vxtest::LoopbackRequest> requests = server.Requests();
+    ASSERT_GE(requests.size(), author ? 9u : 4u);
+    const unsigned long total = author ? 10 : 3;
+    for (size_t k = 1; k <= requests.size(); ++k) {
+      const std::string path = requests[k - 1].target;
+      for (Stop stop : {Stop::kOnItsWay, Stop::kAnswered, Stop::kAfterAnswered}) {
+        SCOPED_TRACE("request " + std::to_string(k) + " " + path +
+                     (stop == Stop::kOnItsWay ? ", on its way" : stop == Stop::kAnswered ? ", answered" : ", Stop After"));
+        vxNewPauser gate(&progress);
+        params.pauser = &gate;
+        if (stop == Stop::kOnItsWay) {
+          for (size_t j = 1; j < k; ++j)
+            if (requests[j - 1].target == path)
+              server.Queue(path, vxtest::LoopbackResponse::Status(500, "<html>Oops</html>"));
+          server.Queue(path, vxtest::LoopbackResponse::Delayed(600000, std::string()));
+        } else {
+          progress.SetPostHook([&gate, k, stop, this](const wxEvent&) {
+            if (server.Requests().size() < k) return;
+            if (stop == Stop::kAnswered)
+              gate.Stop();
+            else
+              gate.SpecialStop();
+          });
+        }
+        server.ClearRequests();
+        progress.Clear();
+        if (stop == Stop::kOnItsWay) {
+          std::thread stopper([&gate, k, this] {
+            if (server.WaitForRequests(k, 30000)) gate.Stop();
+          });
+          start();
+          stopper.join();
+        } else {
+          start();
+        }
+        progress.SetPostHook(nullptr);
+        params.pauser = &pauser;
+        const V words = vxtest::ProgressWords(progress);
+        EXPECT_TRUE(Has(words, "halt") || stop == Stop::kAfterAnswered) << testing::PrintToString(words);
+        EXPECT_FALSE(Has(words, "end") && stop != Stop::kAfterAnswered) << testing::PrintToString(words);
+        EXPECT_LE(server.Requests().size(), stop == Stop::kAfterAnswered ? requests.size() : k);
+        // The last line: its counts are the items not done, of all.
+        std::vector<const vxThreadEvent*> notices;
+        size_t done = 0;
+        for (const auto& e : progress.Events()) {
+          auto* t = dynamic_cast<const vxThreadEvent*>(e.get());
+          if (!t) continue;
+          if (e->GetEventType() == vx_DOWNL_NOTICE_EVENT && t->GetInt2() >= 0) notices.push_back(t);
+          // A story checked ends done; a category searched ends done.
+          const wxEventType counted = author ? vx_DOWNL_PEND_EVENT : vx_DOWNL_CATEND_EVENT;
+          if (e->GetEventType() == counted && t->GetResultAction() == vxDown::vxra_DONE) ++done;
+        }
+        ASSERT_EQ(notices.size(), 1u);
+        const vxThreadEvent& last = *notices[0];
+        EXPECT_EQ(last.GetInt2(), static_cast<int>(total));
+        EXPECT_EQ(done + static_cast<size_t>(last.GetInt1()), total) << last.GetString1();
+        EXPECT_EQ(vxtest::CountsInLine(last.GetString1(), author ? "Story" : "Category",
+                                       author ? "Stories" : "Categories"),
+                  last.GetInt1())
+            << last.GetString1();
+      }
+    }
+  }
+}

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "fics/ficupdatereport.h"
+#include "support/assertcatcher.h"
+#include "support/endlinecount.h"
 
 namespace {
 
@@ -38,8 +40,11 @@ TEST(FicUpdateReport, EachCodeHasItsLineAndAHeldBackFicItsReason) {
       {vxfu_FAILED, Why("FanFiction.Net could not serve the page: HTTP 500 Internal Server Error", 5),
        "The Fic Night & Day ( by kestrel ) has failed! FanFiction.Net could not serve the page: HTTP 500 Internal "
        "Server Error after 5 tries."},
-      {vxfu_NOTCHECKED, Why("The run was stopped"),
+      // A reason that opens a sentence opens with a capital.
+      {vxfu_NOTCHECKED, Why("the run was stopped"),
        "The Fic Night & Day ( by kestrel ) was not checked! The run was stopped."},
+      {vxfu_UPDATEFAILED, Why("the run was stopped"),
+       "The Fic Night & Day ( by kestrel ) could not be updated: the run was stopped."},
       {vxfu_UPDATEFAILED, Why("chapter 4 of 4 answered HTTP 404 Not Found"),
        "The Fic Night & Day ( by kestrel ) could not be updated: chapter 4 of 4 answered HTTP 404 Not Found."},
       {vxfu_NOTWRITTEN, Why("Could not write /d/night_2.html: Is a directory"),
@@ -84,16 +89,16 @@ TEST(FicUpdateReport, TheEndLineCountsEveryFic) {
        "2 of 2 Fics could not be checked: A."},
       {"two causes", 4, {{4, "A"}, {3, "B."}, {5, "A"}, {0, ""}}, 0, false, vxFicUpdateTally::vxfe_FAILED,
        "3 of 4 Fics could not be checked: A (2); B. (1). 1 Fic checked. None updated."},
-      {"stopped at the first fic", 12, {{5, "The run was stopped"}}, 0, true, vxFicUpdateTally::vxfe_HALTED,
-       "1 of 12 Fics could not be checked: The run was stopped. 11 of 12 Fics were not reached: the run was "
+      {"stopped at the first fic", 12, {{5, "the run was stopped"}}, 0, true, vxFicUpdateTally::vxfe_HALTED,
+       "1 of 12 Fics could not be checked: the run was stopped. 11 of 12 Fics were not reached: the run was "
        "stopped."},
-      {"complete fics skipped before a stop at the first fic", 12, {{5, "The run was stopped"}}, 3, true,
+      {"complete fics skipped before a stop at the first fic", 12, {{5, "the run was stopped"}}, 3, true,
        vxFicUpdateTally::vxfe_HALTED,
-       "1 of 12 Fics could not be checked: The run was stopped. 8 of 12 Fics were not reached: the run was "
+       "1 of 12 Fics could not be checked: the run was stopped. 8 of 12 Fics were not reached: the run was "
        "stopped. 3 complete Fics were skipped."},
-      {"skipped, failed and stopped", 6, {{4, "A"}, {5, "The run was stopped"}}, 2, true,
+      {"skipped, failed and stopped", 6, {{4, "A"}, {5, "the run was stopped"}}, 2, true,
        vxFicUpdateTally::vxfe_HALTED,
-       "2 of 6 Fics could not be checked: A (1); The run was stopped (1). 2 of 6 Fics were not reached: the run "
+       "2 of 6 Fics could not be checked: A (1); the run was stopped (1). 2 of 6 Fics were not reached: the run "
        "was stopped. 2 complete Fics were skipped."},
       {"every kind together", 10,
        {{0, ""},
@@ -103,11 +108,11 @@ TEST(FicUpdateReport, TheEndLineCountsEveryFic) {
         {3, "B."},
         {6, "chapter 4 of 4 answered HTTP 404 Not Found"},
         {7, "Could not write /d/a.html: Disk full"},
-        {5, "The run was stopped"}},
+        {5, "the run was stopped"}},
        1, true, vxFicUpdateTally::vxfe_HALTED,
-       "3 of 10 Fics could not be checked: A (1); B. (1); The run was stopped (1). 1 of 10 Fics could not be "
+       "3 of 10 Fics could not be checked: A (1); B. (1); the run was stopped (1). 1 of 10 Fics could not be "
        "updated: chapter 4 of 4 answered HTTP 404 Not Found. 1 of 10 Fics could not be written. 1 of 10 Fics was "
-       "not reached: the run was stopped. 5 Fics checked. 1 updated. 1 complete Fic was skipped."},
+       "not reached: the run was stopped. 3 Fics checked. 1 updated. 1 complete Fic was skipped."},
       {"stopped between fics", 3, {{0, ""}, {1, ""}}, 0, true, vxFicUpdateTally::vxfe_HALTED,
        "1 of 3 Fics was not reached: the run was stopped. 2 Fics checked. 1 updated."},
       {"an update failed and one not written", 3,
@@ -115,10 +120,19 @@ TEST(FicUpdateReport, TheEndLineCountsEveryFic) {
         {1, ""}},
        0, false, vxFicUpdateTally::vxfe_FAILED,
        "1 of 3 Fics could not be updated: chapter 4 of 4 answered HTTP 404 Not Found. 1 of 3 Fics could not be "
-       "written. 3 Fics checked. 1 updated."},
+       "written. 1 Fic checked. 1 updated."},
       {"updates not written, each of its own file", 3,
        {{7, "Could not write /d/a.html: Disk full"}, {7, "Could not write /d/b.html: Disk full"}, {0, ""}}, 0, false,
-       vxFicUpdateTally::vxfe_FAILED, "2 of 3 Fics could not be written. 3 Fics checked. None updated."},
+       vxFicUpdateTally::vxfe_FAILED, "2 of 3 Fics could not be written. 1 Fic checked. None updated."},
+      // Stopped between its chapters: not updated, and not also checked.
+      {"stopped between chapters beside skipped fics", 12, {{6, "the run was stopped"}}, 3, true,
+       vxFicUpdateTally::vxfe_HALTED,
+       "1 of 12 Fics could not be updated: the run was stopped. 8 of 12 Fics were not reached: the run was "
+       "stopped. 3 complete Fics were skipped."},
+      {"stopped between chapters after a checked fic", 3, {{1, ""}, {6, "the run was stopped"}}, 0, true,
+       vxFicUpdateTally::vxfe_HALTED,
+       "1 of 3 Fics could not be updated: the run was stopped. 1 of 3 Fics was not reached: the run was stopped. "
+       "1 Fic checked. 1 updated."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,10 +147,13 @@ TEST(FicUpdateReport, TheEndLineCountsEveryFic) {
     EXPECT_EQ(tally.Line(), c.line);
     const bool heldback = std::any_of(c.handled.begin(), c.handled.end(), [](const Fic& fic) { return *fic.cause; });
     EXPECT_EQ(tally.FirstReason() != nullptr, heldback);
-    // Every fic once: checked (updates held back or not written among
-    // them), not checked, not reached or skipped.
-    EXPECT_EQ(tally.Checked() + tally.Count(vxFicUpdateTally::vxfk_NOTCHECKED) + tally.NotReached() + tally.Skipped(),
+    // Every fic once: checked, not checked, not updated, not written, not
+    // reached or skipped; and so the counts the line shows.
+    EXPECT_EQ(tally.Checked() + tally.Count(vxFicUpdateTally::vxfk_NOTCHECKED) +
+                  tally.Count(vxFicUpdateTally::vxfk_NOTUPDATED) + tally.Count(vxFicUpdateTally::vxfk_NOTWRITTEN) +
+                  tally.NotReached() + tally.Skipped(),
               c.fics);
+    EXPECT_EQ(vxtest::FicsInEndLine(tally.Line()), static_cast<long>(c.fics)) << tally.Line();
   }
 }
 
@@ -157,7 +174,45 @@ TEST(FicUpdateReport, TheRunFailsWithTheFirstReasonOfTheFirstKind) {
   EXPECT_EQ(first->count, 2u);
   EXPECT_EQ(tally.Count(vxFicUpdateTally::vxfk_NOTCHECKED), 3u);
   EXPECT_EQ(tally.Count(vxFicUpdateTally::vxfk_NOTWRITTEN), 1u);
-  EXPECT_EQ(tally.Checked(), 1u);
+  EXPECT_EQ(tally.Checked(), 0u) << "a fic not written is counted under that alone";
   EXPECT_EQ(tally.Reasons(vxFicUpdateTally::vxfk_NOTCHECKED).at(1).detail,
             "The specified start of the field was not found!");
+}
+
+// A tally never counts a fic past the run's count: it refuses it loudly
+// (a fic counted twice is a fault), and its line stays true.
+TEST(FicUpdateReport, AFicPastTheRunsCountIsRefusedWithAnAssertion) {
+  vxFicUpdateTally tally(2);
+  tally.Add(vxfu_NOTUPDATED, vxDown::vxfr_SUCCESS, vxDown::FetchTrouble(), wxString());
+  tally.AddSkipped();
+  vxtest::AssertCatcher catcher;
+  tally.Add(vxfu_FAILED, vxDown::vxfr_HTTPERROR, Why("FanFiction.Net answered HTTP 410 Gone"), wxString());
+  tally.AddSkipped();
+  EXPECT_EQ(catcher.Messages().size(), 2u);
+  EXPECT_EQ(tally.Line(), "Check Done. 1 Fic checked. None updated. 1 complete Fic was skipped.");
+}
+
+// Stopped while the folder was read: what was read and what was not, in
+// files, since the fics are known only once every file was read.
+TEST(FicUpdateReport, AStopWhileTheFolderIsReadCountsItsFiles) {
+  struct Case {
+    unsigned long read, files, fics;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0, 0, 0, "The run was stopped before the fics were counted."},
+      {0, 8, 0, "8 of 8 HTML files were not reached: the run was stopped."},
+      {3, 8, 2, "3 of 8 HTML files were read, holding 2 Fics. 5 of 8 HTML files were not reached: the run was "
+                "stopped."},
+      {1, 2, 1, "1 of 2 HTML files was read, holding 1 Fic. 1 of 2 HTML files was not reached: the run was stopped."},
+      {0, 1, 0, "1 of 1 HTML file was not reached: the run was stopped."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    vxFicUpdateTally tally;
+    tally.SetStoppedReading(c.read, c.files, c.fics);
+    EXPECT_EQ(tally.RunEnd(), vxFicUpdateTally::vxfe_HALTED);
+    EXPECT_EQ(tally.Line(), c.line);
+    EXPECT_EQ(tally.FirstReason(), nullptr);
+  }
 }

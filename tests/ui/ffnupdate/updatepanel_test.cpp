@@ -200,13 +200,20 @@ TEST_F(UpdatePanelTest, AGoodRunMergesAndEndsAllDoneAndCanStartAgain) {
   EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
   EXPECT_EQ(panel->StartStopButton()->GetLabel(), "Start");
 
-  // Start again: a new run on the same bundle.
+  // Start again: a new run on the same bundle, once the saved results
+  // (the merged ones now) are shown afresh.
   Click(panel->StartStopButton());
-  EXPECT_EQ(started, (std::vector<unsigned>{1, 2, 3, 2}));
+  EXPECT_EQ(started, (std::vector<unsigned>{1, 2, 3, 1}));
+  EXPECT_EQ(panel->GetStatusText(), "LOADING OLD RESULTS");
+  EXPECT_EQ(panel->GetTotalStatus(), vxp_STARTING);
+  EXPECT_FALSE(panel->StartStopButton()->IsEnabled());
+  EXPECT_TRUE(panel->WorkLive());
+  FinishDialog();
+  ASSERT_TRUE(WaitFor([this] { return panel->IsRunning(); }));
+  EXPECT_EQ(started, (std::vector<unsigned>{1, 2, 3, 1, 2}));
   EXPECT_FALSE(panel->RowsMatchResults());
   EXPECT_EQ(panel->GetTotalStatus(), vxp_STARTING);
   EXPECT_EQ(panel->GetThreadStatus(kAuthor), vxp_STARTING);
-  EXPECT_TRUE(panel->IsRunning());
 }
 
 // The loading dialog goes as its thread ends, but a window is deleted only
@@ -318,7 +325,7 @@ TEST_F(UpdatePanelTest, AFailedRunLeadsWithItsFailureNotWithTheOtherThreadsPause
   EXPECT_EQ(newline->GetLine(), "Stopped at Page 1 of 5.");
 }
 
-TEST_F(UpdatePanelTest, StopWhilePausingEndsHaltedAndNoNewRunCanStart) {
+TEST_F(UpdatePanelTest, StopWhilePausingEndsHaltedAndANewRunCanStart) {
   Loaded();
   Running();
   Click(panel->PauseButton());
@@ -337,8 +344,13 @@ TEST_F(UpdatePanelTest, StopWhilePausingEndsHaltedAndNoNewRunCanStart) {
   EXPECT_EQ(panel->GetStatusText(), "HALTED");
   EXPECT_FALSE(panel->IsRunning());
   EXPECT_EQ(Done(), (std::vector<int>{0}));
-  EXPECT_FALSE(panel->StartStopButton()->IsEnabled());
-  EXPECT_EQ(started, (std::vector<unsigned>{1, 2}));
+  // No thread is left: Start is on, and starts a new run from the saved
+  // results shown afresh.
+  EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
+  Click(panel->StartStopButton());
+  FinishDialog();
+  ASSERT_TRUE(WaitFor([this] { return panel->IsRunning(); }));
+  EXPECT_EQ(started, (std::vector<unsigned>{1, 2, 1, 2}));
 }
 
 TEST_F(UpdatePanelTest, OneThreadFailingStopsTheOtherAndTheRunFails) {
@@ -356,6 +368,8 @@ TEST_F(UpdatePanelTest, OneThreadFailingStopsTheOtherAndTheRunFails) {
   EXPECT_EQ(started, (std::vector<unsigned>{1, 2}));
   // No merge: the new rows never reach the saved lists.
   EXPECT_FALSE(panel->RowsMatchResults());
+  // The failure stopped the other thread; once both ended a new run can start.
+  EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
 }
 
 TEST_F(UpdatePanelTest, AThreadThatExitsWithoutItsEndCountsAsFailed) {
@@ -378,6 +392,7 @@ TEST_F(UpdatePanelTest, StopAfterEndsHaltedButStillMerges) {
   FinishDialog();
   ASSERT_TRUE(WaitFor([this] { return panel->GetStatusText() == "ALL DONE"; }));
   EXPECT_EQ(Done(), (std::vector<int>{1}));
+  EXPECT_TRUE(WaitFor([this] { return panel->StartStopButton()->IsEnabled(); }));
 }
 
 TEST_F(UpdatePanelTest, StopAndPauseActBeforeTheThreadsReportTheirStart) {
@@ -449,7 +464,16 @@ TEST_F(UpdatePanelTest, CompactLayoutAndBackLeavesBothBarPanelsBoxed) {
 TEST_F(UpdatePanelTest, ASecondRunStartsItsCategoryGaugesAfresh) {
   Loaded();
   for (int run = 0; run < 2; ++run) {
-    Running();
+    if (run > 0) {
+      // The saved results shown afresh first.
+      Click(panel->StartStopButton());
+      FinishDialog();
+      ASSERT_TRUE(WaitFor([this] { return panel->IsRunning(); }));
+      Thread(vx_DOWNL_START_EVENT, kAuthor);
+      Thread(vx_DOWNL_START_EVENT, kNew);
+    } else {
+      Running();
+    }
     vxThreadEvent count(vx_DOWNL_CATCOUNT_EVENT, panel->GetId(), kNew);
     count.SetInt1(1);
     panel->GetEventHandler()->ProcessEvent(count);

@@ -400,15 +400,18 @@ TEST_F(UpdateRunTest, ARefusingSiteEndsTheUpdateFailedWithItsReason) {
     // The author check's last line says that its stories were not checked:
     // it met the site's answer itself, or the other thread's failure
     // stopped it, which it names; nobody pressed Stop.
+    // It counts by the cause; the tries are in the tooltip.
+    wxString cause(c.reason);
+    cause.Replace(" after 5 tries", "");
     const wxString end = Panel(tab)->GetBars(true)->ItemGauge()->GetNote();
     if (Panel(tab)->GetThreadStatus(true) == vxp_FAILED)
-      EXPECT_TRUE(end.StartsWith("5 of 5 Stories could not be checked: " + wxString(c.reason))) << end;
+      EXPECT_TRUE(end.StartsWith("5 of 5 Stories could not be checked: " + cause)) << end;
     else
       EXPECT_TRUE(end.Contains("the new-story check failed: " + wxString(c.reason))) << end;
     EXPECT_FALSE(end.Contains("the run was stopped")) << end;
     // Drawn as far as its reason goes at least; the tooltip holds it whole.
     const wxString drawn = ShownText(Panel(tab)->GetBars(true)->ItemGauge()->NoteWindow());
-    EXPECT_TRUE(drawn == end || drawn.Contains(c.reason)) << drawn;
+    EXPECT_TRUE(drawn == end || drawn.Contains(cause)) << drawn;
     vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
     for (const char* claim : {"No New Results", "No Updated Items", "No Missing Items"})
       EXPECT_FALSE(HasLabel(pages, claim)) << claim;
@@ -573,7 +576,10 @@ TEST_F(UpdateRunTest, AnAuthorPageThatFailsFailsItsStoryAndTheUpdateGoesOn) {
     EXPECT_TRUE(Row(pages, 1002).Contains("[Author Name Change!]"));
     EXPECT_TRUE(Row(pages, 2002).Contains("[New!]"));
     vxLabeledGauge* gauge = Panel(tab)->GetBars(true)->ItemGauge();
-    const wxString end = "1 of 5 Stories could not be checked: " + wxString(c.reason) + ".";
+    // Counted by the cause; the tooltip keeps the tries.
+    wxString cause(c.reason);
+    cause.Replace(" after 5 tries", "");
+    const wxString end = "1 of 5 Stories could not be checked: " + cause + ".";
     EXPECT_EQ(gauge->GetNote(), end);
     // Drawn with its count and reason first; the tooltip holds it whole.
     const wxString drawn = ShownText(gauge->NoteWindow());
@@ -582,6 +588,7 @@ TEST_F(UpdateRunTest, AnAuthorPageThatFailsFailsItsStoryAndTheUpdateGoesOn) {
         << drawn;
     EXPECT_TRUE(gauge->GetNoteTip().StartsWith(end)) << gauge->GetNoteTip();
     EXPECT_TRUE(gauge->GetNoteTip().Contains(c.detail)) << gauge->GetNoteTip();
+    EXPECT_TRUE(gauge->GetNoteTip().Contains(c.reason)) << gauge->GetNoteTip();
     SendCommand(frame, vxID_CLOSETAB);
     ASSERT_TRUE(WaitFor([&] { return !tab; }));
   }
@@ -609,11 +616,11 @@ TEST_F(UpdateRunTest, StoriesNotCheckedAreCountedAtTheEndByReason) {
   vxLabeledGauge* gauge = Panel(tab)->GetBars(true)->ItemGauge();
   const wxString end =
       "3 of 5 Stories could not be checked: FanFiction.Net could not serve the page: HTTP 500 Internal Server Error "
-      "after 5 tries (1); FanFiction.Net answered HTTP 410 Gone (1); FanFiction.Net sent a page that Vorlix cannot "
-      "read (1).";
+      "(1); FanFiction.Net answered HTTP 410 Gone (1); FanFiction.Net sent a page that Vorlix cannot read (1).";
   EXPECT_EQ(gauge->GetNote(), end);
   EXPECT_TRUE(gauge->GetNoteTip().StartsWith(end)) << gauge->GetNoteTip();
   EXPECT_TRUE(gauge->GetNoteTip().Contains("Author id in page does not match")) << gauge->GetNoteTip();
+  EXPECT_TRUE(gauge->GetNoteTip().Contains("HTTP 500 Internal Server Error after 5 tries")) << gauge->GetNoteTip();
   // The new-story search read its category: nothing of it is not done.
   EXPECT_EQ(Panel(tab)->GetBars(false)->ItemGauge()->GetNote(), "");
 }
@@ -761,4 +768,113 @@ TEST_F(UpdateRunTest, ASaveThatCannotBeWrittenSaysSo) {
 }
 
 }  // namespace
+}  // namespace vxtest
+
+namespace vxtest {
+namespace {
+// How a saved-results update is brought to an end for the Start test.
+enum class Ending {
+  kDone,                  // every page came
+  kNewRefusedAuthorBusy,  // the new-story check refused while the author check waits for its page
+  kNewSilentAuthorBusy,   // the same with a site that gives no answer
+  kNewRefusedAuthorDone,  // the new-story check refused after the author check ended
+  kAuthorRefusedNewBusy,  // the author check refused while the new-story check waits
+  kStopped,               // the user's Stop while both threads wait
+};
+}  // namespace
+
+// Start is on after every end of an update, once every thread of the run
+// has ended, whichever thread failed and whatever the other was doing; and
+// it starts a new run, which ends ALL DONE on a site that serves it.
+TEST_F(UpdateRunTest, StartIsOnAfterEveryEndOnceEveryThreadHasEnded) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("UpdateRunTest.StartIsOnAfterEveryEndOnceEveryThreadHasEnded", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  struct Case {
+    const char* name;
+    Ending ending;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"done", Ending::kDone, "ALL DONE"},
+      {"new-story check refused, author check busy", Ending::kNewRefusedAuthorBusy, "FAILED"},
+      {"new-story check silent, author check busy", Ending::kNewSilentAuthorBusy, "FAILED"},
+      {"new-story check refused after the author check", Ending::kNewRefusedAuthorDone, "FAILED"},
+      {"author check refused, new-story check busy", Ending::kAuthorRefusedNewBusy, "FAILED"},
+      {"stopped", Ending::kStopped, "HALTED"},
+  };
+  // A page held back far longer than any run here takes; a stop ends it.
+  const auto held = [](const std::string& body) { return LoopbackResponse::Delayed(600000, body); };
+  const std::string writerOne = FFNAuthorPage(501, "Writer One", AuthorRow(1001, 1800000000));
+  MakeFrame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServeUpdate();
+    switch (c.ending) {
+      case Ending::kDone:
+        break;
+      case Ending::kNewRefusedAuthorBusy:
+        site->Script("/u/501/Writer_One", held(writerOne));
+        site->Script(kListing, LoopbackResponse::Status(403, "<html>Forbidden</html>"));
+        break;
+      case Ending::kNewSilentAuthorBusy:
+        site->Script("/u/501/Writer_One", held(writerOne));
+        site->Script(kListing, LoopbackResponse::Dropped());
+        break;
+      case Ending::kNewRefusedAuthorDone: {
+        // Answered once the author check has ended (the server's one release).
+        LoopbackResponse refusal = LoopbackResponse::Status(403, "<html>Forbidden</html>");
+        refusal.held = true;
+        site->Script(kListing, refusal);
+        break;
+      }
+      case Ending::kAuthorRefusedNewBusy:
+        for (const char* path : kAuthorPages) site->Script(path, LoopbackResponse::Status(403, "<html>No</html>"));
+        site->Script(kListing, held(NewListing()));
+        break;
+      case Ending::kStopped:
+        site->Script("/u/501/Writer_One", held(writerOne));
+        site->Script(kListing, held(NewListing()));
+        break;
+    }
+    site->ClearRequests();
+    wxWeakRef<vxUpdateTopLevel> tab = OpenSaved(saved);
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
+    Start(tab);
+    vxUpDMainpanel* panel = Panel(tab);
+    if (c.ending == Ending::kNewRefusedAuthorDone) {
+      ASSERT_TRUE(WaitFor([&] { return panel->GetThreadStatus(true) == vxp_DONE; }, 30000));
+      site->Release();
+    } else if (c.ending == Ending::kStopped) {
+      ASSERT_TRUE(site->WaitForRequests(2, 30000));
+      Start(tab);  // the Start/Stop button, labelled Stop
+    }
+    ASSERT_TRUE(WaitFor([&] { return !panel->WorkLive(); }, 30000));
+    EXPECT_EQ(panel->GetStatusText(), c.status);
+    EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
+    EXPECT_EQ(panel->StartStopButton()->GetLabel(), "Start");
+    // A new run on a site that serves every page.
+    SCOPED_TRACE("the new run");
+    ServeUpdate();
+    Start(tab);
+    ASSERT_TRUE(WaitFor([&] { return !panel->WorkLive(); }, 30000));
+    EXPECT_EQ(panel->GetStatusText(), "ALL DONE");
+    EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
+    // The display shows each story once: the last run's rows went with it.
+    vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
+    vxHtmlResultViewer* viewer = pages->GetViewer(vxDI_DEFAULT);
+    ASSERT_NE(viewer, nullptr);
+    for (unsigned long id : {1001ul, 2002ul}) {
+      size_t rows = 0;
+      for (size_t row = 0; row < viewer->GetItemCount(); ++row)
+        rows += pages->GetURL(vxDI_DEFAULT, row).Contains(wxString::Format("/s/%lu/", id));
+      EXPECT_EQ(rows, 1u) << id;
+    }
+    SendCommand(frame, vxID_CLOSETAB);
+    ASSERT_TRUE(WaitFor([&] { return !tab; }));
+  }
+}
+
 }  // namespace vxtest

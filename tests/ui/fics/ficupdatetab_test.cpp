@@ -31,6 +31,7 @@
 #include "fics/fichosts.h"
 #include "fics/ui/ficupdatetab.h"
 #include "ficwindowtest.h"
+#include "support/endlinecount.h"
 #include "support/filetree.h"
 #include "support/guiwait.h"
 #include "support/layoutcheck.h"
@@ -66,11 +67,11 @@ wxString Filled(const std::string& fixture, const std::map<std::string, wxString
 }
 
 // The index page of HPF story `id` with `parts` chapters (ids 51, 52, ...).
-wxString IndexPage(unsigned id, unsigned parts) {
+wxString IndexPage(unsigned id, unsigned parts, bool complete = false) {
   wxString links;
   for (unsigned i = 1; i <= parts; ++i) links << wxString::Format("<a href=\"?chapterid=%u\">Part %u</a><br>", 50 + i, i);
-  wxString page = Filled("hpf_index.html", {{"COUNT", wxString::Format("%u", parts)}, {"STATUS", "In Progress"},
-                                            {"LINKS", links}});
+  wxString page = Filled("hpf_index.html", {{"COUNT", wxString::Format("%u", parts)},
+                                            {"STATUS", complete ? "Completed" : "In Progress"}, {"LINKS", links}});
   page.Replace("?psid=1204", wxString::Format("?psid=%u", id));
   return page;
 }
@@ -95,11 +96,12 @@ class FicUpdateTabTest : public fictest::FicWindowTest {
 
   // A one-part HPF fic written into the downloads folder (or `folder`) as
   // a download writes it; the path.
-  std::string WriteFic(unsigned id, const wxString& base, const std::string& folder = std::string()) {
+  std::string WriteFic(unsigned id, const wxString& base, const std::string& folder = std::string(),
+                       bool complete = false) {
     vxFanfic fanfic(vxft_HPF);
     fanfic.SetSkeleton(mainskelc->AtIndexF(2));
     fanfic.SetFileBase(base, wxString::FromUTF8(folder.empty() ? downloads : folder), 500);
-    EXPECT_NE(fanfic.DoIndexPage(IndexPage(id, 1)), nullptr);
+    EXPECT_NE(fanfic.DoIndexPage(IndexPage(id, 1, complete)), nullptr);
     EXPECT_TRUE(fanfic.AddPage(ChapterPage(1)));
     EXPECT_TRUE(fanfic.StartResult()) << fanfic.GetError();
     EXPECT_EQ(fanfic.GetFilecount(), 1u);
@@ -322,7 +324,7 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
          hpfserver->Script("/viewstory.php?chapterid=52", vxtest::LoopbackResponse::Status(404, "gone"));
        },
        {"The Fic Night Watch ( by kestrel ) could not be updated: chapter 2 of 2 answered HTTP 404 Not Found."},
-       "1 of 1 Fic could not be updated: chapter 2 of 2 answered HTTP 404 Not Found. 1 Fic checked. None updated."},
+       "1 of 1 Fic could not be updated: chapter 2 of 2 answered HTTP 404 Not Found."},
       {"an update not written",
        [this](const std::string& folder) {
          // The fic's file was renamed; a folder holds its stored name.
@@ -332,7 +334,7 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
          ServeFic(1531, 2);
        },
        {"The Fic Night Watch ( by kestrel ) has an update that could not be written! Could not write "},
-       "1 of 1 Fic could not be written. 1 Fic checked. None updated."},
+       "1 of 1 Fic could not be written."},
   };
   vxtest::MessageRecorder messages;
   ASSERT_NE(OpenByMenu(), nullptr);
@@ -406,8 +408,55 @@ TEST_F(FicUpdateTabTest, StopAtTheFirstFicCountsEveryFic) {
   EXPECT_EQ(hpfserver->RequestCount("/viewstory.php"), 1u);
   EXPECT_EQ(Lines(),
             (std::vector<std::string>{"The Fic Night Watch ( by kestrel ) was not checked! The run was stopped."}));
-  ExpectEndLine("1 of 3 Fics could not be checked: The run was stopped. 2 of 3 Fics were not reached: the run was "
+  ExpectEndLine("1 of 3 Fics could not be checked: the run was stopped. 2 of 3 Fics were not reached: the run was "
                 "stopped.");
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// Stop while a fic's update has its first chapter and waits for its
+// second, beside three complete fics left alone: that fic could not be
+// updated and is not also counted as checked, its file stays as it was,
+// and the line the user reads counts the twelve fics of the folder once.
+TEST_F(FicUpdateTabTest, StopBetweenAFicsChaptersCountsEveryFicOnce) {
+  vxtest::MessageRecorder messages;
+  // A folder's sub-folders are listed before its files: the complete fics
+  // come first, then the changed fic, then the others.
+  const std::string second = vxtest::MakeDir("downloads/s");
+  const std::string first = vxtest::MakeDir("downloads/s/c");
+  for (unsigned id = 1801; id <= 1803; ++id) WriteFic(id, wxString::Format("done%u", id), first, true);
+  const std::string changed = WriteFic(1812, "changed", second);
+  for (unsigned id = 1804; id <= 1811; ++id) {
+    WriteFic(id, wxString::Format("fic%u", id));
+    ServeFic(id, 1);
+  }
+  const std::string before = vxtest::ReadFileBytes(changed);
+  // Two chapters now; the second comes only after the stop has ended its
+  // transfer.
+  ServeFic(1812, 2);
+  hpfserver->Script("/viewstory.php?chapterid=52", vxtest::LoopbackResponse::Delayed(600000, Utf8(ChapterPage(2))));
+  ASSERT_NE(OpenByMenu(), nullptr);
+  Start();
+  const auto asked = [](const std::string& start) {
+    unsigned long n = 0;
+    for (const vxtest::LoopbackRequest& request : hpfserver->Requests()) n += request.target.rfind(start, 0) == 0;
+    return n;
+  };
+  ASSERT_TRUE(vxtest::WaitFor([&] { return asked("/viewstory.php?chapterid=52") > 0; }, 60000));
+  vxtest::SendCommand(tab->GetProgressPanel()->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+  EXPECT_EQ(tab->GetProgressPanel()->GetStatus(), vxp_HALTED);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "The Fic Night Watch ( by kestrel ) could not be updated: the run was stopped."}));
+  EXPECT_EQ(vxtest::ReadFileBytes(changed), before);
+  // The count of 13 of 12, now once each.
+  const std::string end =
+      "1 of 12 Fics could not be updated: the run was stopped. 8 of 12 Fics were not reached: the run was stopped. "
+      "3 complete Fics were skipped.";
+  EXPECT_EQ(asked("/viewstory.php?psid="), 1u) << "no fic before it was asked";
+  ExpectEndLine(end);
+  wxString drawn = tab->GetStatusLabel()->GetLabelText();
+  drawn.Replace("\n", " ");
+  EXPECT_EQ(vxtest::FicsInEndLine(drawn), 12) << drawn;
   EXPECT_EQ(messages.Count(), 0u);
 }
 

@@ -133,6 +133,15 @@ void vxHtmlResultCollection_FFN::SetUpdateUnfinished(bool newsearch, bool oldche
   ShowCounts();
 }
 
+bool vxHtmlResultCollection_FFN::ShowAfresh(vxCategories* categories) {
+  ClearViewers();
+  insert_mode = false;
+  newcount = updatedcount = missingcount = 0;
+  running_ = newunfinished_ = oldunfinished_ = false;
+  ShowCounts();
+  return SetupViewers(categories);
+}
+
 void vxHtmlResultCollection_FFN::SetUpdateRunning() {
   running_ = true;
   ShowCounts();

@@ -27,6 +27,9 @@ class vxHtmlResultCollection_FFN : public vxHtmlResultCollection {
   // An update runs: its counts are only what was found so far, and say so
   // until its end sets them as above.
   void SetUpdateRunning();
+  // Empty pages for the categories, as before the saved results were first
+  // shown, for a new update to show them afresh: no insert mode, no counts.
+  bool ShowAfresh(vxCategories* categories);
   // The category and story id a row's reverse lookup (list index, item)
   // stands for; false when there is none.
   bool StoryAt(unsigned long listIndex, unsigned long item, const vxFFNSCategory*& category,

@@ -195,7 +195,8 @@ vxFicDownParams* vxDown_DialogCore::CurrentRun() const {
 void vxDown_DialogCore::EndCore(bool) {
   filename->Enable();
   sizeguide->Enable();
-  // After the panel has enabled Start again.
+  // After the panel has enabled Start again: here when the worker had
+  // already gone, else at its exit notice (OnExited).
   CallAfter(&vxDown_DialogCore::KeepFocus);
 }
 
@@ -249,7 +250,8 @@ void vxDown_DialogCore::OnCharHook(wxKeyEvent& event) {
 }
 
 void vxDown_DialogCore::OnExited(vxThreadEvent& event) {
-  event.Skip();  // the panel frees the run's pause gate
+  event.Skip();  // the panel frees the run's pause gate and enables Start
+  CallAfter(&vxDown_DialogCore::KeepFocus);
   if (!runs_.empty()) {
     if (xmain_data && xmain_data == runs_.front()->ficparams->extract_data) xmain_data = nullptr;
     runs_.erase(runs_.begin());

@@ -313,7 +313,7 @@ void vxMainSearchGroup::OnRunExited(vxThreadEvent& event) {
     failed.SetInt(GetId());
     Notify(failed);
   }
-  // Otherwise the panel's own report is on its way and goes out at once.
+  // Otherwise the panel has ended the run with no report to pass on.
 }
 
 void vxMainSearchGroup::PPSearchDoneSignal(wxCommandEvent&) {

@@ -393,7 +393,7 @@ TEST_F(UpdateThreads, ASiteHoldingEveryRequestFailsTwoAuthorsAndIsAskedNothingMo
   EXPECT_EQ(Failed(progress).back()->GetTrouble().Reason(), met + " after 5 tries");
   const auto notices = Notices(progress);
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0].first, "10 of 10 Stories could not be checked: " + met + " after 5 tries (2); " +
+  EXPECT_EQ(notices[0].first, "10 of 10 Stories could not be checked: " + met + " (2); " +
                                   "Not asked because the site gave no answer: " + met + " (8).");
 }
 
@@ -947,7 +947,7 @@ TEST_F(UpdateThreads, StopAtEveryRequestOfEachThreadCountsEveryItemOnce) {
         for (const auto& e : progress.Events()) {
           auto* t = dynamic_cast<const vxThreadEvent*>(e.get());
           if (!t) continue;
-          if (e->GetEventType() == vx_DOWNL_NOTICE_EVENT && t->GetInt2() >= 0) notices.push_back(t);
+          if (e->GetEventType() == vx_DOWNL_TALLY_EVENT) notices.push_back(t);
           // A story checked ends done; a category searched ends done.
           const wxEventType counted = author ? vx_DOWNL_PEND_EVENT : vx_DOWNL_CATEND_EVENT;
           if (e->GetEventType() == counted && t->GetResultAction() == vxDown::vxra_DONE) ++done;

@@ -340,8 +340,7 @@ TEST_F(FicUpdate, ABusySitePausesTheRunWhichResumesWithTheSameFic) {
   const std::string tree = Folder("tree");
   WriteFFN(4101, 1, tree);
   ServeFFN(4101, 1);
-  // Room for the pause to land before the next cycle.
-  vxDown::timings.cycle_pause_ms = 2000;
+  vxDown::timings.cycle_pause_ms = 120000;  // the pause the round asks for is taken below
   for (int i = 0; i <= vxDown::minor_retries; ++i)
     Servers().ffn.Queue(FFNPath(4101, 1), vxtest::LoopbackResponse::Status(429, "slow down"));
   for (const auto& type : {vx_DOWNL_RPAUSE_EVENT, vx_DOWNL_PAUSE_EVENT}) progress.Record(type);

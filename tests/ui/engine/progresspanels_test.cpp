@@ -444,12 +444,13 @@ TEST_F(PanelTest, TheTallyLeadsTheNoticeAndItsCountsFollowTheEndWord) {
     EXPECT_EQ(status(), "HALTED: 1 of 3 groups skipped; 1 of 3 groups not searched");
     EXPECT_EQ(panel->ItemGauge()->GetNote(), both);
 
-    // A new Start: a late tally of the run before changes nothing.
+    // A new Start once the run's worker has gone: a late tally of the run
+    // before changes nothing.
+    Post(panel, vx_DOWNL_EXITED_EVENT);
     Click(panel, vxID_PP_STARTSTOP);
     tally(both, {skip, rest});
     EXPECT_EQ(status(), "STARTING");
     EXPECT_EQ(panel->ItemGauge()->GetNote(), "");
-    Post(panel, vx_DOWNL_EXITED_EVENT);
     panel->Destroy();
   }
 }

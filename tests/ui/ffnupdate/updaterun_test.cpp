@@ -430,8 +430,7 @@ TEST_F(UpdateRunTest, ABusySitePausesTheUpdateWhichResumesWithTheSamePage) {
     return;
   }
   ServeUpdate();
-  // Room for the pause to land before the next cycle.
-  vxDown::timings.cycle_pause_ms = 2000;
+  vxDown::timings.cycle_pause_ms = 120000;  // a round's pause is taken, however slow the window
   for (int i = 0; i <= vxDown::minor_retries; ++i)
     site->Queue("/u/501/Writer_One", LoopbackResponse::Status(429, "slow down"));
   MakeFrame();

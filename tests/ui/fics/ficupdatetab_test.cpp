@@ -466,8 +466,7 @@ TEST_F(FicUpdateTabTest, ABusySitePausesTheRunWhichResumesWithTheSameFic) {
   vxtest::MessageRecorder messages;
   WriteFic(1204, "night");
   ServeFic(1204, 1);
-  // Room for the pause to land before the next cycle.
-  vxDown::timings.cycle_pause_ms = 2000;
+  vxDown::timings.cycle_pause_ms = 120000;  // a round's pause is taken, however slow the window
   for (int i = 0; i <= vxDown::minor_retries; ++i)
     hpfserver->Queue("/viewstory.php?psid=1204", vxtest::LoopbackResponse::Status(429, "slow down"));
   ASSERT_NE(OpenByMenu(), nullptr);

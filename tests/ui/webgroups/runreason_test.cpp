@@ -72,9 +72,7 @@ TEST_F(RunReasonTest, WhatTheSiteDidLeadsTheDrawnLine) {
     EXPECT_TRUE(RunAgainFresh("RunReasonTest.WhatTheSiteDidLeadsTheDrawnLine", {"VORLIX_GOOGLE_BASE"}));
     return;
   }
-  // Time enough for the panel to take the fetcher's pause request before
-  // the next cycle of attempts.
-  vxDown::timings.cycle_pause_ms = 3000;
+  vxDown::timings.cycle_pause_ms = 120000;  // a round's pause is taken, however slow the window
   const std::string results = googletest::ResultPage("About 5 results", 0, 5).utf8_string();
   const std::string checkPage = ReadFileBytes(FixturePath("net/check_title.html"));
   const std::string firstUrl = server.Url("/search?hl=en");

@@ -940,7 +940,12 @@ TEST_F(UpdateThreads, StopAtEveryRequestOfEachThreadCountsEveryItemOnce) {
         const V words = vxtest::ProgressWords(progress);
         EXPECT_TRUE(Has(words, "halt") || stop == Stop::kAfterAnswered) << testing::PrintToString(words);
         EXPECT_FALSE(Has(words, "end") && stop != Stop::kAfterAnswered) << testing::PrintToString(words);
-        EXPECT_LE(server.Requests().size(), stop == Stop::kAfterAnswered ? requests.size() : k);
+        const std::vector<vxtest::LoopbackRequest> asked = server.Requests();
+        EXPECT_LE(asked.size(), stop == Stop::kAfterAnswered ? requests.size() : k) << [&] {
+          std::string targets;
+          for (const auto& r : asked) targets += r.target + " ";
+          return targets;
+        }();
         // The last line: its counts are the items not done, of all.
         std::vector<const vxThreadEvent*> notices;
         size_t done = 0;

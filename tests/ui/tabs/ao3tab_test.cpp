@@ -55,6 +55,7 @@
 #include "support/loopback_server.h"
 #include "support/quicktimings.h"
 #include "support/resultclicks.h"
+#include "support/startagain.h"
 #include "support/tempdir.h"
 #include "tabs/ui/ao3panels.h"
 #include "tabs/ui/ao3searchtab.h"
@@ -451,6 +452,27 @@ class AO3RunTest : public AO3TabTest {
   std::vector<wxMenu*> shown;
   vxHtmlResultCollection::PopupShower previous_shower;
 };
+
+// Start after every end (done, failed on a refusal, halted by Stop) comes
+// back once the run's thread has exited and starts a new run that
+// completes.
+TEST_F(AO3RunTest, StartAfterEveryEndStartsANewRun) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("AO3RunTest.StartAfterEveryEndStartsANewRun", {"VORLIX_AO3_BASE"}));
+    return;
+  }
+  LoadCatalogue();
+  const std::string listing = Listing(1001);
+  Site().ServeBody("/works", listing);
+  MakeFrame();
+  vxAO3Main* tab = NewTab();
+  ASSERT_NE(tab, nullptr);
+  vx_Gen_CatPicker* picker = tab->Grouping()->GetPanel1()->GetSearchPanel()->GetPicker();
+  SelectRow(picker->Twin()->SectionList(), 0);
+  ToggleCheck(picker->Twin()->CategoryList(), 0);
+  ExpectStartAfterEveryEnd(Site(), "/works", listing, tab->GetResultArea()->GetProgressPanel(),
+                           [tab] { return tab->RunActive(); });
+}
 
 TEST_F(AO3RunTest, ARunFetchesThePickedFandomsWithTheOptionsAndFillsTheResults) {
   if (!UseSite()) {

@@ -47,6 +47,7 @@
 #include "support/loopback_server.h"
 #include "support/quicktimings.h"
 #include "support/resultclicks.h"
+#include "support/startagain.h"
 #include "support/msgrecorder.h"
 #include "support/tempdir.h"
 #include "ffnframetest.h"
@@ -488,6 +489,22 @@ TEST_F(FFNRunTest, ARunFetchesEachPickedCategoryAndFillsThePagesByCategory) {
   shown.back()->SendEvent(vxID_PM_MARKREAD);
   EXPECT_NE(pages->GetHTML(0, 1).Find("bgcolor=\"#E0FFE0"), wxNOT_FOUND);
   EXPECT_TRUE(WaitFor([&] { return ficm::data->GetStore(0)->GetValue(1004) == vxfm_READ; }));
+}
+
+// Start after every end (done, failed on a refusal, halted by Stop) comes
+// back once the run's thread has exited and starts a new run that
+// completes.
+TEST_F(FFNRunTest, StartAfterEveryEndStartsANewRun) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("FFNRunTest.StartAfterEveryEndStartsANewRun", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  const std::string listing = ffncattest::Fixture("listing_bleach.html");
+  site->ServeBody("/anime/Bleach/", listing);
+  vxFFNMain* tab = TabWithPicks({"Bleach"});
+  ASSERT_NE(tab, nullptr);
+  ExpectStartAfterEveryEnd(*site, "/anime/Bleach/", listing, tab->GetResultArea()->GetProgressPanel(),
+                           [tab] { return tab->RunActive(); });
 }
 
 // A run that read no category is no finished run: when every picked

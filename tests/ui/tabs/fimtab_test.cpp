@@ -55,6 +55,7 @@
 #include "support/msgrecorder.h"
 #include "support/quicktimings.h"
 #include "support/resultclicks.h"
+#include "support/startagain.h"
 #include "support/tempdir.h"
 #include "tabs/ui/fimpanels.h"
 #include "tabs/ui/fimsearchtab.h"
@@ -422,6 +423,24 @@ class FIMTabRunTest : public FIMTabTest {
   LoopbackServer server;
   QuickFetchTimings timings;
 };
+
+// Start after every end (done, failed on a refusal, halted by Stop) comes
+// back once the run's thread has exited and starts a new run that
+// completes.
+TEST_F(FIMTabRunTest, StartAfterEveryEndStartsANewRun) {
+  if (!Prepare()) {
+    EXPECT_TRUE(RunAgainFresh("FIMTabRunTest.StartAfterEveryEndStartsANewRun", {"VORLIX_FIM_BASE"}));
+    return;
+  }
+  const std::string page = ReadFileBytes(FixturePath("fim/compact_59.html"));
+  server.ServeBody(kCompactTarget, page);
+  server.ServeBody(kFullTarget, FullPage("10"));
+  MakeFrame();
+  vxFIMMain* tab = NewTab();
+  ASSERT_NE(tab, nullptr);
+  ExpectStartAfterEveryEnd(server, kCompactTarget, page, tab->GetResultArea()->GetProgressPanel(),
+                           [tab] { return tab->RunActive(); });
+}
 
 TEST_F(FIMTabRunTest, StartFillsOneListAndMarksAndResultFilesFollow) {
   if (!Prepare()) {

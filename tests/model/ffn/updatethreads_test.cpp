@@ -108,19 +108,7 @@ class UpdateThreads : public vxtest::TempDirTest {
     for (const char* name : {"A New", "B Three", "C Grows"}) search->GetSelector()->AddCategory("book", name, true);
     wxString error;
     EXPECT_TRUE(search->ApplySelection(error)) << error;
-    // Saved: B Three (2105 ..) and C Grows (3105 ..), as a run found them.
-    results = std::make_unique<vxFFNResColl>(search.get());
-    search->ResetIndex();
-    while (search->NextIndex()) {
-      vxFFNSCategory* cat = search->GetCurrCat();
-      if (cat->GetName() == "A New") continue;
-      const unsigned long first = cat->GetName() == "B Three" ? 2105 : 3105;
-      EXPECT_TRUE(results->CreateItemCollection(ListingPage(cat->GetName().ToStdString(), first, "60 | Page 1"), cat, error))
-          << error;
-    }
-    display.Pump();
-    display.Clear();
-    bundle->Borrow(search.get(), results.get(), wxDateTime(1, wxDateTime::Jan, 2000));
+    SaveFirstFound();
 
     for (const auto& type : {vx_DOWNL_START_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PSTART_EVENT, vx_DOWNL_PEND_EVENT,
                              vx_DOWNL_PCOUNT_EVENT, vx_DOWNL_CATSTART_EVENT, vx_DOWNL_CATEND_EVENT,
@@ -142,6 +130,22 @@ class UpdateThreads : public vxtest::TempDirTest {
     params.target = &progress;
     params.noautopause = true;
     return true;
+  }
+  // Saved: B Three (2105 ..) and C Grows (3105 ..), as a run found them.
+  void SaveFirstFound() {
+    wxString error;
+    results = std::make_unique<vxFFNResColl>(search.get());
+    search->ResetIndex();
+    while (search->NextIndex()) {
+      vxFFNSCategory* cat = search->GetCurrCat();
+      if (cat->GetName() == "A New") continue;
+      const unsigned long first = cat->GetName() == "B Three" ? 2105 : 3105;
+      EXPECT_TRUE(results->CreateItemCollection(ListingPage(cat->GetName().ToStdString(), first, "60 | Page 1"), cat, error))
+          << error;
+    }
+    display.Pump();
+    display.Clear();
+    bundle->Borrow(search.get(), results.get(), wxDateTime(1, wxDateTime::Jan, 2000));
   }
   template <class Thread>
   void Run(Thread* thread) {
@@ -229,6 +233,11 @@ class UpdateThreads : public vxtest::TempDirTest {
   }
   static bool Has(const V& words, const std::string& word) {
     return std::find(words.begin(), words.end(), word) != words.end();
+  }
+  static V Targets(const std::vector<vxtest::LoopbackRequest>& requests) {
+    V out;
+    for (const auto& r : requests) out.push_back(r.target);
+    return out;
   }
   std::map<std::string, int> Fetches() const {
     std::map<std::string, int> out;
@@ -890,7 +899,11 @@ TEST_F(UpdateThreads, StopAtEveryRequestOfEachThreadCountsEveryItemOnce) {
   server.Script("/u/504/Science_Writer", vxtest::LoopbackResponse::Status(500, "<html>Oops</html>"));
   for (bool author : {true, false}) {
     SCOPED_TRACE(author ? "author check" : "new-story check");
+    // Each run starts from the same saved results, so that it asks what the
+    // first run asked: a run renames an author, whose page is then asked
+    // under the new name.
     const auto start = [&] {
+      SaveFirstFound();
       if (author) {
         Run(new vxAuthThread());
       } else {
@@ -940,12 +953,12 @@ TEST_F(UpdateThreads, StopAtEveryRequestOfEachThreadCountsEveryItemOnce) {
         const V words = vxtest::ProgressWords(progress);
         EXPECT_TRUE(Has(words, "halt") || stop == Stop::kAfterAnswered) << testing::PrintToString(words);
         EXPECT_FALSE(Has(words, "end") && stop != Stop::kAfterAnswered) << testing::PrintToString(words);
-        const std::vector<vxtest::LoopbackRequest> asked = server.Requests();
-        EXPECT_LE(asked.size(), stop == Stop::kAfterAnswered ? requests.size() : k) << [&] {
-          std::string targets;
-          for (const auto& r : asked) targets += r.target + " ";
-          return targets;
-        }();
+        // The run asks what the first run asked, in order: up to request k
+        // when stopped there, no more than all of them with Stop After.
+        const V asked = Targets(server.Requests());
+        V first = Targets(requests);
+        first.resize(stop == Stop::kAfterAnswered ? std::min(asked.size(), first.size()) : k);
+        EXPECT_EQ(asked, first);
         // The last line: its counts are the items not done, of all.
         std::vector<const vxThreadEvent*> notices;
         size_t done = 0;

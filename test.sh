@@ -27,7 +27,8 @@ unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY || true
 # Each test program writes GoogleTest's report there (tests/CMakeLists.txt);
 # reports of an earlier run go first.
 rm -rf "$here/build-asan/test-reports"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --parallel "$(nproc)" "$@"
+# Each window test program starts its own virtual X server (tests/CMakeLists.txt).
+ctest --output-on-failure --parallel "$(nproc)" "$@"
 echo "Every test that ran passed under the sanitizers (the skipped ones are listed at the end)."
 
 # The frame's start-up test, the settings dialog's, the fic download

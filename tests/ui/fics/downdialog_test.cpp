@@ -14,6 +14,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -106,13 +107,16 @@ std::string AO3Page(const std::string& author) {
   return page;
 }
 
-// A real Escape key, as the X server hands it to the window under the
-// pointer and GTK to the control that has the dialog's focus.
-void PressEscape(wxWindow* dialog) {
+// A real Escape key, as the X server hands it to the window that has its
+// focus (without a window manager the one under the pointer) and GTK to the
+// control that has the dialog's focus. The key goes once the dialog is the
+// active window: a window manager activates a window some time after it is
+// asked to.
+void PressEscape(wxTopLevelWindow* dialog) {
   wxUIActionSimulator keys;
   const wxRect area = dialog->GetScreenRect();
   keys.MouseMove(area.GetLeft() + area.GetWidth() / 2, area.GetTop() + area.GetHeight() / 2);
-  wxYield();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return dialog->IsActive(); }));
   keys.Char(WXK_ESCAPE);
 }
 

@@ -4,12 +4,14 @@
 #include <wx/uri.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/skeleton.h"
 #include "fics/fanfic.h"
 #include "fics/ficdownparams.h"
 #include "fics/fichosts.h"
 #include "net/pageretriever.h"
+#include "net/runtally.h"
 #include "sites/ao3/ao3con.h"
 #include "sites/ao3/ao3markup.h"
 #include "sites/ffn/ffnhost.h"
@@ -235,9 +237,25 @@ bool vxDownThreadCore::HandleCore() {
   SendStart();
   if (!GetPages()) return false;
   SendReset();
+  const std::vector<wxString> unread = ReportUnreadNotes(wxString());
+  if (!unread.empty()) {
+    vxTallyEvent tally(MakeEvent(vx_DOWNL_TALLY_EVENT));
+    tally.SetCounts({vxEndCount{unread.size(), fanfic->NoteCount(), "note", "notes", "could not be read"}});
+    tally.SetString1(vxUnreadNotesLine(unread) + ".");
+    Post(tally);
+  }
   if (!WriteOrReport()) return false;
   SendEnd();
   return true;
+}
+
+std::vector<wxString> vxDownThreadCore::ReportUnreadNotes(const wxString& fic) {
+  std::vector<wxString> places = fanfic->UnreadNotes();
+  if (places.empty()) return places;
+  if (!fic.empty())
+    for (wxString& place : places) place = fic + ", " + place;
+  TLog("vxDownThreadCore::ReportUnreadNotes", 1, vxUnreadNotesLine(places));
+  return places;
 }
 
 bool vxDownThreadCore::WriteOrReport() {

@@ -5,6 +5,8 @@
 // reports the fic's information after page 1 (vx_FICDOWN_FICINFO).
 #include <wx/string.h>
 
+#include <vector>
+
 #include "net/threads.h"
 
 class vxFanfic;
@@ -47,6 +49,9 @@ class vxDownThreadCore : public vxDownloadThread {
   // stored: the base an information block names, kept at its length.
   void PrepareFanfic(const wxString& base, const wxString& folder, bool stored);
   bool ProcessAndWrite();
+  // Where notes of the fic's pages could not be read, each place after
+  // `fic` when given (a run of several fics), put in the step log.
+  std::vector<wxString> ReportUnreadNotes(const wxString& fic);
   // ProcessAndWrite; a refusal or a failed write is reported as the item's
   // failure, with the reason.
   bool WriteOrReport();

@@ -42,6 +42,13 @@ wxString vxSafeFileBase(const wxString& base) { return vxCutToUtf8Bytes(vxBareFi
 // The fics folder is often copied onto an e-reader or a stick.
 wxString vxNewFileBase(const wxString& text) { return vxSafeFileBase(UBReplace(text, UFNAME_DELIMS + "*<>|")); }
 
+wxString vxUnreadNotesLine(const std::vector<wxString>& places) {
+  if (places.empty()) return wxString();
+  wxString line = wxString::Format("%zu %s could not be read: ", places.size(), places.size() == 1 ? "note" : "notes");
+  for (size_t i = 0; i < places.size(); ++i) line << (i ? "; " : "") << places[i];
+  return line;
+}
+
 vxFanfic::vxFanfic(vx_FICTYPE type) : fictype(type) {}
 
 vxFanfic::vxFanfic(std::unique_ptr<vxFicExtract> given) : fictype(vxft_FFN) {
@@ -170,6 +177,18 @@ bool vxFanfic::AddPage(const wxString& page) {
   lastpageerror = part->GetErr();
   parts.push_back(std::move(part));
   return lastpageok;
+}
+
+unsigned long vxFanfic::NoteCount() const {
+  unsigned long count = 0;
+  for (const auto& part : parts) count += part->GetNoteCount();
+  return count;
+}
+
+std::vector<wxString> vxFanfic::UnreadNotes() const {
+  std::vector<wxString> places;
+  for (const auto& part : parts) places.insert(places.end(), part->GetUnreadNotes().begin(), part->GetUnreadNotes().end());
+  return places;
 }
 
 bool vxFanfic::Fail(const wxString& why) {

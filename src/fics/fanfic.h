@@ -26,6 +26,10 @@ wxString vxSafeFileBase(const wxString& base);
 // '_' (UBReplace), then it is made safe.
 wxString vxNewFileBase(const wxString& text);
 
+// How a run tells where notes could not be read: "1 note could not be
+// read: chapter 4, end notes", the places joined by "; "; empty for none.
+wxString vxUnreadNotesLine(const std::vector<wxString>& places);
+
 class vxFanfic : public wxObject {
  public:
   explicit vxFanfic(vx_FICTYPE type);
@@ -77,6 +81,10 @@ class vxFanfic : public wxObject {
   vx_FICTYPE GetFicType() const { return fictype; }
   const wxString& GetFileBase() const { return filebase; }
   size_t PartCount() const { return parts.size(); }
+  // The notes blocks the fic's pages held, and where among them notes
+  // could not be read, in part order.
+  unsigned long NoteCount() const;
+  std::vector<wxString> UnreadNotes() const;
   const wxString& GetError() const { return error; }
 
  private:

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/stringparser.h"
 
@@ -26,6 +27,10 @@ class vxFicPart : public wxObject {
   const wxString& GetText() const { return parttext; }
   unsigned long GetPartCount() const { return partcount; }
   unsigned long GetIndex() const { return partindex; }
+  // The author's notes blocks the page held, and where among them notes
+  // could not be read ("chapter 4, end notes"), in page order.
+  unsigned long GetNoteCount() const { return notemodules_; }
+  const std::vector<wxString>& GetUnreadNotes() const { return unreadnotes_; }
   // FICPART_NAME, FICPART_TEXT, FICPART_INDEX and FICPART_LABEL ("Part12").
   void LoadCoreValues(vxSkeletonParser* parser) const;
 
@@ -50,6 +55,8 @@ class vxFicPart : public wxObject {
   bool validdata = false;
   wxString errortext = "Not started yet";
   std::unique_ptr<vxStringParser> sparser;
+  unsigned long notemodules_ = 0;
+  std::vector<wxString> unreadnotes_;
 };
 
 // A date that fills the whole text in the given format, at midnight.

@@ -3,14 +3,12 @@
 // 1, every further chapter page one part. A page that fails is kept in
 // "mainfile.html" (first page) or "errstring.html" (chapter page) in the
 // working folder, to see what the site sent.
+#include <initializer_list>
 #include <memory>
 
 #include "fics/ficpart.h"
 
 class vxFicExtract_AO3;
-namespace ao3markup {
-struct Marker;
-}
 
 class vxFicPart_AO3 : public vxFicPart {
  public:
@@ -27,20 +25,19 @@ class vxFicPart_AO3 : public vxFicPart {
   bool SetFromStringCore() override;
 
  private:
+  enum class TextRead { kRead, kNoHeading, kFailed };
+
   std::nullptr_t FParseError(const wxString& msg, const wxString& detail);
   bool HandleChapters(const wxString& navigation);
-  // The notes of every notes block from the scanner's position up to the
-  // text's heading at `text`, in page order (from the module block on,
-  // when one is given; none without it).
-  wxString NotesBefore(const ao3markup::Marker* module, size_t text) const;
-  // The notes of every notes block from the scanner's position to the end
-  // of the work, in page order: the chapter's end notes, then the work's.
-  wxString NotesAfter();
-  // The notes of every notes block in [from, to) of the page, apart: each
-  // its users' quote, read whole by the quote's nesting, its blocks
-  // balanced; blocks inside quotes are the users' own. A block whose notes
-  // cannot be read says so in their place.
-  wxString NotesIn(size_t from, size_t to) const;
+  // From the scanner's position: the notes before the text (a chapter
+  // page's own, not the work's), the text after the first of the headings
+  // (a chapter's when `chapter_first` and it is the first), the notes after
+  // it up to the work's end; the part's text made of them. kFailed with the
+  // reason when the text's end is not found.
+  TextRead ReadNotesAndText(std::initializer_list<const char*> headings, bool chapter_first, bool chapter_page,
+                            wxString& failure);
+  // How a user is told where notes could not be read (a vxAO3Notes place).
+  wxString NotesPlace(int place) const;
   // Fails the page when its own links name no work, or one other than the
   // one asked for (nothing asked: the one they name first).
   bool CheckOwnWork(size_t nav_from, size_t nav_end, unsigned long asked);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/tracelog.h"
+#include "fics/fanfic.h"
 
 namespace {
 // The line's ending by result code; a reason follows it.
@@ -70,6 +71,10 @@ void vxFicUpdateTally::AddSkipped() {
   ++handled_;
 }
 
+void vxFicUpdateTally::AddUnreadNotes(const std::vector<wxString>& places) {
+  unreadnotes_.insert(unreadnotes_.end(), places.begin(), places.end());
+}
+
 bool vxFicUpdateTally::Room() const {
   const bool room = handled_ < fics_;
   vxXAssertLog(room, "vxFicUpdateTally", wxString::Format("a fic counted past the %lu of the run", fics_));
@@ -132,5 +137,6 @@ wxString vxFicUpdateTally::Line() const {
   }
   if (skipped_ > 0)
     add(wxString::Format("%lu complete %s %s skipped.", skipped_, FicWord(skipped_), WasOrWere(skipped_)));
+  if (!unreadnotes_.empty()) add(vxUnreadNotesLine(unreadnotes_) + ".");
   return line;
 }

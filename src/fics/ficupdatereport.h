@@ -62,6 +62,9 @@ class vxFicUpdateTally {
   void Add(int code, vxDown::FetchResult result, const vxDown::FetchTrouble& why, const wxString& detail);
   // A complete fic left alone ("Check Completed Stories" off): handled too.
   void AddSkipped();
+  // Where notes of an updated fic could not be read ("<title>, chapter 4,
+  // end notes"): the end line says so.
+  void AddUnreadNotes(const std::vector<wxString>& places);
   // The user stopped the run: the fics not handled (nor skipped) were not
   // reached. The fic in progress at the stop was handled: it is counted
   // under its own code (not checked, or not updated, "the run was
@@ -111,4 +114,5 @@ class vxFicUpdateTally {
     unsigned long read = 0, files = 0, fics = 0;
   } reading_;
   vxHeldBack reasons_[vxfk_KINDS];
+  std::vector<wxString> unreadnotes_;
 };

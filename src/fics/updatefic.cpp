@@ -228,6 +228,7 @@ vxUpdateFicThread::FicResult vxUpdateFicThread::HandleFanfic(size_t i) {
   if (!updated) return FicResult{vxfu_NOTUPDATED, FetchOutcome()};
   SendReset();
   if (!WriteOrReport()) return FicResult{vxfu_NOTWRITTEN, Met()};
+  tally_.AddUnreadNotes(ReportUnreadNotes(stored.fic_title));
   return FicResult{vxfu_UPDATED, FetchOutcome()};
 }
 

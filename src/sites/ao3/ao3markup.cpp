@@ -17,7 +17,6 @@ const Markers kMarkers = {
     {"<dd class=\"chapters\">", "<dd class=\"chapters\"><a "},
     {"<ul class=\"work navigation actions\" role=\"menu\">", "<ul class=\"work navigation actions\">"},
     {"<select id=\"selected_id\" name=\"selected_id\">", "<select name=\"selected_id\" id=\"selected_id\">"},
-    {"<div class=\"notes module\" role=\"complementary\">", "<div id=\"notes\" class=\"notes module\">"},
     {"<!-- end cache -->", "<!--/chapter-->"},
     {"<a href=\"http://twitter.com/share\"", "<a href=\"http://www.twitter.com/share\""},
     {"<li class=\"work blurb group\" id=\"work_", "<li id=\"work_"},
@@ -55,16 +54,11 @@ const char* const kSelectEnd = "</select>";
 const char* const kSelected = "selected=\"selected\"";
 const char* const kChapterIndexLink = "<li><a href=\"/works/";
 const char* const kShareUrl = "data-url=\"";
-const char* const kNotes = "<h3 class=\"heading\">Notes:</h3>";
-const char* const kNotesText = "<blockquote class=\"userstuff\">";
 const char* const kChapterText = "<h3 class=\"landmark heading\" id=\"work\">Chapter Text</h3>";
 const char* const kWorkText = "<h3 class=\"landmark heading\" id=\"work\">Work Text:</h3>";
 const char* const kChapterTextEnd = "<!--/main-->";
 const char* const kWorkEnd = "<!-- END work -->";
 const char* const kCommentSection = "<!-- BEGIN comment section -->";
-const char* const kOwnBlocksAfterText[6] = {"<div id=\"chapter_",         "<div class=\"end notes module\" id=\"",
-                                            "<div id=\"work_endnotes\"",   kWorkEnd,
-                                            kCommentSection,               "<div id=\"feedback\""};
 const char* const kMain = "<div id=\"main\"";
 const char* const kMainEnd = "<!-- END main -->";
 }  // namespace work

@@ -32,8 +32,6 @@ struct Markers {
   Marker navigation;
   // The chapter list of a work page's navigation (its attributes swapped).
   Marker chapter_select;
-  // The chapter's own notes block before its text on a chapter page.
-  Marker chapter_notes;
   // Where a one-chapter work's text ends when it comes before the close of
   // the block its heading stands in; else that close ends it.
   Marker work_text_end;
@@ -88,20 +86,12 @@ extern const char* const kSelected;
 // The chapter index link of a work of several chapters.
 extern const char* const kChapterIndexLink;
 extern const char* const kShareUrl;
-extern const char* const kNotes;
-extern const char* const kNotesText;
 extern const char* const kChapterText;
 extern const char* const kWorkText;
 // Where a chapter's text ends, after the close of its block.
 extern const char* const kChapterTextEnd;
 extern const char* const kWorkEnd;
 extern const char* const kCommentSection;
-// The openings of the blocks a work page sets after a text, in every form
-// the archive has served: a chapter's end notes (its id before or after
-// the class), the work's, the work's end, the comment section and its
-// feedback block with the chapter navigation. Each is a comment or a block
-// with an id, which the archive keeps out of what users write.
-extern const char* const kOwnBlocksAfterText[6];
 extern const char* const kMain;
 extern const char* const kMainEnd;
 }  // namespace work

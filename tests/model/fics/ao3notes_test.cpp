@@ -10,6 +10,7 @@
 #include <cctype>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -425,29 +426,47 @@ TEST_F(AO3Nesting, LookalikesOfThePagesEndReadWhole) {
   }
 }
 
-// A chapter whose end the page does not show (no end marker, no end
-// notes, no work's end, comment section or feedback after it) fails
-// naming that, on a first page and on a chapter page; a page without the
-// text's heading keeps its message. A notes block whose quote cannot be
-// read says so in its place.
+// A text whose blocks do not close where the page's own blocks begin,
+// on a page without the text's end marker, fails naming why, on a first
+// page and on a chapter page: when no block only the page can hold
+// follows it, and when the page's blocks after it carry no such mark
+// (no page markup is written into the story); a page without the text's
+// heading keeps its message. A notes block whose quote cannot be read
+// says so in its place.
 TEST_F(AO3Nesting, WhatCannotBeReadIsSaid) {
   const wxString no_end =
       "Cannot find where the text ends: the page has neither its end marker nor end notes or comments after it!";
-  const auto endless = [](const wxString& page) {
-    wxString out = WithoutEndMarker(page);
-    for (const char* own : {"<!-- END work -->", "<!-- BEGIN comment section -->", "<div id=\"work_endnotes\"",
-                            "<div id=\"feedback\""})
-      out.Replace(own, "");
-    return out;
+  const wxString untrusted =
+      "Cannot find where the text ends: its blocks do not close where the page's own blocks begin, and the page has "
+      "no end marker of the text!";
+  const wxString stray = "<p>Before.</p></div><p>After.</p>";
+  // Without a comment or an id after the text's heading.
+  const auto unmarked = [](const wxString& page) {
+    const std::string whole = page.ToStdString(wxConvUTF8);
+    const size_t heading = whole.find("landmark heading\" id=\"work\"");
+    EXPECT_NE(heading, std::string::npos);
+    const std::string rest =
+        std::regex_replace(std::regex_replace(whole.substr(heading + 30), std::regex("<!--[^>]*-->"), ""),
+                           std::regex(" id=\"[^\"]*\""), "");
+    return wxString::FromUTF8(whole.substr(0, heading + 30) + rest);
   };
+  const wxString series =
+      "<div class=\"series module\"><h3 class=\"heading\">Series this work belongs to:</h3><ul><li><span "
+      "class=\"series\"><a class=\"previous\" href=\"/works/6600\">&#8592; Previous Work</a> Part <strong>2</strong> "
+      "of <a href=\"/series/880\">Row Houses</a></span></li></ul></div>";
   const struct {
     const char* what;
     wxString page;
-    const char* first;    // the first page's error
+    wxString first;       // the first page's error
     const char* chapter;  // the start of the chapter page's error
   } cases[] = {
-      {"today, no end of the text", endless(AO3WorkToday(1, 3)), no_end, no_end},
-      {"early, no end of the text", endless(AO3Work(1)), no_end, no_end},
+      {"today, no end of the text", unmarked(Cut(AO3WorkToday(1, 3), "<p>Text of chapter 1.</p>", stray)), no_end,
+       no_end},
+      {"early, no end of the text", unmarked(Cut(AO3Work(1), "<p>The only chapter.</p>", stray)), no_end, no_end},
+      {"today, the page's blocks after it unmarked",
+       WithoutEndMarker(Cut(Cut(AO3WorkToday(1, 3), "<p>Text of chapter 1.</p>", stray),
+                            "<div id=\"work_endnotes\" class=\"end notes module\">", series + "<div>")),
+       untrusted, untrusted},
       {"no heading of the text", Cut(AO3WorkToday(1, 3), "Chapter Text</h3>", "Text</h3>"), "Cannot find contents!",
        "Cannot find contents! BB:"},
   };

@@ -375,6 +375,11 @@ TEST_F(AO3Nesting, StrayMarkupLosesNothing) {
       {"closes written </div > and </DIV> in the notes", n[0] + "<div>" + n[1] + "</div >" + "<DIV></DIV>", text},
       {"a stray </DIV> and a block left open in the notes", n[0] + "</DIV>" + n[1] + "<div>", text},
       {"stray markup in both", n[0] + "</div>" + n[1] + "<div>", t[0] + "<div>" + t[1] + "</div></div>" + t[2]},
+      {"a stray quote close in the text", notes, t[0] + "</blockquote>" + t[1] + t[2]},
+      {"a quote left open in the text", notes, t[0] + "<blockquote>" + t[1] + t[2]},
+      {"a quote closed across a block of the text", notes, t[0] + "<BLOCKQUOTE><div>" + t[1] + "</blockquote >" + t[2]},
+      {"quotes left open and closed astray in the text", notes,
+       t[0] + "</blockquote><blockquote class=\"x\">" + t[1] + "<div><blockquote>" + t[2]},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -410,6 +415,10 @@ TEST_F(AO3Nesting, LookalikesOfThePagesEndReadWhole) {
       "<p><a href=\"#chapter_1_endnotes\">See the end of the chapter</a></p>",
       "<div><div class=\"userstuff\"><p>The story.</p><div><p>Deep.</p></div></div></div><p>After.</p>",
       "<p>The story.</p><div><p>A letter.</p></div>",
+      // Copies of blocks only the page holds, which the archive keeps out
+      // of what users write.
+      "<p>The story.</p><div id=\"feedback\"><p>F.</p></div><!-- END work --><div id=\"chapter_9_endnotes\"><p>N."
+      "</p></div><p>After.</p>",
   };
   for (const wxString& text : texts) {
     SCOPED_TRACE(text);
@@ -482,35 +491,153 @@ TEST_F(AO3Nesting, WhatCannotBeReadIsSaid) {
 
   // A quote of the notes' own that never closes, or a close of their own
   // that nothing opened, in the last chapter's beginning or end notes: that
-  // block says it could not be read, and the others are read.
+  // block says it could not be read and the part names it, and the others
+  // are read; in the summary, which the part does not hold, it costs
+  // nothing.
   const wxString italic = "<div style=\"font-style:italic\">";
   const wxString hello = "<p>Hello.</p>";
   const wxString unread = "<p>A note could not be read: its markup on the page is broken.</p>";
+  const wxString all_read =
+      italic + hello + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + hello + "\n<hr>\n" + hello + "</div>\n";
+  enum Where { kSummaryQuote, kBeginning, kEnd };
   const struct {
     const char* what;
-    bool end_notes;  // in the chapter's end notes, else in its beginning notes
+    Where where;
     wxString notes;
     wxString text;
+    std::vector<wxString> places;
   } notes_cases[] = {
-      {"a quote that never closes in the end notes", true, "<blockquote><p>Unclosed.</p>",
-       italic + hello + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + unread + "\n<hr>\n" + hello + "</div>\n"},
-      {"a stray quote close in the end notes", true, "</blockquote><p>Cut.</p>",
-       italic + hello + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + unread + "\n<hr>\n" + hello + "</div>\n"},
-      {"a stray quote close in the beginning notes", false, "</blockquote><p>Cut.</p>",
-       italic + unread + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + hello + "\n<hr>\n" + hello + "</div>\n"},
+      {"a quote that never closes in the end notes", kEnd, "<blockquote><p>Unclosed.</p>",
+       italic + hello + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + unread + "\n<hr>\n" + hello + "</div>\n",
+       {"chapter 3, end notes"}},
+      {"a stray quote close in the end notes", kEnd, "</blockquote><p>Cut.</p>",
+       italic + hello + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + unread + "\n<hr>\n" + hello + "</div>\n",
+       {"chapter 3, end notes"}},
+      {"a stray quote close in the beginning notes", kBeginning, "</blockquote><p>Cut.</p>",
+       italic + unread + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + hello + "\n<hr>\n" + hello + "</div>\n",
+       {"chapter 3, beginning notes"}},
+      {"a quote that never closes in the beginning notes", kBeginning, "<blockquote><p>Unclosed.</p>",
+       italic + unread + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + hello + "\n<hr>\n" + hello + "</div>\n",
+       {"chapter 3, beginning notes"}},
+      {"a quote that never closes in the summary", kSummaryQuote, "<blockquote><p>Unclosed.</p>", all_read, {}},
+      {"a stray quote close in the summary", kSummaryQuote, "</blockquote><p>Cut.</p>", all_read, {}},
   };
   for (const auto& c : notes_cases) {
     SCOPED_TRACE(c.what);
     wxString page = Today(3, 3, {kSummary, hello, kText});
-    const size_t at = page.find(hello, c.end_notes ? page.find("<!--/main-->") : 0);
+    const wxString& after = c.where == kSummaryQuote ? kSummary : hello;
+    const size_t at = page.find(after, c.where == kEnd ? page.find("<!--/main-->") : 0);
     ASSERT_NE(at, wxString::npos);
-    page.insert(at + hello.length(), c.notes);
+    page.insert(at + after.length(), c.notes);
     for (const bool marked : {true, false}) {
       SCOPED_TRACE(marked ? "with the end marker" : "without the end marker");
       vxFicPart_AO3 part(marked ? page : WithoutEndMarker(page));
       ASSERT_TRUE(part.IsValid()) << part.GetErr();
       EXPECT_EQ(part.GetText(), c.text);
+      EXPECT_EQ(part.GetUnreadNotes(), c.places);
+      EXPECT_EQ(part.GetNoteCount(), 3u);
     }
+  }
+}
+
+// Page forms the archive serves every day, each changed in one place from
+// a form above and read as a first page and, where it is one, as a chapter
+// page: the work's notes after the associations list of a gift, a
+// translation, an inspired work or a prompt fill; a series one-shot and a
+// chapter without the text's end marker or end notes, whose text holds
+// blocks in capitals; copies of the page's blocks inside the text; a broken
+// note of the work's. Each part holds what the page holds, and nothing of
+// the page's own markup.
+TEST_F(AO3Nesting, PageFormsReadByWhatTheyAre) {
+  const wxString hello = "<p>Hello.</p>";
+  const Content content{kSummary, hello, kText};
+  const wxString italic = "<div style=\"font-style:italic\">";
+  const wxString unread = "<p>A note could not be read: its markup on the page is broken.</p>";
+  const wxString today_heading = "<div class=\"notes module\">\n  <h3 class=\"heading\">Notes:</h3>\n";
+  const wxString early_heading =
+      "<div class=\"notes module\" role=\"complementary\"><h3 class=\"heading\">Notes:</h3>";
+  const auto associations = [](const wxString& item) {
+    return "<ul class=\"associations\">\n  <li>" + item + "</li>\n</ul>\n";
+  };
+  const wxString gift = associations("For <a href=\"/users/friend/gifts\">friend</a>.");
+  const wxString translation = associations(
+      "Translation into Espa&ntilde;ol available: <a href=\"/works/7001\">Faroles</a> by <a rel=\"author\" "
+      "href=\"/users/t/pseuds/t\">t</a>");
+  const wxString inspired =
+      associations("Inspired by <a href=\"/works/7002\">Streets</a> by <a href=\"/users/s/pseuds/s\">s</a>.");
+  const wxString prompt = associations(
+      "In response to a prompt by <a href=\"/users/p/pseuds/p\">p</a> in the <a href=\"/collections/fills\">fills</a> "
+      "collection.");
+  const wxString series =
+      "<div id=\"series\" class=\"series module\">\n  <h3 class=\"heading\">Series this work belongs to:</h3>\n"
+      "  <ul><li><span class=\"series\"><a class=\"previous\" href=\"/works/6600\">&#8592; Previous Work</a> Part "
+      "<strong>2</strong> of <a href=\"/series/880\">Row Houses</a> <a class=\"next\" href=\"/works/6602\">Next "
+      "Work &#8594;</a></span></li></ul>\n</div>";
+  const wxString work_endnotes =
+      "<div id=\"work_endnotes\" class=\"end notes module\">\n  <h3 class=\"heading\">Notes:</h3>\n"
+      "  <blockquote class=\"userstuff\"><p>Goodnight.</p></blockquote>\n</div>";
+  const wxString capitals = "<p>A.</p><DIV CLASS=\"letter\"><p>B.</p></DIV ><p>C.</p>";
+  const wxString copies =
+      "<p>A.</p><div id=\"feedback\"><p>B.</p></div><!-- END work --><div id=\"chapter_9_endnotes\"><p>C.</p></div>"
+      "<p>D.</p>";
+  // Chapter 2 of 3 without the end marker or end notes: the chapter's
+  // empty end group follows its text.
+  const auto bare_chapter = [&](const wxString& text) {
+    wxString page = Cut(AO3WorkToday(2, 3), "<p>Text of chapter 2.</p>", text);
+    page = Cut(page, "  <!--/main-->\n</div>", "\n    <div class=\"chapter preface group\">\n    </div>\n</div>");
+    return Cut(page, work_endnotes, "");
+  };
+  const struct {
+    const char* what;
+    wxString page;
+    bool chapter_page;  // also read as a chapter page (one of several)
+    wxString text;
+    std::vector<wxString> places;
+  } cases[] = {
+      {"a gift's work notes, chapter 1", Cut(Today(1, 3, content), today_heading, today_heading + gift), true,
+       Expected(kForms[5], content), {}},
+      {"a gift's work notes, one chapter", Cut(Today(1, 1, content), today_heading, today_heading + gift), false,
+       Expected(kForms[4], content), {}},
+      {"a translation's work notes", Cut(Today(1, 1, content), today_heading, today_heading + translation), false,
+       Expected(kForms[4], content), {}},
+      {"an inspired work's notes, early form", Cut(Early(3, content), early_heading, early_heading + inspired), false,
+       Expected(kForms[1], content), {}},
+      {"a prompt fill's work notes and a jump link first",
+       Cut(Today(1, 3, content), today_heading,
+           today_heading + prompt + "<p class=\"jump\">(See the end of the work for more notes.)</p>"),
+       true, Expected(kForms[5], content), {}},
+      {"a series one-shot without the end marker or end notes",
+       Cut(Cut(AO3WorkToday(1, 1), work_endnotes, series), "<!--/chapter-->", ""), true,
+       "<div class=\"userstuff\"><p>The lamps were lit.</p></div>", {}},
+      {"a series one-shot without the end marker, its afterword unmarked",
+       Cut(Cut(AO3WorkToday(1, 1), work_endnotes, Cut(series, " id=\"series\"", "")), "<!--/chapter-->", ""), true,
+       "<div class=\"userstuff\"><p>The lamps were lit.</p></div>", {}},
+      {"a chapter without marker or end notes, blocks in capitals", bare_chapter(capitals), true, capitals, {}},
+      {"a chapter without marker or end notes, the page's blocks copied in it", bare_chapter(copies), true, copies,
+       {}},
+      {"copies of the page's blocks with the end marker",
+       Cut(Today(2, 3, content), "<p>The story.</p>", copies), true,
+       italic + hello + "</div>\n<hr>\n" + copies + "\n<hr>\n" + italic + hello + "</div>\n", {}},
+      {"a work note's quote that never closes, chapter 1",
+       Cut(Today(1, 3, content), today_heading + "    <blockquote class=\"userstuff\">\n      " + hello,
+           today_heading + "    <blockquote class=\"userstuff\">\n      " + hello + "<blockquote><p>Open.</p>"),
+       false, italic + unread + "\n<hr>\n" + hello + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + hello + "</div>\n",
+       {"the work's notes"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vxFicPart_AO3 first;
+    ASSERT_TRUE(first.FirstFromString(c.page)) << first.GetErr();
+    EXPECT_EQ(first.GetText(), c.text);
+    EXPECT_EQ(first.GetUnreadNotes(), c.places);
+    EXPECT_TRUE(Balanced(first.GetText())) << first.GetText();
+    if (!c.chapter_page) continue;
+    vxFicPart_AO3 chapter(c.page);
+    ASSERT_TRUE(chapter.IsValid()) << chapter.GetErr();
+    // A chapter page holds the chapter's own notes, not the work's.
+    wxString text = first.GetText();
+    if (text.StartsWith(italic + hello + "\n<hr>\n" + hello)) text.Replace(hello + "\n<hr>\n", "", false);
+    EXPECT_EQ(chapter.GetText(), text);
   }
 }
 

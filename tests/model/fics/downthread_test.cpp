@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/globalsettings.h"
 #include "core/skeleton.h"
 #include "fics/fanfic.h"
 #include "fics/ficdownparams.h"
@@ -15,6 +16,7 @@
 #include "fics_testsupport.h"
 #include "net/pageretriever.h"
 #include "net/pauser.h"
+#include "net/runtally.h"
 #include "sites/ao3/ao3con.h"
 #include "sites/ao3/ao3ficextract.h"
 #include "sites/ffn/ffnficextract.h"
@@ -25,6 +27,7 @@
 #include "support/progresswords.h"
 #include "support/quicktimings.h"
 #include "support/tempdir.h"
+#include "support/testlog.h"
 
 using namespace fictest;
 
@@ -325,6 +328,37 @@ TEST_F(FicDownload, AO3TodaysPages) {
   const auto* failed = dynamic_cast<const vxThreadEvent*>(events[events.size() - 2].get());
   ASSERT_TRUE(failed);
   EXPECT_EQ(failed->GetString2(), "The page is not of work 6609 asked for: its own links name work 6601!");
+}
+
+// A work whose last chapter holds the work's end notes with a quote that
+// never closes downloads whole; the run's tally and the step log name that
+// note, and the file says it could not be read in its place.
+TEST_F(FicDownload, AO3NoteThatCannotBeReadIsNamed) {
+  progress.Record(vx_DOWNL_TALLY_EVENT);
+  vxtest::LoopbackServer& ao3 = Servers().ao3;
+  ao3.ServeBody("/works/6601", Bytes(AO3WorkToday(1, 3)));
+  ao3.ServeBody("/works/6601/chapters/72", Bytes(AO3WorkToday(2, 3)));
+  wxString last = AO3WorkToday(3, 3);
+  ASSERT_TRUE(last.Replace("<p>Goodnight.</p>", "<p>Goodnight.</p><blockquote><p>Open.</p>"));
+  ao3.ServeBody("/works/6601/chapters/73", Bytes(last));
+  globalsettings::dologging = true;
+  Run(vxft_AO3, ao3con::AO3Base() + "/works/6601?view_adult=true");
+  globalsettings::dologging = false;
+  EXPECT_TRUE(Ended());
+  EXPECT_TRUE(vxtest::LogContains("[FIC DOWN 2] vxDownThreadCore::ReportUnreadNotes 01 : 1 note could not be read: "
+                                  "the work's end notes"));
+  const vxTallyEvent* tally = nullptr;
+  for (const auto& e : progress.Events())
+    if (e->GetEventType() == vx_DOWNL_TALLY_EVENT) tally = dynamic_cast<const vxTallyEvent*>(e.get());
+  ASSERT_TRUE(tally);
+  EXPECT_EQ(tally->GetString1(), "1 note could not be read: the work's end notes.");
+  EXPECT_EQ(vxJoinCounts(tally->GetCounts()), "1 of 3 notes could not be read");
+  const std::string file = File("night.html");
+  EXPECT_NE(file.find("<p>Text of chapter 3.</p>\n<hr>\n<div style=\"font-style:italic\"><p>A note could not be read: "
+                      "its markup on the page is broken.</p></div>"),
+            std::string::npos)
+      << file;
+  EXPECT_EQ(file.find("Open."), std::string::npos) << file;
 }
 
 // A work open to logged-in users only leads to the log-in page: it fails at

@@ -157,6 +157,22 @@ TEST(FicUpdateReport, TheEndLineCountsEveryFic) {
   }
 }
 
+// Notes of updated fics that could not be read end the line of a run done,
+// each named by its fic and its place.
+TEST(FicUpdateReport, NotesThatCouldNotBeReadEndTheLine) {
+  vxFicUpdateTally tally(3);
+  for (int code : {vxfu_UPDATED, vxfu_UPDATED, vxfu_NOTUPDATED})
+    tally.Add(code, vxDown::vxfr_SUCCESS, vxDown::FetchTrouble(), wxString());
+  tally.AddUnreadNotes({"Lantern Row, chapter 3, end notes"});
+  tally.AddUnreadNotes({});
+  tally.AddUnreadNotes({"Night Watch, the work's notes"});
+  EXPECT_EQ(tally.RunEnd(), vxFicUpdateTally::vxfe_DONE);
+  EXPECT_EQ(tally.Line(),
+            "Check Done. 3 Fics checked. 2 updated. 2 notes could not be read: Lantern Row, chapter 3, end notes; "
+            "Night Watch, the work's notes.");
+  EXPECT_EQ(vxtest::FicsInEndLine(tally.Line()), 3);
+}
+
 // The run fails with the first reason of the first kind held back, as its
 // fetch met it.
 TEST(FicUpdateReport, TheRunFailsWithTheFirstReasonOfTheFirstKind) {

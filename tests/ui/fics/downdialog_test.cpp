@@ -84,10 +84,20 @@ std::string FFNPage(unsigned id, const std::string& title, unsigned delay_marker
          "</body></html>";
 }
 
+// An AO3 page of today (work 6601) with its blanks filled.
+std::string AO3Fixture(const std::vector<std::pair<std::string, std::string>>& blanks) {
+  std::string page = vxtest::ReadFileBytes(vxtest::FixturePath("fics/ao3_work_today.html"));
+  for (const auto& blank : blanks) {
+    const size_t at = page.find(blank.first);
+    EXPECT_NE(at, std::string::npos) << blank.first;
+    if (at != std::string::npos) page.replace(at, blank.first.size(), blank.second);
+  }
+  return page;
+}
+
 // A one-chapter AO3 work of today (work 6601) whose byline names `author`.
 std::string AO3Page(const std::string& author) {
-  std::string page = vxtest::ReadFileBytes(vxtest::FixturePath("fics/ao3_work_today.html"));
-  const std::pair<std::string, std::string> blanks[] = {
+  return AO3Fixture({
       {"@NAV@", ""},
       {"@SHARE@", ""},
       {"@STATUS@", ""},
@@ -98,13 +108,34 @@ std::string AO3Page(const std::string& author) {
        "<div id=\"chapters\" role=\"article\"><h3 class=\"landmark heading\" id=\"work\">Work Text:</h3>"
        "<div class=\"userstuff\"><p>The lamps were lit.</p></div></div><!--/chapter-->"},
       {"@ENDNOTES@", ""},
-  };
-  for (const auto& blank : blanks) {
-    const size_t at = page.find(blank.first);
-    EXPECT_NE(at, std::string::npos) << blank.first;
-    if (at != std::string::npos) page.replace(at, blank.first.size(), blank.second);
-  }
-  return page;
+  });
+}
+
+// Page `chapter` of a two-chapter AO3 work of today (work 6601, chapters
+// 71 and 72), the chapter's beginning notes holding `notes`.
+std::string AO3ChapterPage(unsigned chapter, const std::string& notes) {
+  std::string options;
+  for (unsigned i = 1; i <= 2; ++i)
+    options += "<option " + std::string(i == chapter ? "selected=\"selected\" " : "") + "value=\"" +
+               std::to_string(70 + i) + "\">" + std::to_string(i) + ". Lamp " + std::to_string(i) + "</option>";
+  const std::string n = std::to_string(chapter);
+  return AO3Fixture({
+      {"@NAV@", "<li class=\"chapter\"><form action=\"/works/6601/chapters/7" + n +
+                    "\" method=\"get\"><select name=\"selected_id\" id=\"selected_id\">" + options +
+                    "</select></form></li><li><a href=\"/works/6601/navigate\">Full-Page Index</a></li>"},
+      {"@SHARE@", ""},
+      {"@STATUS@", "<dt class=\"status\">Updated:</dt><dd class=\"status\">2015-05-01</dd>"},
+      {"@CHAPTERS@", "2/2"},
+      {"@BYLINE@", "<a rel=\"author\" href=\"/users/wren/pseuds/wren\">wren</a>"},
+      {"@PREFACE@", ""},
+      {"@BODY@", "<div id=\"chapters\"><div class=\"chapter\" id=\"chapter-" + n +
+                     "\"><div class=\"chapter preface group\"><div id=\"notes\" class=\"notes module\"><h3 "
+                     "class=\"heading\">Notes:</h3><blockquote class=\"userstuff\">" + notes +
+                     "</blockquote></div></div><div class=\"userstuff module\" role=\"article\"><h3 class=\"landmark "
+                     "heading\" id=\"work\">Chapter Text</h3><p>Text of chapter " + n +
+                     ".</p></div><!--/main--></div></div>"},
+      {"@ENDNOTES@", ""},
+  });
 }
 
 // A real Escape key, as the X server hands it to the window that has its
@@ -591,6 +622,30 @@ TEST_F(FicDialogTest, AnAO3AuthorIsText) {
   std::unique_ptr<vxFicExtract> read = vxReadInfoBlock(block, how);
   ASSERT_TRUE(read) << block;
   EXPECT_EQ(read->author_name, "x_art & Co's");
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// A later chapter whose beginning note's quote never closes downloads
+// whole: the file says that note could not be read, and the run's end line
+// names it.
+TEST_F(FicDialogTest, ANoteThatCannotBeReadIsNamedAtTheEnd) {
+  vxtest::MessageRecorder messages;
+  ao3server->ServeBody("/works/6601", AO3ChapterPage(1, "<p>Hello.</p>"));
+  ao3server->ServeBody("/works/6601/chapters/72", AO3ChapterPage(2, "<p>Hello.</p><blockquote><p>Open.</p>"));
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  dialog->GetUrlBox()->SetValue(ao3con::AO3Base() + "/works/6601");
+  Start(dialog);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }, 30000));
+  vxProgressPanelSingle* panel = dialog->GetProgressPanel();
+  ASSERT_EQ(panel->GetStatus(), vxp_DONE) << panel->GetStatusText();
+  EXPECT_EQ(panel->GetStatusText(), "DONE: 1 of 2 notes could not be read");
+  EXPECT_EQ(panel->ItemGauge()->GetNote(), "1 note could not be read: chapter 2, beginning notes.");
+  const std::string file = vxtest::ReadFileBytes(downloads + "/Lantern_Row.html");
+  for (const char* part : {"<p>Text of chapter 1.</p>", "<p>Text of chapter 2.</p>", "<p>Hello.</p>",
+                           "<p>A note could not be read: its markup on the page is broken.</p>"})
+    EXPECT_NE(file.find(part), std::string::npos) << part << "\n" << file;
+  EXPECT_EQ(file.find("Open."), std::string::npos) << file;
   EXPECT_EQ(messages.Count(), 0u);
 }
 

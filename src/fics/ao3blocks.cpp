@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/closingwalk.h"
 #include "core/stringparser.h"
 #include "core/utils.h"
 #include "sites/ao3/ao3markup.h"
@@ -209,6 +210,7 @@ wxString vxBalanceBlocks(const wxString& text, size_t from, size_t to) {
   static const wxString closing[] = {wxS("</div>"), wxS("</blockquote>")};
   HtmlPieces pieces(text, to);
   std::vector<Element> open;
+  size_t open_of[2] = {0, 0};  // by element: a close of one none of is open searches nothing
   std::vector<Element> stray;
   wxString balanced;
   balanced.reserve(to - from + 64);
@@ -217,10 +219,13 @@ wxString vxBalanceBlocks(const wxString& text, size_t from, size_t to) {
   Element element = Element::kDiv;
   for (size_t at = text.find('<', from); at < to; at = text.find('<', past)) {
     const Piece piece = pieces.At(at, past, &element);
-    if (piece == Piece::kOpen) open.push_back(element);
+    const int kind = static_cast<int>(element);
+    if (piece == Piece::kOpen) {
+      open.push_back(element);
+      ++open_of[kind];
+    }
     if (piece != Piece::kClose) continue;
-    const auto match = std::find(open.rbegin(), open.rend(), element);
-    if (match == open.rend()) {
+    if (open_of[kind] == 0) {
       // Nothing open closes here: an opening at the start when nothing is
       // open at all, else the close is left out.
       if (open.empty()) {
@@ -234,8 +239,13 @@ wxString vxBalanceBlocks(const wxString& text, size_t from, size_t to) {
     // A close across elements opened inside it closes them first.
     balanced.append(text, copied, at - copied);
     copied = at;
-    for (auto inner = open.rbegin(); inner != match; ++inner) balanced += closing[static_cast<int>(*inner)];
-    open.erase(std::prev(match.base()), open.end());
+    while (open.back() != element) {
+      balanced += closing[static_cast<int>(open.back())];
+      --open_of[static_cast<int>(open.back())];
+      open.pop_back();
+    }
+    --open_of[kind];
+    open.pop_back();
   }
   balanced.append(text, copied, to - copied);
   wxString out;
@@ -247,7 +257,32 @@ wxString vxBalanceBlocks(const wxString& text, size_t from, size_t to) {
 }
 
 vxAO3Blocks::vxAO3Blocks(const vxStringParser& page)
-    : page_(page), text_(page.GetData()), quotes_(page, kQuoteStart, kQuoteEnd) {}
+    : page_(page), text_(page.GetData()) {}
+
+size_t vxAO3Blocks::QuoteClose(size_t inside, size_t to) {
+  if (to != quotes_to_ || inside < quotes_from_) {
+    // Every quote of [inside, to) paired with its close in one pass: asked
+    // in page order, each stretch of the page is read once.
+    quote_closes_.clear();
+    quotes_from_ = inside;
+    quotes_to_ = to;
+    HtmlPieces pieces(text_, to);
+    std::vector<size_t> open{inside};
+    size_t past = inside;
+    Element element = Element::kDiv;
+    for (size_t at = inside; at < pieces.End(); at = past) {
+      const Piece piece = pieces.At(at, past, &element);
+      if (element != Element::kQuote) continue;
+      if (piece == Piece::kOpen) open.push_back(past);
+      if (piece != Piece::kClose || open.empty()) continue;
+      quote_closes_.emplace_back(open.back(), at);
+      open.pop_back();
+    }
+    std::sort(quote_closes_.begin(), quote_closes_.end());
+  }
+  const auto found = std::lower_bound(quote_closes_.begin(), quote_closes_.end(), std::make_pair(inside, size_t{0}));
+  return found != quote_closes_.end() && found->first == inside ? found->second : npos;
+}
 
 size_t vxAO3Blocks::NotesBeforeText(size_t from, std::initializer_list<const char*> headings, bool work_notes,
                                     size_t& which, vxAO3Notes& notes) {
@@ -297,7 +332,7 @@ size_t vxAO3Blocks::Scan(size_t from, size_t to, const std::vector<const char*>&
     if (element == Element::kQuote) {
       // A quote of a summary, read past whole; one that never closes costs
       // only itself.
-      const size_t close = quotes_.ClosingAt(past, quote_to);
+      const size_t close = QuoteClose(past, quote_to);
       if (close != npos) past = close + strlen(kQuoteEnd);
       continue;
     }
@@ -347,7 +382,7 @@ size_t vxAO3Blocks::ReadModule(size_t from, size_t to, size_t quote_to, vxAO3Not
       // read by its nesting, so quotes and blocks of the notes' own are
       // theirs. One that never closes is lost, and the page is read on
       // from inside it.
-      const size_t quote_close = quotes_.ClosingAt(past, quote_to);
+      const size_t quote_close = QuoteClose(past, quote_to);
       if (quote_close == npos) {
         broken = true;
         end = past;

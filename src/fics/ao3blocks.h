@@ -11,9 +11,10 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "core/closingwalk.h"
 
 class vxStringParser;
 
@@ -88,6 +89,14 @@ class vxAO3Blocks {
 
   const vxStringParser& page_;
   const wxString& text_;
-  vxClosingWalk quotes_;
+  // Where the quote whose opening tag ends at `inside` closes before `to`;
+  // npos when it does not.
+  size_t QuoteClose(size_t inside, size_t to);
+
+  // The quotes of [quotes_from_, quotes_to_) of the page: where each one's
+  // opening tag ends, and where it closes.
+  std::vector<std::pair<size_t, size_t>> quote_closes_;
+  size_t quotes_from_ = std::string::npos;
+  size_t quotes_to_ = 0;
   bool work_notes_ = true;
 };

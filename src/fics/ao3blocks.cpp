@@ -50,8 +50,9 @@ class HtmlPieces {
 
   size_t End() const { return to_; }
 
-  // The piece at `at`, where it ends, and for a tag its element. A comment
-  // that never ends runs to the end; a tag that never ends is text.
+  // The piece at `at`, where it ends, and for a tag its element (left as
+  // it was for any other piece). A comment that never ends runs to the
+  // end; a tag that never ends is text.
   Piece At(size_t at, size_t& past, Element* element = nullptr) {
     past = at + 1;
     const wxUniChar c = text_[at];
@@ -455,7 +456,8 @@ bool vxAO3Blocks::OnlyPage(size_t from, size_t to) const {
       if (element == Element::kDiv && piece == Piece::kClose) --depth;
       continue;
     }
-    if (piece == Piece::kText || element == Element::kQuote) return false;
+    if (piece == Piece::kText || ((piece == Piece::kOpen || piece == Piece::kClose) && element == Element::kQuote))
+      return false;
     if (piece == Piece::kOpen) {
       if (!PageBlock(text_, at, past)) return false;
       depth = 1;

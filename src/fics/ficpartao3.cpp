@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/closingwalk.h"
-#include "fics/ao3blocks.h"
 #include "core/htmlparse.h"
 #include "core/utils.h"
+#include "fics/ao3blocks.h"
 #include "sites/ao3/ao3ficextract.h"
 #include "sites/ao3/ao3markup.h"
 

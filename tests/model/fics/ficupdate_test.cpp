@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/globalsettings.h"
 #include "core/skeleton.h"
 #include "fics/fanfic.h"
 #include "fics/ficblock.h"
@@ -33,6 +34,7 @@
 #include "support/progresswords.h"
 #include "support/quicktimings.h"
 #include "support/tempdir.h"
+#include "support/testlog.h"
 
 using namespace fictest;
 
@@ -735,4 +737,31 @@ TEST(FicBlock, ListingNamesAFolderItCouldNotReadToTheEnd) {
   ASSERT_FALSE(listed.found.empty());
   EXPECT_EQ(listed.found.front(), "a.html");
   EXPECT_LT(listed.found.size(), 5u);
+}
+
+// An AO3 fic updated on the site whose last chapter holds the work's end
+// notes with a quote that never closes is rewritten whole; the note is
+// said in its place, and the run's end line and step log name it.
+TEST_F(FicUpdate, AnUpdatedFicsNoteThatCannotBeReadIsNamed) {
+  const std::string tree = Folder("tree");
+  WriteFic(vxft_AO3, {Bytes(AO3WorkToday(1, 2)), Bytes(AO3WorkToday(2, 2))}, tree, "lantern");
+  const auto later = [](unsigned chapter) {
+    wxString page = AO3WorkToday(chapter, 2);
+    page.Replace("2015-05-01", "2015-06-01");
+    if (chapter == 2) page.Replace("<p>Goodnight.</p>", "<p>Goodnight.</p><blockquote><p>Open.</p>");
+    return Bytes(page);
+  };
+  Servers().ao3.ServeBody("/works/6601", later(1));
+  Servers().ao3.ServeBody("/works/6601/chapters/72", later(2));
+  globalsettings::dologging = true;
+  Update(tree);
+  globalsettings::dologging = false;
+  EXPECT_EQ(Reports(), (V{"1 Lantern Row ( by wren )"}));
+  ASSERT_TRUE(Tally());
+  EXPECT_EQ(Tally()->Line(),
+            "Check Done. 1 Fic checked. 1 updated. 1 note could not be read: Lantern Row, the work's end notes.");
+  EXPECT_TRUE(vxtest::LogContains("1 note could not be read: Lantern Row, the work's end notes"));
+  const std::string file = vxtest::ReadFileBytes(tree + "/lantern.html");
+  EXPECT_NE(file.find("<p>A note could not be read: its markup on the page is broken.</p>"), std::string::npos);
+  EXPECT_NE(file.find("<p>Text of chapter 2.</p>"), std::string::npos);
 }

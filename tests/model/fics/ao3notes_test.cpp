@@ -641,8 +641,8 @@ TEST_F(AO3Nesting, PageFormsReadByWhatTheyAre) {
   }
 }
 
-// The files written from each form are balanced, notes of their own
-// markup and all.
+// The files written from each form, a gift's among them, hold the work's
+// notes whole and are balanced, notes of their own markup and all.
 TEST_F(AO3Nesting, WrittenFilesAreBalanced) {
   vxSkeletonFicPart skeleton;
   skeleton.main_header = "<html><body><h1><<#FIC_TITLE#>></h1><<#TEXT_FORM#>>";
@@ -656,11 +656,19 @@ TEST_F(AO3Nesting, WrittenFilesAreBalanced) {
     const char* what;
     std::vector<wxString> pages;
   };
+  // A gift: the work's notes after the associations list.
+  const auto gift = [](const wxString& page) {
+    const wxString heading = "<div class=\"notes module\">\n  <h3 class=\"heading\">Notes:</h3>\n";
+    return Cut(page, heading,
+               heading + "<ul class=\"associations\"><li>For <a href=\"/users/friend/gifts\">friend</a>.</li></ul>\n");
+  };
   const Fic fics[] = {
       {"early, one chapter", {Early(1, content)}},
       {"2020, one chapter", {Of2020(content)}},
       {"today, one chapter", {Today(1, 1, content)}},
       {"today, three chapters", {Today(1, 3, content), Today(2, 3, content), Today(3, 3, content)}},
+      {"a gift, one chapter", {gift(Today(1, 1, content))}},
+      {"a gift, three chapters", {gift(Today(1, 3, content)), Today(2, 3, content), Today(3, 3, content)}},
   };
   unsigned n = 0;
   for (const Fic& f : fics) {
@@ -679,6 +687,10 @@ TEST_F(AO3Nesting, WrittenFilesAreBalanced) {
     fic.FinishAfter();
     const std::string written = vxtest::ReadFileBytes((folder + "/work.html").ToStdString());
     EXPECT_NE(written.find("<p>A letter.</p>"), std::string::npos);
+    // The work's notes whole, the associations list left to the page.
+    EXPECT_NE(written.find("<div style=\"font-style:italic\">" + content.notes.ToStdString()), std::string::npos)
+        << written;
+    EXPECT_EQ(written.find("associations"), std::string::npos) << written;
     EXPECT_TRUE(Balanced(wxString::FromUTF8(written))) << written;
   }
 }

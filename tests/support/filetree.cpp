@@ -209,6 +209,11 @@ int ScopedTreeReader::MakeFile(const std::string& path, int& fd) const {
   return vxTreeReader::MakeFile(path, fd);
 }
 
+int ScopedTreeReader::MakeEmptyFile(const std::string& path) const {
+  if (const int refusal = Refusal(path)) return refusal;
+  return vxTreeReader::MakeEmptyFile(path);
+}
+
 int ScopedTreeReader::LookAtFileSystem(const std::string& path, struct statfs& st) const {
   const int err = vxTreeReader::LookAtFileSystem(path, st);
   if (err != 0) return err;

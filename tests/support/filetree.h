@@ -137,6 +137,7 @@ class ScopedTreeReader : public vxTreeReader {
   int MakeDir(const std::string& path) const override;
   int MakeLink(const std::string& content, const std::string& path) const override;
   int MakeFile(const std::string& path, int& fd) const override;
+  int MakeEmptyFile(const std::string& path) const override;
   int LookAtFileSystem(const std::string& path, struct statfs& st) const override;
   int RemoveFile(const std::string& path) const override;
   int RemoveDir(const std::string& path) const override;

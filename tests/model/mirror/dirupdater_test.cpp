@@ -508,16 +508,19 @@ TEST_F(MirrorTest, OnATargetThatIgnoresCaseNamesPairAsTheTargetMatchesThem) {
 
 TEST_F(MirrorTest, TheCaseProbeFindsThisTargetMindsCaseAndLeavesNothingBehind) {
   MakeTree(target, {"a"});
-  EXPECT_FALSE(vxTargetVolume::IgnoresCase(target));
+  vxMadeEntries made;
+  EXPECT_FALSE(vxTargetVolume::IgnoresCase(target, made));
   EXPECT_EQ(DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0"}));
   // A folder that cannot take the probe counts as ignoring case.
-  EXPECT_TRUE(vxTargetVolume::IgnoresCase(target + "/missing"));
+  EXPECT_TRUE(vxTargetVolume::IgnoresCase(target + "/missing", made));
+  EXPECT_TRUE(made.RemoveLeftovers());
 }
 
 // FAT or exFAT through FUSE: each spelling of a name has its own inode
 // number, yet it is one file; and times are kept in 2-second steps.
 TEST_F(MirrorTest, TheProbesSeeAFuseFatTargetAsItIs) {
   MakeTree(target, {"a"});
+  vxMadeEntries made;
   const struct {
     const char* name;
     bool fat;
@@ -535,20 +538,22 @@ TEST_F(MirrorTest, TheProbesSeeAFuseFatTargetAsItIs) {
     vxtest::ScopedTreeReader reader;
     reader.IgnoreCase(c.fat);
     reader.KeepTimesIn(target, c.step);
-    EXPECT_EQ(vxTargetVolume::IgnoresCase(target), c.ignorescase);
-    EXPECT_EQ(vxTargetVolume::TimeStep(target), c.found);
+    EXPECT_EQ(vxTargetVolume::IgnoresCase(target, made), c.ignorescase);
+    EXPECT_EQ(vxTargetVolume::TimeStep(target, made), c.found);
     EXPECT_EQ(DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0"}));
   }
   // A folder that cannot take the probes: the safe answers.
-  EXPECT_TRUE(vxTargetVolume::IgnoresCase(target + "/missing"));
-  EXPECT_EQ(vxTargetVolume::TimeStep(target + "/missing"), 2000);
-  EXPECT_TRUE(vxTargetVolume::RestampsOnRename(target + "/missing"));
+  EXPECT_TRUE(vxTargetVolume::IgnoresCase(target + "/missing", made));
+  EXPECT_EQ(vxTargetVolume::TimeStep(target + "/missing", made), 2000);
+  EXPECT_TRUE(vxTargetVolume::RestampsOnRename(target + "/missing", made));
+  EXPECT_TRUE(made.RemoveLeftovers());
 }
 
 // Times a target cannot store and times it stamps on a rename are found
 // by probes that leave nothing behind.
 TEST_F(MirrorTest, TheTimeProbesFindTheRangeAndTheRestampOnRename) {
   MakeTree(target, {"a"});
+  vxMadeEntries made;
   const long long none_before = std::numeric_limits<long long>::min();
   const long long none_after = std::numeric_limits<long long>::max();
   const struct {
@@ -569,10 +574,10 @@ TEST_F(MirrorTest, TheTimeProbesFindTheRangeAndTheRestampOnRename) {
     if (c.restamps) reader.RestampOnRename(target);
     long long earliest = none_before;
     long long latest = none_after;
-    vxTargetVolume::TimeRange(target, earliest, latest);
+    vxTargetVolume::TimeRange(target, earliest, latest, made);
     EXPECT_EQ(earliest, c.earliest);
     EXPECT_EQ(latest, c.latest);
-    EXPECT_EQ(vxTargetVolume::RestampsOnRename(target), c.restamps);
+    EXPECT_EQ(vxTargetVolume::RestampsOnRename(target, made), c.restamps);
     EXPECT_EQ(DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0"}));
   }
 }
@@ -1489,6 +1494,10 @@ TEST_F(MirrorTest, WhatAFailedMakingLeftIsRemovedThroughTheReader) {
       ::close(fd);
       fd = -1;
       return ENOSPC;
+    }
+    int MakeEmptyFile(const std::string& path) const override {
+      const int err = ScopedTreeReader::MakeEmptyFile(path);
+      return err == 0 && Temporary(path) ? ENOSPC : err;
     }
     int MakeDir(const std::string& path) const override {
       const int err = ScopedTreeReader::MakeDir(path);

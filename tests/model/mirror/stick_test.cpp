@@ -103,7 +103,10 @@ std::vector<std::string> Changes(const Outcome& outcome) {
 vxTargetVolume VolumeOf(const std::string& dir) {
   struct stat st;
   EXPECT_EQ(::lstat(dir.c_str(), &st), 0);
-  return vxTargetVolume::Probe(dir, st.st_dev);
+  vxMadeEntries made;
+  const vxTargetVolume volume = vxTargetVolume::Probe(dir, st.st_dev, made);
+  EXPECT_TRUE(made.RemoveLeftovers());
+  return volume;
 }
 
 // Writes into `path` until the stick takes not one byte more; the file
@@ -448,9 +451,9 @@ TEST_P(MirrorOnAStick, TwinsWhereTheProbeCannotRunNeverEndDone) {
   struct NoProbe : vxTreeReader {
     NoProbe() { vxTreeReader::Use(this); }
     ~NoProbe() override { vxTreeReader::Use(nullptr); }
-    int MakeFile(const std::string& path, int& fd) const override {
+    int MakeEmptyFile(const std::string& path) const override {
       if (path.size() - path.rfind('/') - 1 == std::string(".vxtmp-XXXXXX").size()) return EPERM;
-      return vxTreeReader::MakeFile(path, fd);
+      return vxTreeReader::MakeEmptyFile(path);
     }
   };
   vxtest::MakeTree(source, {"keep2.txt=k"});

@@ -2,8 +2,9 @@
 // What a target folder's file system keeps: letter case, times, names and
 // links. Where the kernel names the file system (FAT, exFAT, NTFS, ext2 to
 // ext4) its rules come from that name; elsewhere (FUSE mounts) probes find
-// them. Each probe works with a temporary file in the folder, looked at
-// through the tree reader in use, and leaves nothing behind. A target that
+// them. Each probe works with an empty temporary file in the folder, never
+// opened, looked at through the tree reader in use, and removes it again;
+// the run's end removes whatever stays. A target that
 // cannot take a probe file (read-only, full) tells nothing by it: what it
 // holds tells what it can (Learn), and the rest compares as it would on
 // any file system it could be.

@@ -74,10 +74,12 @@ class MirrorTest : public vxtest::TempDirTest {
   // Carries the plan out; the path and reason of the first failure, or
   // empty texts.
   // Every run ends with the target like the source or, on failure, with
-  // nothing lost that was not to be replaced.
+  // nothing lost that was not to be replaced; and with nothing it made
+  // for its own use.
   std::pair<std::string, std::string> Run(vxDirectoryUpdater& updater) {
     const vxtest::MirrorOutcome outcome(source, target);
     const auto failure = Steps(updater);
+    EXPECT_TRUE(updater.RemoveWhatItMade());
     EXPECT_TRUE(outcome.Check(failure.first.empty() && failure.second.empty()));
     return failure;
   }
@@ -1480,6 +1482,71 @@ TEST_F(MirrorTest, ATestEntryThatCannotBeRemovedIsLogged) {
   EXPECT_EQ(RefusalsOf(updater).size(), 1u);
   EXPECT_TRUE(vxtest::LogContains("Cannot remove '" + target + "/.vxtmp-"));
   EXPECT_TRUE(vxtest::LogContains("-xxxxxxxxx', made by the mirror: Device or resource busy"));
+}
+
+// A test entry the stick will not let go stays there after the run too:
+// the run's last look names it.
+TEST_F(MirrorTest, AnEntryTheStickWillNotLetGoIsNamedAtTheEnd) {
+  Remake({"a=a"}, {});
+  vxtest::ScopedTreeReader reader;
+  reader.KeepOnRemoval([](const std::string& name) { return wxString(name).EndsWith("-link"); }, EBUSY);
+  vxDirectoryUpdater updater;
+  ASSERT_TRUE(Plan(updater));
+  EXPECT_EQ(Steps(updater), (std::pair<std::string, std::string>()));
+  EXPECT_FALSE(updater.RemoveWhatItMade());
+  ASSERT_EQ(updater.LeftBehind().size(), 1u);
+  const wxString left = updater.LeftBehind()[0];
+  EXPECT_TRUE(left.StartsWith("Cannot remove '" + wxString::FromUTF8(target) + "/.vxtmp-")) << left;
+  EXPECT_TRUE(left.EndsWith("-link', made by the mirror: Device or resource busy")) << left;
+  EXPECT_EQ(Paths(target).size(), 2u);
+  // Let go at last, it is gone at the next look.
+  reader.KeepOnRemoval({}, 0);
+  EXPECT_TRUE(updater.RemoveWhatItMade());
+  EXPECT_TRUE(updater.LeftBehind().empty());
+  EXPECT_EQ(Paths(target), std::vector<std::string>{"a"});
+}
+
+// A nearly full stick through fuse2fs hears of a close only after it, and
+// hiding a file removed before then fails for want of room; renaming a
+// probe file fails so too. The probe files are never opened, and a copy's
+// temporary that its first removal could not take is removed at the end:
+// whether the run is done or fails, nothing it made stays.
+TEST_F(MirrorTest, ANearlyFullFuseStickKeepsNothingTheRunMade) {
+  struct NearlyFull : vxtest::ScopedTreeReader {
+    int Rename(const std::string& from, const std::string& to) const override {
+      if (vxOwnName(to).compare(0, 7, ".vxtmp-") == 0) return ENOSPC;
+      return ScopedTreeReader::Rename(from, to);
+    }
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> from;
+    off_t room;  // 0: no limit
+    std::pair<std::string, std::string> failure;
+    bool removedlate;  // a removal failed before the end's took it
+  } cases[] = {
+      {"done", {"a=a", "d/", "d/b=b"}, 0, {}, false},
+      {"a copy with no room", {"big=0123456789"}, 5,
+       {"big", "Cannot write '" + target + "/big': No space left on device"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t logged = vxtest::LoggedLines().size();
+    Remake(c.from, {"old=o"});
+    NearlyFull reader;
+    reader.HearClosesLate(target, ENOSPC);
+    if (c.room) reader.LimitRoom(target, c.room, ENOSPC, false);
+    vxDirectoryUpdater updater;
+    ASSERT_TRUE(Plan(updater));
+    EXPECT_EQ(Run(updater), c.failure);
+    EXPECT_TRUE(updater.LeftBehind().empty());
+    const auto lines = vxtest::LoggedLines();
+    EXPECT_EQ(std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end(),
+                          [this](const vxtest::LoggedLine& line) {
+                            return line.text.find("Cannot remove '" + target + "/.vxtmp-") != std::string::npos;
+                          }),
+              c.removedlate);
+  }
 }
 
 // A file system that fails halfway (fusefat when full) leaves behind the

@@ -730,9 +730,10 @@ int MakeCopyFile(const std::string& to, bool fresh, vxMadeEntries& made, std::st
     return errno;
   if (whole || !fresh) return 0;
   const int err = reader.MakeEmptyFile(to);
-  // Made, or what a failed making left: none of it stays.
-  if (err != EEXIST) made.Remove(to);
-  if (err == 0) return 0;
+  if (err == 0) {
+    made.Remove(to);
+    return 0;
+  }
   ::close(out);
   out = -1;
   made.Remove(temp);

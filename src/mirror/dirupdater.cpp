@@ -718,11 +718,15 @@ namespace {
 // anything is read or written. Where it cannot carry it whole (cut to 255
 // bytes, or too long for the target with the temporary name's prefix) a
 // short temporary name serves, and a `fresh` name (none is there) is tried
-// as itself first, made empty and removed. 0, or the error met.
-int MakeCopyFile(const std::string& to, bool fresh, vxMadeEntries& made, std::string& temp, int& out) {
+// as itself first, made empty and removed. The file a link is to replace
+// is made empty and never opened (`out` stays -1), so that it makes way
+// for the link at once. 0, or the error met.
+int MakeCopyFile(const std::string& to, bool fresh, bool forLink, vxMadeEntries& made, std::string& temp, int& out) {
   const vxTreeReader& reader = Reader();
   const std::string own = vxOwnName(to);
-  const auto make = [&](const std::string& name) { return reader.MakeFile(name, out); };
+  const auto make = [&](const std::string& name) {
+    return forLink ? reader.MakeEmptyFile(name) : reader.MakeFile(name, out);
+  };
   bool whole = false;
   if (made.MakeTemp(to, own, make, temp))
     whole = temp.size() > own.size() && temp.compare(temp.size() - own.size() - 1, std::string::npos, "-" + own) == 0;
@@ -752,7 +756,8 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
   // the target's place is replaced, never written through.
   std::string temp;
   int out = -1;
-  if (const int err = MakeCopyFile(to, entry.action == vxua_COPYOVER && !entry.replaces, made_, temp, out)) {
+  if (const int err =
+          MakeCopyFile(to, entry.action == vxua_COPYOVER && !entry.replaces, entry.islink, made_, temp, out)) {
     if (NameRefused(to, err, false)) return Refuse("is a name the target refuses", err);
     lasterror = TargetReason("Cannot write into the directory of", to, err);
     return false;
@@ -790,6 +795,11 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(in);
       return failwith("Not a regular file, directory or link: '" + vxShownName(from) + "'");
+    }
+    // Listed as a link, it is a file now.
+    if (out < 0) {
+      ::close(in);
+      return failwith("The source file changed while it was copied: '" + vxShownName(from) + "'");
     }
     char buffer[65536];
     off_t copied = 0;

@@ -270,6 +270,15 @@ TEST_F(MirrorTest, TheFirstFailureStopsTheRunWithPathAndReason) {
        [](const std::string& s, const std::string&) { fs::remove(s + "/s"); },
        "s",
        "unreadable"},
+      {"a source link that became a file before its copy",
+       {"l->elsewhere"},
+       {},
+       [](const std::string& s, const std::string&) {
+         fs::remove(s + "/l");
+         MakeTree(s, {"l=now a file"});
+       },
+       "l",
+       "The source file changed while it was copied"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1508,9 +1517,10 @@ TEST_F(MirrorTest, AnEntryTheStickWillNotLetGoIsNamedAtTheEnd) {
 
 // A nearly full stick through fuse2fs hears of a close only after it, and
 // hiding a file removed before then fails for want of room; renaming a
-// probe file fails so too. The probe files are never opened, and a copy's
-// temporary that its first removal could not take is removed at the end:
-// whether the run is done or fails, nothing it made stays.
+// probe file fails so too. The probe files, and the file a link's copy
+// is made in place of, are never opened; a copy's temporary that its first
+// removal could not take is removed at the end: whether the run is done
+// or fails, nothing it made stays.
 TEST_F(MirrorTest, ANearlyFullFuseStickKeepsNothingTheRunMade) {
   struct NearlyFull : vxtest::ScopedTreeReader {
     int Rename(const std::string& from, const std::string& to) const override {
@@ -1525,7 +1535,7 @@ TEST_F(MirrorTest, ANearlyFullFuseStickKeepsNothingTheRunMade) {
     std::pair<std::string, std::string> failure;
     bool removedlate;  // a removal failed before the end's took it
   } cases[] = {
-      {"done", {"a=a", "d/", "d/b=b"}, 0, {}, false},
+      {"done", {"a=a", "d/", "d/b=b", "l->a"}, 0, {}, false},
       {"a copy with no room", {"big=0123456789"}, 5,
        {"big", "Cannot write '" + target + "/big': No space left on device"}, true},
   };

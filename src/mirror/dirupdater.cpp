@@ -59,40 +59,6 @@ const vxTreeReader& Reader() { return vxTreeReader::Current(); }
 
 }  // namespace
 
-wxString UpdateToString(vxe_UpdateAction action) {
-  switch (action) {
-    case vxua_NOTCHECKED:
-      return "NOTCHECKED ERROR";
-    case vxua_SKIP:
-      return "Skipping";
-    case vxua_COPYOVER:
-      return "Copying Over";
-    case vxua_UPDATE:
-      return "Updating";
-    case vxua_DELETE:
-      return "Deleting";
-  }
-  wxFAIL_MSG("unknown update action");
-  return wxString();
-}
-
-// ---- vxFileInfo ----
-
-vxFileInfo::vxFileInfo(bool isDirectory, const std::string& relativeName)
-    : isdir(isDirectory), name(relativeName), relpath(vxShownName(relativeName)) {}
-
-std::unique_ptr<vxFileInfo> vxFileInfo::MakeNewCopy(const std::string& root, bool withSource) const {
-  auto copy = std::make_unique<vxFileInfo>(isdir, name);
-  copy->action = vxua_COPYOVER;
-  if (!isdir) {
-    copy->islink = islink;
-    copy->modtime = modtime;
-    copy->size = size;
-    if (withSource && !root.empty()) copy->sourcefile = vxJoinPath(root, name);
-  }
-  return copy;
-}
-
 // ---- listing and deletion ----
 
 namespace {
@@ -283,7 +249,7 @@ bool vxDirectoryUpdater::LoadTarget(const wxString& root, const std::function<bo
     ClearList(true);
     return false;
   }
-  volumes_.push_back(vxTargetVolume::Probe(top, st.st_dev));
+  volumes_.push_back(vxTargetVolume::Probe(top, st.st_dev, made_));
   // A folder on another device than the one it sits in (a stick mounted
   // inside the target) answers the probes for itself. The list is sorted,
   // so each folder comes before its contents.
@@ -293,7 +259,7 @@ bool vxDirectoryUpdater::LoadTarget(const wxString& root, const std::function<bo
     entry->innervolume = entry->volume;
     if (!entry->isdir) continue;
     if (entry->device != volumes_[entry->volume].device) {
-      volumes_.push_back(vxTargetVolume::Probe(vxJoinPath(top, vxBarePath(entry->name)), entry->device));
+      volumes_.push_back(vxTargetVolume::Probe(vxJoinPath(top, vxBarePath(entry->name)), entry->device, made_));
       entry->innervolume = static_cast<unsigned>(volumes_.size() - 1);
     }
     inner[entry->name] = entry->innervolume;
@@ -621,7 +587,7 @@ void vxDirectoryUpdater::ProbeAgain(unsigned volume) {
   vxTargetVolume& on = volumes_[volume];
   if (on.known || on.unprobed == 0 || !freed_[volume]) return;
   freed_[volume] = false;
-  vxTargetVolume again = vxTargetVolume::Probe(on.path, on.device);
+  vxTargetVolume again = vxTargetVolume::Probe(on.path, on.device, made_);
   if (again.known) on = again;
 }
 
@@ -648,22 +614,18 @@ bool vxDirectoryUpdater::CarryOut(const vxFileInfo& entry, const std::string& pa
 namespace {
 // Whether the folder of `path` takes a new file or directory under an
 // ordinary name as long as the entry's own; it is removed again.
-bool TakesOrdinaryName(const std::string& path, bool isdir) {
+bool TakesOrdinaryName(const std::string& path, bool isdir, vxMadeEntries& made) {
   const std::string own = vxOwnName(path);
   size_t length = 0;
   for (size_t i = 0; i < own.size(); ++length) vxNextNameChar(own, i);
   const vxTreeReader& reader = Reader();
-  std::string made;
-  const bool taken = vxMakeMirrorTemp(path, std::string(length, 'x'),
-                                     [&reader, isdir](const std::string& name) {
-                                       if (isdir) return reader.MakeDir(name);
-                                       int fd = -1;
-                                       const int err = reader.MakeFile(name, fd);
-                                       if (err == 0) ::close(fd);
-                                       return err;
-                                     },
-                                     made);
-  if (taken) vxRemoveMadeEntry(made, isdir);
+  std::string test;
+  const bool taken = made.MakeTemp(path, std::string(length, 'x'),
+                                   [&reader, isdir](const std::string& name) {
+                                     return isdir ? reader.MakeDir(name) : reader.MakeEmptyFile(name);
+                                   },
+                                   test);
+  if (taken) made.Remove(test);
   return taken;
 }
 }  // namespace
@@ -679,7 +641,7 @@ bool vxDirectoryUpdater::NameRefused(const std::string& path, int err, bool isdi
   // EPERM and EACCES answer a refused name as they answer a folder that
   // takes no new name at all (a full stick through fusefat, a folder not
   // ours): the name is refused only where the folder takes an ordinary one.
-  return (err != EPERM && err != EACCES) || TakesOrdinaryName(path, isdir);
+  return (err != EPERM && err != EACCES) || TakesOrdinaryName(path, isdir, made_);
 }
 
 bool vxDirectoryUpdater::Refuse(const wxString& why, int err) {
@@ -710,25 +672,28 @@ bool vxDirectoryUpdater::MakeDirectory(const vxFileInfo& entry, const std::strin
     if (err == EEXIST && Reader().LookAt(path, st) == 0 && S_ISDIR(st.st_mode)) return true;
     // A file system that fails halfway (fusefat when full) may leave the
     // directory behind, empty.
-    if (err != EEXIST && Reader().LookAt(path, st) == 0 && S_ISDIR(st.st_mode)) vxRemoveMadeEntry(path, true);
+    if (err != EEXIST && Reader().LookAt(path, st) == 0 && S_ISDIR(st.st_mode)) made_.Remove(path);
     if (NameRefused(path, err, true)) return Refuse("is a name the target refuses", err);
     lasterror = TargetReason("Cannot make the directory", path, err);
     return false;
   }
   // The file or link of this name goes only once its directory is made.
   std::string temp;
-  if (!vxMakeMirrorTemp(path, std::string(), [](const std::string& name) { return Reader().MakeDir(name); }, temp)) {
+  if (!made_.MakeTemp(path, std::string(), [](const std::string& name) { return Reader().MakeDir(name); }, temp)) {
     lasterror = Reason("Cannot make the directory", path, errno);
     return false;
   }
   if (!DeleteTree(path, &lasterror)) {
-    vxRemoveMadeEntry(temp, true);
+    made_.Remove(temp);
     return false;
   }
   const int err = Reader().Rename(temp, path);
-  if (err == 0) return true;
+  if (err == 0) {
+    made_.Forget(temp);
+    return true;
+  }
   lasterror = Reason("Cannot make the directory", path, err);
-  vxRemoveMadeEntry(temp, true);
+  made_.Remove(temp);
   return false;
 }
 
@@ -753,27 +718,29 @@ namespace {
 // anything is read or written. Where it cannot carry it whole (cut to 255
 // bytes, or too long for the target with the temporary name's prefix) a
 // short temporary name serves, and a `fresh` name (none is there) is tried
-// as itself first, made empty and removed. 0, or the error met.
-int MakeCopyFile(const std::string& to, bool fresh, std::string& temp, int& out) {
+// as itself first, made empty and removed. The file a link is to replace
+// is made empty and never opened (`out` stays -1), so that it makes way
+// for the link at once. 0, or the error met.
+int MakeCopyFile(const std::string& to, bool fresh, bool forLink, vxMadeEntries& made, std::string& temp, int& out) {
   const vxTreeReader& reader = Reader();
   const std::string own = vxOwnName(to);
-  const auto make = [&](const std::string& name) { return reader.MakeFile(name, out); };
+  const auto make = [&](const std::string& name) {
+    return forLink ? reader.MakeEmptyFile(name) : reader.MakeFile(name, out);
+  };
   bool whole = false;
-  if (vxMakeMirrorTemp(to, own, make, temp))
+  if (made.MakeTemp(to, own, make, temp))
     whole = temp.size() > own.size() && temp.compare(temp.size() - own.size() - 1, std::string::npos, "-" + own) == 0;
-  else if (errno != ENAMETOOLONG || !vxMakeMirrorTemp(to, std::string(), make, temp))
+  else if (errno != ENAMETOOLONG || !made.MakeTemp(to, std::string(), make, temp))
     return errno;
   if (whole || !fresh) return 0;
-  int fd = -1;
-  const int err = reader.MakeFile(to, fd);
+  const int err = reader.MakeEmptyFile(to);
   if (err == 0) {
-    ::close(fd);
-    vxRemoveMadeEntry(to, false);
+    made.Remove(to);
     return 0;
   }
   ::close(out);
   out = -1;
-  vxRemoveMadeEntry(temp, false);
+  made.Remove(temp);
   return err;
 }
 }  // namespace
@@ -789,7 +756,8 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
   // the target's place is replaced, never written through.
   std::string temp;
   int out = -1;
-  if (const int err = MakeCopyFile(to, entry.action == vxua_COPYOVER && !entry.replaces, temp, out)) {
+  if (const int err =
+          MakeCopyFile(to, entry.action == vxua_COPYOVER && !entry.replaces, entry.islink, made_, temp, out)) {
     if (NameRefused(to, err, false)) return Refuse("is a name the target refuses", err);
     lasterror = TargetReason("Cannot write into the directory of", to, err);
     return false;
@@ -797,7 +765,7 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
   const auto drop = [&] {
     if (out >= 0) ::close(out);
     out = -1;
-    vxRemoveMadeEntry(temp, false);
+    made_.Remove(temp);
   };
   auto failwith = [&](const wxString& message) {
     drop();
@@ -827,6 +795,11 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(in);
       return failwith("Not a regular file, directory or link: '" + vxShownName(from) + "'");
+    }
+    // Listed as a link, it is a file now.
+    if (out < 0) {
+      ::close(in);
+      return failwith("The source file changed while it was copied: '" + vxShownName(from) + "'");
     }
     char buffer[65536];
     off_t copied = 0;
@@ -879,6 +852,10 @@ bool vxDirectoryUpdater::CopyEntry(const vxFileInfo& entry, const std::string& t
     drop();
     return Refuse("is a name the target refuses", err);
   }
+  // The copy holds the name now, also where an empty trial of it could
+  // not be removed.
+  made_.Forget(temp);
+  made_.Forget(to);
   // A target that stamps the present on a renamed file (FAT through FUSE)
   // gets the times again in the copy's place.
   if (volumes_[entry.volume].restamps && !vxSetEntryTimes(to, StoredTimes(st, volumes_[entry.volume]))) {

@@ -6,10 +6,7 @@
 // Names are handled by their bytes, whatever their encoding. Symbolic
 // links are entries of their own: never followed, never descended into,
 // copied and deleted as links.
-#include <wx/datetime.h>
 #include <wx/string.h>
-
-#include <sys/types.h>
 
 #include <functional>
 #include <memory>
@@ -17,60 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "mirror/fileinfo.h"
 #include "mirror/loosetally.h"
+#include "mirror/madeentries.h"
 #include "mirror/targetprobe.h"
 #include "mirror/treereader.h"
-
-enum vxe_UpdateAction {
-  vxua_NOTCHECKED = 0,
-  vxua_SKIP = 1,
-  vxua_COPYOVER = 2,
-  vxua_UPDATE = 3,
-  vxua_DELETE = 4,
-};
-
-wxString UpdateToString(vxe_UpdateAction action);
-
-// One entry of a tree listing or of the plan.
-class vxFileInfo {
- public:
-  vxFileInfo(bool isDirectory, const std::string& relativeName);
-  vxFileInfo(const vxFileInfo&) = delete;
-  vxFileInfo& operator=(const vxFileInfo&) = delete;
-
-  // The same entry planned as "Copying Over"; a file keeps its time and,
-  // when asked, gets its source file below `root` (bytes).
-  std::unique_ptr<vxFileInfo> MakeNewCopy(const std::string& root, bool withSource) const;
-
-  bool isdir;
-  bool islink = false;
-  // The path below the root as the file system's bytes; a directory's
-  // ends with '/'.
-  std::string name;
-  // The same path for showing: bytes that are no UTF-8 appear as "\xNN".
-  wxString relpath;
-  vxe_UpdateAction action = vxua_NOTCHECKED;
-  wxDateTime modtime;      // files and links only
-  off_t size = 0;          // files and links only
-  // Directories: the device they are on.
-  dev_t device = 0;
-  // Target entries and the plan: the device of the target (an index of
-  // the updater's volumes) the entry's folder is on, and for a directory
-  // the one its contents are on.
-  unsigned volume = 0;
-  unsigned innervolume = 0;
-  std::string sourcefile;  // planned copies: the source's full path (bytes)
-  // A copy whose target holds the other kind (file or directory) under
-  // this name: the copy is built beside it and only then takes its place.
-  bool replaces = false;
-  // Plan entries standing for a source entry: the target is to hold it
-  // under this name. Written: a copy made under it by this run.
-  bool mirrored = false;
-  bool written = false;
-  wxString note;  // why an entry is planned as it is, where that is not plain
-};
-
-typedef std::vector<std::unique_ptr<vxFileInfo>> vxFileInfoList;
 
 // Every entry below `root` (hidden ones included), unsorted, with relative
 // names by their bytes and the type and time of each. False, with the list
@@ -144,6 +92,12 @@ class vxDirectoryUpdater {
   // its own spelling (on a target whose rules are not known, two names
   // that are one name there leave only one); false with LastError() set.
   bool EndCheck();
+  // At the run's end, however it ended: looks for every entry the run
+  // made for its own use on the target (probe files, temporaries) and
+  // removes what is still there; false when the target keeps some, each
+  // named in LeftBehind().
+  bool RemoveWhatItMade() { return made_.RemoveLeftovers(); }
+  const std::vector<wxString>& LeftBehind() const { return made_.Left(); }
   // Source entries left out, one message each: names that are one name
   // on the target, names and links it cannot hold; empty when none.
   const std::vector<wxString>& Refusals() const { return refusals_; }
@@ -233,5 +187,6 @@ class vxDirectoryUpdater {
   std::vector<bool> freed_;
   std::vector<wxString> refusals_;
   vxLooseTally loose_;
+  vxMadeEntries made_;
   wxString lasterror;
 };

@@ -30,6 +30,7 @@ wxThread::ExitCode vxDirUpdate_Thread::Entry() {
   const bool ready = Startup();
   Sleep(1000);
   if (ready) DoUpdateActions();
+  RemoveWhatItMade();
   PostEnd();
   running = false;
   return nullptr;
@@ -48,10 +49,34 @@ bool vxDirUpdate_Thread::Fail(const wxString& path, const wxString& reason) {
   return false;
 }
 
+void vxDirUpdate_Thread::RemoveWhatItMade() {
+  leftbehind_.clear();
+  if (!updater || updater->RemoveWhatItMade()) return;
+  wxString left;
+  for (const wxString& entry : updater->LeftBehind()) left += (left.empty() ? "" : "; ") + entry;
+  switch (outcome_) {
+    case Outcome::done:
+      Fail(targetdir, left);
+      break;
+    case Outcome::failed:
+      if (failure_.empty()) failedpath_ = targetdir;
+      failure_ += (failure_.empty() ? "" : "; ") + left;
+      break;
+    case Outcome::halted:
+      leftbehind_ = left;
+      break;
+  }
+}
+
 void vxDirUpdate_Thread::PostEnd() {
   claim_.reset();
-  // Entries taken as the same only loosely, however the run ended.
-  if (updater) SendNotice(updater->Loose().Line(), updater->Loose().Detail());
+  // Entries taken as the same only loosely, however the run ended, and
+  // what a halted run left behind.
+  if (updater) {
+    const wxString loose = updater->Loose().Line();
+    SendNotice(leftbehind_.empty() || loose.empty() ? leftbehind_ + loose : leftbehind_ + "; " + loose,
+               updater->Loose().Detail());
+  }
   switch (outcome_) {
     case Outcome::done:
       SendEnd();

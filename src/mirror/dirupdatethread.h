@@ -8,7 +8,9 @@
 // the target cannot tell apart or cannot hold are left out while the rest
 // goes on, and fail the run at its end: done means the target holds the
 // source. Entries compared only loosely, on a target whose rules could not
-// be found, are counted with why in a notice at the run's end.
+// be found, are counted with why in a notice at the run's end. However a
+// run ends, what it made for its own use (probe files, temporaries) and
+// the target keeps is named at its end, and such a run is not done.
 #include <wx/event.h>
 #include <wx/string.h>
 
@@ -51,6 +53,9 @@ class vxDirUpdate_Thread : public vxCoreThread {
   // The run fails at `path` for `reason` (both empty: no reason known);
   // false.
   bool Fail(const wxString& path, const wxString& reason);
+  // Removes what the run made for its own use and is still there; what
+  // stays is named in the run's end.
+  void RemoveWhatItMade();
   // The one place a run's end is posted, its claim released first.
   void PostEnd();
 
@@ -64,4 +69,6 @@ class vxDirUpdate_Thread : public vxCoreThread {
   Outcome outcome_ = Outcome::done;
   wxString failedpath_;
   wxString failure_;
+  // What a halted run leaves on the target, for its last notice.
+  wxString leftbehind_;
 };

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "mirror/dirupdater.h"
+#include "mirror/fileinfo.h"
 
 // Whether each folder below `root` (bytes) that the carried-out `plan`
 // wrote into lists every name the plan keeps there (written or left as it

@@ -5,13 +5,12 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "core/filewrite.h"
-#include "mirror/dirupdater.h"
+#include "mirror/fileinfo.h"
+#include "mirror/madeentries.h"
 #include "mirror/mirrornames.h"
 #include "mirror/treereader.h"
 
@@ -47,23 +46,22 @@ int LookUpOtherSpelling(const std::string& dir, const std::string& other, struct
   return std::find(names.begin(), names.end(), other) == names.end() ? 1 : 0;
 }
 
-// A new, closed, temporary file in a directory, removed with the object.
+// A new, empty, temporary file in a directory, never opened, removed with
+// the object.
 class ProbeFile {
  public:
-  explicit ProbeFile(const std::string& dir) : dir_(dir) {
+  ProbeFile(const std::string& dir, vxMadeEntries& made) : dir_(dir), made_(made) {
     const vxTreeReader& reader = vxTreeReader::Current();
     std::string path;
-    int fd = -1;
-    if (!vxMakeMirrorTemp(vxJoinPath(dir, "probe"), std::string(),
-                         [&](const std::string& name) { return reader.MakeFile(name, fd); }, path)) {
+    if (!made.MakeTemp(vxJoinPath(dir, "probe"), std::string(),
+                       [&reader](const std::string& name) { return reader.MakeEmptyFile(name); }, path)) {
       error_ = errno;
       return;
     }
-    ::close(fd);
     name_ = path.substr(path.rfind('/') + 1);
   }
   ~ProbeFile() {
-    if (Made()) vxRemoveMadeEntry(Path(), false);
+    if (Made()) made_.Remove(Path());
   }
   ProbeFile(const ProbeFile&) = delete;
   ProbeFile& operator=(const ProbeFile&) = delete;
@@ -87,6 +85,7 @@ class ProbeFile {
 
  private:
   std::string dir_;
+  vxMadeEntries& made_;
   std::string name_;
   int error_ = 0;
 };
@@ -161,7 +160,7 @@ int FoldsCase(const std::string& path, const vxFileInfo& held) {
 
 }  // namespace
 
-vxTargetVolume vxTargetVolume::Probe(const std::string& dir, dev_t device) {
+vxTargetVolume vxTargetVolume::Probe(const std::string& dir, dev_t device, vxMadeEntries& made) {
   vxTargetVolume volume;
   volume.path = dir;
   volume.device = device;
@@ -187,7 +186,7 @@ vxTargetVolume vxTargetVolume::Probe(const std::string& dir, dev_t device) {
   }
   if (!volume.readonly) {
     // A target that cannot take a probe file tells nothing by it.
-    const int err = ProbeFile(dir).Error();
+    const int err = ProbeFile(dir, made).Error();
     volume.readonly = err == EROFS;
     if (err != EROFS) volume.unprobed = err;
   }
@@ -198,16 +197,16 @@ vxTargetVolume vxTargetVolume::Probe(const std::string& dir, dev_t device) {
   if (volume.readonly || volume.unprobed != 0 || (kind != Kind::unnamed && kind != Kind::ext)) return volume;
   // ext2 to ext4 keep whole seconds up to 2038 or nanoseconds up to 2446,
   // as the size of their inodes decides.
-  volume.timestep = TimeStep(dir);
-  TimeRange(dir, volume.earliest, volume.latest);
+  volume.timestep = TimeStep(dir, made);
+  TimeRange(dir, volume.earliest, volume.latest, made);
   if (kind == Kind::ext) return volume;
-  volume.ignorescase = IgnoresCase(dir);
+  volume.ignorescase = IgnoresCase(dir, made);
   // FAT or exFAT through FUSE shows the time a file was given until the
   // stick is mounted again, and only then the one it stored.
   if (volume.ignorescase && (volume.timestep == 1000 || volume.timestep == 2000)) KeepFatRange(volume);
-  volume.restamps = RestampsOnRename(dir);
-  volume.fatnames = RefusesFatNames(dir);
-  volume.keepslinks = KeepsLinks(dir);
+  volume.restamps = RestampsOnRename(dir, made);
+  volume.fatnames = RefusesFatNames(dir, made);
+  volume.keepslinks = KeepsLinks(dir, made);
   return volume;
 }
 
@@ -262,14 +261,14 @@ bool vxTargetVolume::HoldsName(const std::string& name) const {
   return true;
 }
 
-bool vxTargetVolume::IgnoresCase(const std::string& dir) {
-  const ProbeFile probe(dir);
+bool vxTargetVolume::IgnoresCase(const std::string& dir, vxMadeEntries& made) {
+  const ProbeFile probe(dir, made);
   struct stat st;
   return !probe.Made() || LookUpOtherSpelling(dir, OtherCase(probe.Name()), st) != 0;
 }
 
-long vxTargetVolume::TimeStep(const std::string& dir) {
-  const ProbeFile probe(dir);
+long vxTargetVolume::TimeStep(const std::string& dir, vxMadeEntries& made) {
+  const ProbeFile probe(dir, made);
   if (!probe.Made()) return kCoarsestTimeStep;
   // Odd seconds and a fraction no coarser step keeps.
   struct stat st;
@@ -292,8 +291,9 @@ long vxTargetVolume::TimeStep(const std::string& dir) {
   return off < 1000000 ? 1 : kCoarsestTimeStep;
 }
 
-void vxTargetVolume::TimeRange(const std::string& dir, long long& earliest, long long& latest) {
-  const ProbeFile probe(dir);
+void vxTargetVolume::TimeRange(const std::string& dir, long long& earliest, long long& latest,
+                               vxMadeEntries& made) {
+  const ProbeFile probe(dir, made);
   if (!probe.Made()) return;
   // A bound is where two times beyond it are both stored: 1970 and 1971,
   // 2170 and 2200. A file system that wraps such times round instead
@@ -309,10 +309,10 @@ void vxTargetVolume::TimeRange(const std::string& dir, long long& earliest, long
   bound(7258118400LL, 6311433600LL, latest);
 }
 
-bool vxTargetVolume::RestampsOnRename(const std::string& dir) {
+bool vxTargetVolume::RestampsOnRename(const std::string& dir, vxMadeEntries& made) {
   const vxTreeReader& reader = vxTreeReader::Current();
-  const ProbeFile probe(dir);
-  const ProbeFile renamed(dir);
+  const ProbeFile probe(dir, made);
+  const ProbeFile renamed(dir, made);
   const long long set = 1000000000LL;  // whole, even seconds every step keeps
   long long kept = 0;
   if (!probe.Made() || !renamed.Made() || !probe.SetAndReadTime(set, kept) ||
@@ -330,26 +330,27 @@ bool vxTargetVolume::RestampsOnRename(const std::string& dir) {
   return off >= kCoarsestTimeStep * 1000000LL;
 }
 
-bool vxTargetVolume::RefusesFatNames(const std::string& dir) {
+bool vxTargetVolume::RefusesFatNames(const std::string& dir, vxMadeEntries& made) {
   const vxTreeReader& reader = vxTreeReader::Current();
-  const ProbeFile probe(dir);
+  const ProbeFile probe(dir, made);
   if (!probe.Made()) return true;
   // exFAT through FUSE answers such a rename with ENOENT, fusefat with
   // EPERM, the kernel's drivers with EINVAL: any refusal counts.
   const std::string odd = vxJoinPath(dir, probe.Name() + "\"*:<>?\\|");
-  struct stat st;
   if (reader.Rename(probe.Path(), odd) != 0) return true;
-  const bool made = reader.LookAt(odd, st) == 0;
-  vxRemoveMadeEntry(odd, false);
-  return !made;
+  struct stat st;
+  const bool taken = reader.LookAt(odd, st) == 0;
+  made.Remove(odd);
+  return !taken;
 }
 
-bool vxTargetVolume::KeepsLinks(const std::string& dir) {
-  const ProbeFile probe(dir);
+bool vxTargetVolume::KeepsLinks(const std::string& dir, vxMadeEntries& made) {
+  const ProbeFile probe(dir, made);
   if (!probe.Made()) return false;
   // Named after the probe, so the name is as free as the probe's was.
   const std::string link = probe.Path() + "-link";
-  if (vxTreeReader::Current().MakeLink(probe.Name(), link) != 0) return false;
-  vxRemoveMadeEntry(link, false);
-  return true;
+  made.Note(link);
+  const bool kept = vxTreeReader::Current().MakeLink(probe.Name(), link) == 0;
+  made.Remove(link);
+  return kept;
 }

@@ -2,8 +2,9 @@
 // What a target folder's file system keeps: letter case, times, names and
 // links. Where the kernel names the file system (FAT, exFAT, NTFS, ext2 to
 // ext4) its rules come from that name; elsewhere (FUSE mounts) probes find
-// them. Each probe works with a temporary file in the folder, looked at
-// through the tree reader in use, and leaves nothing behind. A target that
+// them. Each probe works with an empty temporary file in the folder, never
+// opened, looked at through the tree reader in use, and removes it again;
+// the run's end removes whatever stays. A target that
 // cannot take a probe file (read-only, full) tells nothing by it: what it
 // holds tells what it can (Learn), and the rest compares as it would on
 // any file system it could be.
@@ -14,6 +15,7 @@
 #include <vector>
 
 class vxFileInfo;
+class vxMadeEntries;
 
 // What is known of one device of the target.
 struct vxTargetVolume {
@@ -47,8 +49,9 @@ struct vxTargetVolume {
   // Looks at `dir`, the topmost folder of a device. A FAT-family device
   // found by the probes (ignoring case, times in steps of 1 or 2 seconds)
   // whose range they cannot find stores 1980 to 2107 in local time all
-  // the same.
-  static vxTargetVolume Probe(const std::string& dir, dev_t device);
+  // the same. The probes' entries are made and removed through `made`,
+  // here and in the probes below.
+  static vxTargetVolume Probe(const std::string& dir, dev_t device, vxMadeEntries& made);
   // Reads what it can of the rules of a device whose probes could not run
   // from the entries it holds (`held`, below `root`, each in a folder on
   // this device), writing nothing. A name with an ASCII letter is looked up
@@ -87,24 +90,24 @@ struct vxTargetVolume {
   // spelling its own). A directory that cannot take the probe counts as
   // ignoring case. (Probe runs this and the probes below only where a
   // probe file can be made: such answers serve a probe cut short.)
-  static bool IgnoresCase(const std::string& dir);
+  static bool IgnoresCase(const std::string& dir, vxMadeEntries& made);
   // The step, in milliseconds, in which the directory keeps modification
   // times (FAT: 2000): a time of odd seconds and a fraction is set and
   // read back. A directory that cannot take the probe counts as the
   // coarsest, 2000.
-  static long TimeStep(const std::string& dir);
+  static long TimeStep(const std::string& dir, vxMadeEntries& made);
   // The earliest and latest modification times (milliseconds) the
   // directory stores, where it stores an earlier or later time as that
   // one (exFAT: 1980 to 2107). A bound that is not found stays as given.
-  static void TimeRange(const std::string& dir, long long& earliest, long long& latest);
+  static void TimeRange(const std::string& dir, long long& earliest, long long& latest, vxMadeEntries& made);
   // Whether a file renamed in the directory gets the present as its
   // modification time (FAT through FUSE). A directory that cannot take
   // the probe counts as restamping.
-  static bool RestampsOnRename(const std::string& dir);
+  static bool RestampsOnRename(const std::string& dir, vxMadeEntries& made);
   // Whether the directory refuses a name FAT refuses. A directory that
   // cannot take the probe counts as refusing.
-  static bool RefusesFatNames(const std::string& dir);
+  static bool RefusesFatNames(const std::string& dir, vxMadeEntries& made);
   // Whether a symbolic link can be made in the directory. A directory that
   // cannot take the probe counts as keeping none.
-  static bool KeepsLinks(const std::string& dir);
+  static bool KeepsLinks(const std::string& dir, vxMadeEntries& made);
 };

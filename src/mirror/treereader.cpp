@@ -3,15 +3,13 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
-#include <wx/log.h>
 
 #include <atomic>
 
 #include "core/dirnames.h"
 #include "core/filewrite.h"
-#include "mirror/mirrornames.h"
 
 namespace {
 class FileSystemReader : public vxTreeReader {};
@@ -39,6 +37,10 @@ ssize_t vxTreeReader::ReadSome(int fd, const std::string&, char* buffer, size_t 
 int vxTreeReader::MakeFile(const std::string& path, int& fd) const {
   fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   return fd < 0 ? errno : 0;
+}
+
+int vxTreeReader::MakeEmptyFile(const std::string& path) const {
+  return ::mknod(path.c_str(), S_IFREG | 0666, 0) == 0 ? 0 : errno;
 }
 
 int vxTreeReader::Write(int fd, const std::string&, const char* data, size_t size) const {
@@ -71,24 +73,6 @@ void vxTreeReader::Use(const vxTreeReader* reader) { reader_in_use.store(reader 
 
 std::string vxJoinPath(const std::string& dir, const std::string& name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
-void vxRemoveMadeEntry(const std::string& path, bool isdir) {
-  const vxTreeReader& reader = vxTreeReader::Current();
-  const int err = isdir ? reader.RemoveDir(path) : reader.RemoveFile(path);
-  if (err != 0 && err != ENOENT)
-    wxLogMessage("%s", "Cannot remove '" + vxShownName(path) + "', made by the mirror: " + wxSysErrorMsgStr(err));
-}
-
-bool vxMakeMirrorTemp(const std::string& path, const std::string& tail,
-                      const std::function<int(const std::string& name)>& make, std::string& temp) {
-  const auto unmake = [](const std::string& name) {
-    // Mostly nothing is there; a read-only target answers the removal of
-    // nothing with EROFS.
-    struct stat st;
-    if (vxTreeReader::Current().LookAt(name, st) == 0) vxRemoveMadeEntry(name, S_ISDIR(st.st_mode));
-  };
-  return vxMakeTempEntry(path, tail, make, unmake, temp);
 }
 
 // Both times: a FUSE exFAT stick told to leave the access time alone

@@ -8,7 +8,6 @@
 #include <sys/types.h>
 #include <sys/vfs.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,9 +21,13 @@ class vxTreeReader {
   // read(2) from the open source file at `path`, for a copy.
   virtual ssize_t ReadSome(int fd, const std::string& path, char* buffer, size_t size) const;
   // open(2) of a new file (O_CREAT | O_EXCL, 0666 less the umask) for
-  // writing, a copy or a probe: 0 with its descriptor in `fd`, or the
-  // error number.
+  // writing a copy: 0 with its descriptor in `fd`, or the error number.
   virtual int MakeFile(const std::string& path, int& fd) const;
+  // mknod(2) of a new, empty file (0666 less the umask), never opened: a
+  // FUSE file system hears of a close only after it (fuse2fs), and one
+  // removed before it has heard hides the file instead, which fails on a
+  // full stick and leaves it there. 0 or the error number.
+  virtual int MakeEmptyFile(const std::string& path) const;
   // Writes every byte to the open copy at `path`: 0 or the error number.
   virtual int Write(int fd, const std::string& path, const char* data, size_t size) const;
   // rename(2) of a finished copy (or a probe) into its place: 0 or the
@@ -49,13 +52,6 @@ class vxTreeReader {
 
 // `name` in `dir` (either may be empty).
 std::string vxJoinPath(const std::string& dir, const std::string& name);
-// Removes what the mirror made at `path` itself (a probe, a test entry,
-// a copy given up): a failure is logged, as the entry stays on the target.
-void vxRemoveMadeEntry(const std::string& path, bool isdir);
-// vxMakeTempEntry in a folder of the mirror's: what a failed `make` left
-// behind is removed through the reader in use, as every removal is.
-bool vxMakeMirrorTemp(const std::string& path, const std::string& tail,
-                      const std::function<int(const std::string& name)>& make, std::string& temp);
 // Gives `path` (a link stays unfollowed) the access and modification
 // times of `st`; false with errno set.
 bool vxSetEntryTimes(const std::string& path, const struct stat& st);

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "core/utils.h"
+#include "mirror/mirrornames.h"
 
 namespace fs = std::filesystem;
 
@@ -118,6 +119,11 @@ MirrorOutcome::MirrorOutcome(const std::string& source, const std::string& targe
   const auto source = Entries(source_);
   const auto after = Entries(target_);
   ::testing::AssertionResult result = ::testing::AssertionSuccess();
+  for (const auto& now : after) {
+    const std::string own = fs::path(vxBarePath(now.first)).filename().string();
+    if (own.compare(0, 7, ".vxtmp-") == 0 && before_.count(now.first) == 0)
+      return ::testing::AssertionFailure() << "left behind by the run: " << now.first;
+  }
   bool lost = false;
   for (const auto& old : before_) {
     const auto wanted = source.find(old.first);
@@ -206,7 +212,14 @@ off_t ScopedTreeReader::Used() const {
 
 int ScopedTreeReader::MakeFile(const std::string& path, int& fd) const {
   if (const int refusal = Refusal(path)) return refusal;
-  return vxTreeReader::MakeFile(path, fd);
+  const int err = vxTreeReader::MakeFile(path, fd);
+  if (err == 0 && !latedir_.empty() && Below(path, latedir_)) open_.insert(path);
+  return err;
+}
+
+int ScopedTreeReader::MakeEmptyFile(const std::string& path) const {
+  if (const int refusal = Refusal(path)) return refusal;
+  return vxTreeReader::MakeEmptyFile(path);
 }
 
 int ScopedTreeReader::LookAtFileSystem(const std::string& path, struct statfs& st) const {
@@ -233,17 +246,21 @@ int ScopedTreeReader::LookAtFileSystem(const std::string& path, struct statfs& s
 
 int ScopedTreeReader::RemoveFile(const std::string& path) const {
   if (!readonlydir_.empty() && Below(path, readonlydir_)) return EROFS;
+  if (kept_ && kept_(path.substr(path.rfind('/') + 1))) return keptErr_;
+  if (open_.erase(path) > 0) return lateErr_;
   return vxTreeReader::RemoveFile(path);
 }
 
 int ScopedTreeReader::RemoveDir(const std::string& path) const {
   if (!readonlydir_.empty() && Below(path, readonlydir_)) return EROFS;
+  if (kept_ && kept_(path.substr(path.rfind('/') + 1))) return keptErr_;
   return vxTreeReader::RemoveDir(path);
 }
 
 int ScopedTreeReader::Rename(const std::string& from, const std::string& to) const {
   if (const int refusal = Refusal(to)) return refusal;
   const int err = vxTreeReader::Rename(from, to);
+  if (err == 0) open_.erase(from);
   if (err == 0 && !restampdir_.empty() && Below(to, restampdir_)) {
     struct timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
     utimensat(AT_FDCWD, to.c_str(), now, AT_SYMLINK_NOFOLLOW);

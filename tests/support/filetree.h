@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +34,8 @@ std::string MakeDir(const std::string& name);
 // Taken before a mirror run: afterwards the target must equal the source
 // (a finished run) or, after a failure or a stop, still hold every entry it
 // held before that the source holds too, as the same kind of entry in its
-// old or its new form. Nothing is lost that was not to be replaced.
+// old or its new form, and none of the mirror's temporaries. Nothing is
+// lost that was not to be replaced, and nothing left that the run made.
 class MirrorOutcome {
  public:
   MirrorOutcome(const std::string& source, const std::string& target);
@@ -122,6 +124,20 @@ class ScopedTreeReader : public vxTreeReader {
     readonlydir_ = dir;
     readonlyflagged_ = flagged;
   }
+  // Removing an entry whose name `kept` answers true for fails with `err`:
+  // a stick that will not let it go.
+  void KeepOnRemoval(std::function<bool(const std::string& name)> kept, int err) {
+    kept_ = std::move(kept);
+    keptErr_ = err;
+  }
+  // A file below `dir` made open (for a copy) fails its first removal with
+  // `err`, as fuse2fs on a nearly full stick does: FUSE hears of a close
+  // only after it, and a file removed before then is hidden instead, for
+  // which no room is left.
+  void HearClosesLate(const std::string& dir, int err) {
+    latedir_ = dir;
+    lateErr_ = err;
+  }
   // statfs of `dir` and everything below it tells no room, used or free
   // (fusefat, whatever it holds).
   void NoFigures(const std::string& dir) { nofiguresdir_ = dir; }
@@ -137,6 +153,7 @@ class ScopedTreeReader : public vxTreeReader {
   int MakeDir(const std::string& path) const override;
   int MakeLink(const std::string& content, const std::string& path) const override;
   int MakeFile(const std::string& path, int& fd) const override;
+  int MakeEmptyFile(const std::string& path) const override;
   int LookAtFileSystem(const std::string& path, struct statfs& st) const override;
   int RemoveFile(const std::string& path) const override;
   int RemoveDir(const std::string& path) const override;
@@ -174,6 +191,12 @@ class ScopedTreeReader : public vxTreeReader {
   std::string readonlydir_;
   bool readonlyflagged_ = false;
   std::vector<std::pair<std::string, unsigned long>> filesystems_;
+  std::function<bool(const std::string&)> kept_;
+  int keptErr_ = 0;
+  std::string latedir_;
+  int lateErr_ = 0;
+  // Files made open below `latedir_`, not yet removed or renamed.
+  mutable std::set<std::string> open_;
   std::string nofiguresdir_;
 };
 

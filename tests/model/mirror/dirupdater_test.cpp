@@ -74,10 +74,12 @@ class MirrorTest : public vxtest::TempDirTest {
   // Carries the plan out; the path and reason of the first failure, or
   // empty texts.
   // Every run ends with the target like the source or, on failure, with
-  // nothing lost that was not to be replaced.
+  // nothing lost that was not to be replaced; and with nothing it made
+  // for its own use.
   std::pair<std::string, std::string> Run(vxDirectoryUpdater& updater) {
     const vxtest::MirrorOutcome outcome(source, target);
     const auto failure = Steps(updater);
+    EXPECT_TRUE(updater.RemoveWhatItMade());
     EXPECT_TRUE(outcome.Check(failure.first.empty() && failure.second.empty()));
     return failure;
   }
@@ -268,6 +270,15 @@ TEST_F(MirrorTest, TheFirstFailureStopsTheRunWithPathAndReason) {
        [](const std::string& s, const std::string&) { fs::remove(s + "/s"); },
        "s",
        "unreadable"},
+      {"a source link that became a file before its copy",
+       {"l->elsewhere"},
+       {},
+       [](const std::string& s, const std::string&) {
+         fs::remove(s + "/l");
+         MakeTree(s, {"l=now a file"});
+       },
+       "l",
+       "The source file changed while it was copied"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -508,16 +519,19 @@ TEST_F(MirrorTest, OnATargetThatIgnoresCaseNamesPairAsTheTargetMatchesThem) {
 
 TEST_F(MirrorTest, TheCaseProbeFindsThisTargetMindsCaseAndLeavesNothingBehind) {
   MakeTree(target, {"a"});
-  EXPECT_FALSE(vxTargetVolume::IgnoresCase(target));
+  vxMadeEntries made;
+  EXPECT_FALSE(vxTargetVolume::IgnoresCase(target, made));
   EXPECT_EQ(DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0"}));
   // A folder that cannot take the probe counts as ignoring case.
-  EXPECT_TRUE(vxTargetVolume::IgnoresCase(target + "/missing"));
+  EXPECT_TRUE(vxTargetVolume::IgnoresCase(target + "/missing", made));
+  EXPECT_TRUE(made.RemoveLeftovers());
 }
 
 // FAT or exFAT through FUSE: each spelling of a name has its own inode
 // number, yet it is one file; and times are kept in 2-second steps.
 TEST_F(MirrorTest, TheProbesSeeAFuseFatTargetAsItIs) {
   MakeTree(target, {"a"});
+  vxMadeEntries made;
   const struct {
     const char* name;
     bool fat;
@@ -535,20 +549,22 @@ TEST_F(MirrorTest, TheProbesSeeAFuseFatTargetAsItIs) {
     vxtest::ScopedTreeReader reader;
     reader.IgnoreCase(c.fat);
     reader.KeepTimesIn(target, c.step);
-    EXPECT_EQ(vxTargetVolume::IgnoresCase(target), c.ignorescase);
-    EXPECT_EQ(vxTargetVolume::TimeStep(target), c.found);
+    EXPECT_EQ(vxTargetVolume::IgnoresCase(target, made), c.ignorescase);
+    EXPECT_EQ(vxTargetVolume::TimeStep(target, made), c.found);
     EXPECT_EQ(DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0"}));
   }
   // A folder that cannot take the probes: the safe answers.
-  EXPECT_TRUE(vxTargetVolume::IgnoresCase(target + "/missing"));
-  EXPECT_EQ(vxTargetVolume::TimeStep(target + "/missing"), 2000);
-  EXPECT_TRUE(vxTargetVolume::RestampsOnRename(target + "/missing"));
+  EXPECT_TRUE(vxTargetVolume::IgnoresCase(target + "/missing", made));
+  EXPECT_EQ(vxTargetVolume::TimeStep(target + "/missing", made), 2000);
+  EXPECT_TRUE(vxTargetVolume::RestampsOnRename(target + "/missing", made));
+  EXPECT_TRUE(made.RemoveLeftovers());
 }
 
 // Times a target cannot store and times it stamps on a rename are found
 // by probes that leave nothing behind.
 TEST_F(MirrorTest, TheTimeProbesFindTheRangeAndTheRestampOnRename) {
   MakeTree(target, {"a"});
+  vxMadeEntries made;
   const long long none_before = std::numeric_limits<long long>::min();
   const long long none_after = std::numeric_limits<long long>::max();
   const struct {
@@ -569,10 +585,10 @@ TEST_F(MirrorTest, TheTimeProbesFindTheRangeAndTheRestampOnRename) {
     if (c.restamps) reader.RestampOnRename(target);
     long long earliest = none_before;
     long long latest = none_after;
-    vxTargetVolume::TimeRange(target, earliest, latest);
+    vxTargetVolume::TimeRange(target, earliest, latest, made);
     EXPECT_EQ(earliest, c.earliest);
     EXPECT_EQ(latest, c.latest);
-    EXPECT_EQ(vxTargetVolume::RestampsOnRename(target), c.restamps);
+    EXPECT_EQ(vxTargetVolume::RestampsOnRename(target, made), c.restamps);
     EXPECT_EQ(DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0"}));
   }
 }
@@ -1477,6 +1493,72 @@ TEST_F(MirrorTest, ATestEntryThatCannotBeRemovedIsLogged) {
   EXPECT_TRUE(vxtest::LogContains("-xxxxxxxxx', made by the mirror: Device or resource busy"));
 }
 
+// A test entry the stick will not let go stays there after the run too:
+// the run's last look names it.
+TEST_F(MirrorTest, AnEntryTheStickWillNotLetGoIsNamedAtTheEnd) {
+  Remake({"a=a"}, {});
+  vxtest::ScopedTreeReader reader;
+  reader.KeepOnRemoval([](const std::string& name) { return wxString(name).EndsWith("-link"); }, EBUSY);
+  vxDirectoryUpdater updater;
+  ASSERT_TRUE(Plan(updater));
+  EXPECT_EQ(Steps(updater), (std::pair<std::string, std::string>()));
+  EXPECT_FALSE(updater.RemoveWhatItMade());
+  ASSERT_EQ(updater.LeftBehind().size(), 1u);
+  const wxString left = updater.LeftBehind()[0];
+  EXPECT_TRUE(left.StartsWith("Cannot remove '" + wxString::FromUTF8(target) + "/.vxtmp-")) << left;
+  EXPECT_TRUE(left.EndsWith("-link', made by the mirror: Device or resource busy")) << left;
+  EXPECT_EQ(Paths(target).size(), 2u);
+  // Let go at last, it is gone at the next look.
+  reader.KeepOnRemoval({}, 0);
+  EXPECT_TRUE(updater.RemoveWhatItMade());
+  EXPECT_TRUE(updater.LeftBehind().empty());
+  EXPECT_EQ(Paths(target), std::vector<std::string>{"a"});
+}
+
+// A nearly full stick through fuse2fs hears of a close only after it, and
+// hiding a file removed before then fails for want of room; renaming a
+// probe file fails so too. The probe files, and the file a link's copy
+// is made in place of, are never opened; a copy's temporary that its first
+// removal could not take is removed at the end: whether the run is done
+// or fails, nothing it made stays.
+TEST_F(MirrorTest, ANearlyFullFuseStickKeepsNothingTheRunMade) {
+  struct NearlyFull : vxtest::ScopedTreeReader {
+    int Rename(const std::string& from, const std::string& to) const override {
+      if (vxOwnName(to).compare(0, 7, ".vxtmp-") == 0) return ENOSPC;
+      return ScopedTreeReader::Rename(from, to);
+    }
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> from;
+    off_t room;  // 0: no limit
+    std::pair<std::string, std::string> failure;
+    bool removedlate;  // a removal failed before the end's took it
+  } cases[] = {
+      {"done", {"a=a", "d/", "d/b=b", "l->a"}, 0, {}, false},
+      {"a copy with no room", {"big=0123456789"}, 5,
+       {"big", "Cannot write '" + target + "/big': No space left on device"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t logged = vxtest::LoggedLines().size();
+    Remake(c.from, {"old=o"});
+    NearlyFull reader;
+    reader.HearClosesLate(target, ENOSPC);
+    if (c.room) reader.LimitRoom(target, c.room, ENOSPC, false);
+    vxDirectoryUpdater updater;
+    ASSERT_TRUE(Plan(updater));
+    EXPECT_EQ(Run(updater), c.failure);
+    EXPECT_TRUE(updater.LeftBehind().empty());
+    const auto lines = vxtest::LoggedLines();
+    EXPECT_EQ(std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end(),
+                          [this](const vxtest::LoggedLine& line) {
+                            return line.text.find("Cannot remove '" + target + "/.vxtmp-") != std::string::npos;
+                          }),
+              c.removedlate);
+  }
+}
+
 // A file system that fails halfway (fusefat when full) leaves behind the
 // entry it answered it could not make: the probe file, a copy's file, the
 // directory that is to take a file's place. Each is removed through the
@@ -1489,6 +1571,10 @@ TEST_F(MirrorTest, WhatAFailedMakingLeftIsRemovedThroughTheReader) {
       ::close(fd);
       fd = -1;
       return ENOSPC;
+    }
+    int MakeEmptyFile(const std::string& path) const override {
+      const int err = ScopedTreeReader::MakeEmptyFile(path);
+      return err == 0 && Temporary(path) ? ENOSPC : err;
     }
     int MakeDir(const std::string& path) const override {
       const int err = ScopedTreeReader::MakeDir(path);

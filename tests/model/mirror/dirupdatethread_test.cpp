@@ -400,6 +400,55 @@ TEST_F(MirrorThreadTest, AStopEndsTheRunBeforeTheNextEntry) {
   EXPECT_EQ(vxtest::DescribeTree(target), (std::vector<std::string>{"a =a @1000000000.0"}));
 }
 
+// A probe's entry the stick will not let go: however the run ends, its
+// end names the entry, and a run that did its work is not done.
+TEST_F(MirrorThreadTest, AnEntryTheStickKeepsIsNamedAtTheEndAndTheRunIsNotDone) {
+  const wxString kept = "-link', made by the mirror: Device or resource busy";
+  const wxString cannot = "Cannot remove '" + wxString::FromUTF8(target) + "/.vxtmp-";
+  const struct {
+    const char* name;
+    bool fifo;   // a source entry that fails the run
+    int stopAt;  // looks at "a" before the stop: during its copy, before "b"
+    wxEventType end;
+    std::string path;   // the failed line's entry
+    std::string begin;  // its reason's, before the entry kept
+  } cases[] = {
+      {"done", false, 0, vx_DOWNL_PEND_EVENT, target, " "},
+      {"failed", true, 0, vx_DOWNL_PEND_EVENT, "c", " Not a regular file, directory or link: '" + source + "/c'; "},
+      {"halted", false, 2, vx_DOWNL_PHALT_EVENT, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder.Clear();
+    std::filesystem::remove_all(source);
+    std::filesystem::remove_all(target);
+    vxtest::MakeTree(source, {"a", "b"});
+    std::filesystem::create_directory(target);
+    if (c.fifo) {
+      ASSERT_EQ(mkfifo((source + "/c").c_str(), 0600), 0);
+    }
+    vxNewPauser gate(&recorder, 77);
+    StoppingReader reader(gate, source + "/a", c.stopAt);
+    reader.KeepOnRemoval([](const std::string& name) { return wxString(name).EndsWith("-link"); }, EBUSY);
+    RunMirror(source, c.stopAt ? &gate : nullptr, false);
+    EXPECT_TRUE(Of(vx_DOWNL_END_EVENT).empty());
+    ASSERT_FALSE(Of(c.end).empty());
+    wxString named;
+    if (c.end == vx_DOWNL_PHALT_EVENT) {
+      const auto notices = Of(vx_DOWNL_NOTICE_EVENT);
+      ASSERT_EQ(notices.size(), 1u);
+      named = notices[0]->GetString1();
+    } else {
+      EXPECT_EQ(Outcomes().back(), vxDown::vxra_FAILED);
+      const vxThreadEvent* failure = Of(vx_DOWNL_PEND_EVENT).back();
+      EXPECT_EQ(failure->GetString1(), wxString::FromUTF8(c.path));
+      named = failure->GetString2();
+    }
+    EXPECT_TRUE(named.StartsWith(wxString::FromUTF8(c.begin) + cannot)) << named;
+    EXPECT_TRUE(named.EndsWith(kept)) << named;
+  }
+}
+
 TEST(MirrorThread, DirectoriesNeedATargetAndTwoPaths) {
   vxDirUpdate_Thread thread;
   vxtest::EventRecorder recorder;

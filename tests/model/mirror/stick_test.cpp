@@ -44,7 +44,16 @@ struct Outcome {
   bool Done() const { return failed.empty() && reason.empty() && refused.empty(); }
 };
 
-// Plans and carries out one run, up to its first failure.
+// The entries the mirror makes for its own use, anywhere below `root`.
+std::vector<std::string> Temporaries(const std::string& root) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.path().filename().string().compare(0, 7, ".vxtmp-") == 0) found.push_back(entry.path().string());
+  return found;
+}
+
+// Plans and carries out one run, up to its first failure. However it
+// ends, nothing it made for its own use stays on the stick.
 Outcome Mirror(const std::string& source, const std::string& target) {
   Outcome outcome;
   vxDirectoryUpdater updater;
@@ -58,15 +67,19 @@ Outcome Mirror(const std::string& source, const std::string& target) {
     if (!updater.DoCurrentTargetAction()) {
       outcome.failed = path;
       outcome.reason = updater.LastError().utf8_string();
-      return outcome;
+      break;
     }
     outcome.done[updater.GetCurrentTargetAction().utf8_string()].push_back(path);
   }
-  if (!updater.EndCheck()) {
-    outcome.failed = target;
-    outcome.reason = updater.LastError().utf8_string();
+  if (outcome.failed.empty()) {
+    if (!updater.EndCheck()) {
+      outcome.failed = target;
+      outcome.reason = updater.LastError().utf8_string();
+    }
+    for (const wxString& refusal : updater.Refusals()) outcome.refused.push_back(refusal.utf8_string());
   }
-  for (const wxString& refusal : updater.Refusals()) outcome.refused.push_back(refusal.utf8_string());
+  EXPECT_TRUE(updater.RemoveWhatItMade());
+  EXPECT_EQ(Temporaries(target), std::vector<std::string>());
   return outcome;
 }
 
@@ -103,7 +116,10 @@ std::vector<std::string> Changes(const Outcome& outcome) {
 vxTargetVolume VolumeOf(const std::string& dir) {
   struct stat st;
   EXPECT_EQ(::lstat(dir.c_str(), &st), 0);
-  return vxTargetVolume::Probe(dir, st.st_dev);
+  vxMadeEntries made;
+  const vxTargetVolume volume = vxTargetVolume::Probe(dir, st.st_dev, made);
+  EXPECT_TRUE(made.RemoveLeftovers());
+  return volume;
 }
 
 // Writes into `path` until the stick takes not one byte more; the file
@@ -448,9 +464,9 @@ TEST_P(MirrorOnAStick, TwinsWhereTheProbeCannotRunNeverEndDone) {
   struct NoProbe : vxTreeReader {
     NoProbe() { vxTreeReader::Use(this); }
     ~NoProbe() override { vxTreeReader::Use(nullptr); }
-    int MakeFile(const std::string& path, int& fd) const override {
+    int MakeEmptyFile(const std::string& path) const override {
       if (path.size() - path.rfind('/') - 1 == std::string(".vxtmp-XXXXXX").size()) return EPERM;
-      return vxTreeReader::MakeFile(path, fd);
+      return vxTreeReader::MakeEmptyFile(path);
     }
   };
   vxtest::MakeTree(source, {"keep2.txt=k"});

@@ -251,6 +251,27 @@ TEST_F(MirrorDialogTest, ANameTheTargetCannotHoldIsNamedInTheFailedLine) {
   EXPECT_EQ(messages.Count(), 0u);
 }
 
+// A test entry the stick will not let go: the run that mirrored all ends
+// FAILED, its line naming the entry left on the stick.
+TEST_F(MirrorDialogTest, AnEntryTheStickKeepsIsNamedInTheFailedLine) {
+  vxUpdateDirectory_Dialog* dialog = Open();
+  vxtest::MakeTree(source, {"a"});
+  {
+    vxtest::ScopedTreeReader reader;
+    reader.KeepOnRemoval([](const std::string& name) { return wxString(name).EndsWith("-link"); }, EBUSY);
+    Click(dialog);
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }, 30000));
+  }
+  EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "FAILED");
+  const wxString line = dialog->GetProgressPanel()->ItemGauge()->GetLine();
+  EXPECT_NE(line.Find("Cannot remove '" + wxString::FromUTF8(target) + "/.vxtmp-"), wxNOT_FOUND) << line;
+  EXPECT_NE(line.Find("-link', made by the mirror: Device or resource busy"), wxNOT_FOUND) << line;
+  const auto held = vxtest::DescribeTree(target);
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_EQ(held[0].rfind(".vxtmp-", 0), 0u) << held[0];
+  EXPECT_EQ(held[1], "a =a @1000000000.0");
+}
+
 // A window closed during its run stays hidden while the run goes on, and
 // the menu can open another: no second run may work in the same trees.
 TEST_F(MirrorDialogTest, ASecondRunInTheTreesOfARunningOneIsRefused) {

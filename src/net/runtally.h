@@ -104,7 +104,6 @@ class vxTally {
   unsigned long DoneCount() const { return done_; }
   const vxHeldBack& HeldBack(size_t kind) const { return held_.at(kind); }
   unsigned long HeldCount() const;
-  unsigned long InsideCount() const { return inside_.count; }
   unsigned long EndedCount() const { return ended_; }
   unsigned long NotReached() const { return notreached_; }
   unsigned long Counted() const { return done_ + HeldCount() + inside_.count + ended_ + notreached_; }

@@ -6,7 +6,6 @@
 #include "ffnupdate/ffnnewres.h"
 #include "net/heldback.h"
 #include "net/pauser.h"
-#include "net/runtally.h"
 #include "search/leftout.h"
 #include "search/searchthreads.h"
 #include "sites/ffn/ffncategory.h"
@@ -44,7 +43,7 @@ wxThread::ExitCode vxAuthThread::Entry() {
   unsigned long stories = 0;
   for (unsigned n = 0; n < total; ++n)
     saved_->ChangeLocked(n, [&stories](vxFFNItemCollectionCore* list) { stories += list->GetCount(); });
-  tally_ = vxUpdateTally(stories, "Story", "Stories", "checked");
+  tally_ = vxTally(stories, vxTallyWords::Check("Story", "Stories", {{"could not be checked", true}}));
   stopped_ = sitegone_ = false;
   for (unsigned n = 0; n < total; ++n) {
     if (!HandleList(n, total)) break;
@@ -77,13 +76,13 @@ vxDown::FetchTrouble Cause(const wxString& reason) {
 // An item held back by what its fetch met: counted by the bare cause (the
 // thread's own text when the fetch met nothing), its tries and the text
 // behind a fetch's cause kept for the detail.
-void HoldBack(vxUpdateTally& tally, vxDown::FetchResult result, vxDown::FetchTrouble why, const wxString& text) {
+void HoldBack(vxTally& tally, vxDown::FetchResult result, vxDown::FetchTrouble why, const wxString& text) {
   wxString detail = text;
   if (!why.Known()) {
     why.cause = text.empty() ? vxDown::FetchResult2String(result) : text;
     detail.clear();
   }
-  tally.NotChecked(result, why, detail);
+  tally.Held(0, result, why, detail);
 }
 }  // namespace
 
@@ -93,15 +92,15 @@ void vxAuthThread::Finish() {
     // The story that met the site fails with its own tries; the others
     // were not asked.
     HoldBack(tally_, site_.result, site_.trouble, site_.text);
-    tally_.RestNotChecked(site_.result, Cause(vxNotAskedReason(site_.trouble)));
+    tally_.RestHeld(0, site_.result, Cause(vxNotAskedReason(site_.trouble)));
   }
-  Post(vxTallyEvent(tally_.Notice(MakeEvent(vx_DOWNL_TALLY_EVENT))));
+  Post(tally_.Event(MakeEvent(vx_DOWNL_TALLY_EVENT)));
   if (stopped_) {
     if (!haltsent) SendHalt();
     return;
   }
   // No author page came or read in the whole run: it fails with the last.
-  const bool nonecame = tally_.CheckedCount() == 0 && !tally_.HeldBack().Empty();
+  const bool nonecame = tally_.DoneCount() == 0 && tally_.HeldCount() > 0;
   if (!sitegone_ && !nonecame) {
     SendEnd();
     return;
@@ -114,7 +113,7 @@ void vxAuthThread::Finish() {
 void vxAuthThread::Count(Check check) {
   switch (check) {
     case Check::kChecked:
-      tally_.Checked();
+      tally_.Done();
       break;
     case Check::kFailed:
       lastfailure_ = Outcome();
@@ -122,7 +121,7 @@ void vxAuthThread::Count(Check check) {
       break;
     case Check::kStopped:
       // The story in progress was not checked, as Update Fics counts its fic.
-      tally_.NotChecked(vxDown::vxfr_USERSTOP, Cause(StopReason(ends_, true)), wxString());
+      tally_.Held(0, vxDown::vxfr_USERSTOP, Cause(StopReason(ends_, true)));
       stopped_ = true;
       break;
     case Check::kNotReached:
@@ -273,7 +272,8 @@ wxThread::ExitCode vxFFNUpdateNewThread::Entry() {
   limit_ = std::make_unique<vxFicLimit>(bundle_->GetSearchDate(), 0);
   SendCatLabels("Category", "Searching");
   SendLabels("Page", "Fetching");
-  tally_ = vxUpdateTally(static_cast<unsigned long>(cattotal), "Category", "Categories", "searched");
+  tally_ = vxTally(static_cast<unsigned long>(cattotal),
+                   vxTallyWords::Check("Category", "Categories", {{"could not be searched", true}}));
   stopped_ = failed_ = false;
   int index = 0;
   while (search_->NextIndex()) {
@@ -295,7 +295,7 @@ void vxFFNUpdateNewThread::Finish() {
   if (stopped_) tally_.RestNotReached(StopReason(ends_, false));
   // The rows left out on the pages read stay on the last line.
   const vxRunLeftOut& leftout = bundle_->GetNewData()->LeftOut();
-  Post(vxTallyEvent(tally_.Notice(MakeEvent(vx_DOWNL_TALLY_EVENT), leftout.Line(), leftout.Detail())));
+  Post(tally_.Event(MakeEvent(vx_DOWNL_TALLY_EVENT), leftout.Line(), leftout.Detail()));
   if (stopped_) {
     if (!haltsent) SendHalt();
   } else if (!failed_) {
@@ -313,14 +313,14 @@ vxFFNUpdateNewThread::CatEnd vxFFNUpdateNewThread::HandleCategory(int index) {
   else
     limit_->ChangeLimit(0, true);
   if (RunCategoryPages(search_->GetCatName(), index, cattotal)) {
-    tally_.Checked();
+    tally_.Done();
     PostCatSend(true, false);
     return CatEnd::kRead;
   }
   const FetchOutcome met = Outcome();
   if (fetchresult == vxDown::vxfr_USERSTOP) {
     // The category in progress was not searched, as Update Fics counts its fic.
-    tally_.NotChecked(met.result, Cause(StopReason(ends_, false)), wxString());
+    tally_.Held(0, met.result, Cause(StopReason(ends_, false)));
     PostCatSend(false, false);
     return CatEnd::kStopped;
   }
@@ -331,7 +331,7 @@ vxFFNUpdateNewThread::CatEnd vxFFNUpdateNewThread::HandleCategory(int index) {
   const bool skip = !gone && pageindex == 1 && !(index >= cattotal && NoCategoryDone());
   HoldBack(tally_, met.result, met.trouble, met.text);
   if (gone)
-    tally_.RestNotChecked(met.result, Cause(vxNotAskedReason(met.trouble)));
+    tally_.RestHeld(0, met.result, Cause(vxNotAskedReason(met.trouble)));
   else if (!skip)
     tally_.RestNotReached("the search ended at the category that failed");
   if (!skip && ends_) ends_->Failed(false, ReasonOf(met.result, met.Why()));

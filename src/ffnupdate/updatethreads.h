@@ -22,7 +22,8 @@
 #include <memory>
 #include <utility>
 
-#include "ffnupdate/updatetally.h"
+#include "ffnupdate/phase2ends.h"
+#include "net/runtally.h"
 #include "net/threads.h"
 
 class vxFFN_UpdateBundle;
@@ -68,7 +69,7 @@ class vxAuthThread : public vxMultiThreadNoLoop {
   // What the pages of authors that could not be had met.
   std::map<unsigned long, FetchOutcome> failedauthors_;
   std::shared_ptr<vxPhase2Ends> ends_;
-  vxUpdateTally tally_;
+  vxTally tally_;
   bool stopped_ = false;
   bool sitegone_ = false;  // the site refused the program or gave no answer
   FetchOutcome site_;
@@ -102,7 +103,7 @@ class vxFFNUpdateNewThread : public vxMultiDownloadThread {
   vxFFNSearch* search_ = nullptr;
   bool samecat_ = false;
   std::shared_ptr<vxPhase2Ends> ends_;
-  vxUpdateTally tally_;
+  vxTally tally_;
   bool stopped_ = false;
   bool failed_ = false;
 };

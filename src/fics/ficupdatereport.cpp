@@ -20,9 +20,6 @@ const char* const code_endings[] = {" has not been updated.",
                                     " has an update that could not be written!"};
 constexpr int last_code = vxfu_NOTWRITTEN;
 
-// What the end line says a kind of fic could not be.
-const char* const kind_verbs[] = {"checked", "updated", "written"};
-
 wxString FicWord(unsigned long n) { return n == 1 ? "Fic" : "Fics"; }
 wxString FileWord(unsigned long n) { return n == 1 ? "HTML file" : "HTML files"; }
 wxString WasOrWere(unsigned long n) { return n == 1 ? "was" : "were"; }
@@ -54,31 +51,37 @@ wxString vxFicUpdateLine(int code, const wxString& fic, const vxDown::FetchTroub
   return line + " " + reason;
 }
 
+namespace {
+vxTallyWords FicWords() {
+  return vxTallyWords::Check("Fic", "Fics", {{"could not be checked", true}, {"could not be updated", true},
+                                             {"could not be written", false}});
+}
+}  // namespace
+
+vxFicUpdateTally::vxFicUpdateTally(unsigned long fics) : fics_(fics, FicWords()) {}
+
 void vxFicUpdateTally::Add(int code, vxDown::FetchResult result, const vxDown::FetchTrouble& why,
                            const wxString& detail) {
   wxCHECK_RET(code >= vxfu_NOTUPDATED && code <= last_code, "no such result code");
-  if (!Room()) return;
-  ++handled_;
-  if (vxFicChecked(code)) ++checked_;
-  if (code == vxfu_UPDATED) ++updated_;
   const Kind kind = KindOf(code);
-  if (kind != vxfk_KINDS) reasons_[kind].Add(result, why, detail);
+  if (kind != vxfk_KINDS) {
+    fics_.Held(kind, result, why, detail);
+    return;
+  }
+  if (fics_.Done() && code == vxfu_UPDATED) ++updated_;
 }
 
 void vxFicUpdateTally::AddSkipped() {
-  if (!Room()) return;
-  ++skipped_;
-  ++handled_;
+  if (fics_.Done()) ++skipped_;
 }
 
 void vxFicUpdateTally::AddUnreadNotes(const std::vector<wxString>& places) {
   unreadnotes_.insert(unreadnotes_.end(), places.begin(), places.end());
 }
 
-bool vxFicUpdateTally::Room() const {
-  const bool room = handled_ < fics_;
-  vxXAssertLog(room, "vxFicUpdateTally", wxString::Format("a fic counted past the %lu of the run", fics_));
-  return room;
+void vxFicUpdateTally::SetStopped() {
+  stopped_ = true;
+  fics_.RestNotReached("the run was stopped");
 }
 
 void vxFicUpdateTally::SetStoppedReading(unsigned long read, unsigned long files, unsigned long fics) {
@@ -88,31 +91,27 @@ void vxFicUpdateTally::SetStoppedReading(unsigned long read, unsigned long files
   reading_ = Reading{true, std::min(read, files), files, fics};
 }
 
-unsigned long vxFicUpdateTally::Count(Kind kind) const { return reasons_[kind].Count(); }
-
-unsigned long vxFicUpdateTally::NotReached() const { return stopped_ && fics_ > handled_ ? fics_ - handled_ : 0; }
-
 vxFicUpdateTally::End vxFicUpdateTally::RunEnd() const {
   if (stopped_ || reading_.stopped) return vxfe_HALTED;
   return FirstReason() ? vxfe_FAILED : vxfe_DONE;
 }
 
 const vxFicUpdateTally::Reason* vxFicUpdateTally::FirstReason() const {
-  for (const vxHeldBack& reasons : reasons_)
-    if (!reasons.Empty()) return &reasons.Reasons().front();
+  for (int kind = 0; kind < vxfk_KINDS; ++kind)
+    if (!fics_.HeldBack(kind).Empty()) return &fics_.HeldBack(kind).Reasons().front();
   return nullptr;
 }
 
 wxString vxFicUpdateTally::ReadingLine() const {
   if (reading_.files == 0) return "The run was stopped before the fics were counted.";
-  const unsigned long files = reading_.files;
+  vxTally files(reading_.files, vxTallyWords::Check("HTML file", "HTML files", {}));
   wxString line;
   if (reading_.read > 0)
-    line = wxString::Format("%lu of %lu %s %s read, holding %lu %s. ", reading_.read, files, FileWord(files),
-                            WasOrWere(reading_.read), reading_.fics, FicWord(reading_.fics));
-  const unsigned long left = files - reading_.read;
-  return line + wxString::Format("%lu of %lu %s %s not reached: the run was stopped.", left, files,
-                                 FileWord(files), WasOrWere(left));
+    line = wxString::Format("%lu of %lu %s %s read, holding %lu %s. ", reading_.read, reading_.files,
+                            FileWord(reading_.files), WasOrWere(reading_.read), reading_.fics, FicWord(reading_.fics));
+  for (unsigned long n = 0; n < reading_.read; ++n) files.Done();
+  files.RestNotReached("the run was stopped");
+  return line + files.Line();
 }
 
 wxString vxFicUpdateTally::Line() const {
@@ -123,16 +122,13 @@ wxString vxFicUpdateTally::Line() const {
     if (!line.empty()) line += " ";
     line += sentence;
   };
-  // A write names its file: each fic's line says which and why.
-  for (int kind = 0; kind < vxfk_KINDS; ++kind)
-    add(reasons_[kind].Sentence(fics_, FicWord(fics_), wxString("could not be ") + kind_verbs[kind],
-                                kind != vxfk_NOTWRITTEN));
-  if (const unsigned long n = NotReached())
-    add(wxString::Format("%lu of %lu %s %s not reached: the run was stopped.", n, fics_, FicWord(fics_), WasOrWere(n)));
-  // Fics held back are counted above alone; the updated ones are among
-  // the checked.
-  if (checked_ > 0) {
-    add(wxString::Format("%lu %s checked.", checked_, FicWord(checked_)));
+  // Fics held back are counted by the tally alone (a write names its file:
+  // each fic's line says which and why); the updated ones are among the
+  // checked.
+  add(fics_.Line());
+  const unsigned long checked = Checked();
+  if (checked > 0) {
+    add(wxString::Format("%lu %s checked.", checked, FicWord(checked)));
     add((updated_ == 0 ? wxString("None") : wxString::Format("%lu", updated_)) + " updated.");
   }
   if (skipped_ > 0)

@@ -10,6 +10,7 @@
 
 #include "net/heldback.h"
 #include "net/pageretriever.h"
+#include "net/runtally.h"
 
 // Result codes of one fic.
 enum vx_FICUPDATECODE {
@@ -43,6 +44,9 @@ struct vxFicReport {
 // (empty).
 wxString vxFicUpdateLine(int code, const wxString& fic, const vxDown::FetchTrouble& why);
 
+// The run's tally: the shared tally over the folder's fics, worded for
+// fics, with what only this updater counts: the updated fics, the complete
+// ones left alone, and a stop while the folder was read.
 class vxFicUpdateTally {
  public:
   // What kept a fic from being checked, updated or written; in the order
@@ -54,7 +58,7 @@ class vxFicUpdateTally {
   using Reason = vxHeldBack::Reason;
 
   // A run over `fics` fics.
-  explicit vxFicUpdateTally(unsigned long fics = 0) : fics_(fics) {}
+  explicit vxFicUpdateTally(unsigned long fics = 0);
 
   // A fic handled with `code`; a fic held back is counted under its
   // reason's cause. A fic past the run's count is refused: an assertion
@@ -65,24 +69,24 @@ class vxFicUpdateTally {
   // Where notes of an updated fic could not be read ("<title>, chapter 4,
   // end notes"): the end line says so.
   void AddUnreadNotes(const std::vector<wxString>& places);
-  // The user stopped the run: the fics not handled (nor skipped) were not
-  // reached. The fic in progress at the stop was handled: it is counted
-  // under its own code (not checked, or not updated, "the run was
-  // stopped").
-  void SetStopped() { stopped_ = true; }
+  // The user stopped the run after its last fic handled: the fics not
+  // handled (nor skipped) were not reached. The fic in progress at the stop
+  // was handled: it is counted under its own code (not checked, or not
+  // updated, "the run was stopped").
+  void SetStopped();
   // The user stopped the run while the folder was read: `read` of `files`
   // HTML files were read, holding `fics` fics; no file was listed yet when
   // `files` is 0. Fics are known only once every file is read (a fic may
   // span several files): the line counts files.
   void SetStoppedReading(unsigned long read, unsigned long files, unsigned long fics);
 
-  unsigned long Checked() const { return checked_; }
+  unsigned long Checked() const { return fics_.DoneCount() - skipped_; }
   unsigned long Updated() const { return updated_; }
   unsigned long Skipped() const { return skipped_; }
-  unsigned long Count(Kind kind) const;
-  unsigned long NotReached() const;
+  unsigned long Count(Kind kind) const { return fics_.HeldBack(kind).Count(); }
+  unsigned long NotReached() const { return fics_.NotReached(); }
   // In the order met.
-  const std::vector<Reason>& Reasons(Kind kind) const { return reasons_[kind].Reasons(); }
+  const std::vector<Reason>& Reasons(Kind kind) const { return fics_.HeldBack(kind).Reasons(); }
   // Done only when every fic was checked (or skipped) and every update
   // written; halted after a stop.
   End RunEnd() const;
@@ -98,21 +102,16 @@ class vxFicUpdateTally {
   wxString Line() const;
 
  private:
-  // Whether one more fic fits the run's count; asserts and logs when not.
-  bool Room() const;
   wxString ReadingLine() const;
 
-  unsigned long fics_;
-  unsigned long checked_ = 0;
+  vxTally fics_;  // a fic skipped is done, as a checked one
   unsigned long updated_ = 0;
   unsigned long skipped_ = 0;
-  unsigned long handled_ = 0;
   bool stopped_ = false;
   // A stop while the folder was read: what was read of it.
   struct Reading {
     bool stopped = false;
     unsigned long read = 0, files = 0, fics = 0;
   } reading_;
-  vxHeldBack reasons_[vxfk_KINDS];
   std::vector<wxString> unreadnotes_;
 };

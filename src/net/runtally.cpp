@@ -1,5 +1,9 @@
 #include "net/runtally.h"
 
+#include <wx/wxcrt.h>
+
+#include <utility>
+
 #include "core/tracelog.h"
 
 wxDEFINE_EVENT(vx_DOWNL_TALLY_EVENT, vxTallyEvent);
@@ -17,81 +21,145 @@ wxString vxJoinCounts(const std::vector<vxEndCount>& counts) {
   return joined;
 }
 
-vxRunTally::vxRunTally(unsigned long total, const wxString& one, const wxString& several)
-    : total_(total), one_(one), several_(several) {}
+vxTallyWords vxTallyWords::Search(const wxString& one, const wxString& several) {
+  return vxTallyWords{one, several, {Held{"skipped", true}}, "not searched", "not searched", "Not searched"};
+}
 
-bool vxRunTally::Fits(unsigned long n) const {
+vxTallyWords vxTallyWords::Check(const wxString& one, const wxString& several, std::vector<Held> held) {
+  return vxTallyWords{one, several, std::move(held), "was not reached", "were not reached", wxString()};
+}
+
+vxTally::vxTally(unsigned long total, vxTallyWords words)
+    : total_(total), words_(std::move(words)), held_(words_.held.size()) {}
+
+bool vxTally::Fits(unsigned long n) const {
   const bool fits = Counted() + n <= total_;
-  vxXAssertLog(fits, "vxRunTally", wxString::Format("%lu more %s past %lu of %lu", n, several_, Counted(), total_));
+  vxXAssertLog(fits, "vxTally",
+               wxString::Format("%lu more %s past %lu of %lu", n, words_.several, Counted(), total_));
   return fits;
 }
 
-void vxRunTally::SetTotal(unsigned long total) {
-  vxXAssertLog(total >= Counted(), "vxRunTally::SetTotal",
-               wxString::Format("%lu %s counted, %lu in all", Counted(), several_, total));
-  total_ = total;
+void vxTally::SetTotal(unsigned long total) {
+  const bool fits = total >= Counted();
+  vxXAssertLog(fits, "vxTally::SetTotal",
+               wxString::Format("%lu %s counted, %lu in all", Counted(), words_.several, total));
+  if (fits) total_ = total;
 }
 
-void vxRunTally::Done() {
-  if (Fits(1)) ++done_;
+bool vxTally::Done() {
+  if (!Fits(1)) return false;
+  ++done_;
+  return true;
 }
 
-void vxRunTally::Skipped(const wxString& name, vxDown::FetchResult result, const vxDown::FetchTrouble& why) {
+void vxTally::Held(size_t kind, vxDown::FetchResult result, const vxDown::FetchTrouble& why, const wxString& detail,
+                   const wxString& name) {
   if (!Fits(1)) return;
   vxDown::FetchTrouble cause = why;
   if (!cause.Known()) cause.cause = vxDown::FetchResult2String(result);
-  skipped_.Add(result, cause, wxString());
-  if (!skippednames_.empty()) skippednames_ += "\n";
-  skippednames_ += name + ": " + cause.Reason() + (cause.url.empty() ? wxString() : ": " + cause.url);
+  if (name.empty()) {
+    held_.at(kind).Add(result, cause, detail);
+    return;
+  }
+  if (!named_.empty()) named_ += "\n";
+  named_ += name + ": " + cause.Reason() + (cause.url.empty() ? wxString() : ": " + cause.url);
+  // The item's own line holds its tries; its cause counts it.
+  vxDown::FetchTrouble bare;
+  bare.cause = cause.cause;
+  bare.verdict = cause.verdict;
+  bare.status = cause.status;
+  held_.at(kind).Add(result, bare, wxString());
 }
 
-void vxRunTally::EndedAt() {
+void vxTally::RestHeld(size_t kind, vxDown::FetchResult result, const vxDown::FetchTrouble& why) {
+  held_.at(kind).Add(result, why, wxString(), Left());
+}
+
+void vxTally::StoppedInside(const wxString& name, unsigned long read, unsigned long parts, const wxString& partone,
+                            const wxString& partmany, const wxString& why) {
+  vxXAssertLog(inside_.count == 0, "vxTally::StoppedInside", "a run ends in one " + words_.one + " only");
+  if (inside_.count > 0 || !Fits(1)) return;
+  const wxString of = parts > 0 ? wxString::Format("%lu of %lu ", read, parts) : wxString::Format("%lu ", read);
+  inside_ = Inside{1, name, "stopped after " + of + ((parts > 0 ? parts : read) == 1 ? partone : partmany), why};
+}
+
+void vxTally::EndedAt() {
   if (Fits(1)) ++ended_;
 }
 
-void vxRunTally::RestNotSearched(const wxString& why, const wxString& names) {
-  if (Counted() >= total_) return;
-  notsearched_ = total_ - Counted();
-  notsearchedwhy_ = why;
-  notsearchednames_ = names;
+void vxTally::RestNotReached(const wxString& why, const wxString& names) {
+  const unsigned long left = Left();
+  if (left == 0) return;
+  notreached_ += left;
+  notreachedwhy_ = why;
+  notreachednames_ = names;
 }
 
-std::vector<vxEndCount> vxRunTally::Counts() const {
+unsigned long vxTally::HeldCount() const {
+  unsigned long n = 0;
+  for (const vxHeldBack& kind : held_) n += kind.Count();
+  return n;
+}
+
+vxEndCount vxTally::Count(unsigned long n, const wxString& what) const {
+  return vxEndCount{n, total_, words_.one, words_.several, what};
+}
+
+vxEndCount vxTally::NotReachedCount() const {
+  return Count(notreached_, notreached_ == 1 ? words_.notreached : words_.notreachedmany);
+}
+
+std::vector<vxEndCount> vxTally::Counts() const {
   std::vector<vxEndCount> counts;
-  if (!skipped_.Empty()) counts.push_back(vxEndCount{skipped_.Count(), total_, one_, several_, "skipped"});
-  if (notsearched_ > 0) counts.push_back(vxEndCount{notsearched_, total_, one_, several_, "not searched"});
+  for (size_t kind = 0; kind < held_.size(); ++kind)
+    if (!held_[kind].Empty()) counts.push_back(Count(held_[kind].Count(), words_.held[kind].what));
+  if (inside_.count > 0) counts.push_back(Count(inside_.count, inside_.what));
+  if (notreached_ > 0) counts.push_back(NotReachedCount());
   return counts;
 }
 
-wxString vxRunTally::Line() const {
-  wxString line = skipped_.Sentence(total_, Items(), "skipped");
-  if (notsearched_ > 0) {
+wxString vxTally::Line() const {
+  wxString line;
+  const auto add = [&line](const wxString& sentence) {
+    if (sentence.empty()) return;
     if (!line.empty()) line += " ";
-    line += vxSentence(vxEndCount{notsearched_, total_, one_, several_, "not searched"}.Phrase() + ": " +
-                       notsearchedwhy_);
-  }
+    line += sentence;
+  };
+  const wxString& items = total_ == 1 ? words_.one : words_.several;
+  for (size_t kind = 0; kind < held_.size(); ++kind)
+    add(held_[kind].Sentence(total_, items, words_.held[kind].what, words_.held[kind].causes));
+  // Each other end with its one reason.
+  if (inside_.count > 0) add(vxSentence(Count(inside_.count, inside_.what).Phrase() + ": " + inside_.why));
+  if (notreached_ > 0) add(vxSentence(NotReachedCount().Phrase() + ": " + notreachedwhy_));
   return line;
 }
 
-wxString vxRunTally::Detail() const {
-  wxString detail = skippednames_;
-  if (notsearched_ > 0 && !notsearchednames_.empty()) {
+wxString vxTally::Detail() const {
+  wxString detail;
+  const auto add = [&detail](const wxString& lines) {
+    if (lines.empty()) return;
     if (!detail.empty()) detail += "\n";
-    detail += "Not searched: " + notsearchednames_;
+    detail += lines;
+  };
+  add(named_);
+  for (const vxHeldBack& kind : held_) add(kind.Details());
+  if (inside_.count > 0) {
+    wxString lead = inside_.what;
+    lead[0] = wxToupper(lead[0]);
+    add(lead + ": " + inside_.name);
   }
+  if (notreached_ > 0 && !notreachednames_.empty() && !words_.notreachedlead.empty())
+    add(words_.notreachedlead + ": " + notreachednames_);
   return detail;
 }
 
-vxTallyEvent vxRunTally::Event(const vxThreadEvent& base, const vxRunTally* parts) const {
+vxTallyEvent vxTally::Event(const vxThreadEvent& base, const wxString& extra, const wxString& extradetail) const {
   const auto join = [](const wxString& a, const wxString& b, const char* between) {
     return a.empty() ? b : b.empty() ? a : a + between + b;
   };
   vxTallyEvent event(base);
-  std::vector<vxEndCount> counts = parts ? parts->Counts() : std::vector<vxEndCount>();
-  for (const vxEndCount& count : Counts()) counts.push_back(count);
-  event.SetStrings(join(parts ? parts->Line() : wxString(), Line(), " "),
-                   join(parts ? parts->Detail() : wxString(), Detail(), "\n"));
-  event.SetInts(static_cast<int>(total_ - done_), static_cast<int>(total_));
-  event.SetCounts(counts);
+  event.SetStrings(join(Line(), extra, " "), join(Detail(), extradetail, "\n"));
+  event.SetInts(static_cast<int>(NotDone()), static_cast<int>(total_));
+  event.SetCounts(Counts());
   return event;
 }

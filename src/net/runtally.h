@@ -1,6 +1,7 @@
 #pragma once
-// What became of the items of a run (the categories, groups or pages it
-// goes over), counted once each, and the event that carries the count to
+// What became of the items of a run (the categories, groups or pages a
+// search goes over, the stories and categories an update checks, the fics
+// of a folder), counted once each, and the event that carries the count to
 // the run's panel.
 #include <wx/string.h>
 
@@ -43,62 +44,107 @@ class vxTallyEvent : public vxThreadEvent {
 };
 wxDECLARE_EVENT(vx_DOWNL_TALLY_EVENT, vxTallyEvent);
 
-// The items of a search run: each is done, skipped for a reason while the
-// run went on, the one item the run ended at (failed, or stopped part way
-// where its parts are counted: its own lines name it), or not searched (the
-// run ended before it). A count past the total is a fault of the run's
-// loop: logged and asserted, never dropped.
-class vxRunTally {
- public:
-  // `one`, `several`: how an item is called ("group", "groups").
-  vxRunTally(unsigned long total = 0, const wxString& one = wxString(), const wxString& several = wxString());
+// How a tally calls its items and their ends: "category"/"categories",
+// "skipped" for those held back, "not searched" for those the run never
+// reached; an end's words may differ for one item and for several ("was
+// not reached", "were not reached").
+struct vxTallyWords {
+  struct Held {
+    wxString what;       // "could not be checked"
+    bool causes = true;  // the line names their causes
+  };
+  wxString one, several;
+  std::vector<Held> held;  // by kind, in the order the line names them
+  wxString notreached, notreachedmany;
+  wxString notreachedlead;  // before their names in the detail: "Not searched"
 
-  // The run learnt how many items there are (never fewer than counted).
+  // A search's items: skipped, or not searched.
+  static vxTallyWords Search(const wxString& one, const wxString& several);
+  // Items checked: held back by `held` kinds, or not reached.
+  static vxTallyWords Check(const wxString& one, const wxString& several, std::vector<Held> held);
+};
+
+// The items of a run, each counted once: done; held back (a kind of the
+// words, by the cause of its reason); the item the run ended at, begun
+// (some of its parts read) or failed before any part came (its own line
+// names it); or not reached (the run ended before it). A count past the
+// total is a fault of the run's loop: logged and asserted, never dropped.
+class vxTally {
+ public:
+  explicit vxTally(unsigned long total = 0, vxTallyWords words = vxTallyWords());
+
+  // The run learnt how many items there are; fewer than counted is
+  // refused as a count past the total.
   void SetTotal(unsigned long total);
-  void Done();
-  // Item `name` was skipped for `why` (its URL in why.url); the reason's
-  // cause counts it, its tries and URL go to the detail.
-  void Skipped(const wxString& name, vxDown::FetchResult result, const vxDown::FetchTrouble& why);
+  // False when the item was refused (past the total).
+  bool Done();
+  // An item held back for `why` as `kind` of the words; a fetch that met
+  // nothing is counted by its result. A `name`d item gets a line of its own
+  // in the detail (its reason with the tries, its URL); else its cause's
+  // tries and `detail` (what its page said) go there.
+  void Held(size_t kind, vxDown::FetchResult result, const vxDown::FetchTrouble& why,
+            const wxString& detail = wxString(), const wxString& name = wxString());
+  // Every item not counted yet held back for one cause (a site that
+  // refused the program or gave no answer).
+  void RestHeld(size_t kind, vxDown::FetchResult result, const vxDown::FetchTrouble& why);
+  // The item `name` the run ended in after `read` of its `parts` parts
+  // (0: how many was never told), called `partone`/`partmany`, because
+  // `why`: a stop or a failure alike. Its parts read keep their results.
+  void StoppedInside(const wxString& name, unsigned long read, unsigned long parts, const wxString& partone,
+                     const wxString& partmany, const wxString& why);
+  // The item the run ended at before any part of it came: its failure's
+  // own line names it.
   void EndedAt();
-  // Every item not counted yet was not searched, because `why`; `names`
+  // Every item not counted yet was not reached, because `why`; `names`
   // names them for the detail ("Bleach, Cowboy Bebop"; "Pages 3 to 5").
-  void RestNotSearched(const wxString& why, const wxString& names);
+  void RestNotReached(const wxString& why, const wxString& names = wxString());
 
   unsigned long Total() const { return total_; }
-  const wxString& One() const { return one_; }
+  const vxTallyWords& Words() const { return words_; }
   unsigned long DoneCount() const { return done_; }
-  unsigned long SkippedCount() const { return skipped_.Count(); }
+  const vxHeldBack& HeldBack(size_t kind) const { return held_.at(kind); }
+  unsigned long HeldCount() const;
   unsigned long EndedCount() const { return ended_; }
-  unsigned long NotSearched() const { return notsearched_; }
-  unsigned long Counted() const { return done_ + skipped_.Count() + ended_ + notsearched_; }
+  unsigned long NotReached() const { return notreached_; }
+  unsigned long Counted() const { return done_ + HeldCount() + inside_.count + ended_ + notreached_; }
+  unsigned long NotDone() const { return total_ - done_; }
 
-  // "1 of 3 groups skipped", "2 of 3 groups not searched": the counts that
-  // are not zero.
+  // The ends that are not zero, in the line's order: "1 of 3 categories
+  // skipped", "1 of 3 categories stopped after 2 of 3 pages", "1 of 3
+  // categories not searched".
   std::vector<vxEndCount> Counts() const;
-  // The counts with their reasons: "1 of 3 groups skipped: A. 1 of 3
-  // groups not searched: B."; empty when nothing was left undone but the
-  // item the run ended at.
+  // The counts with their reasons, a sentence each: "1 of 3 categories
+  // skipped: A. 1 of 3 categories not searched: B."; empty when nothing
+  // was left undone but the item the run ended at.
   wxString Line() const;
-  // A line per skipped item (its name, its reason with the tries, its URL),
-  // then the items not searched.
+  // The items named (a line each, the item the run ended in among them),
+  // the tries and details behind the reasons, then the items not reached.
   wxString Detail() const;
-  // The tally on an event for the run's panel; `parts`, when given, counts
-  // the parts of the item the run ended at (the pages of its last
-  // category), first.
-  vxTallyEvent Event(const vxThreadEvent& base, const vxRunTally* parts = nullptr) const;
+  // The tally on an event for the run's panel; `extra`, a line of the
+  // run's own, follows its line, and `extradetail` its detail.
+  vxTallyEvent Event(const vxThreadEvent& base, const wxString& extra = wxString(),
+                     const wxString& extradetail = wxString()) const;
 
  private:
+  struct Inside {
+    unsigned long count = 0;
+    wxString name, what, why;  // what: "stopped after 2 of 3 pages"
+  };
+
   // Whether n more items fit the total; a fault is logged and asserted.
   bool Fits(unsigned long n) const;
-  const wxString& Items() const { return total_ == 1 ? one_ : several_; }
+  unsigned long Left() const { return Counted() < total_ ? total_ - Counted() : 0; }
+  vxEndCount Count(unsigned long n, const wxString& what) const;
+  vxEndCount NotReachedCount() const;
 
   unsigned long total_;
-  wxString one_, several_;
+  vxTallyWords words_;
   unsigned long done_ = 0;
+  std::vector<vxHeldBack> held_;  // by kind
+  wxString named_;                // a line per named item held back
+  Inside inside_;
   unsigned long ended_ = 0;
-  unsigned long notsearched_ = 0;
-  wxString notsearchedwhy_;
-  wxString notsearchednames_;
-  vxHeldBack skipped_;
-  wxString skippednames_;  // a line per skipped item
+  unsigned long notreached_ = 0;
+  wxString notreachedwhy_;
+  wxString notreachednames_;
 };

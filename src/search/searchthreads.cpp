@@ -25,7 +25,7 @@ void vxSingleSearchThreadBase::SendDone(vxDown::ResultAction action) {
         break;
       case vxDown::vxra_SKIPPED:
         lastskip_ = Outcome();
-        pages_.Skipped(PageName(pageindex), fetchresult, lastskip_.Why());
+        pages_.Held(0, fetchresult, lastskip_.Why(), wxString(), PageName(pageindex));
         break;
       case vxDown::vxra_FAILED:
         pages_.EndedAt();
@@ -40,7 +40,7 @@ void vxSingleSearchThreadBase::SendDone(vxDown::ResultAction action) {
 
 void vxSingleSearchThreadBase::CountPages(unsigned long total, const wxString& one, const wxString& several,
                                           bool known) {
-  pages_ = vxRunTally(total, one, several);
+  pages_ = vxTally(total, vxTallyWords::Search(one, several));
   countpages_ = true;
   pagesknown_ = known;
   lastskip_ = FetchOutcome();
@@ -63,11 +63,9 @@ wxString vxSingleSearchThreadBase::RestReason(const wxString& item) const {
   return "the search ended at the " + item + " that failed";
 }
 
-bool vxSingleSearchThreadBase::CountPagesNotSearched() {
-  if (!countpages_ || !pagesknown_) return false;
-  if (pages_.Counted() < pages_.Total())
-    pages_.RestNotSearched(RestReason(pages_.One()), PageRange(pages_.Counted() + 1, pages_.Total()));
-  return true;
+void vxSingleSearchThreadBase::CountPagesNotSearched() {
+  if (countpages_ && pagesknown_ && pages_.Counted() < pages_.Total())
+    pages_.RestNotReached(RestReason(pages_.Words().one), PageRange(pages_.Counted() + 1, pages_.Total()));
 }
 
 void vxSingleSearchThreadBase::FinishPages(bool ok) {
@@ -76,7 +74,7 @@ void vxSingleSearchThreadBase::FinishPages(bool ok) {
     SendTally(pages_);
   }
   if (!ok) return;
-  if (countpages_ && pages_.DoneCount() == 0 && pages_.SkippedCount() > 0) {
+  if (countpages_ && pages_.DoneCount() == 0 && pages_.HeldCount() > 0) {
     // Nothing was searched: the run fails with what its last page met.
     Restore(lastskip_);
     vxDownloadThread::SendDone(vxDown::vxra_FAILED);
@@ -85,7 +83,7 @@ void vxSingleSearchThreadBase::FinishPages(bool ok) {
   SendEnd();
 }
 
-void vxSingleSearchThreadBase::SendTally(const vxRunTally& tally) {
+void vxSingleSearchThreadBase::SendTally(const vxTally& tally) {
   Post(tally.Event(MakeEvent(vx_DOWNL_TALLY_EVENT)));
 }
 
@@ -96,6 +94,29 @@ void vxSendLeftOut(vxCoreThread& thread, vxResultCollection& results) {
 
 unsigned long vxMultiSearchThreadBase::NewPagecount() const {
   return resultstore ? resultstore->PageTotal() : 0;
+}
+
+void vxMultiSearchThreadBase::CountCategories() {
+  cats_ = vxTally(cattotal > 0 ? static_cast<unsigned long>(cattotal) : 0, vxTallyWords::Search("category", "categories"));
+}
+
+void vxMultiSearchThreadBase::CountEarlyEnd(bool inside) {
+  int next = catindex + 1;  // the first category not searched
+  if (inside) {
+    const bool stop = fetchresult == vxDown::vxfr_USERSTOP;
+    if (pages_.DoneCount() > 0) {
+      // Its pages read keep their results: the category was begun.
+      const wxString why = stop ? wxString("the run was stopped") : Outcome().Why().cause;
+      cats_.StoppedInside(catname, pages_.DoneCount(), pagesknown_ ? pages_.Total() : 0, pages_.Words().one,
+                          pages_.Words().several, why);
+    } else if (!stop) {
+      cats_.EndedAt();
+    } else {
+      next = catindex;
+    }
+  }
+  cats_.RestNotReached(RestReason("category"), CategoriesFrom(next));
+  SendTally(cats_);
 }
 
 wxString vxMultiSearchThreadBase::CategoriesFrom(int first) const {

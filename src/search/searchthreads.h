@@ -39,37 +39,51 @@ class vxSingleSearchThreadBase : public vxDownloadThread {
   // Why the run did not search what came after the item it ended at:
   // the user's stop, the site's refusal or silence, or the failed `item`.
   wxString RestReason(const wxString& item) const;
-  // After a loop that ended early: the pages after the one it ended at are
-  // counted as not searched, with why, when the run knew how many there
-  // were; true when it did.
-  bool CountPagesNotSearched();
   // After the loop of a run over one source (`ok`: the loop's result): the
   // pages not searched are counted, the tally is sent, and a loop that went
   // through ends the run: done, unless every page was skipped (then it
   // fails with the last one's reason).
   void FinishPages(bool ok);
-  void SendTally(const vxRunTally& tally);
+  void SendTally(const vxTally& tally);
 
   vxResultCollection* resultstore = nullptr;
   vxSearchCore* search = nullptr;
-  vxRunTally pages_;
+  vxTally pages_;
+  bool pagesknown_ = false;
 
  private:
+  // After a loop that ended early: the pages after the one it ended at are
+  // counted as not searched, with why, when the run knew how many there
+  // were.
+  void CountPagesNotSearched();
+
   bool countpages_ = false;
-  bool pagesknown_ = false;
   FetchOutcome lastskip_;
 };
 
+// A walk of categories, each counted in the category tally; a category's
+// pages are counted too, so that a walk that ends inside one counts it as
+// begun.
 class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBase> {
  public:
   void PreFetch2() override {}
   unsigned long NewPagecount() const override;
 
  protected:
+  // The walk's categories are counted from here on (cattotal of them).
+  void CountCategories();
+  // After a walk that ended early, within the current category
+  // (`inside`: a stop or a failure in its pages) or between two: a
+  // category with pages read is counted as stopped after them, whatever
+  // ended it; one ended before any page came is the failed one, or after
+  // a stop one not searched; those after it were not searched. Then the
+  // walk's last tally.
+  void CountEarlyEnd(bool inside);
   // The names of the categories from category `first` (counted from 1) on,
   // for a tally's detail: "Bleach, Cowboy Bebop".
   wxString CategoriesFrom(int first) const;
 
   // The names of the run's categories in walk order, taken before the walk.
   wxArrayString catnames_;
+  vxTally cats_;
 };

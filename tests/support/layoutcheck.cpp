@@ -124,11 +124,19 @@ bool FitsItsLabel(wxButton* button) {
   return has.x >= needs.x && has.y >= needs.y;
 }
 
+namespace {
+// What an ellipsized label shows where it is cut.
+const wxString& Ellipsis() {
+  static const wxString ellipsis = wxString::FromUTF8("\xe2\x80\xa6");
+  return ellipsis;
+}
+}  // namespace
+
 wxString ShownText(wxStaticText* label) {
   const wxString text = label->GetLabelText().BeforeFirst('\n');
   const int width = label->GetClientSize().GetWidth();
   if (label->GetTextExtent(text).GetWidth() <= width) return text;
-  const wxString ellipsis = wxString::FromUTF8("\xe2\x80\xa6");
+  const wxString& ellipsis = Ellipsis();
   size_t low = 0, high = text.length();
   while (low < high) {  // the longest start that fits with the ellipsis
     const size_t mid = (low + high + 1) / 2;
@@ -138,6 +146,12 @@ wxString ShownText(wxStaticText* label) {
       high = mid - 1;
   }
   return text.Left(low) + ellipsis;
+}
+
+bool ShowsStartOf(wxStaticText* label, const wxString& whole) {
+  const wxString shown = ShownText(label);
+  if (shown == whole) return true;
+  return shown.EndsWith(Ellipsis()) && shown.length() > 1 && whole.StartsWith(shown.Left(shown.length() - 1));
 }
 
 wxString ToolTipOf(wxWindow* window) {

@@ -39,6 +39,9 @@ bool FitsItsLabel(wxButton* button);
 // the longest start that fits with the "..." of an ellipsized label. Only
 // the first line of a label that breaks lines.
 wxString ShownText(wxStaticText* label);
+// The label shows `whole`, or where it is too narrow a start of it cut
+// with the ellipsis.
+bool ShowsStartOf(wxStaticText* label, const wxString& whole);
 // The tooltip of a window: what the pointer reaches; empty when none.
 wxString ToolTipOf(wxWindow* window);
 

@@ -345,8 +345,14 @@ vxProgressPanelBase::vxProgressPanelBase(wxWindow* parent, const wxString& name)
   startstop = new wxButton(this, vxID_PP_STARTSTOP, "Start");
   pausebutton = new wxButton(this, vxID_PP_PAUSE, "Pause");
   pausebutton->Disable();
-  statustext = new wxStaticText(this, wxID_ANY, status_words[vxp_NOTSTARTED]);
+  statustext = new wxStaticText(this, wxID_ANY, status_words[vxp_NOTSTARTED], wxDefaultPosition, wxDefaultSize,
+                                wxST_ELLIPSIZE_END);
+  for (const char* word : status_words) wordwidth_ = std::max(wordwidth_, statustext->GetTextExtent(word).GetWidth());
   buttonheight = startstop->GetBestSize().GetHeight();
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    FitStatus();
+    event.Skip();  // the panel lays out as ever
+  });
   Bind(wxEVT_BUTTON, &vxProgressPanelBase::OnStartStop, this, vxID_PP_STARTSTOP);
   Bind(wxEVT_BUTTON, &vxProgressPanelBase::OnPause, this, vxID_PP_PAUSE);
   Bind(vx_DOWNL_START_EVENT, &vxProgressPanelBase::OnStart, this);
@@ -383,7 +389,26 @@ vxProgressPanelBase::~vxProgressPanelBase() {
 
 void vxProgressPanelBase::SetStatus(vx_PPS value) {
   status = value;
-  statustext->SetLabelText(vxStatusWord(value));
+  ShowStatusText(vxStatusWord(value));
+}
+
+void vxProgressPanelBase::ShowStatusText(const wxString& text, bool tip) {
+  statustext->SetLabelText(text);
+  if (tip)
+    statustext->SetToolTip(text);
+  else
+    statustext->UnsetToolTip();
+  FitStatus();
+}
+
+void vxProgressPanelBase::FitStatus() {
+  // A long end (its counts) takes the room beside the buttons and is cut
+  // there, never pushing them out of the panel; its tooltip holds it whole.
+  const int whole = statustext->GetTextExtent(statustext->GetLabelText()).GetWidth();
+  statustext->SetMinSize(wxSize(whole, -1));
+  if (!GetSizer()) return;
+  const int over = GetSizer()->CalcMin().GetWidth() - GetClientSize().GetWidth();
+  if (over > 0) statustext->SetMinSize(wxSize(std::max(wordwidth_, whole - over), -1));
 }
 
 bool vxProgressPanelBase::IsStatusActive(const vx_PPS& value, bool stoppingInactive) {
@@ -548,7 +573,7 @@ void vxProgressPanelBase::OnEnd(vxThreadEvent&) {
 
 void vxProgressPanelBase::ShowEndStatus() {
   if (endcounts_.empty()) return;
-  statustext->SetLabelText(vxEndText(vxStatusWord(status), endcounts_));
+  ShowStatusText(vxEndText(vxStatusWord(status), endcounts_), true);
   Layout();
 }
 
@@ -574,7 +599,7 @@ void vxProgressPanelBase::EndRun(vx_PPS finalStatus) {
 // The last attempt's reason and the tries so far show while the fetch is
 // asked again.
 void vxProgressPanelBase::OnRetry(wxCommandEvent& event) {
-  statustext->SetLabelText("RETRYING");
+  ShowStatusText("RETRYING");
   if (const vxDown::FetchTrouble* trouble = vxPayloadOf<vxDown::FetchTrouble>(event)) itemline_->Retry(*trouble);
 }
 
@@ -590,7 +615,7 @@ void vxProgressPanelBase::OnPaused(wxCommandEvent&) {
   if (status != vxp_PAUSING) return;
   pausebutton->SetLabel("Resume");
   SetStatus(vxp_PAUSED);
-  if (autopause) statustext->SetLabelText("AUTO PAUSED");
+  if (autopause) ShowStatusText("AUTO PAUSED");
   itemline_->Paused(autopause);
   pausebutton->Enable();
   autopause = false;

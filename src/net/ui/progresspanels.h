@@ -234,6 +234,8 @@ class vxProgressPanelBase : public wxPanel {
   // A line before the worker's notice (what the run skipped or did not
   // search), with its detail for the tooltip; empty for none.
   void SetRunLead(const wxString& text, const wxString& detail);
+  // The status line shows `text`, in its tooltip too when `tip`.
+  void ShowStatusText(const wxString& text, bool tip = false);
 
   vxLabeledGauge* itemgauge;
   wxButton* startstop;
@@ -251,6 +253,8 @@ class vxProgressPanelBase : public wxPanel {
   std::unique_ptr<vxItemLine> itemline_;
 
  private:
+  // The status line's least width: its whole text where the panel has room.
+  void FitStatus();
   void OnStartStop(wxCommandEvent& event);
   void OnPause(wxCommandEvent& event);
   void OnStart(vxThreadEvent& event);
@@ -279,6 +283,7 @@ class vxProgressPanelBase : public wxPanel {
   wxString notice_, noticedetail_;
   wxString lead_, leaddetail_;
   std::vector<vxEndCount> endcounts_;
+  int wordwidth_ = 0;  // the widest bare status word
 };
 
 class vxProgressPanelSingle : public vxProgressPanelBase {

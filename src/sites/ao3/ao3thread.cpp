@@ -23,7 +23,7 @@ wxThread::ExitCode vxAO3Thread::Entry() {
   SendCatLabels("Category", "Searching");
   SendLabels("Page", "Fetching");
   TLogI(place, 3, cattotal);
-  cats_ = vxRunTally(static_cast<unsigned long>(cattotal), "category", "categories");
+  CountCategories();
   bool done = true;
   bool between = false;  // stopped between fandoms
   while (done && ao3search->NextIndex()) {
@@ -67,15 +67,8 @@ void vxAO3Thread::Finish(bool done, bool between) {
     SendEnd();
     return;
   }
-  const bool partway = !between;
-  // The fandom the run ended at: its pages not searched are counted when
-  // the listing told how many there were; a fandom stopped before that is
-  // one not searched.
-  const bool ended = partway && (CountPagesNotSearched() || fetchresult != vxDown::vxfr_USERSTOP);
-  if (ended) cats_.EndedAt();
-  cats_.RestNotSearched(RestReason("category"), CategoriesFrom(partway && !ended ? catindex : catindex + 1));
-  Post(cats_.Event(MakeEvent(vx_DOWNL_TALLY_EVENT), partway ? &pages_ : nullptr));
-  if (partway) PostCatSend(false, false);
+  CountEarlyEnd(!between);
+  if (!between) PostCatSend(false, false);
 }
 
 void vxAO3Thread::PreFetch1() { SendNewItem(static_cast<int>(pageindex), static_cast<int>(pagecount), wxString()); }

@@ -2,8 +2,8 @@
 // The worker thread of an AO3 works run: walks the picked fandoms and
 // fetches each one's listing pages into the run's result collection. Any
 // page that fails ends the fandom as failed and the run without its end;
-// the run's last line counts the pages of that fandom (once its listing
-// told how many) and the fandoms it never searched, with the reason.
+// the run's last line counts the fandom it ended in (begun when a page of
+// it was read) and the fandoms it never searched, with the reason.
 #include "search/searchthreads.h"
 
 class vxAO3ResColl;
@@ -22,11 +22,10 @@ class vxAO3Thread : public vxMultiSearchThreadBase {
   // The fandom's pages; a fandom read through is counted and ends done.
   bool FetchCurrentCatgeory();
   // After the loop (`done`: every fandom read; `between`: stopped between
-  // two): the fandoms and pages not searched and why, the run's last
-  // tally, then its end.
+  // two): the fandoms not searched and why, the run's last tally, then its
+  // end.
   void Finish(bool done, bool between);
 
-  vxRunTally cats_;
   vxAO3ResColl* ao3results = nullptr;  // not owned
   vxAO3Search* ao3search = nullptr;    // not owned
 };

@@ -30,7 +30,7 @@ wxThread::ExitCode vxFFNThread::Entry() {
   while (ffnsearch->NextIndex()) catnames_.Add(htmlparse::SiteText(ffnsearch->GetCatName()));
   ffnsearch->ResetIndex();
   cattotal = static_cast<int>(ffnsearch->GetNumCats());
-  cats_ = vxRunTally(static_cast<unsigned long>(cattotal), "category", "categories");
+  CountCategories();
   SendCatCount();
   SendCatLabels("Source Category", "Searching");
   CatEnd end = CatEnd::kRead;
@@ -53,6 +53,8 @@ vxFFNThread::CatEnd vxFFNThread::FetchCurrentCatgeory() {
   SendLabels("Page", "Fetching");
   const unsigned long stories = ffnsearch->GetCurrCat()->GetCCount();
   pagecount = stories / kStoriesPerPage + (stories % kStoriesPerPage != 0 ? 1 : 0);
+  // The catalogue's count of stories tells the pages until page 1 does.
+  CountPages(pagecount, "page", "pages", true);
   SendTotalCount(pagecount);
   stoploop = false;
   const bool ok = LoopGet();
@@ -62,7 +64,7 @@ vxFFNThread::CatEnd vxFFNThread::FetchCurrentCatgeory() {
     PostCatSend(true, false);
     return CatEnd::kRead;
   }
-  // A category stopped part way is counted with those not searched.
+  // A category stopped part way is counted by the run's end.
   if (fetchresult == vxDown::vxfr_USERSTOP) return CatEnd::kStopped;
   // A category whose first page fails is skipped, unless the site turned
   // the program away (it would fail every other category too), or it is the
@@ -70,26 +72,22 @@ vxFFNThread::CatEnd vxFFNThread::FetchCurrentCatgeory() {
   // fails.
   const bool none_done = catcounter >= cattotal && cats_.DoneCount() == 0;
   if (pageindex == 1 && NextAction() != vxDown::RunAction::vxact_ENDSITE && !none_done) {
-    cats_.Skipped(catname, fetchresult, Outcome().Why());
+    cats_.Held(0, fetchresult, Outcome().Why(), wxString(), catname);
     SendTally(cats_);
     PostCatSend(false, true);
     return CatEnd::kSkipped;
   }
-  cats_.EndedAt();
   return CatEnd::kFailed;
 }
 
 void vxFFNThread::Finish(CatEnd end) {
-  const bool stopped = end == CatEnd::kStopped || end == CatEnd::kHaltedBetween;
-  // Not searched: the category stopped part way, and those the walk did
-  // not reach.
-  if (stopped || end == CatEnd::kFailed)
-    cats_.RestNotSearched(RestReason("category"), CategoriesFrom(end == CatEnd::kStopped ? catindex : catindex + 1));
-  SendTally(cats_);
-  if (end == CatEnd::kRead || end == CatEnd::kSkipped)
+  if (end == CatEnd::kRead || end == CatEnd::kSkipped) {
+    SendTally(cats_);
     SendEnd();
-  else if (end != CatEnd::kHaltedBetween)
-    PostCatSend(false, false);  // the run's end: failed, or halted part way
+    return;
+  }
+  CountEarlyEnd(end != CatEnd::kHaltedBetween);
+  if (end != CatEnd::kHaltedBetween) PostCatSend(false, false);  // the run's end: failed, or halted part way
 }
 
 void vxFFNThread::PreFetch1() { SendNewItem(static_cast<int>(pageindex), static_cast<int>(pagecount), wxString()); }

@@ -4,7 +4,8 @@
 // page 1 and hands it the later pages. A category whose first page cannot
 // be had is skipped, named and counted; a failure on a later page, a site
 // that refuses the program or gives no answer, or a stop ends the run, and
-// its end counts the categories it never searched, with the reason.
+// its end counts the category it ended in (begun when a page of it was
+// read) and those it never searched, with the reason.
 #include <wx/string.h>
 
 #include "search/searchthreads.h"
@@ -37,7 +38,6 @@ class vxFFNThread : public vxMultiSearchThreadBase {
   void Finish(CatEnd end);
 
   int catcounter = 0;
-  vxRunTally cats_;
   vxFFNResColl* ffnresults = nullptr;  // not owned
   vxFFNSearch* ffnsearch = nullptr;    // not owned
 };

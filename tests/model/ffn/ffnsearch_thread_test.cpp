@@ -246,10 +246,12 @@ TEST_F(FFNThread, LaterPageFailureEndsTheRunCutPagesAreRetriedMissingOnesNot) {
                         "exit"}));
   ASSERT_EQ(results->NumSCats(), 1u);
   EXPECT_EQ(Ids(0), PageIds(2, 1));
-  // The end counts the skipped category and the one never searched.
+  // The end counts the skipped category, the one it failed in after a
+  // page, and the one never searched.
   const vxTallyEvent* tally = vxtest::LastTally(progress);
   ASSERT_NE(tally, nullptr);
-  EXPECT_EQ(vxJoinCounts(tally->GetCounts()), "1 of 3 categories skipped; 1 of 3 categories not searched");
+  EXPECT_EQ(vxJoinCounts(tally->GetCounts()),
+            "1 of 3 categories skipped; 1 of 3 categories stopped after 1 of 3 pages; 1 of 3 categories not searched");
   EXPECT_TRUE(tally->GetString1().EndsWith(
       ". 1 of 3 categories not searched: the search ended at the category that failed."))
       << tally->GetString1();
@@ -332,8 +334,8 @@ TEST_F(FFNThread, StopAfterEndsTheRunAfterTheCurrentCategory) {
 
 // What a run's last tally and category ends say became of each category.
 struct CategoryFates {
-  std::vector<std::string> done, skipped, notsearched, ended;
-  std::string line;
+  std::vector<std::string> done, skipped, stopped, notsearched, ended;
+  std::string counts, line;
   int notdone = -1, total = -1;
 };
 
@@ -351,6 +353,7 @@ CategoryFates FatesOf(const vxtest::EventRecorder& events) {
   }
   const vxTallyEvent* last = vxtest::LastTally(events);
   if (!last) return fates;
+  fates.counts = vxJoinCounts(last->GetCounts()).ToStdString();
   fates.line = last->GetString1().ToStdString();
   fates.notdone = last->GetInt1();
   fates.total = last->GetInt2();
@@ -358,6 +361,8 @@ CategoryFates FatesOf(const vxtest::EventRecorder& events) {
     if (line.StartsWith("Not searched: ")) {
       for (const wxString& name : wxSplit(line.Mid(14), ',', '\0'))
         fates.notsearched.push_back(name.Strip(wxString::both).ToStdString());
+    } else if (line.StartsWith("Stopped after ")) {
+      fates.stopped.push_back(line.AfterFirst(':').Strip(wxString::both).ToStdString());
     } else if (!line.empty()) {
       fates.skipped.push_back(line.BeforeFirst(':').ToStdString());
     }
@@ -366,8 +371,9 @@ CategoryFates FatesOf(const vxtest::EventRecorder& events) {
 }
 
 // Stop pressed at every request of a search in turn, before its answer and
-// after it: every run counts each category once, as done, skipped, or not
-// searched, and the counts sum to the categories.
+// after it: every run counts each category once, as done, skipped, stopped
+// after the pages it read, or not searched, and the counts sum to the
+// categories.
 TEST_F(FFNThread, AStopAtEveryRequestCountsEachCategoryOnce) {
   if (!Prepare()) {
     EXPECT_TRUE(vxtest::RunAgainFresh("FFNThread.AStopAtEveryRequestCountsEachCategoryOnce", {"VORLIX_FFN_BASE"}));
@@ -391,23 +397,24 @@ TEST_F(FFNThread, AStopAtEveryRequestCountsEachCategoryOnce) {
   struct Row {
     int at;  // the request, from 1; 0: no stop
     bool before;
-    Names done, skipped, notsearched;
+    Names done, skipped, stopped, notsearched;
+    const char* stoppedafter;  // the stopped category's count, "" for none
   };
   const Names none;
   const Row rows[] = {
-      {0, false, {"B Three", "C Grows"}, {"A Missing"}, none},
-      {1, true, none, none, {"A Missing", "B Three", "C Grows"}},
-      {1, false, none, {"A Missing"}, {"B Three", "C Grows"}},
-      {2, true, none, {"A Missing"}, {"B Three", "C Grows"}},
-      {2, false, none, {"A Missing"}, {"B Three", "C Grows"}},
-      {3, true, none, {"A Missing"}, {"B Three", "C Grows"}},
-      {3, false, none, {"A Missing"}, {"B Three", "C Grows"}},
-      {4, true, none, {"A Missing"}, {"B Three", "C Grows"}},
-      {4, false, {"B Three"}, {"A Missing"}, {"C Grows"}},
-      {5, true, {"B Three"}, {"A Missing"}, {"C Grows"}},
-      {5, false, {"B Three"}, {"A Missing"}, {"C Grows"}},
-      {6, true, {"B Three"}, {"A Missing"}, {"C Grows"}},
-      {6, false, {"B Three", "C Grows"}, {"A Missing"}, none},
+      {0, false, {"B Three", "C Grows"}, {"A Missing"}, none, none, ""},
+      {1, true, none, none, none, {"A Missing", "B Three", "C Grows"}, ""},
+      {1, false, none, {"A Missing"}, none, {"B Three", "C Grows"}, ""},
+      {2, true, none, {"A Missing"}, none, {"B Three", "C Grows"}, ""},
+      {2, false, none, {"A Missing"}, {"B Three"}, {"C Grows"}, "1 of 3 categories stopped after 1 of 3 pages"},
+      {3, true, none, {"A Missing"}, {"B Three"}, {"C Grows"}, "1 of 3 categories stopped after 1 of 3 pages"},
+      {3, false, none, {"A Missing"}, {"B Three"}, {"C Grows"}, "1 of 3 categories stopped after 2 of 3 pages"},
+      {4, true, none, {"A Missing"}, {"B Three"}, {"C Grows"}, "1 of 3 categories stopped after 2 of 3 pages"},
+      {4, false, {"B Three"}, {"A Missing"}, none, {"C Grows"}, ""},
+      {5, true, {"B Three"}, {"A Missing"}, none, {"C Grows"}, ""},
+      {5, false, {"B Three"}, {"A Missing"}, {"C Grows"}, none, "1 of 3 categories stopped after 1 of 2 pages"},
+      {6, true, {"B Three"}, {"A Missing"}, {"C Grows"}, none, "1 of 3 categories stopped after 1 of 2 pages"},
+      {6, false, {"B Three", "C Grows"}, {"A Missing"}, none, none, ""},
   };
   const Names all = {"A Missing", "B Three", "C Grows"};
   for (const Row& row : rows) {
@@ -424,13 +431,20 @@ TEST_F(FFNThread, AStopAtEveryRequestCountsEachCategoryOnce) {
     const CategoryFates fates = FatesOf(events);
     EXPECT_EQ(fates.done, row.done);
     EXPECT_EQ(fates.skipped, row.skipped);
+    EXPECT_EQ(fates.stopped, row.stopped);
     EXPECT_EQ(fates.notsearched, row.notsearched);
+    // The end word counts a category stopped inside with its pages read.
+    EXPECT_NE(fates.counts.find(*row.stoppedafter ? row.stoppedafter : "categories"), std::string::npos)
+        << fates.counts;
+    if (!*row.stoppedafter) {
+      EXPECT_EQ(fates.counts.find("stopped after"), std::string::npos) << fates.counts;
+    }
     EXPECT_TRUE(fates.ended.empty()) << fates.ended.front();
     EXPECT_EQ(fates.total, 3);
     EXPECT_EQ(fates.notdone, 3 - static_cast<int>(row.done.size()));
     // Each category in one count, and every one counted.
     Names counted = fates.done;
-    for (const Names* more : {&fates.skipped, &fates.notsearched})
+    for (const Names* more : {&fates.skipped, &fates.stopped, &fates.notsearched})
       counted.insert(counted.end(), more->begin(), more->end());
     std::sort(counted.begin(), counted.end());
     EXPECT_EQ(counted, all);
@@ -438,7 +452,8 @@ TEST_F(FFNThread, AStopAtEveryRequestCountsEachCategoryOnce) {
     EXPECT_EQ(events.Count(vx_DOWNL_END_EVENT), row.at == 0 ? 1u : 0u);
     if (row.at == 2 && !row.before) {
       EXPECT_EQ(fates.line, "1 of 3 categories skipped: FanFiction.Net has no such page: HTTP 404 Not Found. "
-                            "2 of 3 categories not searched: the run was stopped.");
+                            "1 of 3 categories stopped after 1 of 3 pages: the run was stopped. "
+                            "1 of 3 categories not searched: the run was stopped.");
     }
   }
 }

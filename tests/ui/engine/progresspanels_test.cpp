@@ -455,6 +455,49 @@ TEST_F(PanelTest, TheTallyLeadsTheNoticeAndItsCountsFollowTheEndWord) {
   }
 }
 
+// A long end (three counts) never pushes the buttons out of a narrow
+// panel: the status line shows its start, cut, and its tooltip the whole;
+// a wider panel shows it whole, and the next run's word has no tooltip.
+TEST_F(PanelTest, ALongEndIsCutBesideTheButtonsAndWholeInItsTooltip) {
+  const std::vector<vxEndCount> counts = {{1, 3, "category", "categories", "skipped"},
+                                          {1, 3, "category", "categories", "stopped after 2 of 3 pages"},
+                                          {1, 3, "category", "categories", "not searched"}};
+  const wxString end = "HALTED: " + vxJoinCounts(counts);
+  for (const Kind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    vxProgressPanelBase* panel = kind.make();
+    // Room for the panel with a bare word, not for the whole end.
+    frame->SetClientSize(panel->GetSizer()->CalcMin().GetWidth() + 40, 200);
+    panel->SetSize(frame->GetClientSize());
+    frame->Show();
+    vxtest::PumpEvents();
+    Click(panel, vxID_PP_STARTSTOP);
+    Post(panel, vx_DOWNL_START_EVENT);
+    Post(panel, vx_DOWNL_PHALT_EVENT);
+    vxTallyEvent tally(vxThreadEvent(vx_DOWNL_TALLY_EVENT, panel->GetId()));
+    tally.SetCounts(counts);
+    wxQueueEvent(panel, tally.Clone());
+    vxtest::PumpEvents();
+    EXPECT_NE(vxtest::ShownText(panel->StatusWindow()), end);
+    EXPECT_TRUE(vxtest::ShowsStartOf(panel->StatusWindow(), end)) << vxtest::ShownText(panel->StatusWindow());
+    EXPECT_EQ(vxtest::ToolTipOf(panel->StatusWindow()), end);
+    EXPECT_TRUE(vxtest::FitsItsLabel(panel->StartStopButton()));
+    EXPECT_LE(panel->GetSizer()->CalcMin().GetWidth(), panel->GetClientSize().GetWidth());
+
+    frame->SetClientSize(1400, 200);
+    panel->SetSize(frame->GetClientSize());
+    vxtest::PumpEvents();
+    EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), end);
+
+    Post(panel, vx_DOWNL_EXITED_EVENT);
+    Click(panel, vxID_PP_STARTSTOP);
+    EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), "STARTING");
+    EXPECT_EQ(vxtest::ToolTipOf(panel->StatusWindow()), "");
+    panel->Destroy();
+    vxtest::PumpEvents();
+  }
+}
+
 }  // namespace
 
 // A worker's notice stays under the item gauge, in the panel's room, through

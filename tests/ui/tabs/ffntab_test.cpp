@@ -593,8 +593,10 @@ TEST_F(FFNRunTest, ASkippedCategoryIsNamedAndCountedAtTheEnd) {
 
 // A search that ends early names and counts the categories it never
 // searched, with why, on its status line and its notice; the notice's
-// tooltip names them. Each row is a run over Bleach, Cowboy Bebop and
-// Kino's Journey, in that order.
+// tooltip names them. A category it ended in after some of its pages is
+// begun: counted apart with its pages read, its results kept, whether a
+// stop or a refusal ended it. Each row is a run over Bleach, Cowboy Bebop
+// (three pages) and Kino's Journey, in that order.
 TEST_F(FFNRunTest, ASearchThatEndsEarlyCountsTheCategoriesItNeverSearched) {
   if (!UseSite()) {
     EXPECT_TRUE(
@@ -603,15 +605,23 @@ TEST_F(FFNRunTest, ASearchThatEndsEarlyCountsTheCategoriesItNeverSearched) {
   }
   const std::string bleach = "/anime/Bleach/" + kQuery;
   const std::string bebop = "/anime/Cowboy-Bebop/" + kQuery;
-  const std::string bebop2 = bebop.substr(0, bebop.size() - 1) + "2";
+  const auto bebop_page = [&](int n) { return bebop.substr(0, bebop.size() - 1) + std::to_string(n); };
+  const std::string bebop2 = bebop_page(2);
+  const std::string bebop3 = bebop_page(3);
   const std::string kino = "/anime/Kino-s-Journey/" + kQuery;
+  const auto bebop_listing = [&](int n) {
+    return OnePageListing("listing_naruto_p1.html", "Cowboy Bebop", "Cowboy-Bebop",
+                          "75 | Page " + std::to_string(n) + " of 3");
+  };
   const LoopbackResponse gone = LoopbackResponse::Status(410, "<html><body>Gone</body></html>");
   const LoopbackResponse refused = LoopbackResponse::Status(403, "<html><body>No</body></html>");
   const LoopbackResponse failing = LoopbackResponse::Status(500, "<html><body>Oops</body></html>");
+  const char* const inside_bebop = "\nStopped after 2 of 3 pages: Cowboy Bebop\nNot searched: Kino's Journey";
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, LoopbackResponse>> answers;
-    bool stopAtPause;  // the user stops the run while it is paused
+    bool stopAtPause;        // the user stops the run while it is paused
+    int stopAsked;           // the user stops the run while this page of Cowboy Bebop is asked (0: none)
     vx_PPS end;
     const char* status;
     const char* note;
@@ -622,36 +632,44 @@ TEST_F(FFNRunTest, ASearchThatEndsEarlyCountsTheCategoriesItNeverSearched) {
        {{bleach, LoopbackResponse::Dropped()},
         {bebop, LoopbackResponse::Dropped()},
         {kino, LoopbackResponse::Dropped()}},
-       false, vxp_FAILED, "FAILED: 2 of 3 categories not searched",
+       false, 0, vxp_FAILED, "FAILED: 2 of 3 categories not searched",
        "2 of 3 categories not searched: FanFiction.Net gave no answer.",
        "\nNot searched: Cowboy Bebop, Kino's Journey"},
-      {"a refusal on page 2 of the second category",
-       {{bebop2, refused}}, false, vxp_FAILED, "FAILED: 1 of 3 categories not searched",
-       "1 of 3 categories not searched: FanFiction.Net refused Vorlix.", "\nNot searched: Kino's Journey"},
-      {"a skipped category, then a refusal",
-       {{bleach, gone}, {bebop2, refused}}, false, vxp_FAILED,
-       "FAILED: 1 of 3 categories skipped; 1 of 3 categories not searched",
+      {"a stop while the second's page 3 is asked", {{bebop3, LoopbackResponse::Held(bebop_listing(3))}}, false,
+       3, vxp_HALTED, "HALTED: 1 of 3 categories stopped after 2 of 3 pages; 1 of 3 categories not searched",
+       "1 of 3 categories stopped after 2 of 3 pages: the run was stopped. "
+       "1 of 3 categories not searched: the run was stopped.",
+       inside_bebop},
+      {"a refusal of the second's page 3", {{bebop3, refused}}, false, 0, vxp_FAILED,
+       "FAILED: 1 of 3 categories stopped after 2 of 3 pages; 1 of 3 categories not searched",
+       "1 of 3 categories stopped after 2 of 3 pages: FanFiction.Net refused the page: HTTP 403 Forbidden. "
+       "1 of 3 categories not searched: FanFiction.Net refused Vorlix.",
+       inside_bebop},
+      {"a skipped category, then a refusal of the second's page 2",
+       {{bleach, gone}, {bebop2, refused}}, false, 0, vxp_FAILED,
+       "FAILED: 1 of 3 categories skipped; 1 of 3 categories stopped after 1 of 3 pages; 1 of 3 categories not "
+       "searched",
        "1 of 3 categories skipped: FanFiction.Net answered HTTP 410 Gone. "
+       "1 of 3 categories stopped after 1 of 3 pages: FanFiction.Net refused the page: HTTP 403 Forbidden. "
        "1 of 3 categories not searched: FanFiction.Net refused Vorlix.",
        "\nBleach: FanFiction.Net answered HTTP 410 Gone: "},
       {"a skipped category, then a stop while the next one's page keeps failing",
-       {{bleach, gone}, {bebop, failing}}, true, vxp_HALTED,
+       {{bleach, gone}, {bebop, failing}}, true, 0, vxp_HALTED,
        "HALTED: 1 of 3 categories skipped; 2 of 3 categories not searched",
        "1 of 3 categories skipped: FanFiction.Net answered HTTP 410 Gone. "
        "2 of 3 categories not searched: the run was stopped.",
        "\nNot searched: Cowboy Bebop, Kino's Journey"},
   };
   vxDown::timings.cycle_pause_ms = 120000;  // a round's pause is taken, however slow the window
+  vxDown::timings.transfer_ms = 120000;     // a held page is asked until the stop
   vxFFNMain* tab = TabWithPicks({"Bleach", "Cowboy Bebop", "Kino's Journey"});
   ASSERT_NE(tab, nullptr);
   vxProgressPanelBase* panel = tab->GetResultArea()->GetProgressPanel();
+  vxHtmlResultCollection* pages = tab->GetResultArea()->GetResultNotebook();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     site->Script(bleach, LoopbackResponse::Page(OnePageListing("listing_naruto_p1.html", "Bleach", "Bleach")));
-    site->Script(bebop, LoopbackResponse::Page(OnePageListing("listing_naruto_p1.html", "Cowboy Bebop", "Cowboy-Bebop",
-                                                              "50 | Page 1 of 2")));
-    site->Script(bebop2, LoopbackResponse::Page(OnePageListing("listing_naruto_p1.html", "Cowboy Bebop", "Cowboy-Bebop",
-                                                               "50 | Page 2 of 2")));
+    for (int n = 1; n <= 3; ++n) site->Script(bebop_page(n), LoopbackResponse::Page(bebop_listing(n)));
     site->Script(kino,
                  LoopbackResponse::Page(OnePageListing("listing_naruto_p1.html", "Kino's Journey", "Kino-s-Journey")));
     for (const auto& [path, answer] : c.answers) site->Script(path, answer);
@@ -660,14 +678,26 @@ TEST_F(FFNRunTest, ASearchThatEndsEarlyCountsTheCategoriesItNeverSearched) {
       ASSERT_TRUE(WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; }, 30000)) << panel->ItemGauge()->GetTip();
       SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
     }
+    if (c.stopAsked > 0) {
+      ASSERT_TRUE(WaitFor([&] { return site->RequestCount("/anime/Cowboy-Bebop/") == size_t(c.stopAsked); }, 30000));
+      SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+    }
     ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && !panel->InProgress() && !panel->WorkersRunning(); }, 30000));
+    if (c.stopAsked > 0) site->Release();  // the held answer's connection, left by the stop
     PumpEvents();
     EXPECT_EQ(panel->GetStatus(), c.end) << panel->ItemGauge()->GetTip();
-    EXPECT_EQ(ShownText(panel->StatusWindow()), c.status);
-    EXPECT_EQ(ShownText(panel->ItemGauge()->NoteWindow()), c.note);
+    // A long end is cut where the window is narrow; its tooltip holds it whole.
+    EXPECT_TRUE(ShowsStartOf(panel->StatusWindow(), c.status)) << ShownText(panel->StatusWindow());
+    EXPECT_EQ(ToolTipOf(panel->StatusWindow()), c.status);
+    EXPECT_TRUE(ShowsStartOf(panel->ItemGauge()->NoteWindow(), wxString::FromUTF8(c.note)))
+        << ShownText(panel->ItemGauge()->NoteWindow());
     const wxString tip = ToolTipOf(panel->ItemGauge()->NoteWindow());
     EXPECT_TRUE(tip.StartsWith(wxString::FromUTF8(c.note))) << tip;
     EXPECT_TRUE(tip.Contains(wxString::FromUTF8(c.tipHas))) << tip;
+    // The pages read of a category stopped inside keep their results.
+    if (wxString(c.tipHas).Contains("Stopped after")) {
+      EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT).size(), 15u);
+    }
     // Kino's Journey, never reached, was never asked.
     EXPECT_EQ(site->RequestCount("/anime/Kino-s-Journey/"), 0u);
     site->ClearRequests();

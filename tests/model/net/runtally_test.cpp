@@ -1,0 +1,202 @@
+// The one tally of a run's items: every item counted once, in every
+// combination of its ends, each end worded in the run's own words, and
+// never an item past the total.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/runtally.h"
+#include "support/assertcatcher.h"
+#include "support/endlinecount.h"
+
+namespace {
+vxDown::FetchTrouble Met(const char* cause, int tries, int rounds = 0, const char* url = "") {
+  vxDown::FetchTrouble why;
+  why.cause = cause;
+  why.tries = tries;
+  why.rounds = rounds;
+  why.url = url;
+  return why;
+}
+const char* const kGone = "FanFiction.Net answered HTTP 410 Gone";
+const char* const kServerError = "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error";
+const char* const kRefused = "FanFiction.Net refused the page: HTTP 403 Forbidden";
+
+// One step of a run as its loop tells the tally.
+struct Step {
+  enum Kind { kDone, kSkipped, kInside, kEndedAt, kRest } kind;
+  const char* name = "";
+  vxDown::FetchTrouble why = vxDown::FetchTrouble();
+  unsigned long read = 0, parts = 0;
+  const char* reason = "";
+};
+Step Done() { return Step{Step::kDone}; }
+Step Skipped(const char* name, const vxDown::FetchTrouble& why) { return Step{Step::kSkipped, name, why}; }
+Step Inside(const char* name, unsigned long read, unsigned long parts, const char* reason) {
+  return Step{Step::kInside, name, vxDown::FetchTrouble(), read, parts, reason};
+}
+Step EndedAt() { return Step{Step::kEndedAt}; }
+Step Rest(const char* reason, const char* names) { return Step{Step::kRest, names, vxDown::FetchTrouble(), 0, 0, reason}; }
+
+void Apply(vxTally& tally, const Step& step) {
+  switch (step.kind) {
+    case Step::kDone:
+      tally.Done();
+      break;
+    case Step::kSkipped:
+      tally.Held(0, vxDown::vxfr_HTTPERROR, step.why, wxString(), step.name);
+      break;
+    case Step::kInside:
+      tally.StoppedInside(step.name, step.read, step.parts, "page", "pages", step.reason);
+      break;
+    case Step::kEndedAt:
+      tally.EndedAt();
+      break;
+    case Step::kRest:
+      tally.RestNotReached(step.reason, step.name);
+      break;
+  }
+}
+}  // namespace
+
+// A search over three categories, in every way its items can end together:
+// the counts its end word shows, its line with the reasons, the detail that
+// names the items, and the items not done.
+TEST(RunTally, EveryCombinationOfEndsCountsEachItemOnce) {
+  struct Row {
+    const char* name;
+    std::vector<Step> steps;
+    const char* counts;
+    const char* line;
+    const char* detail;
+  };
+  const char* const bleach = "http://127.0.0.1/anime/Bleach/";
+  const std::vector<Row> rows = {
+      {"every category done", {Done(), Done(), Done()}, "", "", ""},
+      {"two skipped for one cause whatever their tries",
+       {Skipped("Bleach", Met(kGone, 5, 0, bleach)), Done(), Skipped("Kino's Journey", Met(kGone, 1))},
+       "2 of 3 categories skipped", "2 of 3 categories skipped: FanFiction.Net answered HTTP 410 Gone.",
+       "Bleach: FanFiction.Net answered HTTP 410 Gone after 5 tries: http://127.0.0.1/anime/Bleach/\n"
+       "Kino's Journey: FanFiction.Net answered HTTP 410 Gone"},
+      {"skipped for two causes",
+       {Skipped("Bleach", Met(kGone, 1)), Skipped("Cowboy Bebop", Met(kServerError, 25, 5)), Done()},
+       "2 of 3 categories skipped",
+       "2 of 3 categories skipped: FanFiction.Net answered HTTP 410 Gone (1); FanFiction.Net could not serve the "
+       "page: HTTP 500 Internal Server Error (1).",
+       "Bleach: FanFiction.Net answered HTTP 410 Gone\nCowboy Bebop: FanFiction.Net could not serve the page: HTTP "
+       "500 Internal Server Error after 25 tries in 5 rounds"},
+      {"stopped inside the second, pages known",
+       {Done(), Inside("Cowboy Bebop", 2, 3, "the run was stopped"), Rest("the run was stopped", "Kino's Journey")},
+       "1 of 3 categories stopped after 2 of 3 pages; 1 of 3 categories not searched",
+       "1 of 3 categories stopped after 2 of 3 pages: the run was stopped. 1 of 3 categories not searched: the run "
+       "was stopped.",
+       "Stopped after 2 of 3 pages: Cowboy Bebop\nNot searched: Kino's Journey"},
+      {"refused inside the second: counted as a stop there is",
+       {Done(), Inside("Cowboy Bebop", 2, 3, kRefused), Rest("FanFiction.Net refused Vorlix", "Kino's Journey")},
+       "1 of 3 categories stopped after 2 of 3 pages; 1 of 3 categories not searched",
+       "1 of 3 categories stopped after 2 of 3 pages: FanFiction.Net refused the page: HTTP 403 Forbidden. 1 of 3 "
+       "categories not searched: FanFiction.Net refused Vorlix.",
+       "Stopped after 2 of 3 pages: Cowboy Bebop\nNot searched: Kino's Journey"},
+      {"stopped inside the first after one page, how many never told",
+       {Inside("Bleach", 1, 0, "the run was stopped"), Rest("the run was stopped", "Cowboy Bebop, Kino's Journey")},
+       "1 of 3 categories stopped after 1 page; 2 of 3 categories not searched",
+       "1 of 3 categories stopped after 1 page: the run was stopped. 2 of 3 categories not searched: the run was "
+       "stopped.",
+       "Stopped after 1 page: Bleach\nNot searched: Cowboy Bebop, Kino's Journey"},
+      {"skipped, then stopped inside the last",
+       {Skipped("Bleach", Met(kGone, 1)), Done(), Inside("Kino's Journey", 1, 1, "the run was stopped")},
+       "1 of 3 categories skipped; 1 of 3 categories stopped after 1 of 1 page",
+       "1 of 3 categories skipped: FanFiction.Net answered HTTP 410 Gone. 1 of 3 categories stopped after 1 of 1 "
+       "page: the run was stopped.",
+       "Bleach: FanFiction.Net answered HTTP 410 Gone\nStopped after 1 of 1 page: Kino's Journey"},
+      {"ended at the first page of the second: its own line names it",
+       {Skipped("Bleach", Met(kGone, 1)), EndedAt(), Rest("the search ended at the category that failed",
+                                                          "Kino's Journey")},
+       "1 of 3 categories skipped; 1 of 3 categories not searched",
+       "1 of 3 categories skipped: FanFiction.Net answered HTTP 410 Gone. 1 of 3 categories not searched: the search "
+       "ended at the category that failed.",
+       "Bleach: FanFiction.Net answered HTTP 410 Gone\nNot searched: Kino's Journey"},
+      {"stopped before any",
+       {Rest("the run was stopped", "Bleach, Cowboy Bebop, Kino's Journey")}, "3 of 3 categories not searched",
+       "3 of 3 categories not searched: the run was stopped.", "Not searched: Bleach, Cowboy Bebop, Kino's Journey"},
+      {"nothing left for the rest", {Done(), Done(), EndedAt(), Rest("the run was stopped", "")}, "", "", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    vxTally tally(3, vxTallyWords::Search("category", "categories"));
+    for (const Step& step : row.steps) Apply(tally, step);
+    const vxTallyEvent event = tally.Event(vxThreadEvent(vx_DOWNL_TALLY_EVENT));
+    EXPECT_EQ(vxJoinCounts(event.GetCounts()), row.counts);
+    EXPECT_EQ(event.GetString1(), row.line);
+    EXPECT_EQ(event.GetString2(), row.detail);
+    EXPECT_EQ(event.GetInt1(), static_cast<int>(3 - tally.DoneCount()));
+    EXPECT_EQ(event.GetInt2(), 3);
+    // Every item once; the line counts all but the done ones and the one
+    // the run ended at, which its own line names.
+    EXPECT_EQ(tally.Counted(), 3u);
+    EXPECT_EQ(vxtest::CountsInLine(tally.Line(), "category", "categories") + static_cast<long>(tally.DoneCount()) +
+                  static_cast<long>(tally.EndedCount()),
+              3);
+  }
+}
+
+// An updater's words: items not checked by cause (their tries and what
+// their page said in the detail), the rest held back for a site's cause,
+// not reached with "was"/"were", and a line of the run's own after its
+// line.
+TEST(RunTally, AnUpdatersItemsAreWordedInItsOwnWords) {
+  vxTally tally(6, vxTallyWords::Check("Story", "Stories", {{"could not be checked", true}}));
+  tally.Done();
+  tally.Held(0, vxDown::vxfr_HTTPERROR, Met(kServerError, 5, 1));
+  tally.Held(0, vxDown::vxfr_HTTPERROR, Met(kServerError, 25, 5));
+  tally.Held(0, vxDown::vxfr_PARSE, Met("FanFiction.Net sent a page that Vorlix cannot read", 0),
+             "Author id in page does not match");
+  tally.RestNotReached("the run was stopped");
+  EXPECT_EQ(tally.HeldBack(0).Reasons().size(), 2u);
+  EXPECT_EQ(tally.Line(),
+            "3 of 6 Stories could not be checked: FanFiction.Net could not serve the page: HTTP 500 Internal Server "
+            "Error (2); FanFiction.Net sent a page that Vorlix cannot read (1). 2 of 6 Stories were not reached: the "
+            "run was stopped.");
+  const vxTallyEvent event = tally.Event(vxThreadEvent(vx_DOWNL_TALLY_EVENT), "1 row was left out.", "Row 3: no id");
+  EXPECT_EQ(event.GetString1(), tally.Line() + " 1 row was left out.");
+  EXPECT_EQ(event.GetString2(), wxString(kServerError) +
+                                    " after 5 tries\nFanFiction.Net sent a page that Vorlix cannot read: Author id "
+                                    "in page does not match\nRow 3: no id");
+  EXPECT_EQ(event.GetInt1(), 5);
+  EXPECT_EQ(vxtest::CountsInLine(tally.Line(), "Story", "Stories") + static_cast<long>(tally.DoneCount()), 6);
+
+  vxTally gone(3, vxTallyWords::Check("Category", "Categories", {{"could not be searched", true}}));
+  gone.Held(0, vxDown::vxfr_REFUSED, Met(kRefused, 1));
+  gone.RestHeld(0, vxDown::vxfr_REFUSED, Met("Not asked because the site refused Vorlix: HTTP 403", 0));
+  gone.RestNotReached("the run was stopped");
+  EXPECT_EQ(gone.Line(), "3 of 3 Categories could not be searched: FanFiction.Net refused the page: HTTP 403 "
+                         "Forbidden (1); Not asked because the site refused Vorlix: HTTP 403 (2).");
+  EXPECT_EQ(gone.NotReached(), 0u);
+}
+
+// An item past the total is a double count: refused with an assertion and
+// a logged error, never dropped without a word, whatever end it would
+// take; the rest of nothing is nothing.
+TEST(RunTally, AnItemPastTheTotalIsRefusedWithAnAssertion) {
+  vxTally tally(2, vxTallyWords::Search("group", "groups"));
+  tally.Done();
+  tally.Held(0, vxDown::vxfr_HTTPERROR, Met(kGone, 1), wxString(), "Group 7");
+  {
+    vxtest::AssertCatcher catcher;
+    EXPECT_FALSE(tally.Done());
+    tally.Held(0, vxDown::vxfr_HTTPERROR, Met(kGone, 1), wxString(), "Group 8");
+    tally.StoppedInside("Group 9", 1, 2, "page", "pages", "the run was stopped");
+    tally.EndedAt();
+    tally.SetTotal(1);
+    EXPECT_EQ(catcher.Messages().size(), 5u);
+  }
+  tally.SetTotal(2);
+  tally.RestNotReached("the run was stopped", "Group 10");
+  tally.RestHeld(0, vxDown::vxfr_REFUSED, Met(kRefused, 1));
+  EXPECT_EQ(tally.Counted(), 2u);
+  EXPECT_EQ(tally.NotDone(), 1u);
+  EXPECT_EQ(vxJoinCounts(tally.Counts()), "1 of 2 groups skipped");
+  EXPECT_EQ(tally.Line(), "1 of 2 groups skipped: FanFiction.Net answered HTTP 410 Gone.");
+  EXPECT_EQ(tally.Detail(), "Group 7: FanFiction.Net answered HTTP 410 Gone");
+}

@@ -223,7 +223,8 @@ void vxThreadWithDownload::FailRead(const wxString& reason) {
 void vxThreadWithDownload::CountHeld(const wxString& url) {
   if (fetchresult == vxDown::vxfr_USERSTOP) return;  // a stop tells nothing of the site
   int& row = heldinarow_[vxDown::SiteName(params ? params->sitename : wxString(), url)];
-  const bool held = trouble_.held && trouble_.verdict == vxDown::Verdict::vxvd_PAGEFAILED;
+  // A round that stalled after every answer began costs as much as a held one.
+  const bool held = (trouble_.held || trouble_.stalled) && trouble_.verdict == vxDown::Verdict::vxvd_PAGEFAILED;
   row = held ? row + 1 : 0;
   if (row >= 2) {
     trouble_.verdict = vxDown::Verdict::vxvd_SILENT;

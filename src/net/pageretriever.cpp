@@ -653,6 +653,15 @@ EnvProxy ProxyFromEnvironment(const wxString& url) {
   return proxy;
 }
 
+}  // namespace
+
+wxString vxDown::ProxyFor(const wxString& url) {
+  wxString noproxy;
+  if ((wxGetEnv("no_proxy", &noproxy) || wxGetEnv("NO_PROXY", &noproxy)) && !noproxy.empty()) return wxString();
+  return ProxyFromEnvironment(url).name;
+}
+
+namespace {
 long UrlPort(const wxURI& uri) {
   long port = 0;
   if (uri.HasPort() && uri.GetPort().ToLong(&port)) return port;

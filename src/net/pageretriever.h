@@ -232,6 +232,10 @@ wxString AnswerCause(FetchResult result, long status, const wxString& site);
 wxString CauseText(Cause cause, const wxString& site, const wxString& proxy = wxString(), long status = 0);
 // The cause is the proxy's own, whatever site was asked through it.
 bool ProxysCause(Cause cause);
+// The proxy libcurl takes from the environment for `url`
+// ("127.0.0.1:3128"); empty when there is none, or when no_proxy may leave
+// the URL's site out.
+wxString ProxyFor(const wxString& url);
 
 }  // namespace vxDown
 

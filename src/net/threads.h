@@ -153,6 +153,7 @@ class vxThreadWithDownload : public vxCoreThread {
   // site's fetch ends the row.
   void CountHeld(const wxString& url);
   std::map<wxString, int> heldinarow_;  // by the name reasons give the site
+  vxDown::FetchTrouble refusedby_;       // what a proxy that refused the run answered
 };
 
 class vxDownloadThread : public vxThreadWithDownload {

@@ -15,6 +15,7 @@
 #include "net/threads.h"
 #include "support/eventrecorder.h"
 #include "support/loopback_server.h"
+#include "support/proxyenv.h"
 #include "support/quicktimings.h"
 
 using vxtest::LoopbackResponse;
@@ -130,6 +131,32 @@ TEST_F(HeldSite, ASecondItemInARowWhoseAnswersStalledMakesTheSiteGone) {
   EXPECT_EQ(vxSiteGone(met), "Site A's answers stalled");
   EXPECT_EQ(vxNotAskedReason(met),
             "Not asked because Site A's answers stalled: the page from Site A stalled after its answer began");
+}
+
+// A proxy that refuses the run is asked once: every site behind it is
+// asked nothing more, for the proxy's reason.
+TEST_F(HeldSite, AProxyThatRefusesEndsEverySiteBehindIt) {
+  vxtest::LoopbackServer proxy;
+  const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
+  proxy.Script("127.0.0.1:1", LoopbackResponse::Status(407, "<html>Who are you?</html>"));
+  const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
+  ASSERT_TRUE(fetcher->SetParams(&params));
+  const std::string refused = "The proxy " + name + " refused: 407 Proxy Authentication Required";
+  {
+    const vxtest::ProxyEnvironment environment("https_proxy", "http://" + name);
+    params.sitename = "Site A";
+    fetcher->GetUrl("https://127.0.0.1:1/a");
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+    EXPECT_EQ(fetcher->Trouble().Reason(), refused);
+    params.sitename = "Site B";
+    fetcher->GetUrl("https://127.0.0.1:2/b");
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+    EXPECT_EQ(fetcher->Trouble().Reason(), refused);
+    EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()), "Not asked because t" + refused.substr(1));
+  }
+  EXPECT_EQ(proxy.RequestLines(), std::vector<std::string>{"CONNECT 127.0.0.1:1 HTTP/1.1"});
+  // A site the proxy does not stand before is asked as ever.
+  EXPECT_EQ(Fetch(*fetcher, "Site C", "/page"), A::vxact_GOON);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "net/threadevent.h"
 #include "support/eventrecorder.h"
 #include "support/loopback_server.h"
+#include "support/proxyenv.h"
 #include "support/quicktimings.h"
 #include "support/tempdir.h"
 
@@ -76,27 +77,6 @@ const char* const kLookAlikePaths[] = {
 std::string ChallengePage(const std::string& path) {
   return WithScriptPath("net/check_platform.html", kChallengePaths, path);
 }
-
-// libcurl takes its proxy from the environment: a test sets it around its
-// own fetches only, and lifts the no_proxy every test process sets.
-class ProxyEnvironment {
- public:
-  ProxyEnvironment(const char* variable, const std::string& proxyUrl) : variable_(variable) {
-    if (const char* noproxy = getenv("no_proxy")) saved_noproxy_ = noproxy;
-    unsetenv("no_proxy");
-    setenv(variable_, proxyUrl.c_str(), 1);
-  }
-  ~ProxyEnvironment() {
-    unsetenv(variable_);
-    if (!saved_noproxy_.empty()) setenv("no_proxy", saved_noproxy_.c_str(), 1);
-  }
-  ProxyEnvironment(const ProxyEnvironment&) = delete;
-  ProxyEnvironment& operator=(const ProxyEnvironment&) = delete;
-
- private:
-  const char* variable_;
-  std::string saved_noproxy_;
-};
 
 struct Outcome {
   bool ok = false;
@@ -1288,7 +1268,7 @@ TEST_F(FetchTest, AProxyIsNamedAsTheProxy) {
     proxy.Script(c.target, c.answer);
     Outcome out;
     {
-      const ProxyEnvironment environment(c.variable, proxyUrl);
+      const vxtest::ProxyEnvironment environment(c.variable, proxyUrl);
       out = FetchUrl(c.url);
     }
     EXPECT_FALSE(out.ok);

@@ -10,6 +10,14 @@ wxString vxSentence(wxString text) {
   return text;
 }
 
+namespace {
+// A reason's head put inside a sentence. A site's name keeps its case.
+wxString LowerFirst(const wxString& text) {
+  if (text.StartsWith("The ") || text.StartsWith("No ")) return text.Left(1).Lower() + text.Mid(1);
+  return text;
+}
+}  // namespace
+
 void vxHeldBack::Add(vxDown::FetchResult result, const vxDown::FetchTrouble& why, const wxString& detail,
                      unsigned long n) {
   if (n == 0) return;
@@ -47,15 +55,32 @@ wxString vxHeldBack::Details() const {
   for (const Reason& reason : reasons_) {
     // The tries of the first item of the cause, and what its page said.
     const wxString tried = reason.why.Reason();
-    if (reason.detail.empty() && tried == reason.why.cause) continue;
+    if (reason.detail.empty() && reason.why.detail.empty() && tried == reason.why.cause) continue;
     if (!details.empty()) details += "\n";
     details += tried;
+    // What the transfer's library said, with its figures, then what the page said.
+    if (!reason.why.detail.empty()) details += " (" + reason.why.detail + ")";
     if (!reason.detail.empty()) details += ": " + reason.detail;
   }
   return details;
 }
 
+wxString vxSiteGone(const vxDown::FetchTrouble& site) {
+  if (!site.proxy.empty()) return LowerFirst(site.cause);
+  const wxString name = site.site.empty() ? vxDown::SiteName(wxString(), site.url) : site.site;
+  if (site.verdict != vxDown::Verdict::vxvd_SILENT) return name + " refused Vorlix";
+  if (site.held) return name + " held two requests in a row without an answer";
+  if (site.stalled) return name + "'s answers stalled";
+  return name + " gave no answer";
+}
+
 wxString vxNotAskedReason(const vxDown::FetchTrouble& site) {
+  // The proxy's cause and a held run say it all; a stalled run goes on
+  // with what the pages met.
+  if (!site.proxy.empty() || (site.verdict == vxDown::Verdict::vxvd_SILENT && site.held))
+    return "Not asked because " + vxSiteGone(site);
+  if (site.verdict == vxDown::Verdict::vxvd_SILENT && site.stalled)
+    return "Not asked because " + vxSiteGone(site) + ": " + LowerFirst(site.cause);
   return (site.verdict == vxDown::Verdict::vxvd_SILENT ? "Not asked because the site gave no answer: "
                                                        : "Not asked because the site refused Vorlix: ") +
          site.cause;

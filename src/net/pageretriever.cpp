@@ -60,7 +60,9 @@ wxString FetchResult2String(FetchResult result) {
   return wxString();
 }
 
-wxString HttpStatusText(long status) {
+namespace {
+// "403 Forbidden": the status with its standard reason phrase.
+wxString StatusWords(long status) {
   static const std::pair<long, const char*> phrases[] = {
       {300, "Multiple Choices"},
       {301, "Moved Permanently"},
@@ -104,11 +106,14 @@ wxString HttpStatusText(long status) {
       {505, "HTTP Version Not Supported"},
       {511, "Network Authentication Required"},
   };
-  wxString text = wxString::Format("HTTP %ld", status);
+  wxString text = wxString::Format("%ld", status);
   for (const auto& phrase : phrases)
     if (phrase.first == status) return text + " " + phrase.second;
   return text;
 }
+}  // namespace
+
+wxString HttpStatusText(long status) { return "HTTP " + StatusWords(status); }
 
 wxString FetchTrouble::Reason() const {
   wxString text = cause;
@@ -154,8 +159,77 @@ wxString AnswerCause(FetchResult result, long status, const wxString& site) {
 }
 
 namespace {
+// A time limit as a reason says it: "15 s", "500 ms".
+wxString LimitText() {
+  const long limit = timings.transfer_ms;
+  return limit % 1000 == 0 ? wxString::Format("%ld s", limit / 1000) : wxString::Format("%ld ms", limit);
+}
+}  // namespace
 
-Judgement Judged(Verdict verdict, bool transient, FetchResult result) { return Judgement{verdict, transient, result}; }
+bool ProxysCause(Cause cause) {
+  return cause == Cause::vxcs_PROXYREFUSED || cause == Cause::vxcs_PROXYUNREACHED ||
+         cause == Cause::vxcs_PROXYHANDSHAKE || cause == Cause::vxcs_NOPROXYADDRESS;
+}
+
+wxString CauseText(Cause cause, const wxString& site, const wxString& proxy, long status) {
+  const wxString theproxy = proxy.empty() ? wxString("the proxy") : "the proxy " + proxy;
+  const wxString leadproxy = "T" + theproxy.Mid(1);  // at the head of a reason
+  switch (cause) {
+    case Cause::vxcs_ANSWER:
+    case Cause::vxcs_STOPPED:
+      return wxString();
+    case Cause::vxcs_NOADDRESS:
+      return "No address was found for " + site;
+    case Cause::vxcs_NOPROXYADDRESS:
+      return "No address was found for " + theproxy;
+    case Cause::vxcs_NOCONNECTION:
+      // A connection to the proxy that was refused is the proxy's.
+      return proxy.empty() ? site + " refused the connection" : leadproxy + " refused the connection";
+    case Cause::vxcs_PROXYHANDSHAKE:
+      return "The handshake with " + theproxy + " failed";
+    case Cause::vxcs_NOTLS:
+      return "No secure connection could be made with " + site;
+    case Cause::vxcs_CLOSED:
+      return site + " closed the connection without an answer";
+    case Cause::vxcs_NOTTAKEN:
+      return "No connection to " + site + " was made within " + LimitText();
+    case Cause::vxcs_HELD:
+      return site + " took the request but sent no answer within " + LimitText();
+    case Cause::vxcs_STALLED:
+      return "The page from " + site + " stalled after its answer began";
+    case Cause::vxcs_BROKEBEFORE:
+      return site + " broke the connection before it answered";
+    case Cause::vxcs_BROKEOFF:
+      return "The page from " + site + " broke off after its answer began";
+    case Cause::vxcs_NOTHTTP:
+      return site + " answered with something that is not HTTP";
+    case Cause::vxcs_NOROOM:
+      return "The page from " + site + " found no room in memory";
+    case Cause::vxcs_ENCODING:
+      return "The page from " + site + " came packed in a form Vorlix cannot unpack";
+    case Cause::vxcs_TOOLARGE:
+      return "The page from " + site + " is larger than the size limit";
+    case Cause::vxcs_REDIRECTS:
+      return site + " sent the page elsewhere";
+    case Cause::vxcs_OWN:
+      return "Vorlix could not ask " + site + " for the page";
+    case Cause::vxcs_UNKNOWN:
+      return "The transfer from " + site + " ended in a way this build of Vorlix does not know";
+    case Cause::vxcs_PROXYREFUSED:
+      return leadproxy + " refused: " + StatusWords(status);
+    case Cause::vxcs_PROXYUNREACHED:
+      return leadproxy + " could not reach " + site + ": " + StatusWords(status);
+    case Cause::vxcs_THROUGHPROXY:
+      return "No page came from " + site + " through " + theproxy + ": " + HttpStatusText(status);
+  }
+  return wxString();
+}
+
+namespace {
+
+Judgement Judged(Verdict verdict, bool transient, FetchResult result, Cause cause = Cause::vxcs_ANSWER) {
+  return Judgement{verdict, transient, result, cause};
+}
 
 // A whole answer, by its status.
 Judgement JudgeStatus(long status) {
@@ -182,37 +256,61 @@ Judgement JudgeStatus(long status) {
   }
 }
 
+// A whole answer that came through a proxy: a 407 is the proxy's own
+// refusal; a server error may be the proxy's own answer for a site it
+// could not reach, so its reason names the proxy.
+Judgement JudgeProxiedStatus(long status) {
+  Judgement judged = JudgeStatus(status);
+  if (status == 407) judged.cause = Cause::vxcs_PROXYREFUSED;
+  else if (status >= 500 && status <= 599) judged.cause = Cause::vxcs_THROUGHPROXY;
+  return judged;
+}
+
 // No connection the program can use: the site's silence, asked again.
-Judgement NoConnection(FetchResult result) { return Judged(Verdict::vxvd_SILENT, true, result); }
+Judgement NoConnection(FetchResult result, Cause cause) { return Judged(Verdict::vxvd_SILENT, true, result, cause); }
 // A connection that broke: closed with nothing before any answer is the
 // site's silence; after an answer began, a broken page. Asked again.
 Judgement Broken(Reach reach) {
-  return Judged(reach == Reach::vxrc_BEGUN ? Verdict::vxvd_PAGEFAILED : Verdict::vxvd_SILENT, true, vxfr_FAILED);
+  return reach == Reach::vxrc_BEGUN ? Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_FAILED, Cause::vxcs_BROKEOFF)
+                                    : Judged(Verdict::vxvd_SILENT, true, vxfr_FAILED, Cause::vxcs_BROKEBEFORE);
 }
 // A page fails for good: the program's own trouble, or one that asking
 // again cannot mend.
-Judgement FailsForGood(FetchResult result) { return Judged(Verdict::vxvd_PAGEFAILED, false, result); }
+Judgement FailsForGood(FetchResult result, Cause cause) {
+  return Judged(Verdict::vxvd_PAGEFAILED, false, result, cause);
+}
 
 }  // namespace
 
-Judgement JudgeFetch(int curlcode, Reach reach, long status, bool check) {
-  // Switched on the build's CURLcode without a default, so that the
-  // compiler names every code of the build's libcurl this table does not
-  // weigh; a newer library's codes meet the guard after the switch.
-  switch (static_cast<CURLcode>(curlcode)) {
+Judgement JudgeFetch(int curlcode, Reach reach, long status, bool check, bool proxied, long connectstatus) {
+  // The tunnel's CONNECT was not taken: the proxy's answer, asked once. A
+  // server error is the proxy's word that it could not reach the site: the
+  // site's silence, told with the proxy's name.
+  if (connectstatus != 0 && (connectstatus < 200 || connectstatus > 299))
+    return connectstatus >= 500 && connectstatus <= 599
+               ? Judged(Verdict::vxvd_SILENT, false, vxfr_FAILED, Cause::vxcs_PROXYUNREACHED)
+               : Judged(Verdict::vxvd_REFUSED, false, vxfr_REFUSED, Cause::vxcs_PROXYREFUSED);
+  // Switched on the number, not on the build's CURLcode, so that a newer
+  // libcurl's codes build without a word and meet the guard below; the
+  // table's test names every code it has no row for.
+  switch (curlcode) {
     case CURLE_OK:
     case CURLE_HTTP_RETURNED_ERROR:  // a failed status told as an error: the status decides
-      return check ? Judged(Verdict::vxvd_REFUSED, false, vxfr_BROWSERONLY) : JudgeStatus(status);
+      if (check) return Judged(Verdict::vxvd_REFUSED, false, vxfr_BROWSERONLY);
+      return proxied ? JudgeProxiedStatus(status) : JudgeStatus(status);
     case CURLE_ABORTED_BY_CALLBACK:  // only a stop aborts
-      return Judged(Verdict::vxvd_STOPPED, false, vxfr_USERSTOP);
+      return Judged(Verdict::vxvd_STOPPED, false, vxfr_USERSTOP, Cause::vxcs_STOPPED);
 
     // No connection could be made.
     case CURLE_COULDNT_RESOLVE_PROXY:
+      return NoConnection(vxfr_FAILED, Cause::vxcs_NOPROXYADDRESS);
     case CURLE_COULDNT_RESOLVE_HOST:
+      return NoConnection(vxfr_FAILED, Cause::vxcs_NOADDRESS);
     case CURLE_COULDNT_CONNECT:
-    case CURLE_PROXY:                // the proxy's handshake failed
     case CURLE_QUIC_CONNECT_ERROR:
-      return NoConnection(vxfr_FAILED);
+      return NoConnection(vxfr_FAILED, Cause::vxcs_NOCONNECTION);
+    case CURLE_PROXY:                // the proxy's handshake failed
+      return NoConnection(vxfr_FAILED, Cause::vxcs_PROXYHANDSHAKE);
     // TLS could not be set up: no connection the program can take.
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
@@ -228,15 +326,16 @@ Judgement JudgeFetch(int curlcode, Reach reach, long status, bool check) {
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_CLIENTCERT:       // the site wants a certificate the program has not
-      return NoConnection(vxfr_SSL);
+      return NoConnection(vxfr_SSL, Cause::vxcs_NOTLS);
     // The connection was closed with nothing.
     case CURLE_GOT_NOTHING:
-      return Judged(Verdict::vxvd_SILENT, true, vxfr_FAILED);
+      return Judged(Verdict::vxvd_SILENT, true, vxfr_FAILED, Cause::vxcs_CLOSED);
     // The time limit: before a connection, the site's silence; on a request
     // the site took and held, or an answer that stalled, a slow page.
     case CURLE_OPERATION_TIMEDOUT:
-      return Judged(reach == Reach::vxrc_NONE ? Verdict::vxvd_SILENT : Verdict::vxvd_PAGEFAILED, true,
-                    vxfr_TIMEOUT);
+      if (reach == Reach::vxrc_NONE) return Judged(Verdict::vxvd_SILENT, true, vxfr_TIMEOUT, Cause::vxcs_NOTTAKEN);
+      return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_TIMEOUT,
+                    reach == Reach::vxrc_SENT ? Cause::vxcs_HELD : Cause::vxcs_STALLED);
     // Breaks of a connection: with nothing come, silence; else a broken page.
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
@@ -249,18 +348,20 @@ Judgement JudgeFetch(int curlcode, Reach reach, long status, bool check) {
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
     case CURLE_HTTP3:
+      return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_FAILED,
+                    reach == Reach::vxrc_BEGUN ? Cause::vxcs_BROKEOFF : Cause::vxcs_BROKEBEFORE);
     case CURLE_WEIRD_SERVER_REPLY:
-      return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_FAILED);
+      return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_FAILED, Cause::vxcs_NOTHTTP);
     case CURLE_WRITE_ERROR:          // the body found no room: asked again
-      return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_FAILED);
+      return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_FAILED, Cause::vxcs_NOROOM);
 
     // The answer itself is wrong: the same would come again.
     case CURLE_BAD_CONTENT_ENCODING:
-      return FailsForGood(vxfr_FAILED);
+      return FailsForGood(vxfr_FAILED, Cause::vxcs_ENCODING);
     case CURLE_FILESIZE_EXCEEDED:
-      return FailsForGood(vxfr_TOOLARGE);
+      return FailsForGood(vxfr_TOOLARGE, Cause::vxcs_TOOLARGE);
     case CURLE_TOO_MANY_REDIRECTS:   // redirects are not followed
-      return FailsForGood(vxfr_REDIRECT);
+      return FailsForGood(vxfr_REDIRECT, Cause::vxcs_REDIRECTS);
 
     // The URL or the program's own set-up: no site was asked.
     case CURLE_UNSUPPORTED_PROTOCOL:  // not http or https
@@ -278,14 +379,12 @@ Judgement JudgeFetch(int curlcode, Reach reach, long status, bool check) {
     case CURLE_NO_CONNECTION_AVAILABLE:  // a multi handle's limit: none is used
     case CURLE_AUTH_ERROR:               // no authentication is set
     case CURLE_SEND_FAIL_REWIND:         // a GET sends no body to rewind
-      return FailsForGood(vxfr_OTHER);
     // Uploads, ranges and resumes: a plain GET asks for none.
     case CURLE_UPLOAD_FAILED:
     case CURLE_READ_ERROR:
     case CURLE_HTTP_POST_ERROR:
     case CURLE_RANGE_ERROR:
     case CURLE_BAD_DOWNLOAD_RESUME:
-      return FailsForGood(vxfr_OTHER);
     // Other protocols' codes: only http and https are fetched.
     case CURLE_REMOTE_ACCESS_DENIED:
     case CURLE_FTP_ACCEPT_FAILED:
@@ -317,7 +416,6 @@ Judgement JudgeFetch(int curlcode, Reach reach, long status, bool check) {
     case CURLE_RTSP_SESSION_ERROR:
     case CURLE_FTP_BAD_FILE_LIST:
     case CURLE_CHUNK_FAILED:
-      return FailsForGood(vxfr_OTHER);
     // Numbers the library no longer returns.
     case CURLE_OBSOLETE20:
     case CURLE_OBSOLETE24:
@@ -332,13 +430,12 @@ Judgement JudgeFetch(int curlcode, Reach reach, long status, bool check) {
     case CURLE_OBSOLETE62:
     case CURLE_OBSOLETE75:
     case CURLE_OBSOLETE76:
-    case CURL_LAST:
-      return FailsForGood(vxfr_OTHER);
+      return FailsForGood(vxfr_OTHER, Cause::vxcs_OWN);
   }
-  // A code of a libcurl newer than the one built against: fails the page,
-  // not asked again, and logged to be weighed.
+  // A code the table was not written for (a newer libcurl's): the page
+  // fails, not asked again, and the code is logged to be weighed.
   vxXLogMessageI("vxDown::JudgeFetch", 1, curlcode);
-  return FailsForGood(vxfr_OTHER);
+  return FailsForGood(vxfr_OTHER, Cause::vxcs_UNKNOWN);
 }
 
 RunAction ActionFor(Verdict verdict, Pausing pausing, bool roundLeft) {
@@ -526,41 +623,120 @@ void vxCurlPageRetriever::Judge(const vxDown::Judgement& judged) {
   trouble_.verdict = judged.verdict;
 }
 
+namespace {
+// A proxy as libcurl takes it from the environment for a URL: the
+// scheme's variable (http_proxy in lower case only), else all_proxy.
+struct EnvProxy {
+  wxString name;  // "127.0.0.1:3128", without any user and password
+  long port = 0;
+};
+EnvProxy ProxyFromEnvironment(const wxString& url) {
+  const bool https = url.Lower().StartsWith("https:");
+  wxString value;
+  bool found = https ? wxGetEnv("https_proxy", &value) || wxGetEnv("HTTPS_PROXY", &value)
+                     : wxGetEnv("http_proxy", &value);
+  if (!found) found = wxGetEnv("all_proxy", &value) || wxGetEnv("ALL_PROXY", &value);
+  EnvProxy proxy;
+  if (!found || value.empty()) return proxy;
+  const int schemeEnd = value.Find("://");
+  const wxString scheme = schemeEnd == wxNOT_FOUND ? wxString("http") : value.Left(schemeEnd).Lower();
+  wxString host = schemeEnd == wxNOT_FOUND ? value : value.Mid(schemeEnd + 3);
+  host = host.BeforeFirst('/');
+  if (host.Find('@') != wxNOT_FOUND) host = host.AfterLast('@');
+  const wxString port = host.AfterLast(']').Find(':') == wxNOT_FOUND ? wxString() : host.AfterLast(':');
+  if (!port.ToLong(&proxy.port)) {
+    // libcurl's own default ports for a proxy.
+    proxy.port = scheme == "https" ? 443 : 1080;
+    host += wxString::Format(":%ld", proxy.port);
+  }
+  proxy.name = host;
+  return proxy;
+}
+
+}  // namespace
+
+wxString vxDown::ProxyFor(const wxString& url) {
+  wxString noproxy;
+  if ((wxGetEnv("no_proxy", &noproxy) || wxGetEnv("NO_PROXY", &noproxy)) && !noproxy.empty()) return wxString();
+  return ProxyFromEnvironment(url).name;
+}
+
+namespace {
+long UrlPort(const wxURI& uri) {
+  long port = 0;
+  if (uri.HasPort() && uri.GetPort().ToLong(&port)) return port;
+  return uri.GetScheme().Lower() == "https" ? 443 : 80;
+}
+}  // namespace
+
+void vxCurlPageRetriever::NoteProxy(const vxCurlEasy* easy, long connectcode) {
+  CURL* curl = easy ? easy->Get() : nullptr;
+  const EnvProxy proxy = ProxyFromEnvironment(url);
+  proxyname_ = proxy.name;
+  char* ip = nullptr;
+  long port = 0;
+  if (!curl || curl_easy_getinfo(curl, CURLINFO_PRIMARY_IP, &ip) != CURLE_OK || !ip) ip = nullptr;
+  if (!curl || curl_easy_getinfo(curl, CURLINFO_PRIMARY_PORT, &port) != CURLE_OK) port = 0;
+  if (connectcode != 0) {
+    // Only a proxy answers a CONNECT.
+    proxied_ = true;
+    if (proxyname_.empty() && ip) proxyname_ = wxString::Format("%s:%ld", ip, port);
+    return;
+  }
+  const wxURI uri(url);
+  // The connection went to the proxy's port, and not to the site itself
+  // (no_proxy may leave a site out).
+  proxied_ = !proxyname_.empty() && port == proxy.port &&
+             !(ip && wxString(ip, wxConvISO8859_1) == uri.GetServer() && port == UrlPort(uri));
+  // No connection was made: libcurl's first connection goes to the proxy.
+  if (!proxy.name.empty() && port == 0) proxied_ = true;
+}
+
 void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   CURL* curl = easy ? easy->Get() : nullptr;
   static_assert(sizeof(errorbuffer_) >= CURL_ERROR_SIZE, "libcurl's error buffer size");
   responsecode = 0;
-  long sent = 0;  // bytes of the request that went out
+  long sent = 0;         // bytes of requests that went out, a proxy's CONNECT included
+  long connectcode = 0;  // the proxy's answer to the tunnel's CONNECT
+  curl_off_t begun = 0;  // when the site's own request was about to go out; 0: never
   if (curl && curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &responsecode) != CURLE_OK) responsecode = 0;
   if (curl && curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &sent) != CURLE_OK) sent = 0;
-  reach_ = responsecode != 0 ? vxDown::Reach::vxrc_BEGUN
-           : sent > 0         ? vxDown::Reach::vxrc_SENT
-                              : vxDown::Reach::vxrc_NONE;
+  if (curl && curl_easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &connectcode) != CURLE_OK) connectcode = 0;
+  if (curl && curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &begun) != CURLE_OK) begun = 0;
+  NoteProxy(easy, connectcode);
+  // How far the site's own request got: a CONNECT to a proxy is none of it.
+  reach_ = responsecode != 0        ? vxDown::Reach::vxrc_BEGUN
+           : sent > 0 && begun > 0 ? vxDown::Reach::vxrc_SENT
+                                    : vxDown::Reach::vxrc_NONE;
   const wxString site = Site();
+  trouble_.site = site;
   const bool check = curlcode == CURLE_OK && curl && vxDown::IsBrowserCheck(raw, HeaderValue(curl, "cf-mitigated"));
-  Judge(vxDown::JudgeFetch(curlcode, reach_, responsecode, check));
+  Judge(vxDown::JudgeFetch(curlcode, reach_, responsecode, check, proxied_, connectcode));
   stopped_ = judged_.verdict == vxDown::Verdict::vxvd_STOPPED;
   if (stopped_) return;  // the user's stop is no trouble of the page
+  if (curlcode != CURLE_OK) {
+    // libcurl's words, with their figures, are the detail: the reason says
+    // the cause alike for every page it hits.
+    trouble_.detail = wxString(errorbuffer_, wxConvISO8859_1).Trim();
+    if (trouble_.detail.empty()) trouble_.detail = curl_easy_strerror(static_cast<CURLcode>(curlcode));
+  }
   if (toolarge_) {
     // Not asked again: the same body would come.
-    Judge(vxDown::Judgement{vxDown::Verdict::vxvd_PAGEFAILED, false, vxDown::vxfr_TOOLARGE});
-    NoteTrouble("The page from " + site + " is larger than the size limit");
-  } else if (curlcode != CURLE_OK) {
-    wxString words = wxString(errorbuffer_, wxConvISO8859_1).Trim();
-    if (words.empty()) words = curl_easy_strerror(static_cast<CURLcode>(curlcode));
-    const long limit = vxDown::timings.transfer_ms;
-    if (judged_.verdict == vxDown::Verdict::vxvd_SILENT)
-      NoteTrouble("No page came from " + site + ": " + words);
-    else if (reach_ == vxDown::Reach::vxrc_SENT && curlcode == CURLE_OPERATION_TIMEDOUT)
-      // Said without libcurl's timing, so that every such page gives one reason.
-      NoteTrouble(site + " took the request but sent no answer within " +
-                  (limit % 1000 == 0 ? wxString::Format("%ld s", limit / 1000) : wxString::Format("%ld ms", limit)));
-    else
-      NoteTrouble("The page from " + site + " broke off: " + words);
-  } else {
+    Judge(vxDown::Judgement{vxDown::Verdict::vxvd_PAGEFAILED, false, vxDown::vxfr_TOOLARGE,
+                            vxDown::Cause::vxcs_TOOLARGE});
+  }
+  if (judged_.cause == vxDown::Cause::vxcs_ANSWER) {
     NoteTrouble(vxDown::AnswerCause(reason, responsecode, site));
     if (reason != vxDown::vxfr_SUCCESS && reason != vxDown::vxfr_BROWSERONLY) trouble_.status = responsecode;
+    return;
   }
+  // A refused connection is the proxy's when it was to go to the proxy.
+  const bool directly = judged_.cause == vxDown::Cause::vxcs_NOCONNECTION && !proxied_;
+  const wxString proxy = directly ? wxString() : proxyname_;
+  NoteTrouble(vxDown::CauseText(judged_.cause, site, proxy, connectcode != 0 ? connectcode : responsecode));
+  if (vxDown::ProxysCause(judged_.cause) || (judged_.cause == vxDown::Cause::vxcs_NOCONNECTION && !directly))
+    trouble_.proxy = proxy;
+  if (judged_.cause == vxDown::Cause::vxcs_THROUGHPROXY) trouble_.status = responsecode;
 }
 
 bool vxCurlPageRetriever::CheckResultCodes() {
@@ -585,7 +761,9 @@ bool vxCurlPageRetriever::CheckResultCodes() {
   vxXLogMessage("vxCurlPageRetriever::CheckResultCodes", 3, vxDown::FetchResult2String(reason));
   vxXLogMessageI("vxCurlPageRetriever::CheckResultCodes", 4, static_cast<int>(responsecode));
   vxXLogMessageU("vxCurlPageRetriever::CheckResultCodes", 5, static_cast<unsigned long>(raw.size()));
-  if (trouble_.Known()) vxXLogMessage("vxCurlPageRetriever::CheckResultCodes", 6, trouble_.Describe());
+  if (trouble_.Known())
+    vxXLogMessage("vxCurlPageRetriever::CheckResultCodes", 6,
+                  trouble_.Describe() + (trouble_.detail.empty() ? wxString() : " | " + trouble_.detail));
   if (reason != vxDown::vxfr_SUCCESS) vxGiveSpare(raw);  // failures count no bytes
   return reason == vxDown::vxfr_SUCCESS;
 }
@@ -658,6 +836,8 @@ bool vxCurlPageRetriever::FetchPage() {
   ++trouble_.tries;
   trouble_.cause.clear();
   trouble_.status = 0;
+  trouble_.proxy.clear();
+  trouble_.detail.clear();
   Connect();
   if (!CheckResultCodes()) {
     // A transfer the user stopped tells nothing new about the page.
@@ -738,6 +918,7 @@ bool vxCurlPageRetriever::DownloadPage() {
     bool answered = false;  // some try of the round reached more than silence
     bool began = false;     // some try of the round got an answer
     bool held = false;      // some try's request was taken and held to the limit
+    bool stalled = true;    // every try so far stalled after its answer began
     for (int attempt = 0; attempt <= vxDown::minor_retries; ++attempt) {
       vxXLogMessageI("vxCurlPageRetriever::DownloadPage", 3, attempt);
       if (FetchPage()) return true;
@@ -751,8 +932,10 @@ bool vxCurlPageRetriever::DownloadPage() {
       }
       answered = answered || judged_.verdict != vxDown::Verdict::vxvd_SILENT;
       began = began || reach_ == vxDown::Reach::vxrc_BEGUN;
-      held = held || (reach_ == vxDown::Reach::vxrc_SENT && curlcode == CURLE_OPERATION_TIMEDOUT);
+      held = held || judged_.cause == vxDown::Cause::vxcs_HELD;
       trouble_.held = held && !began;
+      stalled = stalled && judged_.cause == vxDown::Cause::vxcs_STALLED;
+      trouble_.stalled = stalled;
       if (!judged_.transient) return false;
       // Only a round in which nothing answered makes the site silent.
       if (answered && trouble_.verdict == vxDown::Verdict::vxvd_SILENT)

@@ -105,22 +105,59 @@ enum class Verdict {
   vxvd_STOPPED,     // the user stopped the fetch
 };
 
+// What a try met, as a reason names it (CauseText); the same cause gives
+// the same words for every page, so tallies count it as one reason.
+enum class Cause {
+  vxcs_ANSWER,          // the answer's status or check says (AnswerCause)
+  vxcs_STOPPED,         // the user stopped the transfer
+  vxcs_NOADDRESS,       // no address was found for the site
+  vxcs_NOPROXYADDRESS,  // no address was found for the proxy
+  vxcs_NOCONNECTION,    // the connection was refused
+  vxcs_PROXYHANDSHAKE,  // the proxy's handshake failed
+  vxcs_NOTLS,           // no secure connection could be made
+  vxcs_CLOSED,          // the connection was closed with nothing
+  vxcs_NOTTAKEN,        // the time limit came before a connection
+  vxcs_HELD,            // the time limit came on a request taken and never answered
+  vxcs_STALLED,         // the time limit came on an answer that began
+  vxcs_BROKEBEFORE,     // the connection broke before any answer
+  vxcs_BROKEOFF,        // the answer broke off after it began
+  vxcs_NOTHTTP,         // the site answered with something that is not HTTP
+  vxcs_NOROOM,          // the body found no room
+  vxcs_ENCODING,        // the body's compression could not be undone
+  vxcs_TOOLARGE,        // the body passed the size limit
+  vxcs_REDIRECTS,       // the site sent the page elsewhere
+  vxcs_OWN,             // the URL or the program's own set-up: no site was asked
+  vxcs_UNKNOWN,         // a code the table was not written for (the guard)
+  vxcs_PROXYREFUSED,    // the proxy refused: its CONNECT answer, or a 407
+  vxcs_PROXYUNREACHED,  // the proxy could not reach the site: its CONNECT answered 5xx
+  vxcs_THROUGHPROXY,    // a server error answered through a proxy: the proxy may have made it
+};
+
 // One request's answer, judged: its verdict, whether it is asked again
-// within the round, and the outcome a done event names.
+// within the round, the outcome a done event names and its cause.
 struct Judgement {
   Verdict verdict = Verdict::vxvd_PAGE;
   bool transient = false;
   FetchResult result = vxfr_SUCCESS;
+  Cause cause = Cause::vxcs_ANSWER;
 };
+
+// The newest libcurl code the table was written for
+// (CURLE_UNRECOVERABLE_POLL); a newer library's codes meet its guard.
+constexpr int kLastTableCode = 99;
 
 // The one table from a transfer's end to its verdict, for every request
 // method and every code libcurl can end a transfer with. `curlcode`: how
-// libcurl ended it (a CURLcode); `reach`: how far it got; `status`: the
-// answer's HTTP status, 0 when none came; `check`: the answer is a browser
-// check (IsBrowserCheck). Transient rows are asked again within their
-// round: a time-out, HTTP 408, 429, 500, 502, 503, 504, no connection, and
-// every break of a transfer (HTTP/2 and HTTP/3 streams included).
-Judgement JudgeFetch(int curlcode, Reach reach, long status, bool check);
+// libcurl ended it (a CURLcode); `reach`: how far the site's own request
+// got; `status`: the answer's HTTP status, 0 when none came; `check`: the
+// answer is a browser check (IsBrowserCheck); `proxied`: a proxy stood
+// between; `connectstatus`: the proxy's answer to the tunnel's CONNECT, 0
+// when none came. Transient rows are asked again within their round: a
+// time-out, HTTP 408, 429, 500, 502, 503, 504, no connection, and every
+// break of a transfer (HTTP/2 and HTTP/3 streams included). A proxy that
+// refuses is asked once.
+Judgement JudgeFetch(int curlcode, Reach reach, long status, bool check, bool proxied = false,
+                     long connectstatus = 0);
 
 // What a run does with a verdict.
 enum class RunAction {
@@ -164,6 +201,16 @@ struct FetchTrouble {
   // No try of the last round got an answer, and one at least was a request
   // the site took and held past the transfer limit.
   bool held = false;
+  // Every try of the last round stalled after its answer began.
+  bool stalled = false;
+  // The name reasons give the site.
+  wxString site;
+  // The proxy the cause is of ("127.0.0.1:3128"); empty when the cause is
+  // the site's.
+  wxString proxy;
+  // libcurl's own words for the last try, with its figures: for the
+  // tooltip and the step log, never in the reason.
+  wxString detail;
 
   bool Known() const { return !cause.empty(); }
   // "No page came from example.org: Couldn't connect to server after 5
@@ -178,6 +225,17 @@ wxString SiteName(const wxString& sitename, const wxString& url);
 // The reason a user reads for an answer that is not a page, by its kind
 // (JudgeFetch's result) and status.
 wxString AnswerCause(FetchResult result, long status, const wxString& site);
+// The reason a user reads for what a try met: `cause` in Vorlix's words for
+// `site`; `proxy` names the proxy that stood between, `status` the answer
+// that came (the proxy's own for its causes). Empty for vxcs_ANSWER and
+// vxcs_STOPPED.
+wxString CauseText(Cause cause, const wxString& site, const wxString& proxy = wxString(), long status = 0);
+// The cause is the proxy's own, whatever site was asked through it.
+bool ProxysCause(Cause cause);
+// The proxy libcurl takes from the environment for `url`
+// ("127.0.0.1:3128"); empty when there is none, or when no_proxy may leave
+// the URL's site out.
+wxString ProxyFor(const wxString& url);
 
 }  // namespace vxDown
 
@@ -220,6 +278,9 @@ class vxCurlPageRetriever : public wxObject {
   // cause.
   void JudgeTransfer(const vxCurlEasy* easy);
   void Judge(const vxDown::Judgement& judged);
+  // Whether a proxy stood between the transfer just ended and its site,
+  // and its name.
+  void NoteProxy(const vxCurlEasy* easy, long connectcode);
   bool CheckResultCodes();
   wxString GetCharset();
   bool RawToString(const wxString& charset);
@@ -250,6 +311,8 @@ class vxCurlPageRetriever : public wxObject {
   int curlcode = 0;
   bool connected = false;
   vxDown::Reach reach_ = vxDown::Reach::vxrc_NONE;  // how far the last try got
+  bool proxied_ = false;  // a proxy stood between the last try and its site
+  wxString proxyname_;    // the proxy the environment names for the URL
   long responsecode = 0;
   std::string raw;  // body bytes as received
   bool gotdata = false;

@@ -163,6 +163,17 @@ bool vxThreadWithDownload::SetParams(vxDownloadParams* newparams) {
 
 bool vxThreadWithDownload::GetUrl(const wxString& url) {
   DropPage();
+  if (!refusedby_.proxy.empty() && vxDown::ProxyFor(url) == refusedby_.proxy) {
+    // The proxy refused the run: no site behind it is asked again.
+    trouble_ = refusedby_;
+    trouble_.url = url;
+    trouble_.tries = 0;
+    trouble_.rounds = 0;
+    trouble_.site = vxDown::SiteName(params ? params->sitename : wxString(), url);
+    fetchresult = vxDown::vxfr_REFUSED;
+    errortext.clear();
+    return false;
+  }
   vxCurlPageRetriever fetcher(params, url);
   const bool ok = fetcher.DownloadPage();
   trouble_ = fetcher.GetTrouble();
@@ -177,6 +188,7 @@ bool vxThreadWithDownload::GetUrl(const wxString& url) {
       if (errortext.empty()) errortext = "The site answered with a redirect without a Location header!";
     }
   }
+  if (!trouble_.proxy.empty() && trouble_.verdict == vxDown::Verdict::vxvd_REFUSED) refusedby_ = trouble_;
   CountHeld(url);
   SendDatacount();
   return ok && pagetext != nullptr;
@@ -223,7 +235,8 @@ void vxThreadWithDownload::FailRead(const wxString& reason) {
 void vxThreadWithDownload::CountHeld(const wxString& url) {
   if (fetchresult == vxDown::vxfr_USERSTOP) return;  // a stop tells nothing of the site
   int& row = heldinarow_[vxDown::SiteName(params ? params->sitename : wxString(), url)];
-  const bool held = trouble_.held && trouble_.verdict == vxDown::Verdict::vxvd_PAGEFAILED;
+  // A round that stalled after every answer began costs as much as a held one.
+  const bool held = (trouble_.held || trouble_.stalled) && trouble_.verdict == vxDown::Verdict::vxvd_PAGEFAILED;
   row = held ? row + 1 : 0;
   if (row >= 2) {
     trouble_.verdict = vxDown::Verdict::vxvd_SILENT;

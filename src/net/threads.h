@@ -146,12 +146,14 @@ class vxThreadWithDownload : public vxCoreThread {
   vxDownloadParams* params = nullptr;
 
  private:
-  // A site that takes every request and answers none must not cost a round
-  // per item: the second fetch in a row of one site held without an answer
+  // A site that takes every request and answers none, or whose every
+  // answer stalls, must not cost a round per item: the second fetch in a
+  // row of one site held without an answer, or stalled at every try,
   // through its round makes the site silent. Any other outcome of the
   // site's fetch ends the row.
   void CountHeld(const wxString& url);
   std::map<wxString, int> heldinarow_;  // by the name reasons give the site
+  vxDown::FetchTrouble refusedby_;       // what a proxy that refused the run answered
 };
 
 class vxDownloadThread : public vxThreadWithDownload {

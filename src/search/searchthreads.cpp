@@ -55,11 +55,8 @@ wxString vxSingleSearchThreadBase::PageRange(unsigned long first, unsigned long 
 
 wxString vxSingleSearchThreadBase::RestReason(const wxString& item) const {
   if (fetchresult == vxDown::vxfr_USERSTOP) return "the run was stopped";
-  if (NextAction() == vxDown::RunAction::vxact_ENDSITE) {
-    // The site's verdict: the cause with its tries is on the failed item's line.
-    const wxString site = vxDown::SiteName(params ? params->sitename : wxString(), trouble_.url);
-    return site + (trouble_.verdict == vxDown::Verdict::vxvd_SILENT ? " gave no answer" : " refused Vorlix");
-  }
+  // The site's verdict: the cause with its tries is on the failed item's line.
+  if (NextAction() == vxDown::RunAction::vxact_ENDSITE) return vxSiteGone(trouble_);
   return "the search ended at the " + item + " that failed";
 }
 

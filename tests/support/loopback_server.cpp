@@ -30,9 +30,12 @@ const char* ReasonPhrase(int status) {
     case 400: return "Bad Request";
     case 403: return "Forbidden";
     case 404: return "Not Found";
+    case 407: return "Proxy Authentication Required";
     case 429: return "Too Many Requests";
     case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
     case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
     default: return "Status";
   }
 }
@@ -119,6 +122,12 @@ LoopbackResponse LoopbackResponse::Unanswered() {
   LoopbackResponse r;
   r.unanswered = true;
   r.untilLeft = true;
+  return r;
+}
+
+LoopbackResponse LoopbackResponse::Tunnel() {
+  LoopbackResponse r;
+  r.tunnel = true;
   return r;
 }
 
@@ -323,6 +332,11 @@ bool LoopbackServer::WaitForRelease() {
 
 void LoopbackServer::SendResponse(int fd, const LoopbackRequest& request,
                                   const LoopbackResponse& response) {
+  if (response.tunnel) {
+    // A tunnel's answer has no headers of its own: what follows is the site's.
+    if (SendAll(fd, "HTTP/1.1 200 Connection established\r\n\r\n")) HoldUntilLeft(fd);
+    return;
+  }
   std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " +
                      ReasonPhrase(response.status) + "\r\n";
   for (const auto& h : response.headers) head += h.first + ": " + h.second + "\r\n";

@@ -1,7 +1,9 @@
 #pragma once
 // A small scriptable HTTP/1.1 server on 127.0.0.1 for fetch and thread tests.
 // It answers each connection once and closes it ("Connection: close").
-// Paths without a script or fixture answer 404.
+// Paths without a script or fixture answer 404. It serves as a proxy too:
+// a CONNECT's target ("127.0.0.1:8443") and a proxied request's absolute
+// URL are scripted like paths.
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -30,6 +32,7 @@ struct LoopbackResponse {
   // or the server stops.
   bool untilLeft = false;
   bool unanswered = false;      // take the request and never answer
+  bool tunnel = false;          // a proxy's CONNECT taken: a bare 200, then nothing
 
   static LoopbackResponse Page(const std::string& body,
                                const std::string& contentType = "text/html");
@@ -50,6 +53,10 @@ struct LoopbackResponse {
   // For a test that must see a run while it is still going, however slow
   // the machine: the answer waits for LoopbackServer::Release().
   static LoopbackResponse Held(const std::string& body);
+  // As a proxy: a CONNECT answered 200 ("Connection established"), and a
+  // tunnel to a site that never says a word, TLS or other, until the
+  // client leaves.
+  static LoopbackResponse Tunnel();
   // Cloudflare's browser check, by its header and its title.
   static LoopbackResponse BrowserCheck();
 };

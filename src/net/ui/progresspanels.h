@@ -52,12 +52,16 @@ enum {
 };
 
 // Why an item is held up or failed, as its gauge line shows it: the line
-// leads with the reason and ends with the page's URL; the detail (a
-// parser's text) is only in the line's tooltip. Made from what the item's
-// fetch met, so that the texts cannot change places.
+// leads with the reason and ends with the page's URL; the detail (what the
+// transfer's library said, a parser's text) is only in the line's tooltip.
+// Made from what the item's fetch met, so that the texts cannot change
+// places.
 struct vxItemReason {
   explicit vxItemReason(const vxDown::FetchTrouble& trouble, const wxString& detailText = wxString())
-      : reason(trouble.Reason()), where(trouble.url), detail(detailText) {}
+      : reason(trouble.Reason()),
+        where(trouble.url),
+        detail(trouble.detail.empty() || detailText.empty() ? trouble.detail + detailText
+                                                            : trouble.detail + "\n" + detailText) {}
   // While the fetch is asked again: the last attempt's reason and the tries
   // so far, the first one counted too.
   static vxItemReason Retrying(const vxDown::FetchTrouble& trouble);

@@ -206,7 +206,7 @@ TEST_F(ThreadRun, DoneEventsCarryWhatTheFetchMet) {
       {"forbidden page, not skipped", true, vxtest::LoopbackResponse::Status(403, "<html>We're sorry.</html>"),
        vxDown::vxra_FAILED, "127.0.0.1 refused the page: HTTP 403 Forbidden", 1},
       {"dropped, not skipped", true, vxtest::LoopbackResponse::Dropped(), vxDown::vxra_FAILED,
-       "No page came from 127.0.0.1: Empty reply from server", 5},
+       "127.0.0.1 closed the connection without an answer", 5},
       {"server error, skipped", true, vxtest::LoopbackResponse::Status(500, "<html>Oops</html>"),
        vxDown::vxra_SKIPPED, "127.0.0.1 could not serve the page: HTTP 500 Internal Server Error", 5},
   };

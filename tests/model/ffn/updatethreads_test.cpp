@@ -403,7 +403,7 @@ TEST_F(UpdateThreads, ASiteHoldingEveryRequestFailsTwoAuthorsAndIsAskedNothingMo
   const auto notices = Notices(progress);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].first, "10 of 10 Stories could not be checked: " + met + " (2); " +
-                                  "Not asked because the site gave no answer: " + met + " (8).");
+                                  "Not asked because FanFiction.Net held two requests in a row without an answer (8).");
 }
 
 // Three author pages failing three ways: the last line names every reason
@@ -457,9 +457,9 @@ TEST_F(UpdateThreads, ASiteThatIsDownOrRefusesIsAskedNothingMore) {
   };
   const Case cases[] = {
       {"down", vxtest::LoopbackResponse::Dropped(), 5,
-       "No page came from FanFiction.Net: Empty reply from server after 5 tries",
-       "No page came from FanFiction.Net: Empty reply from server",
-       "Not asked because the site gave no answer: No page came from FanFiction.Net: Empty reply from server"},
+       "FanFiction.Net closed the connection without an answer after 5 tries",
+       "FanFiction.Net closed the connection without an answer",
+       "Not asked because the site gave no answer: FanFiction.Net closed the connection without an answer"},
       {"refusing", vxtest::LoopbackResponse::Status(403, "<html>No</html>"), 1,
        "FanFiction.Net refused the page: HTTP 403 Forbidden", "FanFiction.Net refused the page: HTTP 403 Forbidden",
        "Not asked because the site refused Vorlix: FanFiction.Net refused the page: HTTP 403 Forbidden"},

@@ -481,7 +481,7 @@ TEST_F(FicDownload, RefusalsAndBrowserChecksFailTheDownloadAtOnce) {
         vxtest::LoopbackResponse::Page(Bytes(FFNChapterOf(1704, 1, 1)))},
        true, vxDown::vxfr_SUCCESS, 2, ""},
       {"no answer", {vxtest::LoopbackResponse::Dropped()}, false, vxDown::vxfr_FAILED, 5,
-       "No page came from FanFiction.Net: Empty reply from server"},
+       "FanFiction.Net closed the connection without an answer"},
   };
   unsigned id = 1700;
   for (const Case& c : cases) {

@@ -202,13 +202,16 @@ TEST_F(FicUpdate, ASiteThatGivesNoAnswerIsAskedOneRoundAndItsOtherFicsAreNotChec
     long limitMs;     // the transfer limit; 0: the quick one
     unsigned failed;  // fics asked and failed before the site counts as silent
     const char* met;
+    const char* notAsked;
   };
   const Case cases[] = {
       {"empty replies", vxtest::LoopbackResponse::Dropped(), 0, 1,
-       "No page came from FanFiction.Net: Empty reply from server"},
+       "FanFiction.Net closed the connection without an answer",
+       "Not asked because the site gave no answer: FanFiction.Net closed the connection without an answer"},
       // The server holds every request for good: the limit need only let it go out.
       {"every request held", vxtest::LoopbackResponse::Unanswered(), 500, 2,
-       "FanFiction.Net took the request but sent no answer within 500 ms"},
+       "FanFiction.Net took the request but sent no answer within 500 ms",
+       "Not asked because FanFiction.Net held two requests in a row without an answer"},
   };
   unsigned id = 4200;
   for (const Case& c : cases) {
@@ -238,7 +241,7 @@ TEST_F(FicUpdate, ASiteThatGivesNoAnswerIsAskedOneRoundAndItsOtherFicsAreNotChec
     const std::vector<wxString> reasons = Reasons();
     ASSERT_EQ(reasons.size(), 5u);
     const wxString met = c.met;
-    const wxString notAsked = "Not asked because the site gave no answer: " + met;
+    const wxString notAsked = c.notAsked;
     for (size_t k = 0; k < 4; ++k) EXPECT_EQ(reasons[k], k < c.failed ? met : notAsked);
     EXPECT_TRUE(reasons[4].empty());
     const vxFicUpdateTally* tally = Tally();
@@ -254,7 +257,7 @@ TEST_F(FicUpdate, ASiteThatGivesNoAnswerIsAskedOneRoundAndItsOtherFicsAreNotChec
 // An answer that fails one page, not the program, fails that one fic: the
 // site's next fics are checked, and the run ends failed with it counted. A
 // page whose answer began and then stalled past the transfer limit, or
-// broke off, is such a failure, and says it broke off; so is a request the
+// broke off, is such a failure, and says which; so is a request the
 // site took and never answered. The server holds the slow ones for good:
 // the stalled answer's limit is far above what its head takes to come, the
 // held request's need only let the request go out.
@@ -264,7 +267,7 @@ TEST_F(FicUpdate, OneFicsFailedAnswerFailsThatFicAndTheNextAreChecked) {
   struct Case {
     const char* name;
     vxtest::LoopbackResponse answer;
-    const char* cause;  // how it starts; a transfer's error goes on with details
+    const char* cause;  // how it starts: the tries follow
     size_t requests;    // of the failed fic
     long limitMs;       // the transfer limit; 0: the quick one
   };
@@ -275,9 +278,10 @@ TEST_F(FicUpdate, OneFicsFailedAnswerFailsThatFicAndTheNextAreChecked) {
        "FanFiction.Net answered HTTP 410 Gone", 1, 0},
       {"bad request", vxtest::LoopbackResponse::Status(400, "<html>no</html>"),
        "FanFiction.Net answered HTTP 400 Bad Request", 1, 0},
-      {"stalled", vxtest::LoopbackResponse::Hung(begun, 200000), "The page from FanFiction.Net broke off: ",
+      {"stalled", vxtest::LoopbackResponse::Hung(begun, 200000), "The page from FanFiction.Net stalled after its answer began",
        vxDown::minor_retries + 1, 3000},
-      {"broken off", vxtest::LoopbackResponse::Truncated(begun, 200000), "The page from FanFiction.Net broke off: ",
+      {"broken off", vxtest::LoopbackResponse::Truncated(begun, 200000),
+       "The page from FanFiction.Net broke off after its answer began",
        vxDown::minor_retries + 1, 0},
       {"held without an answer", vxtest::LoopbackResponse::Unanswered(),
        "FanFiction.Net took the request but sent no answer within 500 ms", vxDown::minor_retries + 1, 500},

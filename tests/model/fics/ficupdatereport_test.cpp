@@ -73,7 +73,7 @@ TEST(FicUpdateReport, TheEndLineCountsEveryFic) {
     vxFicUpdateTally::End end;
     const char* line;
   };
-  const char* const down = "No page came from FanFiction.Net: Empty reply from server";
+  const char* const down = "FanFiction.Net closed the connection without an answer";
   const Case cases[] = {
       {"all checked", 3, {{0, ""}, {1, ""}, {2, ""}}, 0, false, vxFicUpdateTally::vxfe_DONE,
        "Check Done. 3 Fics checked. 1 updated."},
@@ -83,7 +83,7 @@ TEST(FicUpdateReport, TheEndLineCountsEveryFic) {
       {"every fic complete", 2, {}, 2, false, vxFicUpdateTally::vxfe_DONE, "Check Done. 2 complete Fics were skipped."},
       {"a site down beside a checked fic", 5, {{4, down}, {5, down}, {5, down}, {5, down}, {0, ""}}, 0, false,
        vxFicUpdateTally::vxfe_FAILED,
-       "4 of 5 Fics could not be checked: No page came from FanFiction.Net: Empty reply from server. 1 Fic checked. "
+       "4 of 5 Fics could not be checked: FanFiction.Net closed the connection without an answer. 1 Fic checked. "
        "None updated."},
       {"nothing checked", 2, {{4, "A"}, {5, "A"}}, 0, false, vxFicUpdateTally::vxfe_FAILED,
        "2 of 2 Fics could not be checked: A."},

@@ -151,7 +151,7 @@ TEST_F(FIMGroupThread, ARefusingOrSilentSiteEndsTheRunAndFailedGroupsAreSkipped)
        "Fimfiction only serves web browsers now"},
       {"200 check page", vxtest::LoopbackResponse::Page(check), 1, failedRun, "Fimfiction only serves web browsers now"},
       {"no answer", vxtest::LoopbackResponse::Dropped(), 5, failedRun,
-       "No page came from Fimfiction: Empty reply from server"},
+       "Fimfiction closed the connection without an answer"},
       // A page still busy after its rounds fails that group alone.
       {"429 every time", vxtest::LoopbackResponse::Status(429, "<html>Slow</html>"), 7, skippedRun,
        "Fimfiction asked Vorlix to slow down: HTTP 429 Too Many Requests"},

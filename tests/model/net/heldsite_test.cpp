@@ -1,7 +1,8 @@
-// A site that takes every request and answers none costs two items' rounds,
-// not a round per item: the second fetch in a row of one site held without
-// an answer through its round makes the site silent, in every thread that
-// fetches. Anything else the site does in between starts the row again.
+// A site that takes every request and answers none, or whose answers all
+// stall, costs two items' rounds, not a round per item: the second fetch
+// in a row of one site held without an answer, or stalled, through its
+// round makes the site silent, in every thread that fetches. Anything else
+// the site does in between starts the row again.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "net/threads.h"
 #include "support/eventrecorder.h"
 #include "support/loopback_server.h"
+#include "support/proxyenv.h"
 #include "support/quicktimings.h"
 
 using vxtest::LoopbackResponse;
@@ -92,7 +94,8 @@ TEST_F(HeldSite, ASecondItemInARowHeldWithoutAnAnswerMakesTheSiteSilent) {
     if (met.verdict == vxDown::Verdict::vxvd_SILENT) {
       const std::string held = std::string(c.steps.back().site) + " took the request but sent no answer within 500 ms";
       EXPECT_EQ(met.Reason(), held + " after 5 tries");
-      EXPECT_EQ(vxNotAskedReason(met), "Not asked because the site gave no answer: " + held);
+      EXPECT_EQ(vxNotAskedReason(met),
+                "Not asked because " + std::string(c.steps.back().site) + " held two requests in a row without an answer");
     }
   }
 }
@@ -105,7 +108,55 @@ TEST_F(HeldSite, AnEmptyReplyIsSilentAtTheFirstItem) {
   ASSERT_TRUE(fetcher->SetParams(&params));
   EXPECT_EQ(Fetch(*fetcher, "Site A", "/dropped"), A::vxact_ENDSITE);
   EXPECT_EQ(server.RequestCount("/dropped"), static_cast<size_t>(vxDown::minor_retries + 1));
-  EXPECT_EQ(fetcher->Trouble().Reason(), "No page came from Site A: Empty reply from server after 5 tries");
+  EXPECT_EQ(fetcher->Trouble().Reason(), "Site A closed the connection without an answer after 5 tries");
+  EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()),
+            "Not asked because the site gave no answer: Site A closed the connection without an answer");
+}
+
+// A site whose every answer stalls after it began is gone after two items
+// in a row, as one that holds every request: its other items are counted
+// with that cause.
+TEST_F(HeldSite, ASecondItemInARowWhoseAnswersStalledMakesTheSiteGone) {
+  // Far above what an answer's head takes to come; only the limit ends a
+  // stalled answer.
+  vxDown::timings.transfer_ms = 1500;
+  server.Script("/stalls", LoopbackResponse::Hung("<html><body>" + std::string(3000, 'x'), 200000));
+  const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
+  ASSERT_TRUE(fetcher->SetParams(&params));
+  EXPECT_EQ(Fetch(*fetcher, "Site A", "/stalls"), A::vxact_FAILITEM);
+  EXPECT_EQ(Fetch(*fetcher, "Site A", "/stalls"), A::vxact_ENDSITE);
+  const vxDown::FetchTrouble& met = fetcher->Trouble();
+  EXPECT_TRUE(met.stalled);
+  EXPECT_EQ(met.Reason(), "The page from Site A stalled after its answer began after 5 tries");
+  EXPECT_EQ(vxSiteGone(met), "Site A's answers stalled");
+  EXPECT_EQ(vxNotAskedReason(met),
+            "Not asked because Site A's answers stalled: the page from Site A stalled after its answer began");
+}
+
+// A proxy that refuses the run is asked once: every site behind it is
+// asked nothing more, for the proxy's reason.
+TEST_F(HeldSite, AProxyThatRefusesEndsEverySiteBehindIt) {
+  vxtest::LoopbackServer proxy;
+  const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
+  proxy.Script("127.0.0.1:1", LoopbackResponse::Status(407, "<html>Who are you?</html>"));
+  const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
+  ASSERT_TRUE(fetcher->SetParams(&params));
+  const std::string refused = "The proxy " + name + " refused: 407 Proxy Authentication Required";
+  {
+    const vxtest::ProxyEnvironment environment("https_proxy", "http://" + name);
+    params.sitename = "Site A";
+    fetcher->GetUrl("https://127.0.0.1:1/a");
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+    EXPECT_EQ(fetcher->Trouble().Reason(), refused);
+    params.sitename = "Site B";
+    fetcher->GetUrl("https://127.0.0.1:2/b");
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+    EXPECT_EQ(fetcher->Trouble().Reason(), refused);
+    EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()), "Not asked because t" + refused.substr(1));
+  }
+  EXPECT_EQ(proxy.RequestLines(), std::vector<std::string>{"CONNECT 127.0.0.1:1 HTTP/1.1"});
+  // A site the proxy does not stand before is asked as ever.
+  EXPECT_EQ(Fetch(*fetcher, "Site C", "/page"), A::vxact_GOON);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <thread>
@@ -14,11 +15,13 @@
 
 #include "core/globalsettings.h"
 #include "net/downloadparams.h"
+#include "net/heldback.h"
 #include "net/pageretriever.h"
 #include "net/pauser.h"
 #include "net/threadevent.h"
 #include "support/eventrecorder.h"
 #include "support/loopback_server.h"
+#include "support/proxyenv.h"
 #include "support/quicktimings.h"
 #include "support/tempdir.h"
 
@@ -156,11 +159,12 @@ TEST(FetchTimings, SleepBetweenAttemptsIsHalfToOneAndAHalfSeconds) {
 
 // The one table from a transfer's end to its verdict: every code libcurl
 // can end a transfer with, by number, by how far the transfer got, and the
-// HTTP statuses of a whole answer. Transient rows are asked again within
-// their round.
+// HTTP statuses of a whole answer, with the cause a reason names. Transient
+// rows are asked again within their round.
 TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
   using V = vxDown::Verdict;
   using R = vxDown::Reach;
+  using C = vxDown::Cause;
   constexpr R kNone = R::vxrc_NONE;
   constexpr R kSent = R::vxrc_SENT;
   constexpr R kBegun = R::vxrc_BEGUN;
@@ -172,81 +176,136 @@ TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
     V verdict;
     bool transient;
     vxDown::FetchResult result;
+    C cause;
+    bool proxied = false;    // a proxy stood between
+    long connectstatus = 0;  // the proxy's answer to the CONNECT
   };
   const std::vector<Row> table = {
       // A whole answer, judged by its status.
-      {{0}, kBegun, 200, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS},
-      {{0}, kBegun, 204, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS},
-      {{0}, kBegun, 301, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_REDIRECT},
-      {{0}, kBegun, 400, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR},
-      {{0, 22}, kBegun, 404, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_MISSING},
-      {{0}, kBegun, 410, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR},
-      {{0}, kBegun, 408, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR},
-      {{0, 22}, kBegun, 500, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR},
-      {{0}, kBegun, 502, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR},
-      {{0}, kBegun, 504, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR},
-      {{0}, kBegun, 501, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR},
-      {{0}, kBegun, 599, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR},
-      {{0}, kBegun, 429, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY},
-      {{0, 22}, kBegun, 503, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY},
-      {{0}, kBegun, 401, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED},
-      {{0, 22}, kBegun, 403, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED},
-      {{0}, kBegun, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED},
-      {{0}, kBegun, 451, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED},
+      {{0}, kBegun, 200, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS, C::vxcs_ANSWER},
+      {{0}, kBegun, 204, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS, C::vxcs_ANSWER},
+      {{0}, kBegun, 301, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_REDIRECT, C::vxcs_ANSWER},
+      {{0}, kBegun, 400, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
+      {{0, 22}, kBegun, 404, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_MISSING, C::vxcs_ANSWER},
+      {{0}, kBegun, 410, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
+      {{0}, kBegun, 408, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
+      {{0, 22}, kBegun, 500, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
+      {{0}, kBegun, 502, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
+      {{0}, kBegun, 504, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
+      {{0}, kBegun, 501, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
+      {{0}, kBegun, 599, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
+      {{0}, kBegun, 429, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY, C::vxcs_ANSWER},
+      {{0, 22}, kBegun, 503, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY, C::vxcs_ANSWER},
+      {{0}, kBegun, 401, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER},
+      {{0, 22}, kBegun, 403, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER},
+      {{0}, kBegun, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER},
+      {{0}, kBegun, 451, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER},
       // A browser check refuses whatever its status.
-      {{0}, kBegun, 200, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY},
-      {{0, 22}, kBegun, 403, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY},
-      {{0}, kBegun, 503, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY},
+      {{0}, kBegun, 200, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY, C::vxcs_ANSWER},
+      {{0, 22}, kBegun, 403, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY, C::vxcs_ANSWER},
+      {{0}, kBegun, 503, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY, C::vxcs_ANSWER},
       // No connection: no resolve, refused, a proxy or QUIC handshake that
       // failed, no TLS.
-      {{5, 6, 7, 96, 97}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED},
+      {{5}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_NOPROXYADDRESS},
+      {{6}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_NOADDRESS},
+      {{7, 96}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_NOCONNECTION},
+      {{97}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYHANDSHAKE},
       {{35, 53, 54, 58, 59, 60, 64, 66, 77, 82, 83, 90, 91, 98}, kNone, 0, false, V::vxvd_SILENT, true,
-       vxDown::vxfr_SSL},
+       vxDown::vxfr_SSL, C::vxcs_NOTLS},
       // A connection closed with nothing, or broken before any answer.
-      {{52}, kSent, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED},
-      {{18, 55, 56, 80, 81}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED},
-      {{18, 55, 56, 80, 81}, kSent, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED},
+      {{52}, kSent, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_CLOSED},
+      {{18, 55, 56, 80, 81}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_BROKEBEFORE},
+      {{18, 55, 56, 80, 81}, kSent, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_BROKEBEFORE},
       // The time limit: silence before a connection; a slow page on a
       // request the site took, or an answer that stalled.
-      {{28}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_TIMEOUT},
-      {{28}, kSent, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_TIMEOUT},
-      {{28}, kBegun, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_TIMEOUT},
+      {{28}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_TIMEOUT, C::vxcs_NOTTAKEN},
+      {{28}, kSent, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_TIMEOUT, C::vxcs_HELD},
+      {{28}, kBegun, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_TIMEOUT, C::vxcs_STALLED},
       // Breaks of an answer that began, and of a connection that spoke:
       // HTTP/2 and HTTP/3 streams and framing, a reply that is no HTTP.
-      {{18, 23, 55, 56, 80, 81}, kBegun, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED},
-      {{8, 16, 92, 95}, kNone, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED},
-      {{8, 16, 92, 95}, kSent, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED},
-      {{16, 92, 95}, kBegun, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED},
+      {{16, 18, 55, 56, 80, 81, 92, 95}, kBegun, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED,
+       C::vxcs_BROKEOFF},
+      {{16, 92, 95}, kNone, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED, C::vxcs_BROKEBEFORE},
+      {{16, 92, 95}, kSent, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED, C::vxcs_BROKEBEFORE},
+      {{8}, kSent, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED, C::vxcs_NOTHTTP},
+      {{23}, kBegun, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED, C::vxcs_NOROOM},
       // An answer that would come the same again.
-      {{61}, kBegun, 200, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_FAILED},
-      {{63}, kBegun, 200, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_TOOLARGE},
-      {{47}, kBegun, 302, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_REDIRECT},
-      {{42}, kSent, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP},
+      {{61}, kBegun, 200, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_FAILED, C::vxcs_ENCODING},
+      {{63}, kBegun, 200, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_TOOLARGE, C::vxcs_TOOLARGE},
+      {{47}, kBegun, 302, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_REDIRECT, C::vxcs_REDIRECTS},
+      {{42}, kSent, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED},
       // The URL or the program's set-up; uploads, ranges; other protocols;
-      // numbers no longer used; codes of a newer libcurl: the page fails once.
+      // numbers no longer used: the page fails once.
       {{1, 2, 3, 4, 27, 41, 43, 45, 48, 49, 65, 89, 93, 94, 99}, kNone, 0, false, V::vxvd_PAGEFAILED, false,
-       vxDown::vxfr_OTHER},
-      {{25, 26, 33, 34, 36}, kNone, 0, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_OTHER},
+       vxDown::vxfr_OTHER, C::vxcs_OWN},
+      {{25, 26, 33, 34, 36}, kNone, 0, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_OTHER, C::vxcs_OWN},
       {{9, 10, 11, 12, 13, 14, 15, 17, 19, 21, 30, 31, 37, 38, 39, 67, 68, 69, 70, 71, 72, 73, 74, 78, 79, 84, 85, 86,
         87, 88},
-       kNone, 0, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_OTHER},
+       kNone, 0, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_OTHER, C::vxcs_OWN},
       {{20, 24, 29, 32, 40, 44, 46, 50, 51, 57, 62, 75, 76}, kNone, 0, false, V::vxvd_PAGEFAILED, false,
-       vxDown::vxfr_OTHER},
-      {{CURL_LAST, CURL_LAST + 1, 250}, kSent, 0, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_OTHER},
+       vxDown::vxfr_OTHER, C::vxcs_OWN},
+      // Through a proxy. A CONNECT it does not take is its answer, asked
+      // once: a refusal, or its word that it could not reach the site. A
+      // tunnel it opened is the site's, as without a proxy. A 407 to a
+      // plain request is the proxy's refusal; a server error may be its
+      // own answer, so its reason names the proxy.
+      {{56, 7}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSED, true, 407},
+      {{56}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSED, true, 403},
+      {{56}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSED, true, 302},
+      {{56}, kNone, 0, false, V::vxvd_SILENT, false, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 502},
+      {{56}, kNone, 0, false, V::vxvd_SILENT, false, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 500},
+      {{28}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_TIMEOUT, C::vxcs_NOTTAKEN, true, 200},
+      {{28}, kSent, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_TIMEOUT, C::vxcs_HELD, true, 200},
+      {{0}, kBegun, 200, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS, C::vxcs_ANSWER, true, 200},
+      {{0}, kBegun, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSED, true},
+      {{0}, kBegun, 403, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER, true},
+      {{0}, kBegun, 502, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_THROUGHPROXY, true},
+      {{0}, kBegun, 500, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_THROUGHPROXY, true},
+      {{0}, kBegun, 503, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY, C::vxcs_THROUGHPROXY, true},
   };
   std::set<int> weighed;
   for (const Row& row : table) {
     for (int code : row.codes) {
       weighed.insert(code);
       SCOPED_TRACE(testing::Message() << "code " << code << ", reach " << static_cast<int>(row.reach) << ", status "
-                                      << row.status << ", check " << row.check);
-      const vxDown::Judgement judged = vxDown::JudgeFetch(code, row.reach, row.status, row.check);
+                                      << row.status << ", check " << row.check << ", proxied " << row.proxied
+                                      << ", CONNECT " << row.connectstatus);
+      const vxDown::Judgement judged =
+          vxDown::JudgeFetch(code, row.reach, row.status, row.check, row.proxied, row.connectstatus);
       EXPECT_EQ(judged.verdict, row.verdict);
       EXPECT_EQ(judged.transient, row.transient);
       EXPECT_EQ(judged.result, row.result);
+      EXPECT_EQ(judged.cause, row.cause);
     }
   }
-  for (int code = 0; code < CURL_LAST; ++code) EXPECT_TRUE(weighed.count(code)) << "no row for code " << code;
+  // Every code the table was written for has its row here and in the table.
+  for (int code = 0; code <= vxDown::kLastTableCode; ++code) {
+    EXPECT_TRUE(weighed.count(code)) << "no row for code " << code;
+    EXPECT_NE(vxDown::JudgeFetch(code, kNone, 0, false).cause, C::vxcs_UNKNOWN) << "the table lost code " << code;
+  }
+  // A newer libcurl's codes build without a word and meet the guard: named
+  // here for whoever weighs them, no failure.
+  for (int code = vxDown::kLastTableCode + 1; code < CURL_LAST; ++code)
+    if (vxDown::JudgeFetch(code, kNone, 0, false).cause == C::vxcs_UNKNOWN)
+      std::printf("libcurl %s has code %d (%s) with no row in the fetch table\n", LIBCURL_VERSION, code,
+                  curl_easy_strerror(static_cast<CURLcode>(code)));
+}
+
+// A code the table was not written for meets the guard: the page fails
+// once, and its reason says so in Vorlix's words.
+TEST(FetchVerdict, ACodeTheTableDoesNotKnowFailsThePageOnce) {
+  for (int code : {vxDown::kLastTableCode + 1, vxDown::kLastTableCode + 2, 250, -1}) {
+    SCOPED_TRACE(code);
+    for (vxDown::Reach reach : {vxDown::Reach::vxrc_NONE, vxDown::Reach::vxrc_BEGUN}) {
+      const vxDown::Judgement judged = vxDown::JudgeFetch(code, reach, 0, false);
+      EXPECT_EQ(judged.verdict, vxDown::Verdict::vxvd_PAGEFAILED);
+      EXPECT_FALSE(judged.transient);
+      EXPECT_EQ(judged.result, vxDown::vxfr_OTHER);
+      EXPECT_EQ(judged.cause, vxDown::Cause::vxcs_UNKNOWN);
+    }
+  }
+  EXPECT_EQ(vxDown::CauseText(vxDown::Cause::vxcs_UNKNOWN, "FanFiction.Net"),
+            "The transfer from FanFiction.Net ended in a way this build of Vorlix does not know");
 }
 
 // What every run does with a round's verdict: a pause only while a round
@@ -338,7 +397,7 @@ TEST_F(FetchTest, TroubleSaysWhatTheLastAttemptMet) {
   struct Case {
     std::string url;
     bool ok;
-    std::string cause;  // how the cause starts (a transfer error goes on with details)
+    std::string cause;  // the same for every page it hits: no figures of the transfer
     int tries;
     vxDown::Verdict verdict;
   };
@@ -353,17 +412,20 @@ TEST_F(FetchTest, TroubleSaysWhatTheLastAttemptMet) {
        V::vxvd_BUSY},
       {server.Url("/odd"), false, "127.0.0.1 could not serve the page: HTTP 599", 1, V::vxvd_PAGEFAILED},
       {server.Url("/empty"), false, "127.0.0.1 sent an empty page", 5, V::vxvd_PAGEFAILED},
-      {server.Url("/dropped"), false, "No page came from 127.0.0.1: Empty reply from server", 5, V::vxvd_SILENT},
+      {server.Url("/dropped"), false, "127.0.0.1 closed the connection without an answer", 5, V::vxvd_SILENT},
       {server.Url("/missing"), false, "The page says it is missing", 1, V::vxvd_PAGEFAILED},
-      {closedUrl, false, "No page came from 127.0.0.1: Failed to connect to 127.0.0.1 port ", 5, V::vxvd_SILENT},
+      {closedUrl, false, "127.0.0.1 refused the connection", 5, V::vxvd_SILENT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     Outcome out = FetchUrl(c.url);
     EXPECT_EQ(out.ok, c.ok);
     EXPECT_EQ(out.trouble.url, wxString(c.url));
-    EXPECT_TRUE(out.trouble.cause.StartsWith(wxString::FromUTF8(c.cause))) << out.trouble.cause;
+    EXPECT_EQ(out.trouble.cause, wxString::FromUTF8(c.cause));
     EXPECT_EQ(out.trouble.Known(), !c.cause.empty());
+    // libcurl's own words go to the detail only, with their figures.
+    EXPECT_EQ(out.trouble.detail.StartsWith("Failed to connect to 127.0.0.1 port "), c.url == closedUrl)
+        << out.trouble.detail;
     EXPECT_EQ(out.trouble.tries, c.tries);
     EXPECT_EQ(out.trouble.verdict, c.verdict);
   }
@@ -505,7 +567,8 @@ TEST_F(FetchTest, RetryNoticesCarryTheTrouble) {
     const vxDown::FetchTrouble* trouble = vxPayloadOf<vxDown::FetchTrouble>(*event);
     ASSERT_NE(trouble, nullptr);
     EXPECT_EQ(trouble->tries, ++tries);
-    EXPECT_EQ(trouble->cause, "No page came from 127.0.0.1: Empty reply from server");
+    EXPECT_EQ(trouble->cause, "127.0.0.1 closed the connection without an answer");
+    EXPECT_EQ(trouble->detail, "Empty reply from server");
     EXPECT_EQ(trouble->url, wxString(server.Url("/drop")));
   }
 }
@@ -564,7 +627,7 @@ TEST_F(FetchTest, SilentSiteGetsOneRoundFailingPageAllRoundsWithPausesBetween) {
   EXPECT_EQ(out.trouble.verdict, vxDown::Verdict::vxvd_SILENT);
   EXPECT_EQ(server.RequestCount("/drop"), 5u);
   EXPECT_EQ(panel.Types(), retries);
-  EXPECT_EQ(out.trouble.Reason(), "No page came from 127.0.0.1: Empty reply from server after 5 tries");
+  EXPECT_EQ(out.trouble.Reason(), "127.0.0.1 closed the connection without an answer after 5 tries");
 
   panel.Clear();
   out = Fetch("/oops");
@@ -611,11 +674,16 @@ TEST_F(FetchTest, SlowAnswersAreJudgedByWhetherTheyBegan) {
     vxDown::FetchResult reason;
     const char* cause;
     bool held;
+    bool stalled;
+    const char* detail;  // how libcurl's words start
   };
   const std::vector<Case> cases = {
-      {"/held", 500, vxDown::vxfr_TIMEOUT, "127.0.0.1 took the request but sent no answer within 500 ms", true},
-      {"/stalled", 3000, vxDown::vxfr_TIMEOUT, "The page from 127.0.0.1 broke off: ", false},
-      {"/cut", 60000, vxDown::vxfr_FAILED, "The page from 127.0.0.1 broke off: ", false},
+      {"/held", 500, vxDown::vxfr_TIMEOUT, "127.0.0.1 took the request but sent no answer within 500 ms", true, false,
+       "Operation timed out after "},
+      {"/stalled", 3000, vxDown::vxfr_TIMEOUT, "The page from 127.0.0.1 stalled after its answer began", false, true,
+       "Operation timed out after "},
+      {"/cut", 60000, vxDown::vxfr_FAILED, "The page from 127.0.0.1 broke off after its answer began", false, false,
+       "transfer closed with "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -627,7 +695,9 @@ TEST_F(FetchTest, SlowAnswersAreJudgedByWhetherTheyBegan) {
     EXPECT_EQ(out.reason, c.reason);
     EXPECT_EQ(out.trouble.verdict, vxDown::Verdict::vxvd_PAGEFAILED);
     EXPECT_EQ(out.trouble.held, c.held);
-    EXPECT_TRUE(out.trouble.cause.StartsWith(c.cause)) << out.trouble.cause;
+    EXPECT_EQ(out.trouble.stalled, c.stalled);
+    EXPECT_EQ(out.trouble.cause, c.cause);
+    EXPECT_TRUE(out.trouble.detail.StartsWith(c.detail)) << out.trouble.detail;
     // The fetch may give up on the last request before the server has read it.
     EXPECT_TRUE(server.WaitForRequests(before + 5, 30000));
     EXPECT_EQ(server.RequestCount(c.path), 5u);
@@ -1109,4 +1179,116 @@ TEST_F(FetchTest, StopEndsATransferInProgress) {
   panel.Pump();
   EXPECT_TRUE(Retries().empty());
   EXPECT_FALSE(pauser.PauseHaltCheck());  // the fetch took the stop
+}
+
+// Three pages of one site that stall after their answers began give one
+// reason, the same words for each: no figure of the transfer in it, and
+// libcurl's words with their figures in the detail only.
+TEST_F(FetchTest, PagesThatStallGiveOneReasonWithoutFigures) {
+  params.noautopause = true;
+  params.target = nullptr;  // the fetches run side by side: no notices
+  params.pauser = nullptr;
+  // Far above what an answer's head takes to come; only the limit ends a
+  // stalled answer.
+  vxDown::timings.transfer_ms = 2000;
+  const std::string body = "<html><body>" + std::string(3000, 'x');
+  std::vector<vxDown::FetchTrouble> met(3);
+  std::vector<std::thread> fetches;
+  for (size_t i = 0; i < met.size(); ++i) {
+    const std::string path = "/stalls" + std::to_string(i);
+    server.Script(path, LoopbackResponse::Hung(body, 200000 + static_cast<long long>(i) * 1000));
+    fetches.emplace_back([this, &met, i, path] {
+      vxCurlPageRetriever retriever(&params, server.Url(path));
+      EXPECT_FALSE(retriever.DownloadPage());
+      met[i] = retriever.GetTrouble();
+    });
+  }
+  for (std::thread& fetch : fetches) fetch.join();
+  vxHeldBack tally;
+  for (const vxDown::FetchTrouble& why : met) {
+    EXPECT_TRUE(why.stalled);
+    EXPECT_TRUE(why.detail.StartsWith("Operation timed out after ")) << why.detail;
+    tally.Add(vxDown::vxfr_TIMEOUT, why, wxString());
+  }
+  ASSERT_EQ(tally.Reasons().size(), 1u);
+  EXPECT_EQ(tally.Reasons()[0].count, 3u);
+  EXPECT_EQ(tally.Sentence(4, "Pages", "could not be read"),
+            "3 of 4 Pages could not be read: The page from 127.0.0.1 stalled after its answer began.");
+  EXPECT_TRUE(tally.Details().Contains("Operation timed out after ")) << tally.Details();
+}
+
+// A proxy is named as the proxy. One that refuses (its CONNECT answer, or
+// a 407 to a plain request) is asked once, and its refusal ends the site;
+// one that could not reach the site says so with its own answer, asked
+// once. An answer it may have made itself is not the site's alone: its
+// reason names the proxy. A tunnel to a site that never speaks is that
+// site's silence, as without a proxy.
+TEST_F(FetchTest, AProxyIsNamedAsTheProxy) {
+  params.noautopause = true;
+  vxDown::timings.transfer_ms = 1000;  // only the silent tunnel waits for it
+  vxtest::LoopbackServer proxy;
+  const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
+  const std::string proxyUrl = "http://" + name;
+  LoopbackResponse authRequired = LoopbackResponse::Status(407, "<html>Who are you?</html>");
+  authRequired.headers.push_back({"Proxy-Authenticate", "Basic realm=\"proxy\""});
+  using V = vxDown::Verdict;
+  struct Case {
+    const char* name;
+    const char* variable;
+    std::string url;     // the site behind the proxy is never reached
+    std::string target;  // what the proxy is asked: a CONNECT's host and port, or the URL
+    LoopbackResponse answer;
+    V verdict;
+    std::string cause;
+    int tries;
+    bool proxys;         // the cause is the proxy's own
+    std::string detail;  // how libcurl's words start
+  };
+  const std::vector<Case> cases = {
+      {"CONNECT answered 407", "https_proxy", "https://127.0.0.1:1/s/1", "127.0.0.1:1", authRequired,
+       V::vxvd_REFUSED, "The proxy " + name + " refused: 407 Proxy Authentication Required", 1, true,
+       "CONNECT tunnel failed, response 407"},
+      {"a plain request answered 407", "http_proxy", "http://127.0.0.1:2/s/1", "http://127.0.0.1:2/s/1",
+       authRequired, V::vxvd_REFUSED, "The proxy " + name + " refused: 407 Proxy Authentication Required", 1, true,
+       ""},
+      {"CONNECT answered 502", "https_proxy", "https://127.0.0.1:3/s/1", "127.0.0.1:3",
+       LoopbackResponse::Status(502, "<html>No such host</html>"), V::vxvd_SILENT,
+       "The proxy " + name + " could not reach 127.0.0.1: 502 Bad Gateway", 1, true,
+       "CONNECT tunnel failed, response 502"},
+      {"a plain request answered 500", "http_proxy", "http://127.0.0.1:4/s/1", "http://127.0.0.1:4/s/1",
+       LoopbackResponse::Status(500, "<html>Unable to resolve</html>"), V::vxvd_PAGEFAILED,
+       "No page came from 127.0.0.1 through the proxy " + name + ": HTTP 500 Internal Server Error", 5, false, ""},
+      {"a tunnel to a site that never speaks", "https_proxy", "https://127.0.0.1:5/s/1", "127.0.0.1:5",
+       LoopbackResponse::Tunnel(), V::vxvd_SILENT, "No connection to 127.0.0.1 was made within 1 s", 5, false,
+       "Connection timed out after "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel.Clear();
+    proxy.Script(c.target, c.answer);
+    Outcome out;
+    {
+      const vxtest::ProxyEnvironment environment(c.variable, proxyUrl);
+      out = FetchUrl(c.url);
+    }
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.trouble.verdict, c.verdict);
+    EXPECT_EQ(out.trouble.cause, wxString(c.cause));
+    EXPECT_EQ(out.trouble.proxy, c.proxys ? wxString(name) : wxString());
+    EXPECT_EQ(out.trouble.tries, c.tries);
+    EXPECT_TRUE(out.trouble.detail.StartsWith(c.detail)) << out.trouble.detail;
+    EXPECT_EQ(proxy.RequestCount(c.target), static_cast<size_t>(c.tries));
+    // A proxy's refusal ends the site: its other items are not asked, for
+    // the proxy's reason.
+    if (c.proxys) {
+      EXPECT_EQ(vxDown::ActionFor(out.trouble.verdict), vxDown::RunAction::vxact_ENDSITE);
+      EXPECT_EQ(vxNotAskedReason(out.trouble), "Not asked because t" + out.trouble.cause.Mid(1));
+    }
+  }
+  EXPECT_EQ(server.Requests().size(), 0u);  // no site was asked past the proxy
+
+  // The same silent site without a proxy: the same reason.
+  Outcome direct = FetchUrl("https://127.0.0.1:" + std::to_string(server.Port()) + "/s/1");
+  EXPECT_EQ(direct.trouble.verdict, V::vxvd_SILENT);
+  EXPECT_EQ(direct.trouble.cause, "No connection to 127.0.0.1 was made within 1 s");
 }

@@ -193,7 +193,7 @@ TEST_F(AO3CatDownload, ASilentOrRefusingSiteEndsTheRunAtThatPage) {
   vxtest::QuickFetchTimings quick;
   vxDown::timings.cycle_pause_ms = 3000;  // time enough to see a pause, were one asked
   const vxtest::LoopbackResponse refused = vxtest::LoopbackResponse::Status(403, "<html><body>Sorry</body></html>");
-  const std::string silent = "No page came from Archive of Our Own: Empty reply from server";
+  const std::string silent = "Archive of Our Own closed the connection without an answer";
   const std::string round = " after " + std::to_string(vxDown::minor_retries + 1) + " tries";
   const std::string refusal = "Archive of Our Own refused the page: HTTP 403 Forbidden";
   struct Case {

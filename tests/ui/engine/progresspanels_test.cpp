@@ -300,7 +300,8 @@ TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
   const wxString url = "http://127.0.0.1:1/search?q=a";
   vxDown::FetchTrouble refused;
   refused.url = url;
-  refused.cause = "No page came from 127.0.0.1: Couldn't connect to server";
+  refused.cause = "127.0.0.1 refused the connection";
+  refused.detail = "Failed to connect to 127.0.0.1 port 1 after 0 ms: Couldn't connect to server";
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     vxProgressPanelBase* panel = kind.make();
@@ -330,24 +331,25 @@ TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
     refused.tries = 1;
     PostRetry(panel, 1, refused);
     EXPECT_EQ(panel->GetStatusText(), "RETRYING");
-    EXPECT_EQ(line(), "No page came from 127.0.0.1: Couldn't connect to server after 1 try. Fetching Result Page 1 "
+    EXPECT_EQ(line(), "127.0.0.1 refused the connection after 1 try. Fetching Result Page 1 "
                       "of 10: " + url);
     for (int attempt = 2; attempt <= 5; ++attempt) {
       refused.tries = attempt;
       PostRetry(panel, attempt, refused);
     }
-    EXPECT_EQ(line(), "No page came from 127.0.0.1: Couldn't connect to server after 5 tries. Fetching Result Page "
+    EXPECT_EQ(line(), "127.0.0.1 refused the connection after 5 tries. Fetching Result Page "
                       "1 of 10: " + url);
-    EXPECT_TRUE(drawn().StartsWith("No page came from 127.0.0.1")) << drawn();
-    EXPECT_EQ(tip(), line());
+    EXPECT_TRUE(drawn().StartsWith("127.0.0.1 refused the connection")) << drawn();
+    // libcurl's own words, with their figures, only in the tooltip.
+    EXPECT_EQ(tip(), line() + "\n\n" + refused.detail);
 
     // The fetcher's pause request, then the worker paused.
     PostCommand(panel, vx_DOWNL_RPAUSE_EVENT);
     PostCommand(panel, vx_DOWNL_PAUSE_EVENT);
     EXPECT_EQ(panel->GetStatusText(), "AUTO PAUSED");
-    EXPECT_EQ(line(), "No page came from 127.0.0.1: Couldn't connect to server after 5 tries. Paused at Result Page "
+    EXPECT_EQ(line(), "127.0.0.1 refused the connection after 5 tries. Paused at Result Page "
                       "1 of 10: " + url);
-    EXPECT_TRUE(drawn().StartsWith("No page came from 127.0.0.1")) << drawn();
+    EXPECT_TRUE(drawn().StartsWith("127.0.0.1 refused the connection")) << drawn();
     Click(panel, vxID_PP_PAUSE);
     PostCommand(panel, vx_DOWNL_RESUME_EVENT);
     EXPECT_EQ(line(), "Fetching Result Page 1 of 10.");
@@ -360,7 +362,7 @@ TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
     EXPECT_EQ(panel->GetStatusText(), "STOPPING");
     endPage(vxDown::vxra_HALTED, vxDown::vxfr_USERSTOP, refused, wxString());
     EXPECT_EQ(panel->GetStatusText(), "HALTED");
-    EXPECT_EQ(line(), "No page came from 127.0.0.1: Couldn't connect to server after 6 tries. Stopped at Result Page "
+    EXPECT_EQ(line(), "127.0.0.1 refused the connection after 6 tries. Stopped at Result Page "
                       "1 of 10: " + url);
 
     // A page that is not what the site should send: the reason leads, the

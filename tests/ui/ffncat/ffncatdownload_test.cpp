@@ -234,7 +234,7 @@ TEST_F(FFNCatDownload, MissingListPagesGiveEmptyListsAndACutPageIsFetchedAgain) 
 // leading the line the user sees; the current catalogue stays.
 TEST_F(FFNCatDownload, ASilentOrRefusingSiteEndsTheRunAtItsFirstPage) {
   const vxtest::LoopbackResponse refused = vxtest::LoopbackResponse::Status(403, "<html><body>Sorry</body></html>");
-  const std::string silent = "No page came from FanFiction.Net: Empty reply from server";
+  const std::string silent = "FanFiction.Net closed the connection without an answer";
   const std::string round = " after " + std::to_string(vxDown::minor_retries + 1) + " tries";
   const std::string sections = "Failed at Section 1 of 9 : anime section";
   const std::string lists = "Failed at Category Crossover List 1 of 4 : Bleach";

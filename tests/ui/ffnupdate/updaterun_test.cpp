@@ -366,7 +366,7 @@ TEST_F(UpdateRunTest, ARefusingSiteEndsTheUpdateFailedWithItsReason) {
       {"browser check", LoopbackResponse::BrowserCheck(), "FanFiction.Net only serves web browsers now", 1},
       {"forbidden", LoopbackResponse::Status(403, "<html>Forbidden</html>"),
        "FanFiction.Net refused the page: HTTP 403 Forbidden", 1},
-      {"down", LoopbackResponse::Dropped(), "No page came from FanFiction.Net: Empty reply from server after 5 tries",
+      {"down", LoopbackResponse::Dropped(), "FanFiction.Net closed the connection without an answer after 5 tries",
        5},
   };
   MakeFrame();

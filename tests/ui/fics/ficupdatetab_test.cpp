@@ -293,7 +293,7 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
     std::vector<std::string> lines;  // each line starts so
     std::string end;
   };
-  const std::string silent = "No page came from Harry Potter FanFiction: Empty reply from server";
+  const std::string silent = "Harry Potter FanFiction closed the connection without an answer";
   const std::string error500 = "Harry Potter FanFiction could not serve the page: HTTP 500 Internal Server Error";
   const Case cases[] = {
       {"a site that gives no answer",

@@ -231,11 +231,12 @@ TEST_F(RunReasonTest, PauseAndStopDuringABusySitesWaitActAtOnce) {
 }
 
 // A site with nothing listening gives no answer: it is asked one round,
-// with no pause, and the run fails with the transfer's own error.
-TEST_F(RunReasonTest, NoServerEndsTheRunAfterOneRoundWithTheTransferError) {
+// with no pause, and the run fails with that cause; the transfer's own
+// error is in the tooltip.
+TEST_F(RunReasonTest, NoServerEndsTheRunAfterOneRoundWithItsCause) {
   const std::string base = "http://127.0.0.1:1";  // nothing listens on port 1
   if (!UseBase(base)) {
-    EXPECT_TRUE(RunAgainFresh("RunReasonTest.NoServerEndsTheRunAfterOneRoundWithTheTransferError",
+    EXPECT_TRUE(RunAgainFresh("RunReasonTest.NoServerEndsTheRunAfterOneRoundWithItsCause",
                               {"VORLIX_GOOGLE_BASE"}));
     return;
   }
@@ -245,7 +246,8 @@ TEST_F(RunReasonTest, NoServerEndsTheRunAfterOneRoundWithTheTransferError) {
   ClickStartStop(tab);
   ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 60000)) << Status(tab);
   EXPECT_EQ(Status(tab), "FAILED");
-  EXPECT_THAT(Drawn(tab), StartsWith("No page came from Google: Failed to connect to 127.0.0.1 port 1"));
+  EXPECT_THAT(Drawn(tab), StartsWith("Google refused the connection after 5 tries"));
+  EXPECT_THAT(Tip(tab), HasSubstr("Failed to connect to 127.0.0.1 port 1"));
   EXPECT_THAT(Line(tab), HasSubstr(" after 5 tries. Failed at Result Page 1 of "));
   EXPECT_THAT(Line(tab), HasSubstr(": " + base + "/search?hl=en"));
   EXPECT_THAT(Line(tab), Not(HasSubstr("rounds")));

@@ -62,7 +62,10 @@ void vxTally::Held(size_t kind, vxDown::FetchResult result, const vxDown::FetchT
     return;
   }
   if (!named_.empty()) named_ += "\n";
-  named_ += name + ": " + cause.Reason() + (cause.url.empty() ? wxString() : ": " + cause.url);
+  named_ += name + ": " + cause.Reason();
+  // What the transfer's library said, with its figures, stays in the detail.
+  if (!cause.detail.empty()) named_ += " (" + cause.detail + ")";
+  if (!cause.url.empty()) named_ += ": " + cause.url;
   // The item's own line holds its tries; its cause counts it.
   vxDown::FetchTrouble bare;
   bare.cause = cause.cause;

@@ -200,3 +200,23 @@ TEST(RunTally, AnItemPastTheTotalIsRefusedWithAnAssertion) {
   EXPECT_EQ(tally.Line(), "1 of 2 groups skipped: FanFiction.Net answered HTTP 410 Gone.");
   EXPECT_EQ(tally.Detail(), "Group 7: FanFiction.Net answered HTTP 410 Gone");
 }
+
+// Two groups skipped for one cause whose transfers ended with other figures
+// count as one reason; the library's words stay with each group's detail.
+TEST(RunTally, SkippedItemsOfOneCauseGroupAsOneReasonWithTheirFiguresInTheDetail) {
+  vxTally tally(3, vxTallyWords::Search("group", "groups"));
+  const char* const stalled = "The page from FanFiction.Net stalled after its answer began";
+  vxDown::FetchTrouble first = Met(stalled, 5, 0, "http://127.0.0.1/g/7");
+  first.detail = "Operation timed out after 1001 milliseconds with 16 out of 1000 bytes received";
+  vxDown::FetchTrouble second = Met(stalled, 5, 0, "http://127.0.0.1/g/8");
+  second.detail = "Operation timed out after 1002 milliseconds with 16 out of 1000 bytes received";
+  tally.Held(0, vxDown::vxfr_TIMEOUT, first, wxString(), "Group 7");
+  tally.Held(0, vxDown::vxfr_TIMEOUT, second, wxString(), "Group 8");
+  tally.Done();
+  EXPECT_EQ(tally.Line(), wxString("2 of 3 groups skipped: ") + stalled + ".");
+  const wxString detail = tally.Detail();
+  EXPECT_NE(detail.find("Group 7: " + first.Reason() + " (" + first.detail + "): http://127.0.0.1/g/7"),
+            wxString::npos)
+      << detail;
+  EXPECT_NE(detail.find("after 1002 milliseconds"), wxString::npos) << detail;
+}

@@ -11,11 +11,12 @@ vxUpdateState vxUpdateStateAfter(vxUpdateState state, vxUpdateEvent event) {
     case S::kLoadFailed:
       return event == E::kLoad ? S::kLoading : state;
     case S::kLoading:
+      if (event == E::kPhaseOver) return S::kReady;
+      return event == E::kPhaseFailed ? S::kLoadFailed : state;
     case S::kReloading:
-      if (event == E::kPhaseFailed) return S::kLoadFailed;
-      if (state == S::kLoading && event == E::kPhaseOver) return S::kReady;
-      if (state == S::kReloading && event == E::kNoThreadLeft) return S::kRunning;
-      return state;
+      // Phase 2 follows the load's exit notice, whenever its dialog reports.
+      if (event == E::kNoThreadLeft) return S::kRunning;
+      return event == E::kPhaseFailed ? S::kLoadFailed : state;
     case S::kReady:
       if (event == E::kStart) return S::kRunning;
       return event == E::kLoad ? S::kLoading : state;

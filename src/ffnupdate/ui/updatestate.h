@@ -17,7 +17,8 @@ enum class vxUpdateState {
   kMergeDue,       // phase 2 ended for a merge, once its threads have exited
   kMerging,        // phase 3 takes the new stories into the saved lists
   kMerged,         // the merge is over
-  kEnded,          // the run ended without a merge (halted or failed)
+  kEnded,          // the run ended without a merge: halted, failed, or
+                   // its merge could not start
   kClosing,        // the tab closes once no thread is left
   kClosed,         // the tab has its one end signal
 };

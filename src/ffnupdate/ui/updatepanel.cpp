@@ -20,6 +20,7 @@
 #include "net/runtally.h"
 #include "net/threadevent.h"
 #include "net/threads.h"
+#include "net/ui/startrule.h"
 #include "sites/ffn/ffnsearch.h"
 
 namespace {
@@ -218,8 +219,9 @@ vxUpDMainpanel::vxUpDMainpanel(wxWindow* parent, std::shared_ptr<vxFFN_UpdateBun
   startstop = new wxButton(this, vxID_PP_STARTSTOP, "Start");
   pausebutton = new wxButton(this, vxID_PP_PAUSE, "Pause");
   stopafterbutton = new wxButton(this, vxID_PP_STOPAFTER, "Stop After");
-  for (wxButton* button : {startstop, pausebutton, stopafterbutton}) button->Disable();
-  Reset(true);
+  for (wxButton* button : {pausebutton, stopafterbutton}) button->Disable();
+  startrule_ = std::make_unique<vxStartRule>(startstop);
+  startrule_->Hold();  // until the saved results are shown
   LayoutNormal();
   SetStatus(vxp_NOTSTARTED);
 
@@ -260,6 +262,90 @@ vxUpDMainpanel::~vxUpDMainpanel() {
   if (DialogShown()) dialog->Destroy();
 }
 
+bool vxUpDMainpanel::Apply(vxUpdateEvent event) {
+  const vxUpdateState next = vxUpdateStateAfter(state_, event);
+  if (next == state_) return false;
+  state_ = next;
+  Enter(next);
+  return true;
+}
+
+// What a state does as it is entered. A phase that cannot start applies
+// its failure from here.
+void vxUpDMainpanel::Enter(vxUpdateState state) {
+  switch (state) {
+    case vxUpdateState::kIdle:
+      return;
+    case vxUpdateState::kLoading:
+      startrule_->Hold();
+      StartDialogPhase(1);
+      return;
+    case vxUpdateState::kReloading:
+      // The display still shows the last run (its new rows, its marks, its
+      // place in each list): the saved results as they now are are shown
+      // afresh, and phase 2 follows once that has ended.
+      if (showsaved_) showsaved_();
+      StartDialogPhase(1);
+      return;
+    case vxUpdateState::kLoadFailed:
+      // Nothing to show the saved results with: Start stays off.
+      report_ = false;
+      return;
+    case vxUpdateState::kReady:
+      ShowStatusText("READY TO START");
+      startrule_->Ended(run_->LiveThreads());
+      return;
+    case vxUpdateState::kRunning:
+      DoPhase2();
+      return;
+    case vxUpdateState::kStoppingAfter:
+      for (bool author : {true, false})
+        if (vxNewPauser* pauser = PauserOf(author)) pauser->SpecialStop();
+      stopafterbutton->Disable();
+      return;
+    case vxUpdateState::kStopping:
+      if (total_status != vxp_PAUSING) pausebutton->Disable();
+      if (total_status == vxp_PAUSED) pausebutton->SetLabel("Pause");
+      SetStatus(vxp_STOPPING);
+      startrule_->Stopping();
+      stopafterbutton->Disable();
+      for (bool author : {true, false}) {
+        vx_PPS& mine = StatusOf(author);
+        if (!vxProgressPanelBase::IsStatusActive(mine, true)) continue;
+        if (vxNewPauser* pauser = PauserOf(author)) pauser->Stop();
+        mine = vxp_STOPPING;
+      }
+      return;
+    case vxUpdateState::kMergeDue:
+      startrule_->Hold();
+      return;
+    case vxUpdateState::kMerging:
+      StartDialogPhase(3);
+      return;
+    case vxUpdateState::kMerged:
+      ShowStatusText(DoneText());
+      report_ = true;
+      startrule_->Ended(run_->LiveThreads());
+      return;
+    case vxUpdateState::kEnded:
+      report_ = false;
+      startrule_->Ended(run_->LiveThreads());
+      return;
+    case vxUpdateState::kClosing:
+      // Start never comes back: the tab goes.
+      startrule_->Stopping();
+      run_->StopAll();
+      return;
+    case vxUpdateState::kClosed:
+      // The tab closes on this one signal; a halted phase 1 or 3 left its
+      // dialog waiting.
+      if (DialogShown()) dialog->Destroy();
+      PostDone(report_.value_or(false));
+      report_.reset();
+      return;
+  }
+}
+
 bool vxUpDMainpanel::StartThreads(unsigned forPhase) {
   if (!vxrungate::MayStart()) return false;  // Quit has begun
   if (Starter()) return Starter()(*this, forPhase);
@@ -275,8 +361,12 @@ bool vxUpDMainpanel::StartThreads(unsigned forPhase) {
   }
 }
 
+bool vxUpDMainpanel::RowsMatchResults() const {
+  return state_ == vxUpdateState::kIdle || GetPhase() == 1 || state_ == vxUpdateState::kMerged;
+}
+
 bool vxUpDMainpanel::WorkLive() const {
-  return run_->LiveThreads() > 0 || running || DialogShown() || phase3due || donedue || phase2due_;
+  return run_->LiveThreads() > 0 || vxUpdateBusy(state_) || report_.has_value();
 }
 
 // A dialog that went is hidden at once but deleted only once the program is
@@ -302,96 +392,61 @@ void vxUpDMainpanel::SetStatus(vx_PPS value) {
   ShowStatusText(vxStatusWord(value));
 }
 
-bool vxUpDMainpanel::Reset(bool initial) {
-  if (running) return false;
-  phase = initial ? 0 : 1;
-  autopause = stopafter = false;
+void vxUpDMainpanel::ClearRun() {
+  autopauser_.reset();
   newstatus = authstatus = vxp_NOTSTARTED;
-  if (!initial) {
-    SetStatus(vxp_NOTSTARTED);
-    newbars->Reset();
-    authbars->Reset();
-  }
-  return true;
+  SetStatus(vxp_NOTSTARTED);
+  newbars->Reset();
+  authbars->Reset();
 }
 
-void vxUpDMainpanel::ShowDialog(bool load) {
+void vxUpDMainpanel::StartDialogPhase(unsigned forPhase) {
+  const bool load = forPhase == 1;
   dialog = new vxLoadOldDialog(this, load, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                load ? "Loading Dialog" : "Merging Dialog");
   dialog->Show();
+  ShowStatusText(load ? "LOADING OLD RESULTS" : "MERGING OLD AND NEW RESULTS");
+  if (StartThreads(forPhase)) return;
+  dialog->Destroy();
+  SetStatus(vxp_FAILED);
+  Apply(vxUpdateEvent::kPhaseFailed);
+  FinishWhenExited();
 }
 
-bool vxUpDMainpanel::LaunchPhase1() {
-  phase = 1;
-  ShowDialog(true);
-  ShowStatusText("LOADING OLD RESULTS");
-  if (!StartThreads(1)) {
-    // Nothing to show the saved results with: the update cannot go on.
-    dialog->Destroy();
-    phase2due_ = false;
-    SetStatus(vxp_FAILED);
-    SendDoneSignal(false);
-    FinishWhenExited();
-  }
-  return true;
-}
+bool vxUpDMainpanel::LaunchPhase1() { return Apply(vxUpdateEvent::kLoad); }
 
 void vxUpDMainpanel::OnPhaseDone(wxCommandEvent&) {
-  // The saved results shown afresh for a new run: phase 2 follows.
-  if (!closing && !phase2due_) {
-    ShowStatusText(phase == 1 ? wxString("READY TO START") : DoneText());
-    if (phase == 3) {
-      merged = true;
-      startstop->SetLabel("Start");
-      SendDoneSignal(true);
-    }
-    // A new run once the phase's thread has exited.
-    startdue = phase == 1 || phase == 3;
-  }
+  Apply(vxUpdateEvent::kPhaseOver);
   FinishWhenExited();
 }
 
 void vxUpDMainpanel::OnStartStop(wxCommandEvent&) {
-  if (running) {
+  if (IsRunning()) {
     OrderStop();
     return;
   }
   // Loading and merging are not interrupted by a new run.
-  if (!startstop->IsEnabled() || phase == 0 || DialogShown()) return;
-  if (total_status != vxp_NOTSTARTED) Reset(false);
-  startstop->Disable();
+  if (!startstop->IsEnabled() || vxUpdateStateAfter(state_, vxUpdateEvent::kStart) == state_) return;
+  if (total_status != vxp_NOTSTARTED) ClearRun();
+  startrule_->Hold();
   SetStatus(vxp_STARTING);
   vxFFNSearch* search = bundle->GetSearch();
   wxString message;
   if (!search->VerifyNames(message)) {
     vxmsg::Show(message, "Name Verification Failed!", wxOK | wxICON_ERROR);
-    startstop->Enable();
+    startrule_->Ended(run_->LiveThreads());
     SetStatus(vxp_NOTSTARTED);
     return;
   }
   search->CopyLoad();
   newstatus = authstatus = vxp_STARTING;
-  if (!showsstale_) {
-    DoPhase2();
-    return;
-  }
-  // The display still shows the last run (its new rows, its marks, its
-  // place in each list): the saved results as they now are are shown
-  // afresh, and phase 2 follows once that has ended.
-  if (showsaved_) showsaved_();
-  showsstale_ = false;
-  phase2due_ = true;
-  LaunchPhase1();
+  Apply(vxUpdateEvent::kStart);
 }
 
 void vxUpDMainpanel::DoPhase2() {
   wxBusyCursor busy;
   ShowStatusText("PREPARING FOR UPDATES");
-  phase = 2;
-  merged = false;
-  showsstale_ = true;
   authnotdone_ = newnotdone_ = NotDone();
-  donedue = phase3due = false;
   // The frame takes the results as not ready until the update ends.
   if (wxWindow* parent = GetParent(); parent && parent->GetParent()) {
     wxCommandEvent started(vx_MSG_SRCHNDONE_EVENT, GetId());
@@ -399,9 +454,8 @@ void vxUpDMainpanel::DoPhase2() {
   }
   // Running from here on: Stop and Pause act at once, also on a thread that
   // has not reported its start yet.
-  running = true;
-  startstop->SetLabel("Stop");
-  for (wxButton* button : {startstop, pausebutton, stopafterbutton}) button->Enable();
+  startrule_->Running();
+  for (wxButton* button : {pausebutton, stopafterbutton}) button->Enable();
   if (!StartThreads(2)) {
     newstatus = authstatus = vxp_FAILED;
     EndActions();
@@ -415,7 +469,7 @@ void vxUpDMainpanel::OnThreadStart(vxThreadEvent& event) {
     SetStatus(vxp_WORKING);
 }
 
-void vxUpDMainpanel::PauseActive(bool automatic) {
+void vxUpDMainpanel::PauseActive(std::optional<bool> asker) {
   pausebutton->Disable();
   SetStatus(vxp_PAUSING);
   for (bool author : {true, false}) {
@@ -424,13 +478,13 @@ void vxUpDMainpanel::PauseActive(bool automatic) {
     mine = vxp_PAUSING;
     if (vxNewPauser* pauser = PauserOf(author)) pauser->Pause();
   }
-  autopause = automatic;
+  autopauser_ = asker;
 }
 
 void vxUpDMainpanel::OnPause(wxCommandEvent&) {
-  if (!running || !pausebutton->IsEnabled()) return;
+  if (!IsRunning() || !pausebutton->IsEnabled()) return;
   if (total_status == vxp_WORKING || total_status == vxp_STARTING) {
-    PauseActive(false);
+    PauseActive(std::nullopt);
   } else if (total_status == vxp_PAUSED) {
     pausebutton->SetLabel("Pause");
     pausebutton->Disable();
@@ -442,33 +496,32 @@ void vxUpDMainpanel::OnPause(wxCommandEvent&) {
 }
 
 void vxUpDMainpanel::OnAutoPause(wxCommandEvent& event) {
-  if (!running || total_status != vxp_WORKING) return;
-  pauseasker_ = vxNoticeOption(event);
-  PauseActive(true);
+  if (!IsRunning() || total_status != vxp_WORKING) return;
+  PauseActive(vxNoticeOption(event));
 }
 
 // A page asked again: its thread's line leads with why, until the page ends.
 void vxUpDMainpanel::OnRetry(wxCommandEvent& event) {
   const vxDown::FetchTrouble* trouble = vxPayloadOf<vxDown::FetchTrouble>(event);
-  if (running && trouble) GetBars(vxNoticeOption(event))->Line().Retry(*trouble);
+  if (IsRunning() && trouble) GetBars(vxNoticeOption(event))->Line().Retry(*trouble);
 }
 
 void vxUpDMainpanel::OnPaused(wxCommandEvent& event) {
   if (total_status != vxp_PAUSING) return;
   const bool author = event.GetInt() != 0;
   StatusOf(author) = vxp_PAUSED;
-  GetBars(author)->Line().Paused(autopause && author == pauseasker_);
+  GetBars(author)->Line().Paused(autopauser_ == author);
   const vx_PPS other = StatusOf(!author);
   if (vxProgressPanelBase::IsStatusActive(other, false) && other != vxp_PAUSED) return;
   pausebutton->SetLabel("Resume");
   SetStatus(vxp_PAUSED);
-  if (autopause) ShowStatusText("AUTO PAUSED");
+  if (autopauser_) ShowStatusText("AUTO PAUSED");
   pausebutton->Enable();
-  autopause = false;
+  autopauser_.reset();
 }
 
 void vxUpDMainpanel::OnResumed(wxCommandEvent& event) {
-  if (!running || total_status == vxp_STOPPING) return;
+  if (!IsRunning() || total_status == vxp_STOPPING) return;
   const bool author = event.GetInt() != 0;
   StatusOf(author) = vxp_WORKING;
   GetBars(author)->Line().Resumed();
@@ -479,35 +532,15 @@ void vxUpDMainpanel::OnResumed(wxCommandEvent& event) {
 }
 
 void vxUpDMainpanel::OnStopAfter(wxCommandEvent&) {
-  if (!running || !stopafterbutton->IsEnabled()) return;
-  for (bool author : {true, false})
-    if (vxNewPauser* pauser = PauserOf(author)) pauser->SpecialStop();
-  stopafter = true;
-  stopafterbutton->Disable();
+  if (stopafterbutton->IsEnabled()) Apply(vxUpdateEvent::kStopAfter);
 }
 
-bool vxUpDMainpanel::OrderStop() {
-  if (!running || total_status == vxp_STOPPING) return false;
-  if (total_status != vxp_PAUSING) pausebutton->Disable();
-  if (total_status == vxp_PAUSED) pausebutton->SetLabel("Pause");
-  SetStatus(vxp_STOPPING);
-  startstop->Disable();
-  stopafterbutton->Disable();
-  stopafter = false;
-  for (bool author : {true, false}) {
-    vx_PPS& mine = StatusOf(author);
-    if (!vxProgressPanelBase::IsStatusActive(mine, true)) continue;
-    if (vxNewPauser* pauser = PauserOf(author)) pauser->Stop();
-    mine = vxp_STOPPING;
-  }
-  return true;
-}
+bool vxUpDMainpanel::OrderStop() { return Apply(vxUpdateEvent::kStop); }
 
 bool vxUpDMainpanel::StopForClose() {
   if (!WorkLive()) return false;
-  closing = true;
   OrderStop();
-  run_->StopAll();
+  Apply(vxUpdateEvent::kClose);
   FinishWhenExited();
   return true;
 }
@@ -587,35 +620,22 @@ void vxUpDMainpanel::OnCatEnd(vxThreadEvent& event) {
 }
 
 void vxUpDMainpanel::OnCatCount(vxThreadEvent& event) {
-  if (phase == 2 && event.GetInt1() > 0) BarsOf(event)->SetCatTotal(static_cast<unsigned>(event.GetInt1()));
+  if (GetPhase() == 2 && event.GetInt1() > 0) BarsOf(event)->SetCatTotal(static_cast<unsigned>(event.GetInt1()));
 }
 
 bool vxUpDMainpanel::EndActions() {
-  if (!running) return false;
+  if (!IsRunning()) return false;
   if (vxProgressPanelBase::IsStatusActive(authstatus, false) ||
       vxProgressPanelBase::IsStatusActive(newstatus, false))
     return false;
   pausebutton->Disable();
   pausebutton->SetLabel("Pause");
-  startstop->SetLabel("Start");
-  // Enabled again once the threads have exited.
-  startstop->Disable();
   stopafterbutton->Disable();
-  running = false;
-  if (authstatus == vxp_FAILED || newstatus == vxp_FAILED) {
-    SetStatus(vxp_FAILED);
-    ShowFailureFirst();
-    SendDoneSignal(false);
-  } else if (authstatus == vxp_DONE && newstatus == vxp_DONE) {
-    SetStatus(vxp_DONE);
-    phase3due = true;
-  } else {
-    SetStatus(vxp_HALTED);
-    if (stopafter)
-      phase3due = true;
-    else
-      SendDoneSignal(false);
-  }
+  const bool failed = authstatus == vxp_FAILED || newstatus == vxp_FAILED;
+  const bool done = authstatus == vxp_DONE && newstatus == vxp_DONE;
+  SetStatus(failed ? vxp_FAILED : done ? vxp_DONE : vxp_HALTED);
+  if (failed) ShowFailureFirst();
+  Apply(failed ? vxUpdateEvent::kRunFailed : done ? vxUpdateEvent::kRunDone : vxUpdateEvent::kRunHalted);
   FinishWhenExited();
   return true;
 }
@@ -629,7 +649,7 @@ void vxUpDMainpanel::ShowFailureFirst() {
 
 void vxUpDMainpanel::OnExited(vxThreadEvent& event) {
   // A phase-2 thread that ends without its end or halt notice failed.
-  if (phase == 2 && running && vxProgressPanelBase::IsStatusActive(StatusOf(event.GetOption()), false)) {
+  if (IsRunning() && vxProgressPanelBase::IsStatusActive(StatusOf(event.GetOption()), false)) {
     StatusOf(event.GetOption()) = vxp_FAILED;
     if (!EndActions() && vxProgressPanelBase::IsStatusActive(StatusOf(!event.GetOption()), false))
       OrderStop();
@@ -637,63 +657,28 @@ void vxUpDMainpanel::OnExited(vxThreadEvent& event) {
   FinishWhenExited();
 }
 
-void vxUpDMainpanel::SendDoneSignal(bool flag) {
-  donedue = true;
-  doneflag = flag;
+void vxUpDMainpanel::PostDone(bool flag) {
+  wxWindow* parent = GetParent();
+  wxWindow* target = parent ? parent->GetParent() : nullptr;
+  if (!target) return;
+  wxCommandEvent done(vx_UPDATE_ALLDONE_EVENT, wxID_ANY);
+  done.SetInt(flag ? 1 : 0);
+  wxQueueEvent(target, done.Clone());
 }
 
 void vxUpDMainpanel::FinishWhenExited() {
   if (run_->LiveThreads() > 0) return;
-  wxWindow* parent = GetParent();
-  wxWindow* target = parent ? parent->GetParent() : nullptr;
-  auto post = [target](bool flag) {
-    if (!target) return;
-    wxCommandEvent done(vx_UPDATE_ALLDONE_EVENT, wxID_ANY);
-    done.SetInt(flag ? 1 : 0);
-    wxQueueEvent(target, done.Clone());
-  };
-  if (closing) {
-    // The tab closes on this one signal; a halted phase 1 or 3 left its
-    // dialog waiting.
-    if (running) return;
-    if (DialogShown()) dialog->Destroy();
-    if (!closesignalled) {
-      closesignalled = true;
-      post(donedue && doneflag);
-    }
-    phase3due = donedue = startdue = phase2due_ = false;
-    return;
-  }
-  if (phase2due_) {
-    phase2due_ = false;
-    DoPhase2();
-    return;
-  }
-  if (phase3due) {
-    phase3due = false;
-    DoPhase3();
-    return;
-  }
-  if (donedue) {
-    donedue = false;
-    post(doneflag);
+  // Phase 2 after a replay, the merge after phase 2, or the close; the
+  // first two start threads of their own.
+  Apply(vxUpdateEvent::kNoThreadLeft);
+  if (run_->LiveThreads() > 0) return;
+  if (report_) {
+    PostDone(*report_);
+    report_.reset();
   }
   // Every end of a run (done, failed, halted, one thread failed while the
-  // other ran) can be run again once no thread is left.
-  if (startdue || (phase == 2 && !running)) startstop->Enable();
-  startdue = false;
-}
-
-void vxUpDMainpanel::DoPhase3() {
-  phase = 3;
-  ShowDialog(false);
-  ShowStatusText("MERGING OLD AND NEW RESULTS");
-  if (!StartThreads(3)) {
-    dialog->Destroy();
-    SetStatus(vxp_FAILED);
-    SendDoneSignal(false);
-    FinishWhenExited();
-  }
+  // other ran) can be run again now.
+  startrule_->Exited(0);
 }
 
 bool vxUpDMainpanel::ChangeBHeight(int height) {

@@ -10,6 +10,9 @@
 // why its page is asked again, paused or failed, as on every progress
 // panel (vxItemLine); a thread's last line (its notice) stays under it.
 //
+// The run's state is one value (updatestate.h); each event moves it by one
+// table, and each state does its work as it is entered.
+//
 // Lifetimes: the threads of every phase borrow the bundle until their exit
 // notices. The panel starts phase 3 and reports a run's end only once no
 // thread is left, so the tab that receives the report may close at once.
@@ -19,8 +22,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include "ffnupdate/ui/updatestate.h"
 #include "net/ui/progresspanels.h"
 
 class wxBoxSizer;
@@ -30,6 +35,7 @@ class wxStaticBoxSizer;
 class wxStaticText;
 class vxFFN_UpdateBundle;
 class vxNewPauser;
+class vxStartRule;
 class vxThreadEvent;
 class vxUpdateRun;
 
@@ -122,6 +128,7 @@ class vxUpDMainpanel : public wxPanel {
   using PhaseStarter = std::function<bool(vxUpDMainpanel& panel, unsigned phase)>;
   static PhaseStarter SetPhaseStarter(PhaseStarter starter);
 
+  // Shows the saved results (phase 1); false while a run is under way.
   bool LaunchPhase1();
   // How the display shows the saved results afresh (empty pages that phase
   // 1 fills): a Start after an earlier run does so before its phase 2.
@@ -137,16 +144,15 @@ class vxUpDMainpanel : public wxPanel {
   bool ChangeMode(bool compact);
   bool ChangeBHeight(int height);
   void SetStatus(vx_PPS value);
-  bool Reset(bool initial);
 
-  unsigned GetPhase() const { return phase; }
+  unsigned GetPhase() const { return vxUpdatePhase(state_); }
   vx_PPS GetTotalStatus() const { return total_status; }
   // Status of a thread: true the author thread, false the new-story thread.
   vx_PPS GetThreadStatus(bool author) const { return author ? authstatus : newstatus; }
-  bool IsRunning() const { return running; }
+  bool IsRunning() const { return vxUpdateRunning(state_); }
   // The display's rows stand for the saved lists' stories: before phase 2
   // inserts new ones, and again once the merge has taken them in.
-  bool RowsMatchResults() const { return phase <= 1 || merged; }
+  bool RowsMatchResults() const;
   bool IsCompact() const { return ssize_config; }
   vxFFN_UpdateBundle* GetBundle() const { return bundle.get(); }
   // The dialog of phase 1 or 3 while it is shown.
@@ -160,9 +166,16 @@ class vxUpDMainpanel : public wxPanel {
   wxNotebook* GetCompactNotebook() const { return notebook; }
 
  private:
+  // The state after the event, entered with what it does; false when the
+  // event left the state as it was.
+  bool Apply(vxUpdateEvent event);
+  void Enter(vxUpdateState state);
   bool StartThreads(unsigned forPhase);
+  // Phase 1 or 3, with its dialog shown; its thread reports to it.
+  void StartDialogPhase(unsigned forPhase);
   void DoPhase2();
-  void DoPhase3();
+  // Nothing of the last run shows.
+  void ClearRun();
   // After each thread's end; false while the other thread is still active.
   bool EndActions();
   void ShowFailureFirst();
@@ -170,8 +183,9 @@ class vxUpDMainpanel : public wxPanel {
   // searched and every story checked, else what was not ("DONE: 3 of 5
   // stories not checked").
   wxString DoneText() const;
-  void SendDoneSignal(bool flag);
-  // What a run's end left to do, once no phase-2 thread is left.
+  void PostDone(bool flag);
+  // What waits for the threads' exit notices (phase 2 after a replay, the
+  // merge, the end report, Start, the close), once no thread is left.
   void FinishWhenExited();
   void LayoutNormal();
   void LayoutCompact();
@@ -180,10 +194,9 @@ class vxUpDMainpanel : public wxPanel {
   vxDualProgressBars* BarsOf(const vxThreadEvent& event) const;
   // The status line shows the text, laid out to fit it.
   void ShowStatusText(const wxString& text);
-  // The pause branch of a click or of a fetcher's request.
-  void PauseActive(bool automatic);
-  // A phase 1 or 3 dialog, shown; its thread reports to it.
-  void ShowDialog(bool load);
+  // The pause branch of a click or of a fetcher's request (the thread of
+  // that fetcher: author true).
+  void PauseActive(std::optional<bool> asker);
   // The dialog is there and not on its way out.
   bool DialogShown() const;
 
@@ -208,14 +221,12 @@ class vxUpDMainpanel : public wxPanel {
   vx_PPS newstatus = vxp_NOTSTARTED;
   vx_PPS authstatus = vxp_NOTSTARTED;
   vx_PPS total_status = vxp_NOTSTARTED;
-  unsigned phase = 0;
-  bool merged = false;
-  bool autopause = false;
-  // The thread whose fetcher asked for the pause (author: true): its round
-  // of attempts is over.
-  bool pauseasker_ = false;
-  bool running = false;
-  bool stopafter = false;
+  vxUpdateState state_ = vxUpdateState::kIdle;
+  // The thread whose fetcher asked for the pause under way (author: true):
+  // its round of attempts is over. None for the user's pause.
+  std::optional<bool> autopauser_;
+  // The end report owed to the tab (true: merged), sent once no thread is left.
+  std::optional<bool> report_;
   // The threads of every phase, their gates and parameters.
   std::unique_ptr<vxUpdateRun> run_;
   vxDualProgressBars* newbars;
@@ -224,6 +235,7 @@ class vxUpDMainpanel : public wxPanel {
   wxButton* startstop;
   wxButton* pausebutton;
   wxButton* stopafterbutton;
+  std::unique_ptr<vxStartRule> startrule_;
   bool ssize_config = false;
   // Items a thread's last line counts as not done, of all its items.
   struct NotDone {
@@ -234,14 +246,5 @@ class vxUpDMainpanel : public wxPanel {
   NotDone newnotdone_;
   wxNotebook* notebook = nullptr;
   wxWeakRef<vxLoadOldDialog> dialog;
-
-  bool closing = false;      // the tab waits for the end to close
-  bool closesignalled = false;
-  bool phase3due = false;    // after the exit notices
-  bool donedue = false;      // after the exit notices, with doneflag
-  bool startdue = false;     // Start on after the exit notices
-  bool phase2due_ = false;   // after the exit notices of a replay for a new run
-  bool showsstale_ = false;  // the display shows an earlier run of phase 2
   std::function<void()> showsaved_;
-  bool doneflag = false;
 };

@@ -12,6 +12,7 @@
 #include "net/heldback.h"
 #include "net/pauser.h"
 #include "net/threads.h"
+#include "net/ui/startrule.h"
 
 wxDEFINE_EVENT(vx_PP_SRCHDONE_EVENT, wxCommandEvent);
 wxDEFINE_EVENT(vx_PP_SRCHFAIL_EVENT, wxCommandEvent);
@@ -343,6 +344,7 @@ vxProgressPanelBase::vxProgressPanelBase(wxWindow* parent, const wxString& name)
   itemgauge = new vxLabeledGauge(this, 10, 0, "Item Gauge");
   itemline_ = std::make_unique<vxItemLine>(itemgauge);
   startstop = new wxButton(this, vxID_PP_STARTSTOP, "Start");
+  startrule_ = std::make_unique<vxStartRule>(startstop);
   pausebutton = new wxButton(this, vxID_PP_PAUSE, "Pause");
   pausebutton->Disable();
   statustext = new wxStaticText(this, wxID_ANY, status_words[vxp_NOTSTARTED], wxDefaultPosition, wxDefaultSize,
@@ -436,7 +438,7 @@ bool vxProgressPanelBase::OrderStop() {
   if (status == vxp_PAUSED) pausebutton->SetLabel("Pause");
   SetStatus(vxp_STOPPING);
   vxXLogMessage(fname, 4);
-  startstop->Disable();
+  startrule_->Stopping();
   vxXLogMessage(fname, 5);
   if (pauser) pauser->Stop();
   vxXLogMessage(fname, 6);
@@ -451,7 +453,7 @@ void vxProgressPanelBase::StopRun() {
 bool vxProgressPanelBase::CancelStart() {
   if (status != vxp_STARTING) return false;
   SetStatus(vxp_NOTSTARTED);
-  startstop->Enable();
+  startrule_->Ended(LiveWorkers());
   return true;
 }
 
@@ -481,9 +483,7 @@ bool vxProgressPanelBase::ChangeButtonHights(unsigned height, wxButton* extra) {
 void vxProgressPanelBase::StopAction(vx_PPS finalStatus) {
   if (!inprogress) return;
   pausebutton->Disable();
-  startstop->SetLabel("Start");
-  // A new run may start only once every worker of this one has gone.
-  startstop->Enable(liveworkers == 0);
+  startrule_->Ended(LiveWorkers());
   inprogress = false;
   SetStatus(finalStatus);
 }
@@ -535,7 +535,7 @@ void vxProgressPanelBase::OnStartStop(wxCommandEvent& event) {
   if (pauser) retired.push_back(std::move(pauser));
   FreeRetired();
   pauser = std::make_unique<vxNewPauser>(relay_.get(), GetId());
-  startstop->Disable();
+  startrule_->Hold();
   SetStatus(vxp_STARTING);
   event.Skip();  // the parent starts the thread
 }
@@ -558,8 +558,7 @@ void vxProgressPanelBase::OnStart(vxThreadEvent&) {
   ++liveworkers;
   SetStatus(vxp_WORKING);
   inprogress = true;
-  startstop->SetLabel("Stop");
-  startstop->Enable();
+  startrule_->Running();
   pausebutton->Enable();
   PostStarted();
 }
@@ -665,7 +664,7 @@ void vxProgressPanelBase::OnItemEnd(vxThreadEvent& event) {
 void vxProgressPanelBase::OnExited(vxThreadEvent&) {
   if (liveworkers > 0) --liveworkers;
   FreeRetired();
-  if (liveworkers == 0 && !inprogress && status != vxp_STARTING) startstop->Enable();
+  startrule_->Exited(LiveWorkers());
 }
 
 // ---- vxProgressPanelSingle ----

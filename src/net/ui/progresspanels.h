@@ -16,6 +16,7 @@
 #include "net/threadevent.h"
 
 class vxNewPauser;
+class vxStartRule;
 class wxBoxSizer;
 
 enum vx_PPS {
@@ -252,6 +253,8 @@ class vxProgressPanelBase : public wxPanel {
   vx_PPS status = vxp_NOTSTARTED;
   int buttonheight;
   int liveworkers = 0;
+  // Start comes back after the run's end once no worker is left.
+  std::unique_ptr<vxStartRule> startrule_;
   // The item gauge's line, from the fetcher's retry notices and the
   // thread's done events.
   std::unique_ptr<vxItemLine> itemline_;
@@ -282,6 +285,7 @@ class vxProgressPanelBase : public wxPanel {
   void OnItemEnd(vxThreadEvent& event);
   // Frees the pausers of finished runs once no worker can hold them.
   void FreeRetired();
+  unsigned LiveWorkers() const { return static_cast<unsigned>(liveworkers); }
 
   std::vector<std::unique_ptr<vxNewPauser>> retired;
   wxString notice_, noticedetail_;

@@ -231,6 +231,56 @@ TEST_F(UpdatePanelTest, StartRightAfterLoadingStartsBeforeTheDialogIsDeleted) {
   EXPECT_TRUE(panel->IsRunning());
 }
 
+// The reload before a new run ends with its thread's exit notice and its
+// dialog's report, the exit notice first when the thread ends: phase 2
+// starts on the first, and the report that follows it changes nothing.
+TEST_F(UpdatePanelTest, AReloadsDialogReportAfterPhase2BeganLeavesTheNewRunAsItIs) {
+  Loaded();
+  Running();
+  Thread(vx_DOWNL_END_EVENT, kNew);
+  Thread(vx_DOWNL_END_EVENT, kAuthor);
+  FinishDialog();
+  ASSERT_TRUE(WaitFor([this] { return panel->GetStatusText() == "ALL DONE"; }));
+  ASSERT_EQ(Done(), (std::vector<int>{1}));
+  Click(panel->StartStopButton());
+  ASSERT_EQ(panel->GetStatusText(), "LOADING OLD RESULTS");
+  Thread(vx_DOWNL_EXITED_EVENT, kNew);
+  EXPECT_TRUE(panel->IsRunning());
+  EXPECT_EQ(panel->GetStatusText(), "PREPARING FOR UPDATES");
+  FinishDialog();
+  PumpEvents();
+  EXPECT_TRUE(panel->IsRunning());
+  EXPECT_EQ(panel->GetStatusText(), "PREPARING FOR UPDATES");
+  EXPECT_EQ(started, (std::vector<unsigned>{1, 2, 3, 1, 2}));
+  EXPECT_EQ(Done(), (std::vector<int>{1}));
+  Thread(vx_DOWNL_START_EVENT, kAuthor);
+  Thread(vx_DOWNL_START_EVENT, kNew);
+  EXPECT_EQ(panel->GetStatusText(), "WORKING");
+}
+
+// A thread's notices that come after the run's end (a second halt, an end,
+// its exit notice) leave the end as it was: one report, Start on.
+TEST_F(UpdatePanelTest, ThreadNoticesAfterTheEndChangeNothing) {
+  Loaded();
+  Running();
+  Click(panel->StartStopButton());
+  Thread(vx_DOWNL_PHALT_EVENT, kAuthor);
+  Thread(vx_DOWNL_PHALT_EVENT, kNew);
+  ASSERT_EQ(panel->GetStatusText(), "HALTED");
+  Thread(vx_DOWNL_PHALT_EVENT, kAuthor);
+  Thread(vx_DOWNL_END_EVENT, kNew);
+  Thread(vx_DOWNL_CATEND_EVENT, kAuthor, vxDown::vxra_FAILED);
+  Thread(vx_DOWNL_EXITED_EVENT, kNew);
+  Thread(vx_DOWNL_EXITED_EVENT, kAuthor);
+  EXPECT_EQ(panel->GetStatusText(), "HALTED");
+  EXPECT_EQ(panel->GetPhase(), 2u);
+  EXPECT_EQ(Done(), (std::vector<int>{0}));
+  EXPECT_EQ(started, (std::vector<unsigned>{1, 2}));
+  EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
+  EXPECT_EQ(panel->StartStopButton()->GetLabel(), "Start");
+  EXPECT_FALSE(panel->WorkLive());
+}
+
 TEST_F(UpdatePanelTest, PauseWithOneThreadEndedWaitsOnlyForTheOther) {
   Loaded();
   Running();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <curl/curl.h>
 
+#include <thread>
+
 #include "support/loopback_server.h"
 #include "support/tempdir.h"
 
@@ -98,6 +100,27 @@ TEST(LoopbackServer, DelayOutlastsAShortClientTimeout) {
   Answer soon = Get(server.Url("/slow"));
   EXPECT_EQ(soon.code, CURLE_OK);
   EXPECT_EQ(soon.body, "soon");
+}
+
+// A Release lets go the held answers scripted before it, also those asked
+// after it; one scripted after it waits for the next Release, as it would
+// in a test program whose earlier test released the server.
+TEST(LoopbackServer, AReleaseLetsGoTheHeldAnswersScriptedBeforeIt) {
+  vxtest::LoopbackServer server;
+  server.Script("/first", vxtest::LoopbackResponse::Held("first"));
+  Answer first;
+  std::thread client([&] { first = Get(server.Url("/first"), 120000); });
+  ASSERT_TRUE(server.WaitForRequests(1, 120000));
+  server.Release();
+  client.join();
+  EXPECT_EQ(first.code, CURLE_OK);
+  EXPECT_EQ(first.body, "first");
+  EXPECT_EQ(Get(server.Url("/first"), 120000).body, "first");  // asked after the Release
+
+  server.Script("/second", vxtest::LoopbackResponse::Held("second"));
+  EXPECT_EQ(Get(server.Url("/second"), 300).code, CURLE_OPERATION_TIMEDOUT);
+  server.Release();
+  EXPECT_EQ(Get(server.Url("/second"), 120000).body, "second");
 }
 
 TEST(LoopbackServer, DroppedConnectionAndTruncatedBodyFailTheClient) {

@@ -431,13 +431,22 @@ TEST_F(UpdateRunTest, ABusySitePausesTheUpdateWhichResumesWithTheSamePage) {
   }
   ServeUpdate();
   vxDown::timings.cycle_pause_ms = 120000;  // a round's pause is taken, however slow the window
-  for (int i = 0; i <= vxDown::minor_retries; ++i)
-    site->Queue("/u/501/Writer_One", LoopbackResponse::Status(429, "slow down"));
+  // The first busy answer and the listing wait until both threads are at
+  // work: the run asks for its pause while it runs, however loaded the
+  // machine.
+  for (int i = 0; i <= vxDown::minor_retries; ++i) {
+    LoopbackResponse busy = LoopbackResponse::Status(429, "slow down");
+    busy.held = i == 0;
+    site->Queue("/u/501/Writer_One", busy);
+  }
+  site->Script(kListing, LoopbackResponse::Held(NewListing()));
   MakeFrame();
   vxUpdateTopLevel* tab = OpenSaved(saved);
   ASSERT_NE(tab, nullptr);
   ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
   Start(tab);
+  ASSERT_TRUE(WaitFor([&] { return Status(tab, "WORKING"); })) << Panel(tab)->GetStatusText();
+  site->Release();
   ASSERT_TRUE(WaitFor([&] { return Status(tab, "AUTO PAUSED"); }, 30000)) << Panel(tab)->GetStatusText();
   PumpEvents();
   EXPECT_EQ(ShownText(Panel(tab)->StatusWindow()), "AUTO PAUSED");
@@ -844,7 +853,8 @@ TEST_F(UpdateRunTest, StartIsOnAfterEveryEndOnceEveryThreadHasEnded) {
     Start(tab);
     vxUpDMainpanel* panel = Panel(tab);
     if (c.ending == Ending::kNewRefusedAuthorDone) {
-      ASSERT_TRUE(WaitFor([&] { return panel->GetThreadStatus(true) == vxp_DONE; }, 30000));
+      ASSERT_TRUE(WaitFor([&] { return panel->GetThreadStatus(true) == vxp_DONE; }, 30000))
+          << panel->GetBars(true)->ItemGauge()->GetLine();
       site->Release();
     } else if (c.ending == Ending::kStopped) {
       ASSERT_TRUE(site->WaitForRequests(2, 30000));

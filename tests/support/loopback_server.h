@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/waitlimit.h"
+
 namespace vxtest {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
@@ -92,7 +94,7 @@ class LoopbackServer {
   size_t RequestCount(const std::string& path) const;  // requests whose path (without query) matches
   void ClearRequests();
   // Waits until at least `count` requests have arrived; false on time-out.
-  bool WaitForRequests(size_t count, int timeoutMs) const;
+  bool WaitForRequests(size_t count, int timeoutMs = kWaitLimitMs) const;
   // Lets go every held answer scripted or queued before this call, those
   // asked already and those still to come; one scripted later waits for
   // the next Release.

@@ -18,12 +18,20 @@ vorlix_install_missing() {
   fi
 }
 
+# Warnings are errors where the toolchain is the project's own: CI sets
+# VORLIX_WERROR=ON (.ci/run). Elsewhere a newer compiler or library shows
+# the warnings it adds and the build goes on.
+vorlix_werror() {
+  echo "${VORLIX_WERROR:-OFF}"
+}
+
 vorlix_build() {
   vorlix_build_in build "" "$@"
 }
 
 # vorlix_build_in DIR TARGET [cmake options]: configures DIR (under the
 # source folder) and builds TARGET in it, or everything when TARGET is empty.
+# Warnings are errors as vorlix_werror says unless the options say otherwise.
 vorlix_build_in() {
   local root dir="$1" target="$2"
   shift 2
@@ -32,7 +40,7 @@ vorlix_build_in() {
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/vorlix-ccache}"
   # Without these ccache passes over every file built with a precompiled header.
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
-  cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=Release "$@"
+  cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=Release -DVORLIX_WERROR="$(vorlix_werror)" "$@"
   cmake --build "$root/$dir" --parallel "$(vorlix_jobs)" ${target:+--target "$target"}
 }
 

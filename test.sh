@@ -5,9 +5,9 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/scripts_common.sh"
 vorlix_install_missing $VORLIX_TEST_PACKAGES
-# The program and the benchmarks as users build them; a new compiler warning
-# fails the run.
-vorlix_build -DBUILD_TESTING=OFF -DVORLIX_BENCH=ON -DVORLIX_WERROR=ON
+# The program and the benchmarks as users build them; warnings are errors in
+# CI only (vorlix_werror).
+vorlix_build -DBUILD_TESTING=OFF -DVORLIX_BENCH=ON
 
 # Worker threads evaluate private copies of the filters an expression refers
 # to, runs share the catalogue with a download that may replace it, Quit
@@ -18,8 +18,7 @@ vorlix_build -DBUILD_TESTING=OFF -DVORLIX_BENCH=ON -DVORLIX_WERROR=ON
 # by all of them) and runs there, leak checks at exit included.
 # That model library is built without precompiled headers: every model file
 # compiles on its own, including what it uses.
-vorlix_build_in build-asan "" -DBUILD_TESTING=ON -DVORLIX_ASAN=ON -DVORLIX_BENCH=OFF -DVORLIX_WERROR=ON \
-  -DVORLIX_MODEL_PCH=OFF
+vorlix_build_in build-asan "" -DBUILD_TESTING=ON -DVORLIX_ASAN=ON -DVORLIX_BENCH=OFF -DVORLIX_MODEL_PCH=OFF
 echo "The model builds without precompiled headers."
 cd "$here/build-asan"
 export LC_ALL=C.UTF-8 TZ=UTC
@@ -39,7 +38,7 @@ echo "Every test that ran passed under the sanitizers (the skipped ones are list
 # Search threads read the catalogue that a download swaps in on the main
 # thread: that swap runs once more under ThreadSanitizer, in a small program
 # of its own.
-cmake -S "$here/tests/tsan" -B "$here/build-tsan" -DCMAKE_BUILD_TYPE=Release
+cmake -S "$here/tests/tsan" -B "$here/build-tsan" -DCMAKE_BUILD_TYPE=Release -DVORLIX_WERROR="$(vorlix_werror)"
 cmake --build "$here/build-tsan" --parallel "$(vorlix_jobs)"
 "$here/build-tsan/vorlix_tsan_tests"
 

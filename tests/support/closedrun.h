@@ -60,7 +60,7 @@ void CloseDuringRunAndReopen(wxWindow* frame, int command, LoopbackServer& site,
   window = WindowsOf<Window>(frame)[0];
   vxProgressPanelBase* panel = window->GetPanel();
   SendCommand(panel, vxID_PP_STARTSTOP, wxEVT_BUTTON);
-  ASSERT_TRUE(WaitFor([&] { return site.RequestCount(path) > 0 && panel->GetStatus() == c.closedIn; }, 60000));
+  ASSERT_TRUE(WaitFor([&] { return site.RequestCount(path) > 0 && panel->GetStatus() == c.closedIn; }));
   EXPECT_EQ(panel->GetStatusText(), c.closedStatus);
   window->Close();
   ASSERT_TRUE(window);  // hidden until its run has ended

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "support/waitlimit.h"
+
 namespace vxtest {
 
 class EventRecorder : public wxEvtHandler {
@@ -20,8 +22,8 @@ class EventRecorder : public wxEvtHandler {
   // Handles what has been queued so far.
   void Pump();
   // Handles queued events until `cond` holds or the time is up.
-  bool WaitUntil(const std::function<bool()>& cond, int timeoutMs = 15000);
-  bool WaitForCount(wxEventType type, size_t count, int timeoutMs = 15000);
+  bool WaitUntil(const std::function<bool()>& cond, int timeoutMs = kWaitLimitMs);
+  bool WaitForCount(wxEventType type, size_t count, int timeoutMs = kWaitLimitMs);
 
   const std::vector<std::unique_ptr<wxEvent>>& Events() const { return events_; }
   size_t Count(wxEventType type) const;

@@ -8,12 +8,14 @@
 #include <functional>
 #include <vector>
 
+#include "support/waitlimit.h"
+
 class wxCheckListBox;
 
 namespace vxtest {
 
 // Runs pending events until `cond` holds or `timeout_ms` has passed.
-bool WaitFor(const std::function<bool()>& cond, int timeout_ms = 15000);
+bool WaitFor(const std::function<bool()>& cond, int timeout_ms = kWaitLimitMs);
 // Runs the pending events once (queued events, idle handlers).
 void PumpEvents();
 // Sends a menu or button command with the given id to a window, as a click would.

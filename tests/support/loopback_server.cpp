@@ -202,12 +202,12 @@ bool LoopbackServer::ServeFile(const std::string& path, const std::string& fileP
 
 void LoopbackServer::Script(const std::string& path, const LoopbackResponse& response) {
   std::lock_guard<std::mutex> lock(mutex_);
-  standing_[path] = response;
+  standing_[path] = Scripted{response, releases_ + 1};
 }
 
 void LoopbackServer::Queue(const std::string& path, const LoopbackResponse& response) {
   std::lock_guard<std::mutex> lock(mutex_);
-  queued_[path].push_back(response);
+  queued_[path].push_back(Scripted{response, releases_ + 1});
 }
 
 std::vector<LoopbackRequest> LoopbackServer::Requests() const {
@@ -253,18 +253,18 @@ void LoopbackServer::AcceptLoop() {
   }
 }
 
-LoopbackResponse LoopbackServer::Choose(const std::string& target) {
+LoopbackServer::Scripted LoopbackServer::Choose(const std::string& target) {
   for (const std::string& key : {target, PathOnly(target)}) {
     auto q = queued_.find(key);
     if (q != queued_.end() && !q->second.empty()) {
-      LoopbackResponse r = q->second.front();
+      Scripted r = q->second.front();
       q->second.pop_front();
       return r;
     }
     auto s = standing_.find(key);
     if (s != standing_.end()) return s->second;
   }
-  return LoopbackResponse::Status(404, "<html><body>Not Found</body></html>");
+  return Scripted{LoopbackResponse::Status(404, "<html><body>Not Found</body></html>")};
 }
 
 bool LoopbackServer::ReadRequest(int fd, LoopbackRequest& request) {
@@ -319,15 +319,15 @@ bool LoopbackServer::SleepUnlessStopping(int ms) {
 void LoopbackServer::Release() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    released_ = true;
+    ++releases_;
   }
   changed_.notify_all();
 }
 
-bool LoopbackServer::WaitForRelease() {
+bool LoopbackServer::WaitForRelease(unsigned count) {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [&] { return released_ || stopping_.load(); });
-  return released_;
+  changed_.wait(lock, [&] { return releases_ >= count || stopping_.load(); });
+  return releases_ >= count;
 }
 
 void LoopbackServer::SendResponse(int fd, const LoopbackRequest& request,
@@ -368,14 +368,16 @@ void LoopbackServer::HoldUntilLeft(int fd) {
 void LoopbackServer::HandleConnection(int fd) {
   LoopbackRequest request;
   if (ReadRequest(fd, request)) {
-    LoopbackResponse response;
+    Scripted chosen;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       requests_.push_back(request);
-      response = Choose(request.target);
+      chosen = Choose(request.target);
     }
     changed_.notify_all();
-    const bool go = response.held ? WaitForRelease() : response.delayMs <= 0 || SleepUnlessStopping(response.delayMs);
+    const LoopbackResponse& response = chosen.response;
+    const bool go =
+        response.held ? WaitForRelease(chosen.release) : response.delayMs <= 0 || SleepUnlessStopping(response.delayMs);
     if (go) {
       if (response.unanswered)
         HoldUntilLeft(fd);

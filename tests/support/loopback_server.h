@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/waitlimit.h"
+
 namespace vxtest {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
@@ -99,18 +101,25 @@ class LoopbackServer {
   size_t RequestCount(const std::string& path) const;  // requests whose path (without query) matches
   void ClearRequests();
   // Waits until at least `count` requests have arrived; false on time-out.
-  bool WaitForRequests(size_t count, int timeoutMs) const;
-  // Lets every held answer go, now and from now on.
+  bool WaitForRequests(size_t count, int timeoutMs = kWaitLimitMs) const;
+  // Lets go every held answer scripted or queued before this call, those
+  // asked already and those still to come; one scripted later waits for
+  // the next Release.
   void Release();
 
  private:
   void AcceptLoop();
   void HandleConnection(int fd);
-  LoopbackResponse Choose(const std::string& target);
+  // An answer and the count of Releases that lets it go when it is held.
+  struct Scripted {
+    LoopbackResponse response;
+    unsigned release = 0;
+  };
+  Scripted Choose(const std::string& target);
   bool ReadRequest(int fd, LoopbackRequest& request);
   void SendResponse(int fd, const LoopbackRequest& request, const LoopbackResponse& response);
   bool SleepUnlessStopping(int ms);
-  bool WaitForRelease();
+  bool WaitForRelease(unsigned count);
   // Until the client closes the connection or the server stops.
   void HoldUntilLeft(int fd);
 
@@ -118,14 +127,14 @@ class LoopbackServer {
   int wakePipe_[2] = {-1, -1};
   int port_ = 0;
   std::atomic<bool> stopping_{false};
-  bool released_ = false;  // under mutex_
+  unsigned releases_ = 0;  // under mutex_
   std::thread acceptThread_;
   std::vector<std::thread> workers_;
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
-  std::map<std::string, LoopbackResponse> standing_;
-  std::map<std::string, std::deque<LoopbackResponse>> queued_;
+  std::map<std::string, Scripted> standing_;
+  std::map<std::string, std::deque<Scripted>> queued_;
   std::vector<LoopbackRequest> requests_;
 };
 

@@ -18,7 +18,7 @@ struct ResumedRun {
 // `timeout_ms` has passed; a pause is resumed at once, as the user's click
 // would.
 inline ResumedRun RunResumingPauses(vxProgressPanelBase* panel, const std::function<bool()>& ended,
-                                    int timeout_ms) {
+                                    int timeout_ms = kWaitLimitMs) {
   ResumedRun run;
   SendCommand(panel, vxID_PP_STARTSTOP, wxEVT_BUTTON);
   run.ended = WaitFor(

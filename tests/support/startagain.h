@@ -68,7 +68,7 @@ class StartAgainWatch : public wxEventFilter {
 // `live`: the window still counts the run as going (its thread has not
 // exited). The site's answers for both runs must be in place before.
 inline StartAgainRun EndThenStartAgain(vxProgressPanelBase* panel, const std::function<bool()>& live,
-                                       const std::function<bool()>& stopWhen = {}, int timeout_ms = 60000) {
+                                       const std::function<bool()>& stopWhen = {}, int timeout_ms = kWaitLimitMs) {
   StartAgainWatch watch(panel, live);
   SendCommand(panel, vxID_PP_STARTSTOP, wxEVT_BUTTON);
   watch.Arm();

@@ -941,7 +941,7 @@ TEST_F(UpdateThreads, StopAtEveryRequestOfEachThreadCountsEveryItemOnce) {
         progress.Clear();
         if (stop == Stop::kOnItsWay) {
           std::thread stopper([&gate, k, this] {
-            if (server.WaitForRequests(k, 30000)) gate.Stop();
+            if (server.WaitForRequests(k)) gate.Stop();
           });
           start();
           stopper.join();

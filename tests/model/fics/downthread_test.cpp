@@ -524,13 +524,13 @@ TEST_F(FicDownload, AChapterHeldWithoutAnAnswerIsAskedAgainAfterItsRound) {
     ffn.ServeBody("/s/1800/" + std::to_string(c) + "/", Bytes(FFNChapterOf(1800, c, 3)));
   for (int i = 0; i <= vxDown::minor_retries; ++i) ffn.Queue("/s/1800/2/", vxtest::LoopbackResponse::Unanswered());
   Launch(vxft_FFN, ffnsite::FFNBase() + "/s/1800/1/");
-  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_RPAUSE_EVENT, 1, 60000));
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_RPAUSE_EVENT, 1));
   EXPECT_EQ(ffn.RequestCount("/s/1800/2/"), static_cast<size_t>(vxDown::minor_retries + 1));
   EXPECT_EQ(ffn.RequestCount("/s/1800/3/"), 0u);
   ASSERT_TRUE(pauser.Pause());  // what the progress panel does on the request
-  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1, 30000));
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1));
   ASSERT_TRUE(pauser.Resume());
-  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, exitsbefore + 1, 60000));
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, exitsbefore + 1));
   EXPECT_TRUE(Ended());
   EXPECT_EQ(ffn.RequestCount("/s/1800/2/"), static_cast<size_t>(vxDown::minor_retries + 2));
   EXPECT_EQ(ffn.RequestCount("/s/1800/3/"), 1u);

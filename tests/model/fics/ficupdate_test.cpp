@@ -235,7 +235,7 @@ TEST_F(FicUpdate, ASiteThatGivesNoAnswerIsAskedOneRoundAndItsOtherFicsAreNotChec
     for (unsigned k = 1; k <= c.failed; ++k)
       asked.insert(asked.end(), vxDown::minor_retries + 1, "GET " + FFNPath(id + k, 1));
     // The fetch may give up on the last request before the server has read it.
-    EXPECT_TRUE(Servers().ffn.WaitForRequests(asked.size(), 30000));
+    EXPECT_TRUE(Servers().ffn.WaitForRequests(asked.size()));
     EXPECT_EQ(Lines(Servers().ffn), asked);
     EXPECT_EQ(Servers().fim.Requests().size(), 1u);
     const std::vector<wxString> reasons = Reasons();
@@ -351,13 +351,13 @@ TEST_F(FicUpdate, ABusySitePausesTheRunWhichResumesWithTheSameFic) {
     Servers().ffn.Queue(FFNPath(4101, 1), vxtest::LoopbackResponse::Status(429, "slow down"));
   for (const auto& type : {vx_DOWNL_RPAUSE_EVENT, vx_DOWNL_PAUSE_EVENT}) progress.Record(type);
   Launch(tree);
-  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_RPAUSE_EVENT, 1, 30000));
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_RPAUSE_EVENT, 1));
   ASSERT_TRUE(pauser.Pause());
-  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1, 30000));
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1));
   EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(4101, 1)), 5u);
   EXPECT_TRUE(Reports().empty()) << "the fic waits, not failed";
   ASSERT_TRUE(pauser.Resume());
-  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 30000));
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
   EXPECT_EQ(Reports(), (V{"0 " + kNight}));
   EXPECT_EQ(Servers().ffn.RequestCount(FFNPath(4101, 1)), 6u);
   const V words = Words();
@@ -590,9 +590,9 @@ TEST_F(FicUpdate, StopDuringAFicCountsEveryFic) {
     vxNewPauser gate(&progress);
     params.pauser = &gate;
     Launch(tree);
-    ASSERT_TRUE(Servers().ffn.WaitForRequests(c.chapter, 15000));
+    ASSERT_TRUE(Servers().ffn.WaitForRequests(c.chapter));
     gate.Stop();
-    const bool exited = progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 30000);
+    const bool exited = progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1);
     params.pauser = &pauser;
     ASSERT_TRUE(exited);
     EXPECT_EQ(Codes(Reports()), (std::vector<int>{c.code}));
@@ -638,9 +638,9 @@ TEST_F(FicUpdate, StopDuringTheListingEndsTheRun) {
   progress.Record(vx_DOWNL_PAUSE_EVENT);
   ASSERT_TRUE(pauser.Pause());
   Launch(tree);
-  const bool paused = progress.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1, 30000);
+  const bool paused = progress.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1);
   pauser.Stop();
-  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 30000));
+  ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
   EXPECT_TRUE(paused);
   EXPECT_EQ(Words(), (V{"start", "cat Getting list of HTML files", "halt", "end", "exit"}));
   EXPECT_TRUE(Servers().ffn.Requests().empty());

@@ -46,7 +46,7 @@ class FicUpdateStop : public FicUpdate {
   void RunWithGate(const std::string& tree, vxNewPauser& gate) {
     params.pauser = &gate;
     Launch(tree);
-    const bool exited = progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 60000);
+    const bool exited = progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1);
     progress.SetPostHook(nullptr);
     params.pauser = &pauser;
     ASSERT_TRUE(exited);
@@ -126,10 +126,10 @@ TEST_F(FicUpdateStop, StopAtEveryRequestCountsEveryFicOnce) {
       ASSERT_EQ(thread->Create(), wxTHREAD_NO_ERROR);
       ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
       if (!answered) {
-        ASSERT_TRUE(Servers().ffn.WaitForRequests(k, 30000));
+        ASSERT_TRUE(Servers().ffn.WaitForRequests(k));
         gate.Stop();
       }
-      const bool exited = progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 60000);
+      const bool exited = progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1);
       progress.SetPostHook(nullptr);
       params.pauser = &pauser;
       ASSERT_TRUE(exited);

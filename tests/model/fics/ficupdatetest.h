@@ -119,7 +119,7 @@ class FicUpdate : public vxtest::TempDirTest {
   // One updater run over folder; waits for the thread's exit notice.
   void Update(const std::string& folder, unsigned long guide = 500, bool checkCompleted = false) {
     Launch(folder, guide, checkCompleted);
-    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 60000));
+    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
   }
   // The fics reported, in order: "<code> <title ( by author )>".
   V Reports() const {

@@ -46,7 +46,7 @@ class MirrorThreadTest : public vxtest::TempDirTest {
     ASSERT_TRUE(thread->ClaimDirectories());
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
     thread.release();  // deletes itself
-    ASSERT_TRUE(recorder.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 30000));
+    ASSERT_TRUE(recorder.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
     if (checkOutcome) {
       EXPECT_TRUE(outcome.Check(Of(vx_DOWNL_END_EVENT).size() == 1));
     }
@@ -381,9 +381,9 @@ TEST_F(MirrorThreadTest, TheTreesAreFreeWhenTheEndIsPosted) {
     ASSERT_TRUE(thread->ClaimDirectories());
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
     thread.release();  // deletes itself
-    ASSERT_TRUE(recorder.WaitUntil(c.end, 30000));
+    ASSERT_TRUE(recorder.WaitUntil(c.end));
     EXPECT_NE(vxMirrorClaim::Take(wxString::FromUTF8(source), wxString::FromUTF8(target)), nullptr);
-    ASSERT_TRUE(recorder.WaitForCount(vx_DOWNL_EXITED_EVENT, 1, 30000));
+    ASSERT_TRUE(recorder.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
     ::unlink((source + "/p").c_str());
   }
 }

@@ -174,12 +174,17 @@ bool StickImage::MountFusefat(const std::string& device, const std::string& opti
 
 bool StickImage::MountFuse(const std::vector<std::string>& args) {
   daemon_ = Start(args);
-  mounted_ = daemon_ > 0 && WaitFor(
-                                [this] {
-                                  struct statfs st;
-                                  return ::statfs(mount_.c_str(), &st) == 0 && st.f_type == kFuseMagic;
-                                },
-                                10000);
+  // Mounted, or the daemon gave up: a slow mount on a loaded machine is
+  // still a mount.
+  bool gaveup = false;
+  mounted_ = daemon_ > 0 && WaitFor([this, &gaveup] {
+               struct statfs st;
+               if (::statfs(mount_.c_str(), &st) == 0 && st.f_type == kFuseMagic) return true;
+               int status = 0;
+               gaveup = ::waitpid(daemon_, &status, WNOHANG) == daemon_;
+               return gaveup;
+             }) && !gaveup;
+  if (gaveup) daemon_ = -1;
   return mounted_;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <curl/curl.h>
 
+#include <thread>
+
 #include "support/loopback_server.h"
 #include "support/tempdir.h"
 
@@ -20,7 +22,7 @@ size_t Append(char* data, size_t size, size_t n, void* out) {
   return size * n;
 }
 
-Answer Get(const std::string& url, long timeoutMs = 5000, bool headOnly = false) {
+Answer Get(const std::string& url, long timeoutMs = vxtest::kWaitLimitMs, bool headOnly = false) {
   Answer a;
   CURL* c = curl_easy_init();
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -100,6 +102,27 @@ TEST(LoopbackServer, DelayOutlastsAShortClientTimeout) {
   EXPECT_EQ(soon.body, "soon");
 }
 
+// A Release lets go the held answers scripted before it, also those asked
+// after it; one scripted after it waits for the next Release, as it would
+// in a test program whose earlier test released the server.
+TEST(LoopbackServer, AReleaseLetsGoTheHeldAnswersScriptedBeforeIt) {
+  vxtest::LoopbackServer server;
+  server.Script("/first", vxtest::LoopbackResponse::Held("first"));
+  Answer first;
+  std::thread client([&] { first = Get(server.Url("/first")); });
+  ASSERT_TRUE(server.WaitForRequests(1));
+  server.Release();
+  client.join();
+  EXPECT_EQ(first.code, CURLE_OK);
+  EXPECT_EQ(first.body, "first");
+  EXPECT_EQ(Get(server.Url("/first")).body, "first");  // asked after the Release
+
+  server.Script("/second", vxtest::LoopbackResponse::Held("second"));
+  EXPECT_EQ(Get(server.Url("/second"), 300).code, CURLE_OPERATION_TIMEDOUT);
+  server.Release();
+  EXPECT_EQ(Get(server.Url("/second")).body, "second");
+}
+
 TEST(LoopbackServer, DroppedConnectionAndTruncatedBodyFailTheClient) {
   vxtest::LoopbackServer server;
   server.Script("/drop", vxtest::LoopbackResponse::Dropped());
@@ -116,7 +139,7 @@ TEST(LoopbackServer, RecordsRequestLinesAndHeadersInOrder) {
   Get(server.Url("/x?page=1"));
   Get(server.Url("/y"));
   Get(server.Url("/x?page=2"));
-  ASSERT_TRUE(server.WaitForRequests(3, 2000));
+  ASSERT_TRUE(server.WaitForRequests(3));
   std::vector<std::string> expected = {"GET /x?page=1 HTTP/1.1", "GET /y HTTP/1.1",
                                        "GET /x?page=2 HTTP/1.1"};
   EXPECT_EQ(server.RequestLines(), expected);
@@ -131,7 +154,7 @@ TEST(LoopbackServer, StopsPromptlyWhileAnAnswerIsDelayed) {
   auto server = std::make_unique<vxtest::LoopbackServer>();
   server->Script("/slow", vxtest::LoopbackResponse::Delayed(60000, "never"));
   std::thread client([url = server->Url("/slow")] { Get(url, 20000); });
-  ASSERT_TRUE(server->WaitForRequests(1, 5000));
+  ASSERT_TRUE(server->WaitForRequests(1));
   server.reset();  // must not wait for the minute-long delay
   client.join();
 }

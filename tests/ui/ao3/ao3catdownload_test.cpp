@@ -174,7 +174,7 @@ TEST_F(AO3CatDownload, APageWithoutTheFooterIsRetriedThenTheRunFails) {
   ASSERT_TRUE(Site().ServeFile(MediaPath(7), vxtest::FixturePath("ao3/theater_cut.html")));
   vxAO3Cat_DownDialog* window = OpenWindow();
   // After each cycle of attempts the run pauses for the user, who resumes it.
-  const vxtest::ResumedRun run = vxtest::RunResumingPauses(window->GetPanel(), [&] { return Ended(window); }, 60000);
+  const vxtest::ResumedRun run = vxtest::RunResumingPauses(window->GetPanel(), [&] { return Ended(window); });
   ASSERT_TRUE(run.ended);
   EXPECT_GT(run.pauses, 0);
   EXPECT_EQ(window->GetPanel()->GetStatusText(), "FAILED");
@@ -220,7 +220,7 @@ TEST_F(AO3CatDownload, ASilentOrRefusingSiteEndsTheRunAtThatPage) {
     ServeAllMedia();
     for (unsigned k = c.from; k < ao3_catdata::media_count; ++k) Site().Script(MediaPath(k), c.answer);
     Site().ClearRequests();
-    const vxtest::ResumedRun run = vxtest::RunResumingPauses(window->GetPanel(), [&] { return Ended(window); }, 60000);
+    const vxtest::ResumedRun run = vxtest::RunResumingPauses(window->GetPanel(), [&] { return Ended(window); });
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.pauses, 0);
     EXPECT_EQ(window->GetPanel()->GetStatusText(), "FAILED");

@@ -270,7 +270,7 @@ TEST_F(FFNCatDownload, ASilentOrRefusingSiteEndsTheRunAtItsFirstPage) {
     }
     for (const std::string& p : answered) Site().Script(p, c.answer);
     Site().ClearRequests();
-    const vxtest::ResumedRun run = vxtest::RunResumingPauses(window->GetPanel(), [&] { return Ended(window); }, 60000);
+    const vxtest::ResumedRun run = vxtest::RunResumingPauses(window->GetPanel(), [&] { return Ended(window); });
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.pauses, 0);
     EXPECT_EQ(window->GetPanel()->GetStatusText(), "FAILED");

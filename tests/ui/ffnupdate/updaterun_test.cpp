@@ -159,7 +159,7 @@ class UpdateRunTest : public UpdateTabTest {
     vxUpdateTopLevel* tab = OpenSaved(saved);
     if (!tab || !WaitFor([&] { return Ready(tab); })) return nullptr;
     Start(tab);
-    return WaitFor([&] { return !Panel(tab)->WorkLive(); }, 30000) ? tab : nullptr;
+    return WaitFor([&] { return !Panel(tab)->WorkLive(); }) ? tab : nullptr;
   }
   static bool HasLabel(wxWindow* pages, const wxString& text) {
     return wxWindow::FindWindowByLabel(text, pages) != nullptr;
@@ -197,7 +197,7 @@ TEST_F(UpdateRunTest, AnUpdateMarksOldRowsAddsNewOnesAndSavesTheMergedResults) {
   EXPECT_FALSE(Enabled(vxID_WRITEALL));
 
   Start(tab);
-  ASSERT_TRUE(WaitFor([&] { return Status(tab, "ALL DONE"); }, 30000)) << Panel(tab)->GetStatusText();
+  ASSERT_TRUE(WaitFor([&] { return Status(tab, "ALL DONE"); })) << Panel(tab)->GetStatusText();
   EXPECT_EQ(rec.Count(), 0u);
   // One fetch per author, none for page 2 of the listing.
   EXPECT_EQ(site->RequestCount("/u/501/Writer_One"), 1u);
@@ -265,7 +265,7 @@ TEST_F(UpdateRunTest, AnUpdateMarksOldRowsAddsNewOnesAndSavesTheMergedResults) {
 
   // A second update over the same pages finds nothing new.
   Start(again);
-  ASSERT_TRUE(WaitFor([&] { return Status(again, "ALL DONE"); }, 30000)) << Panel(again)->GetStatusText();
+  ASSERT_TRUE(WaitFor([&] { return Status(again, "ALL DONE"); })) << Panel(again)->GetStatusText();
   EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT).size(), 7u);
   EXPECT_TRUE(HasLabel(pages, "No New Results"));
 }
@@ -295,7 +295,7 @@ TEST_F(UpdateRunTest, AfterAMergeInAnotherCatalogueOrderRowCommandsActOnTheStory
   ASSERT_NE(tab, nullptr) << (rec.Count() ? rec.Messages()[0].caption : std::string());
   ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
   Start(tab);
-  ASSERT_TRUE(WaitFor([&] { return Status(tab, "ALL DONE") && Panel(tab)->RowsMatchResults(); }, 30000))
+  ASSERT_TRUE(WaitFor([&] { return Status(tab, "ALL DONE") && Panel(tab)->RowsMatchResults(); }))
       << Panel(tab)->GetStatusText();
   EXPECT_EQ(rec.Count(), 0u);
   vxFFNResColl* results = tab->GetBundle()->GetResults();
@@ -431,14 +431,23 @@ TEST_F(UpdateRunTest, ABusySitePausesTheUpdateWhichResumesWithTheSamePage) {
   }
   ServeUpdate();
   vxDown::timings.cycle_pause_ms = 120000;  // a round's pause is taken, however slow the window
-  for (int i = 0; i <= vxDown::minor_retries; ++i)
-    site->Queue("/u/501/Writer_One", LoopbackResponse::Status(429, "slow down"));
+  // The first busy answer and the listing wait until both threads are at
+  // work: the run asks for its pause while it runs, however loaded the
+  // machine.
+  for (int i = 0; i <= vxDown::minor_retries; ++i) {
+    LoopbackResponse busy = LoopbackResponse::Status(429, "slow down");
+    busy.held = i == 0;
+    site->Queue("/u/501/Writer_One", busy);
+  }
+  site->Script(kListing, LoopbackResponse::Held(NewListing()));
   MakeFrame();
   vxUpdateTopLevel* tab = OpenSaved(saved);
   ASSERT_NE(tab, nullptr);
   ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
   Start(tab);
-  ASSERT_TRUE(WaitFor([&] { return Status(tab, "AUTO PAUSED"); }, 30000)) << Panel(tab)->GetStatusText();
+  ASSERT_TRUE(WaitFor([&] { return Status(tab, "WORKING"); })) << Panel(tab)->GetStatusText();
+  site->Release();
+  ASSERT_TRUE(WaitFor([&] { return Status(tab, "AUTO PAUSED"); })) << Panel(tab)->GetStatusText();
   PumpEvents();
   EXPECT_EQ(ShownText(Panel(tab)->StatusWindow()), "AUTO PAUSED");
   EXPECT_EQ(site->RequestCount("/u/501/Writer_One"), 5u);
@@ -449,7 +458,7 @@ TEST_F(UpdateRunTest, ABusySitePausesTheUpdateWhichResumesWithTheSamePage) {
   wxCommandEvent click(wxEVT_BUTTON, vxID_PP_PAUSE);
   click.SetEventObject(Panel(tab)->PauseButton());
   Panel(tab)->GetEventHandler()->ProcessEvent(click);
-  ASSERT_TRUE(WaitFor([&] { return Status(tab, "ALL DONE"); }, 30000)) << Panel(tab)->GetStatusText();
+  ASSERT_TRUE(WaitFor([&] { return Status(tab, "ALL DONE"); })) << Panel(tab)->GetStatusText();
   EXPECT_EQ(site->RequestCount("/u/501/Writer_One"), 6u);
   EXPECT_TRUE(Row(tab->GetDisplay()->GetResultNotebook(), 1001).Contains("[Updated!]"));
 }
@@ -475,7 +484,7 @@ TEST_F(UpdateRunTest, EachAuthorPageIsAskedOnceWhateverItsAnswer) {
   ASSERT_NE(tab, nullptr);
   ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
   Start(tab);
-  ASSERT_TRUE(WaitFor([&] { return Status(tab, "DONE: 3 of 5 stories not checked"); }, 30000))
+  ASSERT_TRUE(WaitFor([&] { return Status(tab, "DONE: 3 of 5 stories not checked"); }))
       << Panel(tab)->GetStatusText();
   EXPECT_EQ(site->RequestCount("/u/501/Writer_One"), 1u);
   EXPECT_EQ(AuthorRequests(*site), 3u);
@@ -641,7 +650,7 @@ TEST_F(UpdateRunTest, AThreadHaltedByTheOthersFailureNamesIt) {
   ASSERT_NE(tab, nullptr);
   ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
   Start(tab);
-  ASSERT_TRUE(WaitFor([&] { return !Panel(tab)->WorkLive(); }, 30000));
+  ASSERT_TRUE(WaitFor([&] { return !Panel(tab)->WorkLive(); }));
   EXPECT_EQ(Panel(tab)->GetStatusText(), "FAILED");
   EXPECT_EQ(Panel(tab)->GetThreadStatus(false), vxp_FAILED);
   EXPECT_EQ(Panel(tab)->GetThreadStatus(true), vxp_HALTED);
@@ -672,7 +681,7 @@ TEST_F(UpdateRunTest, LinesShowNamesAsTextAndCountsSaySoFarDuringTheRun) {
   ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
   Start(tab);
   vxLabeledGauge* gauge = Panel(tab)->GetBars(true)->ItemGauge();
-  ASSERT_TRUE(WaitFor([&] { return gauge->GetLine().Contains("Story 2 of 5"); }, 30000)) << gauge->GetLine();
+  ASSERT_TRUE(WaitFor([&] { return gauge->GetLine().Contains("Story 2 of 5"); })) << gauge->GetLine();
   const wxString line = wxString::FromUTF8("Checking Story 2 of 5 : Sin G\xc3\xa9nero by Autor.");
   EXPECT_EQ(gauge->GetLine(), line);
   EXPECT_EQ(ShownText(gauge->LineWindow()), line);
@@ -683,7 +692,7 @@ TEST_F(UpdateRunTest, LinesShowNamesAsTextAndCountsSaySoFarDuringTheRun) {
   for (const char* claim : {"No New Results", "No Updated Items", "No Missing Items", "1 Updated Items"})
     EXPECT_FALSE(HasLabel(pages, claim)) << claim;
   site->Release();
-  ASSERT_TRUE(WaitFor([&] { return Status(tab, "ALL DONE"); }, 30000)) << Panel(tab)->GetStatusText();
+  ASSERT_TRUE(WaitFor([&] { return Status(tab, "ALL DONE"); })) << Panel(tab)->GetStatusText();
   EXPECT_TRUE(HasLabel(pages, "1 Updated Items"));
 }
 
@@ -844,13 +853,14 @@ TEST_F(UpdateRunTest, StartIsOnAfterEveryEndOnceEveryThreadHasEnded) {
     Start(tab);
     vxUpDMainpanel* panel = Panel(tab);
     if (c.ending == Ending::kNewRefusedAuthorDone) {
-      ASSERT_TRUE(WaitFor([&] { return panel->GetThreadStatus(true) == vxp_DONE; }, 30000));
+      ASSERT_TRUE(WaitFor([&] { return panel->GetThreadStatus(true) == vxp_DONE; }))
+          << panel->GetBars(true)->ItemGauge()->GetLine();
       site->Release();
     } else if (c.ending == Ending::kStopped) {
-      ASSERT_TRUE(site->WaitForRequests(2, 30000));
+      ASSERT_TRUE(site->WaitForRequests(2));
       Start(tab);  // the Start/Stop button, labelled Stop
     }
-    ASSERT_TRUE(WaitFor([&] { return !panel->WorkLive(); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return !panel->WorkLive(); }));
     EXPECT_EQ(panel->GetStatusText(), c.status);
     EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
     EXPECT_EQ(panel->StartStopButton()->GetLabel(), "Start");
@@ -858,7 +868,7 @@ TEST_F(UpdateRunTest, StartIsOnAfterEveryEndOnceEveryThreadHasEnded) {
     SCOPED_TRACE("the new run");
     ServeUpdate();
     Start(tab);
-    ASSERT_TRUE(WaitFor([&] { return !panel->WorkLive(); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return !panel->WorkLive(); }));
     EXPECT_EQ(panel->GetStatusText(), "ALL DONE");
     EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
     // The display shows each story once: the last run's rows went with it.

@@ -246,7 +246,7 @@ class FicDialogTest : public fictest::FicWindowTest {
   // Starts the dialog's address and waits for the run's end.
   static vx_PPS RunToItsEnd(vxDown_DialogCore* d) {
     Start(d);
-    EXPECT_TRUE(vxtest::WaitFor([&] { return Idle(d); }, 30000));
+    EXPECT_TRUE(vxtest::WaitFor([&] { return Idle(d); }));
     return d->GetProgressPanel()->GetStatus();
   }
   // Every control of a URL dialog pressed in turn, as a user trying them
@@ -430,7 +430,7 @@ TEST_F(FicDialogTest, QuitStopsARunningDownloadAndWaitsForIt) {
   // The frame stays until the run's thread has exited (the page arrives
   // late), then goes with the dialog.
   EXPECT_TRUE(main);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return !main; }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !main; }));
   EXPECT_FALSE(alive);
   EXPECT_EQ(ffnserver->RequestCount("/s/1400/1/"), 1u);
 }
@@ -501,11 +501,11 @@ TEST_F(FicDialogTest, TheSitesAnswerLeadsTheDrawnLine) {
     if (c.then == Then::vxSTOP_WHILE_HUNG) vxDown::timings.transfer_ms = 120000;  // far beyond the wait below
     Start(dialog);
     if (c.then == Then::vxSTOP_WHILE_HUNG) {
-      ASSERT_TRUE(ffnserver->WaitForRequests(1, 30000));
+      ASSERT_TRUE(ffnserver->WaitForRequests(1));
       ASSERT_TRUE(vxtest::WaitFor([&] { return dialog->GetProgressPanel()->InProgress(); }));
       Start(dialog);  // the button is Stop now
     }
-    ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }, 30000));
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }));
     vxDown::timings.transfer_ms = quick_transfer;
     EXPECT_EQ(dialog->GetProgressPanel()->GetStatus(), c.status) << gauge->GetLine();
     EXPECT_EQ(ffnserver->RequestCount(path), c.requests);
@@ -525,7 +525,7 @@ TEST_F(FicDialogTest, TheSitesAnswerLeadsTheDrawnLine) {
   ffnserver->Script("/s/1505/1/", vxtest::LoopbackResponse::Status(403, "<html>We're sorry.</html>"));
   dialog->GetUrlBox()->SetValue(host + "/s/1505");
   Start(dialog);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }));
   const wxString narrow = vxtest::ShownText(gauge->LineWindow());
   const int narrowWidth = gauge->LineWindow()->GetSize().GetWidth();
   EXPECT_TRUE(narrow.StartsWith("FanFiction.Net refused")) << narrow;
@@ -549,7 +549,7 @@ TEST_F(FicDialogTest, TheFicIsDrawnAsTextUntilANewUrl) {
   const wxString host = ffnsite::FFNBase().AfterFirst('/').AfterFirst('/');
   dialog->GetUrlBox()->SetValue(host + "/s/1210");
   Start(dialog);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }));
   ASSERT_EQ(dialog->GetProgressPanel()->GetStatus(), vxp_DONE) << dialog->GetProgressPanel()->GetStatusText();
   const auto drawn = [&] {
     return vxtest::ShownText(dialog->GetTitleLabel()) + " " + vxtest::ShownText(dialog->GetByLabel()) +
@@ -592,7 +592,7 @@ TEST_F(FicDialogTest, EscapeClosesTheDialogAfterARun) {
   // Where a click on Start leaves the focus.
   dialog->GetProgressPanel()->StartStopButton()->SetFocus();
   Start(dialog);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }));
   ASSERT_EQ(dialog->GetProgressPanel()->GetStatus(), vxp_DONE) << dialog->GetProgressPanel()->GetStatusText();
   PressEscape(dialog);
   EXPECT_TRUE(vxtest::WaitFor([&] { return !alive; }));
@@ -609,7 +609,7 @@ TEST_F(FicDialogTest, AnAO3AuthorIsText) {
   ASSERT_NE(dialog, nullptr);
   dialog->GetUrlBox()->SetValue(ao3con::AO3Base() + "/works/6601");
   Start(dialog);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }));
   ASSERT_EQ(dialog->GetProgressPanel()->GetStatus(), vxp_DONE) << dialog->GetProgressPanel()->GetStatusText();
   EXPECT_EQ(vxtest::ShownText(dialog->GetTitleLabel()) + " " + vxtest::ShownText(dialog->GetByLabel()) +
                 vxtest::ShownText(dialog->GetAuthorLabel()),
@@ -666,7 +666,7 @@ TEST_F(FicDialogTest, EveryControlPressedBeforeStartThenTheFicDownloads) {
   // The last press: Start on the FFN address.
   user.Click(dialog->GetProgressPanel()->StartStopButton());
   EXPECT_TRUE(user.NotPressed(dialog).empty()) << user.NotPressed(dialog).utf8_string();
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }));
   EXPECT_EQ(dialog->GetProgressPanel()->GetStatus(), vxp_DONE) << dialog->GetProgressPanel()->GetStatusText();
   EXPECT_EQ(messages.Count(), 0u);
   EXPECT_EQ(dialog->GetUrlBox()->GetValue(), address);
@@ -696,11 +696,11 @@ TEST_F(FicDialogTest, AUsedDialogTakesAnAddressAsAFreshOneDoes) {
   const long quick_transfer = vxDown::timings.transfer_ms;
   vxDown::timings.transfer_ms = 120000;
   Start(used);
-  ASSERT_TRUE(ffnserver->WaitForRequests(2, 30000));
+  ASSERT_TRUE(ffnserver->WaitForRequests(2));
   ASSERT_TRUE(vxtest::WaitFor([&] { return used->GetProgressPanel()->InProgress(); }));
   user.Click(PauseButton(used));
   Start(used);  // Stop
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(used); }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(used); }));
   vxDown::timings.transfer_ms = quick_transfer;
   EXPECT_EQ(used->GetProgressPanel()->GetStatus(), vxp_HALTED);
   PressEveryControl(user, used, messages, address);

@@ -219,7 +219,7 @@ TEST_F(FicUpdateTabTest, ResultLinesThenASecondRunWithNothingNew) {
   hpfserver->ServeBody("/viewstory.php?psid=1300", "<html>ERROR locating story meta for psid 1300</html>");
   ASSERT_NE(OpenByMenu(), nullptr);
   Start();
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }));
   EXPECT_EQ(tab->GetProgressPanel()->GetStatus(), vxp_DONE) << Utf8(tab->GetProgressPanel()->GetStatusText());
   EXPECT_EQ(Lines(), (std::vector<std::string>{"The Fic Night Watch ( by kestrel ) has been updated!",
                                                "The Fic Night Watch ( by kestrel ) is missing!"}));
@@ -231,7 +231,7 @@ TEST_F(FicUpdateTabTest, ResultLinesThenASecondRunWithNothingNew) {
   hpfserver->ClearRequests();
   Start();
   EXPECT_TRUE(tab->GetResultsBox()->IsEmpty());
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }));
   EXPECT_TRUE(tab->GetResultsBox()->IsEmpty());
   EXPECT_EQ(Status(), "Check Done. 1 Fic checked. None updated.");
   EXPECT_EQ(hpfserver->RequestCount("/viewstory.php"), 1u);
@@ -265,7 +265,7 @@ TEST_F(FicUpdateTabTest, ARefusingSiteIsAskedOnceAndTheLinesSayWhy) {
     hpfserver->Script("/viewstory.php?psid=1300", c.answer);
     hpfserver->ClearRequests();
     Start();
-    ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }));
     EXPECT_EQ(hpfserver->RequestCount("/viewstory.php"), 1u);
     vxFic_UpdatePanel* panel = tab->GetProgressPanel();
     EXPECT_EQ(panel->GetStatus(), vxp_FAILED);
@@ -345,7 +345,7 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
     c.setup(folder);
     ASSERT_TRUE(tab->GetDirPicker()->SetPath(wxString::FromUTF8(folder)));
     Start();
-    ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }));
     EXPECT_EQ(tab->GetProgressPanel()->GetStatus(), vxp_FAILED);
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), c.lines.size());
@@ -367,7 +367,7 @@ TEST_F(FicUpdateTabTest, ALongFicLineHasItsWholeTextAndDetailInItsTooltip) {
   frame->SetSize(wxSize(640, frame->GetSize().y));
   vxtest::PumpEvents();
   Start();
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }));
   ASSERT_EQ(Lines().size(), 1u);
   const wxString line = wxString::FromUTF8(Lines()[0]);
   wxTextCtrl* box = tab->GetResultsBox();
@@ -401,9 +401,9 @@ TEST_F(FicUpdateTabTest, StopAtTheFirstFicCountsEveryFic) {
   }
   ASSERT_NE(OpenByMenu(), nullptr);
   Start();
-  ASSERT_TRUE(vxtest::WaitFor([&] { return hpfserver->RequestCount("/viewstory.php") > 0; }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return hpfserver->RequestCount("/viewstory.php") > 0; }));
   vxtest::SendCommand(tab->GetProgressPanel()->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }));
   EXPECT_EQ(tab->GetProgressPanel()->GetStatus(), vxp_HALTED);
   EXPECT_EQ(hpfserver->RequestCount("/viewstory.php"), 1u);
   EXPECT_EQ(Lines(),
@@ -441,9 +441,9 @@ TEST_F(FicUpdateTabTest, StopBetweenAFicsChaptersCountsEveryFicOnce) {
     for (const vxtest::LoopbackRequest& request : hpfserver->Requests()) n += request.target.rfind(start, 0) == 0;
     return n;
   };
-  ASSERT_TRUE(vxtest::WaitFor([&] { return asked("/viewstory.php?chapterid=52") > 0; }, 60000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return asked("/viewstory.php?chapterid=52") > 0; }));
   vxtest::SendCommand(tab->GetProgressPanel()->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }));
   EXPECT_EQ(tab->GetProgressPanel()->GetStatus(), vxp_HALTED);
   EXPECT_EQ(Lines(), (std::vector<std::string>{
                          "The Fic Night Watch ( by kestrel ) could not be updated: the run was stopped."}));
@@ -472,7 +472,7 @@ TEST_F(FicUpdateTabTest, ABusySitePausesTheRunWhichResumesWithTheSameFic) {
   ASSERT_NE(OpenByMenu(), nullptr);
   Start();
   vxFic_UpdatePanel* panel = tab->GetProgressPanel();
-  ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatusText() == "AUTO PAUSED"; }, 30000))
+  ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatusText() == "AUTO PAUSED"; }))
       << Utf8(panel->GetStatusText());
   EXPECT_EQ(hpfserver->RequestCount("/viewstory.php"), 5u);
   const wxString line = panel->ItemGauge()->GetLine();
@@ -480,7 +480,7 @@ TEST_F(FicUpdateTabTest, ABusySitePausesTheRunWhichResumesWithTheSameFic) {
   EXPECT_TRUE(tab->GetResultsBox()->IsEmpty()) << "the fic waits, not failed";
   ASSERT_TRUE(panel->PauseButton()->IsEnabled());
   vxtest::SendCommand(panel->PauseButton(), vxID_PP_PAUSE, wxEVT_BUTTON);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }));
   EXPECT_EQ(panel->GetStatus(), vxp_DONE);
   EXPECT_EQ(hpfserver->RequestCount("/viewstory.php"), 6u);
   EXPECT_EQ(Status(), "Check Done. 1 Fic checked. None updated.");
@@ -492,7 +492,7 @@ TEST_F(FicUpdateTabTest, AFolderWithoutFicsSaysSo) {
   ASSERT_TRUE(vxtest::WriteFileBytes(downloads + "/page.html", "<html>no block here</html>"));
   ASSERT_NE(OpenByMenu(), nullptr);
   Start();
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }));
   EXPECT_EQ(Status(), "No properly formatted fanfics found.");
   EXPECT_TRUE(tab->GetResultsBox()->IsEmpty());
 }
@@ -504,11 +504,11 @@ TEST_F(FicUpdateTabTest, ClosingTheTabDuringARunWaitsForItsThread) {
   hpfserver->Script("/viewstory.php?psid=1204", vxtest::LoopbackResponse::Delayed(1500, Utf8(IndexPage(1204, 2))));
   ASSERT_NE(OpenByMenu(), nullptr);
   Start();
-  ASSERT_TRUE(vxtest::WaitFor([&] { return hpfserver->RequestCount("/viewstory.php") > 0; }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return hpfserver->RequestCount("/viewstory.php") > 0; }));
   vxtest::SendCommand(frame, vxID_CLOSETAB);
   // The tab stays until its thread has exited (the tab would assert else).
   EXPECT_TRUE(tab);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return !tab; }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !tab; }));
   EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 0u);
   EXPECT_EQ(frame->Tracker().GetCount(), 0u);
   EXPECT_EQ(hpfserver->RequestCount("/viewstory.php"), 1u) << "the stop came before the chapters";
@@ -523,7 +523,7 @@ TEST_F(FicUpdateTabTest, TheRunKeepsTheSkeletonOfItsStart) {
   Start();
   // Edited while the run waits for its first page.
   mainskelc->AtIndexF(2)->main_footer = "<p>edited later</p></html>";
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }, 60000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }));
   EXPECT_EQ(Status(), "Check Done. 1 Fic checked. 1 updated.");
   const std::string file = vxtest::ReadFileBytes(downloads + "/night.html");
   EXPECT_NE(file.find("Text of part 2."), std::string::npos);
@@ -536,11 +536,11 @@ TEST_F(FicUpdateTabTest, QuitDuringARunWaitsForItsThread) {
   hpfserver->Script("/viewstory.php?psid=1204", vxtest::LoopbackResponse::Delayed(1500, Utf8(IndexPage(1204, 1))));
   ASSERT_NE(OpenByMenu(), nullptr);
   Start();
-  ASSERT_TRUE(vxtest::WaitFor([&] { return hpfserver->RequestCount("/viewstory.php") > 0; }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return hpfserver->RequestCount("/viewstory.php") > 0; }));
   wxWeakRef<wxWindow> main(frame);
   vxtest::SendCommand(frame, wxID_EXIT);
   EXPECT_TRUE(main);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return !main; }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !main; }));
   EXPECT_FALSE(tab);
 }
 
@@ -555,7 +555,7 @@ TEST_F(FicUpdateTabTest, LinksBackUpDoNotHoldTheRunOrQuit) {
   Start();
   wxWeakRef<wxWindow> main(frame);
   vxtest::SendCommand(frame, wxID_EXIT);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return !main; }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !main; }));
   EXPECT_FALSE(tab);
   EXPECT_LE(hpfserver->RequestCount("/viewstory.php"), 1u);
 }

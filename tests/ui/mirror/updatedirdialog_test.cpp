@@ -198,7 +198,7 @@ TEST_F(MirrorDialogTest, EachDirectoryProblemIsShownInItsOrderAndStartWorksAgain
   EXPECT_TRUE(dialog->GetDirectories(problem));
   EXPECT_EQ(problem, "No Problem");
   Click(dialog);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }));
   EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "DONE");
   EXPECT_EQ(messages.Count(), 0u);
 }
@@ -221,7 +221,7 @@ TEST_F(MirrorDialogTest, ASourceThatCannotBeEnteredIsRefusedAndADeeperFolderFail
   vxtest::ScopedTreeReader reader;
   reader.CannotEnter(source + "/Album");
   Click(dialog);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }));
   EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "FAILED");
   const wxString line = dialog->GetProgressPanel()->ItemGauge()->GetLine();
   EXPECT_TRUE(line.StartsWith("Source directory content info : Cannot look at '" +
@@ -242,7 +242,7 @@ TEST_F(MirrorDialogTest, ANameTheTargetCannotHoldIsNamedInTheFailedLine) {
   reader.RefuseNames(target, [](const std::string& name) { return name.find_first_of("<*|?") != std::string::npos; },
                      ENOENT);
   Click(dialog);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }));
   EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "FAILED");
   const wxString line = dialog->GetProgressPanel()->ItemGauge()->GetLine();
   EXPECT_NE(line.Find("'Love_<3_*sigh*_|.html' is a name the target cannot hold: it is not copied"), wxNOT_FOUND)
@@ -286,7 +286,7 @@ TEST_F(MirrorDialogTest, ASecondRunInTheTreesOfARunningOneIsRefused) {
   Click(first);
   ASSERT_TRUE(vxtest::WaitFor([&] { return Working(first); }));
   vxtest::SendCommand(first->GetProgressPanel(), vxID_PP_PAUSE, wxEVT_BUTTON);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return first->GetProgressPanel()->GetStatus() == vxp_PAUSED; }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return first->GetProgressPanel()->GetStatus() == vxp_PAUSED; }));
   vxUpdateDirectory_Dialog* second = Open();
   const struct {
     std::string from;
@@ -303,14 +303,14 @@ TEST_F(MirrorDialogTest, ASecondRunInTheTreesOfARunningOneIsRefused) {
                   "Another run is already working in one of these directories!");
   }
   vxtest::SendCommand(first->GetProgressPanel(), vxID_PP_PAUSE, wxEVT_BUTTON);  // Resume
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(first); }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(first); }));
   EXPECT_EQ(first->GetProgressPanel()->GetStatusText(), "DONE");
   EXPECT_EQ(vxtest::DescribeTree(target), vxtest::DescribeTree(from));
   // Once it has ended its trees are free again.
   messages.Clear();
   SetBoxes(second, other, target);
   Click(second);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(second); }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(second); }));
   EXPECT_EQ(second->GetProgressPanel()->GetStatusText(), "DONE");
   EXPECT_EQ(messages.Count(), 0u);
 }
@@ -320,7 +320,7 @@ TEST_F(MirrorDialogTest, ARunShowsNPlusThreeItemsAndEndsDone) {
   vxtest::MakeTree(source, {"a", "d/", "d/b", ".hidden"});
   vxtest::MakeTree(target, {"a@5", "gone/", "gone/x"});
   Click(dialog);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }));
   EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "DONE");
   // gone/, gone/x (deletions first), .hidden, a, d/, d/b
   const unsigned n = 6;
@@ -346,7 +346,7 @@ TEST_F(MirrorDialogTest, ARunThatComparedLooselySaysHowManyAndWhy) {
     vxtest::ScopedTreeReader reader;
     reader.RefuseNames(target, [](const std::string&) { return true; }, ENOSPC);
     Click(dialog);
-    ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }, 30000));
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }));
   }
   EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "DONE");
   const wxString line =
@@ -361,7 +361,7 @@ TEST_F(MirrorDialogTest, ARunThatComparedLooselySaysHowManyAndWhy) {
   EXPECT_EQ(vxtest::DescribeTree(target), before);
 
   Click(dialog);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }));
   EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "DONE");
   EXPECT_EQ(gauge->GetNote(), "");
   EXPECT_FALSE(gauge->NoteWindow()->IsShown());
@@ -374,7 +374,7 @@ TEST_F(MirrorDialogTest, StopDuringARunEndsItHalted) {
   Click(dialog);
   ASSERT_TRUE(vxtest::WaitFor([&] { return Working(dialog); }));
   Click(dialog);  // Stop
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }));
   EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "HALTED");
   EXPECT_TRUE(vxtest::DescribeTree(target).empty());
   EXPECT_TRUE(dialog->GetProgressPanel()->StartStopButton()->IsEnabled());
@@ -395,7 +395,7 @@ TEST_F(MirrorDialogTest, ClosedDuringARunItHidesAndGoesOnceTheRunHasExited) {
   vxtest::PumpEvents();
   ASSERT_TRUE(ref);
   EXPECT_FALSE(dialog->IsShown());
-  ASSERT_TRUE(vxtest::WaitFor([&] { return !ref; }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !ref; }));
   // The run went on to its end.
   EXPECT_EQ(vxtest::DescribeTree(target), vxtest::DescribeTree(source));
 }
@@ -413,7 +413,7 @@ TEST_F(MirrorDialogTest, QuitStopsARunAndWaitsForIt) {
   ASSERT_NE(dialog, nullptr);
   Click(dialog);
   vxtest::SendCommand(frame, wxID_EXIT);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !frame; }));
   EXPECT_TRUE(vxtest::DescribeTree(target).empty());
   EXPECT_TRUE(vxtest::FileExists("globalvals.dat"));
 }

@@ -538,7 +538,7 @@ TEST_F(FFNRunTest, ARunThatReadNoCategoryEndsFailedWithTheReason) {
     site->Script("/anime/Naruto/" + kQuery, c.answer);
     site->Script("/anime/Bleach/" + kQuery, c.answer);
     SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
-    ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && !panel->InProgress(); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && !panel->InProgress(); }));
     EXPECT_EQ(panel->GetStatus(), vxp_FAILED);
     EXPECT_EQ(Targets(), (std::vector<std::string>{"/anime/Bleach/" + kQuery, "/anime/Naruto/" + kQuery}));
     const wxString drawn = ShownText(panel->ItemGauge()->LineWindow());
@@ -573,14 +573,14 @@ TEST_F(FFNRunTest, ASkippedCategoryIsNamedAndCountedAtTheEnd) {
   site->Script("/anime/Cowboy-Bebop/" + kQuery,
                LoopbackResponse::Held(OnePageListing("listing_naruto_p1.html", "Cowboy Bebop", "Cowboy-Bebop")));
   SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
-  ASSERT_TRUE(WaitFor([&] { return site->RequestCount("/anime/Cowboy-Bebop/") == 1; }, 30000));
+  ASSERT_TRUE(WaitFor([&] { return site->RequestCount("/anime/Cowboy-Bebop/") == 1; }));
   PumpEvents();
   // While the search goes on, its notice says what it skipped and why.
   const wxString note = "1 of 2 categories skipped: FanFiction.Net answered HTTP 410 Gone.";
   EXPECT_EQ(ShownText(panel->ItemGauge()->NoteWindow()), note);
   EXPECT_TRUE(ToolTipOf(panel->ItemGauge()->NoteWindow()).Contains("\nBleach: FanFiction.Net answered HTTP 410 Gone"));
   site->Release();
-  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && !panel->InProgress(); }, 30000));
+  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && !panel->InProgress(); }));
   EXPECT_EQ(panel->GetStatus(), vxp_DONE) << panel->ItemGauge()->GetTip();
   EXPECT_EQ(ShownText(panel->StatusWindow()), "DONE: 1 of 2 categories skipped");
   EXPECT_EQ(panel->ItemGauge()->GetNote(), note);
@@ -675,14 +675,14 @@ TEST_F(FFNRunTest, ASearchThatEndsEarlyCountsTheCategoriesItNeverSearched) {
     for (const auto& [path, answer] : c.answers) site->Script(path, answer);
     SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
     if (c.stopAtPause) {
-      ASSERT_TRUE(WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; }, 30000)) << panel->ItemGauge()->GetTip();
+      ASSERT_TRUE(WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; })) << panel->ItemGauge()->GetTip();
       SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
     }
     if (c.stopAsked > 0) {
-      ASSERT_TRUE(WaitFor([&] { return site->RequestCount("/anime/Cowboy-Bebop/") == size_t(c.stopAsked); }, 30000));
+      ASSERT_TRUE(WaitFor([&] { return site->RequestCount("/anime/Cowboy-Bebop/") == size_t(c.stopAsked); }));
       SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
     }
-    ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && !panel->InProgress() && !panel->WorkersRunning(); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && !panel->InProgress() && !panel->WorkersRunning(); }));
     if (c.stopAsked > 0) site->Release();  // the held answer's connection, left by the stop
     PumpEvents();
     EXPECT_EQ(panel->GetStatus(), c.end) << panel->ItemGauge()->GetTip();

@@ -4,13 +4,16 @@
 // a while.
 #include <gtest/gtest.h>
 
+#include <wx/eventfilter.h>
 #include <wx/filefn.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/ui/vorlixframe.h"
 #include "core/globalsettings.h"
@@ -118,6 +121,29 @@ TEST_F(FrameRunTest, CloseDuringARunClosesThatTabAfterItsRunEnded) {
 
 TEST_F(FrameRunTest, QuitDuringARunWaitsForItAndSaves) { QuitDuringARunAnsweredAfter(500); }
 
+// Calls `act` once, as the quit notice shows: Quit has begun, and the runs
+// it waits for are still going, however soon they end after that.
+class AtQuitNotice : public wxEventFilter {
+ public:
+  explicit AtQuitNotice(std::function<void()> act) : act_(std::move(act)) { wxEvtHandler::AddFilter(this); }
+  ~AtQuitNotice() override { wxEvtHandler::RemoveFilter(this); }
+  AtQuitNotice(const AtQuitNotice&) = delete;
+  AtQuitNotice& operator=(const AtQuitNotice&) = delete;
+
+  int FilterEvent(wxEvent& event) override {
+    const auto* window = dynamic_cast<const wxWindow*>(event.GetEventObject());
+    if (act_ && event.GetEventType() == wxEVT_SHOW && window && window->GetName() == "TextStatusDialog") {
+      const std::function<void()> act = std::move(act_);
+      act_ = nullptr;
+      act();
+    }
+    return Event_Skip;
+  }
+
+ private:
+  std::function<void()> act_;
+};
+
 // Once Quit has begun no run starts: a Start in another tab while Quit
 // waits for the slow run, by its button or straight to the tab, starts
 // nothing, and the frame goes without an assertion once the slow run ended.
@@ -131,16 +157,20 @@ TEST_F(FrameRunTest, NoNewRunStartsWhileQuitWaits) {
   TestTab* other = AddTab("fast", "Other");
   Start(slow);
   ASSERT_TRUE(slow->RunActive());
+  bool tried = false;
+  AtQuitNotice notice([&] {
+    tried = true;
+    EXPECT_TRUE(slow->RunActive());
+    Start(other);
+    EXPECT_FALSE(other->RunActive());
+    SendCommand(other, vxID_PP_STARTSTOP, wxEVT_BUTTON);
+    EXPECT_FALSE(other->RunActive());
+    EXPECT_EQ(other->GetResultArea()->GetProgressPanel()->GetStatus(), vxp_NOTSTARTED);
+    server.Release();
+  });
   wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, wxID_EXIT));
-  ASSERT_TRUE(WaitFor([&] { return !frame || wxWindow::FindWindowByName("TextStatusDialog") != nullptr; }));
-  ASSERT_TRUE(frame);  // waiting for the slow run
-  Start(other);
-  EXPECT_FALSE(other->RunActive());
-  SendCommand(other, vxID_PP_STARTSTOP, wxEVT_BUTTON);
-  EXPECT_FALSE(other->RunActive());
-  EXPECT_EQ(other->GetResultArea()->GetProgressPanel()->GetStatus(), vxp_NOTSTARTED);
-  server.Release();
   ASSERT_TRUE(WaitFor([&] { return !frame; }));
+  EXPECT_TRUE(tried);
   EXPECT_EQ(server.RequestCount("/fast/1.html"), 0u);
   EXPECT_TRUE(FileExists("globalvals.dat"));
 }

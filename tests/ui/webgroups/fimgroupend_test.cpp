@@ -99,17 +99,17 @@ TEST_F(FIMGroupEndTest, SkippedGroupsAreNamedAndCountedAtEveryEnd) {
     for (const auto& [id, answer] : c.answers) server.Script("/group/" + std::to_string(id) + "/", answer);
     int pauses = 0;
     if (c.then == Then::kResumeEachPause) {
-      const ResumedRun run = RunResumingPauses(panel, ended, 60000);
+      const ResumedRun run = RunResumingPauses(panel, ended);
       ASSERT_TRUE(run.ended);
       pauses = run.pauses;
     } else {
       SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
       if (c.then == Then::kStopAtPause) {
-        ASSERT_TRUE(WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; }, 30000)) << panel->ItemGauge()->GetTip();
+        ASSERT_TRUE(WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; })) << panel->ItemGauge()->GetTip();
         ++pauses;
         SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
       }
-      ASSERT_TRUE(WaitFor(ended, 30000));
+      ASSERT_TRUE(WaitFor(ended));
     }
     PumpEvents();
     EXPECT_EQ(pauses, c.pauses);

@@ -167,7 +167,7 @@ TEST_F(GoogleTabTest, RunExcludeAUrlAndRunAgain) {
                 LoopbackResponse::Held(googletest::ResultPage("Page 2 of about 250 results", 100, 100).utf8_string()));
   SendCommand(Progress(tab)->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
   ASSERT_TRUE(tab->RunActive());
-  ASSERT_TRUE(WaitFor([&] { return RowOf(tab, googletest::EntryUrl(8)) >= 0; }, 30000)) << Rows(tab);
+  ASSERT_TRUE(WaitFor([&] { return RowOf(tab, googletest::EntryUrl(8)) >= 0; })) << Rows(tab);
   ASSERT_TRUE(tab->RunActive());
   ASSERT_TRUE(RightClick(tab, RowOf(tab, googletest::EntryUrl(8))));
   EXPECT_FALSE(menu->IsEnabled(vxID_PM_EXCLUDEURL));
@@ -178,7 +178,7 @@ TEST_F(GoogleTabTest, RunExcludeAUrlAndRunAgain) {
   PumpEvents();
   EXPECT_EQ(rec.Questions().size(), 2u);
   server.Release();
-  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 30000));
+  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }));
   ASSERT_TRUE(RightClick(tab, RowOf(tab, googletest::EntryUrl(8))));
   EXPECT_TRUE(menu->IsEnabled(vxID_PM_EXCLUDEURL));
   EXPECT_TRUE(menu->IsEnabled(vxID_PM_APPENDTEXT));

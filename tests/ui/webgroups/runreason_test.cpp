@@ -121,20 +121,20 @@ TEST_F(RunReasonTest, WhatTheSiteDidLeadsTheDrawnLine) {
         break;
       case Then::vxPAUSE_THEN_STOP:
         ClickStartStop(tab);
-        ASSERT_TRUE(WaitFor([&] { return Status(tab) == "AUTO PAUSED"; }, 60000)) << Status(tab);
+        ASSERT_TRUE(WaitFor([&] { return Status(tab) == "AUTO PAUSED"; })) << Status(tab);
         // The pause says why before anything else.
         EXPECT_THAT(Drawn(tab), StartsWith("Google could not serve the page: HTTP 502 Bad Gateway after 5 "
                                            "tries. Paused at"));
         ClickStartStop(tab);
-        ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 30000));
+        ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }));
         break;
       case Then::vxSTOP_WHILE_HUNG:
         vxDown::timings.transfer_ms = 120000;  // far beyond the wait below
         ClickStartStop(tab);
-        ASSERT_TRUE(server.WaitForRequests(1, 30000));
+        ASSERT_TRUE(server.WaitForRequests(1));
         ASSERT_TRUE(WaitFor([&] { return Progress(tab)->InProgress(); }));
         ClickStartStop(tab);
-        ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 30000));
+        ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }));
         break;
     }
     EXPECT_EQ(Status(tab), c.status);
@@ -172,7 +172,7 @@ TEST_F(RunReasonTest, AFailedRoundPausesAtOnceAndAStopAfterResumeShowsOnlyTheNew
   vxGoogleMain* tab = StartTab();
   ASSERT_NE(tab, nullptr);
   ClickStartStop(tab);
-  ASSERT_TRUE(WaitFor([&] { return Status(tab) == "AUTO PAUSED"; }, 60000)) << Status(tab);
+  ASSERT_TRUE(WaitFor([&] { return Status(tab) == "AUTO PAUSED"; })) << Status(tab);
   wxButton* pause = Progress(tab)->PauseButton();
   EXPECT_TRUE(pause->IsEnabled());
   EXPECT_EQ(pause->GetLabel(), "Resume");
@@ -180,11 +180,11 @@ TEST_F(RunReasonTest, AFailedRoundPausesAtOnceAndAStopAfterResumeShowsOnlyTheNew
   EXPECT_THAT(Line(tab), HasSubstr(" after 5 tries. Paused at Result Page 1 of 10"));
 
   SendCommand(pause, vxID_PP_PAUSE, wxEVT_BUTTON);
-  ASSERT_TRUE(server.WaitForRequests(6, 30000));
+  ASSERT_TRUE(server.WaitForRequests(6));
   ASSERT_TRUE(WaitFor([&] { return Status(tab) == "WORKING"; }));
   EXPECT_THAT(Line(tab), Not(HasSubstr("could not serve")));
   ClickStartStop(tab);
-  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 30000));
+  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }));
   EXPECT_EQ(Status(tab), "HALTED");
   EXPECT_THAT(Drawn(tab), StartsWith("Stopped at Result Page 1 of 10."));
   EXPECT_THAT(Tip(tab), Not(HasSubstr("could not serve")));
@@ -208,21 +208,21 @@ TEST_F(RunReasonTest, PauseAndStopDuringABusySitesWaitActAtOnce) {
   ASSERT_NE(tab, nullptr);
   wxButton* pause = Progress(tab)->PauseButton();
   ClickStartStop(tab);
-  ASSERT_TRUE(WaitFor([&] { return Status(tab) == "RETRYING"; }, 30000)) << Status(tab);
+  ASSERT_TRUE(WaitFor([&] { return Status(tab) == "RETRYING"; })) << Status(tab);
   const auto asked = std::chrono::steady_clock::now();
   SendCommand(pause, vxID_PP_PAUSE, wxEVT_BUTTON);
-  ASSERT_TRUE(WaitFor([&] { return Status(tab) == "PAUSED"; }, 30000)) << Status(tab);
+  ASSERT_TRUE(WaitFor([&] { return Status(tab) == "PAUSED"; })) << Status(tab);
   EXPECT_THAT(Drawn(tab), StartsWith("Google asked Vorlix to slow down: HTTP 429 Too Many Requests"));
   EXPECT_THAT(Line(tab), HasSubstr("Paused at Result Page 1 of 10"));
   EXPECT_TRUE(pause->IsEnabled());
 
   SendCommand(pause, vxID_PP_PAUSE, wxEVT_BUTTON);  // Resume
-  ASSERT_TRUE(WaitFor([&] { return Status(tab) == "WORKING"; }, 30000)) << Status(tab);
+  ASSERT_TRUE(WaitFor([&] { return Status(tab) == "WORKING"; })) << Status(tab);
   SendCommand(pause, vxID_PP_PAUSE, wxEVT_BUTTON);  // Pause once more: the round's reason still holds
-  ASSERT_TRUE(WaitFor([&] { return Status(tab) == "PAUSED"; }, 30000)) << Status(tab);
+  ASSERT_TRUE(WaitFor([&] { return Status(tab) == "PAUSED"; })) << Status(tab);
   EXPECT_THAT(Drawn(tab), StartsWith("Google asked Vorlix to slow down"));
   ClickStartStop(tab);
-  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 30000));
+  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }));
   EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(90));
   EXPECT_EQ(Status(tab), "HALTED");
   EXPECT_EQ(server.RequestCount("/search"), 1u);
@@ -244,7 +244,7 @@ TEST_F(RunReasonTest, NoServerEndsTheRunAfterOneRoundWithItsCause) {
   vxGoogleMain* tab = StartTab();
   ASSERT_NE(tab, nullptr);
   ClickStartStop(tab);
-  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); }, 60000)) << Status(tab);
+  ASSERT_TRUE(WaitFor([&] { return !tab->RunActive(); })) << Status(tab);
   EXPECT_EQ(Status(tab), "FAILED");
   EXPECT_THAT(Drawn(tab), StartsWith("Google refused the connection after 5 tries"));
   EXPECT_THAT(Tip(tab), HasSubstr("Failed to connect to 127.0.0.1 port 1"));

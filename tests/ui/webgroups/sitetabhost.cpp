@@ -75,7 +75,7 @@ bool SiteTabTest::RunTab(vxMainSearchGroup* tab) {
   vxProgressPanelBase* panel = tab->GetResultArea()->GetProgressPanel();
   SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
   PumpEvents();
-  return WaitFor([&] { return !tab->RunActive(); }, 30000);
+  return WaitFor([&] { return !tab->RunActive(); });
 }
 
 size_t SiteTabTest::Rows(vxMainSearchGroup* tab) const {

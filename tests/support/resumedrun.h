@@ -4,6 +4,8 @@
 // must not.
 #include <functional>
 
+#include <wx/button.h>
+
 #include "net/ui/progresspanels.h"
 #include "support/guiwait.h"
 
@@ -23,7 +25,9 @@ inline ResumedRun RunResumingPauses(vxProgressPanelBase* panel, const std::funct
   SendCommand(panel, vxID_PP_STARTSTOP, wxEVT_BUTTON);
   run.ended = WaitFor(
       [&] {
-        if (panel->GetStatus() == vxp_PAUSED) {
+        // The panel reads PAUSED until the worker answers the resume, with
+        // its button off meanwhile: that pause was counted already.
+        if (panel->GetStatus() == vxp_PAUSED && panel->PauseButton()->IsEnabled()) {
           ++run.pauses;
           SendCommand(panel, vxID_PP_PAUSE, wxEVT_BUTTON);
         }

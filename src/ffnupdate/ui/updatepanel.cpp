@@ -465,7 +465,8 @@ void vxUpDMainpanel::DoPhase2() {
 void vxUpDMainpanel::OnThreadStart(vxThreadEvent& event) {
   vx_PPS& mine = StatusOf(event.GetOption());
   if (mine == vxp_STARTING) mine = vxp_WORKING;
-  if (total_status == vxp_STARTING && authstatus == vxp_WORKING && newstatus == vxp_WORKING)
+  // A thread may have ended before the other reported its start.
+  if (total_status == vxp_STARTING && authstatus != vxp_STARTING && newstatus != vxp_STARTING)
     SetStatus(vxp_WORKING);
 }
 
@@ -496,7 +497,8 @@ void vxUpDMainpanel::OnPause(wxCommandEvent&) {
 }
 
 void vxUpDMainpanel::OnAutoPause(wxCommandEvent& event) {
-  if (!IsRunning() || total_status != vxp_WORKING) return;
+  // As a click does: a thread may ask before the other reported its start.
+  if (!IsRunning() || (total_status != vxp_WORKING && total_status != vxp_STARTING)) return;
   PauseActive(vxNoticeOption(event));
 }
 

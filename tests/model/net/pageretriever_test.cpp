@@ -699,7 +699,7 @@ TEST_F(FetchTest, SlowAnswersAreJudgedByWhetherTheyBegan) {
     EXPECT_EQ(out.trouble.cause, c.cause);
     EXPECT_TRUE(out.trouble.detail.StartsWith(c.detail)) << out.trouble.detail;
     // The fetch may give up on the last request before the server has read it.
-    EXPECT_TRUE(server.WaitForRequests(before + 5, 30000));
+    EXPECT_TRUE(server.WaitForRequests(before + 5));
     EXPECT_EQ(server.RequestCount(c.path), 5u);
     EXPECT_EQ(Retries().size(), 5u);
   }
@@ -737,7 +737,7 @@ TEST_F(FetchTest, ARoundIsSilentOnlyWhenNoAttemptGotAnAnswer) {
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.trouble.verdict, c.verdict);
     // One round of tries, with no pause after it.
-    EXPECT_TRUE(server.WaitForRequests(before + 5, 30000));
+    EXPECT_TRUE(server.WaitForRequests(before + 5));
     EXPECT_EQ(server.RequestCount(c.path), 5u);
     EXPECT_EQ(panel.Count(vx_DOWNL_RPAUSE_EVENT), 0u);
     EXPECT_FALSE(out.trouble.held);
@@ -834,7 +834,7 @@ TEST_F(FetchTest, PauseRequestedAfterACycleIsTakenAtOnceAndHoldsTheFetchUntilRes
     ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_RPAUSE_EVENT, 1));
     const auto asked = std::chrono::steady_clock::now();
     ASSERT_TRUE(gate.Pause());  // what the progress panel does on the request
-    ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1, 30000));
+    ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1));
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(30));
     EXPECT_EQ(server.RequestCount(path), 5u);
     EXPECT_FALSE(ended);
@@ -876,10 +876,10 @@ TEST_F(FetchTest, PauseAndStopEndTheWaitAfterABusyAnswerAtOnce) {
     const auto asked = std::chrono::steady_clock::now();
     if (!c.stop) {
       ASSERT_TRUE(gate.Pause());
-      ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1, 30000));
+      ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1));
       EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(30));
       EXPECT_TRUE(gate.Resume());
-      ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_RESUME_EVENT, 1, 30000));
+      ASSERT_TRUE(panel.WaitForCount(vx_DOWNL_RESUME_EVENT, 1));
       EXPECT_EQ(server.RequestCount(path), 1u);  // the rest of the wait goes on
     }
     gate.Stop();
@@ -1167,7 +1167,7 @@ TEST_F(FetchTest, StopEndsATransferInProgress) {
     out.reason = retriever.GetFaliureReason();
     out.trouble = retriever.GetTrouble();
   });
-  ASSERT_TRUE(server.WaitForRequests(1, 30000));
+  ASSERT_TRUE(server.WaitForRequests(1));
   pauser.Stop();
   worker.join();
   const auto took = std::chrono::steady_clock::now() - start;

@@ -313,6 +313,37 @@ TEST_F(UpdatePanelTest, BothThreadsPausedOnAFetchersRequestShowAutoPaused) {
   EXPECT_EQ(panel->GetStatusText(), "AUTO PAUSED");
 }
 
+// A fetcher may ask for a pause before the other thread has reported its
+// start, and a thread may end before the other starts: the run pauses all
+// the same, and it is WORKING once no thread is still starting.
+TEST_F(UpdatePanelTest, AFetchersPauseRequestIsTakenWhileTheOtherThreadStillStarts) {
+  Loaded();
+  Click(panel->StartStopButton());
+  Thread(vx_DOWNL_START_EVENT, kAuthor);
+  ASSERT_EQ(panel->GetTotalStatus(), vxp_STARTING);
+  wxCommandEvent request(vx_DOWNL_RPAUSE_EVENT, panel->GetId());
+  Notice(request, kAuthor);
+  EXPECT_EQ(panel->GetTotalStatus(), vxp_PAUSING);
+  Thread(vx_DOWNL_START_EVENT, kNew);
+  Gate(vx_DOWNL_PAUSE_EVENT, kAuthor);
+  Gate(vx_DOWNL_PAUSE_EVENT, kNew);
+  EXPECT_EQ(panel->GetStatusText(), "AUTO PAUSED");
+}
+
+TEST_F(UpdatePanelTest, AThreadThatEndsBeforeTheOthersStartLeavesTheRunWorking) {
+  Loaded();
+  Click(panel->StartStopButton());
+  Thread(vx_DOWNL_START_EVENT, kNew);
+  Thread(vx_DOWNL_END_EVENT, kNew);
+  ASSERT_EQ(panel->GetTotalStatus(), vxp_STARTING);
+  Thread(vx_DOWNL_START_EVENT, kAuthor);
+  EXPECT_EQ(panel->GetTotalStatus(), vxp_WORKING);
+  wxCommandEvent request(vx_DOWNL_RPAUSE_EVENT, panel->GetId());
+  Notice(request, kAuthor);
+  Gate(vx_DOWNL_PAUSE_EVENT, kAuthor);
+  EXPECT_EQ(panel->GetStatusText(), "AUTO PAUSED");
+}
+
 // The compact layout's status column widens to its text.
 TEST_F(UpdatePanelTest, TheStatusLineShowsAutoPausedWholeInTheCompactLayout) {
   frame->SetClientSize(900, 300);

@@ -636,7 +636,7 @@ TEST_F(FicDialogTest, ANoteThatCannotBeReadIsNamedAtTheEnd) {
   ASSERT_NE(dialog, nullptr);
   dialog->GetUrlBox()->SetValue(ao3con::AO3Base() + "/works/6601");
   Start(dialog);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }, 30000));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }));
   vxProgressPanelSingle* panel = dialog->GetProgressPanel();
   ASSERT_EQ(panel->GetStatus(), vxp_DONE) << panel->GetStatusText();
   EXPECT_EQ(panel->GetStatusText(), "DONE: 1 of 2 notes could not be read");

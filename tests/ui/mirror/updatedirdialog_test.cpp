@@ -260,7 +260,7 @@ TEST_F(MirrorDialogTest, AnEntryTheStickKeepsIsNamedInTheFailedLine) {
     vxtest::ScopedTreeReader reader;
     reader.KeepOnRemoval([](const std::string& name) { return wxString(name).EndsWith("-link"); }, EBUSY);
     Click(dialog);
-    ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }, 30000));
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }));
   }
   EXPECT_EQ(dialog->GetProgressPanel()->GetStatusText(), "FAILED");
   const wxString line = dialog->GetProgressPanel()->ItemGauge()->GetLine();

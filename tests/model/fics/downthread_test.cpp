@@ -516,17 +516,25 @@ TEST_F(FicDownload, RefusalsAndBrowserChecksFailTheDownloadAtOnce) {
 TEST_F(FicDownload, AChapterHeldWithoutAnAnswerIsAskedAgainAfterItsRound) {
   vxtest::LoopbackServer& ffn = Servers().ffn;
   params.noautopause = false;  // as a download runs
-  vxDown::timings.transfer_ms = 500;       // the server holds the chapter's requests for good
+  const long quick_transfer = vxDown::timings.transfer_ms;
   vxDown::timings.cycle_pause_ms = 120000;  // the pause the round asks for is taken below
   progress.Record(vx_DOWNL_RPAUSE_EVENT);
   progress.Record(vx_DOWNL_PAUSE_EVENT);
   for (unsigned c = 1; c <= 3; ++c)
     ffn.ServeBody("/s/1800/" + std::to_string(c) + "/", Bytes(FFNChapterOf(1800, c, 3)));
+  // The first chapter is asked under the quick limit and held until the
+  // short one is set for the second's tries.
+  ffn.Queue("/s/1800/1/", vxtest::LoopbackResponse::Held(Bytes(FFNChapterOf(1800, 1, 3))));
   for (int i = 0; i <= vxDown::minor_retries; ++i) ffn.Queue("/s/1800/2/", vxtest::LoopbackResponse::Unanswered());
   Launch(vxft_FFN, ffnsite::FFNBase() + "/s/1800/1/");
+  ASSERT_TRUE(ffn.WaitForRequests(1));
+  vxDown::timings.transfer_ms = 500;  // the server holds the chapter's requests for good
+  ffn.Release();
   ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_RPAUSE_EVENT, 1));
   EXPECT_EQ(ffn.RequestCount("/s/1800/2/"), static_cast<size_t>(vxDown::minor_retries + 1));
   EXPECT_EQ(ffn.RequestCount("/s/1800/3/"), 0u);
+  // The run waits for the pause: the pages asked after it are answered.
+  vxDown::timings.transfer_ms = quick_transfer;
   ASSERT_TRUE(pauser.Pause());  // what the progress panel does on the request
   ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_PAUSE_EVENT, 1));
   ASSERT_TRUE(pauser.Resume());

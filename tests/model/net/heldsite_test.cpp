@@ -34,8 +34,6 @@ using A = vxDown::RunAction;
 class HeldSite : public testing::Test {
  protected:
   void SetUp() override {
-    // Only the limit ends a held request: it need only let the request go out.
-    vxDown::timings.transfer_ms = 500;
     params.noautopause = true;
     params.pauser = &pauser;
     server.Script("/held", LoopbackResponse::Unanswered());
@@ -43,10 +41,15 @@ class HeldSite : public testing::Test {
     server.Script("/oops", LoopbackResponse::Status(500, "<html>Oops</html>"));
   }
 
-  // One fetch of `path` as site `site`; what the run does next.
+  // One fetch of `path` as site `site`; what the run does next. Only the
+  // limit ends a held request: it need only let the request go out. Every
+  // other page keeps the limit in force, which its answer beats.
   A Fetch(Fetcher& fetcher, const std::string& site, const std::string& path) {
+    const long limit = vxDown::timings.transfer_ms;
+    if (path == "/held") vxDown::timings.transfer_ms = 500;
     params.sitename = site;
     fetcher.GetUrl(wxString::FromUTF8(server.Url(path)));
+    vxDown::timings.transfer_ms = limit;
     return fetcher.NextAction();
   }
 

@@ -1225,7 +1225,7 @@ TEST_F(FetchTest, PagesThatStallGiveOneReasonWithoutFigures) {
 // site's silence, as without a proxy.
 TEST_F(FetchTest, AProxyIsNamedAsTheProxy) {
   params.noautopause = true;
-  vxDown::timings.transfer_ms = 1000;  // only the silent tunnel waits for it
+  const long quick_transfer = vxDown::timings.transfer_ms;
   vxtest::LoopbackServer proxy;
   const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
   const std::string proxyUrl = "http://" + name;
@@ -1243,6 +1243,7 @@ TEST_F(FetchTest, AProxyIsNamedAsTheProxy) {
     int tries;
     bool proxys;         // the cause is the proxy's own
     std::string detail;  // how libcurl's words start
+    long limitMs = 0;    // the transfer limit; 0: the quick one, which every answer beats
   };
   const std::vector<Case> cases = {
       {"CONNECT answered 407", "https_proxy", "https://127.0.0.1:1/s/1", "127.0.0.1:1", authRequired,
@@ -1260,11 +1261,12 @@ TEST_F(FetchTest, AProxyIsNamedAsTheProxy) {
        "No page came from 127.0.0.1 through the proxy " + name + ": HTTP 500 Internal Server Error", 5, false, ""},
       {"a tunnel to a site that never speaks", "https_proxy", "https://127.0.0.1:5/s/1", "127.0.0.1:5",
        LoopbackResponse::Tunnel(), V::vxvd_SILENT, "No connection to 127.0.0.1 was made within 1 s", 5, false,
-       "Connection timed out after "},
+       "Connection timed out after ", 1000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     panel.Clear();
+    vxDown::timings.transfer_ms = c.limitMs != 0 ? c.limitMs : quick_transfer;
     proxy.Script(c.target, c.answer);
     Outcome out;
     {
@@ -1288,6 +1290,7 @@ TEST_F(FetchTest, AProxyIsNamedAsTheProxy) {
   EXPECT_EQ(server.Requests().size(), 0u);  // no site was asked past the proxy
 
   // The same silent site without a proxy: the same reason.
+  vxDown::timings.transfer_ms = 1000;
   Outcome direct = FetchUrl("https://127.0.0.1:" + std::to_string(server.Port()) + "/s/1");
   EXPECT_EQ(direct.trouble.verdict, V::vxvd_SILENT);
   EXPECT_EQ(direct.trouble.cause, "No connection to 127.0.0.1 was made within 1 s");

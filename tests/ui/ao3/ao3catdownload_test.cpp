@@ -145,8 +145,8 @@ TEST_F(AO3CatDownload, MenuOpensAWindowWhoseRunReplacesTheCatalogueWrittenAtQuit
 TEST_F(AO3CatDownload, StopAfterThreeSectionsKeepsTheOldCatalogue) {
   StartWithOldCatalogue();
   vxGen_CatHolderPtr old = ao3_catdata::ao3_catmanager->GetData();
-  Site().Script(MediaPath(3), vxtest::LoopbackResponse::Delayed(
-                                  4000, vxtest::ReadFileBytes(vxtest::FixturePath("ao3/celebrities.html"))));
+  Site().Script(MediaPath(3), vxtest::LoopbackResponse::Held(
+                                  vxtest::ReadFileBytes(vxtest::FixturePath("ao3/celebrities.html"))));
   vxAO3Cat_DownDialog* window = OpenWindow();
   Start(window);
   ASSERT_TRUE(vxtest::WaitFor([&] { return Site().RequestCount(MediaPath(3)) == 1; }));
@@ -262,8 +262,8 @@ TEST_F(AO3CatDownload, OneRunAtATimeAndClosingDuringARunDropsIt) {
   StartWithOldCatalogue();
   messages.Clear();  // start-up's note of the missing skeleton file
   vxGen_CatHolderPtr old = ao3_catdata::ao3_catmanager->GetData();
-  Site().Script(MediaPath(1), vxtest::LoopbackResponse::Delayed(
-                                  4000, vxtest::ReadFileBytes(vxtest::FixturePath("ao3/books.html"))));
+  Site().Script(MediaPath(1), vxtest::LoopbackResponse::Held(
+                                  vxtest::ReadFileBytes(vxtest::FixturePath("ao3/books.html"))));
   vxAO3Cat_DownDialog* first = OpenWindow();
   vxAO3Cat_DownDialog* second = OpenWindow();
   Start(first);

@@ -114,13 +114,13 @@ TEST_F(PanelRun, ARunEndsDoneAndTheNextStartReusesThePanel) {
 }
 
 TEST_F(PanelRun, PauseResumeAndStopAfterThroughTheButtons) {
-  // The first page is slow enough for the Pause click to land while it is
-  // fetched, even on a busy machine.
-  server.Script("/Romance/1", vxtest::LoopbackResponse::Delayed(1500, "<p>pages=2</p>"));
+  // The first page is held until the Pause click has landed while it is fetched.
+  server.Script("/Romance/1", vxtest::LoopbackResponse::Held("<p>pages=2</p>"));
   vxtest::SendCommand(panel, vxID_PP_STARTSTOP, wxEVT_BUTTON);
   ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_WORKING; }));
   vxtest::SendCommand(panel, vxID_PP_PAUSE, wxEVT_BUTTON);
   EXPECT_EQ(panel->GetStatusText(), "PAUSING");
+  server.Release();
   ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatusText() == "PAUSED"; }));
   EXPECT_EQ(server.RequestCount("/Romance/2"), 0u);
   vxtest::SendCommand(panel, vxID_PP_STOPAFTER, wxEVT_BUTTON);
@@ -133,11 +133,12 @@ TEST_F(PanelRun, PauseResumeAndStopAfterThroughTheButtons) {
 }
 
 TEST_F(PanelRun, APanelGoneDuringARunStopsItAndKeepsWhatTheRunHoldsUntilItsExit) {
-  server.Script("/Romance/1", vxtest::LoopbackResponse::Delayed(1500, "<p>pages=2</p>"));
+  server.Script("/Romance/1", vxtest::LoopbackResponse::Held("<p>pages=2</p>"));
   vxtest::SendCommand(panel, vxID_PP_STARTSTOP, wxEVT_BUTTON);
   ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_WORKING; }));
   // Paused: the worker waits in the gate the panel made.
   vxtest::SendCommand(panel, vxID_PP_PAUSE, wxEVT_BUTTON);
+  server.Release();
   ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatusText() == "PAUSED"; }));
   auto* relay = dynamic_cast<vxRunRelay*>(panel->RunTarget());
   ASSERT_NE(relay, nullptr);

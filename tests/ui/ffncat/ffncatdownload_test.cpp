@@ -318,7 +318,7 @@ TEST_F(FFNCatDownload, StopDuringTheCrossoverListsKeepsTheCurrentCatalogue) {
   StartWithOldCatalogue();
   vxFFN_CatHolderPtr old = Manager()->GetHolder();
   Site().Script("/crossovers/Naruto/1402/",
-                vxtest::LoopbackResponse::Delayed(4000, ffncattest::Fixture("crosslist_naruto.html")));
+                vxtest::LoopbackResponse::Held(ffncattest::Fixture("crosslist_naruto.html")));
   vxFFNCatDownloadStatus* window = OpenWindow();
   Start(window);
   ASSERT_TRUE(vxtest::WaitFor([&] { return Site().RequestCount("/crossovers/Naruto/1402/") == 1; }));
@@ -350,7 +350,7 @@ TEST_F(FFNCatDownload, AStartThatCannotRunLeavesThePanelIdle) {
 TEST_F(FFNCatDownload, ClosingOrQuittingDuringARunStopsItAndDropsTheNewCatalogue) {
   StartWithOldCatalogue();
   vxFFN_CatHolderPtr old = Manager()->GetHolder();
-  Site().Script("/misc/", vxtest::LoopbackResponse::Delayed(4000, ffncattest::CatalogueSite()["/misc/"]));
+  Site().Script("/misc/", vxtest::LoopbackResponse::Held(ffncattest::CatalogueSite()["/misc/"]));
   wxWeakRef<VorlixFrame> frame(new VorlixFrame(nullptr, -1));
   frame->Show();
   vxtest::SendCommand(frame, vxID_FFNCATEGORIES);

@@ -392,7 +392,7 @@ TEST_F(FicDialogTest, TypedUrlRunFillsTheBoxAndNamesTheFileAfterTheTitle) {
 
 TEST_F(FicDialogTest, ResultDialogKeepsItsFicForEveryRunAndRunsOnWhenClosed) {
   vxtest::MessageRecorder messages;
-  ffnserver->Script("/s/1300/1/", vxtest::LoopbackResponse::Delayed(300, FFNPage(1300, "Late Night")));
+  ffnserver->Script("/s/1300/1/", vxtest::LoopbackResponse::Held(FFNPage(1300, "Late Night")));
   auto extract = std::make_unique<vxFicExtract_FFN>();
   extract->fic_id = 1300;
   extract->part_count = 1;
@@ -411,13 +411,14 @@ TEST_F(FicDialogTest, ResultDialogKeepsItsFicForEveryRunAndRunsOnWhenClosed) {
   // Closing during the run hides the dialog; the run goes on to its file.
   dialog->Close();
   EXPECT_FALSE(dialog->IsShown());
+  ffnserver->Release();
   ASSERT_TRUE(vxtest::WaitFor([&] { return !alive; }));
   EXPECT_TRUE(vxtest::FileExists(downloads + "/Late_Night.html"));
 }
 
 TEST_F(FicDialogTest, QuitStopsARunningDownloadAndWaitsForIt) {
   vxtest::MessageRecorder messages;
-  ffnserver->Script("/s/1400/1/", vxtest::LoopbackResponse::Delayed(1500, FFNPage(1400, "Slow Night")));
+  ffnserver->Script("/s/1400/1/", vxtest::LoopbackResponse::Held(FFNPage(1400, "Slow Night")));
   vxDown_Dialog2* dialog = OpenByMenu();
   ASSERT_NE(dialog, nullptr);
   const wxString host = ffnsite::FFNBase().AfterFirst('/').AfterFirst('/');
@@ -427,8 +428,8 @@ TEST_F(FicDialogTest, QuitStopsARunningDownloadAndWaitsForIt) {
   wxWeakRef<wxWindow> main(frame);
   wxWeakRef<wxWindow> alive(dialog);
   vxtest::SendCommand(frame, wxID_EXIT);
-  // The frame stays until the run's thread has exited (the page arrives
-  // late), then goes with the dialog.
+  // The frame stays until the run's thread has exited (its page is held
+  // until the stop ends the fetch), then goes with the dialog.
   EXPECT_TRUE(main);
   ASSERT_TRUE(vxtest::WaitFor([&] { return !main; }));
   EXPECT_FALSE(alive);

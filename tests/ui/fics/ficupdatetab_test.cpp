@@ -501,7 +501,7 @@ TEST_F(FicUpdateTabTest, ClosingTheTabDuringARunWaitsForItsThread) {
   vxtest::MessageRecorder messages;
   WriteFic(1204, "night");
   ServeFic(1204, 2);
-  hpfserver->Script("/viewstory.php?psid=1204", vxtest::LoopbackResponse::Delayed(1500, Utf8(IndexPage(1204, 2))));
+  hpfserver->Script("/viewstory.php?psid=1204", vxtest::LoopbackResponse::Held(Utf8(IndexPage(1204, 2))));
   ASSERT_NE(OpenByMenu(), nullptr);
   Start();
   ASSERT_TRUE(vxtest::WaitFor([&] { return hpfserver->RequestCount("/viewstory.php") > 0; }));
@@ -518,11 +518,13 @@ TEST_F(FicUpdateTabTest, TheRunKeepsTheSkeletonOfItsStart) {
   vxtest::MessageRecorder messages;
   WriteFic(1204, "night");
   ServeFic(1204, 2);
-  hpfserver->Script("/viewstory.php?psid=1204", vxtest::LoopbackResponse::Delayed(600, Utf8(IndexPage(1204, 2))));
+  hpfserver->Script("/viewstory.php?psid=1204", vxtest::LoopbackResponse::Held(Utf8(IndexPage(1204, 2))));
   ASSERT_NE(OpenByMenu(), nullptr);
   Start();
   // Edited while the run waits for its first page.
+  ASSERT_TRUE(vxtest::WaitFor([&] { return hpfserver->RequestCount("/viewstory.php") > 0; }));
   mainskelc->AtIndexF(2)->main_footer = "<p>edited later</p></html>";
+  hpfserver->Release();
   ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }));
   EXPECT_EQ(Status(), "Check Done. 1 Fic checked. 1 updated.");
   const std::string file = vxtest::ReadFileBytes(downloads + "/night.html");
@@ -533,7 +535,7 @@ TEST_F(FicUpdateTabTest, TheRunKeepsTheSkeletonOfItsStart) {
 TEST_F(FicUpdateTabTest, QuitDuringARunWaitsForItsThread) {
   vxtest::MessageRecorder messages;
   WriteFic(1204, "night");
-  hpfserver->Script("/viewstory.php?psid=1204", vxtest::LoopbackResponse::Delayed(1500, Utf8(IndexPage(1204, 1))));
+  hpfserver->Script("/viewstory.php?psid=1204", vxtest::LoopbackResponse::Held(Utf8(IndexPage(1204, 1))));
   ASSERT_NE(OpenByMenu(), nullptr);
   Start();
   ASSERT_TRUE(vxtest::WaitFor([&] { return hpfserver->RequestCount("/viewstory.php") > 0; }));

@@ -297,7 +297,8 @@ Judgement JudgeFetch(int curlcode, Reach reach, long status, bool check, bool pr
     case CURLE_OK:
     case CURLE_HTTP_RETURNED_ERROR:  // a failed status told as an error: the status decides
       if (check) return Judged(Verdict::vxvd_REFUSED, false, vxfr_BROWSERONLY);
-      return proxied ? JudgeProxiedStatus(status) : JudgeStatus(status);
+      // Through a tunnel the proxy opened, the answer is the site's own.
+      return proxied && connectstatus == 0 ? JudgeProxiedStatus(status) : JudgeStatus(status);
     case CURLE_ABORTED_BY_CALLBACK:  // only a stop aborts
       return Judged(Verdict::vxvd_STOPPED, false, vxfr_USERSTOP, Cause::vxcs_STOPPED);
 

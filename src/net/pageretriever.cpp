@@ -919,7 +919,7 @@ bool vxCurlPageRetriever::DownloadPage() {
     bool answered = false;  // some try of the round reached more than silence
     bool began = false;     // some try of the round got an answer
     bool held = false;      // some try's request was taken and held to the limit
-    bool stalled = true;    // every try so far stalled after its answer began
+    bool slow = true;       // every try so far was held or stalled after its answer began
     for (int attempt = 0; attempt <= vxDown::minor_retries; ++attempt) {
       vxXLogMessageI("vxCurlPageRetriever::DownloadPage", 3, attempt);
       if (FetchPage()) return true;
@@ -935,8 +935,10 @@ bool vxCurlPageRetriever::DownloadPage() {
       began = began || reach_ == vxDown::Reach::vxrc_BEGUN;
       held = held || judged_.cause == vxDown::Cause::vxcs_HELD;
       trouble_.held = held && !began;
-      stalled = stalled && judged_.cause == vxDown::Cause::vxcs_STALLED;
-      trouble_.stalled = stalled;
+      slow = slow && (judged_.cause == vxDown::Cause::vxcs_HELD || judged_.cause == vxDown::Cause::vxcs_STALLED);
+      // A round of held tries and stalled answers costs the time of a held
+      // one; an answer that began makes it the answers' stall.
+      trouble_.stalled = slow && began;
       if (!judged_.transient) return false;
       // Only a round in which nothing answered makes the site silent.
       if (answered && trouble_.verdict == vxDown::Verdict::vxvd_SILENT)

@@ -136,6 +136,21 @@ TEST_F(HeldSite, ASecondItemInARowWhoseAnswersStalledMakesTheSiteGone) {
             "Not asked because Site A's answers stalled: the page from Site A stalled after its answer began");
 }
 
+// A round whose tries were held and stalled by turns costs as much as a
+// held one: it counts toward the site's run, as the answers' stall.
+TEST_F(HeldSite, ARoundOfHeldAndStalledTriesCountsTowardTheSitesRun) {
+  vxDown::timings.transfer_ms = 1500;
+  server.Script("/mixed", LoopbackResponse::Hung("<html><body>" + std::string(3000, 'x'), 200000));
+  const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
+  ASSERT_TRUE(fetcher->SetParams(&params));
+  server.Queue("/mixed", LoopbackResponse::Unanswered());
+  EXPECT_EQ(Fetch(*fetcher, "Site A", "/mixed"), A::vxact_FAILITEM);
+  server.Queue("/mixed", LoopbackResponse::Unanswered());
+  EXPECT_EQ(Fetch(*fetcher, "Site A", "/mixed"), A::vxact_ENDSITE);
+  EXPECT_TRUE(fetcher->Trouble().stalled);
+  EXPECT_EQ(vxSiteGone(fetcher->Trouble()), "Site A's answers stalled");
+}
+
 // A proxy that refuses the run is asked once: every site behind it is
 // asked nothing more, for the proxy's reason.
 TEST_F(HeldSite, AProxyThatRefusesEndsEverySiteBehindIt) {

@@ -10,6 +10,7 @@
 #include <wx/init.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -121,12 +122,30 @@ BENCHMARK(BM_FicWorkNestedDivsAO3)->Unit(benchmark::kMillisecond);
 // A chapter page whose text is one marker the AO3 reader's walks know,
 // repeated to 64 KB, 256 KB and 1 MB: blocks and quotes that close and
 // open stray, comments that never end, rows, links, forms, notes headings
-// and whole notes, with and without a blank between them. Each quadrupling costs about four times
-// as much: no walk goes back over what it has read.
-const char* const kWalkMarkers[] = {"<div>",          "</div>",       "<div",        "<blockquote>", "</blockquote>",
-                                    "<!--",           "<!--/main-->", "<li id=\"work_", "href=\"",      "action=\"",
-                                    "<input ",        "<form ",       "<h3 class=\"heading\">Notes:</h3>",
-                                    "<h3 class=\"heading\">Notes:</h3><blockquote class=\"userstuff\">x</blockquote>"};
+// and whole notes, notes modules whole, left open or with a quote left
+// open, and blocks only the page holds, with and without a blank between
+// them. Each quadrupling costs about four times as much: no walk goes back
+// over what it has read.
+const char* const kWalkMarkers[] = {
+    "<div>",
+    "</div>",
+    "<div",
+    "<blockquote>",
+    "</blockquote>",
+    "<!--",
+    "<!--/main-->",
+    "<li id=\"work_",
+    "href=\"",
+    "action=\"",
+    "<input ",
+    "<form ",
+    "<h3 class=\"heading\">Notes:</h3>",
+    "<h3 class=\"heading\">Notes:</h3><blockquote class=\"userstuff\">x</blockquote>",
+    "<div class=\"notes module\">",
+    "<div class=\"notes module\"><blockquote class=\"userstuff\">",
+    "<div class=\"notes module\"><h3 class=\"heading\">Notes:</h3><blockquote class=\"userstuff\">x</blockquote></div>",
+    "<div class=\"notes module\"><blockquote class=\"userstuff\">x</div></blockquote></div>",
+    "<div id=\"x\">"};
 
 std::string RepeatedMarkerPage(size_t bytes, const std::string& marker) {
   std::string text;
@@ -154,7 +173,7 @@ void BM_FicChapterAO3RepeatedMarkers(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(page_bytes.size()));
 }
 BENCHMARK(BM_FicChapterAO3RepeatedMarkers)
-    ->ArgsProduct({{64, 256, 1024}, benchmark::CreateDenseRange(0, 13, 1), {0, 1}})
+    ->ArgsProduct({{64, 256, 1024}, benchmark::CreateDenseRange(0, static_cast<int>(std::size(kWalkMarkers)) - 1, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // A chapter whose text is 64 KB, 256 KB or 1 MB of block openings or of

@@ -171,6 +171,20 @@ TEST(FicUpdateReport, NotesThatCouldNotBeReadEndTheLine) {
             "Check Done. 3 Fics checked. 2 updated. 2 notes could not be read: Lantern Row, chapter 3, end notes; "
             "Night Watch, the work's notes.");
   EXPECT_EQ(vxtest::FicsInEndLine(tally.Line()), 3);
+
+  // Beside a fic that failed and a stop, they still end the line, and the
+  // fics are counted once.
+  vxFicUpdateTally stopped(4);
+  stopped.Add(vxfu_UPDATED, vxDown::vxfr_SUCCESS, vxDown::FetchTrouble(), wxString());
+  stopped.AddUnreadNotes({"Lantern Row, chapter 2, beginning notes"});
+  stopped.Add(vxfu_UPDATEFAILED, vxDown::vxfr_HTTPERROR, Why("chapter 4 of 4 answered HTTP 404 Not Found"), wxString());
+  stopped.SetStopped();
+  EXPECT_EQ(stopped.RunEnd(), vxFicUpdateTally::vxfe_HALTED);
+  EXPECT_EQ(stopped.Line(),
+            "1 of 4 Fics could not be updated: chapter 4 of 4 answered HTTP 404 Not Found. 2 of 4 Fics were not "
+            "reached: the run was stopped. 1 Fic checked. 1 updated. 1 note could not be read: Lantern Row, "
+            "chapter 2, beginning notes.");
+  EXPECT_EQ(vxtest::FicsInEndLine(stopped.Line()), 4);
 }
 
 // The run fails with the first reason of the first kind held back, as its

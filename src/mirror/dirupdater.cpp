@@ -7,7 +7,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "core/filewrite.h"
 #include "mirror/endcheck.h"
 #include "mirror/mirrornames.h"
+#include "mirror/targetstate.h"
 
 namespace {
 
@@ -34,20 +34,9 @@ wxString Reason(const wxString& what, const std::string& path, int err) {
 }
 
 // The same for an answer of the target at `path`, with the target's state
-// where that is the cause and the answer does not say it (fusefat answers
-// EPERM when full or write-protected). Room is named only by the stick's
-// own figures: one that tells none (fusefat) says nothing of it.
+// where that is the cause and the answer does not say it.
 wxString TargetReason(const wxString& what, const std::string& path, int err) {
-  const wxString reason = Reason(what, path, err);
-  // Only answers a full or read-only target may give for its state.
-  if (err != EPERM && err != EACCES && err != EIO) return reason;
-  struct statfs fs;
-  const size_t slash = path.rfind('/');
-  if (vxTreeReader::Current().LookAtFileSystem(slash == std::string::npos ? "." : path.substr(0, slash + 1), fs) != 0)
-    return reason;
-  if (fs.f_flags & ST_RDONLY) return reason + " (the target is read-only)";
-  if (fs.f_blocks > 0 && fs.f_bavail == 0) return reason + " (no room is left on the target)";
-  return reason;
+  return Reason(what, path, err) + vxTargetStateNote(path, err);
 }
 
 // Exact to the millisecond, for any time the file system holds.

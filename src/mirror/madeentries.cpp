@@ -9,6 +9,7 @@
 
 #include "core/filewrite.h"
 #include "mirror/mirrornames.h"
+#include "mirror/targetstate.h"
 #include "mirror/treereader.h"
 
 bool vxMadeEntries::MakeTemp(const std::string& path, const std::string& tail,
@@ -64,5 +65,6 @@ int vxMadeEntries::RemoveIfThere(const std::string& path) const {
 }
 
 wxString vxMadeEntries::CannotRemove(const std::string& path, int err) {
-  return "Cannot remove '" + vxShownName(path) + "', made by the mirror: " + wxSysErrorMsgStr(err);
+  return "Cannot remove '" + vxShownName(path) + "', made by the mirror: " + wxSysErrorMsgStr(err) +
+         vxTargetStateNote(path, err);
 }

@@ -1515,6 +1515,40 @@ TEST_F(MirrorTest, AnEntryTheStickWillNotLetGoIsNamedAtTheEnd) {
   EXPECT_EQ(Paths(target), std::vector<std::string>{"a"});
 }
 
+// An entry a stick will not let go with EPERM (fusefat, full or write-
+// protected) is named with the state the stick's figures show, as every
+// other answer of the target is; without figures nothing is guessed.
+TEST_F(MirrorTest, AnEntryLeftBehindIsNamedWithTheTargetsState) {
+  const struct {
+    const char* name;
+    std::function<void(vxtest::ScopedTreeReader&, const std::string& target)> stick;
+    const char* ending;
+  } cases[] = {
+      {"room left", [](vxtest::ScopedTreeReader&, const std::string&) {}, "Operation not permitted"},
+      {"no room left", [](vxtest::ScopedTreeReader& r, const std::string& t) { r.LimitRoom(t, 0, EPERM, false); },
+       "Operation not permitted (no room is left on the target)"},
+      {"a full stick that tells no figures",
+       [](vxtest::ScopedTreeReader& r, const std::string& t) {
+         r.LimitRoom(t, 0, EPERM, false);
+         r.NoFigures(t);
+       },
+       "Operation not permitted"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Remake({"a=a"}, {});
+    vxtest::ScopedTreeReader reader;
+    reader.KeepOnRemoval([](const std::string& name) { return wxString(name).EndsWith("-link"); }, EPERM);
+    vxDirectoryUpdater updater;
+    ASSERT_TRUE(Plan(updater));
+    c.stick(reader, target);
+    EXPECT_FALSE(updater.RemoveWhatItMade());
+    ASSERT_EQ(updater.LeftBehind().size(), 1u);
+    const wxString left = updater.LeftBehind()[0];
+    EXPECT_TRUE(left.EndsWith(wxString("-link', made by the mirror: ") + c.ending)) << left;
+  }
+}
+
 // A nearly full stick through fuse2fs hears of a close only after it, and
 // hiding a file removed before then fails for want of room; renaming a
 // probe file fails so too. The probe files, and the file a link's copy

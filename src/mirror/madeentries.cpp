@@ -8,9 +8,32 @@
 #include <algorithm>
 
 #include "core/filewrite.h"
+#include "core/tracelog.h"
 #include "mirror/mirrornames.h"
 #include "mirror/targetstate.h"
 #include "mirror/treereader.h"
+
+namespace {
+
+// The device of the folder `path` sits in, or of the nearest folder above
+// it still there: a stick's folder is missing, or its mount point empty,
+// once the stick is gone. False when none can be looked at.
+bool NearestDevice(const std::string& path, dev_t& device) {
+  const vxTreeReader& reader = vxTreeReader::Current();
+  for (std::string folder = vxFolderOf(path);;) {
+    struct stat st;
+    const int err = reader.LookAt(vxJoinPath(folder, "."), st);
+    if (err == 0) {
+      device = st.st_dev;
+      return true;
+    }
+    const std::string up = vxFolderOf(folder);
+    if ((err != ENOENT && err != ENOTDIR) || up == folder) return false;
+    folder = up;
+  }
+}
+
+}  // namespace
 
 bool vxMadeEntries::MakeTemp(const std::string& path, const std::string& tail,
                              const std::function<int(const std::string& name)>& make, std::string& temp) {
@@ -24,47 +47,66 @@ bool vxMadeEntries::MakeTemp(const std::string& path, const std::string& tail,
   return vxMakeTempEntry(path, tail, noted, [this](const std::string& name) { Remove(name); }, temp);
 }
 
+vxMadeEntries::Made vxMadeEntries::Placed(const std::string& path) {
+  Made made{path, false, 0};
+  made.placed = NearestDevice(path, made.device);
+  return made;
+}
+
 void vxMadeEntries::Note(const std::string& path) {
-  if (std::find(noted_.begin(), noted_.end(), path) == noted_.end()) noted_.push_back(path);
+  if (std::none_of(noted_.begin(), noted_.end(), [&path](const Made& made) { return made.path == path; }))
+    noted_.push_back(Placed(path));
 }
 
 void vxMadeEntries::Forget(const std::string& path) {
-  noted_.erase(std::remove(noted_.begin(), noted_.end(), path), noted_.end());
+  noted_.erase(std::remove_if(noted_.begin(), noted_.end(), [&path](const Made& made) { return made.path == path; }),
+               noted_.end());
 }
 
 void vxMadeEntries::Remove(const std::string& path) {
-  if (const int err = RemoveIfThere(path)) {
-    wxLogMessage("%s", CannotRemove(path, err));
-    Note(path);
+  const auto it = std::find_if(noted_.begin(), noted_.end(), [&path](const Made& made) { return made.path == path; });
+  const Made made = it != noted_.end() ? *it : Placed(path);
+  const wxString why = RemoveIfThere(made);
+  if (why.empty()) {
+    Forget(path);
     return;
   }
-  Forget(path);
+  // The run's end names it, if it is still there then: a box now would
+  // only say it twice.
+  vxXLogMessage("vxMadeEntries::Remove", 1, why);
+  if (it == noted_.end()) noted_.push_back(made);
 }
 
 bool vxMadeEntries::RemoveLeftovers() {
   left_.clear();
-  std::vector<std::string> kept;
-  for (const std::string& path : noted_)
-    if (const int err = RemoveIfThere(path)) {
-      left_.push_back(CannotRemove(path, err));
-      kept.push_back(path);
-    }
+  std::vector<Made> kept;
+  for (const Made& made : noted_) {
+    const wxString why = RemoveIfThere(made);
+    if (why.empty()) continue;
+    left_.push_back(why);
+    kept.push_back(made);
+  }
   noted_ = kept;
   return left_.empty();
 }
 
-int vxMadeEntries::RemoveIfThere(const std::string& path) const {
+wxString vxMadeEntries::RemoveIfThere(const Made& made) {
+  const std::string& path = made.path;
+  // A folder on another device now: the entry's own file system is no
+  // longer there, and what is at its path now is not the entry.
+  dev_t now = 0;
+  if (made.placed && NearestDevice(path, now) && now != made.device)
+    return "'" + vxShownName(path) +
+           "', made by the mirror, stays on the target's drive, which is no longer there: the next run onto "
+           "this target removes it";
   const vxTreeReader& reader = vxTreeReader::Current();
   struct stat st;
+  int err = reader.LookAt(path, st);
   // Looked at first: a read-only target answers the removal of nothing
   // with EROFS. A name the target cannot hold names nothing there.
-  if (const int err = reader.LookAt(path, st))
-    return err == ENOENT || err == ENOTDIR || err == EINVAL || err == EILSEQ || err == ENAMETOOLONG ? 0 : err;
-  const int err = S_ISDIR(st.st_mode) ? reader.RemoveDir(path) : reader.RemoveFile(path);
-  return err == ENOENT ? 0 : err;
-}
-
-wxString vxMadeEntries::CannotRemove(const std::string& path, int err) {
+  if (err == ENOENT || err == ENOTDIR || err == EINVAL || err == EILSEQ || err == ENAMETOOLONG) return wxString();
+  if (err == 0) err = S_ISDIR(st.st_mode) ? reader.RemoveDir(path) : reader.RemoveFile(path);
+  if (err == 0 || err == ENOENT) return wxString();
   return "Cannot remove '" + vxShownName(path) + "', made by the mirror: " + wxSysErrorMsgStr(err) +
          vxTargetStateNote(path, err);
 }

@@ -5,6 +5,11 @@
 // a new name. Each is removed when its use ends; at the run's end every
 // one still there is looked for and removed again, and what the target
 // will not let go is named, so a run never leaves them without a word.
+// Each is looked for on the file system it was made on: where its folder
+// is on another now (a stick unmounted), the entry stays on the one that
+// is gone and is named so; the next run onto that stick removes it as
+// it removes every entry the source does not hold.
+#include <sys/types.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -24,8 +29,9 @@ class vxMadeEntries {
   // or nothing.
   void Forget(const std::string& path);
   // Removes the entry at `path`, if there is one (a directory only when
-  // empty; a link as a link). One that cannot be removed is logged and
-  // noted, to be removed again at the end.
+  // empty; a link as a link). One that cannot be removed, or whose file
+  // system is gone, goes to the step log and stays noted, to be looked for
+  // again at the end, which names it.
   void Remove(const std::string& path);
   // Looks for every entry noted and removes what is still there: true when
   // nothing is left; false with each entry left named in Left().
@@ -33,10 +39,16 @@ class vxMadeEntries {
   const std::vector<wxString>& Left() const { return left_; }
 
  private:
-  // The entry at `path` removed, or none there: 0; otherwise the error met.
-  int RemoveIfThere(const std::string& path) const;
-  static wxString CannotRemove(const std::string& path, int err);
+  // An entry noted, with the device its folder was on then.
+  struct Made {
+    std::string path;
+    bool placed;  // false: the folder could not be looked at
+    dev_t device;
+  };
+  static Made Placed(const std::string& path);
+  // Removes the entry, or finds none: empty; otherwise why it stays.
+  static wxString RemoveIfThere(const Made& made);
 
-  std::vector<std::string> noted_;
+  std::vector<Made> noted_;
   std::vector<wxString> left_;
 };

@@ -331,6 +331,65 @@ TEST_F(MirrorThreadTest, ATargetPulledAtTheLastEntryIsNoDone) {
   EXPECT_EQ(failure->GetString2(), " The target folder is no longer the one the run started on");
 }
 
+// The stick is unmounted lazily while a copy is written: the copy goes on
+// into its temporary on the stick, while the target's path is an empty
+// folder on another device.
+struct UnmountingReader : vxtest::ScopedTreeReader {
+  UnmountingReader(std::string root, std::string copied) : top(std::move(root)), at(std::move(copied)) {}
+  int Write(int fd, const std::string& path, const char* data, size_t size) const override {
+    if (path == at && !unmounted) {
+      std::filesystem::rename(top, top + "-stick");
+      std::filesystem::create_directory(top);
+      unmounted = true;
+    }
+    return ScopedTreeReader::Write(fd, path, data, size);
+  }
+  int LookAt(const std::string& path, struct stat& st) const override {
+    const int err = ScopedTreeReader::LookAt(path, st);
+    if (err == 0 && unmounted && path.compare(0, top.size(), top) == 0) st.st_dev += 1;
+    return err;
+  }
+  std::string top;
+  std::string at;
+  mutable std::atomic<bool> unmounted{false};
+};
+
+// Its end says the target is gone and names the temporary the stick
+// keeps, looked for where it is, not at its old path; the next run onto
+// the stick removes it.
+TEST_F(MirrorThreadTest, AStickUnmountedMidCopyNamesWhatStaysOnItAndTheNextRunRemovesIt) {
+  vxtest::MakeTree(source, {"a", "b=" + std::string(1 << 20, 'b')});
+  {
+    UnmountingReader reader(target, target + "/b");
+    RunMirror(source, nullptr, false);
+    ASSERT_TRUE(reader.unmounted);
+  }
+  EXPECT_TRUE(Of(vx_DOWNL_END_EVENT).empty());
+  ASSERT_EQ(Outcomes().back(), vxDown::vxra_FAILED);
+  const auto left = vxtest::DescribeTree(target + "-stick");
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0].rfind(".vxtmp-", 0), 0u) << left[0];
+  const std::string temp = left[0].substr(0, left[0].find(' '));
+  EXPECT_EQ(temp.substr(temp.size() - 2), "-b");
+  EXPECT_EQ(left[1], "a =a @1000000000.0");
+  EXPECT_EQ(std::filesystem::file_size(target + "-stick/" + temp), 1u << 20);
+  const vxThreadEvent* failure = Of(vx_DOWNL_PEND_EVENT).back();
+  EXPECT_EQ(failure->GetString1().utf8_string(), "b");
+  EXPECT_EQ(failure->GetString2().utf8_string(),
+            " The target folder is no longer the one the run started on; '" + target + "/" + temp +
+                "', made by the mirror, stays on the target's drive, which is no longer there: the next run onto "
+                "this target removes it");
+  EXPECT_TRUE(vxtest::DescribeTree(target).empty());
+
+  // Mounted again.
+  std::filesystem::remove(target);
+  std::filesystem::rename(target + "-stick", target);
+  recorder.Clear();
+  RunMirror(source);
+  EXPECT_EQ(Of(vx_DOWNL_END_EVENT).size(), 1u);
+  EXPECT_EQ(vxtest::DescribeTree(target), vxtest::DescribeTree(source));
+}
+
 TEST_F(MirrorThreadTest, ARunKeepsItsTreesFromOtherRunsUntilItsEnd) {
   vxtest::MakeTree(source, {"a"});
   vxDirUpdate_Thread second;

@@ -564,6 +564,76 @@ TEST_P(MirrorOnAStick, AFileThatCannotBeReplacedIsNamedWithTheRealReason) {
   EXPECT_EQ(Bytes(locked), "old");
 }
 
+// A stick unmounted lazily (umount -l) while a copy is written: the copy
+// goes on into its temporary on the stick, while the target's path leads
+// to the empty mount point on the computer's own disk. The run fails
+// saying the target is gone and names the whole temporary copy the stick
+// keeps, never looking for it at the old path; mounted again, the next
+// run removes it.
+TEST_P(MirrorOnAStick, AStickUnmountedMidCopyNamesWhatStaysOnItAndTheNextRunRemovesIt) {
+  if (!image) GTEST_SKIP() << "the stick is not the test's own to unmount";
+  // Holds the copy at its first write until the stick is unmounted.
+  struct Unmounting : vxTreeReader {
+    Unmounting(StickImage& stick, std::string copied) : image(stick), at(std::move(copied)) {
+      vxTreeReader::Use(this);
+    }
+    ~Unmounting() override { vxTreeReader::Use(nullptr); }
+    int Write(int fd, const std::string& path, const char* data, size_t size) const override {
+      if (path == at && !tried) {
+        tried = true;
+        unmounted = image.UnmountLazily();
+      }
+      return vxTreeReader::Write(fd, path, data, size);
+    }
+    StickImage& image;
+    const std::string at;
+    mutable bool tried = false;
+    mutable bool unmounted = false;
+  };
+  const std::string big(4 << 20, 'b');
+  vxtest::MakeTree(source, {"a=a", "big.bin=" + big});
+  vxDirectoryUpdater updater;
+  ASSERT_TRUE(updater.LoadSource(wxString::FromUTF8(source)));
+  ASSERT_TRUE(updater.LoadTarget(wxString::FromUTF8(target)));
+  ASSERT_TRUE(updater.CompareSourceAndTarget());
+  std::vector<std::string> steps;
+  std::string reason;
+  {
+    const Unmounting unmounting(*image, target + "/big.bin");
+    updater.ResetTargetIndex();
+    while (updater.NextTarget()) {
+      steps.push_back(updater.CurrentTargetPath().utf8_string());
+      if (updater.DoCurrentTargetAction()) continue;
+      reason = updater.LastError().utf8_string();
+      break;
+    }
+    ASSERT_TRUE(unmounting.unmounted);
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"a", "big.bin"}));
+  EXPECT_EQ(reason, "The target folder is no longer the one the run started on");
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_FALSE(updater.RemoveWhatItMade());
+  ASSERT_EQ(updater.LeftBehind().size(), 1u);
+  const std::string left = updater.LeftBehind()[0].utf8_string();
+  const std::string start = "'" + target + "/.vxtmp-";
+  const std::string end =
+      "-big.bin', made by the mirror, stays on the target's drive, which is no longer there: the next run onto this "
+      "target removes it";
+  ASSERT_EQ(left.compare(0, start.size(), start), 0) << left;
+  ASSERT_GT(left.size(), end.size());
+  EXPECT_EQ(left.substr(left.size() - end.size()), end);
+  const std::string temp = left.substr(1, left.find("', made by") - 1);
+
+  ASSERT_TRUE(image->Remount(false));
+  EXPECT_EQ(Temporaries(target), std::vector<std::string>{temp});
+  EXPECT_EQ(fs::file_size(temp), big.size());
+  const Outcome next = Mirror(source, target);
+  EXPECT_TRUE(next.Done()) << next.failed << ": " << next.reason;
+  EXPECT_EQ(Changes(next),
+            (std::vector<std::string>{"Copying Over big.bin", "Deleting " + temp.substr(target.size() + 1)}));
+  EXPECT_TRUE(Bytes(target + "/big.bin") == big);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sticks, MirrorOnAStick,
                          ::testing::Values(Stick::named, Stick::ext4, Stick::ext4fuse, Stick::exfat, Stick::fat32),
                          StickName);

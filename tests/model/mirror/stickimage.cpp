@@ -168,6 +168,13 @@ bool StickImage::RemountWriteProtected() {
   return !loop_.empty() && MountFusefat(loop_, "rw+");
 }
 
+bool StickImage::UnmountLazily() {
+  if (!mounted_ || !Run({Tool("umount"), "-l", mount_})) return false;
+  mounted_ = false;
+  lazy_ = true;
+  return true;
+}
+
 bool StickImage::MountFusefat(const std::string& device, const std::string& options) {
   return MountFuse({Tool("fusefat"), "-f", "-o", options, device, mount_});
 }
@@ -202,6 +209,20 @@ void StickImage::Unmount() {
   }
   if (!loop_.empty()) Run({Tool("losetup"), "-d", loop_});
   loop_.clear();
+  // A stick let go lazily is written out once its last file is closed: a
+  // loop device of its own (ext4, and exFAT's daemon, which is not ours)
+  // is freed only then.
+  if (lazy_) WaitFor([this] { return !OnALoopDevice(); });
+  lazy_ = false;
+}
+
+bool StickImage::OnALoopDevice() const {
+  FILE* out = ::popen((Tool("losetup") + " -j '" + image_ + "' 2>/dev/null").c_str(), "r");
+  if (!out) return false;
+  char line[256] = "";
+  const bool listed = ::fgets(line, sizeof line, out) != nullptr;
+  ::pclose(out);
+  return listed;
 }
 
 }  // namespace vxtest

@@ -32,6 +32,11 @@ class StickImage {
   // refuses every write, as a card with its write-protect switch on; false
   // elsewhere or when that fails.
   bool RemountWriteProtected();
+  // Unmounted lazily (umount -l), as a stick pulled while a file on it is
+  // open: the mount point is an empty folder at once, and the stick keeps
+  // what is still written to it until its last file is closed. Remount
+  // mounts it again once it has been let go; false when the unmount fails.
+  bool UnmountLazily();
 
  private:
   explicit StickImage(Kind kind);
@@ -40,6 +45,8 @@ class StickImage {
   // Starts the FUSE daemon `args` in the foreground and waits for its mount.
   bool MountFuse(const std::vector<std::string>& args);
   void Unmount();
+  // Whether a loop device still holds the image.
+  bool OnALoopDevice() const;
 
   Kind kind_;
   std::string image_;
@@ -50,6 +57,8 @@ class StickImage {
   pid_t daemon_ = -1;
   // The read-only loop device of a write-protected mount.
   std::string loop_;
+  // Unmounted lazily, not yet let go for certain.
+  bool lazy_ = false;
 };
 
 }  // namespace vxtest

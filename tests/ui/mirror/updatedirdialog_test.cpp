@@ -251,9 +251,35 @@ TEST_F(MirrorDialogTest, ANameTheTargetCannotHoldIsNamedInTheFailedLine) {
   EXPECT_EQ(messages.Count(), 0u);
 }
 
-// A test entry the stick will not let go: the run that mirrored all ends
-// FAILED, its line naming the entry left on the stick.
+// wxLog's window target, as the program has it with its step log off:
+// what reaches it is recorded instead of shown in a box.
+class RecordingGuiLog : public wxLogGui {
+ public:
+  void Flush() override {
+    wxLog::Flush();
+    for (const wxString& message : m_aMessages) shown.push_back(message.utf8_string());
+    Clear();
+  }
+  std::vector<std::string> shown;
+};
+
+// The occurrences of `part` in `text`.
+size_t Occurrences(const wxString& text, const wxString& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != wxString::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// A test entry the stick will not let go, neither when the run removes it
+// nor at its end: the run that mirrored all ends FAILED, its line naming
+// the entry left on the stick once; no box says it again, neither one of
+// the program's nor one of wxLog's, with the step log off.
 TEST_F(MirrorDialogTest, AnEntryTheStickKeepsIsNamedInTheFailedLine) {
+  vxtest::MessageRecorder messages;
+  auto* guilog = new RecordingGuiLog;
+  delete wxLog::SetActiveTarget(guilog);
+  const bool logging = globalsettings::dologging;
+  globalsettings::dologging = false;
   vxUpdateDirectory_Dialog* dialog = Open();
   vxtest::MakeTree(source, {"a"});
   {
@@ -266,10 +292,16 @@ TEST_F(MirrorDialogTest, AnEntryTheStickKeepsIsNamedInTheFailedLine) {
   const wxString line = dialog->GetProgressPanel()->ItemGauge()->GetLine();
   EXPECT_NE(line.Find("Cannot remove '" + wxString::FromUTF8(target) + "/.vxtmp-"), wxNOT_FOUND) << line;
   EXPECT_NE(line.Find("-link', made by the mirror: Device or resource busy"), wxNOT_FOUND) << line;
+  EXPECT_EQ(Occurrences(line, "/.vxtmp-"), 1u) << line;
+  EXPECT_EQ(dialog->GetProgressPanel()->ItemGauge()->GetNote(), "");
   const auto held = vxtest::DescribeTree(target);
   ASSERT_EQ(held.size(), 2u);
   EXPECT_EQ(held[0].rfind(".vxtmp-", 0), 0u) << held[0];
   EXPECT_EQ(held[1], "a =a @1000000000.0");
+  wxLog::FlushActive();
+  globalsettings::dologging = logging;
+  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_EQ(guilog->shown, std::vector<std::string>());
 }
 
 // A window closed during its run stays hidden while the run goes on, and

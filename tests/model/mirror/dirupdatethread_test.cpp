@@ -300,22 +300,27 @@ TEST_F(MirrorThreadTest, EntriesComparedLooselyAreCountedWithWhyAtTheEnd) {
   }
 }
 
-// The stick is pulled as the last copy lands: the run is not done.
-struct PullingReader : vxtest::ScopedTreeReader {
-  PullingReader(std::string root, std::string last) : top(std::move(root)), at(std::move(last)) {}
-  int Rename(const std::string& from, const std::string& to) const override {
-    const int err = ScopedTreeReader::Rename(from, to);
-    if (to == at) pulled = true;
-    return err;
-  }
+// Once pulled, everything below `top` is on another device.
+struct PulledReader : vxtest::ScopedTreeReader {
+  explicit PulledReader(std::string root) : top(std::move(root)) {}
   int LookAt(const std::string& path, struct stat& st) const override {
     const int err = ScopedTreeReader::LookAt(path, st);
     if (err == 0 && pulled && path.compare(0, top.size(), top) == 0) st.st_dev += 1;
     return err;
   }
   std::string top;
-  std::string at;
   mutable std::atomic<bool> pulled{false};
+};
+
+// The stick is pulled as the last copy lands: the run is not done.
+struct PullingReader : PulledReader {
+  PullingReader(std::string root, std::string last) : PulledReader(std::move(root)), at(std::move(last)) {}
+  int Rename(const std::string& from, const std::string& to) const override {
+    const int err = ScopedTreeReader::Rename(from, to);
+    if (to == at) pulled = true;
+    return err;
+  }
+  std::string at;
 };
 
 TEST_F(MirrorThreadTest, ATargetPulledAtTheLastEntryIsNoDone) {
@@ -334,24 +339,17 @@ TEST_F(MirrorThreadTest, ATargetPulledAtTheLastEntryIsNoDone) {
 // The stick is unmounted lazily while a copy is written: the copy goes on
 // into its temporary on the stick, while the target's path is an empty
 // folder on another device.
-struct UnmountingReader : vxtest::ScopedTreeReader {
-  UnmountingReader(std::string root, std::string copied) : top(std::move(root)), at(std::move(copied)) {}
+struct UnmountingReader : PulledReader {
+  UnmountingReader(std::string root, std::string copied) : PulledReader(std::move(root)), at(std::move(copied)) {}
   int Write(int fd, const std::string& path, const char* data, size_t size) const override {
-    if (path == at && !unmounted) {
+    if (path == at && !pulled) {
       std::filesystem::rename(top, top + "-stick");
       std::filesystem::create_directory(top);
-      unmounted = true;
+      pulled = true;
     }
     return ScopedTreeReader::Write(fd, path, data, size);
   }
-  int LookAt(const std::string& path, struct stat& st) const override {
-    const int err = ScopedTreeReader::LookAt(path, st);
-    if (err == 0 && unmounted && path.compare(0, top.size(), top) == 0) st.st_dev += 1;
-    return err;
-  }
-  std::string top;
   std::string at;
-  mutable std::atomic<bool> unmounted{false};
 };
 
 // Its end says the target is gone and names the temporary the stick
@@ -362,7 +360,7 @@ TEST_F(MirrorThreadTest, AStickUnmountedMidCopyNamesWhatStaysOnItAndTheNextRunRe
   {
     UnmountingReader reader(target, target + "/b");
     RunMirror(source, nullptr, false);
-    ASSERT_TRUE(reader.unmounted);
+    ASSERT_TRUE(reader.pulled);
   }
   EXPECT_TRUE(Of(vx_DOWNL_END_EVENT).empty());
   ASSERT_EQ(Outcomes().back(), vxDown::vxra_FAILED);

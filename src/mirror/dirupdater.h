@@ -94,8 +94,8 @@ class vxDirectoryUpdater {
   bool EndCheck();
   // At the run's end, however it ended: looks for every entry the run
   // made for its own use on the target (probe files, temporaries) and
-  // removes what is still there; false when the target keeps some, each
-  // named in LeftBehind().
+  // removes what is still there; false when the target keeps some, or
+  // its drive is no longer there to look on, each named in LeftBehind().
   bool RemoveWhatItMade() { return made_.RemoveLeftovers(); }
   const std::vector<wxString>& LeftBehind() const { return made_.Left(); }
   // Source entries left out, one message each: names that are one name

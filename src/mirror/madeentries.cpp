@@ -53,18 +53,21 @@ vxMadeEntries::Made vxMadeEntries::Placed(const std::string& path) {
   return made;
 }
 
+std::vector<vxMadeEntries::Made>::iterator vxMadeEntries::Find(const std::string& path) {
+  return std::find_if(noted_.begin(), noted_.end(), [&path](const Made& made) { return made.path == path; });
+}
+
 void vxMadeEntries::Note(const std::string& path) {
-  if (std::none_of(noted_.begin(), noted_.end(), [&path](const Made& made) { return made.path == path; }))
-    noted_.push_back(Placed(path));
+  if (Find(path) == noted_.end()) noted_.push_back(Placed(path));
 }
 
 void vxMadeEntries::Forget(const std::string& path) {
-  noted_.erase(std::remove_if(noted_.begin(), noted_.end(), [&path](const Made& made) { return made.path == path; }),
-               noted_.end());
+  const auto it = Find(path);
+  if (it != noted_.end()) noted_.erase(it);
 }
 
 void vxMadeEntries::Remove(const std::string& path) {
-  const auto it = std::find_if(noted_.begin(), noted_.end(), [&path](const Made& made) { return made.path == path; });
+  const auto it = Find(path);
   const Made made = it != noted_.end() ? *it : Placed(path);
   const wxString why = RemoveIfThere(made);
   if (why.empty()) {

@@ -46,6 +46,7 @@ class vxMadeEntries {
     dev_t device;
   };
   static Made Placed(const std::string& path);
+  std::vector<Made>::iterator Find(const std::string& path);
   // Removes the entry, or finds none: empty; otherwise why it stays.
   static wxString RemoveIfThere(const Made& made);
 

@@ -54,7 +54,7 @@ class vxFicUpdateTally {
   enum Kind { vxfk_NOTCHECKED = 0, vxfk_NOTUPDATED, vxfk_NOTWRITTEN, vxfk_KINDS };
   enum End { vxfe_DONE, vxfe_FAILED, vxfe_HALTED };
   // A reason of one kind and how many fics it held back; the first one
-  // keeps what its fic met, to fail the run with.
+  // keeps what its fic met.
   using Reason = vxHeldBack::Reason;
 
   // A run over `fics` fics.
@@ -90,8 +90,8 @@ class vxFicUpdateTally {
   // Done only when every fic was checked (or skipped) and every update
   // written; halted after a stop.
   End RunEnd() const;
-  // The reason the run failed with: the first of the first kind held back
-  // (null when none was).
+  // The first reason of the first kind held back (null when none was): a
+  // run with one fails.
   const Reason* FirstReason() const;
   // What the run did to every fic, each counted once, e.g. "Check Done. 3
   // Fics checked. 1 updated." or "1 of 12 Fics could not be checked: the

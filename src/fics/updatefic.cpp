@@ -59,14 +59,13 @@ wxThread::ExitCode vxUpdateFicThread::Entry() {
 
 void vxUpdateFicThread::FinishRun() {
   if (target) wxQueueEvent(target, new vxPayloadEvent<vxFicUpdateTally>(vx_FICDOWNUP_TALLY, targetid, tally_));
-  const vxFicUpdateTally::Reason* why = tally_.FirstReason();
-  if (tally_.RunEnd() != vxFicUpdateTally::vxfe_FAILED || !why) {
+  if (tally_.RunEnd() != vxFicUpdateTally::vxfe_FAILED) {
     SendEnd();  // after a stop the panel has ended the run with the halt
     return;
   }
   // The item gauge leaves the last fic: its line is the run's reason.
   SendReset();
-  FailRun(FetchOutcome{why->result, why->why, why->detail});
+  FailRun(lastfailure_);
 }
 
 bool vxUpdateFicThread::GetFileList() {
@@ -164,6 +163,7 @@ void vxUpdateFicThread::CheckHtmlFile(size_t i) {
 void vxUpdateFicThread::ProcessingFanfics() {
   wxCHECK_RET(ficcount > 0, "no fic to update");
   downsites_.clear();
+  lastfailure_ = FetchOutcome();
   tally_ = vxFicUpdateTally(ficcount);
   // Stop is taken before each fic and after the last; a fic stopped on its
   // way is counted as such, once.
@@ -180,7 +180,10 @@ void vxUpdateFicThread::ProcessingFanfics() {
       SendCatEnd(vxDown::vxra_SKIPPED);
       continue;
     }
+    // A fic of a site that has gone is not asked: it repeats the site's reason.
+    const bool asked = downsites_.count(stored.GetFicType()) == 0;
     const FicResult fic = HandleFanfic(i);
+    if (asked && !vxFicChecked(fic.code)) lastfailure_ = fic.outcome;
     tally_.Add(fic.code, fic.outcome.result, fic.outcome.trouble, fic.outcome.text);
     SendUpdateR(fic.code, fic.outcome.trouble, fic.outcome.text);
     ficlist->ClearSourceFiles(i);

@@ -16,8 +16,9 @@
 //
 // After its fics, the run sends its tally (vx_FICDOWNUP_TALLY, a
 // vxPayloadEvent<vxFicUpdateTally>) and ends from it: done when every fic
-// was checked and every update written, else failed with the first reason
-// held back; a stopped run has posted its halt. A stop counts in every
+// was checked and every update written, else failed with the reason of the
+// last fic held back by what it met itself (a fic not asked repeats its
+// site's reason); a stopped run has posted its halt. A stop counts in every
 // phase: while the folder is listed or its files read the tally says what
 // was read; in the fics' phase the fic on its way at the stop (before its
 // first page, between its chapters) counts once, as not checked or not
@@ -113,5 +114,8 @@ class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
   // Why each site that refused the program or gave no answer is not asked
   // again, by fic type.
   std::map<int, FetchOutcome> downsites_;
+  // What the last fic held back by its own fetch, file or write met: the
+  // run's end line under the bars.
+  FetchOutcome lastfailure_;
   vxFicUpdateTally tally_;
 };

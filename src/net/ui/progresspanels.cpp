@@ -20,6 +20,9 @@ wxDEFINE_EVENT(vx_PP_SRCHFAIL_EVENT, wxCommandEvent);
 namespace {
 const char* const status_words[] = {"NOT STARTED", "STARTING", "WORKING", "PAUSING", "PAUSED",
                                     "STOPPING",    "HALTED",   "DONE",    "FAILED"};
+// Words the status line shows beside the statuses'.
+const char* const retrying_word = "RETRYING";
+const char* const autopaused_word = "AUTO PAUSED";
 constexpr int reduced_button_height = 24;
 constexpr int reduced_bar_height = 10;
 constexpr int reduced_font_size = 8;
@@ -350,6 +353,8 @@ vxProgressPanelBase::vxProgressPanelBase(wxWindow* parent, const wxString& name)
   statustext = new wxStaticText(this, wxID_ANY, status_words[vxp_NOTSTARTED], wxDefaultPosition, wxDefaultSize,
                                 wxST_ELLIPSIZE_END);
   for (const char* word : status_words) wordwidth_ = std::max(wordwidth_, statustext->GetTextExtent(word).GetWidth());
+  for (const char* word : {retrying_word, autopaused_word})
+    wordwidth_ = std::max(wordwidth_, statustext->GetTextExtent(word).GetWidth());
   buttonheight = startstop->GetBestSize().GetHeight();
   Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     FitStatus();
@@ -401,6 +406,9 @@ void vxProgressPanelBase::ShowStatusText(const wxString& text, bool tip) {
   else
     statustext->UnsetToolTip();
   FitStatus();
+  // A label that changed resized itself where it stands, over the gauge or
+  // the buttons beside it: the row is laid out again around its new width.
+  Layout();
 }
 
 void vxProgressPanelBase::FitStatus() {
@@ -573,7 +581,6 @@ void vxProgressPanelBase::OnEnd(vxThreadEvent&) {
 void vxProgressPanelBase::ShowEndStatus() {
   if (endcounts_.empty()) return;
   ShowStatusText(vxEndText(vxStatusWord(status), endcounts_), true);
-  Layout();
 }
 
 void vxProgressPanelBase::OnTally(vxTallyEvent& event) {
@@ -598,7 +605,7 @@ void vxProgressPanelBase::EndRun(vx_PPS finalStatus) {
 // The last attempt's reason and the tries so far show while the fetch is
 // asked again.
 void vxProgressPanelBase::OnRetry(wxCommandEvent& event) {
-  ShowStatusText("RETRYING");
+  ShowStatusText(retrying_word);
   if (const vxDown::FetchTrouble* trouble = vxPayloadOf<vxDown::FetchTrouble>(event)) itemline_->Retry(*trouble);
 }
 
@@ -614,7 +621,7 @@ void vxProgressPanelBase::OnPaused(wxCommandEvent&) {
   if (status != vxp_PAUSING) return;
   pausebutton->SetLabel("Resume");
   SetStatus(vxp_PAUSED);
-  if (autopause) ShowStatusText("AUTO PAUSED");
+  if (autopause) ShowStatusText(autopaused_word);
   itemline_->Paused(autopause);
   pausebutton->Enable();
   autopause = false;

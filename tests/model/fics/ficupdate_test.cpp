@@ -312,6 +312,54 @@ TEST_F(FicUpdate, OneFicsFailedAnswerFailsThatFicAndTheNextAreChecked) {
   }
 }
 
+// The run fails with the last fic held back by what it met itself, its
+// page named: not an earlier fic's reason, nor a fic that its site's
+// refusal kept from being asked.
+TEST_F(FicUpdate, TheRunFailsWithTheLastFicThatFailed) {
+  using Answer = std::function<void(unsigned id)>;
+  const Answer served = [](unsigned id) { ServeFFN(id, 1); };
+  const auto answering = [](int status) {
+    return Answer([status](unsigned id) {
+      Servers().ffn.Script(FFNPath(id, 1), vxtest::LoopbackResponse::Status(status, "<html>no</html>"));
+    });
+  };
+  struct Case {
+    const char* name;
+    std::vector<Answer> answers;  // the three fics' in turn
+    std::vector<int> codes;
+    unsigned last;  // the fic the run fails with, 1 to 3
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"a fic checked between two failed", {answering(500), served, answering(410)},
+       {vxfu_FAILED, vxfu_NOTUPDATED, vxfu_FAILED}, 3, "FanFiction.Net answered HTTP 410 Gone"},
+      {"a refusal after a failed fic", {answering(500), answering(403), served},
+       {vxfu_FAILED, vxfu_FAILED, vxfu_NOTCHECKED}, 2, "FanFiction.Net refused the page: HTTP 403 Forbidden"},
+  };
+  unsigned id = 4400;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    id += 10;
+    const std::string tree = Folder("tree" + std::to_string(id));
+    const std::vector<std::string> folders = Chain(tree, 3);
+    for (unsigned k = 1; k <= 3; ++k) {
+      WriteFFN(id + k, 1, folders[k - 1]);
+      c.answers[k - 1](id + k);
+    }
+    Update(tree);
+    EXPECT_EQ(Codes(Reports()), c.codes);
+    vxDown::FetchTrouble failed;
+    for (const auto& e : progress.Events()) {
+      const auto* t = dynamic_cast<const vxThreadEvent*>(e.get());
+      if (t && e->GetEventType() == vx_DOWNL_PEND_EVENT && t->GetResultAction() == vxDown::vxra_FAILED)
+        failed = t->GetTrouble();
+    }
+    EXPECT_TRUE(failed.cause.StartsWith(c.cause)) << failed.cause;
+    EXPECT_TRUE(failed.url.EndsWith(FFNPath(id + c.last, 1))) << failed.url;
+    EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
+  }
+}
+
 // A chapter that does not come fails that fic's update, named by the
 // chapter and the answer; the story's own page being there, it is not
 // "missing". Nothing is written, the next fic is checked, the run fails.

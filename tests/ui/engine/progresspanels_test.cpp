@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
 
@@ -454,6 +455,69 @@ TEST_F(PanelTest, TheTallyLeadsTheNoticeAndItsCountsFollowTheEndWord) {
     EXPECT_EQ(status(), "STARTING");
     EXPECT_EQ(panel->ItemGauge()->GetNote(), "");
     panel->Destroy();
+  }
+}
+
+// Every word of the status line is drawn whole, clear of the gauges and
+// the buttons beside it, on every kind of panel, also when the panel was
+// laid out last around a shorter word: a word the run changes is laid out
+// at once, not drawn over its neighbours until the next resize.
+TEST_F(PanelTest, TheStatusWordIsDrawnWholeBesideTheGauges) {
+  std::vector<Kind> kinds = Kinds();
+  kinds.push_back({"multi, buttons below", [this] { return new vxProgressPanelMulti(frame, 0, "Fic Update Panel"); }});
+  vxDown::FetchTrouble held;
+  held.url = "http://127.0.0.1:1/s/1601/1/";
+  held.cause = "FanFiction.Net took the request but sent no answer within 15 s";
+  held.tries = 5;
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    vxProgressPanelBase* panel = kind.make();
+    frame->SetClientSize(panel->GetSizer()->CalcMin().GetWidth() + 40, 200);
+    panel->SetSize(frame->GetClientSize());
+    frame->Show();
+    vxtest::PumpEvents();
+    const auto expectWordClear = [&](const wxString& word) {
+      EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), word);
+      const wxRect status = panel->StatusWindow()->GetRect();
+      for (wxWindow* other : panel->GetChildren()) {
+        if (other == panel->StatusWindow() || dynamic_cast<wxStaticBox*>(other) || !other->IsShown()) continue;
+        EXPECT_FALSE(status.Intersects(other->GetRect()))
+            << word << " at " << status.x << "," << status.y << " " << status.width << "x" << status.height << "; "
+            << other->GetName() << " at " << other->GetRect().x << "," << other->GetRect().y;
+      }
+    };
+    // A run that ends DONE, and the panel laid out around that short word
+    // (a resize of its window).
+    Click(panel, vxID_PP_STARTSTOP);
+    Post(panel, vx_DOWNL_START_EVENT);
+    Post(panel, vx_DOWNL_END_EVENT);
+    Post(panel, vx_DOWNL_EXITED_EVENT);
+    panel->SetSize(frame->GetClientSize() + wxSize(20, 0));
+    panel->SetSize(frame->GetClientSize());
+    vxtest::PumpEvents();
+    expectWordClear("DONE");
+    Click(panel, vxID_PP_STARTSTOP);
+    Post(panel, vx_DOWNL_START_EVENT);
+    Post(panel, vx_DOWNL_PSTART_EVENT, [](vxThreadEvent& e) { e.SetInts(1, 1); });
+    expectWordClear("WORKING");
+    PostRetry(panel, 5, held);
+    expectWordClear("RETRYING");
+    PostCommand(panel, vx_DOWNL_RPAUSE_EVENT);
+    expectWordClear("PAUSING");
+    PostCommand(panel, vx_DOWNL_PAUSE_EVENT);
+    expectWordClear("AUTO PAUSED");
+    // The item's line is cut at the gauge; its tooltip holds it whole.
+    const wxString line = panel->ItemGauge()->GetLine();
+    EXPECT_TRUE(line.StartsWith(held.cause + " after 5 tries. Paused at")) << line;
+    EXPECT_TRUE(vxtest::ShowsStartOf(panel->ItemGauge()->LineWindow(), line));
+    EXPECT_EQ(vxtest::ToolTipOf(panel->ItemGauge()->LineWindow()), line);
+    Click(panel, vxID_PP_STARTSTOP);
+    expectWordClear("STOPPING");
+    Post(panel, vx_DOWNL_PHALT_EVENT);
+    expectWordClear("HALTED");
+    Post(panel, vx_DOWNL_EXITED_EVENT);
+    panel->Destroy();
+    vxtest::PumpEvents();
   }
 }
 

@@ -538,6 +538,63 @@ TEST_F(FicDialogTest, TheSitesAnswerLeadsTheDrawnLine) {
   EXPECT_TRUE(wide == gauge->GetLine() || wide.length() > narrow.length()) << wide;
 }
 
+// A round of failed tries pauses the download at the dialog's own size,
+// laid out last around a shorter word: the status word is drawn whole
+// beside the gauge, never under it, and the line, cut at the gauge's
+// width, is whole in its tooltip; so after Stop.
+TEST_F(FicDialogTest, AnAutoPausedRunKeepsItsWordBesideTheGaugeAndItsReasonWholeInTheTooltip) {
+  vxtest::MessageRecorder messages;
+  const std::string path = "/s/1601/1/";
+  ffnserver->Script(path, vxtest::LoopbackResponse::Status(500, "<html>Later</html>"));
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(vxtest::HasGivenSize(dialog, wxSize(760, 305)));
+  vxProgressPanelSingle* panel = dialog->GetProgressPanel();
+  vxLabeledGauge* gauge = panel->ItemGauge();
+  const wxString host = ffnsite::FFNBase().AfterFirst('/').AfterFirst('/');
+  const wxString reason = "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error after ";
+  // The word drawn whole, clear of the gauge and of the buttons.
+  const auto expectWordBesideTheGauge = [&](const wxString& word) {
+    vxtest::PumpEvents();
+    EXPECT_EQ(panel->GetStatusText(), word);
+    EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), word);
+    const wxRect status = panel->StatusWindow()->GetRect();
+    for (wxWindow* other : std::vector<wxWindow*>{gauge, panel->StartStopButton(), panel->PauseButton()})
+      EXPECT_FALSE(status.Intersects(other->GetRect()))
+          << word << " at " << status.x << "+" << status.width << ", " << other->GetName() << " at "
+          << other->GetRect().x;
+  };
+  // A first run ends DONE, and the dialog, made wider and back, is laid
+  // out around that short word.
+  ffnserver->ServeBody("/s/1600/1/", FFNPage(1600, "Dawn"));
+  dialog->GetUrlBox()->SetValue(host + "/s/1600");
+  ASSERT_EQ(RunToItsEnd(dialog), vxp_DONE) << gauge->GetLine();
+  for (const wxSize size : {wxSize(900, 305), wxSize(760, 305)}) {
+    dialog->SetSize(size);
+    ASSERT_TRUE(vxtest::HasGivenSize(dialog, size));
+    vxtest::PumpEvents();
+  }
+  expectWordBesideTheGauge("DONE");
+  dialog->GetUrlBox()->SetValue(host + "/s/1601");
+  Start(dialog);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; })) << panel->GetStatusText();
+  expectWordBesideTheGauge("AUTO PAUSED");
+  const wxString line = gauge->GetLine();
+  EXPECT_TRUE(line.StartsWith(reason) && line.Contains(" tries") && line.Contains(". Paused at Part 1")) << line;
+  const wxString drawn = vxtest::ShownText(gauge->LineWindow());
+  EXPECT_NE(drawn, line) << "the line fits: the test shows nothing";
+  EXPECT_TRUE(vxtest::ShowsStartOf(gauge->LineWindow(), line)) << drawn;
+  EXPECT_TRUE(vxtest::ToolTipOf(gauge->LineWindow()).StartsWith(line)) << vxtest::ToolTipOf(gauge->LineWindow());
+
+  Start(dialog);  // the button is Stop now
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }));
+  expectWordBesideTheGauge("HALTED");
+  EXPECT_TRUE(gauge->GetLine().StartsWith(reason) && gauge->GetLine().Contains(". Stopped at Part 1"))
+      << gauge->GetLine();
+  EXPECT_TRUE(vxtest::ToolTipOf(gauge->LineWindow()).StartsWith(gauge->GetLine()));
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
 // A title and a name the site sends as HTML are drawn as text and name the
 // file; an address other than the shown fic's clears what the box shows,
 // and Escape closes the dialog.

@@ -355,6 +355,34 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
   EXPECT_EQ(messages.Count(), 0u);
 }
 
+// Two fics fail, each for its own reason: the line under the bars, which
+// the run's end leaves, is about the last of them, its reason first and
+// its address after; the tooltip holds it whole.
+TEST_F(FicUpdateTabTest, TheItemLineNamesTheLastFicThatFailed) {
+  vxtest::MessageRecorder messages;
+  // A folder's sub-folders are listed before its files: 3001 comes first.
+  const std::string folder = vxtest::MakeDir("downloads/two");
+  WriteFic(3001, "first", vxtest::MakeDir("downloads/two/x"));
+  WriteFic(3005, "second", folder);
+  hpfserver->Script("/viewstory.php?psid=3001", vxtest::LoopbackResponse::Status(500, "oops"));
+  hpfserver->Script("/viewstory.php?psid=3005", vxtest::LoopbackResponse::Status(410, "gone"));
+  ASSERT_NE(OpenByMenu(), nullptr);
+  ASSERT_TRUE(tab->GetDirPicker()->SetPath(wxString::FromUTF8(folder)));
+  Start();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }));
+  vxFic_UpdatePanel* panel = tab->GetProgressPanel();
+  EXPECT_EQ(panel->GetStatus(), vxp_FAILED);
+  const std::string first = "Harry Potter FanFiction could not serve the page: HTTP 500 Internal Server Error";
+  const std::string last = "Harry Potter FanFiction answered HTTP 410 Gone";
+  ExpectEndLine("2 of 2 Fics could not be checked: " + first + " (1); " + last + " (1).");
+  const wxString line = panel->ItemGauge()->GetLine();
+  EXPECT_EQ(line, wxString::FromUTF8(last) + ". " + ficsite::HPFBase() + "/viewstory.php?psid=3005");
+  EXPECT_TRUE(vxtest::ShowsStartOf(panel->ItemGauge()->LineWindow(), line))
+      << vxtest::ShownText(panel->ItemGauge()->LineWindow());
+  EXPECT_TRUE(vxtest::ToolTipOf(panel->ItemGauge()->LineWindow()).StartsWith(line));
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
 // A fic line longer than the box has its whole text in the tooltip over
 // it, with the parser's words behind its reason; the end line wraps whole.
 TEST_F(FicUpdateTabTest, ALongFicLineHasItsWholeTextAndDetailInItsTooltip) {

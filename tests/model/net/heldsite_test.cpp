@@ -17,6 +17,8 @@
 #include "support/loopback_server.h"
 #include "support/proxyenv.h"
 #include "support/quicktimings.h"
+#include "support/tempdir.h"
+#include "support/tinyproxy.h"
 
 using vxtest::LoopbackResponse;
 
@@ -333,6 +335,57 @@ TEST_F(HeldSite, AProxysLoginIsAskedOnceOnAHeaderCheckAndWithNoProxySet) {
     }
   }
   EXPECT_EQ(proxy.RequestLines(), std::vector<std::string>{"HEAD http://127.0.0.1:1/a HTTP/1.1"});
+}
+
+// Behind a real proxy (Debian's tinyproxy, started here with its own
+// rules): its refusal of one destination, over http (its "Filtered" page)
+// and https (its CONNECT answer), ends that site with the proxy named; a
+// site it cannot reach ends after one item, the proxy named; and between
+// them the site it lets through is asked and fetched, its page forwarded.
+TEST_F(HeldSite, ARealProxyIsJudgedByWhatItSaid) {
+  if (vxtest::TinyProxy::Program().empty()) GTEST_SKIP() << "tinyproxy is not installed (Debian's tinyproxy-bin)";
+  const vxtest::ScopedTempDir dir;
+  vxtest::LoopbackServer refusedSite;
+  const std::string refusedPort = std::to_string(refusedSite.Port());
+  // Port 1 takes no connection on the loopback: the proxy cannot reach it.
+  const vxtest::TinyProxy proxy(dir.Path(), {":" + refusedPort + "/"}, {server.Port(), 1});
+  ASSERT_TRUE(proxy.Running()) << proxy.Error();
+  const std::string name = proxy.Name();
+  struct Case {
+    const char* name;
+    std::string url;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"filtered over http", "http://127.0.0.1:" + refusedPort + "/a",
+       "The proxy " + name + " refused to connect to Site A: 403 Forbidden"},
+      {"a CONNECT to a port it refuses", "https://127.0.0.1:" + refusedPort + "/a",
+       "The proxy " + name + " refused to connect to Site A: 403 Forbidden"},
+      {"unreachable over http", "http://127.0.0.1:1/a",
+       "The proxy " + name + " could not reach Site A: 500 Internal Server Error"},
+      {"unreachable over https", "https://127.0.0.1:1/a",
+       "The proxy " + name + " could not reach Site A: 500 Internal Server Error"},
+  };
+  const vxtest::ProxyEnvironment https("https_proxy", "http://" + name);
+  const vxtest::ProxyEnvironment http("http_proxy", "http://" + name);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.ClearRequests();
+    const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
+    ASSERT_TRUE(fetcher->SetParams(&params));
+    params.sitename = "Site A";
+    EXPECT_FALSE(fetcher->GetUrl(wxString::FromUTF8(c.url)));
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+    EXPECT_EQ(fetcher->Trouble().Reason(), c.reason);
+    EXPECT_EQ(fetcher->Trouble().proxy, wxString(name));
+    EXPECT_EQ(fetcher->Trouble().tries, 1);
+    params.sitename = "Site B";
+    EXPECT_TRUE(fetcher->GetUrl(wxString::FromUTF8(server.Url("/page"))));
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_GOON);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_NE(server.Requests()[0].Header("Via").find("tinyproxy"), std::string::npos);
+  }
+  EXPECT_EQ(refusedSite.Requests().size(), 0u);
 }
 
 }  // namespace

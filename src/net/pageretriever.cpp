@@ -111,7 +111,8 @@ Judgement JudgeFetch(const TransferEnd& end) {
   const Reach reach = end.reach;
   const long status = end.status;
   // Only a stop aborts, whatever the proxy answered before it.
-  if (curlcode == CURLE_ABORTED_BY_CALLBACK) return Judged(Verdict::vxvd_STOPPED, false, vxfr_USERSTOP, Cause::vxcs_STOPPED);
+  if (curlcode == CURLE_ABORTED_BY_CALLBACK)
+    return Judged(Verdict::vxvd_STOPPED, false, vxfr_USERSTOP, Cause::vxcs_STOPPED);
   // The tunnel's CONNECT was not taken: the proxy's answer.
   if (end.connectstatus != 0 && (end.connectstatus < 200 || end.connectstatus > 299))
     return ProxysAnswer(end.connectstatus);
@@ -127,8 +128,6 @@ Judgement JudgeFetch(const TransferEnd& end) {
       // A failed status on the proxy's own page is the proxy's answer.
       if (end.proxysown && (status < 200 || status > 299)) return ProxysAnswer(status);
       return JudgeProxiedStatus(status);
-    case CURLE_ABORTED_BY_CALLBACK:  // judged above
-      return Judged(Verdict::vxvd_STOPPED, false, vxfr_USERSTOP, Cause::vxcs_STOPPED);
 
     // No connection could be made.
     case CURLE_COULDNT_RESOLVE_PROXY:

@@ -473,7 +473,9 @@ TEST_F(FicDialogTest, AProxysRefusalIsNotTheSites) {
   }
   EXPECT_EQ(dialog->GetProgressPanel()->GetStatus(), vxp_FAILED);
   const wxString drawn = vxtest::ShownText(gauge->LineWindow());
-  EXPECT_TRUE(drawn.StartsWith("The proxy " + name + " refused: 407 Proxy Authentication Required.")) << drawn;
+  EXPECT_TRUE(drawn.StartsWith("The proxy " + name + " refused")) << drawn;
+  EXPECT_TRUE(gauge->GetLine().StartsWith("The proxy " + name + " refused: 407 Proxy Authentication Required."))
+      << gauge->GetLine();
   const wxString tip = vxtest::ToolTipOf(gauge->LineWindow());
   EXPECT_TRUE(tip.StartsWith(gauge->GetLine())) << tip;
   EXPECT_FALSE(tip.Contains(vxDown::FetchResult2String(vxDown::vxfr_REFUSED))) << tip;

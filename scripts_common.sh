@@ -2,8 +2,9 @@
 VORLIX_PACKAGES="cmake g++ make libwxgtk3.2-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libglib2.0-dev libbenchmark-dev xvfb xauth openbox ccache"
 
 # Only the tests need these: they make small FAT, exFAT and ext4 sticks for
-# the mirror, ext4 also through FUSE.
-VORLIX_TEST_PACKAGES="exfatprogs exfat-fuse dosfstools fusefat fuse2fs"
+# the mirror, ext4 also through FUSE, and start a real proxy of their own
+# (tinyproxy-bin starts no service).
+VORLIX_TEST_PACKAGES="exfatprogs exfat-fuse dosfstools fusefat fuse2fs tinyproxy-bin"
 
 # vorlix_install_missing [extra packages]
 vorlix_install_missing() {

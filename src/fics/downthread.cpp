@@ -150,9 +150,11 @@ void vxDownThreadCore::PreFetch2() {
 }
 
 bool vxDownThreadCore::AO3_RCheck() {
+  if (RefusedByProxy(currenturl)) return false;
   const wxString kept = currenturl;
   vxCurlPageRetriever probe(params, currenturl);
   const bool moved = probe.CheckForRedirection();
+  NoteProxyRefusal(probe.GetTrouble());
   // What the header says of the page the page's own request would say
   // too: a refusal or a missing page is not asked for again. Any other
   // answer leaves the page to its own request.

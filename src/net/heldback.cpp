@@ -69,6 +69,10 @@ wxString vxSiteGone(const vxDown::FetchTrouble& site) {
   if (!site.proxy.empty()) return LowerFirst(site.cause);
   const wxString name = site.site.empty() ? vxDown::SiteName(wxString(), site.url) : site.site;
   if (site.verdict != vxDown::Verdict::vxvd_SILENT) return name + " refused Vorlix";
+  // A row of two items: each says what it met.
+  if (site.held && site.stalledbefore)
+    return name + " stalled after its answer began, then held a request without an answer";
+  if (site.stalled && site.heldbefore) return name + " held a request without an answer, then its answer stalled";
   if (site.held) return name + " held two requests in a row without an answer";
   if (site.stalled) return name + "'s answers stalled";
   return name + " gave no answer";
@@ -77,7 +81,7 @@ wxString vxSiteGone(const vxDown::FetchTrouble& site) {
 wxString vxNotAskedReason(const vxDown::FetchTrouble& site) {
   // The proxy's cause and a held run say it all; a stalled run goes on
   // with what the pages met.
-  if (!site.proxy.empty() || (site.verdict == vxDown::Verdict::vxvd_SILENT && site.held))
+  if (!site.proxy.empty() || (site.verdict == vxDown::Verdict::vxvd_SILENT && (site.held || site.heldbefore)))
     return "Not asked because " + vxSiteGone(site);
   if (site.verdict == vxDown::Verdict::vxvd_SILENT && site.stalled)
     return "Not asked because " + vxSiteGone(site) + ": " + LowerFirst(site.cause);

@@ -42,8 +42,9 @@ wxString vxSentence(wxString text);
 
 // How a site's end is said where the run names it: "FanFiction.Net gave
 // no answer", "FanFiction.Net held two requests in a row without an
-// answer", "the proxy 127.0.0.1:3128 refused: 407 Proxy Authentication
-// Required".
+// answer", "FanFiction.Net stalled after its answer began, then held a
+// request without an answer", "the proxy 127.0.0.1:3128 refused: 407 Proxy
+// Authentication Required".
 wxString vxSiteGone(const vxDown::FetchTrouble& site);
 // Why an item of a site that refused the program or gave no answer at
 // another item was not asked: the site's cause, without that item's tries.

@@ -1,6 +1,7 @@
 #include "net/pagejudge.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "net/markupscan.h"
 
@@ -84,6 +85,14 @@ bool CutShort(const wxString& page) {
   const std::wstring_view text(page.wc_str(), page.length());
   const size_t tail = std::min<size_t>(text.size(), 4096);
   return vxmarkup::FindNoCase(text.substr(text.size() - tail), "</html") == vxmarkup::npos;
+}
+
+bool IsProxysOwnAnswer(const ProxyMarks& marks) {
+  if (marks.squiderror) return true;
+  const std::string_view tinyproxy = "tinyproxy/";
+  return marks.via.empty() && marks.server.size() >= tinyproxy.size() &&
+         std::equal(tinyproxy.begin(), tinyproxy.end(), marks.server.begin(),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 }  // namespace vxDown

@@ -3,6 +3,7 @@
 // browser check standing in for the page, or a page cut short.
 #include <wx/string.h>
 
+#include <string>
 #include <string_view>
 
 namespace vxDown {
@@ -17,5 +18,17 @@ bool IsBrowserCheck(std::string_view body, std::string_view cfMitigated);
 // A page cut short never reaches its closing </html>; a whole page ends
 // with it (a comment or blanks may follow).
 bool CutShort(const wxString& page);
+
+// The headers that tell a proxy's own answer from one it passed on.
+struct ProxyMarks {
+  std::string server;       // Server
+  std::string via;          // Via: a proxy adds it to what it passes on
+  bool squiderror = false;  // X-Squid-Error: squid's own error page
+};
+// An answer to a plain request through a proxy is the proxy's own page:
+// squid's carries X-Squid-Error; tinyproxy's says "Server: tinyproxy/..."
+// and has no Via, which tinyproxy adds to every answer it passes on. What a
+// page's body says never makes one.
+bool IsProxysOwnAnswer(const ProxyMarks& marks);
 
 }  // namespace vxDown

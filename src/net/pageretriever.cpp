@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 #include <wx/strconv.h>
-#include <wx/uri.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +17,7 @@
 #include "core/utf8text.h"
 #include "core/utils.h"
 #include "net/downloadparams.h"
+#include "net/envproxy.h"
 #include "net/pauser.h"
 #include "net/threadevent.h"
 
@@ -37,192 +37,6 @@ int BusyWait(int attempt, long retryAfterMs) {
   for (int i = 0; i < attempt && wait < cap; ++i) wait *= 2;
   wait = std::max<long long>(wait, retryAfterMs);
   return static_cast<int>(std::min(wait, cap));
-}
-
-wxString FetchResult2String(FetchResult result) {
-  switch (result) {
-    case vxfr_SUCCESS: return "Page fetched succesfully!";
-    case vxfr_TIMEOUT: return "The page request timed out!";
-    case vxfr_REDIRECT: return "The page request was redirected!";
-    case vxfr_MISSING: return "The page is missing!";
-    case vxfr_FAILED: return "Attempting to get the page just failed!";
-    case vxfr_OTHER: return "Some other fetching error happened!";
-    case vxfr_USERSTOP: return "User asked for download to stop!";
-    case vxfr_PARSE: return "Parsing Error (page was not as expected)!";
-    case vxfr_SSL: return "SSL related error!";
-    case vxfr_TOOLARGE: return "The page is larger than the size limit!";
-    case vxfr_REFUSED: return "The site did not send the page!";
-    case vxfr_BROWSERONLY: return "The site only serves web browsers!";
-    case vxfr_BUSY: return "The site was too busy to send the page!";
-    case vxfr_HTTPERROR: return "The site answered with an error!";
-  }
-  wxFAIL_MSG("unknown fetch result");
-  return wxString();
-}
-
-namespace {
-// "403 Forbidden": the status with its standard reason phrase.
-wxString StatusWords(long status) {
-  static const std::pair<long, const char*> phrases[] = {
-      {300, "Multiple Choices"},
-      {301, "Moved Permanently"},
-      {302, "Found"},
-      {303, "See Other"},
-      {304, "Not Modified"},
-      {305, "Use Proxy"},
-      {307, "Temporary Redirect"},
-      {308, "Permanent Redirect"},
-      {400, "Bad Request"},
-      {401, "Unauthorized"},
-      {402, "Payment Required"},
-      {403, "Forbidden"},
-      {404, "Not Found"},
-      {405, "Method Not Allowed"},
-      {406, "Not Acceptable"},
-      {407, "Proxy Authentication Required"},
-      {408, "Request Timeout"},
-      {409, "Conflict"},
-      {410, "Gone"},
-      {411, "Length Required"},
-      {412, "Precondition Failed"},
-      {413, "Content Too Large"},
-      {414, "URI Too Long"},
-      {415, "Unsupported Media Type"},
-      {416, "Range Not Satisfiable"},
-      {417, "Expectation Failed"},
-      {421, "Misdirected Request"},
-      {422, "Unprocessable Content"},
-      {425, "Too Early"},
-      {426, "Upgrade Required"},
-      {428, "Precondition Required"},
-      {429, "Too Many Requests"},
-      {431, "Request Header Fields Too Large"},
-      {451, "Unavailable For Legal Reasons"},
-      {500, "Internal Server Error"},
-      {501, "Not Implemented"},
-      {502, "Bad Gateway"},
-      {503, "Service Unavailable"},
-      {504, "Gateway Timeout"},
-      {505, "HTTP Version Not Supported"},
-      {511, "Network Authentication Required"},
-  };
-  wxString text = wxString::Format("%ld", status);
-  for (const auto& phrase : phrases)
-    if (phrase.first == status) return text + " " + phrase.second;
-  return text;
-}
-}  // namespace
-
-wxString HttpStatusText(long status) { return "HTTP " + StatusWords(status); }
-
-wxString FetchTrouble::Reason() const {
-  wxString text = cause;
-  if (rounds > 1)
-    text += wxString::Format(" after %d tries in %d rounds", tries, rounds);
-  else if (tries > 1)
-    text += wxString::Format(" after %d tries", tries);
-  return text;
-}
-
-wxString FetchTrouble::Describe() const {
-  wxString text = Reason();
-  if (!url.empty()) text += ": " + url;
-  return text;
-}
-
-wxString SiteName(const wxString& sitename, const wxString& url) {
-  if (!sitename.empty()) return sitename;
-  const wxString host = wxURI(url).GetServer();
-  return host.empty() ? wxString("The site") : host;
-}
-
-wxString AnswerCause(FetchResult result, long status, const wxString& site) {
-  const wxString http = HttpStatusText(status);
-  switch (result) {
-    case vxfr_MISSING:
-      return site + " has no such page: " + http;
-    case vxfr_REDIRECT:
-      return site + " sent the page elsewhere: " + http;
-    case vxfr_BUSY:
-      return status == 429 ? site + " asked Vorlix to slow down: " + http
-                           : site + " could not serve the page for now: " + http;
-    case vxfr_REFUSED:
-      return site + " refused the page: " + http;
-    case vxfr_HTTPERROR:
-      return status >= 500 ? site + " could not serve the page: " + http : site + " answered " + http;
-    case vxfr_BROWSERONLY:
-      return site + " only serves web browsers now: it answered with a browser check, which Vorlix cannot pass";
-    default:
-      // A page, or no answer: the transfer's own words say more.
-      return wxString();
-  }
-}
-
-namespace {
-// A time limit as a reason says it: "15 s", "500 ms".
-wxString LimitText() {
-  const long limit = timings.transfer_ms;
-  return limit % 1000 == 0 ? wxString::Format("%ld s", limit / 1000) : wxString::Format("%ld ms", limit);
-}
-}  // namespace
-
-bool ProxysCause(Cause cause) {
-  return cause == Cause::vxcs_PROXYREFUSED || cause == Cause::vxcs_PROXYUNREACHED ||
-         cause == Cause::vxcs_PROXYHANDSHAKE || cause == Cause::vxcs_NOPROXYADDRESS;
-}
-
-wxString CauseText(Cause cause, const wxString& site, const wxString& proxy, long status) {
-  const wxString theproxy = proxy.empty() ? wxString("the proxy") : "the proxy " + proxy;
-  const wxString leadproxy = "T" + theproxy.Mid(1);  // at the head of a reason
-  switch (cause) {
-    case Cause::vxcs_ANSWER:
-    case Cause::vxcs_STOPPED:
-      return wxString();
-    case Cause::vxcs_NOADDRESS:
-      return "No address was found for " + site;
-    case Cause::vxcs_NOPROXYADDRESS:
-      return "No address was found for " + theproxy;
-    case Cause::vxcs_NOCONNECTION:
-      // A connection to the proxy that was refused is the proxy's.
-      return proxy.empty() ? site + " refused the connection" : leadproxy + " refused the connection";
-    case Cause::vxcs_PROXYHANDSHAKE:
-      return "The handshake with " + theproxy + " failed";
-    case Cause::vxcs_NOTLS:
-      return "No secure connection could be made with " + site;
-    case Cause::vxcs_CLOSED:
-      return site + " closed the connection without an answer";
-    case Cause::vxcs_NOTTAKEN:
-      return "No connection to " + site + " was made within " + LimitText();
-    case Cause::vxcs_HELD:
-      return site + " took the request but sent no answer within " + LimitText();
-    case Cause::vxcs_STALLED:
-      return "The page from " + site + " stalled after its answer began";
-    case Cause::vxcs_BROKEBEFORE:
-      return site + " broke the connection before it answered";
-    case Cause::vxcs_BROKEOFF:
-      return "The page from " + site + " broke off after its answer began";
-    case Cause::vxcs_NOTHTTP:
-      return site + " answered with something that is not HTTP";
-    case Cause::vxcs_NOROOM:
-      return "The page from " + site + " found no room in memory";
-    case Cause::vxcs_ENCODING:
-      return "The page from " + site + " came packed in a form Vorlix cannot unpack";
-    case Cause::vxcs_TOOLARGE:
-      return "The page from " + site + " is larger than the size limit";
-    case Cause::vxcs_REDIRECTS:
-      return site + " sent the page elsewhere";
-    case Cause::vxcs_OWN:
-      return "Vorlix could not ask " + site + " for the page";
-    case Cause::vxcs_UNKNOWN:
-      return "The transfer from " + site + " ended in a way this build of Vorlix does not know";
-    case Cause::vxcs_PROXYREFUSED:
-      return leadproxy + " refused: " + StatusWords(status);
-    case Cause::vxcs_PROXYUNREACHED:
-      return leadproxy + " could not reach " + site + ": " + StatusWords(status);
-    case Cause::vxcs_THROUGHPROXY:
-      return "No page came from " + site + " through " + theproxy + ": " + HttpStatusText(status);
-  }
-  return wxString();
 }
 
 namespace {
@@ -280,27 +94,40 @@ Judgement FailsForGood(FetchResult result, Cause cause) {
   return Judged(Verdict::vxvd_PAGEFAILED, false, result, cause);
 }
 
+// What the proxy answered itself, to a CONNECT or with its own page: asked
+// once. A 407 refuses the run; a server error is its word that it could
+// not reach the site, the site's silence; anything else refuses the site.
+Judgement ProxysAnswer(long status) {
+  if (status == 407) return Judged(Verdict::vxvd_REFUSED, false, vxfr_REFUSED, Cause::vxcs_PROXYREFUSED);
+  if (status >= 500 && status <= 599)
+    return Judged(Verdict::vxvd_SILENT, false, vxfr_FAILED, Cause::vxcs_PROXYUNREACHED);
+  return Judged(Verdict::vxvd_REFUSED, false, vxfr_REFUSED, Cause::vxcs_PROXYREFUSEDSITE);
+}
+
 }  // namespace
 
-Judgement JudgeFetch(int curlcode, Reach reach, long status, bool check, bool proxied, long connectstatus) {
-  // The tunnel's CONNECT was not taken: the proxy's answer, asked once. A
-  // server error is the proxy's word that it could not reach the site: the
-  // site's silence, told with the proxy's name.
-  if (connectstatus != 0 && (connectstatus < 200 || connectstatus > 299))
-    return connectstatus >= 500 && connectstatus <= 599
-               ? Judged(Verdict::vxvd_SILENT, false, vxfr_FAILED, Cause::vxcs_PROXYUNREACHED)
-               : Judged(Verdict::vxvd_REFUSED, false, vxfr_REFUSED, Cause::vxcs_PROXYREFUSED);
+Judgement JudgeFetch(const TransferEnd& end) {
+  const int curlcode = end.curlcode;
+  const Reach reach = end.reach;
+  const long status = end.status;
+  // Only a stop aborts, whatever the proxy answered before it.
+  if (curlcode == CURLE_ABORTED_BY_CALLBACK)
+    return Judged(Verdict::vxvd_STOPPED, false, vxfr_USERSTOP, Cause::vxcs_STOPPED);
+  // The tunnel's CONNECT was not taken: the proxy's answer.
+  if (end.connectstatus != 0 && (end.connectstatus < 200 || end.connectstatus > 299))
+    return ProxysAnswer(end.connectstatus);
   // Switched on the number, not on the build's CURLcode, so that a newer
   // libcurl's codes build without a word and meet the guard below; the
   // table's test names every code it has no row for.
   switch (curlcode) {
     case CURLE_OK:
     case CURLE_HTTP_RETURNED_ERROR:  // a failed status told as an error: the status decides
-      if (check) return Judged(Verdict::vxvd_REFUSED, false, vxfr_BROWSERONLY);
+      if (end.check) return Judged(Verdict::vxvd_REFUSED, false, vxfr_BROWSERONLY);
       // Through a tunnel the proxy opened, the answer is the site's own.
-      return proxied && connectstatus == 0 ? JudgeProxiedStatus(status) : JudgeStatus(status);
-    case CURLE_ABORTED_BY_CALLBACK:  // only a stop aborts
-      return Judged(Verdict::vxvd_STOPPED, false, vxfr_USERSTOP, Cause::vxcs_STOPPED);
+      if (!end.proxied || end.connectstatus != 0) return JudgeStatus(status);
+      // A failed status on the proxy's own page is the proxy's answer.
+      if (end.proxysown && (status < 200 || status > 299)) return ProxysAnswer(status);
+      return JudgeProxiedStatus(status);
 
     // No connection could be made.
     case CURLE_COULDNT_RESOLVE_PROXY:
@@ -343,6 +170,10 @@ Judgement JudgeFetch(int curlcode, Reach reach, long status, bool check, bool pr
     case CURLE_PARTIAL_FILE:         // the body ended short of its length
     case CURLE_SSL_SHUTDOWN_FAILED:
     case CURLE_AGAIN:                // the socket would not take or give data
+      // Before the site's request went out, a proxy's break is its own: it
+      // never answered the CONNECT or never took the request.
+      if (end.proxied && end.connectstatus == 0 && reach == Reach::vxrc_NONE)
+        return Judged(Verdict::vxvd_SILENT, true, vxfr_FAILED, Cause::vxcs_PROXYBROKE);
       return Broken(reach);
     // Breaks on a connection that spoke: stream resets, framing errors, an
     // answer that is no HTTP. A page failure, asked again.
@@ -616,6 +447,15 @@ std::string HeaderValue(CURL* curl, const char* name) {
     return std::string();
   return header->value;
 }
+
+vxDown::ProxyMarks ProxyMarksOf(CURL* curl) {
+  struct curl_header* header = nullptr;
+  vxDown::ProxyMarks marks;
+  marks.server = HeaderValue(curl, "Server");
+  marks.via = HeaderValue(curl, "Via");
+  marks.squiderror = curl_easy_header(curl, "X-Squid-Error", 0, CURLH_HEADER, -1, &header) == CURLHE_OK;
+  return marks;
+}
 }  // namespace
 
 void vxCurlPageRetriever::Judge(const vxDown::Judgement& judged) {
@@ -624,73 +464,32 @@ void vxCurlPageRetriever::Judge(const vxDown::Judgement& judged) {
   trouble_.verdict = judged.verdict;
 }
 
-namespace {
-// A proxy as libcurl takes it from the environment for a URL: the
-// scheme's variable (http_proxy in lower case only), else all_proxy.
-struct EnvProxy {
-  wxString name;  // "127.0.0.1:3128", without any user and password
-  long port = 0;
-};
-EnvProxy ProxyFromEnvironment(const wxString& url) {
-  const bool https = url.Lower().StartsWith("https:");
-  wxString value;
-  bool found = https ? wxGetEnv("https_proxy", &value) || wxGetEnv("HTTPS_PROXY", &value)
-                     : wxGetEnv("http_proxy", &value);
-  if (!found) found = wxGetEnv("all_proxy", &value) || wxGetEnv("ALL_PROXY", &value);
-  EnvProxy proxy;
-  if (!found || value.empty()) return proxy;
-  const int schemeEnd = value.Find("://");
-  const wxString scheme = schemeEnd == wxNOT_FOUND ? wxString("http") : value.Left(schemeEnd).Lower();
-  wxString host = schemeEnd == wxNOT_FOUND ? value : value.Mid(schemeEnd + 3);
-  host = host.BeforeFirst('/');
-  if (host.Find('@') != wxNOT_FOUND) host = host.AfterLast('@');
-  const wxString port = host.AfterLast(']').Find(':') == wxNOT_FOUND ? wxString() : host.AfterLast(':');
-  if (!port.ToLong(&proxy.port)) {
-    // libcurl's own default ports for a proxy.
-    proxy.port = scheme == "https" ? 443 : 1080;
-    host += wxString::Format(":%ld", proxy.port);
-  }
-  proxy.name = host;
-  return proxy;
-}
-
-}  // namespace
-
-wxString vxDown::ProxyFor(const wxString& url) {
-  wxString noproxy;
-  if ((wxGetEnv("no_proxy", &noproxy) || wxGetEnv("NO_PROXY", &noproxy)) && !noproxy.empty()) return wxString();
-  return ProxyFromEnvironment(url).name;
-}
-
-namespace {
-long UrlPort(const wxURI& uri) {
-  long port = 0;
-  if (uri.HasPort() && uri.GetPort().ToLong(&port)) return port;
-  return uri.GetScheme().Lower() == "https" ? 443 : 80;
-}
-}  // namespace
-
 void vxCurlPageRetriever::NoteProxy(const vxCurlEasy* easy, long connectcode) {
   CURL* curl = easy ? easy->Get() : nullptr;
-  const EnvProxy proxy = ProxyFromEnvironment(url);
-  proxyname_ = proxy.name;
-  char* ip = nullptr;
-  long port = 0;
-  if (!curl || curl_easy_getinfo(curl, CURLINFO_PRIMARY_IP, &ip) != CURLE_OK || !ip) ip = nullptr;
-  if (!curl || curl_easy_getinfo(curl, CURLINFO_PRIMARY_PORT, &port) != CURLE_OK) port = 0;
-  if (connectcode != 0) {
-    // Only a proxy answers a CONNECT.
-    proxied_ = true;
-    if (proxyname_.empty() && ip) proxyname_ = wxString::Format("%s:%ld", ip, port);
+  proxyname_ = vxDown::ProxyFor(url);
+#if LIBCURL_VERSION_NUM >= 0x080700
+  // libcurl says itself whether the transfer went through a proxy.
+  long used = 0;
+  if (curl && curl_easy_getinfo(curl, CURLINFO_USED_PROXY, &used) == CURLE_OK)
+    proxied_ = used != 0;
+  else
+    proxied_ = !proxyname_.empty();
+#else
+  // Where libcurl cannot say, its own choice is made again by its rules.
+  proxied_ = !proxyname_.empty();
+#endif
+  // Only a proxy answers a CONNECT.
+  if (connectcode != 0) proxied_ = true;
+  if (!proxied_) {
+    proxyname_.clear();
     return;
   }
-  const wxURI uri(url);
-  // The connection went to the proxy's port, and not to the site itself
-  // (no_proxy may leave a site out).
-  proxied_ = !proxyname_.empty() && port == proxy.port &&
-             !(ip && wxString(ip, wxConvISO8859_1) == uri.GetServer() && port == UrlPort(uri));
-  // No connection was made: libcurl's first connection goes to the proxy.
-  if (!proxy.name.empty() && port == 0) proxied_ = true;
+  if (proxyname_.empty()) proxyname_ = vxDown::EnvironmentProxy(url);
+  char* ip = nullptr;
+  long port = 0;
+  if (proxyname_.empty() && curl && curl_easy_getinfo(curl, CURLINFO_PRIMARY_IP, &ip) == CURLE_OK && ip &&
+      curl_easy_getinfo(curl, CURLINFO_PRIMARY_PORT, &port) == CURLE_OK)
+    proxyname_ = wxString::Format("%s:%ld", ip, port);
 }
 
 void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
@@ -711,8 +510,15 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
                                     : vxDown::Reach::vxrc_NONE;
   const wxString site = Site();
   trouble_.site = site;
-  const bool check = curlcode == CURLE_OK && curl && vxDown::IsBrowserCheck(raw, HeaderValue(curl, "cf-mitigated"));
-  Judge(vxDown::JudgeFetch(curlcode, reach_, responsecode, check, proxied_, connectcode));
+  vxDown::TransferEnd end;
+  end.curlcode = curlcode;
+  end.reach = reach_;
+  end.status = responsecode;
+  end.check = curlcode == CURLE_OK && curl && vxDown::IsBrowserCheck(raw, HeaderValue(curl, "cf-mitigated"));
+  end.proxied = proxied_;
+  end.connectstatus = connectcode;
+  end.proxysown = proxied_ && connectcode == 0 && responsecode != 0 && curl && vxDown::IsProxysOwnAnswer(ProxyMarksOf(curl));
+  Judge(vxDown::JudgeFetch(end));
   stopped_ = judged_.verdict == vxDown::Verdict::vxvd_STOPPED;
   if (stopped_) return;  // the user's stop is no trouble of the page
   if (curlcode != CURLE_OK) {
@@ -731,12 +537,12 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
     if (reason != vxDown::vxfr_SUCCESS && reason != vxDown::vxfr_BROWSERONLY) trouble_.status = responsecode;
     return;
   }
-  // A refused connection is the proxy's when it was to go to the proxy.
-  const bool directly = judged_.cause == vxDown::Cause::vxcs_NOCONNECTION && !proxied_;
-  const wxString proxy = directly ? wxString() : proxyname_;
-  NoteTrouble(vxDown::CauseText(judged_.cause, site, proxy, connectcode != 0 ? connectcode : responsecode));
-  if (vxDown::ProxysCause(judged_.cause) || (judged_.cause == vxDown::Cause::vxcs_NOCONNECTION && !directly))
-    trouble_.proxy = proxy;
+  // A refused connection is the proxy's when it was to go to the proxy;
+  // one no_proxy sent direct is the site's.
+  NoteTrouble(vxDown::CauseText(judged_.cause, site, proxyname_, connectcode != 0 ? connectcode : responsecode));
+  if (vxDown::ProxysCause(judged_.cause) || (judged_.cause == vxDown::Cause::vxcs_NOCONNECTION && proxied_))
+    trouble_.proxy = proxyname_;
+  trouble_.runrefused = judged_.cause == vxDown::Cause::vxcs_PROXYREFUSED;
   if (judged_.cause == vxDown::Cause::vxcs_THROUGHPROXY) trouble_.status = responsecode;
 }
 
@@ -838,6 +644,7 @@ bool vxCurlPageRetriever::FetchPage() {
   trouble_.cause.clear();
   trouble_.status = 0;
   trouble_.proxy.clear();
+  trouble_.runrefused = false;
   trouble_.detail.clear();
   Connect();
   if (!CheckResultCodes()) {

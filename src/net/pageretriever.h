@@ -10,28 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "net/causewords.h"
 #include "net/pagejudge.h"
 
 namespace vxDown {
 
-// The kind of a fetch's outcome, as events, tallies and panels store and
-// show it; JudgeFetch gives it with the verdict.
-enum FetchResult {
-  vxfr_SUCCESS = 0,
-  vxfr_TIMEOUT = 1,
-  vxfr_REDIRECT = 2,
-  vxfr_MISSING = 3,
-  vxfr_FAILED = 4,
-  vxfr_OTHER = 5,
-  vxfr_USERSTOP = 6,
-  vxfr_PARSE = 7,
-  vxfr_SSL = 8,
-  vxfr_TOOLARGE = 9,  // the body passed max_body_bytes
-  vxfr_REFUSED = 10,  // the site refuses the program: 401, 403, 407, 451
-  vxfr_BROWSERONLY = 11,  // a browser check or a page that needs JavaScript
-  vxfr_BUSY = 12,       // the site stayed busy (429, 503) through a round
-  vxfr_HTTPERROR = 13,  // any other failed status: that page fails, the site may serve others
-};
 
 // How an item ended, as its done event carries it; a failed item's fetch
 // verdict says why.
@@ -67,10 +50,6 @@ int SleepPause();
 // the first): busy_wait_ms doubled per attempt, or the site's Retry-After
 // when longer, never more than busy_wait_cap_ms.
 int BusyWait(int attempt, long retryAfterMs);
-wxString FetchResult2String(FetchResult result);
-// "HTTP 403 Forbidden": the status with its standard reason phrase, or the
-// number alone for a status without one.
-wxString HttpStatusText(long status);
 
 // How far a try got before its transfer ended: the table tells "no
 // answer" from a slow or broken page by it.
@@ -105,33 +84,6 @@ enum class Verdict {
   vxvd_STOPPED,     // the user stopped the fetch
 };
 
-// What a try met, as a reason names it (CauseText); the same cause gives
-// the same words for every page, so tallies count it as one reason.
-enum class Cause {
-  vxcs_ANSWER,          // the answer's status or check says (AnswerCause)
-  vxcs_STOPPED,         // the user stopped the transfer
-  vxcs_NOADDRESS,       // no address was found for the site
-  vxcs_NOPROXYADDRESS,  // no address was found for the proxy
-  vxcs_NOCONNECTION,    // the connection was refused
-  vxcs_PROXYHANDSHAKE,  // the proxy's handshake failed
-  vxcs_NOTLS,           // no secure connection could be made
-  vxcs_CLOSED,          // the connection was closed with nothing
-  vxcs_NOTTAKEN,        // the time limit came before a connection
-  vxcs_HELD,            // the time limit came on a request taken and never answered
-  vxcs_STALLED,         // the time limit came on an answer that began
-  vxcs_BROKEBEFORE,     // the connection broke before any answer
-  vxcs_BROKEOFF,        // the answer broke off after it began
-  vxcs_NOTHTTP,         // the site answered with something that is not HTTP
-  vxcs_NOROOM,          // the body found no room
-  vxcs_ENCODING,        // the body's compression could not be undone
-  vxcs_TOOLARGE,        // the body passed the size limit
-  vxcs_REDIRECTS,       // the site sent the page elsewhere
-  vxcs_OWN,             // the URL or the program's own set-up: no site was asked
-  vxcs_UNKNOWN,         // a code the table was not written for (the guard)
-  vxcs_PROXYREFUSED,    // the proxy refused: its CONNECT answer, or a 407
-  vxcs_PROXYUNREACHED,  // the proxy could not reach the site: its CONNECT answered 5xx
-  vxcs_THROUGHPROXY,    // a server error answered through a proxy: the proxy may have made it
-};
 
 // One request's answer, judged: its verdict, whether it is asked again
 // within the round, the outcome a done event names and its cause.
@@ -146,18 +98,27 @@ struct Judgement {
 // (CURLE_UNRECOVERABLE_POLL); a newer library's codes meet its guard.
 constexpr int kLastTableCode = 99;
 
+// How a transfer ended, as the verdict table reads it.
+struct TransferEnd {
+  int curlcode = 0;                // how libcurl ended it (a CURLcode)
+  Reach reach = Reach::vxrc_NONE;  // how far the site's own request got
+  long status = 0;                 // the answer's HTTP status; 0 when none came
+  bool check = false;              // the answer is a browser check (IsBrowserCheck)
+  bool proxied = false;            // a proxy stood between
+  long connectstatus = 0;          // the proxy's answer to the tunnel's CONNECT; 0 when none came
+  bool proxysown = false;          // the answer to a plain request is the proxy's own (IsProxysOwnAnswer)
+};
+
 // The one table from a transfer's end to its verdict, for every request
-// method and every code libcurl can end a transfer with. `curlcode`: how
-// libcurl ended it (a CURLcode); `reach`: how far the site's own request
-// got; `status`: the answer's HTTP status, 0 when none came; `check`: the
-// answer is a browser check (IsBrowserCheck); `proxied`: a proxy stood
-// between; `connectstatus`: the proxy's answer to the tunnel's CONNECT, 0
-// when none came. Transient rows are asked again within their round: a
-// time-out, HTTP 408, 429, 500, 502, 503, 504, no connection, and every
-// break of a transfer (HTTP/2 and HTTP/3 streams included). A proxy that
-// refuses is asked once.
-Judgement JudgeFetch(int curlcode, Reach reach, long status, bool check, bool proxied = false,
-                     long connectstatus = 0);
+// method and every code libcurl can end a transfer with. Transient rows
+// are asked again within their round: a time-out, HTTP 408, 429, 500, 502,
+// 503, 504, no connection, and every break of a transfer (HTTP/2 and
+// HTTP/3 streams included). The proxy is judged by what it said itself:
+// its CONNECT answer or its own page to a plain request. A 407 refuses the
+// run; any other refusal refuses that site; a server error is its word that
+// it could not reach the site. Each is asked once. A stop is a stop,
+// whatever the proxy said.
+Judgement JudgeFetch(const TransferEnd& end);
 
 // What a run does with a verdict.
 enum class RunAction {
@@ -208,34 +169,26 @@ struct FetchTrouble {
   // The proxy the cause is of ("127.0.0.1:3128"); empty when the cause is
   // the site's.
   wxString proxy;
+  // The proxy wants a login (407): it refused the run, for every site
+  // behind it. Any other refusal of the proxy's ends its site only.
+  bool runrefused = false;
+  // Where a row of two items of a site ended it: what the item before the
+  // last met, held (a request taken and never answered) or stalled (an
+  // answer that began and stopped). The last item's are held and stalled.
+  bool heldbefore = false;
+  bool stalledbefore = false;
   // libcurl's own words for the last try, with its figures: for the
   // tooltip and the step log, never in the reason.
   wxString detail;
 
   bool Known() const { return !cause.empty(); }
   // "No page came from example.org: Couldn't connect to server after 5
-  // tries"; over several rounds "after 25 tries in 5 rounds".
+  // tries"; over several rounds "after 25 tries in 5 rounds"; a cause
+  // that says "after" itself takes "; 5 tries".
   wxString Reason() const;
   // The reason, then ": " and the URL.
   wxString Describe() const;
 };
-// The name a reason gives the site: `sitename` when set, else the URL's host.
-wxString SiteName(const wxString& sitename, const wxString& url);
-
-// The reason a user reads for an answer that is not a page, by its kind
-// (JudgeFetch's result) and status.
-wxString AnswerCause(FetchResult result, long status, const wxString& site);
-// The reason a user reads for what a try met: `cause` in Vorlix's words for
-// `site`; `proxy` names the proxy that stood between, `status` the answer
-// that came (the proxy's own for its causes). Empty for vxcs_ANSWER and
-// vxcs_STOPPED.
-wxString CauseText(Cause cause, const wxString& site, const wxString& proxy = wxString(), long status = 0);
-// The cause is the proxy's own, whatever site was asked through it.
-bool ProxysCause(Cause cause);
-// The proxy libcurl takes from the environment for `url`
-// ("127.0.0.1:3128"); empty when there is none, or when no_proxy may leave
-// the URL's site out.
-wxString ProxyFor(const wxString& url);
 
 }  // namespace vxDown
 

@@ -136,6 +136,12 @@ class vxThreadWithDownload : public vxCoreThread {
   // The page came whole but does not read: `reason` leads the item's line,
   // the parser's own text (errortext) goes along as its detail.
   void FailRead(const wxString& reason);
+  // The proxy that refused the run stands before `url`: the item fails
+  // with the proxy's reason, and no request goes out.
+  bool RefusedByProxy(const wxString& url);
+  // What a request met, the header check's included: a proxy's refusal of
+  // the run is the run's record.
+  void NoteProxyRefusal(const vxDown::FetchTrouble& met);
 
   vxDown::FetchResult fetchresult = vxDown::vxfr_SUCCESS;
   // What went wrong with the current item, for the done event: what its
@@ -152,7 +158,13 @@ class vxThreadWithDownload : public vxCoreThread {
   // through its round makes the site silent. Any other outcome of the
   // site's fetch ends the row.
   void CountHeld(const wxString& url);
-  std::map<wxString, int> heldinarow_;  // by the name reasons give the site
+  // A site's row so far: its length, and what its last item met.
+  struct HeldRow {
+    int count = 0;
+    bool held = false;
+    bool stalled = false;
+  };
+  std::map<wxString, HeldRow> heldinarow_;  // by the name reasons give the site
   vxDown::FetchTrouble refusedby_;       // what a proxy that refused the run answered
 };
 

@@ -189,7 +189,7 @@ void vxLabeledGauge::ChangeLabel(const wxString& text) {
 
 vxItemReason vxItemReason::Retrying(const vxDown::FetchTrouble& trouble) {
   vxItemReason why(trouble);
-  if (trouble.tries == 1) why.reason = trouble.cause + " after 1 try";
+  if (trouble.tries == 1) why.reason = vxDown::TriedCause(trouble.cause, 1, 1);
   return why;
 }
 
@@ -318,8 +318,9 @@ void vxItemLine::ShowDone(const wxString& actionWord) { gauge_->SetDone(actionWo
 
 void vxItemLine::ShowFailure(const vxThreadEvent& event) {
   // What the program calls the failure and the parser's text: detail, after
-  // the reason.
-  wxString detail = event.GetString1();
+  // the reason. A reason that names the proxy gets no words that blame the
+  // site.
+  wxString detail = trouble_.proxy.empty() ? event.GetString1() : wxString();
   if (!event.GetString2().empty()) detail += " :" + event.GetString2();
   vxXLogMessage("vxItemLine::ShowFailure", 1, trouble_.Describe() + " | " + detail);
   if (trouble_.Known())

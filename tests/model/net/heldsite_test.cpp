@@ -17,6 +17,8 @@
 #include "support/loopback_server.h"
 #include "support/proxyenv.h"
 #include "support/quicktimings.h"
+#include "support/tempdir.h"
+#include "support/tinyproxy.h"
 
 using vxtest::LoopbackResponse;
 
@@ -27,6 +29,17 @@ class Fetcher : public vxThreadWithDownload {
  public:
   ExitCode Entry() override { return nullptr; }
   const vxDown::FetchTrouble& Trouble() const { return trouble_; }
+  // A header check before an item's page, as Fic Download makes for AO3:
+  // true when the page may be asked.
+  bool CheckHeader(const wxString& url) {
+    if (RefusedByProxy(url)) return false;
+    vxCurlPageRetriever probe(params, url);
+    probe.CheckForRedirection();
+    NoteProxyRefusal(probe.GetTrouble());
+    trouble_ = probe.GetTrouble();
+    fetchresult = probe.GetFaliureReason();
+    return trouble_.verdict != vxDown::Verdict::vxvd_REFUSED;
+  }
 };
 
 using A = vxDown::RunAction;
@@ -130,7 +143,7 @@ TEST_F(HeldSite, ASecondItemInARowWhoseAnswersStalledMakesTheSiteGone) {
   EXPECT_EQ(Fetch(*fetcher, "Site A", "/stalls"), A::vxact_ENDSITE);
   const vxDown::FetchTrouble& met = fetcher->Trouble();
   EXPECT_TRUE(met.stalled);
-  EXPECT_EQ(met.Reason(), "The page from Site A stalled after its answer began after 5 tries");
+  EXPECT_EQ(met.Reason(), "The page from Site A stalled after its answer began; 5 tries");
   EXPECT_EQ(vxSiteGone(met), "Site A's answers stalled");
   EXPECT_EQ(vxNotAskedReason(met),
             "Not asked because Site A's answers stalled: the page from Site A stalled after its answer began");
@@ -149,6 +162,122 @@ TEST_F(HeldSite, ARoundOfHeldAndStalledTriesCountsTowardTheSitesRun) {
   EXPECT_EQ(Fetch(*fetcher, "Site A", "/mixed"), A::vxact_ENDSITE);
   EXPECT_TRUE(fetcher->Trouble().stalled);
   EXPECT_EQ(vxSiteGone(fetcher->Trouble()), "Site A's answers stalled");
+}
+
+// A row of two items, one stalled and one held, in either order, ends the
+// site with what each met.
+TEST_F(HeldSite, ARowOfAStalledAndAHeldItemSaysBoth) {
+  vxDown::timings.transfer_ms = 1500;
+  server.Script("/stalls", LoopbackResponse::Hung("<html><body>" + std::string(3000, 'x'), 200000));
+  struct Case {
+    const char* first;
+    const char* second;
+    std::string gone;
+    std::string notasked;
+  };
+  const std::vector<Case> cases = {
+      {"/stalls", "/held", "Site A stalled after its answer began, then held a request without an answer",
+       "Not asked because Site A stalled after its answer began, then held a request without an answer"},
+      {"/held", "/stalls", "Site A held a request without an answer, then its answer stalled",
+       "Not asked because Site A held a request without an answer, then its answer stalled"},
+      {"/held", "/held", "Site A held two requests in a row without an answer",
+       "Not asked because Site A held two requests in a row without an answer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
+    ASSERT_TRUE(fetcher->SetParams(&params));
+    EXPECT_EQ(Fetch(*fetcher, "Site A", c.first), A::vxact_FAILITEM);
+    EXPECT_EQ(Fetch(*fetcher, "Site A", c.second), A::vxact_ENDSITE);
+    EXPECT_EQ(vxSiteGone(fetcher->Trouble()), c.gone);
+    EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()), c.notasked);
+  }
+}
+
+// A proxy is judged by what it said. Its refusal of one destination (a
+// CONNECT 403, its own 403 page) ends that site, named as the proxy's,
+// while the next site behind it is asked and fetched; its own word that it
+// could not reach a site, over http as over https, ends that site after
+// one item, the proxy named. A 403 it passed on is the site's.
+TEST_F(HeldSite, AProxyIsJudgedByWhatItSaid) {
+  vxtest::LoopbackServer proxy;
+  const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
+  LoopbackResponse tinyFiltered = LoopbackResponse::Status(403, "<html>Filtered</html>");
+  tinyFiltered.headers.push_back({"Server", "tinyproxy/1.11.1"});
+  LoopbackResponse squidDns = LoopbackResponse::Status(503, "<html>Unable to determine IP address</html>");
+  squidDns.headers.push_back({"Server", "squid/5.7"});
+  squidDns.headers.push_back({"X-Squid-Error", "ERR_DNS_FAIL 0"});
+  LoopbackResponse passedOn = LoopbackResponse::Status(403, "<html>Filtered by the site</html>");
+  passedOn.headers.push_back({"Server", "tinyproxy/1.11.1"});
+  passedOn.headers.push_back({"Via", "1.1 gate (tinyproxy/1.11.1)"});
+  LoopbackResponse denied = LoopbackResponse::Status(403, "<html>Access violation</html>");
+  denied.headers.push_back({"Server", "tinyproxy/1.11.1"});
+  struct Case {
+    const char* name;
+    std::string url;     // of Site A
+    std::string target;  // what the proxy is asked for it
+    LoopbackResponse answer;
+    A next;
+    std::string reason;
+    size_t asked;  // times the proxy was asked for Site A
+  };
+  const std::vector<Case> cases = {
+      {"CONNECT 403", "https://127.0.0.1:1/a", "127.0.0.1:1", denied, A::vxact_ENDSITE,
+       "The proxy " + name + " refused to connect to Site A: 403 Forbidden", 1},
+      {"its own 403 page", "http://127.0.0.1:2/a", "http://127.0.0.1:2/a", tinyFiltered, A::vxact_ENDSITE,
+       "The proxy " + name + " refused to connect to Site A: 403 Forbidden", 1},
+      {"a 403 it passed on", "http://127.0.0.1:3/a", "http://127.0.0.1:3/a", passedOn, A::vxact_ENDSITE,
+       "Site A refused the page: HTTP 403 Forbidden", 1},
+      {"no address, over http", "http://127.0.0.1:4/a", "http://127.0.0.1:4/a", squidDns, A::vxact_ENDSITE,
+       "The proxy " + name + " could not reach Site A: 503 Service Unavailable", 1},
+      {"no address, over https", "https://127.0.0.1:5/a", "127.0.0.1:5", squidDns, A::vxact_ENDSITE,
+       "The proxy " + name + " could not reach Site A: 503 Service Unavailable", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    proxy.Script(c.target, c.answer);
+    proxy.Script("http://127.0.0.1:9/b", LoopbackResponse::Page("<html><body>Site B</body></html>"));
+    proxy.ClearRequests();
+    const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
+    ASSERT_TRUE(fetcher->SetParams(&params));
+    const vxtest::ProxyEnvironment https("https_proxy", "http://" + name);
+    const vxtest::ProxyEnvironment http("http_proxy", "http://" + name);
+    params.sitename = "Site A";
+    EXPECT_FALSE(fetcher->GetUrl(wxString::FromUTF8(c.url)));
+    EXPECT_EQ(fetcher->NextAction(), c.next);
+    EXPECT_EQ(fetcher->Trouble().Reason(), c.reason);
+    const bool proxys = c.reason.rfind("The proxy", 0) == 0;
+    EXPECT_EQ(fetcher->Trouble().proxy, proxys ? wxString(name) : wxString());
+    if (proxys) {
+      EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()), "Not asked because t" + c.reason.substr(1));
+    }
+    EXPECT_EQ(proxy.RequestCount(c.target), c.asked);
+    // The next site behind the same proxy is asked, and its page comes.
+    params.sitename = "Site B";
+    EXPECT_TRUE(fetcher->GetUrl("http://127.0.0.1:9/b"));
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_GOON);
+    EXPECT_EQ(proxy.RequestCount("http://127.0.0.1:9/b"), 1u);
+  }
+  EXPECT_EQ(server.Requests().size(), 0u);
+}
+
+// A site no_proxy sends past the proxy is judged as direct: its refused
+// connection names the site, and the proxy is asked nothing.
+TEST_F(HeldSite, ASiteNoProxySendsDirectIsJudgedAsDirect) {
+  vxtest::LoopbackServer proxy;
+  const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
+  const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
+  ASSERT_TRUE(fetcher->SetParams(&params));
+  const vxtest::ProxyEnvironment environment("http_proxy", "http://" + name, "localhost, 127.0.0.1");
+  params.sitename = "Site A";
+  // Port 1 on the loopback takes no connection.
+  EXPECT_FALSE(fetcher->GetUrl("http://127.0.0.1:1/a"));
+  EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+  EXPECT_EQ(fetcher->Trouble().Reason(), "Site A refused the connection after 5 tries");
+  EXPECT_TRUE(fetcher->Trouble().proxy.empty());
+  EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()),
+            "Not asked because the site gave no answer: Site A refused the connection");
+  EXPECT_EQ(proxy.Requests().size(), 0u);
 }
 
 // A proxy that refuses the run is asked once: every site behind it is
@@ -175,6 +304,88 @@ TEST_F(HeldSite, AProxyThatRefusesEndsEverySiteBehindIt) {
   EXPECT_EQ(proxy.RequestLines(), std::vector<std::string>{"CONNECT 127.0.0.1:1 HTTP/1.1"});
   // A site the proxy does not stand before is asked as ever.
   EXPECT_EQ(Fetch(*fetcher, "Site C", "/page"), A::vxact_GOON);
+}
+
+// The run's record of a proxy that wants a login holds while no_proxy is
+// set, for the sites it does not leave out, and a 407 met by the header
+// check before a page is the run's record as one met by a page is.
+TEST_F(HeldSite, AProxysLoginIsAskedOnceOnAHeaderCheckAndWithNoProxySet) {
+  vxtest::LoopbackServer proxy;
+  const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
+  LoopbackResponse login = LoopbackResponse::Status(407);
+  login.headers.push_back({"Proxy-Authenticate", "Basic realm=\"proxy\""});
+  proxy.Script("http://127.0.0.1:1/a", login);
+  const std::string refused = "The proxy " + name + " refused: 407 Proxy Authentication Required";
+  const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
+  ASSERT_TRUE(fetcher->SetParams(&params));
+  {
+    const vxtest::ProxyEnvironment environment("http_proxy", "http://" + name, "localhost,.example.org");
+    params.sitename = "Site A";
+    EXPECT_FALSE(fetcher->CheckHeader("http://127.0.0.1:1/a"));
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+    EXPECT_EQ(fetcher->Trouble().Reason(), refused);
+    for (const char* url : {"http://127.0.0.1:2/b", "http://127.0.0.1:3/c"}) {
+      params.sitename = "Site B";
+      EXPECT_FALSE(fetcher->CheckHeader(url));
+      EXPECT_EQ(fetcher->Trouble().Reason(), refused);
+      EXPECT_FALSE(fetcher->GetUrl(url));
+      EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+      EXPECT_EQ(fetcher->Trouble().Reason(), refused);
+      EXPECT_EQ(fetcher->Trouble().tries, 0);
+    }
+  }
+  EXPECT_EQ(proxy.RequestLines(), std::vector<std::string>{"HEAD http://127.0.0.1:1/a HTTP/1.1"});
+}
+
+// Behind a real proxy (Debian's tinyproxy, started here with its own
+// rules): its refusal of one destination, over http (its "Filtered" page)
+// and https (its CONNECT answer), ends that site with the proxy named; a
+// site it cannot reach ends after one item, the proxy named; and between
+// them the site it lets through is asked and fetched, its page forwarded.
+TEST_F(HeldSite, ARealProxyIsJudgedByWhatItSaid) {
+  if (vxtest::TinyProxy::Program().empty()) GTEST_SKIP() << "tinyproxy is not installed (Debian's tinyproxy-bin)";
+  const vxtest::ScopedTempDir dir;
+  vxtest::LoopbackServer refusedSite;
+  const std::string refusedPort = std::to_string(refusedSite.Port());
+  // Port 1 takes no connection on the loopback: the proxy cannot reach it.
+  const vxtest::TinyProxy proxy(dir.Path(), {":" + refusedPort + "/"}, {server.Port(), 1});
+  ASSERT_TRUE(proxy.Running()) << proxy.Error();
+  const std::string name = proxy.Name();
+  struct Case {
+    const char* name;
+    std::string url;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"filtered over http", "http://127.0.0.1:" + refusedPort + "/a",
+       "The proxy " + name + " refused to connect to Site A: 403 Forbidden"},
+      {"a CONNECT to a port it refuses", "https://127.0.0.1:" + refusedPort + "/a",
+       "The proxy " + name + " refused to connect to Site A: 403 Forbidden"},
+      {"unreachable over http", "http://127.0.0.1:1/a",
+       "The proxy " + name + " could not reach Site A: 500 Internal Server Error"},
+      {"unreachable over https", "https://127.0.0.1:1/a",
+       "The proxy " + name + " could not reach Site A: 500 Internal Server Error"},
+  };
+  const vxtest::ProxyEnvironment https("https_proxy", "http://" + name);
+  const vxtest::ProxyEnvironment http("http_proxy", "http://" + name);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.ClearRequests();
+    const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
+    ASSERT_TRUE(fetcher->SetParams(&params));
+    params.sitename = "Site A";
+    EXPECT_FALSE(fetcher->GetUrl(wxString::FromUTF8(c.url)));
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+    EXPECT_EQ(fetcher->Trouble().Reason(), c.reason);
+    EXPECT_EQ(fetcher->Trouble().proxy, wxString(name));
+    EXPECT_EQ(fetcher->Trouble().tries, 1);
+    params.sitename = "Site B";
+    EXPECT_TRUE(fetcher->GetUrl(wxString::FromUTF8(server.Url("/page"))));
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_GOON);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_NE(server.Requests()[0].Header("Via").find("tinyproxy"), std::string::npos);
+  }
+  EXPECT_EQ(refusedSite.Requests().size(), 0u);
 }
 
 }  // namespace

@@ -179,6 +179,7 @@ TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
     C cause;
     bool proxied = false;    // a proxy stood between
     long connectstatus = 0;  // the proxy's answer to the CONNECT
+    bool proxysown = false;  // the answer is the proxy's own page
   };
   const std::vector<Row> table = {
       // A whole answer, judged by its status.
@@ -245,13 +246,14 @@ TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
       {{20, 24, 29, 32, 40, 44, 46, 50, 51, 57, 62, 75, 76}, kNone, 0, false, V::vxvd_PAGEFAILED, false,
        vxDown::vxfr_OTHER, C::vxcs_OWN},
       // Through a proxy. A CONNECT it does not take is its answer, asked
-      // once: a refusal, or its word that it could not reach the site. A
+      // once: a 407 refuses the run, another refusal the site, and a
+      // server error is its word that it could not reach the site. A
       // tunnel it opened is the site's, as without a proxy. A 407 to a
       // plain request is the proxy's refusal; a server error may be its
       // own answer, so its reason names the proxy.
       {{56, 7}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSED, true, 407},
-      {{56}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSED, true, 403},
-      {{56}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSED, true, 302},
+      {{56}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSEDSITE, true, 403},
+      {{56}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSEDSITE, true, 302},
       {{56}, kNone, 0, false, V::vxvd_SILENT, false, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 502},
       {{56}, kNone, 0, false, V::vxvd_SILENT, false, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 500},
       {{28}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_TIMEOUT, C::vxcs_NOTTAKEN, true, 200},
@@ -265,6 +267,26 @@ TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
       {{0}, kBegun, 502, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_THROUGHPROXY, true},
       {{0}, kBegun, 500, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_THROUGHPROXY, true},
       {{0}, kBegun, 503, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY, C::vxcs_THROUGHPROXY, true},
+      // The proxy's own page to a plain request (its marks, not its words)
+      // is its answer as a CONNECT's would be; a page it passed on is the
+      // site's.
+      {{0, 22}, kBegun, 403, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSEDSITE, true, 0,
+       true},
+      {{0}, kBegun, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSED, true, 0, true},
+      {{0}, kBegun, 500, false, V::vxvd_SILENT, false, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 0, true},
+      {{0}, kBegun, 502, false, V::vxvd_SILENT, false, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 0, true},
+      {{0}, kBegun, 503, false, V::vxvd_SILENT, false, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 0, true},
+      {{0}, kBegun, 200, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS, C::vxcs_ANSWER, true, 0, true},
+      // The proxy broke the connection before the site's request went out:
+      // its own break. After its tunnel opened, a break is the site's.
+      {{56, 55}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYBROKE, true},
+      {{56}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_BROKEBEFORE, true, 200},
+      // A stop is a stop, whatever the proxy answered the CONNECT.
+      {{42}, kNone, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, true, 200},
+      {{42}, kNone, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, true, 407},
+      {{42}, kNone, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, true, 403},
+      {{42}, kNone, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, true, 502},
+      {{42}, kBegun, 403, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, true, 0, true},
   };
   std::set<int> weighed;
   for (const Row& row : table) {
@@ -272,9 +294,9 @@ TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
       weighed.insert(code);
       SCOPED_TRACE(testing::Message() << "code " << code << ", reach " << static_cast<int>(row.reach) << ", status "
                                       << row.status << ", check " << row.check << ", proxied " << row.proxied
-                                      << ", CONNECT " << row.connectstatus);
-      const vxDown::Judgement judged =
-          vxDown::JudgeFetch(code, row.reach, row.status, row.check, row.proxied, row.connectstatus);
+                                      << ", CONNECT " << row.connectstatus << ", proxy's own " << row.proxysown);
+      const vxDown::Judgement judged = vxDown::JudgeFetch(
+          {code, row.reach, row.status, row.check, row.proxied, row.connectstatus, row.proxysown});
       EXPECT_EQ(judged.verdict, row.verdict);
       EXPECT_EQ(judged.transient, row.transient);
       EXPECT_EQ(judged.result, row.result);
@@ -284,12 +306,12 @@ TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
   // Every code the table was written for has its row here and in the table.
   for (int code = 0; code <= vxDown::kLastTableCode; ++code) {
     EXPECT_TRUE(weighed.count(code)) << "no row for code " << code;
-    EXPECT_NE(vxDown::JudgeFetch(code, kNone, 0, false).cause, C::vxcs_UNKNOWN) << "the table lost code " << code;
+    EXPECT_NE(vxDown::JudgeFetch({code, kNone}).cause, C::vxcs_UNKNOWN) << "the table lost code " << code;
   }
   // A newer libcurl's codes build without a word and meet the guard: named
   // here for whoever weighs them, no failure.
   for (int code = vxDown::kLastTableCode + 1; code < CURL_LAST; ++code)
-    if (vxDown::JudgeFetch(code, kNone, 0, false).cause == C::vxcs_UNKNOWN)
+    if (vxDown::JudgeFetch({code, kNone}).cause == C::vxcs_UNKNOWN)
       std::printf("libcurl %s has code %d (%s) with no row in the fetch table\n", LIBCURL_VERSION, code,
                   curl_easy_strerror(static_cast<CURLcode>(code)));
 }
@@ -300,7 +322,7 @@ TEST(FetchVerdict, ACodeTheTableDoesNotKnowFailsThePageOnce) {
   for (int code : {vxDown::kLastTableCode + 1, vxDown::kLastTableCode + 2, 250, -1}) {
     SCOPED_TRACE(code);
     for (vxDown::Reach reach : {vxDown::Reach::vxrc_NONE, vxDown::Reach::vxrc_BEGUN}) {
-      const vxDown::Judgement judged = vxDown::JudgeFetch(code, reach, 0, false);
+      const vxDown::Judgement judged = vxDown::JudgeFetch({code, reach});
       EXPECT_EQ(judged.verdict, vxDown::Verdict::vxvd_PAGEFAILED);
       EXPECT_FALSE(judged.transient);
       EXPECT_EQ(judged.result, vxDown::vxfr_OTHER);
@@ -533,7 +555,7 @@ TEST(FetchAnswer, StatusHeaderAndTheCheckFrameDecideWhatAnAnswerIs) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.body.empty() && c.status != 204 && c.status != 301);
     const bool check = vxDown::IsBrowserCheck(c.body, c.cfMitigated);
-    EXPECT_EQ(vxDown::JudgeFetch(CURLE_OK, vxDown::Reach::vxrc_BEGUN, c.status, check).result, c.result);
+    EXPECT_EQ(vxDown::JudgeFetch({CURLE_OK, vxDown::Reach::vxrc_BEGUN, c.status, check}).result, c.result);
   }
   EXPECT_EQ(vxDown::AnswerCause(vxDown::vxfr_BROWSERONLY, 403, "FanFiction.Net"),
             "FanFiction.Net only serves web browsers now: it answered with a browser check, which Vorlix "

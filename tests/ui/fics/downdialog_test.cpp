@@ -41,6 +41,7 @@
 #include "support/layoutcheck.h"
 #include "support/loopback_server.h"
 #include "support/msgrecorder.h"
+#include "support/proxyenv.h"
 #include "support/quicktimings.h"
 #include "support/startquit.h"
 #include "support/tempdir.h"
@@ -449,6 +450,37 @@ TEST_F(FicDialogTest, NoFicSkeletonStartsNothing) {
   EXPECT_FALSE(dialog->RunActive());
   EXPECT_TRUE(Idle(dialog));
   EXPECT_TRUE(ffnserver->Requests().empty());
+}
+
+// Behind a proxy that wants a login, the line names the proxy, and its
+// tooltip has no words that blame the site; the site is asked nothing.
+TEST_F(FicDialogTest, AProxysRefusalIsNotTheSites) {
+  vxtest::LoopbackServer proxy;
+  const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
+  vxtest::LoopbackResponse login = vxtest::LoopbackResponse::Status(407);
+  login.headers.push_back({"Proxy-Authenticate", "Basic realm=\"proxy\""});
+  const std::string url = ffnsite::FFNBase().utf8_string() + "/s/1506/1/";
+  proxy.Script(url, login);
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  vxLabeledGauge* gauge = dialog->GetProgressPanel()->ItemGauge();
+  const wxString host = ffnsite::FFNBase().AfterFirst('/').AfterFirst('/');
+  {
+    const vxtest::ProxyEnvironment environment("http_proxy", "http://" + name);
+    dialog->GetUrlBox()->SetValue(host + "/s/1506");
+    Start(dialog);
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }));
+  }
+  EXPECT_EQ(dialog->GetProgressPanel()->GetStatus(), vxp_FAILED);
+  const wxString drawn = vxtest::ShownText(gauge->LineWindow());
+  EXPECT_TRUE(drawn.StartsWith("The proxy " + name + " refused")) << drawn;
+  EXPECT_TRUE(gauge->GetLine().StartsWith("The proxy " + name + " refused: 407 Proxy Authentication Required."))
+      << gauge->GetLine();
+  const wxString tip = vxtest::ToolTipOf(gauge->LineWindow());
+  EXPECT_TRUE(tip.StartsWith(gauge->GetLine())) << tip;
+  EXPECT_FALSE(tip.Contains(vxDown::FetchResult2String(vxDown::vxfr_REFUSED))) << tip;
+  EXPECT_EQ(proxy.RequestCount(url), 1u);
+  EXPECT_EQ(ffnserver->Requests().size(), 0u);
 }
 
 // What the site did leads the dialog's line as it is drawn, the whole line

@@ -1,0 +1,80 @@
+#pragma once
+// What a fetch met, in Vorlix's words: the kind of its outcome and the
+// cause of a failed try, the same words for every page a cause hits.
+#include <wx/string.h>
+
+namespace vxDown {
+
+// The kind of a fetch's outcome, as events, tallies and panels store and
+// show it; JudgeFetch gives it with the verdict.
+enum FetchResult {
+  vxfr_SUCCESS = 0,
+  vxfr_TIMEOUT = 1,
+  vxfr_REDIRECT = 2,
+  vxfr_MISSING = 3,
+  vxfr_FAILED = 4,
+  vxfr_OTHER = 5,
+  vxfr_USERSTOP = 6,
+  vxfr_PARSE = 7,
+  vxfr_SSL = 8,
+  vxfr_TOOLARGE = 9,  // the body passed max_body_bytes
+  vxfr_REFUSED = 10,  // the site refuses the program: 401, 403, 407, 451
+  vxfr_BROWSERONLY = 11,  // a browser check or a page that needs JavaScript
+  vxfr_BUSY = 12,       // the site stayed busy (429, 503) through a round
+  vxfr_HTTPERROR = 13,  // any other failed status: that page fails, the site may serve others
+};
+
+wxString FetchResult2String(FetchResult result);
+// "HTTP 403 Forbidden": the status with its standard reason phrase, or the
+// number alone for a status without one.
+wxString HttpStatusText(long status);
+
+// What a try met, as a reason names it (CauseText); the same cause gives
+// the same words for every page, so tallies count it as one reason.
+enum class Cause {
+  vxcs_ANSWER,          // the answer's status or check says (AnswerCause)
+  vxcs_STOPPED,         // the user stopped the transfer
+  vxcs_NOADDRESS,       // no address was found for the site
+  vxcs_NOPROXYADDRESS,  // no address was found for the proxy
+  vxcs_NOCONNECTION,    // the connection was refused
+  vxcs_PROXYHANDSHAKE,  // the proxy's handshake failed
+  vxcs_NOTLS,           // no secure connection could be made
+  vxcs_CLOSED,          // the connection was closed with nothing
+  vxcs_NOTTAKEN,        // the time limit came before a connection
+  vxcs_HELD,            // the time limit came on a request taken and never answered
+  vxcs_STALLED,         // the time limit came on an answer that began
+  vxcs_BROKEBEFORE,     // the connection broke before any answer
+  vxcs_BROKEOFF,        // the answer broke off after it began
+  vxcs_NOTHTTP,         // the site answered with something that is not HTTP
+  vxcs_NOROOM,          // the body found no room
+  vxcs_ENCODING,        // the body's compression could not be undone
+  vxcs_TOOLARGE,        // the body passed the size limit
+  vxcs_REDIRECTS,       // the site sent the page elsewhere
+  vxcs_OWN,             // the URL or the program's own set-up: no site was asked
+  vxcs_UNKNOWN,         // a code the table was not written for (the guard)
+  vxcs_PROXYREFUSED,    // the proxy wants a login (407): it refuses the run
+  vxcs_PROXYREFUSEDSITE,  // the proxy refused this site: a CONNECT 4xx, its own 403 page
+  vxcs_PROXYUNREACHED,  // the proxy could not reach the site: its CONNECT 5xx, its own 5xx page
+  vxcs_PROXYBROKE,      // the proxy broke the connection before the site's request went out
+  vxcs_THROUGHPROXY,    // a server error answered through a proxy: the proxy may have made it
+};
+
+// `cause` with the tries that met it: "... after 5 tries", "... after 25
+// tries in 5 rounds"; a cause that says "after" itself takes "; 5 tries".
+wxString TriedCause(const wxString& cause, int tries, int rounds);
+
+// The name a reason gives the site: `sitename` when set, else the URL's host.
+wxString SiteName(const wxString& sitename, const wxString& url);
+
+// The reason a user reads for an answer that is not a page, by its kind
+// (JudgeFetch's result) and status.
+wxString AnswerCause(FetchResult result, long status, const wxString& site);
+// The reason a user reads for what a try met: `cause` in Vorlix's words for
+// `site`; `proxy` names the proxy that stood between, `status` the answer
+// that came (the proxy's own for its causes). Empty for vxcs_ANSWER and
+// vxcs_STOPPED.
+wxString CauseText(Cause cause, const wxString& site, const wxString& proxy = wxString(), long status = 0);
+// The cause is the proxy's own, whatever site was asked through it.
+bool ProxysCause(Cause cause);
+
+}  // namespace vxDown

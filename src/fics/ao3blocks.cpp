@@ -147,10 +147,11 @@ bool Bare(Piece piece, Element element) {
          ((piece == Piece::kOpen || piece == Piece::kClose) && element == Element::kDiv);
 }
 
-// A block of a kind the page sets after a text (a preface or afterword
-// group, a module, a chapter, the feedback), by its class. A user can type
-// it, so it never ends a text; in a text whose end no trusted piece
-// confirms it may be the page's, and such a text is not read.
+// A block of a kind the page sets around users' texts (a preface or
+// afterword group, a module, a chapter, the feedback), by its class. A
+// user can type it, so it never ends a text or a quote; it only refuses
+// them: a text whose end no trusted piece confirms is not read where it
+// stands in it, and no quote that left its block pairs across it.
 bool PageKind(const wxString& text, size_t at, size_t past) {
   const wxString classes = Attribute(text, at, past, "class");
   for (const char* word : {"preface", "afterword", "module", "chapter", "feedback", "group"})
@@ -282,16 +283,38 @@ size_t vxAO3Blocks::QuoteClose(size_t inside, size_t to) {
     quotes_to_ = to;
     HtmlPieces pieces(text_, to);
     std::vector<size_t> open{inside};
+    // The open quotes (by index in `open`) that never stood outside the
+    // block they opened in, with the depth they opened at: the depths rise,
+    // so a close of a block leaves them from the back.
+    std::vector<std::pair<size_t, long>> within{{0, 0}};
+    long depth = 0;
     size_t past = inside;
     Element element = Element::kDiv;
     for (size_t at = inside; at < pieces.End(); at = past) {
       const Piece piece = pieces.At(at, past, &element);
-      // No quote runs past a trusted piece: one left open there never
-      // closes, and a stray close after it pairs with nothing before it.
-      if (Trusted(text_, piece, element, at, past)) open.clear();
-      if (element != Element::kQuote) continue;
-      if (piece == Piece::kOpen) open.push_back(past);
-      if (piece != Piece::kClose || open.empty()) continue;
+      // No quote runs past a trusted piece, nor past a block of the page's
+      // kind once one of them has left its block: that block may start
+      // the page's next module. A quote left open there never closes, and a
+      // stray close after it pairs with nothing before it.
+      if (Trusted(text_, piece, element, at, past) ||
+          (piece == Piece::kOpen && element == Element::kDiv && within.size() != open.size() &&
+           PageKind(text_, at, past))) {
+        open.clear();
+        within.clear();
+      }
+      if (piece != Piece::kOpen && piece != Piece::kClose) continue;
+      if (element == Element::kDiv) {
+        depth += piece == Piece::kOpen ? 1 : -1;
+        while (!within.empty() && within.back().second > depth) within.pop_back();
+        continue;
+      }
+      if (piece == Piece::kOpen) {
+        within.emplace_back(open.size(), depth);
+        open.push_back(past);
+        continue;
+      }
+      if (open.empty()) continue;
+      if (!within.empty() && within.back().first + 1 == open.size()) within.pop_back();
       quote_closes_.emplace_back(open.back(), at);
       open.pop_back();
     }

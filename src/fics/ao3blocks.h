@@ -6,7 +6,8 @@
 // page's. The reader trusts only what only the page can hold, a comment or
 // a block with an id (the archive keeps both out of what users write): a
 // class word a user can type never ends a text, and a quote of a note
-// never runs past a trusted piece. What users wrote (summaries, notes,
+// never runs past a trusted piece, nor past a block of the page's kind
+// once it has left its own block. What users wrote (summaries, notes,
 // story text) may hold any markup of its own: it never ends a block of the
 // page, a quote of it that is broken costs only that note, and the blocks
 // and quotes it leaves open or closes are balanced.
@@ -89,8 +90,9 @@ class vxAO3Blocks {
   // (text, a quote's tag) starts, the insides of trusted blocks skipped
   // with `past_trusted`; npos when none does.
   size_t FirstCharacters(size_t from, size_t to, bool past_trusted) const;
-  // Where the quote whose opening tag ends at `inside` closes before `to`
-  // and before the next trusted piece; npos when it does not.
+  // Where the quote whose opening tag ends at `inside` closes before `to`,
+  // before the next trusted piece and before the next block of the page's
+  // kind after a close of the block it opened in; npos when it does not.
   size_t QuoteClose(size_t inside, size_t to);
 
   const vxStringParser& page_;

@@ -259,6 +259,8 @@ TEST_F(AO3Nesting, NotesAreKeptWhole) {
       "</p></blockquote></div><p>Outer.</p>",
       // The markers' closes as text.
       "<p>Ends with &lt;/blockquote&gt; and &lt;/div&gt; &lt;!--/main--&gt;.</p>",
+      // A quote of their own holding a block of a module's class.
+      "<p>As she said:</p><blockquote><div class=\"module\"><p>Boxed.</p></div></blockquote><p>After.</p>",
   };
   for (const wxString& note : notes) {
     SCOPED_TRACE(note);
@@ -449,17 +451,26 @@ TEST_F(AO3Nesting, ClassWordsEndNoText) {
   }
 }
 
-// A note whose quote is left open, beside a stray quote close in a later
-// notes module, on the page forms of today with and without the end
-// marker: the quote ends at the next piece only the page holds, so each
-// broken note is said in its place, the others are read, and no note takes
-// in the page's blocks (an afterword, the work's end notes) or the text.
+// A quote left open in a summary or a note, beside a stray quote close in
+// a later notes module or text, on page forms of today and of the early
+// years with and without the end marker: the quote ends at the next piece
+// only the page holds, or at the next module where nothing trusted stands
+// between them (the summary and the work's notes in the preface, a
+// chapter's summary and notes), so each broken note is said in its place,
+// the others are read, the next module is read on its own, and no note
+// takes in the page's blocks (an afterword, the work's end notes) or the
+// text.
 TEST_F(AO3Nesting, NoteQuotesEndInTheirModule) {
   const wxString hello = "<p>Hello.</p>";
   const wxString open = "<blockquote><p>Open.</p>";
   const wxString stray = "<p>Cut.</p></blockquote>";
   const wxString italic = "<div style=\"font-style:italic\">";
   const wxString unread = "<p>A note could not be read: its markup on the page is broken.</p>";
+  // A chapter's summary as the early archive set it before the chapter's
+  // notes, neither with an id.
+  const wxString early_notes = "<div class=\"notes module\" role=\"complementary\">";
+  const wxString early_summary = "<div class=\"summary module\" role=\"complementary\"><h3 class=\"heading\">Summary:"
+                                 "</h3><blockquote class=\"userstuff\">" + hello + "</blockquote></div>";
   const struct {
     const char* what;
     wxString page;
@@ -482,10 +493,24 @@ TEST_F(AO3Nesting, NoteQuotesEndInTheirModule) {
        italic + unread + "</div>\n<hr>\n<div class=\"userstuff\">" + kText + "</div>\n<hr>\n" + italic + unread +
            "</div>\n",
        {"the work's notes", "the work's end notes"}},
+      {"the summary open, the work's notes stray, chapter 1", Today(1, 3, {hello, hello, kText}), true, 0, 1,
+       italic + unread + "\n<hr>\n" + hello + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + hello + "</div>\n",
+       {"the work's notes"}},
+      {"the summary open, the work's notes stray, early one-shot", Early(1, {hello, hello, kText}), true, 0, 1,
+       italic + unread + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + hello + "</div>\n", {"the work's notes"}},
+      {"the chapter's summary open, its notes stray, early chapter page",
+       Cut(EarlyChapter({kSummary, hello, kText}), early_notes, early_summary + early_notes), false, 0, 1,
+       italic + unread + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + hello + "</div>\n",
+       {"chapter 2, beginning notes"}},
+      {"the chapter's notes open, its text stray, early chapter page", EarlyChapter({kSummary, hello, hello}), false,
+       0, 1,
+       italic + unread + "</div>\n<hr>\n<blockquote>\n" + hello + stray + "\n<hr>\n" + italic + hello + "</div>\n",
+       {"chapter 2, beginning notes"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    // The hellos of the page are its notes, in page order.
+    // The hellos of the page are its summaries, notes and texts, in page
+    // order.
     std::vector<size_t> hellos;
     for (size_t at = c.page.find(hello); at != wxString::npos; at = c.page.find(hello, at + 1))
       hellos.push_back(at + hello.length());
@@ -605,6 +630,7 @@ TEST_F(AO3Nesting, WhatCannotBeReadIsSaid) {
   const wxString unread = "<p>A note could not be read: its markup on the page is broken.</p>";
   const wxString all_read =
       italic + hello + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + hello + "\n<hr>\n" + hello + "</div>\n";
+  const wxString left_block = "<blockquote><p>A.</p></div><div class=\"module\"><p>B.</p></div></blockquote>";
   enum Where { kSummaryQuote, kBeginning, kEnd };
   const struct {
     const char* what;
@@ -627,6 +653,12 @@ TEST_F(AO3Nesting, WhatCannotBeReadIsSaid) {
        {"chapter 3, beginning notes"}},
       {"a quote that never closes in the summary", kSummaryQuote, "<blockquote><p>Unclosed.</p>", all_read, {}},
       {"a stray quote close in the summary", kSummaryQuote, "</blockquote><p>Cut.</p>", all_read, {}},
+      // A quote of their own that leaves its block, then a block of a
+      // module's class: refused, never read with what may be the page's.
+      {"a quote leaving its block before a module's class in the beginning notes", kBeginning, left_block,
+       italic + unread + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + hello + "\n<hr>\n" + hello + "</div>\n",
+       {"chapter 3, beginning notes"}},
+      {"a quote leaving its block before a module's class in the summary", kSummaryQuote, left_block, all_read, {}},
   };
   for (const auto& c : notes_cases) {
     SCOPED_TRACE(c.what);

@@ -124,8 +124,9 @@ BENCHMARK(BM_FicWorkNestedDivsAO3)->Unit(benchmark::kMillisecond);
 // open stray, comments that never end, rows, links, forms, notes headings
 // and whole notes, notes modules whole, left open or with a quote left
 // open, blocks only the page holds, and quotes left open or closed stray
-// beside them, with and without a blank between them. Each quadrupling costs about four times as much: no walk goes back
-// over what it has read.
+// beside them or leaving their block before one of a module's class, with
+// and without a blank between them. Each quadrupling costs about four
+// times as much: no walk goes back over what it has read.
 const char* const kWalkMarkers[] = {
     "<div>",
     "</div>",
@@ -148,7 +149,8 @@ const char* const kWalkMarkers[] = {
     "<div id=\"x\">",
     "<blockquote><!---->",
     "</blockquote><div id=\"x\"><blockquote>",
-    "<div class=\"notes module\"><blockquote class=\"userstuff\"><div id=\"x\">"};
+    "<div class=\"notes module\"><blockquote class=\"userstuff\"><div id=\"x\">",
+    "<blockquote></div><div class=\"summary module\">"};
 
 std::string RepeatedMarkerPage(size_t bytes, const std::string& marker) {
   std::string text;

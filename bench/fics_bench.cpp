@@ -123,9 +123,10 @@ BENCHMARK(BM_FicWorkNestedDivsAO3)->Unit(benchmark::kMillisecond);
 // repeated to 64 KB, 256 KB and 1 MB: blocks and quotes that close and
 // open stray, comments that never end, rows, links, forms, notes headings
 // and whole notes, notes modules whole, left open or with a quote left
-// open, and blocks only the page holds, with and without a blank between
-// them. Each quadrupling costs about four times as much: no walk goes back
-// over what it has read.
+// open, blocks only the page holds, and quotes left open or closed stray
+// beside them or leaving their block before one of a module's class, with
+// and without a blank between them. Each quadrupling costs about four
+// times as much: no walk goes back over what it has read.
 const char* const kWalkMarkers[] = {
     "<div>",
     "</div>",
@@ -145,7 +146,11 @@ const char* const kWalkMarkers[] = {
     "<div class=\"notes module\"><blockquote class=\"userstuff\">",
     "<div class=\"notes module\"><h3 class=\"heading\">Notes:</h3><blockquote class=\"userstuff\">x</blockquote></div>",
     "<div class=\"notes module\"><blockquote class=\"userstuff\">x</div></blockquote></div>",
-    "<div id=\"x\">"};
+    "<div id=\"x\">",
+    "<blockquote><!---->",
+    "</blockquote><div id=\"x\"><blockquote>",
+    "<div class=\"notes module\"><blockquote class=\"userstuff\"><div id=\"x\">",
+    "<blockquote></div><div class=\"summary module\">"};
 
 std::string RepeatedMarkerPage(size_t bytes, const std::string& marker) {
   std::string text;
@@ -176,13 +181,21 @@ BENCHMARK(BM_FicChapterAO3RepeatedMarkers)
     ->ArgsProduct({{64, 256, 1024}, benchmark::CreateDenseRange(0, static_cast<int>(std::size(kWalkMarkers)) - 1, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
-// A chapter whose text is 64 KB, 256 KB or 1 MB of block openings or of
-// stray block closes, its end notes after it, with and without the page's
-// end marker of the text: the text is read to the page's own end and its
-// blocks balanced. Each quadrupling costs about four times as much.
+// A chapter whose text is 64 KB, 256 KB or 1 MB of block openings, of
+// stray block closes, or of stray closes each followed by a block of a
+// class the page also uses, its end notes after it, with and without the
+// page's end marker of the text: the text is read to the page's own end
+// and its blocks balanced, or, a class word confirming no end, refused.
+// Each quadrupling costs about four times as much.
+const struct {
+  const char* marker;
+  bool reads_unmarked;  // read without the end marker
+} kStrayBlocks[] = {{"<div>", true}, {"</div>", true}, {"</div><div class=\"group\">", false}};
+
 void BM_FicChapterAO3StrayBlocks(benchmark::State& state) {
   wxInitializer init;
-  const std::string marker = state.range(1) ? "</div>" : "<div>";
+  const auto& stray = kStrayBlocks[state.range(1)];
+  const std::string marker = stray.marker;
   std::string text;
   while (text.size() < static_cast<size_t>(state.range(0)) * 1024) text += marker;
   const std::string end = state.range(2) ? "<!--/main-->\n" : "";
@@ -199,14 +212,15 @@ void BM_FicChapterAO3StrayBlocks(benchmark::State& state) {
   const wxString page = wxString::FromUTF8(bytes.data(), bytes.size());
   for (auto _ : state) {
     vxFicPart_AO3 part(page);
-    if (!part.IsValid()) state.SkipWithError(part.GetErr().utf8_str());
+    if (part.IsValid() != (state.range(2) != 0 || stray.reads_unmarked))
+      state.SkipWithError(part.IsValid() ? "read without its end" : part.GetErr().utf8_str().data());
     benchmark::DoNotOptimize(part.GetText().length());
   }
   state.SetLabel(marker + (state.range(2) ? " <!--/main-->" : " no end marker"));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_FicChapterAO3StrayBlocks)
-    ->ArgsProduct({{64, 256, 1024}, {0, 1}, {1, 0}})
+    ->ArgsProduct({{64, 256, 1024}, {0, 1, 2}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_FicMarkerScanFFN(benchmark::State& state) {

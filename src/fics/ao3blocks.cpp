@@ -132,30 +132,44 @@ bool HasWord(const wxString& words, const char* word) { return words.Contains(wx
 // A tag of a notes module: "notes module", "end notes module".
 bool NotesModule(const wxString& classes) { return HasWord(classes, "notes") && HasWord(classes, "module"); }
 
-// A block the page sets after a text: a preface or afterword group, a
-// module, a chapter, the feedback; or any block with an id, which the
-// archive keeps out of what users write.
-bool PageBlock(const wxString& text, size_t at, size_t past) {
-  if (!Attribute(text, at, past, "id").empty()) return true;
+// A piece only the page can hold: a comment, or the opening of a block
+// with an id. The archive keeps both out of what users write, so these
+// alone confirm where a user's text or quote ends.
+bool Trusted(const wxString& text, Piece piece, Element element, size_t at, size_t past) {
+  return piece == Piece::kComment ||
+         (piece == Piece::kOpen && element == Element::kDiv && !Attribute(text, at, past, "id").empty());
+}
+
+// A piece that holds no character of a text: blanks, a comment, a block's
+// tag.
+bool Bare(Piece piece, Element element) {
+  return piece == Piece::kBlank || piece == Piece::kComment ||
+         ((piece == Piece::kOpen || piece == Piece::kClose) && element == Element::kDiv);
+}
+
+// A block of a kind the page sets around users' texts (a preface or
+// afterword group, a module, a chapter, the feedback), by its class. A
+// user can type it, so it never ends a text or a quote; it only refuses
+// them: a text whose end no trusted piece confirms is not read where it
+// stands in it, and no quote that left its block pairs across it.
+bool PageKind(const wxString& text, size_t at, size_t past) {
   const wxString classes = Attribute(text, at, past, "class");
   for (const char* word : {"preface", "afterword", "module", "chapter", "feedback", "group"})
     if (HasWord(classes, word)) return true;
   return false;
 }
 
-// Where the run of blanks, comments and block tags that ends [from, to) of
-// the text starts: what a page sets between a text and its next block of
-// its own. `to` when text ends it.
-size_t StructureAtEnd(const wxString& text, size_t from, size_t to) {
+// Where the run of bare pieces that ends [from, to) of the text starts:
+// what a page sets between a text and its next trusted piece. `to` when a
+// character ends it.
+size_t BareRunAtEnd(const wxString& text, size_t from, size_t to) {
   HtmlPieces pieces(text, to);
   size_t run = from;
   size_t past = from;
   Element element = Element::kDiv;
   for (size_t at = from; at < to; at = past) {
     const Piece piece = pieces.At(at, past, &element);
-    const bool structure = piece == Piece::kBlank || piece == Piece::kComment ||
-                           ((piece == Piece::kOpen || piece == Piece::kClose) && element == Element::kDiv);
-    if (!structure) run = past;
+    if (!Bare(piece, element)) run = past;
   }
   return run;
 }
@@ -269,13 +283,38 @@ size_t vxAO3Blocks::QuoteClose(size_t inside, size_t to) {
     quotes_to_ = to;
     HtmlPieces pieces(text_, to);
     std::vector<size_t> open{inside};
+    // The open quotes (by index in `open`) that never stood outside the
+    // block they opened in, with the depth they opened at: the depths rise,
+    // so a close of a block leaves them from the back.
+    std::vector<std::pair<size_t, long>> within{{0, 0}};
+    long depth = 0;
     size_t past = inside;
     Element element = Element::kDiv;
     for (size_t at = inside; at < pieces.End(); at = past) {
       const Piece piece = pieces.At(at, past, &element);
-      if (element != Element::kQuote) continue;
-      if (piece == Piece::kOpen) open.push_back(past);
-      if (piece != Piece::kClose || open.empty()) continue;
+      // No quote runs past a trusted piece, nor past a block of the page's
+      // kind once one of them has left its block: that block may start
+      // the page's next module. A quote left open there never closes, and a
+      // stray close after it pairs with nothing before it.
+      if (Trusted(text_, piece, element, at, past) ||
+          (piece == Piece::kOpen && element == Element::kDiv && within.size() != open.size() &&
+           PageKind(text_, at, past))) {
+        open.clear();
+        within.clear();
+      }
+      if (piece != Piece::kOpen && piece != Piece::kClose) continue;
+      if (element == Element::kDiv) {
+        depth += piece == Piece::kOpen ? 1 : -1;
+        while (!within.empty() && within.back().second > depth) within.pop_back();
+        continue;
+      }
+      if (piece == Piece::kOpen) {
+        within.emplace_back(open.size(), depth);
+        open.push_back(past);
+        continue;
+      }
+      if (open.empty()) continue;
+      if (!within.empty() && within.back().first + 1 == open.size()) within.pop_back();
       quote_closes_.emplace_back(open.back(), at);
       open.pop_back();
     }
@@ -287,23 +326,25 @@ size_t vxAO3Blocks::QuoteClose(size_t inside, size_t to) {
 
 size_t vxAO3Blocks::NotesBeforeText(size_t from, std::initializer_list<const char*> headings, bool work_notes,
                                     size_t& which, vxAO3Notes& notes) {
-  work_notes_ = work_notes;
+  const Side side = work_notes ? Side::kWorkPage : Side::kChapterPage;
   const std::vector<const char*> markers(headings);
   // Where every quote before the heading closes, markup like a heading in
   // a summary or notes is theirs; where one never does, the heading is
   // the first at the page's level after it, and that quote alone is lost.
   const size_t heading = FindOutsideQuotes(page_, markers, from, npos, &which);
   if (heading != npos) {
-    Scan(from, heading, {}, nullptr, false, notes);
+    Scan(from, heading, {}, nullptr, side, notes);
     return heading;
   }
-  return Scan(from, npos, markers, &which, false, notes);
+  return Scan(from, npos, markers, &which, side, notes);
 }
 
-void vxAO3Blocks::NotesAfterText(size_t from, size_t to, vxAO3Notes& notes) { Scan(from, to, {}, nullptr, true, notes); }
+void vxAO3Blocks::NotesAfterText(size_t from, size_t to, vxAO3Notes& notes) {
+  Scan(from, to, {}, nullptr, Side::kAfterText, notes);
+}
 
-size_t vxAO3Blocks::Scan(size_t from, size_t to, const std::vector<const char*>& headings, size_t* which,
-                         bool after_text, vxAO3Notes& notes) {
+size_t vxAO3Blocks::Scan(size_t from, size_t to, const std::vector<const char*>& headings, size_t* which, Side side,
+                         vxAO3Notes& notes) {
   HtmlPieces pieces(text_, to);
   const size_t end = pieces.End();
   bool in_chapter = false;
@@ -343,12 +384,12 @@ size_t vxAO3Blocks::Scan(size_t from, size_t to, const std::vector<const char*>&
       continue;
     }
     vxAO3Notes::Place place = in_chapter ? vxAO3Notes::kChapter : vxAO3Notes::kWork;
-    if (after_text)
+    if (side == Side::kAfterText)
       place = Attribute(text_, at, past, "id") == " work_endnotes " ? vxAO3Notes::kWorkEnd : vxAO3Notes::kChapterEnd;
     // A chapter page's notes start with its chapter's block (in either
     // form); the work's notes before it are the first page's.
     bool passing = false;
-    if (!after_text && !work_notes_) {
+    if (side == Side::kChapterPage) {
       chapter_notes = chapter_notes || Attribute(text_, at, past, "id") == " notes " ||
                       Attribute(text_, at, past, "role") == " complementary ";
       passing = !chapter_notes;
@@ -413,41 +454,21 @@ size_t vxAO3Blocks::ReadModule(size_t from, size_t to, size_t quote_to, vxAO3Not
   return end;
 }
 
-bool vxAO3Blocks::PageFollows(size_t from) const {
-  HtmlPieces pieces(text_, npos);
-  size_t past = from;
-  Element element = Element::kDiv;
-  for (size_t at = from; at < pieces.End(); at = past) {
-    switch (pieces.At(at, past, &element)) {
-      case Piece::kBlank: break;
-      case Piece::kComment: return true;
-      case Piece::kClose:
-        if (element == Element::kQuote) return false;
-        break;
-      case Piece::kOpen: return element == Element::kDiv && PageBlock(text_, at, past);
-      case Piece::kText: return false;
-    }
-  }
-  return true;
-}
-
-size_t vxAO3Blocks::OwnBlock(size_t from, size_t to) const {
+size_t vxAO3Blocks::NextTrusted(size_t from, size_t to) const {
   HtmlPieces pieces(text_, to);
   size_t past = from;
   Element element = Element::kDiv;
   for (size_t at = from; at < pieces.End(); at = past) {
     const Piece piece = pieces.At(at, past, &element);
-    if (piece == Piece::kComment ||
-        (piece == Piece::kOpen && element == Element::kDiv && !Attribute(text_, at, past, "id").empty()))
-      return at;
+    if (Trusted(text_, piece, element, at, past)) return at;
   }
   return npos;
 }
 
-bool vxAO3Blocks::OnlyPage(size_t from, size_t to) const {
+size_t vxAO3Blocks::FirstCharacters(size_t from, size_t to, bool past_trusted) const {
   HtmlPieces pieces(text_, to);
   size_t past = from;
-  long depth = 0;  // inside a block of the page's
+  long depth = 0;  // inside a trusted block
   Element element = Element::kDiv;
   for (size_t at = from; at < pieces.End(); at = past) {
     const Piece piece = pieces.At(at, past, &element);
@@ -456,14 +477,10 @@ bool vxAO3Blocks::OnlyPage(size_t from, size_t to) const {
       if (element == Element::kDiv && piece == Piece::kClose) --depth;
       continue;
     }
-    if (piece == Piece::kText || ((piece == Piece::kOpen || piece == Piece::kClose) && element == Element::kQuote))
-      return false;
-    if (piece == Piece::kOpen) {
-      if (!PageBlock(text_, at, past)) return false;
-      depth = 1;
-    }
+    if (!Bare(piece, element)) return at;
+    if (past_trusted && piece == Piece::kOpen && Trusted(text_, piece, element, at, past)) depth = 1;
   }
-  return true;
+  return npos;
 }
 
 vxAO3Blocks::TextEnd vxAO3Blocks::FindTextEnd(size_t from, bool chapter, size_t& text_to, size_t& resume) {
@@ -486,30 +503,32 @@ vxAO3Blocks::TextEnd vxAO3Blocks::FindTextEnd(size_t from, bool chapter, size_t&
     // page's markup stands between them; a close of the story's own
     // followed by more of it, or a block it leaves open, does not.
     resume = marker + marker_length;
-    text_to = close != npos && StructureAtEnd(text_, past, marker) == past ? close : StructureAtEnd(text_, from, marker);
+    text_to = close != npos && BareRunAtEnd(text_, past, marker) == past ? close : BareRunAtEnd(text_, from, marker);
     return TextEnd::kFound;
   }
-  // The close ends the text where the page's blocks follow it, unless
-  // blocks only the page holds stand before it with nothing of the story
-  // after them: a block the story left open took them in.
-  if (close != npos && PageFollows(past)) {
-    const size_t close_past = past;
-    const size_t inside = OwnBlock(from, close);
-    if (inside == npos || !OnlyPage(inside, close)) {
+  // Without it the close ends the text where the page confirms it: only
+  // bare pieces stand between it and the next trusted piece, so a stray
+  // close of the story's own followed by more of it, blocks of any class
+  // included, does not. Nor does a close with trusted pieces before it and
+  // nothing of the story after them: a block the story left open took
+  // them in.
+  if (close != npos && FirstCharacters(past, NextTrusted(past, npos), false) == npos) {
+    const size_t inside = NextTrusted(from, close);
+    if (inside == npos || FirstCharacters(inside, close, true) != npos) {
       text_to = close;
-      resume = close_past;
+      resume = past;
       return TextEnd::kFound;
     }
   }
-  // The nesting does not end the text where the page's blocks begin: the
-  // first block that only the page can hold does, the page's blocks before
-  // it taken off, when no block of the page's kind stands in what is left.
-  const size_t own = OwnBlock(from, npos);
+  // Else the first trusted piece ends it, the bare pieces before it taken
+  // off, when no block of the page's kind stands in what is left: that
+  // block may be the page's, which no text takes in.
+  const size_t own = NextTrusted(from, npos);
   if (own == npos) return TextEnd::kNoEnd;
-  text_to = StructureAtEnd(text_, from, own);
+  text_to = BareRunAtEnd(text_, from, own);
   HtmlPieces kept(text_, text_to);
   for (size_t at = from; at < kept.End(); at = past)
-    if (kept.At(at, past, &element) == Piece::kOpen && element == Element::kDiv && PageBlock(text_, at, past))
+    if (kept.At(at, past, &element) == Piece::kOpen && element == Element::kDiv && PageKind(text_, at, past))
       return TextEnd::kUntrusted;
   resume = own;
   return TextEnd::kFound;

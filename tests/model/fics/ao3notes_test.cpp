@@ -214,14 +214,19 @@ wxString WithoutEndMarker(const wxString& page) {
   return out;
 }
 
-// The part the form's page of the content (without the end marker of its
-// text when not `marked`) reads as: a first page or a chapter page.
-std::unique_ptr<vxFicPart_AO3> ReadForm(const Form& form, const Content& content, bool marked = true) {
-  const wxString page = marked ? form.page(content) : WithoutEndMarker(form.page(content));
-  if (!form.first) return std::make_unique<vxFicPart_AO3>(page);
+// The part a page reads as, read or failed: the work's first page or a
+// chapter page.
+std::unique_ptr<vxFicPart_AO3> ReadPage(const wxString& page, bool first) {
+  if (!first) return std::make_unique<vxFicPart_AO3>(page);
   auto part = std::make_unique<vxFicPart_AO3>();
-  EXPECT_TRUE(part->FirstFromString(page)) << part->GetErr();
+  part->FirstFromString(page);
   return part;
+}
+
+// The part the form's page of the content (without the end marker of its
+// text when not `marked`) reads as.
+std::unique_ptr<vxFicPart_AO3> ReadForm(const Form& form, const Content& content, bool marked = true) {
+  return ReadPage(marked ? form.page(content) : WithoutEndMarker(form.page(content)), form.first);
 }
 
 // Every form's page of the content reads as the form's text, balanced.
@@ -254,6 +259,8 @@ TEST_F(AO3Nesting, NotesAreKeptWhole) {
       "</p></blockquote></div><p>Outer.</p>",
       // The markers' closes as text.
       "<p>Ends with &lt;/blockquote&gt; and &lt;/div&gt; &lt;!--/main--&gt;.</p>",
+      // A quote of their own holding a block of a module's class.
+      "<p>As she said:</p><blockquote><div class=\"module\"><p>Boxed.</p></div></blockquote><p>After.</p>",
   };
   for (const wxString& note : notes) {
     SCOPED_TRACE(note);
@@ -404,6 +411,123 @@ TEST_F(AO3Nesting, StrayMarkupLosesNothing) {
   }
 }
 
+const wxString kUntrustedEnd =
+    "Cannot find where the text ends: its blocks do not close where the page's own blocks begin, and the page has "
+    "no end marker of the text!";
+
+// A stray close in a story followed by a block of the story's own whose
+// class the page also uses, on every form without the end marker: a class
+// word confirms no end, so the text is read whole where the stray close
+// closes only the block the page wraps the story in, and elsewhere the
+// page fails naming why; never a text cut at the stray close.
+TEST_F(AO3Nesting, ClassWordsEndNoText) {
+  const wxString t[] = {"<p>Before.</p>", "<p>Inside.</p>", "<p>After.</p>"};
+  const wxString hello = "<p>Hello.</p>";
+  for (const char* word : {"group", "chapter", "module", "preface", "afterword", "chapter preface group",
+                           "end notes module", "feedback"}) {
+    SCOPED_TRACE(word);
+    for (const unsigned strays : {1u, 2u}) {
+      SCOPED_TRACE(strays);
+      wxString text = t[0];
+      for (unsigned i = 0; i < strays; ++i) text << "</div>";
+      text << "<div class=\"" << word << "\">" << t[1] << "</div>" << t[2];
+      for (const Form& form : kForms) {
+        SCOPED_TRACE(form.what);
+        const std::unique_ptr<vxFicPart_AO3> part = ReadForm(form, {kSummary, hello, text}, false);
+        if (strays > 1 || !form.text_block) {
+          EXPECT_FALSE(part->IsValid()) << part->GetText();
+          EXPECT_EQ(part->GetErr(), kUntrustedEnd);
+          continue;
+        }
+        ASSERT_TRUE(part->IsValid()) << part->GetErr();
+        const wxString got = part->GetText();
+        for (const wxString& paragraph : t) EXPECT_EQ(Count(got, paragraph), 1u) << paragraph << "\n" << got;
+        EXPECT_EQ(Count(got, hello), form.before + form.after) << got;
+        for (const char* page_markup : {"Notes:", "<!--", "See the end", "heading"})
+          EXPECT_EQ(got.find(page_markup), wxString::npos) << page_markup << "\n" << got;
+        EXPECT_TRUE(Balanced(got)) << got;
+      }
+    }
+  }
+}
+
+// A quote left open in a summary or a note, beside a stray quote close in
+// a later notes module or text, on page forms of today and of the early
+// years with and without the end marker: the quote ends at the next piece
+// only the page holds, or at the next module where nothing trusted stands
+// between them (the summary and the work's notes in the preface, a
+// chapter's summary and notes), so each broken note is said in its place,
+// the others are read, the next module is read on its own, and no note
+// takes in the page's blocks (an afterword, the work's end notes) or the
+// text.
+TEST_F(AO3Nesting, NoteQuotesEndInTheirModule) {
+  const wxString hello = "<p>Hello.</p>";
+  const wxString open = "<blockquote><p>Open.</p>";
+  const wxString stray = "<p>Cut.</p></blockquote>";
+  const wxString italic = "<div style=\"font-style:italic\">";
+  const wxString unread = "<p>A note could not be read: its markup on the page is broken.</p>";
+  // A chapter's summary as the early archive set it before the chapter's
+  // notes, neither with an id.
+  const wxString early_notes = "<div class=\"notes module\" role=\"complementary\">";
+  const wxString early_summary = "<div class=\"summary module\" role=\"complementary\"><h3 class=\"heading\">Summary:"
+                                 "</h3><blockquote class=\"userstuff\">" + hello + "</blockquote></div>";
+  const struct {
+    const char* what;
+    wxString page;
+    bool first;
+    // Where the open quote and the stray close go: after the n-th hello.
+    unsigned open_at, stray_at;
+    wxString text;
+    std::vector<wxString> places;
+  } cases[] = {
+      {"the chapter's end notes open, the work's end notes stray", Today(3, 3, {kSummary, hello, kText}), false, 1, 2,
+       italic + hello + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + unread + "\n<hr>\n" + unread + "</div>\n",
+       {"chapter 3, end notes", "the work's end notes"}},
+      {"the chapter's notes open, its end notes stray", Today(2, 3, {kSummary, hello, kText}), false, 0, 1,
+       italic + unread + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + unread + "</div>\n",
+       {"chapter 2, beginning notes", "chapter 2, end notes"}},
+      {"the work's notes open, the chapter's notes stray", Today(1, 3, {kSummary, hello, kText}), true, 0, 1,
+       italic + unread + "\n<hr>\n" + unread + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + hello + "</div>\n",
+       {"the work's notes", "chapter 1, beginning notes"}},
+      {"a one-shot's work notes open, its end notes stray", Today(1, 1, {kSummary, hello, kText}), true, 0, 1,
+       italic + unread + "</div>\n<hr>\n<div class=\"userstuff\">" + kText + "</div>\n<hr>\n" + italic + unread +
+           "</div>\n",
+       {"the work's notes", "the work's end notes"}},
+      {"the summary open, the work's notes stray, chapter 1", Today(1, 3, {hello, hello, kText}), true, 0, 1,
+       italic + unread + "\n<hr>\n" + hello + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + hello + "</div>\n",
+       {"the work's notes"}},
+      {"the summary open, the work's notes stray, early one-shot", Early(1, {hello, hello, kText}), true, 0, 1,
+       italic + unread + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + hello + "</div>\n", {"the work's notes"}},
+      {"the chapter's summary open, its notes stray, early chapter page",
+       Cut(EarlyChapter({kSummary, hello, kText}), early_notes, early_summary + early_notes), false, 0, 1,
+       italic + unread + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + hello + "</div>\n",
+       {"chapter 2, beginning notes"}},
+      {"the chapter's notes open, its text stray, early chapter page", EarlyChapter({kSummary, hello, hello}), false,
+       0, 1,
+       italic + unread + "</div>\n<hr>\n<blockquote>\n" + hello + stray + "\n<hr>\n" + italic + hello + "</div>\n",
+       {"chapter 2, beginning notes"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The hellos of the page are its summaries, notes and texts, in page
+    // order.
+    std::vector<size_t> hellos;
+    for (size_t at = c.page.find(hello); at != wxString::npos; at = c.page.find(hello, at + 1))
+      hellos.push_back(at + hello.length());
+    ASSERT_GT(hellos.size(), std::max(c.open_at, c.stray_at));
+    wxString page = c.page;
+    page.insert(hellos[c.stray_at], stray);
+    page.insert(hellos[c.open_at], open);
+    for (const bool marked : {true, false}) {
+      SCOPED_TRACE(marked ? "with the end marker" : "without the end marker");
+      const std::unique_ptr<vxFicPart_AO3> part = ReadPage(marked ? page : WithoutEndMarker(page), c.first);
+      ASSERT_TRUE(part->IsValid()) << part->GetErr();
+      EXPECT_EQ(part->GetText(), c.text) << part->GetText();
+      EXPECT_EQ(part->GetUnreadNotes(), c.places);
+    }
+  }
+}
+
 // Stories that hold what looks like the page's own end of a text (its end
 // marker or the end notes' words as escaped text, a block of their own
 // with the end notes' class, a link to the end notes, blocks nested in
@@ -445,9 +569,7 @@ TEST_F(AO3Nesting, LookalikesOfThePagesEndReadWhole) {
 TEST_F(AO3Nesting, WhatCannotBeReadIsSaid) {
   const wxString no_end =
       "Cannot find where the text ends: the page has neither its end marker nor end notes or comments after it!";
-  const wxString untrusted =
-      "Cannot find where the text ends: its blocks do not close where the page's own blocks begin, and the page has "
-      "no end marker of the text!";
+  const wxString& untrusted = kUntrustedEnd;
   const wxString stray = "<p>Before.</p></div><p>After.</p>";
   // Without a comment or an id after the text's heading.
   const auto unmarked = [](const wxString& page) {
@@ -476,6 +598,15 @@ TEST_F(AO3Nesting, WhatCannotBeReadIsSaid) {
        WithoutEndMarker(Cut(Cut(AO3WorkToday(1, 3), "<p>Text of chapter 1.</p>", stray),
                             "<div id=\"work_endnotes\" class=\"end notes module\">", series + "<div>")),
        untrusted, untrusted},
+      // A class word confirms no end: the afterword and a series block
+      // without an id or a comment could be the story's.
+      {"today, a one-shot's afterword unmarked",
+       Cut(Cut(AO3WorkToday(1, 1),
+               "<div id=\"work_endnotes\" class=\"end notes module\">\n  <h3 class=\"heading\">Notes:</h3>\n"
+               "  <blockquote class=\"userstuff\"><p>Goodnight.</p></blockquote>\n</div>",
+               series),
+           "<!--/chapter-->", ""),
+       untrusted, untrusted},
       {"no heading of the text", Cut(AO3WorkToday(1, 3), "Chapter Text</h3>", "Text</h3>"), "Cannot find contents!",
        "Cannot find contents! BB:"},
   };
@@ -499,6 +630,7 @@ TEST_F(AO3Nesting, WhatCannotBeReadIsSaid) {
   const wxString unread = "<p>A note could not be read: its markup on the page is broken.</p>";
   const wxString all_read =
       italic + hello + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + hello + "\n<hr>\n" + hello + "</div>\n";
+  const wxString left_block = "<blockquote><p>A.</p></div><div class=\"module\"><p>B.</p></div></blockquote>";
   enum Where { kSummaryQuote, kBeginning, kEnd };
   const struct {
     const char* what;
@@ -521,6 +653,12 @@ TEST_F(AO3Nesting, WhatCannotBeReadIsSaid) {
        {"chapter 3, beginning notes"}},
       {"a quote that never closes in the summary", kSummaryQuote, "<blockquote><p>Unclosed.</p>", all_read, {}},
       {"a stray quote close in the summary", kSummaryQuote, "</blockquote><p>Cut.</p>", all_read, {}},
+      // A quote of their own that leaves its block, then a block of a
+      // module's class: refused, never read with what may be the page's.
+      {"a quote leaving its block before a module's class in the beginning notes", kBeginning, left_block,
+       italic + unread + "</div>\n<hr>\n" + kText + "\n<hr>\n" + italic + hello + "\n<hr>\n" + hello + "</div>\n",
+       {"chapter 3, beginning notes"}},
+      {"a quote leaving its block before a module's class in the summary", kSummaryQuote, left_block, all_read, {}},
   };
   for (const auto& c : notes_cases) {
     SCOPED_TRACE(c.what);
@@ -608,9 +746,6 @@ TEST_F(AO3Nesting, PageFormsReadByWhatTheyAre) {
        true, Expected(kForms[5], content), {}},
       {"a series one-shot without the end marker or end notes",
        Cut(Cut(AO3WorkToday(1, 1), work_endnotes, series), "<!--/chapter-->", ""), true,
-       "<div class=\"userstuff\"><p>The lamps were lit.</p></div>", {}},
-      {"a series one-shot without the end marker, its afterword unmarked",
-       Cut(Cut(AO3WorkToday(1, 1), work_endnotes, Cut(series, " id=\"series\"", "")), "<!--/chapter-->", ""), true,
        "<div class=\"userstuff\"><p>The lamps were lit.</p></div>", {}},
       {"a chapter without marker or end notes, blocks in capitals", bare_chapter(capitals), true, capitals, {}},
       {"a chapter without marker or end notes, the page's blocks copied in it", bare_chapter(copies), true, copies,

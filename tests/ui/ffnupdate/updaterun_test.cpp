@@ -377,7 +377,8 @@ TEST_F(UpdateRunTest, ARefusingSiteEndsTheUpdateFailedWithItsReason) {
     site->ClearRequests();
     wxWeakRef<vxUpdateTopLevel> tab = UpdateToTheEnd();
     ASSERT_TRUE(tab);
-    EXPECT_EQ(Panel(tab)->GetStatusText(), "FAILED");
+    // The end word leads; the counts of what was not done follow it.
+    EXPECT_TRUE(Panel(tab)->GetStatusText().StartsWith("FAILED")) << Panel(tab)->GetStatusText();
     EXPECT_EQ(Panel(tab)->GetPhase(), 2u) << "no merge";
     // The thread that meets the refusal first stops the other; the first
     // author page is asked one round, the other authors not at all.
@@ -524,7 +525,11 @@ TEST_F(UpdateRunTest, AnUpdateNoneOfWhosePagesCameIsNotDone) {
     site->ClearRequests();
     wxWeakRef<vxUpdateTopLevel> tab = UpdateToTheEnd();
     ASSERT_TRUE(tab);
-    EXPECT_EQ(Panel(tab)->GetStatusText(), "FAILED");
+    // The end word leads; when no author page came, not one story was
+    // checked. The failed category's own line names it.
+    EXPECT_TRUE(Panel(tab)->GetStatusText().StartsWith("FAILED")) << Panel(tab)->GetStatusText();
+    EXPECT_EQ(Panel(tab)->GetStatusText().Contains("5 of 5 stories not checked"), c.authors)
+        << Panel(tab)->GetStatusText();
     EXPECT_EQ(Panel(tab)->GetThreadStatus(c.authors), vxp_FAILED);
     vxDualProgressBars* bars = Panel(tab)->GetBars(c.authors);
     const wxString line = bars->ItemGauge()->GetLine();
@@ -861,7 +866,8 @@ TEST_F(UpdateRunTest, StartIsOnAfterEveryEndOnceEveryThreadHasEnded) {
       Start(tab);  // the Start/Stop button, labelled Stop
     }
     ASSERT_TRUE(WaitFor([&] { return !panel->WorkLive(); }));
-    EXPECT_EQ(panel->GetStatusText(), c.status);
+    // The end word, then the counts of what the run left undone.
+    EXPECT_TRUE(panel->GetStatusText().StartsWith(c.status)) << panel->GetStatusText();
     EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
     EXPECT_EQ(panel->StartStopButton()->GetLabel(), "Start");
     // A new run on a site that serves every page.
@@ -939,16 +945,19 @@ TEST_F(UpdateRunTest, AStopInsideTheSecondCategoryIsCountedAsASearchCountsIt) {
   bleach.Replace("</span>Naruto<div", "</span>Bleach<div");
   bleach.Replace("/anime/Naruto/", "/anime/Bleach/");
   site->ServeBody("/anime/Bleach/" + query, bleach.ToStdString(wxConvUTF8));
-  const std::string bebop2 = "/anime/Cowboy-Bebop/" + query.substr(0, query.size() - 1) + "2";
+  vxDown::timings.transfer_ms = 120000;  // the held page is asked until the stop
   site->ServeBody("/anime/Cowboy-Bebop/" + query, BebopPage(1, 3005));
-  site->Script(bebop2, LoopbackResponse::Held(BebopPage(2, 3105)));
+  site->Script("/anime/Cowboy-Bebop/" + query.substr(0, query.size() - 1) + "2",
+               LoopbackResponse::Held(BebopPage(2, 3105)));
   MakeFrame();
   vxUpdateTopLevel* tab = OpenSaved(saved);
   ASSERT_NE(tab, nullptr) << (rec.Count() ? rec.Messages()[0].text : std::string());
   ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
   Start(tab);
   vxUpDMainpanel* panel = Panel(tab);
-  ASSERT_TRUE(WaitFor([&] { return site->RequestCount(bebop2) == 1 && panel->GetThreadStatus(true) == vxp_DONE; }))
+  ASSERT_TRUE(WaitFor([&] {
+    return site->RequestCount("/anime/Cowboy-Bebop/") == 2 && panel->GetThreadStatus(true) == vxp_DONE;
+  }))
       << panel->GetBars(false)->ItemGauge()->GetLine();
   Start(tab);  // the Start/Stop button, labelled Stop
   ASSERT_TRUE(WaitFor([&] { return !panel->WorkLive(); }));
@@ -1000,12 +1009,13 @@ TEST_F(UpdateRunTest, AStoppedLaterRunLeavesTheEarlierMergeSaveable) {
   ASSERT_TRUE(WaitFor([&] { return Enabled(vxID_SAVERESULTS); }));
 
   // The second run waits on its pages; Stop.
-  const auto held = [](const std::string& body) { return LoopbackResponse::Delayed(600000, body); };
-  site->Script("/u/501/Writer_One", held(FFNAuthorPage(501, "Writer One", AuthorRow(1001, 1800000000))));
-  site->Script(kListing, held(NewListing()));
+  site->Script("/u/501/Writer_One",
+               LoopbackResponse::Held(FFNAuthorPage(501, "Writer One", AuthorRow(1001, 1800000000))));
+  site->Script(kListing, LoopbackResponse::Held(NewListing()));
   site->ClearRequests();
   Start(tab);
-  ASSERT_TRUE(site->WaitForRequests(2));
+  ASSERT_TRUE(WaitFor(
+      [&] { return site->RequestCount("/u/501/Writer_One") == 1 && site->RequestCount("/anime/Naruto/") == 1; }));
   EXPECT_FALSE(Enabled(vxID_SAVERESULTS));
   Start(tab);  // Stop
   ASSERT_TRUE(WaitFor([&] { return !panel->WorkLive(); }));

@@ -1,5 +1,6 @@
 #include "ffnupdate/updatethreads.h"
 
+#include "core/htmlparse.h"
 #include "core/resultunit.h"
 #include "ffnupdate/authorpages.h"
 #include "ffnupdate/ffnbundle.h"
@@ -266,77 +267,49 @@ wxThread::ExitCode vxFFNUpdateNewThread::Entry() {
     return 0;
   }
   search_->ResetIndex();
+  while (search_->NextIndex()) catnames_.Add(htmlparse::SiteText(search_->GetCatName()));
+  search_->ResetIndex();
   cattotal = static_cast<int>(search_->GetNumCats());
+  CountCategories();
   SendCatCount();
   bundle_->SetNewData(std::make_unique<vxFFN_NewResCollection>(search_));
+  SetResultsStore(bundle_->GetNewData());
   limit_ = std::make_unique<vxFicLimit>(bundle_->GetSearchDate(), 0);
   SendCatLabels("Category", "Searching");
   SendLabels("Page", "Fetching");
-  tally_ = vxTally(static_cast<unsigned long>(cattotal),
-                   vxTallyWords::Check("Category", "Categories", {{"could not be searched", true}}));
-  stopped_ = failed_ = false;
+  CatEnd end = CatEnd::kRead;
   int index = 0;
   while (search_->NextIndex()) {
-    const CatEnd end = HandleCategory(++index);
-    if (end == CatEnd::kFailed) {
-      failed_ = true;
-      break;
-    }
-    if (end == CatEnd::kStopped || !PostCatHaltCheck()) {
-      stopped_ = true;
+    end = HandleCategory(++index);
+    if (end == CatEnd::kStopped || end == CatEnd::kFailed) break;
+    if (!PostCatHaltCheck()) {
+      end = CatEnd::kHaltedBetween;
       break;
     }
   }
-  Finish();
+  if (end == CatEnd::kFailed && ends_) ends_->Failed(false, ReasonOf(fetchresult, Outcome().Why()));
+  FinishWalk(end);
+  if (end == CatEnd::kStopped && !haltsent) SendHalt();
   return 0;
-}
-
-void vxFFNUpdateNewThread::Finish() {
-  if (stopped_) tally_.RestNotReached(StopReason(ends_, false));
-  // The rows left out on the pages read stay on the last line.
-  const vxRunLeftOut& leftout = bundle_->GetNewData()->LeftOut();
-  Post(tally_.Event(MakeEvent(vx_DOWNL_TALLY_EVENT), leftout.Line(), leftout.Detail()));
-  if (stopped_) {
-    if (!haltsent) SendHalt();
-  } else if (!failed_) {
-    // A failed run was ended by its failed category.
-    SendEnd();
-  }
 }
 
 vxFFNUpdateNewThread::CatEnd vxFFNUpdateNewThread::HandleCategory(int index) {
   stoploop = false;
   const int saved = bundle_->FindSaved(search_->GetCurrCat());
-  samecat_ = saved >= 0;
-  if (samecat_)
+  if (saved >= 0)
     limit_->ChangeLimit(bundle_->GetIDLimit(static_cast<unsigned>(saved)), false);
   else
     limit_->ChangeLimit(0, true);
-  if (RunCategoryPages(search_->GetCatName(), index, cattotal)) {
-    tally_.Done();
-    PostCatSend(true, false);
-    return CatEnd::kRead;
-  }
-  const FetchOutcome met = Outcome();
-  if (fetchresult == vxDown::vxfr_USERSTOP) {
-    // The category in progress was not searched, as Update Fics counts its fic.
-    tally_.Held(0, met.result, Cause(StopReason(ends_, false)));
-    PostCatSend(false, false);
-    return CatEnd::kStopped;
-  }
-  // A site that refuses the program, or answers nothing, does so for the
-  // next category too; a later page's failure ends the run as a search's
-  // does, and so does the last category when none was read.
-  const bool gone = NextAction() == vxDown::RunAction::vxact_ENDSITE;
-  const bool skip = !gone && pageindex == 1 && !(index >= cattotal && NoCategoryDone());
-  HoldBack(tally_, met.result, met.trouble, met.text);
-  if (gone)
-    tally_.RestHeld(0, met.result, Cause(vxNotAskedReason(met.trouble)));
-  else if (!skip)
-    tally_.RestNotReached("the search ended at the category that failed");
-  if (!skip && ends_) ends_->Failed(false, ReasonOf(met.result, met.Why()));
-  PostCatSend(false, skip);
-  return skip ? CatEnd::kSkipped : CatEnd::kFailed;
+  // Page 1 tells how many pages there are.
+  CountPages(1, "page", "pages", false);
+  return EndCategory(RunCategoryPages(search_->GetCatName(), index, cattotal));
+}
+
+wxString vxFFNUpdateNewThread::StopReason() const { return ::StopReason(ends_, false); }
+
+void vxFFNUpdateNewThread::SendTally(const vxTally& tally) {
+  const vxRunLeftOut& leftout = bundle_->GetNewData()->LeftOut();
+  Post(tally.Event(MakeEvent(vx_DOWNL_TALLY_EVENT), leftout.Line(), leftout.Detail()));
 }
 
 void vxFFNUpdateNewThread::PreFetch1() {
@@ -354,10 +327,8 @@ bool vxFFNUpdateNewThread::ProcessPage() {
   return ok;
 }
 
-unsigned long vxFFNUpdateNewThread::NewPagecount() const { return bundle_->GetNewData()->PageTotal(); }
-
 void vxFFNUpdateNewThread::PostPageAction() {
+  vxMultiSearchThreadBase::PostPageAction();
   vxFFN_NewResCollection* found = bundle_->GetNewData();
-  vxSendLeftOut(*this, *found);
   stoploop = found->LimitReached(found->SCatIndex());
 }

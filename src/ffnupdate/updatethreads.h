@@ -25,6 +25,7 @@
 #include "ffnupdate/phase2ends.h"
 #include "net/runtally.h"
 #include "net/threads.h"
+#include "search/searchthreads.h"
 
 class vxFFN_UpdateBundle;
 class vxFFNItem;
@@ -76,7 +77,11 @@ class vxAuthThread : public vxMultiThreadNoLoop {
   FetchOutcome lastfailure_;  // for a run none of whose pages read: the item shown
 };
 
-class vxFFNUpdateNewThread : public vxMultiDownloadThread {
+// The search for new stories walks the saved search's categories as a
+// search does, and counts and words its end the same way: a category
+// skipped, one it ended in after some of its pages (their stories kept),
+// those not searched.
+class vxFFNUpdateNewThread : public vxMultiSearchThreadBase {
  public:
   vxFFNUpdateNewThread();
   ~vxFFNUpdateNewThread() override;
@@ -84,26 +89,22 @@ class vxFFNUpdateNewThread : public vxMultiDownloadThread {
   void SetEnds(std::shared_ptr<vxPhase2Ends> ends) { ends_ = std::move(ends); }
   ExitCode Entry() override;
   void PreFetch1() override;
-  void PreFetch2() override {}
   void SetUrl() override;
   bool ProcessPage() override;
-  unsigned long NewPagecount() const override;
   void PostPageAction() override;
 
+ protected:
+  // A stop the author check's failure ordered names that failure.
+  wxString StopReason() const override;
+  // The rows left out on the pages read stay on the thread's one line.
+  void SendTally(const vxTally& tally) override;
+
  private:
-  // How a category ended.
-  enum class CatEnd { kRead, kSkipped, kStopped, kFailed };
-  // Sends the category's lines; a failed category's end also ends the run.
+  // Runs the category's pages and counts its end.
   CatEnd HandleCategory(int index);
-  // After the loop: the last line, and the run's end.
-  void Finish();
 
   std::unique_ptr<vxFicLimit> limit_;
   vxFFN_UpdateBundle* bundle_ = nullptr;
   vxFFNSearch* search_ = nullptr;
-  bool samecat_ = false;
   std::shared_ptr<vxPhase2Ends> ends_;
-  vxTally tally_;
-  bool stopped_ = false;
-  bool failed_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <wx/wxcrt.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "core/tracelog.h"
@@ -39,12 +40,7 @@ bool vxTally::Fits(unsigned long n) const {
   return fits;
 }
 
-void vxTally::SetTotal(unsigned long total) {
-  const bool fits = total >= Counted();
-  vxXAssertLog(fits, "vxTally::SetTotal",
-               wxString::Format("%lu %s counted, %lu in all", Counted(), words_.several, total));
-  if (fits) total_ = total;
-}
+void vxTally::SetTotal(unsigned long total) { total_ = std::max(total, Counted()); }
 
 bool vxTally::Done() {
   if (!Fits(1)) return false;

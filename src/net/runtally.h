@@ -73,8 +73,9 @@ class vxTally {
  public:
   explicit vxTally(unsigned long total = 0, vxTallyWords words = vxTallyWords());
 
-  // The run learnt how many items there are; fewer than counted is
-  // refused as a count past the total.
+  // The run learnt how many items there are. A site's count may drop or
+  // grow while the run reads it: items already counted stay counted, so
+  // the total is never less than them.
   void SetTotal(unsigned long total);
   // False when the item was refused (past the total).
   bool Done();

@@ -53,8 +53,10 @@ wxString vxSingleSearchThreadBase::PageRange(unsigned long first, unsigned long 
   return wxString::Format("Pages %lu to %lu", first, last);
 }
 
+wxString vxSingleSearchThreadBase::StopReason() const { return "the run was stopped"; }
+
 wxString vxSingleSearchThreadBase::RestReason(const wxString& item) const {
-  if (fetchresult == vxDown::vxfr_USERSTOP) return "the run was stopped";
+  if (fetchresult == vxDown::vxfr_USERSTOP) return StopReason();
   // The site's verdict: the cause with its tries is on the failed item's line.
   if (NextAction() == vxDown::RunAction::vxact_ENDSITE) return vxSiteGone(trouble_);
   return "the search ended at the " + item + " that failed";
@@ -97,14 +99,42 @@ void vxMultiSearchThreadBase::CountCategories() {
   cats_ = vxTally(cattotal > 0 ? static_cast<unsigned long>(cattotal) : 0, vxTallyWords::Search("category", "categories"));
 }
 
+vxMultiSearchThreadBase::CatEnd vxMultiSearchThreadBase::EndCategory(bool ok) {
+  if (ok) {
+    cats_.Done();
+    PostCatSend(true, false);
+    return CatEnd::kRead;
+  }
+  // A category stopped part way is counted by the walk's end.
+  if (fetchresult == vxDown::vxfr_USERSTOP) return CatEnd::kStopped;
+  const bool none_done = catindex >= cattotal && cats_.DoneCount() == 0;
+  if (pageindex == 1 && NextAction() != vxDown::RunAction::vxact_ENDSITE && !none_done) {
+    cats_.Held(0, fetchresult, Outcome().Why(), wxString(), CurrentName());
+    SendTally(cats_);
+    PostCatSend(false, true);
+    return CatEnd::kSkipped;
+  }
+  return CatEnd::kFailed;
+}
+
+void vxMultiSearchThreadBase::FinishWalk(CatEnd end) {
+  if (end == CatEnd::kRead || end == CatEnd::kSkipped) {
+    SendTally(cats_);
+    SendEnd();
+    return;
+  }
+  CountEarlyEnd(end != CatEnd::kHaltedBetween);
+  if (end != CatEnd::kHaltedBetween) PostCatSend(false, false);  // the run's end: failed, or halted part way
+}
+
 void vxMultiSearchThreadBase::CountEarlyEnd(bool inside) {
   int next = catindex + 1;  // the first category not searched
   if (inside) {
     const bool stop = fetchresult == vxDown::vxfr_USERSTOP;
     if (pages_.DoneCount() > 0) {
       // Its pages read keep their results: the category was begun.
-      const wxString why = stop ? wxString("the run was stopped") : Outcome().Why().cause;
-      cats_.StoppedInside(catname, pages_.DoneCount(), pagesknown_ ? pages_.Total() : 0, pages_.Words().one,
+      const wxString why = stop ? StopReason() : Outcome().Why().cause;
+      cats_.StoppedInside(CurrentName(), pages_.DoneCount(), pagesknown_ ? pages_.Total() : 0, pages_.Words().one,
                           pages_.Words().several, why);
     } else if (!stop) {
       cats_.EndedAt();
@@ -121,4 +151,8 @@ wxString vxMultiSearchThreadBase::CategoriesFrom(int first) const {
   for (size_t n = first > 0 ? static_cast<size_t>(first - 1) : 0; n < catnames_.size(); ++n)
     names += (names.empty() ? "" : ", ") + catnames_[n];
   return names;
+}
+
+wxString vxMultiSearchThreadBase::CurrentName() const {
+  return catindex > 0 && static_cast<size_t>(catindex) <= catnames_.size() ? catnames_[catindex - 1] : catname;
 }

@@ -37,14 +37,17 @@ class vxSingleSearchThreadBase : public vxDownloadThread {
   virtual wxString PageName(unsigned long page) const;
   virtual wxString PageRange(unsigned long first, unsigned long last) const;
   // Why the run did not search what came after the item it ended at:
-  // the user's stop, the site's refusal or silence, or the failed `item`.
+  // its stop, the site's refusal or silence, or the failed `item`.
   wxString RestReason(const wxString& item) const;
+  // Why a stop ended the run: the user's, unless the run knows better.
+  virtual wxString StopReason() const;
   // After the loop of a run over one source (`ok`: the loop's result): the
   // pages not searched are counted, the tally is sent, and a loop that went
   // through ends the run: done, unless every page was skipped (then it
   // fails with the last one's reason).
   void FinishPages(bool ok);
-  void SendTally(const vxTally& tally);
+  // A run whose panel shows one line at a time joins its own lines to it.
+  virtual void SendTally(const vxTally& tally);
 
   vxResultCollection* resultstore = nullptr;
   vxSearchCore* search = nullptr;
@@ -70,8 +73,21 @@ class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBa
   unsigned long NewPagecount() const override;
 
  protected:
+  // How a category ended; kHaltedBetween: a stop after it, before the next.
+  enum class CatEnd { kRead, kSkipped, kStopped, kFailed, kHaltedBetween };
+
   // The walk's categories are counted from here on (cattotal of them).
   void CountCategories();
+  // The category whose pages ran (`ok`: the loop's result) is counted and
+  // its end sent, unless it ends the walk. A category whose first page
+  // fails is skipped, unless the site turned the program away (it would
+  // fail every other category too), or it is the last and none before it
+  // was done: a walk whose every category failed fails.
+  CatEnd EndCategory(bool ok);
+  // After the walk: a walk that went through ends done; else the
+  // categories not searched and why, the last tally, and the end of the
+  // category it ended in.
+  void FinishWalk(CatEnd end);
   // After a walk that ended early, within the current category
   // (`inside`: a stop or a failure in its pages) or between two: a
   // category with pages read is counted as stopped after them, whatever
@@ -82,6 +98,8 @@ class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBa
   // The names of the categories from category `first` (counted from 1) on,
   // for a tally's detail: "Bleach, Cowboy Bebop".
   wxString CategoriesFrom(int first) const;
+  // The current category's name as text, for the tally.
+  wxString CurrentName() const;
 
   // The names of the run's categories in walk order, taken before the walk.
   wxArrayString catnames_;

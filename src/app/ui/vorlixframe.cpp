@@ -356,8 +356,9 @@ void VorlixFrame::HandleSearchFail(wxCommandEvent& event) {
   // Search tabs pass their window id as the integer, the FFN updater as the
   // event's id.
   int sender = tracker.GetWindowIndex(event.GetInt()) >= 0 ? event.GetInt() : event.GetId();
-  // Whatever the tab offered before is gone with the failed run.
-  tracker.SetHtmlReady(sender, false);
+  // The run's start took back what the tab offered; what it offers after
+  // a failed run is the tab's to say. A deferred close is due, and the
+  // menus of an idle tab.
   if (IsCurrentTab(sender)) MenuEnabler();
   ClosePending(sender);
   RunEnded(sender);

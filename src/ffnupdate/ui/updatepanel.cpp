@@ -323,7 +323,7 @@ void vxUpDMainpanel::Enter(vxUpdateState state) {
       StartDialogPhase(3);
       return;
     case vxUpdateState::kMerged:
-      ShowStatusText(DoneText());
+      ShowEnd(vxp_DONE);
       report_ = true;
       startrule_->Ended(run_->LiveThreads());
       return;
@@ -381,8 +381,12 @@ vxDualProgressBars* vxUpDMainpanel::BarsOf(const vxThreadEvent& event) const {
 
 wxString vxUpDMainpanel::GetStatusText() const { return statustext->GetLabelText(); }
 
-void vxUpDMainpanel::ShowStatusText(const wxString& text) {
+void vxUpDMainpanel::ShowStatusText(const wxString& text, bool tip) {
   statustext->SetLabelText(text);
+  if (tip)
+    statustext->SetToolTip(text);
+  else
+    statustext->UnsetToolTip();
   // The compact layout's column is as wide as its widest window.
   Layout();
 }
@@ -446,7 +450,9 @@ void vxUpDMainpanel::OnStartStop(wxCommandEvent&) {
 void vxUpDMainpanel::DoPhase2() {
   wxBusyCursor busy;
   ShowStatusText("PREPARING FOR UPDATES");
-  authnotdone_ = newnotdone_ = NotDone();
+  newcounts_.clear();
+  authcounts_.clear();
+  tallied_[0] = tallied_[1] = false;
   // The frame takes the results as not ready until the update ends.
   if (wxWindow* parent = GetParent(); parent && parent->GetParent()) {
     wxCommandEvent started(vx_MSG_SRCHNDONE_EVENT, GetId());
@@ -577,22 +583,38 @@ void vxUpDMainpanel::OnItemEnd(vxThreadEvent& event) {
   }
 }
 
-wxString vxUpDMainpanel::DoneText() const {
-  std::vector<vxEndCount> counts;
-  const auto add = [&counts](const NotDone& items, const char* one, const char* several, const char* what) {
-    if (items.count > 0)
-      counts.push_back(vxEndCount{static_cast<unsigned long>(items.count), static_cast<unsigned long>(items.total),
-                                  one, several, what});
-  };
-  add(newnotdone_, "category", "categories", "not searched");
-  add(authnotdone_, "story", "stories", "not checked");
-  return counts.empty() ? wxString("ALL DONE") : vxEndText(vxStatusWord(vxp_DONE), counts);
+wxString vxUpDMainpanel::EndText(vx_PPS value) const {
+  std::vector<vxEndCount> counts = newcounts_;
+  counts.insert(counts.end(), authcounts_.begin(), authcounts_.end());
+  if (counts.empty() && value == vxp_DONE && state_ == vxUpdateState::kMerged) return "ALL DONE";
+  return vxEndText(vxStatusWord(value), counts);
+}
+
+bool vxUpDMainpanel::ThreadFinished(bool author) const {
+  const vx_PPS status = GetThreadStatus(author);
+  if (status == vxp_NOTSTARTED || status == vxp_DONE) return true;
+  return status == vxp_HALTED && tallied_[author ? 1 : 0] && (author ? authcounts_ : newcounts_).empty();
+}
+
+void vxUpDMainpanel::ShowEnd(vx_PPS value) {
+  total_status = value;
+  const wxString text = EndText(value);
+  ShowStatusText(text, text != vxStatusWord(value));
 }
 
 void vxUpDMainpanel::OnNotice(vxThreadEvent& event) {
   // A thread's tally, its last line, counts its items not done.
-  if (event.GetEventType() == vx_DOWNL_TALLY_EVENT)
-    (event.GetOption() ? authnotdone_ : newnotdone_) = NotDone{event.GetInt1(), event.GetInt2()};
+  if (auto* tally = dynamic_cast<const vxTallyEvent*>(&event)) {
+    tallied_[event.GetOption() ? 1 : 0] = true;
+    if (!event.GetOption()) {
+      newcounts_ = tally->GetCounts();
+    } else {
+      authcounts_.clear();
+      if (event.GetInt1() > 0)
+        authcounts_.push_back(vxEndCount{static_cast<unsigned long>(event.GetInt1()),
+                                         static_cast<unsigned long>(event.GetInt2()), "story", "stories", "not checked"});
+    }
+  }
   if (!BarsOf(event)->ShowNote(event.GetString1(), event.GetString2())) return;
   // The panel's height follows its lines; the window around it makes room.
   InvalidateBestSize();
@@ -635,7 +657,7 @@ bool vxUpDMainpanel::EndActions() {
   stopafterbutton->Disable();
   const bool failed = authstatus == vxp_FAILED || newstatus == vxp_FAILED;
   const bool done = authstatus == vxp_DONE && newstatus == vxp_DONE;
-  SetStatus(failed ? vxp_FAILED : done ? vxp_DONE : vxp_HALTED);
+  ShowEnd(failed ? vxp_FAILED : done ? vxp_DONE : vxp_HALTED);
   if (failed) ShowFailureFirst();
   Apply(failed ? vxUpdateEvent::kRunFailed : done ? vxUpdateEvent::kRunDone : vxUpdateEvent::kRunHalted);
   FinishWhenExited();

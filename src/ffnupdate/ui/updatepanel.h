@@ -24,8 +24,10 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "ffnupdate/ui/updatestate.h"
+#include "net/runtally.h"
 #include "net/ui/progresspanels.h"
 
 class wxBoxSizer;
@@ -150,6 +152,9 @@ class vxUpDMainpanel : public wxPanel {
   // Status of a thread: true the author thread, false the new-story thread.
   vx_PPS GetThreadStatus(bool author) const { return author ? authstatus : newstatus; }
   bool IsRunning() const { return vxUpdateRunning(state_); }
+  // The thread of the last run did all its items: it ended done, or its
+  // last line counts none left (a Stop After past its last item).
+  bool ThreadFinished(bool author) const;
   // The display's rows stand for the saved lists' stories: before phase 2
   // inserts new ones, and again once the merge has taken them in.
   bool RowsMatchResults() const;
@@ -179,10 +184,13 @@ class vxUpDMainpanel : public wxPanel {
   // After each thread's end; false while the other thread is still active.
   bool EndActions();
   void ShowFailureFirst();
-  // The end of a merged run: "ALL DONE" only when every category was
-  // searched and every story checked, else what was not ("DONE: 3 of 5
-  // stories not checked").
-  wxString DoneText() const;
+  // The status of a run's end with what it left undone, as a search's end
+  // counts it: "HALTED: 1 of 3 categories stopped after 1 of 3 pages; 1 of
+  // 3 categories not searched", "DONE: 3 of 5 stories not checked". A
+  // merged run that left nothing is "ALL DONE".
+  wxString EndText(vx_PPS value) const;
+  // The run ended as `value`: the status shows it with its counts.
+  void ShowEnd(vx_PPS value);
   void PostDone(bool flag);
   // What waits for the threads' exit notices (phase 2 after a replay, the
   // merge, the end report, Start, the close), once no thread is left.
@@ -192,8 +200,9 @@ class vxUpDMainpanel : public wxPanel {
   vx_PPS& StatusOf(bool author) { return author ? authstatus : newstatus; }
   vxNewPauser* PauserOf(bool author) const;
   vxDualProgressBars* BarsOf(const vxThreadEvent& event) const;
-  // The status line shows the text, laid out to fit it.
-  void ShowStatusText(const wxString& text);
+  // The status line shows the text, laid out to fit it; an end with its
+  // counts has them whole in its tooltip.
+  void ShowStatusText(const wxString& text, bool tip = false);
   // The pause branch of a click or of a fetcher's request (the thread of
   // that fetcher: author true).
   void PauseActive(std::optional<bool> asker);
@@ -237,13 +246,12 @@ class vxUpDMainpanel : public wxPanel {
   wxButton* stopafterbutton;
   std::unique_ptr<vxStartRule> startrule_;
   bool ssize_config = false;
-  // Items a thread's last line counts as not done, of all its items.
-  struct NotDone {
-    int count = 0;
-    int total = 0;
-  };
-  NotDone authnotdone_;
-  NotDone newnotdone_;
+  // The ends of the last run's items by its threads' last lines: the
+  // new-story search's categories as its tally counts them, the author
+  // check's stories not checked.
+  std::vector<vxEndCount> newcounts_;
+  std::vector<vxEndCount> authcounts_;
+  bool tallied_[2] = {false, false};  // [author]: its last line came
   wxNotebook* notebook = nullptr;
   wxWeakRef<vxLoadOldDialog> dialog;
   std::function<void()> showsaved_;

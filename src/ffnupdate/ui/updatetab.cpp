@@ -226,14 +226,17 @@ void vxUpdateTopLevel::Notify(wxCommandEvent& event) {
 void vxUpdateTopLevel::OnAllDone(wxCommandEvent& event) {
   // Read before the integer becomes the tab's id.
   const bool ended_well = event.GetInt() != 0;
-  // The counts of a thread that did not finish are only what it found.
+  // The counts of a thread that left items undone are only what it found.
   const vxUpDMainpanel* panel = display->GetControlPanel();
-  const auto unfinished = [panel](bool author) {
-    const vx_PPS status = panel->GetThreadStatus(author);
-    return status != vxp_NOTSTARTED && status != vxp_DONE;
-  };
-  display->GetResultNotebook()->SetUpdateUnfinished(unfinished(false), unfinished(true));
+  vxHtmlResultCollection_FFN* pages = display->GetResultNotebook();
+  pages->SetUpdateUnfinished(!panel->ThreadFinished(false), !panel->ThreadFinished(true));
   if (ended_well) {
+    pages->TakeMerged();
+    merged_ = true;
+  }
+  // A merge's lists stay whole through a later run that ends without one:
+  // the frame offers them again.
+  if (merged_) {
     wxCommandEvent done(vx_UPDATE_ALLDONE_EVENT, GetId());
     done.SetInt(GetId());
     Notify(done);

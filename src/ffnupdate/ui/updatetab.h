@@ -129,4 +129,5 @@ class vxUpdateTopLevel : public DisplayPanelCore {
   std::shared_ptr<vxFFN_UpdateBundle> bundle;
   std::unique_ptr<vxFFNPopupMenu> popup;
   int slot = -1;
+  bool merged_ = false;  // the saved lists hold a run's merge
 };

@@ -49,6 +49,9 @@ bool vxCatFFNResultIndexes::InsertResult(vxResultUnitVectorPtr results, unsigned
   wxCHECK_MSG(results && !results->empty(), false, "no results to insert");
   unsigned long qlen = results->size();
   IndexingLoopInsert(InsertNewRes(results.release()), qlen);
+  // The headers count the stories the block holds, the new ones too.
+  itemtotal += itemTotal;
+  RebuildCatHeaders();
   return true;
 }
 

@@ -42,7 +42,7 @@ wxThread::ExitCode vxFFNThread::Entry() {
       break;
     }
   }
-  Finish(end);
+  FinishWalk(end);
   return 0;
 }
 
@@ -59,35 +59,7 @@ vxFFNThread::CatEnd vxFFNThread::FetchCurrentCatgeory() {
   stoploop = false;
   const bool ok = LoopGet();
   TLogB("vxFFNThread::FetchCurrentCatgeory", 1, ok);
-  if (ok) {
-    cats_.Done();
-    PostCatSend(true, false);
-    return CatEnd::kRead;
-  }
-  // A category stopped part way is counted by the run's end.
-  if (fetchresult == vxDown::vxfr_USERSTOP) return CatEnd::kStopped;
-  // A category whose first page fails is skipped, unless the site turned
-  // the program away (it would fail every other category too), or it is the
-  // last and none before it was done: a run whose every category failed
-  // fails.
-  const bool none_done = catcounter >= cattotal && cats_.DoneCount() == 0;
-  if (pageindex == 1 && NextAction() != vxDown::RunAction::vxact_ENDSITE && !none_done) {
-    cats_.Held(0, fetchresult, Outcome().Why(), wxString(), catname);
-    SendTally(cats_);
-    PostCatSend(false, true);
-    return CatEnd::kSkipped;
-  }
-  return CatEnd::kFailed;
-}
-
-void vxFFNThread::Finish(CatEnd end) {
-  if (end == CatEnd::kRead || end == CatEnd::kSkipped) {
-    SendTally(cats_);
-    SendEnd();
-    return;
-  }
-  CountEarlyEnd(end != CatEnd::kHaltedBetween);
-  if (end != CatEnd::kHaltedBetween) PostCatSend(false, false);  // the run's end: failed, or halted part way
+  return EndCategory(ok);
 }
 
 void vxFFNThread::PreFetch1() { SendNewItem(static_cast<int>(pageindex), static_cast<int>(pagecount), wxString()); }

@@ -28,14 +28,9 @@ class vxFFNThread : public vxMultiSearchThreadBase {
   bool ProcessPage() override;
 
  private:
-  // How a category ended; kHaltedBetween: a stop after it, before the next.
-  enum class CatEnd { kRead, kSkipped, kStopped, kFailed, kHaltedBetween };
   // Counts the category's end in the tally; sends its end unless it ends
   // the run.
   CatEnd FetchCurrentCatgeory();
-  // After the loop: the categories not searched and why, the run's last
-  // tally, then its end.
-  void Finish(CatEnd end);
 
   int catcounter = 0;
   vxFFNResColl* ffnresults = nullptr;  // not owned

@@ -221,11 +221,7 @@ void vxMainSearchGroup::StartButton(wxCommandEvent&) {
     launched = false;
     searchgroup->SetRunning(false);
     // The results of an earlier run are gone: the frame must not offer them.
-    if (hadresults) {
-      wxCommandEvent failed(vx_PP_SRCHFAIL_EVENT, GetId());
-      failed.SetInt(GetId());
-      Notify(failed);
-    }
+    if (hadresults) SendNotDoneSignal();
   }
   starting = false;
   wxEndBusyCursor();

@@ -155,6 +155,34 @@ TEST_F(FFNThread, MissingCategoryThreePagesAndAGrowingPageCount) {
   EXPECT_EQ(display.PageIds().size(), 7u);
 }
 
+// A category whose count drops while it is read (stories removed): its
+// third page says two pages after three were read. The run goes on without
+// an assertion, and its end counts what it read.
+TEST_F(FFNThread, ACategoryWhoseTotalDropsAfterItsPagesWereReadEndsTrue) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("FFNThread.ACategoryWhoseTotalDropsAfterItsPagesWereReadEndsTrue",
+                                      {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  server.Script("/book/A-Missing/" + kQuery + "1", vxtest::LoopbackResponse::Status(404, "Not here"));
+  for (int p = 1; p <= 2; ++p) Serve("B-Three", p, ListingPage("B Three", 2, p, "60 | Page " + std::to_string(p)));
+  Serve("B-Three", 3, ListingPage("B Three", 2, 3, "40 | Page 3"));
+  Serve("C-Grows", 1, ListingPage("C Grows", 3, 1, "20 | Page 1"));
+  progress.Record(vx_DOWNL_TALLY_EVENT);
+  RunThread();
+  EXPECT_EQ(Words(), (V{"start",       "cats 3",  "cat A Missing", "count 2", "page 1/2", "failed", "catend skipped",
+                        "cat B Three", "count 3", "page 1/3",      "done",    "page 2/3", "done",   "page 3/3",
+                        "done",        "count 2", "catend done",   "cat C Grows", "count 2", "page 1/2", "done",
+                        "count 1",     "catend done", "end",       "exit"}));
+  EXPECT_EQ(Ids(0), PageIds(2, 3));
+  const vxTallyEvent* tally = vxtest::LastTally(progress);
+  ASSERT_NE(tally, nullptr);
+  EXPECT_EQ(vxJoinCounts(tally->GetCounts()), "1 of 3 categories skipped");
+  EXPECT_EQ(tally->GetString1(), "1 of 3 categories skipped: FanFiction.Net has no such page: HTTP 404 Not Found.");
+  EXPECT_EQ(tally->GetInt1(), 1);
+  EXPECT_EQ(tally->GetInt2(), 3);
+}
+
 // The line names the category as text; the results keep the name as the
 // site gave it, for their HTML.
 TEST_F(FFNThread, TheCategoryLineShowsTheNameAsText) {

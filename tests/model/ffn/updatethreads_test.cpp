@@ -742,7 +742,8 @@ TEST_F(UpdateThreads, StopAfterStillMerges) {
                       std::make_pair(wxString("5 of 10 Stories were not reached: the run was stopped."), wxString())),
             notices.end());
   EXPECT_NE(std::find(notices.begin(), notices.end(),
-                      std::make_pair(wxString("2 of 3 Categories were not reached: the run was stopped."), wxString())),
+                      std::make_pair(wxString("2 of 3 categories not searched: the run was stopped."),
+                                     wxString("Not searched: B Three, C Grows"))),
             notices.end());
   EXPECT_EQ(display.Ints(vx_UPDATE_UPDATE_FIC).size(), 5u);
   EXPECT_EQ(Saved(1, 0)->GetUpdateStatus(), vxus_NONE);
@@ -974,8 +975,8 @@ TEST_F(UpdateThreads, StopAtEveryRequestOfEachThreadCountsEveryItemOnce) {
         const vxThreadEvent& last = *notices[0];
         EXPECT_EQ(last.GetInt2(), static_cast<int>(total));
         EXPECT_EQ(done + static_cast<size_t>(last.GetInt1()), total) << last.GetString1();
-        EXPECT_EQ(vxtest::CountsInLine(last.GetString1(), author ? "Story" : "Category",
-                                       author ? "Stories" : "Categories"),
+        EXPECT_EQ(vxtest::CountsInLine(last.GetString1(), author ? "Story" : "category",
+                                       author ? "Stories" : "categories"),
                   last.GetInt1())
             << last.GetString1();
       }

@@ -188,10 +188,8 @@ TEST(RunTally, AnItemPastTheTotalIsRefusedWithAnAssertion) {
     tally.Held(0, vxDown::vxfr_HTTPERROR, Met(kGone, 1), wxString(), "Group 8");
     tally.StoppedInside("Group 9", 1, 2, "page", "pages", "the run was stopped");
     tally.EndedAt();
-    tally.SetTotal(1);
-    EXPECT_EQ(catcher.Messages().size(), 5u);
+    EXPECT_EQ(catcher.Messages().size(), 4u);
   }
-  tally.SetTotal(2);
   tally.RestNotReached("the run was stopped", "Group 10");
   tally.RestHeld(0, vxDown::vxfr_REFUSED, Met(kRefused, 1));
   EXPECT_EQ(tally.Counted(), 2u);
@@ -199,6 +197,33 @@ TEST(RunTally, AnItemPastTheTotalIsRefusedWithAnAssertion) {
   EXPECT_EQ(vxJoinCounts(tally.Counts()), "1 of 2 groups skipped");
   EXPECT_EQ(tally.Line(), "1 of 2 groups skipped: FanFiction.Net answered HTTP 410 Gone.");
   EXPECT_EQ(tally.Detail(), "Group 7: FanFiction.Net answered HTTP 410 Gone");
+}
+
+// A site's count that drops below the items read is data: no assertion,
+// the items read stay counted, and the end line says what was read; a
+// count that grows again takes the run on.
+TEST(RunTally, ATotalThatDropsBelowWhatWasReadKeepsTheItemsRead) {
+  vxtest::AssertCatcher catcher;
+  vxTally pages(3, vxTallyWords::Search("page", "pages"));
+  for (int n = 0; n < 3; ++n) EXPECT_TRUE(pages.Done());
+  pages.SetTotal(2);
+  EXPECT_EQ(pages.Total(), 3u);
+  EXPECT_EQ(pages.NotDone(), 0u);
+  EXPECT_EQ(pages.Line(), "");
+  EXPECT_TRUE(pages.Counts().empty());
+
+  // Dropped after one page of three, grown to four after the second, then
+  // stopped: the pages read and those left, each once.
+  vxTally grows(3, vxTallyWords::Search("page", "pages"));
+  EXPECT_TRUE(grows.Done());
+  grows.SetTotal(1);
+  EXPECT_EQ(grows.Total(), 1u);
+  grows.SetTotal(4);
+  EXPECT_TRUE(grows.Done());
+  grows.RestNotReached("the run was stopped", "Pages 3 to 4");
+  EXPECT_EQ(grows.Counted(), 4u);
+  EXPECT_EQ(grows.Line(), "2 of 4 pages not searched: the run was stopped.");
+  EXPECT_TRUE(catcher.Messages().empty());
 }
 
 // Two groups skipped for one cause whose transfers ended with other figures

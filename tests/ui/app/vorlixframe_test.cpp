@@ -512,11 +512,16 @@ TEST_F(FrameTest, RunReportsSetTheOutputCommands) {
   ASSERT_TRUE(vxtest::WaitFor([&] { return frame->Tracker().IsHtmlReady(0); }));
   EXPECT_TRUE(Enabled(vxID_WRITECURRENT));
 
-  // A failed run leaves the tab as it is.
+  // A failed run leaves the tab as it is: what it offered stays offered,
+  // and what it did not stays off.
   Post(frame, vx_PP_SRCHFAIL_EVENT, google->GetId());
+  Post(frame, vx_PP_SRCHFAIL_EVENT, ffn->GetId());
   vxtest::PumpEvents();
   EXPECT_EQ(frame->Tracker().GetCount(), 2u);
   EXPECT_FALSE(frame->Tracker().IsHtmlReady(1));
+  EXPECT_TRUE(frame->Tracker().IsHtmlReady(0));
+  EXPECT_TRUE(Enabled(vxID_WRITECURRENT));
+  EXPECT_TRUE(Enabled(vxID_SAVERESULTS));
 }
 
 // A search or saved result that cannot be opened or read: the fixed caption

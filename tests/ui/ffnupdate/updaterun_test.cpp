@@ -377,7 +377,8 @@ TEST_F(UpdateRunTest, ARefusingSiteEndsTheUpdateFailedWithItsReason) {
     site->ClearRequests();
     wxWeakRef<vxUpdateTopLevel> tab = UpdateToTheEnd();
     ASSERT_TRUE(tab);
-    EXPECT_EQ(Panel(tab)->GetStatusText(), "FAILED");
+    // The end word leads; the counts of what was not done follow it.
+    EXPECT_TRUE(Panel(tab)->GetStatusText().StartsWith("FAILED")) << Panel(tab)->GetStatusText();
     EXPECT_EQ(Panel(tab)->GetPhase(), 2u) << "no merge";
     // The thread that meets the refusal first stops the other; the first
     // author page is asked one round, the other authors not at all.
@@ -524,7 +525,11 @@ TEST_F(UpdateRunTest, AnUpdateNoneOfWhosePagesCameIsNotDone) {
     site->ClearRequests();
     wxWeakRef<vxUpdateTopLevel> tab = UpdateToTheEnd();
     ASSERT_TRUE(tab);
-    EXPECT_EQ(Panel(tab)->GetStatusText(), "FAILED");
+    // The end word leads; when no author page came, not one story was
+    // checked. The failed category's own line names it.
+    EXPECT_TRUE(Panel(tab)->GetStatusText().StartsWith("FAILED")) << Panel(tab)->GetStatusText();
+    EXPECT_EQ(Panel(tab)->GetStatusText().Contains("5 of 5 stories not checked"), c.authors)
+        << Panel(tab)->GetStatusText();
     EXPECT_EQ(Panel(tab)->GetThreadStatus(c.authors), vxp_FAILED);
     vxDualProgressBars* bars = Panel(tab)->GetBars(c.authors);
     const wxString line = bars->ItemGauge()->GetLine();
@@ -861,7 +866,8 @@ TEST_F(UpdateRunTest, StartIsOnAfterEveryEndOnceEveryThreadHasEnded) {
       Start(tab);  // the Start/Stop button, labelled Stop
     }
     ASSERT_TRUE(WaitFor([&] { return !panel->WorkLive(); }));
-    EXPECT_EQ(panel->GetStatusText(), c.status);
+    // The end word, then the counts of what the run left undone.
+    EXPECT_TRUE(panel->GetStatusText().StartsWith(c.status)) << panel->GetStatusText();
     EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
     EXPECT_EQ(panel->StartStopButton()->GetLabel(), "Start");
     // A new run on a site that serves every page.
@@ -884,6 +890,153 @@ TEST_F(UpdateRunTest, StartIsOnAfterEveryEndOnceEveryThreadHasEnded) {
     SendCommand(frame, vxID_CLOSETAB);
     ASSERT_TRUE(WaitFor([&] { return !tab; }));
   }
+}
+
+}  // namespace vxtest
+
+namespace vxtest {
+namespace {
+// The header row of the default page's first block, or empty.
+wxString BlockHeader(vxHtmlResultCollection* pages) {
+  vxHtmlResultViewer* viewer = pages->GetViewer(vxDI_DEFAULT);
+  for (size_t row = 0; viewer && row < viewer->GetItemCount(); ++row) {
+    const wxString html = pages->GetHTML(vxDI_DEFAULT, row);
+    if (html.Contains("items out of")) return html;
+  }
+  return wxString();
+}
+
+// A listing page of a category of three pages: the fixture's stories as
+// ids first, first - 1, ...
+std::string BebopPage(int page, unsigned long first) {
+  wxString text = ffncattest::FixtureW("listing_naruto_p1.html");
+  text.Replace("</span>Naruto<div", "</span>Cowboy Bebop<div");
+  text.Replace("/anime/Naruto/", "/anime/Cowboy-Bebop/");
+  text.Replace("1,234 | Page 1 of 50", wxString::Format("75 | Page %d of 3", page));
+  const unsigned long ids[] = {1001, 1002, 1003, 1004, 1006};
+  for (unsigned i = 0; i < 5; ++i) text.Replace(wxString::Format("/s/%lu/", ids[i]), wxString::Format("/s/x%u/", i));
+  for (unsigned i = 0; i < 5; ++i) text.Replace(wxString::Format("/s/x%u/", i), wxString::Format("/s/%lu/", first - i));
+  return text.ToStdString(wxConvUTF8);
+}
+}  // namespace
+
+// A saved search over Bleach (its stories saved), Cowboy Bebop (three
+// pages) and Kino's Journey, stopped while Cowboy Bebop's page 2 is asked:
+// the new-story search counts and words its end as a search does, the
+// stories of the pages read are kept, and the status carries the counts
+// with the tooltip holding them whole.
+TEST_F(UpdateRunTest, AStopInsideTheSecondCategoryIsCountedAsASearchCountsIt) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("UpdateRunTest.AStopInsideTheSecondCategoryIsCountedAsASearchCountsIt",
+                              {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeUpdate();
+  // The saved file's list is Bleach's; its search picks three categories.
+  wxString bytes = wxString::FromUTF8(ReadFileBytes(saved));
+  ASSERT_TRUE(bytes.Replace("1\n\n\nanime ; Naruto [1]\n",
+                            "3\n\n\nanime ; Bleach\nanime ; Cowboy Bebop\nanime ; Kino's Journey\n") == 1);
+  bytes.Replace("Naruto [1];", "Bleach;");
+  bytes.Replace("/anime/Naruto/", "/anime/Bleach/");
+  bytes.Replace("false;Anime/Manga;Naruto [1]", "false;Anime/Manga;Bleach");
+  ASSERT_TRUE(WriteFileBytes(saved, bytes.ToStdString(wxConvUTF8)));
+  const std::string query = kListing.substr(kListing.find('?'));
+  wxString bleach = wxString::FromUTF8(NewListing());
+  bleach.Replace("</span>Naruto<div", "</span>Bleach<div");
+  bleach.Replace("/anime/Naruto/", "/anime/Bleach/");
+  site->ServeBody("/anime/Bleach/" + query, bleach.ToStdString(wxConvUTF8));
+  vxDown::timings.transfer_ms = 120000;  // the held page is asked until the stop
+  site->ServeBody("/anime/Cowboy-Bebop/" + query, BebopPage(1, 3005));
+  site->Script("/anime/Cowboy-Bebop/" + query.substr(0, query.size() - 1) + "2",
+               LoopbackResponse::Held(BebopPage(2, 3105)));
+  MakeFrame();
+  vxUpdateTopLevel* tab = OpenSaved(saved);
+  ASSERT_NE(tab, nullptr) << (rec.Count() ? rec.Messages()[0].text : std::string());
+  ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
+  Start(tab);
+  vxUpDMainpanel* panel = Panel(tab);
+  ASSERT_TRUE(WaitFor([&] {
+    return site->RequestCount("/anime/Cowboy-Bebop/") == 2 && panel->GetThreadStatus(true) == vxp_DONE;
+  }))
+      << panel->GetBars(false)->ItemGauge()->GetLine();
+  Start(tab);  // the Start/Stop button, labelled Stop
+  ASSERT_TRUE(WaitFor([&] { return !panel->WorkLive(); }));
+  site->Release();  // the held answer's connection, left by the stop
+  PumpEvents();
+  const wxString status = "HALTED: 1 of 3 categories stopped after 1 of 3 pages; 1 of 3 categories not searched";
+  EXPECT_EQ(panel->GetStatusText(), status);
+  EXPECT_EQ(ToolTipOf(panel->StatusWindow()), status);
+  vxLabeledGauge* gauge = panel->GetBars(false)->ItemGauge();
+  const wxString end =
+      "1 of 3 categories stopped after 1 of 3 pages: the run was stopped. "
+      "1 of 3 categories not searched: the run was stopped.";
+  EXPECT_EQ(gauge->GetNote(), end);
+  EXPECT_TRUE(gauge->GetNoteTip().StartsWith(end)) << gauge->GetNoteTip();
+  EXPECT_TRUE(gauge->GetNoteTip().Contains("\nStopped after 1 of 3 pages: Cowboy Bebop\nNot searched: Kino's Journey"))
+      << gauge->GetNoteTip();
+  EXPECT_EQ(site->RequestCount("/anime/Kino-s-Journey/"), 0u);
+  // The stories of the pages read stay shown: Bleach's two new ones and
+  // Cowboy Bebop's first page.
+  vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
+  const Ids rows = ShownStoryIds(pages, vxDI_DEFAULT);
+  for (unsigned long id : {2002ul, 2001ul, 3005ul, 3004ul, 3003ul, 3002ul, 3001ul, 1001ul, 1006ul})
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), id), 1) << id;
+  EXPECT_TRUE(HasLabel(pages, "7 New Results so far"));
+  EXPECT_EQ(rec.Count(), 0u);
+}
+
+// A run to ALL DONE merges two new stories: the counts show the merged
+// lists. A second run, stopped, leaves that merge saveable: Save
+// updatable results writes every story once, and the file reopens with
+// them all.
+TEST_F(UpdateRunTest, AStoppedLaterRunLeavesTheEarlierMergeSaveable) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("UpdateRunTest.AStoppedLaterRunLeavesTheEarlierMergeSaveable", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeUpdate();
+  MakeFrame();
+  vxUpdateTopLevel* tab = UpdateToTheEnd();
+  ASSERT_NE(tab, nullptr);
+  vxUpDMainpanel* panel = Panel(tab);
+  ASSERT_EQ(panel->GetStatusText(), "ALL DONE");
+  vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
+  ASSERT_EQ(ShownStoryIds(pages, vxDI_DEFAULT).size(), 7u);
+  EXPECT_TRUE(HasLabel(pages, "7 Results"));
+  EXPECT_TRUE(HasLabel(pages, "2 New Results"));
+  EXPECT_TRUE(HasLabel(pages, "2 Missing Items"));
+  EXPECT_TRUE(BlockHeader(pages).Contains("7 items out of ")) << BlockHeader(pages);
+  ASSERT_TRUE(WaitFor([&] { return Enabled(vxID_SAVERESULTS); }));
+
+  // The second run waits on its pages; Stop.
+  site->Script("/u/501/Writer_One",
+               LoopbackResponse::Held(FFNAuthorPage(501, "Writer One", AuthorRow(1001, 1800000000))));
+  site->Script(kListing, LoopbackResponse::Held(NewListing()));
+  site->ClearRequests();
+  Start(tab);
+  ASSERT_TRUE(WaitFor(
+      [&] { return site->RequestCount("/u/501/Writer_One") == 1 && site->RequestCount("/anime/Naruto/") == 1; }));
+  EXPECT_FALSE(Enabled(vxID_SAVERESULTS));
+  Start(tab);  // Stop
+  ASSERT_TRUE(WaitFor([&] { return !panel->WorkLive(); }));
+  EXPECT_TRUE(panel->GetStatusText().StartsWith("HALTED: ")) << panel->GetStatusText();
+  ASSERT_TRUE(WaitFor([&] { return Enabled(vxID_SAVERESULTS); }));
+  EXPECT_TRUE(Enabled(vxID_WRITEALL));
+  EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT).size(), 7u);
+  EXPECT_TRUE(HasLabel(pages, "7 Results"));
+
+  const std::string kept = TempPath() + "/kept.vsr";
+  AnswerFileDialog(kept);
+  SendCommand(frame, vxID_SAVERESULTS);
+  PumpEvents();
+  ASSERT_TRUE(FileExists(kept));
+  EXPECT_EQ(rec.Count(), 0u) << (rec.Count() ? rec.Messages()[0].text : "");
+  vxUpdateTopLevel* again = OpenSaved(kept);
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Ready(again); }));
+  EXPECT_EQ(ShownStoryIds(again->GetDisplay()->GetResultNotebook(), vxDI_DEFAULT),
+            (Ids{2002, 2001, 1001, 1002, 1003, 1004, 1006}));
+  site->Release();
 }
 
 }  // namespace vxtest

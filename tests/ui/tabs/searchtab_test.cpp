@@ -410,7 +410,8 @@ TEST_F(SearchTabTest, AFailedStartAfterARunClearsTheOldPagesAndTellsTheFrame) {
   EXPECT_TRUE(Panel()->StartStopButton()->IsEnabled());
   EXPECT_EQ(tab->GetResultArea()->GetResultNotebook()->GetViewer(0), nullptr);
   EXPECT_EQ(tab->GetResults(), nullptr);
-  ASSERT_TRUE(WaitForNotice("failed tab"));
+  // The frame takes the old results off its offer as for a new run.
+  ASSERT_TRUE(WaitForNotice("started tab"));
   rec.Clear();
   EXPECT_FALSE(tab->WriteAll2Html());
   ASSERT_EQ(rec.Count(), 1u);

@@ -147,6 +147,11 @@ void vxHtmlResultCollection_FFN::SetUpdateRunning() {
   ShowCounts();
 }
 
+void vxHtmlResultCollection_FFN::TakeMerged() {
+  total += newcount;
+  UpdateResultLabel();
+}
+
 void vxHtmlResultCollection_FFN::ShowCounts() {
   UpdateNewLabel();
   ChangeUpdateLabel(true);

@@ -27,6 +27,9 @@ class vxHtmlResultCollection_FFN : public vxHtmlResultCollection {
   // An update runs: its counts are only what was found so far, and say so
   // until its end sets them as above.
   void SetUpdateRunning();
+  // The merge took the new stories into the saved lists: the result count
+  // is of the lists.
+  void TakeMerged();
   // Empty pages for the categories, as before the saved results were first
   // shown, for a new update to show them afresh: no insert mode, no counts.
   bool ShowAfresh(vxCategories* categories);

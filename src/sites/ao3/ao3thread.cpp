@@ -37,7 +37,8 @@ wxThread::ExitCode vxAO3Thread::Entry() {
     }
   }
   TLogB(place, 6, done);
-  Finish(done, between);
+  // Any page that fails ends the walk: a fandom is never skipped.
+  FinishWalk(done ? CatEnd::kRead : between ? CatEnd::kHaltedBetween : CatEnd::kFailed);
   return 0;
 }
 
@@ -53,22 +54,9 @@ bool vxAO3Thread::FetchCurrentCatgeory() {
   TLogB(place, 2, last);
   stoploop = false;
   const bool ok = LoopGet();
-  if (ok) {
-    cats_.Done();
-    PostCatSend(true, false);
-  }
+  if (ok) EndCategory(true);
   TLog(place, 3);
   return ok;
-}
-
-void vxAO3Thread::Finish(bool done, bool between) {
-  if (done) {
-    SendTally(cats_);
-    SendEnd();
-    return;
-  }
-  CountEarlyEnd(!between);
-  if (!between) PostCatSend(false, false);
 }
 
 void vxAO3Thread::PreFetch1() { SendNewItem(static_cast<int>(pageindex), static_cast<int>(pagecount), wxString()); }

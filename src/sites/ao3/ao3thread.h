@@ -21,10 +21,6 @@ class vxAO3Thread : public vxMultiSearchThreadBase {
  private:
   // The fandom's pages; a fandom read through is counted and ends done.
   bool FetchCurrentCatgeory();
-  // After the loop (`done`: every fandom read; `between`: stopped between
-  // two): the fandoms not searched and why, the run's last tally, then its
-  // end.
-  void Finish(bool done, bool between);
 
   vxAO3ResColl* ao3results = nullptr;  // not owned
   vxAO3Search* ao3search = nullptr;    // not owned

@@ -253,8 +253,9 @@ TEST_F(FFNIndexTest, InsertModePutsNewResultsAheadAndShiftsLaterBlocks) {
 
   std::vector<std::string> rows = Rows(index, 0);
   ASSERT_EQ(rows.size(), 9u);
-  // A's header keeps its text until the block is rebuilt.
-  EXPECT_EQ(rows[0], "H:A 2 items out of 25 (8.00%) found");
+  // A's header counts the stories put ahead of its old ones, and the items
+  // of their pages.
+  EXPECT_EQ(rows[0], "H:A 4 items out of 75 (5.33%) found");
   EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, rows.end()),
             (std::vector<std::string>{"8", "9", "1", "2", "H:B 1 items out of 4 (25.00%) found",
                                       "7", "H:C 1 items out of 25 (4.00%) found", "5"}));
@@ -314,18 +315,18 @@ TEST_F(FFNIndexTest, NewBlockTakesLaterPagesAheadOfItsFirst) {
   ASSERT_TRUE(index.InsertCategory(MakeCategoryRef(nullptr, &cat_b), "B "));
   EXPECT_EQ(index.BlockCount(), 2u);
   // The first page of a block without old results is appended; the later
-  // ones go in front of it, in arrival order, and leave its header alone.
+  // ones go in front of it, in arrival order, each counted in its header.
   ASSERT_TRUE(index.InsertResults(Page({{2, C0}}), 10));
   ASSERT_TRUE(index.InsertResults(Page({{3, C0}}), 10));
   ASSERT_TRUE(index.InsertResults(Page({{4, C0}}), 10));
   EXPECT_EQ(index.GetNewcount(0), 1u);
   EXPECT_EQ(Rows(index, 0),
             (std::vector<std::string>{"H:A 1 items out of 10 (10.00%) found", "1",
-                                      "H:B 1 items out of 10 (10.00%) found", "3", "4", "2"}));
+                                      "H:B 3 items out of 30 (10.00%) found", "3", "4", "2"}));
   EXPECT_EQ(index.GetHTML(0, 3), "<font size=-2>[[0]]</font> " + UnitHtml(3));
-  // A page without survivors rebuilds the header from all its results.
+  // A page without survivors adds its items.
   ASSERT_TRUE(index.ItemsProcessed(10));
-  EXPECT_EQ(Row(index, 0, 2), "H:B 3 items out of 20 (15.00%) found");
+  EXPECT_EQ(Row(index, 0, 2), "H:B 3 items out of 40 (7.50%) found");
 }
 
 TEST_F(FFNIndexTest, UpdateFicReplacesStoredResultsInOrder) {
@@ -390,9 +391,6 @@ struct RefBlock {
   bool haslist = false;
   std::vector<std::pair<unsigned long, uint32_t>> units;
   size_t ipos = 0;
-  // The units as the header line last counted them: a page inserted ahead
-  // of stored results leaves the line as it was.
-  std::vector<std::pair<unsigned long, uint32_t>> counted;
 };
 
 bool OnPage(uint32_t marks, unsigned long rcat) { return rcat == 32 ? marks == 0 : (marks >> rcat) & 1u; }
@@ -435,12 +433,12 @@ TEST(DisplayIndexInsert, RowsAndListsMatchAPlainModel) {
           vxBulk_EmptyCatInfo bundle;
           ASSERT_TRUE(bundle.AddCat(MakeCategoryRef(nullptr, cat), name + " ", 10));
           ASSERT_TRUE(index.AppendEmptCategories(&bundle));
-          ref.push_back({cat, name, true, {}, 0, {}});
+          ref.push_back({cat, name, true, {}, 0});
           cursor = int(ref.size()) - 1;
           continue;
         }
         ASSERT_TRUE(index.AppendCategory(MakeCategoryRef(nullptr, cat), name + " "));
-        ref.push_back(RefBlock{cat, name, false, {}, 0, {}});
+        ref.push_back(RefBlock{cat, name, false, {}, 0});
         cursor = int(ref.size()) - 1;
         const unsigned what = pick(4);  // 0: header only, 1: counted page, else results
         if (what == 1) {
@@ -452,7 +450,6 @@ TEST(DisplayIndexInsert, RowsAndListsMatchAPlainModel) {
           ASSERT_TRUE(index.AppendResults(page(units), 10));
           ref.back().haslist = true;
           ref.back().units.insert(ref.back().units.end(), units.begin(), units.end());
-          ref.back().counted = ref.back().units;
         }
       }
     };
@@ -467,18 +464,17 @@ TEST(DisplayIndexInsert, RowsAndListsMatchAPlainModel) {
       const std::string name = "B" + std::to_string(cats.size());
       ASSERT_TRUE(index.InsertCategory(MakeCategoryRef(nullptr, cat), name + " "));
       if (atend) {
-        ref.push_back(RefBlock{cat, name, false, {}, 0, {}});
+        ref.push_back(RefBlock{cat, name, false, {}, 0});
         cursor = int(ref.size()) - 1;
       } else {
         ++cursor;
-        if (!same) ref.insert(ref.begin() + cursor, RefBlock{cat, name, false, {}, 0, {}});
+        if (!same) ref.insert(ref.begin() + cursor, RefBlock{cat, name, false, {}, 0});
       }
       RefBlock& block = ref[size_t(cursor)];
       for (unsigned p = 0, pages = pick(3); p < pages; ++p) {
         if (pick(4) == 0) {
           ASSERT_TRUE(index.ItemsProcessed(5));
           block.haslist = true;
-          block.counted = block.units;
           continue;
         }
         std::vector<std::pair<unsigned long, uint32_t>> units;
@@ -486,7 +482,6 @@ TEST(DisplayIndexInsert, RowsAndListsMatchAPlainModel) {
         block.haslist = true;
         if (block.units.size() == block.ipos) {
           block.units.insert(block.units.end(), units.begin(), units.end());
-          block.counted = block.units;
         } else {
           block.units.insert(block.units.begin() + long(block.ipos), units.begin(), units.end());
           block.ipos += units.size();
@@ -503,7 +498,7 @@ TEST(DisplayIndexInsert, RowsAndListsMatchAPlainModel) {
       unsigned long lists = 0;
       for (const RefBlock& block : ref) {
         bool header = false;
-        const auto shown = std::count_if(block.counted.begin(), block.counted.end(),
+        const auto shown = std::count_if(block.units.begin(), block.units.end(),
                                          [&](const auto& unit) { return OnPage(unit.second, rcat); });
         for (size_t u = 0; u < block.units.size(); ++u) {
           if (!OnPage(block.units[u].second, rcat)) continue;

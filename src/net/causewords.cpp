@@ -139,7 +139,11 @@ wxString LimitText() {
 bool ProxysCause(Cause cause) {
   return cause == Cause::vxcs_PROXYREFUSED || cause == Cause::vxcs_PROXYREFUSEDSITE ||
          cause == Cause::vxcs_PROXYUNREACHED || cause == Cause::vxcs_PROXYBROKE ||
-         cause == Cause::vxcs_PROXYHANDSHAKE || cause == Cause::vxcs_NOPROXYADDRESS;
+         cause == Cause::vxcs_PROXYHANDSHAKE || cause == Cause::vxcs_NOPROXYADDRESS || RefusesTheRun(cause);
+}
+
+bool RefusesTheRun(Cause cause) {
+  return cause == Cause::vxcs_PROXYREFUSED || cause == Cause::vxcs_PROXYSYNTAX || cause == Cause::vxcs_PROXYSCHEME;
 }
 
 wxString CauseText(Cause cause, const wxString& site, const wxString& proxy, long status) {
@@ -196,6 +200,10 @@ wxString CauseText(Cause cause, const wxString& site, const wxString& proxy, lon
       return leadproxy + " could not reach " + site + ": " + StatusWords(status);
     case Cause::vxcs_THROUGHPROXY:
       return "No page came from " + site + " through " + theproxy + ": " + HttpStatusText(status);
+    case Cause::vxcs_PROXYSYNTAX:
+      return "The proxy setting " + proxy + " cannot be used: it does not read as a proxy's address";
+    case Cause::vxcs_PROXYSCHEME:
+      return "The proxy setting " + proxy + " cannot be used: its scheme is none of http, https, socks4 and socks5";
   }
   return wxString();
 }

@@ -57,6 +57,8 @@ enum class Cause {
   vxcs_PROXYUNREACHED,  // the proxy could not reach the site: its CONNECT 5xx, its own 5xx page
   vxcs_PROXYBROKE,      // the proxy broke the connection before the site's request went out
   vxcs_THROUGHPROXY,    // a server error answered through a proxy: the proxy may have made it
+  vxcs_PROXYSYNTAX,     // the proxy setting reads as no proxy's address: it refuses the run
+  vxcs_PROXYSCHEME,     // the proxy setting names a kind of proxy libcurl has not: it refuses the run
 };
 
 // `cause` with the tries that met it: "... after 5 tries", "... after 25
@@ -72,9 +74,13 @@ wxString AnswerCause(FetchResult result, long status, const wxString& site);
 // The reason a user reads for what a try met: `cause` in Vorlix's words for
 // `site`; `proxy` names the proxy that stood between, `status` the answer
 // that came (the proxy's own for its causes). Empty for vxcs_ANSWER and
-// vxcs_STOPPED.
+// vxcs_STOPPED. For a setting that cannot be used, `proxy` is the setting
+// as EnvironmentProxy names it.
 wxString CauseText(Cause cause, const wxString& site, const wxString& proxy = wxString(), long status = 0);
 // The cause is the proxy's own, whatever site was asked through it.
 bool ProxysCause(Cause cause);
+// The cause ends every site behind the proxy: a 407, a setting that cannot
+// be used.
+bool RefusesTheRun(Cause cause);
 
 }  // namespace vxDown

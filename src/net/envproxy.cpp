@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include <cstring>
+#include <memory>
 
 namespace vxDown {
 
@@ -94,33 +95,115 @@ bool NoProxyLeavesOut(const wxString& rawhost, const wxString& noproxy) {
   return false;
 }
 
-wxString EnvironmentProxy(const wxString& url) {
-  const wxString scheme = wxURI(url).GetScheme().Lower();
-  wxString value;
-  // The scheme's variable in lower case, and in upper case but for
-  // HTTP_PROXY (a CGI program's request header could set it); else
-  // all_proxy.
-  const wxString lower = scheme + "_proxy";
-  bool found = Variable(lower, value) || (scheme != "http" && Variable(lower.Upper(), value));
-  if (!found) found = Variable("all_proxy", value) || Variable("ALL_PROXY", value);
-  if (!found) return wxString();
-  const int schemeEnd = value.Find("://");
-  const wxString proxyscheme = schemeEnd == wxNOT_FOUND ? wxString("http") : value.Left(schemeEnd).Lower();
-  wxString host = schemeEnd == wxNOT_FOUND ? value : value.Mid(schemeEnd + 3);
-  host = host.BeforeFirst('/');
-  if (host.Find('@') != wxNOT_FOUND) host = host.AfterLast('@');
-  if (host.AfterLast(']').Find(':') == wxNOT_FOUND)
-    // libcurl's own default ports for a proxy.
-    host += proxyscheme == "https" ? ":443" : ":1080";
-  return host;
+namespace {
+
+// A proxy variable as set.
+struct Setting {
+  wxString variable;
+  wxString value;  // user and password too; empty when none is set
+};
+
+// The variable libcurl takes the proxy from for `url`'s scheme: the
+// scheme's own in lower case, and in upper case but for HTTP_PROXY (a CGI
+// program's request header could set it); else all_proxy.
+Setting SettingFor(const wxString& url) {
+  const wxString lower = wxURI(url).GetScheme().Lower() + "_proxy";
+  Setting setting;
+  for (const wxString& name : {lower, lower.Upper(), wxString("all_proxy"), wxString("ALL_PROXY")}) {
+    if (name == "HTTP_PROXY") continue;
+    if (Variable(name, setting.value)) {
+      setting.variable = name;
+      return setting;
+    }
+  }
+  return Setting();
 }
 
-wxString ProxyFor(const wxString& url) {
+// The kinds of proxy libcurl goes through; any other scheme it refuses.
+bool KnownScheme(const wxString& scheme) {
+  for (const char* known : {"http", "https", "socks", "socks4", "socks4a", "socks5", "socks5h"})
+    if (scheme.CmpNoCase(known) == 0) return true;
+  return false;
+}
+
+// A proxy setting as libcurl reads it: with its own URL parser, a scheme
+// guessed where none is given.
+struct Reading {
+  ProxyFault fault = ProxyFault::vxpf_NONE;
+  wxString name;  // "gate:3128", libcurl's default port where none is given
+};
+
+Reading Read(const wxString& value) {
+  Reading reading;
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+  char* scheme = nullptr;
+  char* host = nullptr;
+  char* port = nullptr;
+  if (!parsed ||
+      curl_url_set(parsed.get(), CURLUPART_URL, value.utf8_str().data(),
+                   CURLU_NON_SUPPORT_SCHEME | CURLU_GUESS_SCHEME) != CURLUE_OK ||
+      curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
+      curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) {
+    reading.fault = ProxyFault::vxpf_SYNTAX;
+  } else if (!KnownScheme(wxString::FromUTF8(scheme))) {
+    reading.fault = ProxyFault::vxpf_SCHEME;
+  } else if (curl_url_get(parsed.get(), CURLUPART_PORT, &port, 0) == CURLUE_OK) {
+    reading.name = wxString::FromUTF8(host) + ":" + wxString::FromUTF8(port);
+  } else {
+    // libcurl's own default ports for a proxy.
+    reading.name = wxString::FromUTF8(host) + (wxString::FromUTF8(scheme).CmpNoCase("https") == 0 ? ":443" : ":1080");
+  }
+  curl_free(scheme);
+  curl_free(host);
+  curl_free(port);
+  return reading;
+}
+
+// The setting for `url` unless no_proxy leaves the URL's host out.
+Setting ProxySettingFor(const wxString& url) {
   wxString noproxy;
   if ((Variable("no_proxy", noproxy) || Variable("NO_PROXY", noproxy)) &&
       NoProxyLeavesOut(wxURI(url).GetServer(), noproxy))
-    return wxString();
-  return EnvironmentProxy(url);
+    return Setting();
+  return SettingFor(url);
+}
+
+// The name a reason gives a proxy: its host and port; a setting libcurl
+// cannot read is named as set, with its variable.
+wxString NameOf(const Setting& setting) {
+  if (setting.value.empty()) return wxString();
+  const Reading reading = Read(setting.value);
+  if (reading.fault == ProxyFault::vxpf_NONE) return reading.name;
+  return "'" + WithoutUserInfo(setting.value) + "' (" + setting.variable + ")";
+}
+
+}  // namespace
+
+wxString WithoutUserInfo(const wxString& value) {
+  // Up to the last '@' anywhere: a password may hold '/' or '@' itself,
+  // and one cut too many is better than a password shown.
+  const int at = value.Find('@', true);
+  if (at == wxNOT_FOUND) return value;
+  const int schemeEnd = value.Find("://");
+  const size_t from = schemeEnd == wxNOT_FOUND || schemeEnd > at ? 0 : static_cast<size_t>(schemeEnd) + 3;
+  return value.Left(from) + value.Mid(static_cast<size_t>(at) + 1);
+}
+
+wxString EnvironmentProxy(const wxString& url) { return NameOf(SettingFor(url)); }
+
+wxString ProxyFor(const wxString& url) { return NameOf(ProxySettingFor(url)); }
+
+ProxyFault SettingFault(const wxString& url) {
+  const Setting setting = ProxySettingFor(url);
+  return setting.value.empty() ? ProxyFault::vxpf_NONE : Read(setting.value).fault;
+}
+
+wxString WithoutProxyLogin(const wxString& text, const wxString& url) {
+  const Setting setting = SettingFor(url);
+  if (setting.value.empty()) return text;
+  wxString shown = text;
+  shown.Replace(setting.value, WithoutUserInfo(setting.value));
+  return shown;
 }
 
 }  // namespace vxDown

@@ -113,6 +113,11 @@ Judgement JudgeFetch(const TransferEnd& end) {
   // Only a stop aborts, whatever the proxy answered before it.
   if (curlcode == CURLE_ABORTED_BY_CALLBACK)
     return Judged(Verdict::vxvd_STOPPED, false, vxfr_USERSTOP, Cause::vxcs_STOPPED);
+  // A setting libcurl cannot read asks no proxy; libcurl's code for it
+  // (7.88: couldn't resolve the proxy, couldn't connect) would blame one.
+  if (end.proxyfault != ProxyFault::vxpf_NONE && curlcode != CURLE_OK)
+    return Judged(Verdict::vxvd_REFUSED, false, vxfr_REFUSED,
+                  end.proxyfault == ProxyFault::vxpf_SYNTAX ? Cause::vxcs_PROXYSYNTAX : Cause::vxcs_PROXYSCHEME);
   // The tunnel's CONNECT was not taken: the proxy's answer.
   if (end.connectstatus != 0 && (end.connectstatus < 200 || end.connectstatus > 299))
     return ProxysAnswer(end.connectstatus);
@@ -467,6 +472,13 @@ void vxCurlPageRetriever::Judge(const vxDown::Judgement& judged) {
 void vxCurlPageRetriever::NoteProxy(const vxCurlEasy* easy, long connectcode) {
   CURL* curl = easy ? easy->Get() : nullptr;
   proxyname_ = vxDown::ProxyFor(url);
+  // A setting libcurl cannot use is named whether or not libcurl says it
+  // went through a proxy: it went through none.
+  proxyfault_ = vxDown::SettingFault(url);
+  if (proxyfault_ != vxDown::ProxyFault::vxpf_NONE) {
+    proxied_ = true;
+    return;
+  }
 #if LIBCURL_VERSION_NUM >= 0x080700
   // libcurl says itself whether the transfer went through a proxy.
   long used = 0;
@@ -517,6 +529,7 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   end.check = curlcode == CURLE_OK && curl && vxDown::IsBrowserCheck(raw, HeaderValue(curl, "cf-mitigated"));
   end.proxied = proxied_;
   end.connectstatus = connectcode;
+  end.proxyfault = proxyfault_;
   end.proxysown = proxied_ && connectcode == 0 && responsecode != 0 && curl && vxDown::IsProxysOwnAnswer(ProxyMarksOf(curl));
   Judge(vxDown::JudgeFetch(end));
   stopped_ = judged_.verdict == vxDown::Verdict::vxvd_STOPPED;
@@ -526,6 +539,8 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
     // the cause alike for every page it hits.
     trouble_.detail = wxString(errorbuffer_, wxConvISO8859_1).Trim();
     if (trouble_.detail.empty()) trouble_.detail = curl_easy_strerror(static_cast<CURLcode>(curlcode));
+    // libcurl quotes a setting it cannot read whole: its password too.
+    trouble_.detail = vxDown::WithoutProxyLogin(trouble_.detail, url);
   }
   if (toolarge_) {
     // Not asked again: the same body would come.
@@ -542,7 +557,7 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   NoteTrouble(vxDown::CauseText(judged_.cause, site, proxyname_, connectcode != 0 ? connectcode : responsecode));
   if (vxDown::ProxysCause(judged_.cause) || (judged_.cause == vxDown::Cause::vxcs_NOCONNECTION && proxied_))
     trouble_.proxy = proxyname_;
-  trouble_.runrefused = judged_.cause == vxDown::Cause::vxcs_PROXYREFUSED;
+  trouble_.runrefused = vxDown::RefusesTheRun(judged_.cause);
   if (judged_.cause == vxDown::Cause::vxcs_THROUGHPROXY) trouble_.status = responsecode;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "net/causewords.h"
+#include "net/envproxy.h"
 #include "net/pagejudge.h"
 
 namespace vxDown {
@@ -107,6 +108,7 @@ struct TransferEnd {
   bool proxied = false;            // a proxy stood between
   long connectstatus = 0;          // the proxy's answer to the tunnel's CONNECT; 0 when none came
   bool proxysown = false;          // the answer to a plain request is the proxy's own (IsProxysOwnAnswer)
+  ProxyFault proxyfault = ProxyFault::vxpf_NONE;  // the proxy setting cannot be used (SettingFault)
 };
 
 // The one table from a transfer's end to its verdict, for every request
@@ -116,8 +118,9 @@ struct TransferEnd {
 // HTTP/3 streams included). The proxy is judged by what it said itself:
 // its CONNECT answer or its own page to a plain request. A 407 refuses the
 // run; any other refusal refuses that site; a server error is its word that
-// it could not reach the site. Each is asked once. A stop is a stop,
-// whatever the proxy said.
+// it could not reach the site. Each is asked once. A proxy setting libcurl
+// cannot use refuses the run, whatever code it ended with. A stop is a
+// stop, whatever the proxy said.
 Judgement JudgeFetch(const TransferEnd& end);
 
 // What a run does with a verdict.
@@ -169,8 +172,9 @@ struct FetchTrouble {
   // The proxy the cause is of ("127.0.0.1:3128"); empty when the cause is
   // the site's.
   wxString proxy;
-  // The proxy wants a login (407): it refused the run, for every site
-  // behind it. Any other refusal of the proxy's ends its site only.
+  // The proxy wants a login (407), or its setting cannot be used: it
+  // refused the run, for every site behind it. Any other refusal of the
+  // proxy's ends its site only.
   bool runrefused = false;
   // Where a row of two items of a site ended it: what the item before the
   // last met, held (a request taken and never answered) or stalled (an
@@ -266,6 +270,7 @@ class vxCurlPageRetriever : public wxObject {
   vxDown::Reach reach_ = vxDown::Reach::vxrc_NONE;  // how far the last try got
   bool proxied_ = false;  // a proxy stood between the last try and its site
   wxString proxyname_;    // the proxy the environment names for the URL
+  vxDown::ProxyFault proxyfault_ = vxDown::ProxyFault::vxpf_NONE;  // its setting cannot be used
   long responsecode = 0;
   std::string raw;  // body bytes as received
   bool gotdata = false;

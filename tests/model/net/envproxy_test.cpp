@@ -12,11 +12,13 @@
 
 namespace {
 
+using Vars = std::vector<std::pair<const char*, const char*>>;
+
 // Sets the proxy variables of a case and restores the test process's own
 // (none, and no_proxy='*') afterwards.
 class ProxyVariables {
  public:
-  explicit ProxyVariables(const std::vector<std::pair<const char*, const char*>>& values) {
+  explicit ProxyVariables(const Vars& values) {
     for (const char* name : kNames) unsetenv(name);
     for (const auto& value : values) setenv(value.first, value.second, 1);
   }
@@ -76,7 +78,6 @@ TEST(EnvironmentProxy, NoProxyLeavesOutHostsByLibcurlsRules) {
 }
 
 TEST(EnvironmentProxy, TheProxyForAUrlIsLibcurlsChoice) {
-  using Vars = std::vector<std::pair<const char*, const char*>>;
   struct Row {
     const char* name;
     Vars vars;
@@ -104,11 +105,68 @@ TEST(EnvironmentProxy, TheProxyForAUrlIsLibcurlsChoice) {
       {"NO_PROXY too", {{"http_proxy", "gate:3128"}, {"NO_PROXY", "a.org"}}, "http://a.org/", ""},
       {"whatever the site's port", {{"http_proxy", "gate:3128"}, {"no_proxy", "127.0.0.1"}},
        "http://127.0.0.1:8080/", ""},
+      // A setting libcurl cannot read is named as set, its password left out.
+      {"a setting that does not read", {{"http_proxy", "http://me:secret@[::1"}}, "http://a.org/",
+       "'http://[::1' (http_proxy)"},
+      {"a scheme libcurl has not", {{"HTTPS_PROXY", "htp://gate:3128"}}, "https://a.org/",
+       "'htp://gate:3128' (HTTPS_PROXY)"},
+      {"no_proxy passes a bad setting by", {{"http_proxy", "ftp://gate"}, {"no_proxy", "a.org"}}, "http://a.org/", ""},
   };
   for (const Row& row : table) {
     SCOPED_TRACE(row.name);
     const ProxyVariables vars(row.vars);
     EXPECT_EQ(vxDown::ProxyFor(row.url), row.proxy);
+  }
+}
+
+// What keeps libcurl from using a setting is read as libcurl reads it: the
+// fetch tests hold it against the transfer's own end.
+TEST(EnvironmentProxy, ASettingsFaultIsLibcurlsReading) {
+  using F = vxDown::ProxyFault;
+  struct Row {
+    const char* value;
+    F fault;
+  };
+  const std::vector<Row> table = {
+      {"http://[::1", F::vxpf_SYNTAX},
+      {"127.0.0.1:notaport", F::vxpf_SYNTAX},
+      {"http://127.0.0.1:99999", F::vxpf_SYNTAX},
+      {"http://", F::vxpf_SYNTAX},
+      {"http://no such host:3128", F::vxpf_SYNTAX},
+      {"htp://127.0.0.1:3128", F::vxpf_SCHEME},
+      {"ftp://host", F::vxpf_SCHEME},
+      {"gate:3128", F::vxpf_NONE},
+      {"HTTPS://gate", F::vxpf_NONE},
+      {"socks5h://gate:1080", F::vxpf_NONE},
+      {"http://me:secret@gate:3128/", F::vxpf_NONE},
+  };
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.value);
+    const ProxyVariables vars(Vars{{"http_proxy", row.value}});
+    EXPECT_EQ(vxDown::SettingFault("http://a.org/"), row.fault);
+  }
+  const ProxyVariables none(Vars{{"http_proxy", "ftp://host"}, {"no_proxy", "a.org"}});
+  EXPECT_EQ(vxDown::SettingFault("http://a.org/"), F::vxpf_NONE);
+}
+
+TEST(EnvironmentProxy, NoPasswordIsShown) {
+  struct Row {
+    const char* value;
+    const char* shown;
+  };
+  const std::vector<Row> table = {
+      {"http://me:secret@gate:3128", "http://gate:3128"},
+      {"me:secret@gate:3128", "gate:3128"},
+      {"http://me:se/cr@et@gate:3128", "http://gate:3128"},  // a password may hold '/' and '@'
+      {"http://me:secret@[::1", "http://[::1"},
+      {"http://gate:3128", "http://gate:3128"},
+  };
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.value);
+    EXPECT_EQ(vxDown::WithoutUserInfo(row.value), row.shown);
+    const ProxyVariables vars(Vars{{"http_proxy", row.value}});
+    EXPECT_EQ(vxDown::WithoutProxyLogin(wxString("Unsupported proxy syntax in '") + row.value + "'", "http://a.org/"),
+              wxString("Unsupported proxy syntax in '") + row.shown + "'");
   }
 }
 

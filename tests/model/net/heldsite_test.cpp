@@ -44,6 +44,34 @@ class Fetcher : public vxThreadWithDownload {
 
 using A = vxDown::RunAction;
 
+// squid 5.7's own error page, with the headers it sends ("vm" its host
+// name): to a plain request (`port` its port) it adds its cache headers
+// and Via; to a CONNECT (port 0) none of them.
+LoopbackResponse SquidsOwnPage(int status, const std::string& error, int port = 0) {
+  LoopbackResponse page = LoopbackResponse::Status(status, "<html><body>squid's page</body></html>");
+  page.headers = {{"Server", "squid/5.7"},
+                  {"Mime-Version", "1.0"},
+                  {"Date", "Tue, 15 Dec 2026 04:18:09 GMT"},
+                  {"Content-Type", "text/html;charset=utf-8"},
+                  {"X-Squid-Error", error},
+                  {"Vary", "Accept-Language"},
+                  {"Content-Language", "en"}};
+  if (port == 0) return page;
+  page.headers.push_back({"X-Cache", "MISS from vm"});
+  page.headers.push_back({"X-Cache-Lookup", "NONE from vm:" + std::to_string(port)});
+  page.headers.push_back({"Via", "1.1 vm (squid/5.7)"});
+  return page;
+}
+
+// A site's answer as squid 5.7 passes it on: the site's headers, then its
+// cache headers and Via.
+LoopbackResponse SquidPassedOn(LoopbackResponse answer, int port) {
+  answer.headers.push_back({"X-Cache", "MISS from vm"});
+  answer.headers.push_back({"X-Cache-Lookup", "MISS from vm:" + std::to_string(port)});
+  answer.headers.push_back({"Via", "1.1 vm (squid/5.7)"});
+  return answer;
+}
+
 class HeldSite : public testing::Test {
  protected:
   void SetUp() override {
@@ -204,14 +232,12 @@ TEST_F(HeldSite, AProxyIsJudgedByWhatItSaid) {
   const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
   LoopbackResponse tinyFiltered = LoopbackResponse::Status(403, "<html>Filtered</html>");
   tinyFiltered.headers.push_back({"Server", "tinyproxy/1.11.1"});
-  LoopbackResponse squidDns = LoopbackResponse::Status(503, "<html>Unable to determine IP address</html>");
-  squidDns.headers.push_back({"Server", "squid/5.7"});
-  squidDns.headers.push_back({"X-Squid-Error", "ERR_DNS_FAIL 0"});
   LoopbackResponse passedOn = LoopbackResponse::Status(403, "<html>Filtered by the site</html>");
   passedOn.headers.push_back({"Server", "tinyproxy/1.11.1"});
   passedOn.headers.push_back({"Via", "1.1 gate (tinyproxy/1.11.1)"});
   LoopbackResponse denied = LoopbackResponse::Status(403, "<html>Access violation</html>");
   denied.headers.push_back({"Server", "tinyproxy/1.11.1"});
+  const int port = proxy.Port();
   struct Case {
     const char* name;
     std::string url;     // of Site A
@@ -228,15 +254,32 @@ TEST_F(HeldSite, AProxyIsJudgedByWhatItSaid) {
        "The proxy " + name + " refused to connect to Site A: 403 Forbidden", 1},
       {"a 403 it passed on", "http://127.0.0.1:3/a", "http://127.0.0.1:3/a", passedOn, A::vxact_ENDSITE,
        "Site A refused the page: HTTP 403 Forbidden", 1},
-      {"no address, over http", "http://127.0.0.1:4/a", "http://127.0.0.1:4/a", squidDns, A::vxact_ENDSITE,
+      // squid 5.7's own pages, as it sends them: to a plain request with
+      // its Via, to a CONNECT without.
+      {"squid's 403 page", "http://127.0.0.1:4/a", "http://127.0.0.1:4/a",
+       SquidsOwnPage(403, "ERR_ACCESS_DENIED 0", port), A::vxact_ENDSITE,
+       "The proxy " + name + " refused to connect to Site A: 403 Forbidden", 1},
+      {"squid's CONNECT 403", "https://127.0.0.1:5/a", "127.0.0.1:5", SquidsOwnPage(403, "ERR_ACCESS_DENIED 0"),
+       A::vxact_ENDSITE, "The proxy " + name + " refused to connect to Site A: 403 Forbidden", 1},
+      {"unreachable, over http", "http://127.0.0.1:6/a", "http://127.0.0.1:6/a",
+       SquidsOwnPage(503, "ERR_CONNECT_FAIL 111", port), A::vxact_ENDSITE,
        "The proxy " + name + " could not reach Site A: 503 Service Unavailable", 1},
-      {"no address, over https", "https://127.0.0.1:5/a", "127.0.0.1:5", squidDns, A::vxact_ENDSITE,
-       "The proxy " + name + " could not reach Site A: 503 Service Unavailable", 1},
+      {"unreachable, over https", "https://127.0.0.1:7/a", "127.0.0.1:7", SquidsOwnPage(503, "ERR_CONNECT_FAIL 111"),
+       A::vxact_ENDSITE, "The proxy " + name + " could not reach Site A: 503 Service Unavailable", 1},
+      {"no address, over http", "http://127.0.0.1:8/a", "http://127.0.0.1:8/a",
+       SquidsOwnPage(502, "ERR_READ_ERROR 0", port), A::vxact_ENDSITE,
+       "The proxy " + name + " could not reach Site A: 502 Bad Gateway", 1},
+      {"no address, over https", "https://127.0.0.1:10/a", "127.0.0.1:10",
+       SquidsOwnPage(500, "ERR_CANNOT_FORWARD 0"), A::vxact_ENDSITE,
+       "The proxy " + name + " could not reach Site A: 500 Internal Server Error", 1},
+      {"a 403 squid passed on", "http://127.0.0.1:11/a", "http://127.0.0.1:11/a",
+       SquidPassedOn(LoopbackResponse::Status(403, "<html>No</html>"), port), A::vxact_ENDSITE,
+       "Site A refused the page: HTTP 403 Forbidden", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     proxy.Script(c.target, c.answer);
-    proxy.Script("http://127.0.0.1:9/b", LoopbackResponse::Page("<html><body>Site B</body></html>"));
+    proxy.Script("http://127.0.0.1:9/b", SquidPassedOn(LoopbackResponse::Page("<html><body>Site B</body></html>"), port));
     proxy.ClearRequests();
     const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
     ASSERT_TRUE(fetcher->SetParams(&params));
@@ -259,6 +302,52 @@ TEST_F(HeldSite, AProxyIsJudgedByWhatItSaid) {
     EXPECT_EQ(proxy.RequestCount("http://127.0.0.1:9/b"), 1u);
   }
   EXPECT_EQ(server.Requests().size(), 0u);
+}
+
+// A proxy setting libcurl cannot use refuses the run: the site is asked
+// once, named by the setting as set (never its password), and every other
+// site behind the same setting is asked nothing more; a site no_proxy
+// leaves out is fetched.
+TEST_F(HeldSite, AProxySettingThatCannotBeUsedRefusesTheRun) {
+  struct Case {
+    const char* variable;
+    const char* value;
+    const char* scheme;  // of the sites behind it
+    std::string reason;
+  };
+  const std::string unread = "cannot be used: it does not read as a proxy's address";
+  const std::string unknown = "cannot be used: its scheme is none of http, https, socks4 and socks5";
+  const std::vector<Case> cases = {
+      {"http_proxy", "http://[::1", "http", "The proxy setting 'http://[::1' (http_proxy) " + unread},
+      {"https_proxy", "htp://127.0.0.1:3128", "https",
+       "The proxy setting 'htp://127.0.0.1:3128' (https_proxy) " + unknown},
+      {"http_proxy", "127.0.0.1:notaport", "http", "The proxy setting '127.0.0.1:notaport' (http_proxy) " + unread},
+      {"all_proxy", "ftp://host", "http", "The proxy setting 'ftp://host' (all_proxy) " + unknown},
+      {"https_proxy", "http://me:secret@[::1", "https", "The proxy setting 'http://[::1' (https_proxy) " + unread},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    server.ClearRequests();
+    const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
+    ASSERT_TRUE(fetcher->SetParams(&params));
+    const vxtest::ProxyEnvironment environment(c.variable, c.value, "127.0.0.1");
+    params.sitename = "Site A";
+    EXPECT_FALSE(fetcher->GetUrl(std::string(c.scheme) + "://site-a.invalid/a"));
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+    EXPECT_EQ(fetcher->Trouble().Reason(), c.reason);
+    EXPECT_EQ(fetcher->Trouble().tries, 1);
+    EXPECT_FALSE(fetcher->Trouble().proxy.empty());
+    EXPECT_EQ(fetcher->Trouble().detail.Find("secret"), wxNOT_FOUND) << fetcher->Trouble().detail;
+    EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()), "Not asked because t" + c.reason.substr(1));
+    params.sitename = "Site B";
+    EXPECT_FALSE(fetcher->CheckHeader(std::string(c.scheme) + "://site-b.invalid/b"));
+    EXPECT_FALSE(fetcher->GetUrl(std::string(c.scheme) + "://site-b.invalid/b"));
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+    EXPECT_EQ(fetcher->Trouble().Reason(), c.reason);
+    EXPECT_EQ(fetcher->Trouble().tries, 0);
+    EXPECT_EQ(Fetch(*fetcher, "Site C", "/page"), A::vxact_GOON);
+    EXPECT_EQ(server.Requests().size(), 1u);
+  }
 }
 
 // A site no_proxy sends past the proxy is judged as direct: its refused

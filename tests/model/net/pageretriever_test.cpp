@@ -165,6 +165,7 @@ TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
   using V = vxDown::Verdict;
   using R = vxDown::Reach;
   using C = vxDown::Cause;
+  using F = vxDown::ProxyFault;
   constexpr R kNone = R::vxrc_NONE;
   constexpr R kSent = R::vxrc_SENT;
   constexpr R kBegun = R::vxrc_BEGUN;
@@ -180,6 +181,7 @@ TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
     bool proxied = false;    // a proxy stood between
     long connectstatus = 0;  // the proxy's answer to the CONNECT
     bool proxysown = false;  // the answer is the proxy's own page
+    F proxyfault = F::vxpf_NONE;  // the proxy setting cannot be used
   };
   const std::vector<Row> table = {
       // A whole answer, judged by its status.
@@ -287,6 +289,15 @@ TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
       {{42}, kNone, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, true, 403},
       {{42}, kNone, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, true, 502},
       {{42}, kBegun, 403, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, true, 0, true},
+      // A proxy setting libcurl cannot use refuses the run, whatever code
+      // libcurl gave it (7.88: 5 for its syntax, 7 for its scheme); a stop
+      // is still a stop.
+      {{5, 7, 3, 1}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYSYNTAX, true, 0,
+       false, F::vxpf_SYNTAX},
+      {{7, 5, 1}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYSCHEME, true, 0, false,
+       F::vxpf_SCHEME},
+      {{42}, kNone, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, true, 0, false,
+       F::vxpf_SYNTAX},
   };
   std::set<int> weighed;
   for (const Row& row : table) {
@@ -294,9 +305,10 @@ TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
       weighed.insert(code);
       SCOPED_TRACE(testing::Message() << "code " << code << ", reach " << static_cast<int>(row.reach) << ", status "
                                       << row.status << ", check " << row.check << ", proxied " << row.proxied
-                                      << ", CONNECT " << row.connectstatus << ", proxy's own " << row.proxysown);
+                                      << ", CONNECT " << row.connectstatus << ", proxy's own " << row.proxysown
+                                      << ", setting's fault " << static_cast<int>(row.proxyfault));
       const vxDown::Judgement judged = vxDown::JudgeFetch(
-          {code, row.reach, row.status, row.check, row.proxied, row.connectstatus, row.proxysown});
+          {code, row.reach, row.status, row.check, row.proxied, row.connectstatus, row.proxysown, row.proxyfault});
       EXPECT_EQ(judged.verdict, row.verdict);
       EXPECT_EQ(judged.transient, row.transient);
       EXPECT_EQ(judged.result, row.result);
@@ -1284,6 +1296,18 @@ TEST_F(FetchTest, AProxyIsNamedAsTheProxy) {
       {"a plain request answered 500", "http_proxy", "http://127.0.0.1:4/s/1", "http://127.0.0.1:4/s/1",
        LoopbackResponse::Status(500, "<html>Unable to resolve</html>"), V::vxvd_PAGEFAILED,
        "No page came from 127.0.0.1 through the proxy " + name + ": HTTP 500 Internal Server Error", 5, false, ""},
+      // Bad input from the proxy: a 407 without a body, a proxy that closes
+      // mid-CONNECT.
+      {"CONNECT answered 407 without a body", "https_proxy", "https://127.0.0.1:6/s/1", "127.0.0.1:6",
+       LoopbackResponse::Status(407), V::vxvd_REFUSED,
+       "The proxy " + name + " refused: 407 Proxy Authentication Required", 1, true,
+       "CONNECT tunnel failed, response 407"},
+      {"a plain request answered 407 without a body", "http_proxy", "http://127.0.0.1:7/s/1",
+       "http://127.0.0.1:7/s/1", LoopbackResponse::Status(407), V::vxvd_REFUSED,
+       "The proxy " + name + " refused: 407 Proxy Authentication Required", 1, true, ""},
+      {"a proxy that closes mid-CONNECT", "https_proxy", "https://127.0.0.1:8/s/1", "127.0.0.1:8",
+       LoopbackResponse::Dropped(), V::vxvd_SILENT,
+       "The proxy " + name + " broke the connection before it passed the request to 127.0.0.1", 5, true, ""},
       {"a tunnel to a site that never speaks", "https_proxy", "https://127.0.0.1:5/s/1", "127.0.0.1:5",
        LoopbackResponse::Tunnel(), V::vxvd_SILENT, "No connection to 127.0.0.1 was made within 1 s", 5, false,
        "Connection timed out after ", 1000},

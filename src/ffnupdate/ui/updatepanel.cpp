@@ -4,9 +4,9 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
-#include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -21,6 +21,7 @@
 #include "net/threadevent.h"
 #include "net/threads.h"
 #include "net/ui/startrule.h"
+#include "net/ui/statusline.h"
 #include "sites/ffn/ffnsearch.h"
 
 namespace {
@@ -40,6 +41,19 @@ wxString EventString(const wxEvent& event) {
 // FFN titles, authors and category names keep their pages' HTML form (it
 // goes into result files); a line shows them as text.
 wxString ShownName(const wxString& html) { return htmlparse::SiteText(html); }
+
+// The status line's texts of the phases around the search.
+const char* const ready_text = "READY TO START";
+const char* const loading_text = "LOADING OLD RESULTS";
+const char* const merging_text = "MERGING OLD AND NEW RESULTS";
+const char* const preparing_text = "PREPARING FOR UPDATES";
+const char* const alldone_text = "ALL DONE";
+
+std::vector<wxString> PanelWords() {
+  std::vector<wxString> words = vxBareStatusWords();
+  words.insert(words.end(), {ready_text, loading_text, merging_text, preparing_text, alldone_text});
+  return words;
+}
 
 vxUpDMainpanel::PhaseStarter& Starter() {
   static vxUpDMainpanel::PhaseStarter starter;
@@ -215,7 +229,7 @@ vxUpDMainpanel::vxUpDMainpanel(wxWindow* parent, std::shared_ptr<vxFFN_UpdateBun
   run_ = std::make_unique<vxUpdateRun>(bundle, this, GetId());
   newbars = new vxDualProgressBars(this, "Looking for New Fics", 20, wxID_ANY, "New Fics Bars");
   authbars = new vxDualProgressBars(this, "Updating Old Fics", 20, wxID_ANY, "Old Fics Bars");
-  statustext = new wxStaticText(this, wxID_ANY, vxStatusWord(vxp_NOTSTARTED));
+  statusline_ = std::make_unique<vxStatusLine>(this, vxStatusWord(vxp_NOTSTARTED), PanelWords());
   startstop = new wxButton(this, vxID_PP_STARTSTOP, "Start");
   pausebutton = new wxButton(this, vxID_PP_PAUSE, "Pause");
   stopafterbutton = new wxButton(this, vxID_PP_STOPAFTER, "Stop After");
@@ -292,7 +306,7 @@ void vxUpDMainpanel::Enter(vxUpdateState state) {
       report_ = false;
       return;
     case vxUpdateState::kReady:
-      ShowStatusText("READY TO START");
+      statusline_->ShowText(ready_text);
       startrule_->Ended(run_->LiveThreads());
       return;
     case vxUpdateState::kRunning:
@@ -379,21 +393,13 @@ vxDualProgressBars* vxUpDMainpanel::BarsOf(const vxThreadEvent& event) const {
   return event.GetOption() ? authbars : newbars;
 }
 
-wxString vxUpDMainpanel::GetStatusText() const { return statustext->GetLabelText(); }
+wxString vxUpDMainpanel::GetStatusText() const { return statusline_->GetText(); }
 
-void vxUpDMainpanel::ShowStatusText(const wxString& text, bool tip) {
-  statustext->SetLabelText(text);
-  if (tip)
-    statustext->SetToolTip(text);
-  else
-    statustext->UnsetToolTip();
-  // The compact layout's column is as wide as its widest window.
-  Layout();
-}
+wxStaticText* vxUpDMainpanel::StatusWindow() const { return statusline_->Window(); }
 
 void vxUpDMainpanel::SetStatus(vx_PPS value) {
   total_status = value;
-  ShowStatusText(vxStatusWord(value));
+  statusline_->ShowText(vxStatusWord(value));
 }
 
 void vxUpDMainpanel::ClearRun() {
@@ -409,7 +415,7 @@ void vxUpDMainpanel::StartDialogPhase(unsigned forPhase) {
   dialog = new vxLoadOldDialog(this, load, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                load ? "Loading Dialog" : "Merging Dialog");
   dialog->Show();
-  ShowStatusText(load ? "LOADING OLD RESULTS" : "MERGING OLD AND NEW RESULTS");
+  statusline_->ShowText(load ? loading_text : merging_text);
   if (StartThreads(forPhase)) return;
   dialog->Destroy();
   SetStatus(vxp_FAILED);
@@ -449,7 +455,7 @@ void vxUpDMainpanel::OnStartStop(wxCommandEvent&) {
 
 void vxUpDMainpanel::DoPhase2() {
   wxBusyCursor busy;
-  ShowStatusText("PREPARING FOR UPDATES");
+  statusline_->ShowText(preparing_text);
   newcounts_.clear();
   authcounts_.clear();
   tallied_[0] = tallied_[1] = false;
@@ -523,7 +529,7 @@ void vxUpDMainpanel::OnPaused(wxCommandEvent& event) {
   if (vxProgressPanelBase::IsStatusActive(other, false) && other != vxp_PAUSED) return;
   pausebutton->SetLabel("Resume");
   SetStatus(vxp_PAUSED);
-  if (autopauser_) ShowStatusText("AUTO PAUSED");
+  if (autopauser_) statusline_->ShowText("AUTO PAUSED");
   pausebutton->Enable();
   autopauser_.reset();
 }
@@ -586,7 +592,7 @@ void vxUpDMainpanel::OnItemEnd(vxThreadEvent& event) {
 wxString vxUpDMainpanel::EndText(vx_PPS value) const {
   std::vector<vxEndCount> counts = newcounts_;
   counts.insert(counts.end(), authcounts_.begin(), authcounts_.end());
-  if (counts.empty() && value == vxp_DONE && state_ == vxUpdateState::kMerged) return "ALL DONE";
+  if (counts.empty() && value == vxp_DONE && state_ == vxUpdateState::kMerged) return alldone_text;
   return vxEndText(vxStatusWord(value), counts);
 }
 
@@ -599,7 +605,7 @@ bool vxUpDMainpanel::ThreadFinished(bool author) const {
 void vxUpDMainpanel::ShowEnd(vx_PPS value) {
   total_status = value;
   const wxString text = EndText(value);
-  ShowStatusText(text, text != vxStatusWord(value));
+  statusline_->ShowText(text, text != vxStatusWord(value));
 }
 
 void vxUpDMainpanel::OnNotice(vxThreadEvent& event) {
@@ -729,18 +735,23 @@ void vxUpDMainpanel::LayoutNormal() {
   auto* main = new wxBoxSizer(wxVERTICAL);
   main->Add(newbars, 0, wxEXPAND | wxALL, 2);
   main->Add(authbars, 0, wxEXPAND | wxALL, 2);
-  main->Add(MakeButtons(statustext, {startstop, pausebutton, stopafterbutton}, wxHORIZONTAL), 0,
+  main->Add(MakeButtons(statusline_->Window(), {startstop, pausebutton, stopafterbutton}, wxHORIZONTAL), 0,
             wxEXPAND | wxALL, 2);
   SetSizer(main, true);
+  statusline_->SetColumnWidth(0);
   Layout();
 }
 
 void vxUpDMainpanel::LayoutCompact() {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(MakeButtons(statustext, {startstop, pausebutton, stopafterbutton}, wxVERTICAL), 0,
+  row->Add(MakeButtons(statusline_->Window(), {startstop, pausebutton, stopafterbutton}, wxVERTICAL), 0,
            wxALL, 2);
   row->Add(notebook, 1, wxEXPAND | wxALL, 2);
   SetSizer(row, true);
+  int column = 0;
+  for (wxButton* button : {startstop, pausebutton, stopafterbutton})
+    column = std::max(column, button->GetBestSize().GetWidth());
+  statusline_->SetColumnWidth(column);
   Layout();
 }
 

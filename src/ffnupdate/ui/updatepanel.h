@@ -38,6 +38,7 @@ class wxStaticText;
 class vxFFN_UpdateBundle;
 class vxNewPauser;
 class vxStartRule;
+class vxStatusLine;
 class vxThreadEvent;
 class vxUpdateRun;
 
@@ -163,7 +164,7 @@ class vxUpDMainpanel : public wxPanel {
   // The dialog of phase 1 or 3 while it is shown.
   vxLoadOldDialog* GetDialog() const { return dialog; }
   wxString GetStatusText() const;
-  wxStaticText* StatusWindow() const { return statustext; }
+  wxStaticText* StatusWindow() const;
   vxDualProgressBars* GetBars(bool author) const { return author ? authbars : newbars; }
   wxButton* StartStopButton() const { return startstop; }
   wxButton* PauseButton() const { return pausebutton; }
@@ -200,9 +201,6 @@ class vxUpDMainpanel : public wxPanel {
   vx_PPS& StatusOf(bool author) { return author ? authstatus : newstatus; }
   vxNewPauser* PauserOf(bool author) const;
   vxDualProgressBars* BarsOf(const vxThreadEvent& event) const;
-  // The status line shows the text, laid out to fit it; an end with its
-  // counts has them whole in its tooltip.
-  void ShowStatusText(const wxString& text, bool tip = false);
   // The pause branch of a click or of a fetcher's request (the thread of
   // that fetcher: author true).
   void PauseActive(std::optional<bool> asker);
@@ -240,7 +238,8 @@ class vxUpDMainpanel : public wxPanel {
   std::unique_ptr<vxUpdateRun> run_;
   vxDualProgressBars* newbars;
   vxDualProgressBars* authbars;
-  wxStaticText* statustext;
+  // Its least width keeps room for every bare text the panel shows.
+  std::unique_ptr<vxStatusLine> statusline_;
   wxButton* startstop;
   wxButton* pausebutton;
   wxButton* stopafterbutton;

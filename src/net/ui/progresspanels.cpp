@@ -5,6 +5,7 @@
 #include <wx/tooltip.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "net/pauser.h"
 #include "net/threads.h"
 #include "net/ui/startrule.h"
+#include "net/ui/statusline.h"
 
 wxDEFINE_EVENT(vx_PP_SRCHDONE_EVENT, wxCommandEvent);
 wxDEFINE_EVENT(vx_PP_SRCHFAIL_EVENT, wxCommandEvent);
@@ -29,6 +31,12 @@ constexpr int reduced_font_size = 8;
 }  // namespace
 
 wxString vxStatusWord(vx_PPS value) { return status_words[value]; }
+
+std::vector<wxString> vxBareStatusWords() {
+  std::vector<wxString> words(std::begin(status_words), std::end(status_words));
+  words.insert(words.end(), {retrying_word, autopaused_word});
+  return words;
+}
 
 wxString vxEndText(const wxString& word, const std::vector<vxEndCount>& counts) {
   const wxString joined = vxJoinCounts(counts);
@@ -351,16 +359,8 @@ vxProgressPanelBase::vxProgressPanelBase(wxWindow* parent, const wxString& name)
   startrule_ = std::make_unique<vxStartRule>(startstop);
   pausebutton = new wxButton(this, vxID_PP_PAUSE, "Pause");
   pausebutton->Disable();
-  statustext = new wxStaticText(this, wxID_ANY, status_words[vxp_NOTSTARTED], wxDefaultPosition, wxDefaultSize,
-                                wxST_ELLIPSIZE_END);
-  for (const char* word : status_words) wordwidth_ = std::max(wordwidth_, statustext->GetTextExtent(word).GetWidth());
-  for (const char* word : {retrying_word, autopaused_word})
-    wordwidth_ = std::max(wordwidth_, statustext->GetTextExtent(word).GetWidth());
+  statusline_ = std::make_unique<vxStatusLine>(this, vxStatusWord(vxp_NOTSTARTED), vxBareStatusWords());
   buttonheight = startstop->GetBestSize().GetHeight();
-  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-    FitStatus();
-    event.Skip();  // the panel lays out as ever
-  });
   Bind(wxEVT_BUTTON, &vxProgressPanelBase::OnStartStop, this, vxID_PP_STARTSTOP);
   Bind(wxEVT_BUTTON, &vxProgressPanelBase::OnPause, this, vxID_PP_PAUSE);
   Bind(vx_DOWNL_START_EVENT, &vxProgressPanelBase::OnStart, this);
@@ -397,30 +397,12 @@ vxProgressPanelBase::~vxProgressPanelBase() {
 
 void vxProgressPanelBase::SetStatus(vx_PPS value) {
   status = value;
-  ShowStatusText(vxStatusWord(value));
+  statusline_->ShowText(vxStatusWord(value));
 }
 
-void vxProgressPanelBase::ShowStatusText(const wxString& text, bool tip) {
-  statustext->SetLabelText(text);
-  if (tip)
-    statustext->SetToolTip(text);
-  else
-    statustext->UnsetToolTip();
-  FitStatus();
-  // A label that changed resized itself where it stands, over the gauge or
-  // the buttons beside it: the row is laid out again around its new width.
-  Layout();
-}
+wxString vxProgressPanelBase::GetStatusText() const { return statusline_->GetText(); }
 
-void vxProgressPanelBase::FitStatus() {
-  // A long end (its counts) takes the room beside the buttons and is cut
-  // there, never pushing them out of the panel; its tooltip holds it whole.
-  const int whole = statustext->GetTextExtent(statustext->GetLabelText()).GetWidth();
-  statustext->SetMinSize(wxSize(whole, -1));
-  if (!GetSizer()) return;
-  const int over = GetSizer()->CalcMin().GetWidth() - GetClientSize().GetWidth();
-  if (over > 0) statustext->SetMinSize(wxSize(std::max(wordwidth_, whole - over), -1));
-}
+wxStaticText* vxProgressPanelBase::StatusWindow() const { return statusline_->Window(); }
 
 bool vxProgressPanelBase::IsStatusActive(const vx_PPS& value, bool stoppingInactive) {
   switch (value) {
@@ -521,7 +503,7 @@ void vxProgressPanelBase::BaseReportFailure(bool halted) {
 
 wxBoxSizer* vxProgressPanelBase::MakeButtonRow(wxButton* extra) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(statustext, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  row->Add(statusline_->Window(), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
   row->Add(6, 6);
   row->Add(startstop, 0, wxALL, 3);
   row->Add(pausebutton, 0, wxALL, 3);
@@ -581,7 +563,7 @@ void vxProgressPanelBase::OnEnd(vxThreadEvent&) {
 
 void vxProgressPanelBase::ShowEndStatus() {
   if (endcounts_.empty()) return;
-  ShowStatusText(vxEndText(vxStatusWord(status), endcounts_), true);
+  statusline_->ShowText(vxEndText(vxStatusWord(status), endcounts_), true);
 }
 
 void vxProgressPanelBase::OnTally(vxTallyEvent& event) {
@@ -606,7 +588,7 @@ void vxProgressPanelBase::EndRun(vx_PPS finalStatus) {
 // The last attempt's reason and the tries so far show while the fetch is
 // asked again.
 void vxProgressPanelBase::OnRetry(wxCommandEvent& event) {
-  ShowStatusText(retrying_word);
+  statusline_->ShowText(retrying_word);
   if (const vxDown::FetchTrouble* trouble = vxPayloadOf<vxDown::FetchTrouble>(event)) itemline_->Retry(*trouble);
 }
 
@@ -622,7 +604,7 @@ void vxProgressPanelBase::OnPaused(wxCommandEvent&) {
   if (status != vxp_PAUSING) return;
   pausebutton->SetLabel("Resume");
   SetStatus(vxp_PAUSED);
-  if (autopause) ShowStatusText(autopaused_word);
+  if (autopause) statusline_->ShowText(autopaused_word);
   itemline_->Paused(autopause);
   pausebutton->Enable();
   autopause = false;
@@ -684,7 +666,7 @@ vxProgressPanelSingle::vxProgressPanelSingle(wxWindow* parent, const wxString& n
 
 void vxProgressPanelSingle::SetupSizers() {
   auto* box = new wxStaticBoxSizer(wxHORIZONTAL, this, "Status Information");
-  box->Add(statustext, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  box->Add(statusline_->Window(), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
   box->Add(itemgauge, 1, wxEXPAND | wxALL, 3);
   box->Add(6, 6);
   box->Add(startstop, 0, wxALL, 3);
@@ -816,7 +798,7 @@ void vxProgressPanelMultiBase::LayoutMulti(wxButton* extra) {
   if (config == 1) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
-    left->Add(statustext, 0, wxALIGN_CENTER | wxALL, 3);
+    left->Add(statusline_->Window(), 0, wxALIGN_CENTER | wxALL, 3);
     left->Add(3, 3);
     left->Add(startstop, 0, wxALIGN_CENTER | wxALL, 3);
     left->Add(pausebutton, 0, wxALIGN_CENTER | wxALL, 3);

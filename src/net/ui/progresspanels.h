@@ -17,6 +17,7 @@
 
 class vxNewPauser;
 class vxStartRule;
+class vxStatusLine;
 class wxBoxSizer;
 
 enum vx_PPS {
@@ -35,6 +36,9 @@ typedef int vx_MPP_Config;
 
 // The word a status shows ("WORKING" for vxp_WORKING).
 wxString vxStatusWord(vx_PPS value);
+// Every word a run panel's status line shows bare: the statuses' and
+// "RETRYING" and "AUTO PAUSED".
+std::vector<wxString> vxBareStatusWords();
 // A run's end as its status line says it: the end word, then what the run
 // left undone ("DONE: 1 of 3 groups skipped"); the bare word for nothing.
 wxString vxEndText(const wxString& word, const std::vector<vxEndCount>& counts);
@@ -208,8 +212,8 @@ class vxProgressPanelBase : public wxPanel {
   vx_PPS GetStatus() const { return status; }
   static bool IsStatusActive(const vx_PPS& value, bool stoppingInactive);
 
-  wxString GetStatusText() const { return statustext->GetLabelText(); }
-  wxStaticText* StatusWindow() const { return statustext; }
+  wxString GetStatusText() const;
+  wxStaticText* StatusWindow() const;
   vxLabeledGauge* ItemGauge() const { return itemgauge; }
   wxButton* StartStopButton() const { return startstop; }
   wxButton* PauseButton() const { return pausebutton; }
@@ -239,13 +243,11 @@ class vxProgressPanelBase : public wxPanel {
   // A line before the worker's notice (what the run skipped or did not
   // search), with its detail for the tooltip; empty for none.
   void SetRunLead(const wxString& text, const wxString& detail);
-  // The status line shows `text`, in its tooltip too when `tip`.
-  void ShowStatusText(const wxString& text, bool tip = false);
 
   vxLabeledGauge* itemgauge;
   wxButton* startstop;
   wxButton* pausebutton;
-  wxStaticText* statustext;
+  std::unique_ptr<vxStatusLine> statusline_;
   vxRunRelayPtr relay_;  // before the pauser, which posts to it
   std::unique_ptr<vxNewPauser> pauser;
   bool inprogress = false;
@@ -260,8 +262,6 @@ class vxProgressPanelBase : public wxPanel {
   std::unique_ptr<vxItemLine> itemline_;
 
  private:
-  // The status line's least width: its whole text where the panel has room.
-  void FitStatus();
   void OnStartStop(wxCommandEvent& event);
   void OnPause(wxCommandEvent& event);
   void OnStart(vxThreadEvent& event);
@@ -291,7 +291,6 @@ class vxProgressPanelBase : public wxPanel {
   wxString notice_, noticedetail_;
   wxString lead_, leaddetail_;
   std::vector<vxEndCount> endcounts_;
-  int wordwidth_ = 0;  // the widest bare status word
 };
 
 class vxProgressPanelSingle : public vxProgressPanelBase {

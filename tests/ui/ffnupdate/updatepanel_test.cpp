@@ -16,6 +16,7 @@
 #include "ffnupdate/ui/updatepanel.h"
 #include "filters/categories.h"
 #include "net/rungate.h"
+#include "net/runtally.h"
 #include "net/threadevent.h"
 #include "net/threads.h"
 #include "net/ui/progresspanels.h"
@@ -85,6 +86,14 @@ class UpdatePanelTest : public TempDirTest {
     Thread(vx_DOWNL_START_EVENT, kAuthor);
     Thread(vx_DOWNL_START_EVENT, kNew);
     ASSERT_EQ(panel->GetTotalStatus(), vxp_WORKING);
+  }
+  // Start after a run's end: the saved results shown afresh first.
+  void RunningAgain() {
+    Click(panel->StartStopButton());
+    FinishDialog();
+    ASSERT_TRUE(WaitFor([this] { return panel->IsRunning(); }));
+    Thread(vx_DOWNL_START_EVENT, kAuthor);
+    Thread(vx_DOWNL_START_EVENT, kNew);
   }
   void Thread(wxEventType type, bool author, vxDown::ResultAction action = vxDown::vxra_DONE) {
     vxThreadEvent event(type, panel->GetId(), author);
@@ -344,7 +353,7 @@ TEST_F(UpdatePanelTest, AThreadThatEndsBeforeTheOthersStartLeavesTheRunWorking) 
   EXPECT_EQ(panel->GetStatusText(), "AUTO PAUSED");
 }
 
-// The compact layout's status column widens to its text.
+// The compact layout's status column has room for every bare word.
 TEST_F(UpdatePanelTest, TheStatusLineShowsAutoPausedWholeInTheCompactLayout) {
   frame->SetClientSize(900, 300);
   panel->GetParent()->SetSize(frame->GetClientSize());
@@ -361,6 +370,49 @@ TEST_F(UpdatePanelTest, TheStatusLineShowsAutoPausedWholeInTheCompactLayout) {
   EXPECT_EQ(ShownText(panel->StatusWindow()), "AUTO PAUSED");
   const wxRect status = panel->StatusWindow()->GetRect();
   EXPECT_LE(status.GetRight(), panel->GetCompactNotebook()->GetRect().GetLeft());
+}
+
+// A long end (a halted run's counts of both threads) is cut beside the
+// buttons in either layout and is whole in its tooltip: every button stays
+// in the panel and nothing lies over the line. A GTK warning fails the test.
+TEST_F(UpdatePanelTest, ALongEndIsCutBesideTheButtonsInEitherLayout) {
+  frame->SetClientSize(900, 300);
+  panel->GetParent()->SetSize(frame->GetClientSize());
+  panel->SetSize(panel->GetParent()->GetClientSize());
+  Loaded();
+  const wxString end =
+      "HALTED: 1 of 3 categories stopped after 1 of 3 pages; 1 of 3 categories not searched; 3 of 5 stories not "
+      "checked";
+  for (const bool compact : {false, true}) {
+    SCOPED_TRACE(compact ? "compact" : "normal");
+    panel->ChangeMode(compact);
+    ASSERT_NO_FATAL_FAILURE(compact ? RunningAgain() : Running());
+    vxTallyEvent searched(vxThreadEvent(vx_DOWNL_TALLY_EVENT, panel->GetId(), kNew));
+    searched.SetCounts({{1, 3, "category", "categories", "stopped after 1 of 3 pages"},
+                        {1, 3, "category", "categories", "not searched"}});
+    panel->GetEventHandler()->ProcessEvent(searched);
+    vxTallyEvent checked(vxThreadEvent(vx_DOWNL_TALLY_EVENT, panel->GetId(), kAuthor));
+    checked.SetInts(3, 5);
+    panel->GetEventHandler()->ProcessEvent(checked);
+    Click(panel->StartStopButton());
+    Thread(vx_DOWNL_PHALT_EVENT, kNew);
+    Thread(vx_DOWNL_PHALT_EVENT, kAuthor);
+    ASSERT_EQ(panel->GetStatusText(), end);
+    PumpEvents();
+    wxStaticText* line = panel->StatusWindow();
+    EXPECT_NE(ShownText(line), end);
+    EXPECT_TRUE(ShowsStartOf(line, end)) << ShownText(line);
+    EXPECT_EQ(ToolTipOf(line), end);
+    // Nor does the panel ask the window around it for more room.
+    EXPECT_LE(panel->GetSizer()->CalcMin().GetWidth(), panel->GetClientSize().GetWidth());
+    const wxRect inside(panel->GetClientSize());
+    for (wxButton* button : {panel->StartStopButton(), panel->PauseButton(), panel->StopAfterButton()})
+      EXPECT_TRUE(inside.Contains(button->GetRect())) << button->GetLabel();
+    for (wxWindow* other : panel->GetChildren()) {
+      if (other == line || !other->IsShown()) continue;
+      EXPECT_FALSE(line->GetRect().Intersects(other->GetRect())) << other->GetName();
+    }
+  }
 }
 
 // A retry notice goes to the thread it names, whatever page it is about;
@@ -545,16 +597,7 @@ TEST_F(UpdatePanelTest, CompactLayoutAndBackLeavesBothBarPanelsBoxed) {
 TEST_F(UpdatePanelTest, ASecondRunStartsItsCategoryGaugesAfresh) {
   Loaded();
   for (int run = 0; run < 2; ++run) {
-    if (run > 0) {
-      // The saved results shown afresh first.
-      Click(panel->StartStopButton());
-      FinishDialog();
-      ASSERT_TRUE(WaitFor([this] { return panel->IsRunning(); }));
-      Thread(vx_DOWNL_START_EVENT, kAuthor);
-      Thread(vx_DOWNL_START_EVENT, kNew);
-    } else {
-      Running();
-    }
+    ASSERT_NO_FATAL_FAILURE(run > 0 ? RunningAgain() : Running());
     vxThreadEvent count(vx_DOWNL_CATCOUNT_EVENT, panel->GetId(), kNew);
     count.SetInt1(1);
     panel->GetEventHandler()->ProcessEvent(count);

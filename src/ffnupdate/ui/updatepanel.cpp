@@ -529,7 +529,7 @@ void vxUpDMainpanel::OnPaused(wxCommandEvent& event) {
   if (vxProgressPanelBase::IsStatusActive(other, false) && other != vxp_PAUSED) return;
   pausebutton->SetLabel("Resume");
   SetStatus(vxp_PAUSED);
-  if (autopauser_) statusline_->ShowText("AUTO PAUSED");
+  if (autopauser_) statusline_->ShowText(vxAutoPausedWord());
   pausebutton->Enable();
   autopauser_.reset();
 }

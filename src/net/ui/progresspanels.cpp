@@ -38,6 +38,8 @@ std::vector<wxString> vxBareStatusWords() {
   return words;
 }
 
+wxString vxAutoPausedWord() { return autopaused_word; }
+
 wxString vxEndText(const wxString& word, const std::vector<vxEndCount>& counts) {
   const wxString joined = vxJoinCounts(counts);
   return joined.empty() ? word : word + ": " + joined;

@@ -39,6 +39,8 @@ wxString vxStatusWord(vx_PPS value);
 // Every word a run panel's status line shows bare: the statuses' and
 // "RETRYING" and "AUTO PAUSED".
 std::vector<wxString> vxBareStatusWords();
+// The word of a run paused by its fetcher rather than the user.
+wxString vxAutoPausedWord();
 // A run's end as its status line says it: the end word, then what the run
 // left undone ("DONE: 1 of 3 groups skipped"); the bare word for nothing.
 wxString vxEndText(const wxString& word, const std::vector<vxEndCount>& counts);

@@ -15,8 +15,7 @@ namespace {
 // libcurl takes a variable set to nothing as unset.
 bool Variable(const wxString& name, wxString& value) { return wxGetEnv(name, &value) && !value.empty(); }
 
-// A host as a URL holds it, without the brackets of an IPv6 literal and
-// the dot that may end a name.
+// A host as a URL holds it, without the brackets of an IPv6 literal.
 wxString BareHost(wxString host) {
   if (host.StartsWith("[") && host.EndsWith("]")) host = host.Mid(1, host.length() - 2);
   return host;

@@ -210,18 +210,15 @@ void vxMainSearchGroup::StartButton(wxCommandEvent&) {
   wxBeginBusyCursor();
   searchdate = wxDateTime::Today();
   searchgroup->SetRunning(true);
-  bool started = BuildSearch();
-  if (started) {
-    SendNotDoneSignal();
-    started = MakeThreadCollection();
-    if (!started) ClearOldData();
-  }
+  const bool built = BuildSearch();
+  // The results of an earlier run are gone: the frame must not offer them.
+  if (built || hadresults) SendNotDoneSignal();
+  const bool started = built && MakeThreadCollection();
+  if (built && !started) ClearOldData();
   if (!started) {
     resultarea->SearchAbort();
     launched = false;
     searchgroup->SetRunning(false);
-    // The results of an earlier run are gone: the frame must not offer them.
-    if (hadresults) SendNotDoneSignal();
   }
   starting = false;
   wxEndBusyCursor();

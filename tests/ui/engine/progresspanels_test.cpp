@@ -72,6 +72,14 @@ class PanelTest : public ::testing::Test {
         {"ffn style", [this] { return new vxProgressPanelFFNStyle(frame, 0, "FFN Progress Panel"); }},
     };
   }
+  // The panel shown in the frame with room for it beside a bare word, not
+  // for a long end.
+  void ShowSnug(vxProgressPanelBase* panel) {
+    frame->SetClientSize(panel->GetSizer()->CalcMin().GetWidth() + 40, 200);
+    panel->SetSize(frame->GetClientSize());
+    frame->Show();
+    vxtest::PumpEvents();
+  }
 
   wxFrame* frame = nullptr;
   int startclicks = 0;
@@ -472,10 +480,7 @@ TEST_F(PanelTest, TheStatusWordIsDrawnWholeBesideTheGauges) {
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     vxProgressPanelBase* panel = kind.make();
-    frame->SetClientSize(panel->GetSizer()->CalcMin().GetWidth() + 40, 200);
-    panel->SetSize(frame->GetClientSize());
-    frame->Show();
-    vxtest::PumpEvents();
+    ShowSnug(panel);
     const auto expectWordClear = [&](const wxString& word) {
       EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), word);
       const wxRect status = panel->StatusWindow()->GetRect();
@@ -532,11 +537,7 @@ TEST_F(PanelTest, ALongEndIsCutBesideTheButtonsAndWholeInItsTooltip) {
   for (const Kind& kind : Kinds()) {
     SCOPED_TRACE(kind.name);
     vxProgressPanelBase* panel = kind.make();
-    // Room for the panel with a bare word, not for the whole end.
-    frame->SetClientSize(panel->GetSizer()->CalcMin().GetWidth() + 40, 200);
-    panel->SetSize(frame->GetClientSize());
-    frame->Show();
-    vxtest::PumpEvents();
+    ShowSnug(panel);
     Click(panel, vxID_PP_STARTSTOP);
     Post(panel, vx_DOWNL_START_EVENT);
     Post(panel, vx_DOWNL_PHALT_EVENT);

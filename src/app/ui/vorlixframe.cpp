@@ -669,8 +669,7 @@ void VorlixFrame::OnAO3Categories(wxCommandEvent&) {
   // A window closed during its run is hidden until the run has ended: it
   // shows again with that run. Otherwise a new window per use; it deletes
   // itself when closed.
-  auto* closed = FindClosedDuringRun<vxAO3Cat_DownDialog>(this);
-  if (closed != nullptr && closed->ShowAgain()) return;
+  if (ShowClosedDuringRun<vxAO3Cat_DownDialog>(this)) return;
   (new vxAO3Cat_DownDialog(this, vxID_AO3CATDOWNLOAD))->Show(true);
 }
 
@@ -706,6 +705,10 @@ void VorlixFrame::OnDirUpdate(wxCommandEvent&) {
 }
 
 void VorlixFrame::OnFicDownload(wxCommandEvent&) {
+  // As the catalogue windows: a download dialog closed while its run lives
+  // (running or paused, waiting for Resume) comes back with that run; a new
+  // dialog opens only when none is hidden so.
+  if (ShowClosedDuringRun<vxDown_DialogCore>(this)) return;
   (new vxDown_Dialog2(this, vxID_FICDOWN_DIALOG2, "Download a Fic"))->Show(true);
 }
 

@@ -161,6 +161,7 @@ class VorlixFrame : public vxShownAtOnce<wxFrame> {
   void OnDefaultDirs(wxCommandEvent& event);
   void OnEditGlobalSkeletons(wxCommandEvent& event);
   void OnDirUpdate(wxCommandEvent& event);
+  // A new typed-URL download dialog, or back a hidden one whose run lives.
   void OnFicDownload(wxCommandEvent& event);
   // Opens a fic updater tab.
   void OnUpdateFFNFic(wxCommandEvent& event);

@@ -35,6 +35,7 @@ vxDown_DialogCore::vxDown_DialogCore(wxWindow* parent, wxWindowID id, const wxSt
     // Resizable: a wider dialog shows more of a long failure line.
     : vxShownAtOnce(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
                     name),
+      vxRunWindow(static_cast<wxWindow&>(*this)),
       downdir(vxFicDownloadDir()) {
   mainsizer = new wxBoxSizer(wxVERTICAL);
   infobox = new wxStaticBoxSizer(wxVERTICAL, this, "Fanfic Information");
@@ -221,23 +222,11 @@ void vxDown_DialogCore::OnRunStarted(vxThreadEvent& event) {
 
 void vxDown_DialogCore::EvFailSignal(wxCommandEvent&) { EndCore(false); }
 
-bool vxDown_DialogCore::StopForQuit(std::function<void(int)> on_exit) {
-  if (!RunActive()) return false;
-  closing_ = true;
-  KeepExitHook(std::move(on_exit));
-  progress->StopRun();
-  return true;
-}
+vxProgressPanelBase* vxDown_DialogCore::RunPanel() const { return progress; }
 
-void vxDown_DialogCore::OnClose(wxCloseEvent&) {
-  if (!RunActive()) {
-    Destroy();
-    return;
-  }
-  // The run goes on to its end; the dialog goes after its exit notice.
-  closing_ = true;
-  Hide();
-}
+// The run goes on to its end, also hidden; the dialog goes after its exit
+// notice unless it was shown again.
+void vxDown_DialogCore::OnClose(wxCloseEvent&) { HideDuringRun(); }
 
 // A dialog turns Escape into a click on its Cancel button; these have
 // none, and Escape closes them as their close box does.
@@ -256,8 +245,7 @@ void vxDown_DialogCore::OnExited(vxThreadEvent& event) {
     if (xmain_data && xmain_data == runs_.front()->ficparams->extract_data) xmain_data = nullptr;
     runs_.erase(runs_.begin());
   }
-  if (!closing_ || RunActive()) return;
-  if (!RunExitHook(GetId())) Destroy();
+  GoIfClosed();
 }
 
 // ---------------------------------------------------------------- from a result

@@ -3,18 +3,18 @@
 // search result (it keeps the result's record and gives every run its own
 // copy); vxDown_Dialog2 downloads a fic whose URL the user types. Both are
 // modeless children of the main frame: a dialog closed during a run is
-// hidden and goes once the run's thread has exited, and Quit stops its run
-// and waits for that.
+// hidden with its run, which goes on (Tools > Fic Download shows it again),
+// and goes once the run's thread has exited; Quit stops its run and waits
+// for that.
 #include <wx/dialog.h>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/ficextract.h"
 #include "core/ui/shownatonce.h"
 #include "fics/ficurlparser.h"
-#include "net/ui/quitstopper.h"
+#include "net/ui/runwindow.h"
 
 class wxBoxSizer;
 class wxButton;
@@ -26,6 +26,7 @@ class vxDownloadParams;
 class vxFicDownParams;
 class vxFilesizeHintWidget;
 class vxLabeledEdit;
+class vxProgressPanelBase;
 class vxProgressPanelSingle;
 class vxThreadEvent;
 
@@ -38,14 +39,12 @@ enum {
   vxID_FICDOWN_COPYNAME = 6250,
 };
 
-class vxDown_DialogCore : public vxShownAtOnce<wxDialog>, public vxQuitStopper {
+class vxDown_DialogCore : public vxShownAtOnce<wxDialog>, public vxRunWindow {
  public:
   vxDown_DialogCore(wxWindow* parent, wxWindowID id, const wxString& title, const wxString& name);
   ~vxDown_DialogCore() override;
 
-  bool StopForQuit(std::function<void(int)> on_exit) override;
-  // From Start until the last run's thread has exited.
-  bool RunActive() const { return !runs_.empty(); }
+  bool RunActive() const override { return !runs_.empty(); }
 
   // The download directory's visible subdirectories, after an empty entry;
   // false (choice untouched) when the directory cannot be listed.
@@ -81,6 +80,7 @@ class vxDown_DialogCore : public vxShownAtOnce<wxDialog>, public vxQuitStopper {
   bool Launch(vxDownThreadCore* thread, std::unique_ptr<vxFicDownParams> ficparams);
   // The fic parameters of the newest run.
   vxFicDownParams* CurrentRun() const;
+  vxProgressPanelBase* RunPanel() const override;
 
   wxStaticText* titlelabel;
   wxStaticText* bylabel;
@@ -118,7 +118,6 @@ class vxDown_DialogCore : public vxShownAtOnce<wxDialog>, public vxQuitStopper {
   // Runs whose thread has not exited yet, oldest first; each is freed with
   // its exit notice.
   std::vector<std::unique_ptr<Run>> runs_;
-  bool closing_ = false;
 };
 
 class vxDown_Dialog : public vxDown_DialogCore {

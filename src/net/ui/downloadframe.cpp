@@ -10,7 +10,7 @@
 
 vxDownloadFrame::vxDownloadFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                                  const wxSize& size, const wxString& name)
-    : wxFrame(parent, id, title, pos, size, wxDEFAULT_FRAME_STYLE, name) {
+    : wxFrame(parent, id, title, pos, size, wxDEFAULT_FRAME_STYLE, name), vxRunWindow(static_cast<wxWindow&>(*this)) {
   wxASSERT(parent != nullptr);
   sizer = new wxBoxSizer(wxVERTICAL);
   params = std::make_unique<vxDownloadParams>();
@@ -33,7 +33,7 @@ void vxDownloadFrame::PlacePanel(vxProgressPanelBase* panel) {
 
 void vxDownloadFrame::StartButton(wxCommandEvent&) {
   vxXLogMessage("vxDownloadFrame::StartButton", 1);
-  if (closing_ || runpanel_ == nullptr || !vxrungate::MayStart() || !BeginRun()) {
+  if (Closing() || runpanel_ == nullptr || !vxrungate::MayStart() || !BeginRun()) {
     if (runpanel_ != nullptr) runpanel_->CancelStart();
     return;
   }
@@ -46,7 +46,7 @@ void vxDownloadFrame::ReportEarlierRun() {
 }
 
 void vxDownloadFrame::RunFinished() {
-  if (closing_)
+  if (Closing())
     DropNew();
   else
     KeepNew();
@@ -54,40 +54,16 @@ void vxDownloadFrame::RunFinished() {
 
 void vxDownloadFrame::RunFailed() { DropNew(); }
 
-bool vxDownloadFrame::StopForQuit(std::function<void(int)> on_exit) {
-  if (!run_live_) return false;
-  closing_ = true;
-  KeepExitHook(std::move(on_exit));
-  runpanel_->StopRun();
-  return true;
-}
-
-bool vxDownloadFrame::ShowAgain() {
-  if (closing_ && (!run_live_ || !vxrungate::MayStart())) return false;
-  // The run goes on to its end in view; what it makes is kept or dropped
-  // by that end, as the window then shows.
-  closing_ = false;
-  Show();
-  Raise();
-  return true;
-}
-
 void vxDownloadFrame::OnClose(wxCloseEvent&) {
-  if (!run_live_) {
-    Destroy();
-    return;
-  }
   // Stop the run and go once it has exited, leaving the current data as
-  // it was.
-  closing_ = true;
-  Hide();
-  runpanel_->StopRun();
+  // it was. Shown again meanwhile, the window shows the run to its end,
+  // which keeps or drops what it made.
+  if (HideDuringRun()) runpanel_->StopRun();
 }
 
 void vxDownloadFrame::OnExited(vxThreadEvent& event) {
   event.Skip();  // the panel frees the run's pauser
   run_live_ = false;
-  if (!closing_) return;
-  DropNew();
-  if (!RunExitHook(GetId())) Destroy();
+  if (Closing()) DropNew();
+  GoIfClosed();
 }

@@ -282,6 +282,36 @@ class FicDialogTest : public fictest::FicWindowTest {
     vxtest::MakeDir("other/beta");
   }
 
+  // The dialogs of the frame, shown or hidden.
+  std::vector<vxDown_DialogCore*> Dialogs() const {
+    std::vector<vxDown_DialogCore*> found;
+    for (wxWindow* child : frame->GetChildren())
+      if (auto* d = dynamic_cast<vxDown_DialogCore*>(child)) found.push_back(d);
+    return found;
+  }
+  // A two-chapter AO3 download whose chapter 2 answers 500 until the test
+  // serves it, started in a dialog of the menu and waiting for Resume after
+  // its round; then a real Escape hides the dialog with its run.
+  vxDown_Dialog2* HideAWaitingRun() {
+    ao3server->ServeBody("/works/6601", AO3ChapterPage(1, "<p>Hello.</p>"));
+    ao3server->Script(kChapter2, vxtest::LoopbackResponse::Status(500, "<html>Later</html>"));
+    vxDown_Dialog2* dialog = OpenByMenu();
+    if (dialog == nullptr) return nullptr;
+    vxProgressPanelSingle* panel = dialog->GetProgressPanel();
+    dialog->GetUrlBox()->SetValue(ao3con::AO3Base() + "/works/6601");
+    panel->StartStopButton()->SetFocus();  // where a click on Start leaves it
+    Start(dialog);
+    EXPECT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; })) << panel->GetStatusText();
+    EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), "AUTO PAUSED");
+    EXPECT_EQ(panel->PauseButton()->GetLabel(), "Resume");
+    EXPECT_GT(ao3server->RequestCount(kChapter2), 0u);
+    PressEscape(dialog);
+    EXPECT_TRUE(vxtest::WaitFor([&] { return !dialog->IsShown(); }));
+    EXPECT_TRUE(dialog->RunActive());
+    return dialog;
+  }
+
+  static constexpr const char* kChapter2 = "/works/6601/chapters/72";
   std::string otherdir;
 
 };
@@ -806,4 +836,101 @@ TEST_F(FicDialogTest, AUsedDialogTakesAnAddressAsAFreshOneDoes) {
   EXPECT_EQ(RunToItsEnd(fresh), vxp_DONE) << fresh->GetProgressPanel()->GetStatusText();
   EXPECT_EQ(messages.Count(), 0u);
   EXPECT_EQ(ffnserver->RequestCount("/s/3004/1/"), 4u);
+}
+
+// A dialog hidden by Escape while its download waits for Resume comes back
+// by Tools > Fic Download with that run, asked nothing meanwhile, and Resume
+// finishes the download into its file.
+TEST_F(FicDialogTest, TheMenuBringsBackAHiddenWaitingRunWhoseResumeFinishesIt) {
+  vxtest::MessageRecorder messages;
+  wxWeakRef<vxDown_Dialog2> dialog(HideAWaitingRun());
+  ASSERT_TRUE(dialog);
+  const size_t asked = ao3server->RequestCount(kChapter2);
+  vxtest::SendCommand(frame, vxID_FICDOWNLOAD);
+  ASSERT_EQ(Dialogs(), std::vector<vxDown_DialogCore*>{dialog.get()});
+  EXPECT_TRUE(dialog->IsShown());
+  vxProgressPanelSingle* panel = dialog->GetProgressPanel();
+  EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), "AUTO PAUSED");
+  EXPECT_EQ(panel->PauseButton()->GetLabel(), "Resume");
+  EXPECT_TRUE(panel->PauseButton()->IsEnabled());
+  EXPECT_EQ(ao3server->RequestCount(kChapter2), asked);
+
+  ao3server->ServeBody(kChapter2, AO3ChapterPage(2, "<p>Hello.</p>"));
+  vxtest::SendCommand(panel->PauseButton(), vxID_PP_PAUSE, wxEVT_BUTTON);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !dialog || Idle(dialog); }));
+  ASSERT_TRUE(dialog);  // back for good: it stays after its run
+  EXPECT_TRUE(dialog->IsShown());
+  EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), "DONE") << panel->ItemGauge()->GetLine();
+  const std::string file = vxtest::ReadFileBytes(downloads + "/Lantern_Row.html");
+  for (const char* part : {"<p>Text of chapter 1.</p>", "<p>Text of chapter 2.</p>"})
+    EXPECT_NE(file.find(part), std::string::npos) << part << "\n" << file;
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// Quit stops a waiting run whose dialog is hidden, waits for it and ends,
+// the dialog with it.
+TEST_F(FicDialogTest, QuitStopsAHiddenWaitingRun) {
+  vxtest::MessageRecorder messages;
+  wxWeakRef<vxDown_Dialog2> dialog(HideAWaitingRun());
+  ASSERT_TRUE(dialog);
+  const size_t asked = ao3server->RequestCount(kChapter2);
+  wxWeakRef<wxWindow> main(frame);
+  vxtest::SendCommand(frame, wxID_EXIT);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !main; }));
+  EXPECT_FALSE(dialog);
+  EXPECT_EQ(ao3server->RequestCount(kChapter2), asked);
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// Tools > Fic Download opens a new dialog unless one is hidden with a live
+// run: not for a dialog in view, running or not, nor for one closed whose
+// run has ended since. A result's dialog hidden with its run comes back too.
+TEST_F(FicDialogTest, TheMenuOpensANewDialogWhenNoHiddenOneHoldsALiveRun) {
+  vxtest::MessageRecorder messages;
+  ffnserver->Script("/s/1700/1/", vxtest::LoopbackResponse::Held(FFNPage(1700, "Held Night")));
+  ffnserver->Script("/s/1701/1/", vxtest::LoopbackResponse::Held(FFNPage(1701, "Late Watch")));
+  vxDown_Dialog2* first = OpenByMenu();
+  ASSERT_NE(first, nullptr);
+  wxWeakRef<wxWindow> firstAlive(first);
+  first->GetUrlBox()->SetValue(ffnsite::FFNBase() + "/s/1700/1/");
+  Start(first);
+  ASSERT_TRUE(ffnserver->WaitForRequests(1));
+  first->Close();
+  ASSERT_FALSE(first->IsShown());
+  EXPECT_EQ(OpenByMenu(), first);  // back with its run
+  EXPECT_TRUE(first->IsShown());
+  EXPECT_TRUE(first->RunActive());
+  vxDown_Dialog2* second = OpenByMenu();  // the first is in view
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+
+  // A result's dialog, hidden with its run, is reached the same way.
+  auto extract = std::make_unique<vxFicExtract_FFN>();
+  extract->fic_id = 1701;
+  extract->part_count = 1;
+  extract->fic_title = "Late Watch";
+  auto* result = new vxDown_Dialog(frame, wxID_ANY, "", std::move(extract));
+  windows.emplace_back(result);
+  result->Show();
+  Start(result);
+  ASSERT_TRUE(ffnserver->WaitForRequests(2));
+  result->Close();
+  ASSERT_FALSE(result->IsShown());
+  vxtest::SendCommand(frame, vxID_FICDOWNLOAD);
+  EXPECT_TRUE(result->IsShown());
+  EXPECT_EQ(Dialogs().size(), 3u);
+
+  // Closed again, the first goes with its run's end; the menu then opens a
+  // new dialog.
+  first->Close();
+  ffnserver->Release();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !firstAlive && Idle(result); }));
+  EXPECT_EQ(result->GetProgressPanel()->GetStatus(), vxp_DONE);
+  vxDown_Dialog2* third = OpenByMenu();
+  ASSERT_NE(third, nullptr);
+  EXPECT_NE(third, second);
+  EXPECT_EQ(Dialogs().size(), 3u);
+  for (const char* file : {"/Held_Night.html", "/Late_Watch.html"})
+    EXPECT_TRUE(vxtest::FileExists(downloads + file)) << file;
+  EXPECT_EQ(messages.Count(), 0u);
 }

@@ -6,17 +6,28 @@ VORLIX_PACKAGES="cmake g++ make libwxgtk3.2-dev libcurl4-openssl-dev libgtest-de
 # (tinyproxy-bin starts no service).
 VORLIX_TEST_PACKAGES="exfatprogs exfat-fuse dosfstools fusefat fuse2fs tinyproxy-bin"
 
-# vorlix_install_missing [extra packages]
+# vorlix_install_missing [extra packages]: installs what is missing with
+# apt-get, through sudo for a user who is not root. Without root or sudo it
+# names the missing packages and the command that installs them, and exits
+# non-zero.
 vorlix_install_missing() {
-  local missing=""
+  local missing="" as_root=""
   for p in $VORLIX_PACKAGES "$@"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
   done
-  if [ -n "$missing" ]; then
-    echo "Installing:$missing"
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
+  [ -n "$missing" ] || return 0
+  if [ "$(id -u)" != 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "These packages are missing:$missing" >&2
+      echo "Installing them needs root, and sudo is not installed. Run as root:" >&2
+      echo "  apt-get update && apt-get install -y$missing" >&2
+      exit 1
+    fi
+    as_root="sudo"
   fi
+  echo "Installing:$missing${as_root:+ (through sudo)}"
+  $as_root apt-get update
+  $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
 }
 
 # Warnings are errors where the toolchain is the project's own: CI sets

@@ -244,12 +244,14 @@ class vxMultiThreadMixin : public T {
     this->trouble_ = vxDown::FetchTrouble();
     SendNewCat(index, total);
   }
-  // A category of the page loop (page-loop threads only): start it, announce
-  // one page and run the loop; the result is the loop's, for PostCatSend.
-  bool RunCategoryPages(const wxString& name, int index, int total) {
+  // A category of the page loop (page-loop threads only): start it,
+  // announce its `pages` (as far as they are known before its first page)
+  // and run the loop; the result is the loop's, for PostCatSend.
+  bool RunCategoryPages(const wxString& name, int index, int total, unsigned long pages = 1) {
     StartCategory(name, index, total);
-    this->pagecount = 1;
-    this->SendTotalCount(1);
+    this->pagecount = pages;
+    this->SendTotalCount(pages);
+    this->stoploop = false;
     return this->LoopGet();
   }
   // End of a category, judged by the category's own result (the page

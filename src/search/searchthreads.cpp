@@ -119,13 +119,9 @@ void vxMultiSearchThreadBase::Walk(const wxString& categoryWord) {
 }
 
 vxMultiSearchThreadBase::CatEnd vxMultiSearchThreadBase::SearchCategory(int index) {
-  StartCategory(CategoryName(), index, cattotal);
   const FirstPages first = BeginCategory();
-  pagecount = first.count;
-  CountPages(pagecount, "page", "pages", first.known);
-  SendTotalCount(pagecount);
-  stoploop = false;
-  return EndCategory(LoopGet());
+  CountPages(first.count, "page", "pages", first.known);
+  return EndCategory(RunCategoryPages(CategoryName(), index, cattotal, first.count));
 }
 
 void vxMultiSearchThreadBase::CountCategories() {

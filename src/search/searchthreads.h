@@ -77,7 +77,9 @@ class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBa
   unsigned long NewPagecount() const override;
 
  protected:
-  // How a category ended; kHaltedBetween: a stop after it, before the next.
+  // How a category ended: read through, skipped, stopped inside, failed
+  // (ending the walk); kHaltedBetween: read or skipped, and a stop after
+  // it, before the next.
   enum class CatEnd { kRead, kSkipped, kStopped, kFailed, kHaltedBetween };
   // What a thread knows of a category's pages before its page 1 comes.
   struct FirstPages {
@@ -96,7 +98,7 @@ class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBa
   virtual int CategoryCount() const = 0;
   // The current category's name as the lines show it.
   virtual wxString CategoryName() const = 0;
-  // Readies the current category's search, its start already sent.
+  // Readies the search of the current category, before its start is sent.
   virtual FirstPages BeginCategory() = 0;
   // Whether a category whose first page failed is skipped while others may
   // still be searched; else any failure ends the walk.

@@ -266,43 +266,30 @@ wxThread::ExitCode vxFFNUpdateNewThread::Entry() {
     FailRun(FetchOutcome{vxDown::vxfr_OTHER, vxDown::FetchTrouble(), error});
     return 0;
   }
-  search_->ResetIndex();
-  while (search_->NextIndex()) catnames_.Add(htmlparse::SiteText(search_->GetCatName()));
-  search_->ResetIndex();
-  cattotal = static_cast<int>(search_->GetNumCats());
-  CountCategories();
-  SendCatCount();
   bundle_->SetNewData(std::make_unique<vxFFN_NewResCollection>(search_));
   SetResultsStore(bundle_->GetNewData());
   limit_ = std::make_unique<vxFicLimit>(bundle_->GetSearchDate(), 0);
-  SendCatLabels("Category", "Searching");
-  SendLabels("Page", "Fetching");
-  CatEnd end = CatEnd::kRead;
-  int index = 0;
-  while (search_->NextIndex()) {
-    end = HandleCategory(++index);
-    if (end == CatEnd::kStopped || end == CatEnd::kFailed) break;
-    if (!PostCatHaltCheck()) {
-      end = CatEnd::kHaltedBetween;
-      break;
-    }
-  }
-  if (end == CatEnd::kFailed && ends_) ends_->Failed(false, ReasonOf(fetchresult, Outcome().Why()));
-  FinishWalk(end);
-  if (end == CatEnd::kStopped && !haltsent) SendHalt();
+  Walk("Category");
   return 0;
 }
 
-vxFFNUpdateNewThread::CatEnd vxFFNUpdateNewThread::HandleCategory(int index) {
-  stoploop = false;
+void vxFFNUpdateNewThread::ResetCategories() { search_->ResetIndex(); }
+bool vxFFNUpdateNewThread::NextCategory() { return search_->NextIndex(); }
+int vxFFNUpdateNewThread::CategoryCount() const { return static_cast<int>(search_->GetNumCats()); }
+wxString vxFFNUpdateNewThread::CategoryName() const { return htmlparse::SiteText(search_->GetCatName()); }
+
+vxFFNUpdateNewThread::FirstPages vxFFNUpdateNewThread::BeginCategory() {
   const int saved = bundle_->FindSaved(search_->GetCurrCat());
   if (saved >= 0)
     limit_->ChangeLimit(bundle_->GetIDLimit(static_cast<unsigned>(saved)), false);
   else
     limit_->ChangeLimit(0, true);
   // Page 1 tells how many pages there are.
-  CountPages(1, "page", "pages", false);
-  return EndCategory(RunCategoryPages(search_->GetCatName(), index, cattotal));
+  return FirstPages{1, false};
+}
+
+void vxFFNUpdateNewThread::WalkFailed() {
+  if (ends_) ends_->Failed(false, ReasonOf(fetchresult, Outcome().Why()));
 }
 
 wxString vxFFNUpdateNewThread::StopReason() const { return ::StopReason(ends_, false); }

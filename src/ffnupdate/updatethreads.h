@@ -100,8 +100,14 @@ class vxFFNUpdateNewThread : public vxMultiSearchThreadBase {
   void SendTally(const vxTally& tally) override;
 
  private:
-  // Runs the category's pages and counts its end.
-  CatEnd HandleCategory(int index);
+  void ResetCategories() override;
+  bool NextCategory() override;
+  int CategoryCount() const override;
+  wxString CategoryName() const override;
+  // The category's stories are new down to its saved newest.
+  FirstPages BeginCategory() override;
+  // The author check hears of the failure before the counts go out.
+  void WalkFailed() override;
 
   std::unique_ptr<vxFicLimit> limit_;
   vxFFN_UpdateBundle* bundle_ = nullptr;

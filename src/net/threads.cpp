@@ -278,7 +278,7 @@ bool vxDownloadThread::LoopGet() {
   for (pageindex = 1; pageindex <= pagecount; ++pageindex) {
     if (stoploop) return true;
     if (!HandlePage()) return false;
-    if (pageindex != pagecount && PauseHaltCheck()) return false;
+    if (pageindex != pagecount && StopBetweenPages()) return false;
   }
   return true;
 }
@@ -337,9 +337,14 @@ bool vxDownloadThread::HandlePage() {
 }
 
 bool vxDownloadThread::PauseHaltCheck() {
+  if (!TakeStop()) return false;
+  SendHalt();
+  return true;
+}
+
+bool vxDownloadThread::TakeStop() {
   if (!params || !params->pauser || !params->pauser->PauseHaltCheck()) return false;
   fetchresult = vxDown::vxfr_USERSTOP;
-  SendHalt();
   return true;
 }
 

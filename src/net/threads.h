@@ -182,6 +182,8 @@ class vxDownloadThread : public vxThreadWithDownload {
 
   bool LoopGet();
   bool HandlePage();
+  // Pause and Stop at this point: waits out a pause; true when the run
+  // stops here, its halt sent.
   bool PauseHaltCheck();
   bool RedirectCheck();
   // Why a fetched page could not be read, in a user's words; the parser's
@@ -189,6 +191,12 @@ class vxDownloadThread : public vxThreadWithDownload {
   virtual wxString PageReason() const;
 
  protected:
+  // As PauseHaltCheck, for a run that tells its halt itself after its
+  // counts: the halt is not sent.
+  bool TakeStop();
+  // The page loop's Pause and Stop between two pages.
+  virtual bool StopBetweenPages() { return PauseHaltCheck(); }
+
   wxString currenturl;
   unsigned long pagecount = 1;
   unsigned long pageindex = 0;
@@ -236,12 +244,14 @@ class vxMultiThreadMixin : public T {
     this->trouble_ = vxDown::FetchTrouble();
     SendNewCat(index, total);
   }
-  // A category of the page loop (page-loop threads only): start it, announce
-  // one page and run the loop; the result is the loop's, for PostCatSend.
-  bool RunCategoryPages(const wxString& name, int index, int total) {
+  // A category of the page loop (page-loop threads only): start it,
+  // announce its `pages` (as far as they are known before its first page)
+  // and run the loop; the result is the loop's, for PostCatSend.
+  bool RunCategoryPages(const wxString& name, int index, int total, unsigned long pages = 1) {
     StartCategory(name, index, total);
-    this->pagecount = 1;
-    this->SendTotalCount(1);
+    this->pagecount = pages;
+    this->SendTotalCount(pages);
+    this->stoploop = false;
     return this->LoopGet();
   }
   // End of a category, judged by the category's own result (the page
@@ -249,7 +259,6 @@ class vxMultiThreadMixin : public T {
   // last page was skipped. skipFailed: a failed category counts as skipped.
   void PostCatSend(bool categoryOk, bool skipFailed) {
     if (categoryOk) {
-      ++donecats_;
       SendCatEnd(vxDown::vxra_DONE);
     } else if (this->fetchresult == vxDown::vxfr_USERSTOP) {
       if (!this->haltsent) SendCatEnd(vxDown::vxra_HALTED);
@@ -257,8 +266,6 @@ class vxMultiThreadMixin : public T {
       SendCatEnd(skipFailed ? vxDown::vxra_SKIPPED : vxDown::vxra_FAILED);
     }
   }
-  // No category of the run has been done so far.
-  bool NoCategoryDone() const { return donecats_ == 0; }
   // The one way a thread fails its run after its loop: `why` is the run's
   // failed item and the category ends failed.
   void FailRun(const typename T::FetchOutcome& why) {
@@ -266,14 +273,20 @@ class vxMultiThreadMixin : public T {
     this->SendDone(vxDown::vxra_FAILED);
     SendCatEnd(vxDown::vxra_FAILED);
   }
-  // Between categories; false = stop.
-  bool PostCatHaltCheck() {
+  // Between categories: waits out a pause; true when the run stops here
+  // (Stop, or Stop After), its halt not sent yet.
+  bool StopsBetween() {
     vxNewPauser* pauser = this->params ? this->params->pauser : nullptr;
-    if (!pauser) return true;
+    if (!pauser) return false;
     const bool halt = pauser->PauseHaltCheck();
     const bool after = pauser->SpecialStopCheck();
-    if (!halt && !after) return true;
+    if (!halt && !after) return false;
     this->fetchresult = vxDown::vxfr_USERSTOP;
+    return true;
+  }
+  // Between categories; false = stop, its halt sent.
+  bool PostCatHaltCheck() {
+    if (!StopsBetween()) return true;
     this->SendHalt();
     return false;
   }
@@ -282,9 +295,6 @@ class vxMultiThreadMixin : public T {
   wxString catname;
   int catindex = 0;
   int cattotal = 0;
-
- private:
-  int donecats_ = 0;
 };
 
 class vxMultiDownloadThread : public vxMultiThreadMixin<vxDownloadThread> {};

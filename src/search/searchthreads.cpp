@@ -95,6 +95,35 @@ unsigned long vxMultiSearchThreadBase::NewPagecount() const {
   return resultstore ? resultstore->PageTotal() : 0;
 }
 
+void vxMultiSearchThreadBase::Walk(const wxString& categoryWord) {
+  ResetCategories();
+  while (NextCategory()) catnames_.Add(CategoryName());
+  ResetCategories();
+  cattotal = CategoryCount();
+  CountCategories();
+  SendCatCount();
+  SendCatLabels(categoryWord, "Searching");
+  SendLabels("Page", "Fetching");
+  CatEnd end = CatEnd::kRead;
+  int index = 0;
+  while (NextCategory()) {
+    end = SearchCategory(++index);
+    if (end == CatEnd::kStopped || end == CatEnd::kFailed) break;
+    if (StopsBetween()) {
+      end = CatEnd::kHaltedBetween;
+      break;
+    }
+  }
+  TLogI("vxMultiSearchThreadBase::Walk", 1, static_cast<int>(end));
+  FinishWalk(end);
+}
+
+vxMultiSearchThreadBase::CatEnd vxMultiSearchThreadBase::SearchCategory(int index) {
+  const FirstPages first = BeginCategory();
+  CountPages(first.count, "page", "pages", first.known);
+  return EndCategory(RunCategoryPages(CategoryName(), index, cattotal, first.count));
+}
+
 void vxMultiSearchThreadBase::CountCategories() {
   cats_ = vxTally(cattotal > 0 ? static_cast<unsigned long>(cattotal) : 0, vxTallyWords::Search("category", "categories"));
 }
@@ -102,39 +131,53 @@ void vxMultiSearchThreadBase::CountCategories() {
 vxMultiSearchThreadBase::CatEnd vxMultiSearchThreadBase::EndCategory(bool ok) {
   if (ok) {
     cats_.Done();
-    PostCatSend(true, false);
+    SendCatEnd(vxDown::vxra_DONE);
     return CatEnd::kRead;
   }
   // A category stopped part way is counted by the walk's end.
   if (fetchresult == vxDown::vxfr_USERSTOP) return CatEnd::kStopped;
   const bool none_done = catindex >= cattotal && cats_.DoneCount() == 0;
-  if (pageindex == 1 && NextAction() != vxDown::RunAction::vxact_ENDSITE && !none_done) {
-    cats_.Held(0, fetchresult, Outcome().Why(), wxString(), CurrentName());
+  if (SkipsFailedCategory() && pageindex == 1 && NextAction() != vxDown::RunAction::vxact_ENDSITE && !none_done) {
+    cats_.Held(0, fetchresult, Outcome().Why(), wxString(), catname);
     SendTally(cats_);
-    PostCatSend(false, true);
+    SendCatEnd(vxDown::vxra_SKIPPED);
     return CatEnd::kSkipped;
   }
   return CatEnd::kFailed;
 }
 
 void vxMultiSearchThreadBase::FinishWalk(CatEnd end) {
-  if (end == CatEnd::kRead || end == CatEnd::kSkipped) {
-    SendTally(cats_);
-    SendEnd();
-    return;
+  switch (end) {
+    case CatEnd::kRead:
+    case CatEnd::kSkipped:
+      SendTally(cats_);
+      SendEnd();
+      return;
+    case CatEnd::kFailed:
+      WalkFailed();
+      CountEarlyEnd(end);
+      SendCatEnd(vxDown::vxra_FAILED);
+      return;
+    case CatEnd::kStopped:
+      CountEarlyEnd(end);
+      SendCatEnd(vxDown::vxra_HALTED);
+      SendHalt();
+      return;
+    case CatEnd::kHaltedBetween:
+      CountEarlyEnd(end);
+      SendHalt();
+      return;
   }
-  CountEarlyEnd(end != CatEnd::kHaltedBetween);
-  if (end != CatEnd::kHaltedBetween) PostCatSend(false, false);  // the run's end: failed, or halted part way
 }
 
-void vxMultiSearchThreadBase::CountEarlyEnd(bool inside) {
+void vxMultiSearchThreadBase::CountEarlyEnd(CatEnd end) {
   int next = catindex + 1;  // the first category not searched
-  if (inside) {
-    const bool stop = fetchresult == vxDown::vxfr_USERSTOP;
+  if (end != CatEnd::kHaltedBetween) {
+    const bool stop = end == CatEnd::kStopped;
     if (pages_.DoneCount() > 0) {
       // Its pages read keep their results: the category was begun.
       const wxString why = stop ? StopReason() : Outcome().Why().cause;
-      cats_.StoppedInside(CurrentName(), pages_.DoneCount(), pagesknown_ ? pages_.Total() : 0, pages_.Words().one,
+      cats_.StoppedInside(catname, pages_.DoneCount(), pagesknown_ ? pages_.Total() : 0, pages_.Words().one,
                           pages_.Words().several, why);
     } else if (!stop) {
       cats_.EndedAt();
@@ -151,8 +194,4 @@ wxString vxMultiSearchThreadBase::CategoriesFrom(int first) const {
   for (size_t n = first > 0 ? static_cast<size_t>(first - 1) : 0; n < catnames_.size(); ++n)
     names += (names.empty() ? "" : ", ") + catnames_[n];
   return names;
-}
-
-wxString vxMultiSearchThreadBase::CurrentName() const {
-  return catindex > 0 && static_cast<size_t>(catindex) <= catnames_.size() ? catnames_[catindex - 1] : catname;
 }

@@ -64,42 +64,78 @@ class vxSingleSearchThreadBase : public vxDownloadThread {
   FetchOutcome lastskip_;
 };
 
-// A walk of categories, each counted in the category tally; a category's
-// pages are counted too, so that a walk that ends inside one counts it as
-// begun.
+// The walk of categories that every search over several categories runs:
+// its set-up, each category's pages through the page loop, Stop and Stop
+// After between categories, and its end. Each category is counted in the
+// category tally; its pages are counted too, so that a walk that ends
+// inside one counts it as begun. Every end is told after the walk's last
+// tally: done, failed, or halted (a category the stop fell in ends
+// halted first).
 class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBase> {
  public:
   void PreFetch2() override {}
   unsigned long NewPagecount() const override;
 
  protected:
-  // How a category ended; kHaltedBetween: a stop after it, before the next.
+  // How a category ended: read through, skipped, stopped inside, failed
+  // (ending the walk); kHaltedBetween: read or skipped, and a stop after
+  // it, before the next.
   enum class CatEnd { kRead, kSkipped, kStopped, kFailed, kHaltedBetween };
+  // What a thread knows of a category's pages before its page 1 comes.
+  struct FirstPages {
+    unsigned long count = 0;
+    bool known = false;  // the count is true already; else page 1 tells it
+  };
 
+  // The whole walk over the thread's categories, called `categoryWord` on
+  // the category line.
+  void Walk(const wxString& categoryWord);
+
+  // The walk's hooks. Back before the first category:
+  virtual void ResetCategories() = 0;
+  // On to the next category; false after the last.
+  virtual bool NextCategory() = 0;
+  virtual int CategoryCount() const = 0;
+  // The current category's name as the lines show it.
+  virtual wxString CategoryName() const = 0;
+  // Readies the search of the current category, before its start is sent.
+  virtual FirstPages BeginCategory() = 0;
+  // Whether a category whose first page failed is skipped while others may
+  // still be searched; else any failure ends the walk.
+  virtual bool SkipsFailedCategory() const { return true; }
+  // The walk failed; its counts and its end follow.
+  virtual void WalkFailed() {}
+
+ private:
+  // Between two pages of a category the stop is taken without its halt:
+  // the walk tells it after its counts.
+  bool StopBetweenPages() override { return TakeStop(); }
+  // The current category, number `index`: started, its pages searched,
+  // counted.
+  CatEnd SearchCategory(int index);
   // The walk's categories are counted from here on (cattotal of them).
   void CountCategories();
   // The category whose pages ran (`ok`: the loop's result) is counted and
   // its end sent, unless it ends the walk. A category whose first page
-  // fails is skipped, unless the site turned the program away (it would
-  // fail every other category too), or it is the last and none before it
-  // was done: a walk whose every category failed fails.
+  // fails is skipped (where the thread skips), unless the site turned the
+  // program away (it would fail every other category too), or it is the
+  // last and none before it was done: a walk whose every category failed
+  // fails.
   CatEnd EndCategory(bool ok);
   // After the walk: a walk that went through ends done; else the
-  // categories not searched and why, the last tally, and the end of the
-  // category it ended in.
+  // categories not searched and why, the last tally, the end of the
+  // category it ended in, and the run's halt after a stop.
   void FinishWalk(CatEnd end);
-  // After a walk that ended early, within the current category
-  // (`inside`: a stop or a failure in its pages) or between two: a
-  // category with pages read is counted as stopped after them, whatever
-  // ended it; one ended before any page came is the failed one, or after
-  // a stop one not searched; those after it were not searched. Then the
-  // walk's last tally.
-  void CountEarlyEnd(bool inside);
+  // After a walk that ended early (`end`), within the current category (a
+  // stop or a failure in its pages) or between two: a category with pages
+  // read is counted as stopped after them, whatever ended it; one ended
+  // before any page came is the failed one, or after a stop one not
+  // searched; those after it were not searched. Then the walk's last
+  // tally.
+  void CountEarlyEnd(CatEnd end);
   // The names of the categories from category `first` (counted from 1) on,
   // for a tally's detail: "Bleach, Cowboy Bebop".
   wxString CategoriesFrom(int first) const;
-  // The current category's name as text, for the tally.
-  wxString CurrentName() const;
 
   // The names of the run's categories in walk order, taken before the walk.
   wxArrayString catnames_;

@@ -84,12 +84,17 @@ class ResColl : public vxResultCollection {
   Collection* CreateItemCollection(const wxString& name);
 };
 
-class Thread : public vxMultiSearchThreadBase {
+// The site's run over its sources on the category pieces of the page-loop
+// threads (category start and end, the check between categories), each
+// source one category.
+class Thread : public vxMultiThreadMixin<vxSingleSearchThreadBase> {
  public:
   ExitCode Entry() override;
   void PreFetch1() override;
+  void PreFetch2() override {}
   void SetUrl() override;
   bool ProcessPage() override;
+  unsigned long NewPagecount() const override { return resultstore ? resultstore->PageTotal() : 0; }
 
  private:
   Search* Site() const { return static_cast<Search*>(search); }

@@ -11,4 +11,10 @@ class EventRecorder;
 
 std::vector<std::string> ProgressWords(const EventRecorder& progress);
 
+// How a run ended, from its last tally ("tally"; the recorder records
+// vx_DOWNL_TALLY_EVENT) or from the first notice that ends it ("end",
+// "halt", "catend halted", "catend failed"), whichever came first, to its
+// exit: a run that tells its end after its counts reads "tally" first.
+std::vector<std::string> EndWords(const EventRecorder& progress);
+
 }  // namespace vxtest

@@ -15,14 +15,19 @@ namespace vxtest {
 // Records a run's events and orders its stop from the worker itself as it
 // announces its n-th page (before the page's request is answered) or ends
 // it (after): the stop falls at that point however fast or slow the
-// machine is.
+// machine is. With `stopAfter` it is Stop After that is pressed there.
 class StopAtPage : public EventRecorder {
  public:
   // `at` counts from 1; 0 never stops.
-  StopAtPage(vxNewPauser* pauser, int at, bool before) : pauser_(pauser), at_(at), before_(before) {}
+  StopAtPage(vxNewPauser* pauser, int at, bool before, bool stopAfter = false)
+      : pauser_(pauser), at_(at), before_(before), stopafter_(stopAfter) {}
   void QueueEvent(wxEvent* event) override {
-    if (event->GetEventType() == (before_ ? vx_DOWNL_PSTART_EVENT : vx_DOWNL_PEND_EVENT) && ++seen_ == at_)
-      pauser_->Stop();
+    if (event->GetEventType() == (before_ ? vx_DOWNL_PSTART_EVENT : vx_DOWNL_PEND_EVENT) && ++seen_ == at_) {
+      if (stopafter_)
+        pauser_->SpecialStop();
+      else
+        pauser_->Stop();
+    }
     EventRecorder::QueueEvent(event);
   }
 
@@ -30,13 +35,16 @@ class StopAtPage : public EventRecorder {
   vxNewPauser* pauser_;
   int at_;
   bool before_;
+  bool stopafter_;
   int seen_ = 0;  // the worker's own count
 };
 
 // One run of a table of runs: its own gate and a recorder of its tallies
-// and exit that stops it at page `at` (0: never), lent to `params`.
+// and exit that stops it (or presses Stop After) at page `at` (0: never),
+// lent to `params`.
 struct WatchedRun {
-  WatchedRun(vxDownloadParams& params, int at, bool before) : events(&gate, at, before) {
+  WatchedRun(vxDownloadParams& params, int at, bool before, bool stopAfter = false)
+      : events(&gate, at, before, stopAfter) {
     events.Record(vx_DOWNL_TALLY_EVENT);
     events.Record(vx_DOWNL_EXITED_EVENT);
     params.pauser = &gate;

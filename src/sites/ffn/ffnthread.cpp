@@ -25,41 +25,20 @@ wxThread::ExitCode vxFFNThread::Entry() {
   params->missingcheck = FFNPageCheckMissing;
   params->badcheck = FFNPageCheck;
   params->sitename = ffnsite::FFN_SITENAME;
-
-  ffnsearch->ResetIndex();
-  while (ffnsearch->NextIndex()) catnames_.Add(htmlparse::SiteText(ffnsearch->GetCatName()));
-  ffnsearch->ResetIndex();
-  cattotal = static_cast<int>(ffnsearch->GetNumCats());
-  CountCategories();
-  SendCatCount();
-  SendCatLabels("Source Category", "Searching");
-  CatEnd end = CatEnd::kRead;
-  while (ffnsearch->NextIndex()) {
-    end = FetchCurrentCatgeory();
-    if (end == CatEnd::kStopped || end == CatEnd::kFailed) break;
-    if (!PostCatHaltCheck()) {
-      end = CatEnd::kHaltedBetween;
-      break;
-    }
-  }
-  FinishWalk(end);
+  Walk("Source Category");
   return 0;
 }
 
-vxFFNThread::CatEnd vxFFNThread::FetchCurrentCatgeory() {
-  ++catcounter;
-  // The catalogue keeps a name as the site gives it; the line shows text.
-  StartCategory(htmlparse::SiteText(ffnsearch->GetCatName()), catcounter, cattotal);
-  SendLabels("Page", "Fetching");
-  const unsigned long stories = ffnsearch->GetCurrCat()->GetCCount();
-  pagecount = stories / kStoriesPerPage + (stories % kStoriesPerPage != 0 ? 1 : 0);
+void vxFFNThread::ResetCategories() { ffnsearch->ResetIndex(); }
+bool vxFFNThread::NextCategory() { return ffnsearch->NextIndex(); }
+int vxFFNThread::CategoryCount() const { return static_cast<int>(ffnsearch->GetNumCats()); }
+// The catalogue keeps a name as the site gives it; the line shows text.
+wxString vxFFNThread::CategoryName() const { return htmlparse::SiteText(ffnsearch->GetCatName()); }
+
+vxFFNThread::FirstPages vxFFNThread::BeginCategory() {
   // The catalogue's count of stories tells the pages until page 1 does.
-  CountPages(pagecount, "page", "pages", true);
-  SendTotalCount(pagecount);
-  stoploop = false;
-  const bool ok = LoopGet();
-  TLogB("vxFFNThread::FetchCurrentCatgeory", 1, ok);
-  return EndCategory(ok);
+  const unsigned long stories = ffnsearch->GetCurrCat()->GetCCount();
+  return FirstPages{stories / kStoriesPerPage + (stories % kStoriesPerPage != 0 ? 1 : 0), true};
 }
 
 void vxFFNThread::PreFetch1() { SendNewItem(static_cast<int>(pageindex), static_cast<int>(pagecount), wxString()); }

@@ -28,11 +28,12 @@ class vxFFNThread : public vxMultiSearchThreadBase {
   bool ProcessPage() override;
 
  private:
-  // Counts the category's end in the tally; sends its end unless it ends
-  // the run.
-  CatEnd FetchCurrentCatgeory();
+  void ResetCategories() override;
+  bool NextCategory() override;
+  int CategoryCount() const override;
+  wxString CategoryName() const override;
+  FirstPages BeginCategory() override;
 
-  int catcounter = 0;
   vxFFNResColl* ffnresults = nullptr;  // not owned
   vxFFNSearch* ffnsearch = nullptr;    // not owned
 };

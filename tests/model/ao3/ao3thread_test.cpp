@@ -26,6 +26,7 @@
 #include "support/resultdisplay.h"
 #include "support/runtallywatch.h"
 #include "support/tempdir.h"
+#include "support/walkends.h"
 
 namespace {
 
@@ -386,6 +387,44 @@ TEST_F(AO3Thread, AnEarlyEndCountsThePagesAndFandomsNotSearched) {
     EXPECT_EQ(vxtest::LastTallyText(run.events), (vxtest::TallyText{c.counts, c.line, c.detail}));
     EXPECT_EQ(vxtest::LastTally(run.events)->GetInt2(), 2);
   }
+}
+
+// Every end of the walk is told after its last tally, and a stop inside a
+// fandom (in a page's fetch or between two pages) ends that fandom halted,
+// counted as stopped, never as failed. Bleach has three pages, Naruto two.
+TEST_F(AO3Thread, EveryEndIsToldAfterTheLastTallyAndAStopInsideIsAStop) {
+  if (!Prepare({"Bleach", "Naruto"})) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("AO3Thread.EveryEndIsToldAfterTheLastTallyAndAStopInsideIsAStop",
+                                      {"VORLIX_AO3_BASE"}));
+    return;
+  }
+  const auto listing = [](const char* range, unsigned long first) {
+    return vxtest::LoopbackResponse::Page(ao3worktest::ListingPage(range, first).utf8_string());
+  };
+  const vxtest::WalkPages pages = {
+      {Target("Bleach", 1), listing("1 - 20 of 45 Works in", 5001)},
+      {Target("Bleach", 2), listing("21 - 40 of 45 Works in", 5021)},
+      {Target("Bleach", 3), listing("41 - 45 of 45 Works in", 5041)},
+      {Target("Naruto", 1), listing("1 - 20 of 25 Works in", 6001)},
+      {Target("Naruto", 2), listing("21 - 25 of 25 Works in", 6021)},
+  };
+  using vxtest::kWalkInside;
+  const char* stopped_in_bleach = "1 of 2 categories stopped after 1 of 3 pages; 1 of 2 categories not searched";
+  vxtest::CheckWalkEnds(
+      server, params, pages, vxtest::LoopbackResponse::Page("<html><head><title>Retry later</title></head></html>"),
+      {
+          {"no stop", 0, false, false, 0, vxtest::kWalkDone, ""},
+          {"Stop in Bleach's first fetch", 1, true, false, 0, kWalkInside, "2 of 2 categories not searched"},
+          {"Stop after Bleach's page 1", 1, false, false, 0, kWalkInside, stopped_in_bleach},
+          {"Stop in Naruto's last fetch", 5, true, false, 0, kWalkInside, "1 of 2 categories stopped after 1 of 2 pages"},
+          {"Stop after Bleach's last page", 3, false, false, 0, vxtest::kWalkBetween, "1 of 2 categories not searched"},
+          {"Stop after Naruto's last page", 5, false, false, 0, vxtest::kWalkBetween, ""},
+          {"Bleach's page 2 does not read", 0, false, false, 2, vxtest::kWalkFailed, stopped_in_bleach},
+      },
+      [this](vxtest::EventRecorder& events) {
+        results = std::make_unique<vxAO3ResColl>(&search);
+        RunThread(events);
+      });
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "support/recordfile.h"
 #include "support/runtallywatch.h"
 #include "support/tempdir.h"
+#include "support/walkends.h"
 
 namespace {
 
@@ -484,6 +485,45 @@ TEST_F(FFNThread, AStopAtEveryRequestCountsEachCategoryOnce) {
                             "1 of 3 categories not searched: the run was stopped.");
     }
   }
+}
+
+// Every end of the walk is told after its last tally, wherever it falls:
+// a stop in a page's fetch or between two pages ends the category halted,
+// then the run; a stop or Stop After between categories (after the last
+// one too) halts the run; a failed later page fails the category.
+TEST_F(FFNThread, EveryEndIsToldAfterTheLastTally) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("FFNThread.EveryEndIsToldAfterTheLastTally", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  // A Missing's first page is missing (skipped), B Three has three pages,
+  // C Grows two.
+  vxtest::WalkPages pages = {{"/book/A-Missing/" + kQuery + "1", vxtest::LoopbackResponse::Status(404, "Not here")}};
+  for (int p = 1; p <= 3; ++p)
+    pages.emplace_back("/book/B-Three/" + kQuery + std::to_string(p),
+                       vxtest::LoopbackResponse::Page(ListingPage("B Three", 2, p, "60 | Page " + std::to_string(p))));
+  for (int p = 1; p <= 2; ++p)
+    pages.emplace_back("/book/C-Grows/" + kQuery + std::to_string(p),
+                       vxtest::LoopbackResponse::Page(ListingPage("C Grows", 3, p, "40 | Page " + std::to_string(p))));
+  using vxtest::kWalkBetween;
+  using vxtest::kWalkInside;
+  vxtest::CheckWalkEnds(server, params, pages, vxtest::LoopbackResponse::Status(404, "Not here"),
+                        {
+                            {"no stop", 0, false, false, 0, vxtest::kWalkDone, nullptr},
+                            {"Stop after A Missing was skipped", 1, false, false, 0, kWalkBetween, nullptr},
+                            {"Stop in B Three's first fetch", 2, true, false, 0, kWalkInside, nullptr},
+                            {"Stop after B Three's page 1", 2, false, false, 0, kWalkInside, nullptr},
+                            {"Stop in B Three's last fetch", 4, true, false, 0, kWalkInside, nullptr},
+                            {"Stop after B Three's last page", 4, false, false, 0, kWalkBetween, nullptr},
+                            {"Stop After in B Three", 2, false, true, 0, kWalkBetween, nullptr},
+                            {"Stop After in C Grows, the last", 5, false, true, 0, kWalkBetween, nullptr},
+                            {"Stop after C Grows's last page", 6, false, false, 0, kWalkBetween, nullptr},
+                            {"B Three's page 2 fails", 0, false, false, 3, vxtest::kWalkFailed, nullptr},
+                        },
+                        [this](vxtest::EventRecorder& events) {
+                          results = std::make_unique<vxFFNResColl>(search.get());
+                          RunThread(events);
+                        });
 }
 
 TEST_F(FFNThread, CategoryWithoutStoriesIsPassedWithoutARequest) {

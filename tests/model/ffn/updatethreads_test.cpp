@@ -35,6 +35,7 @@
 #include "support/progresswords.h"
 #include "support/quicktimings.h"
 #include "support/tempdir.h"
+#include "support/walkends.h"
 
 namespace {
 
@@ -149,10 +150,15 @@ class UpdateThreads : public vxtest::TempDirTest {
   }
   template <class Thread>
   void Run(Thread* thread) {
+    Run(thread, progress);
+  }
+  // A run whose events go to `events` (params.target), to its exit.
+  template <class Thread>
+  void Run(Thread* thread, vxtest::EventRecorder& events) {
     ASSERT_TRUE(thread->SetParams(&params));
     ASSERT_TRUE(thread->SetBundle(bundle.get()));
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
-    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
+    ASSERT_TRUE(events.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
     display.Pump();
   }
   // Phase 3 as the update tab runs it.
@@ -859,6 +865,45 @@ TEST_F(UpdateThreads, BothThreadsPauseAndResumeThroughTheirGates) {
   EXPECT_TRUE(run.GetPauser(false)->Resume());
   ASSERT_TRUE(WaitForNoThread(run));
   EXPECT_EQ(panel.Count(vx_DOWNL_END_EVENT), 2u);
+}
+
+// The new-story search tells every end after its last tally, so that the
+// update's panel has its counts when it shows the end: a stop in a page's
+// fetch or between two pages ends the category halted, then the thread; a
+// stop or Stop After between categories (after the last one too) halts
+// it; a failed later page fails the category. A New has two pages, B
+// Three's and C Grows's first page reach the saved newest.
+TEST_F(UpdateThreads, TheNewStorySearchTellsEveryEndAfterItsLastTally) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.TheNewStorySearchTellsEveryEndAfterItsLastTally",
+                                      {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  const auto listing = [](const char* name, unsigned long first, const char* header) {
+    return vxtest::LoopbackResponse::Page(ListingPage(name, first, header));
+  };
+  const vxtest::WalkPages pages = {
+      {"/book/A-New/" + kQuery + "1", listing("A New", 1105, "30 | Page 1")},
+      {"/book/A-New/" + kQuery + "2", listing("A New", 1205, "30 | Page 2")},
+      {"/book/B-Three/" + kQuery + "1", listing("B Three", 2107, "60 | Page 1")},
+      {"/book/C-Grows/" + kQuery + "1", listing("C Grows", 3105, "60 | Page 1")},
+  };
+  using vxtest::kWalkBetween;
+  using vxtest::kWalkInside;
+  vxtest::CheckWalkEnds(server, params, pages, vxtest::LoopbackResponse::Status(404, "Not here"),
+                        {
+                            {"no stop", 0, false, false, 0, vxtest::kWalkDone, ""},
+                            {"Stop in A New's first fetch", 1, true, false, 0, kWalkInside, nullptr},
+                            {"Stop after A New's page 1", 1, false, false, 0, kWalkInside, nullptr},
+                            {"Stop in A New's last fetch", 2, true, false, 0, kWalkInside, nullptr},
+                            {"Stop after A New's last page", 2, false, false, 0, kWalkBetween, nullptr},
+                            {"Stop in B Three's fetch", 3, true, false, 0, kWalkInside, nullptr},
+                            {"Stop After in A New", 1, false, true, 0, kWalkBetween, nullptr},
+                            {"Stop After in B Three", 3, false, true, 0, kWalkBetween, nullptr},
+                            {"Stop After in C Grows, the last", 4, false, true, 0, kWalkBetween, nullptr},
+                            {"A New's page 2 fails", 0, false, false, 2, vxtest::kWalkFailed, nullptr},
+                        },
+                        [this](vxtest::EventRecorder& events) { Run(new vxFFNUpdateNewThread(), events); });
 }
 
 // The merge changes a saved list only while no one else holds it: the

@@ -1,0 +1,36 @@
+#include "support/walkends.h"
+
+#include <gtest/gtest.h>
+
+#include "net/threads.h"
+#include "support/progresswords.h"
+#include "support/runtallywatch.h"
+
+namespace vxtest {
+
+const std::vector<std::string> kWalkDone = {"tally", "end", "exit"};
+const std::vector<std::string> kWalkInside = {"tally", "catend halted", "halt", "exit"};
+const std::vector<std::string> kWalkBetween = {"tally", "halt", "exit"};
+const std::vector<std::string> kWalkFailed = {"tally", "catend failed", "exit"};
+
+void CheckWalkEnds(LoopbackServer& server, vxDownloadParams& params, const WalkPages& pages,
+                   const LoopbackResponse& failure, const std::vector<WalkEnd>& ends,
+                   const std::function<void(EventRecorder&)>& run) {
+  for (const WalkEnd& end : ends) {
+    SCOPED_TRACE(end.name);
+    for (const auto& [path, answer] : pages) server.Script(path, answer);
+    // Only the stop ends a fetch it falls in.
+    if (end.before) server.Script(pages.at(end.at - 1).first, LoopbackResponse::Held(std::string()));
+    if (end.fails) server.Script(pages.at(end.fails - 1).first, failure);
+    WatchedRun watched(params, end.at, end.before, end.stopafter);
+    for (const auto& type : {vx_DOWNL_CATEND_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PHALT_EVENT})
+      watched.events.Record(type);
+    run(watched.events);
+    EXPECT_EQ(EndWords(watched.events), end.end);
+    if (end.counts) {
+      EXPECT_EQ(LastTallyText(watched.events).counts, end.counts);
+    }
+  }
+}
+
+}  // namespace vxtest

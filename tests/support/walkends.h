@@ -1,0 +1,44 @@
+#pragma once
+// A table of the ends of a category walk against the loopback server:
+// where a Stop or Stop After falls, or which page fails, and how the run
+// ends from its last tally on (EndWords), so that every end is seen told
+// after its counts.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "net/downloadparams.h"
+#include "support/loopback_server.h"
+
+namespace vxtest {
+
+class EventRecorder;
+
+// How a walk ends, from its last tally on.
+extern const std::vector<std::string> kWalkDone;     // done
+extern const std::vector<std::string> kWalkInside;   // a stop inside a category: it ends halted, then the run
+extern const std::vector<std::string> kWalkBetween;  // a stop between categories, or after the last
+extern const std::vector<std::string> kWalkFailed;   // a failed page ends its category failed
+
+struct WalkEnd {
+  const char* name;
+  int at;          // the page the stop falls at, from 1; 0: none
+  bool before;     // while the page is asked (its answer held), else after its answer
+  bool stopafter;  // Stop After is pressed there instead of Stop
+  int fails;       // the page that gets the failure, from 1; 0: none
+  std::vector<std::string> end;
+  const char* counts;  // the last tally's counts; null: not looked at
+};
+
+// The answers of a run's pages, by path, in request order.
+using WalkPages = std::vector<std::pair<std::string, LoopbackResponse>>;
+
+// One run for each end, the pages answered afresh: `run` starts the
+// thread with `params` (its pauser and target are the end's own) and
+// waits for the exit of the recorder it is given.
+void CheckWalkEnds(LoopbackServer& server, vxDownloadParams& params, const WalkPages& pages,
+                   const LoopbackResponse& failure, const std::vector<WalkEnd>& ends,
+                   const std::function<void(EventRecorder&)>& run);
+
+}  // namespace vxtest

@@ -2,11 +2,11 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
-#include <stdlib.h>
 #include <wx/strconv.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/utf8text.h"
@@ -108,12 +108,12 @@ bool AddressMatches(const std::string& host, std::string entry) {
   return ((ntohl(address.s_addr) ^ ntohl(network.s_addr)) & mask) == 0;
 }
 
-// Whether `noproxy` leaves `host` out, by the rules of the libcurl in use
-// (7.88 here): "*" alone leaves every host out; else the entries, split at
-// commas and blanks, each match as above. From 7.86 an IPv4 host is
-// matched by address; libcurl then holds an IPv6 literal without its
-// brackets, so it is matched as a name, letter by letter ("::1" matches
-// "::1" alone, never "[::1]" nor "::1/128").
+// Whether `noproxy` leaves `host` out, by the rules of the libcurl in use:
+// "*" alone leaves every host out; else the entries, split at commas and
+// blanks, each match as above. From 7.86 an IPv4 host is matched by
+// address. libcurl 7.88 holds an IPv6 literal without its brackets, so it
+// is matched as a name, letter by letter ("::1" matches "::1" alone, never
+// "[::1]" nor "::1/128").
 bool NoProxyLeavesOut(const std::string& host, const std::string& noproxy) {
   if (host.empty() || noproxy.empty()) return false;
   if (noproxy == "*") return true;
@@ -214,7 +214,7 @@ wxString ProxyRoute::Words(const char* words) const {
 ProxyChoice::Setting ProxyChoice::Read(std::initializer_list<const char*> names) {
   Setting setting;
   for (const char* name : names) {
-    const char* value = getenv(name);
+    const char* value = std::getenv(name);
     if (value && *value) {
       setting.value = value;
       setting.variable = name;

@@ -6,13 +6,13 @@
 #include <curl/curl.h>
 #include <stdlib.h>
 
-#include <clocale>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "net/envproxy.h"
 #include "support/loopback_server.h"
+#include "support/scopedlocale.h"
 #include "support/waitlimit.h"
 
 namespace {
@@ -37,22 +37,6 @@ class ProxyVariables {
  private:
   static constexpr const char* kNames[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
                                            "all_proxy",  "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
-};
-
-// The locale of a test, the test process's own restored afterwards.
-class ScopedLocale {
- public:
-  explicit ScopedLocale(const char* name) : saved_(std::setlocale(LC_ALL, nullptr)) {
-    ok_ = std::setlocale(LC_ALL, name) != nullptr;
-  }
-  ~ScopedLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
-  ScopedLocale(const ScopedLocale&) = delete;
-  ScopedLocale& operator=(const ScopedLocale&) = delete;
-  bool Ok() const { return ok_; }
-
- private:
-  std::string saved_;
-  bool ok_ = false;
 };
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
@@ -108,7 +92,7 @@ class Loopback {
 // international name), and no_proxy's entries (names, domains, dots,
 // addresses, networks, "*", separators).
 TEST(ProxyChoice, NoProxyLeavesOutWhatLibcurlLeavesOut) {
-  const ScopedLocale utf8("C.UTF-8");  // libcurl converts an international name by the locale
+  const vxtest::ScopedLocale utf8("C.UTF-8");  // libcurl converts an international name by the locale
   ASSERT_TRUE(utf8.Ok());
   Loopback loopback;
   struct Row {

@@ -5,7 +5,6 @@
 // the site does in between starts the row again.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "support/loopback_server.h"
 #include "support/proxyenv.h"
 #include "support/quicktimings.h"
+#include "support/scopedlocale.h"
 #include "support/tempdir.h"
 #include "support/testlog.h"
 #include "support/tinyproxy.h"
@@ -46,6 +46,18 @@ class Fetcher : public vxThreadWithDownload {
 };
 
 using A = vxDown::RunAction;
+
+// The step log written for one test, as a user who turned it on has it.
+class StepLogOn {
+ public:
+  StepLogOn() { globalsettings::dologging = true; }
+  ~StepLogOn() { globalsettings::dologging = was_; }
+  StepLogOn(const StepLogOn&) = delete;
+  StepLogOn& operator=(const StepLogOn&) = delete;
+
+ private:
+  const bool was_ = globalsettings::dologging;
+};
 
 // squid 5.7's own error page, with the headers it sends ("vm" its host
 // name): to a plain request (`port` its port) it adds its cache headers
@@ -335,11 +347,10 @@ TEST_F(HeldSite, AProxySettingThatCannotBeUsedRefusesTheRun) {
       {"http_proxy", "htp://user:p\xE4ssword@gate:3128", "http",  // Latin-1 bytes
        "The proxy setting 'htp://gate:3128' (http_proxy) " + unknown},
   };
-  const bool logging = globalsettings::dologging;
-  globalsettings::dologging = true;  // the step log is read too
-  const std::string locale = std::setlocale(LC_ALL, nullptr);
+  const StepLogOn steplog;
   for (const char* shown : {"C.UTF-8", "C"}) {
-    ASSERT_NE(std::setlocale(LC_ALL, shown), nullptr);
+    const vxtest::ScopedLocale locale(shown);
+    ASSERT_TRUE(locale.Ok());
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(shown) + ": " + c.variable + "=" + c.value);
       server.ClearRequests();
@@ -374,8 +385,6 @@ TEST_F(HeldSite, AProxySettingThatCannotBeUsedRefusesTheRun) {
       }
     }
   }
-  std::setlocale(LC_ALL, locale.c_str());
-  globalsettings::dologging = logging;
 }
 
 // A site no_proxy sends past the proxy is judged as direct: its refused

@@ -49,6 +49,8 @@ vxUpdateRun::vxUpdateRun(std::shared_ptr<vxFFN_UpdateBundle> bundle, wxEvtHandle
     params->noautopause = true;
     params->pauseonbusy = true;
   }
+  // One run, one proxy choice.
+  newparams_->proxies = authparams_->proxies;
 }
 
 vxUpdateRun::~vxUpdateRun() {

@@ -75,7 +75,7 @@ wxString AnswerCause(FetchResult result, long status, const wxString& site);
 // `site`; `proxy` names the proxy that stood between, `status` the answer
 // that came (the proxy's own for its causes). Empty for vxcs_ANSWER and
 // vxcs_STOPPED. For a setting that cannot be used, `proxy` is the setting
-// as EnvironmentProxy names it.
+// as ProxyRoute names it.
 wxString CauseText(Cause cause, const wxString& site, const wxString& proxy = wxString(), long status = 0);
 // The cause is the proxy's own, whatever site was asked through it.
 bool ProxysCause(Cause cause);

@@ -6,6 +6,9 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <memory>
+
+#include "net/envproxy.h"
 
 class vxNewPauser;
 
@@ -19,6 +22,9 @@ class vxDownloadParams : public wxObject {
   int targetid = wxID_ANY;          // the target window's id, carried by the events
   wxString cookie;                  // sent with every GET when not empty
   wxString sitename;                // how the run's reasons name the site; empty: the URL's host
+  // The proxy of every fetch of the run, read from the environment when
+  // the params are made; a run with several params shares one. Never null.
+  std::shared_ptr<const vxDown::ProxyChoice> proxies = vxDown::ProxyChoice::FromEnvironment();
   bool skiponfail = false;          // skip a page that cannot be fetched or parsed
   bool skipmissing = false;         // skip a missing page
   bool noautopause = false;         // give up after the first cycle of attempts

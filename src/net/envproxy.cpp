@@ -2,207 +2,248 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
-#include <wx/uri.h>
-#include <wx/utils.h>
+#include <wx/strconv.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
+
+#include "core/utf8text.h"
+#include "core/utils.h"
 
 namespace vxDown {
 
 namespace {
 
-// libcurl takes a variable set to nothing as unset.
-bool Variable(const wxString& name, wxString& value) { return wxGetEnv(name, &value) && !value.empty(); }
+// Bytes as text: UTF-8 where they are, else Latin-1, so that no byte is
+// lost or read by the locale.
+wxString TextOf(const std::string& bytes) {
+  wxString text;
+  if (vxDecodeUTF8(bytes.data(), bytes.size(), text)) return text;
+  return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+}
 
-// A host as a URL holds it, without the brackets of an IPv6 literal.
-wxString BareHost(wxString host) {
-  if (host.StartsWith("[") && host.EndsWith("]")) host = host.Mid(1, host.length() - 2);
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// libcurl compares names and schemes in ASCII, in any case.
+bool SameText(const char* a, const char* b, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+
+bool Is(const std::string& text, const char* word) {
+  return text.size() == std::strlen(word) && SameText(text.data(), word, text.size());
+}
+
+using ParsedUrl = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+
+// A URL or a proxy setting as libcurl parses either: a scheme guessed where
+// none is given ("ftp.gate:3128" is ftp), any scheme taken. Null when it
+// does not read.
+ParsedUrl Parsed(const char* text) {
+  ParsedUrl parsed(curl_url(), curl_url_cleanup);
+  if (parsed &&
+      curl_url_set(parsed.get(), CURLUPART_URL, text, CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+    parsed.reset();
+  return parsed;
+}
+
+// One part of a parsed URL; empty when it has none.
+std::string Part(CURLU* parsed, CURLUPart part, unsigned int flags = 0) {
+  char* value = nullptr;
+  std::string out;
+  if (curl_url_get(parsed, part, &value, flags) == CURLUE_OK && value) out = value;
+  curl_free(value);
+  return out;
+}
+
+// The host of a URL as libcurl holds it when it reads no_proxy: as its
+// parser gives it (127.1, 2130706433 and 0x7f.0.0.1 are 127.0.0.1; [0:0::1]
+// is ::1; %-escapes decoded), an international name in punycode, an IPv6
+// literal without its brackets and zone.
+std::string HostOf(CURLU* parsed) {
+  std::string host;
+#ifdef CURLU_PUNYCODE
+  // Where libcurl cannot convert a name (a locale that is not UTF-8, no
+  // IDN library), its transfer fails before any proxy is asked.
+  host = Part(parsed, CURLUPART_HOST, CURLU_PUNYCODE);
+#endif
+  if (host.empty()) host = Part(parsed, CURLUPART_HOST);
+  if (!host.empty() && host[0] == '[') host = host.substr(1, host.find_first_of("%]") - 1);
   return host;
 }
 
-#if LIBCURL_VERSION_NUM >= 0x075600
-enum class HostKind { NAME, IPV4, IPV6 };
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-HostKind KindOf(const wxString& host) {
-  unsigned char address[16];
-  const wxScopedCharBuffer bytes = host.utf8_str();
-  if (inet_pton(AF_INET, bytes.data(), address) == 1) return HostKind::IPV4;
-  if (inet_pton(AF_INET6, bytes.data(), address) == 1) return HostKind::IPV6;
-  return HostKind::NAME;
-}
-#endif
-
-// A name matches itself, or as a domain the names under it:
-// "www.example.com" matches "example.com", "nonexample.com" does not.
-bool NameMatches(wxString name, wxString token) {
-  if (name.EndsWith(".")) name.RemoveLast();
-  if (token.EndsWith(".")) token.RemoveLast();
-  if (token.StartsWith(".")) token.Remove(0, 1);
-  if (token.empty()) return false;
-  if (token.length() == name.length()) return token.CmpNoCase(name) == 0;
-  return token.length() < name.length() && name[name.length() - token.length() - 1] == '.' &&
-         token.CmpNoCase(name.Right(token.length())) == 0;
+// A name matches an entry that is itself or, as a domain, holds it:
+// "www.example.org" matches "example.org", "notexample.org" does not. One
+// dot at the end of the entry and one at its start are passed over.
+bool NameMatches(const std::string& name, std::string entry) {
+  if (entry.back() == '.') entry.pop_back();
+  if (!entry.empty() && entry[0] == '.') entry.erase(0, 1);
+  if (entry.size() == name.size()) return SameText(entry.data(), name.data(), name.size());
+  return entry.size() < name.size() && name[name.size() - entry.size() - 1] == '.' &&
+         SameText(entry.data(), name.data() + name.size() - entry.size(), entry.size());
 }
 
-#if LIBCURL_VERSION_NUM >= 0x075600
-// An IP literal matches the same address, or a network "10.0.0.0/8"
-// (libcurl knows networks from 7.86).
-bool AddressMatches(const wxString& host, HostKind kind, const wxString& token) {
-  const int family = kind == HostKind::IPV4 ? AF_INET : AF_INET6;
-  const unsigned maxbits = kind == HostKind::IPV4 ? 32 : 128;
-  unsigned char address[16] = {};
-  unsigned char network[16] = {};
-  const wxString base = token.BeforeFirst('/');
-  unsigned long bits = maxbits;
-  if (token.Find('/') != wxNOT_FOUND && (!token.AfterFirst('/').ToULong(&bits) || bits > maxbits)) return false;
-  if (bits == 0) bits = maxbits;  // libcurl takes "/0" as the address alone
-  if (inet_pton(family, host.utf8_str().data(), address) != 1 ||
-      inet_pton(family, base.utf8_str().data(), network) != 1)
+// An IPv4 address matches an entry of the same address, or a network
+// "10.0.0.0/8"; the bits are read as atoi reads them, 0 and 32 asking for
+// the whole address, more than 32 matching nothing.
+bool AddressMatches(const std::string& host, std::string entry) {
+  if (entry.size() >= 128) return false;  // libcurl's room for an entry
+  unsigned int bits = 0;
+  const size_t slash = entry.find('/');
+  if (slash != std::string::npos) {
+    bits = static_cast<unsigned int>(static_cast<int>(std::strtol(entry.c_str() + slash + 1, nullptr, 10)));
+    entry.resize(slash);
+  }
+  in_addr address{};
+  in_addr network{};
+  if (bits > 32 || inet_pton(AF_INET, host.c_str(), &address) != 1 ||
+      inet_pton(AF_INET, entry.c_str(), &network) != 1)
     return false;
-  const unsigned whole = static_cast<unsigned>(bits) / 8;
-  if (std::memcmp(address, network, whole) != 0) return false;
-  const unsigned rest = static_cast<unsigned>(bits) % 8;
-  if (rest == 0) return true;
-  const unsigned char mask = static_cast<unsigned char>(0xFF << (8 - rest));
-  return (address[whole] & mask) == (network[whole] & mask);
+  const uint32_t mask = bits == 0 || bits == 32 ? 0xFFFFFFFFu : 0xFFFFFFFFu << (32 - bits);
+  return ((ntohl(address.s_addr) ^ ntohl(network.s_addr)) & mask) == 0;
 }
-#endif
 
-}  // namespace
-
-bool NoProxyLeavesOut(const wxString& rawhost, const wxString& noproxy) {
-  const wxString host = BareHost(rawhost);
+// Whether `noproxy` leaves `host` out, by the rules of the libcurl in use:
+// "*" alone leaves every host out; else the entries, split at commas and
+// blanks, each match as above. From 7.86 an IPv4 host is matched by
+// address. libcurl 7.88 holds an IPv6 literal without its brackets, so it
+// is matched as a name, letter by letter ("::1" matches "::1" alone, never
+// "[::1]" nor "::1/128").
+bool NoProxyLeavesOut(const std::string& host, const std::string& noproxy) {
   if (host.empty() || noproxy.empty()) return false;
   if (noproxy == "*") return true;
 #if LIBCURL_VERSION_NUM >= 0x075600
-  const HostKind kind = KindOf(host);
-#endif
-  size_t at = 0;
-  while (at < noproxy.length()) {
-    while (at < noproxy.length() && (noproxy[at] == ' ' || noproxy[at] == '\t' || noproxy[at] == ',')) ++at;
-    const size_t from = at;
-    while (at < noproxy.length() && noproxy[at] != ' ' && noproxy[at] != '\t' && noproxy[at] != ',') ++at;
-    if (at == from) continue;
-    const wxString token = noproxy.Mid(from, at - from);
-#if LIBCURL_VERSION_NUM >= 0x075600
-    if (kind != HostKind::NAME ? AddressMatches(host, kind, token) : NameMatches(host, token)) return true;
+  in_addr parsed{};
+  const bool ipv4 = inet_pton(AF_INET, host.c_str(), &parsed) == 1;
 #else
-    if (NameMatches(host, token)) return true;
+  const bool ipv4 = false;
 #endif
+  // A dot at the end of a name is passed over.
+  const std::string name = !ipv4 && host.back() == '.' ? host.substr(0, host.size() - 1) : host;
+  size_t at = 0;
+  while (at < noproxy.size()) {
+    if (IsBlank(noproxy[at]) || noproxy[at] == ',') {
+      ++at;
+      continue;
+    }
+    const size_t from = at;
+    while (at < noproxy.size() && !IsBlank(noproxy[at]) && noproxy[at] != ',') ++at;
+    const std::string entry = noproxy.substr(from, at - from);
+    if (ipv4 ? AddressMatches(host, entry) : NameMatches(name, entry)) return true;
   }
   return false;
 }
 
-namespace {
-
-// A proxy variable as set.
-struct Setting {
-  wxString variable;
-  wxString value;  // user and password too; empty when none is set
+// Where a setting holds its user and password, with their '@': after the
+// scheme's "://", up to the last '@' anywhere. A password may hold '/' or
+// '@' itself, and one cut too many is better than a password shown.
+struct Login {
+  size_t from = 0;
+  size_t length = 0;  // 0: none
 };
 
-// The variable libcurl takes the proxy from for `url`'s scheme: the
-// scheme's own in lower case, and in upper case but for HTTP_PROXY (a CGI
-// program's request header could set it); else all_proxy.
-Setting SettingFor(const wxString& url) {
-  const wxString lower = wxURI(url).GetScheme().Lower() + "_proxy";
-  Setting setting;
-  for (const wxString& name : {lower, lower.Upper(), wxString("all_proxy"), wxString("ALL_PROXY")}) {
-    if (name == "HTTP_PROXY") continue;
-    if (Variable(name, setting.value)) {
-      setting.variable = name;
-      return setting;
-    }
-  }
-  return Setting();
+Login LoginOf(const std::string& setting) {
+  const size_t at = setting.rfind('@');
+  if (at == std::string::npos) return Login();
+  const size_t scheme = setting.find("://");
+  const size_t from = scheme == std::string::npos || scheme > at ? 0 : scheme + 3;
+  return Login{from, at + 1 - from};
+}
+
+std::string WithoutLogin(std::string setting) {
+  const Login login = LoginOf(setting);
+  return setting.erase(login.from, login.length);
 }
 
 // The kinds of proxy libcurl goes through; any other scheme it refuses.
-bool KnownScheme(const wxString& scheme) {
+bool KnownScheme(const std::string& scheme) {
   for (const char* known : {"http", "https", "socks", "socks4", "socks4a", "socks5", "socks5h"})
-    if (scheme.CmpNoCase(known) == 0) return true;
+    if (Is(scheme, known)) return true;
   return false;
 }
 
-// A proxy setting as libcurl reads it: with its own URL parser, a scheme
-// guessed where none is given.
-struct Reading {
-  ProxyFault fault = ProxyFault::vxpf_NONE;
-  wxString name;  // "gate:3128", libcurl's default port where none is given
-};
-
-Reading Read(const wxString& value) {
-  Reading reading;
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
-  char* scheme = nullptr;
-  char* host = nullptr;
-  char* port = nullptr;
-  if (!parsed ||
-      curl_url_set(parsed.get(), CURLUPART_URL, value.utf8_str().data(),
-                   CURLU_NON_SUPPORT_SCHEME | CURLU_GUESS_SCHEME) != CURLUE_OK ||
-      curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
-      curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) {
-    reading.fault = ProxyFault::vxpf_SYNTAX;
-  } else if (!KnownScheme(wxString::FromUTF8(scheme))) {
-    reading.fault = ProxyFault::vxpf_SCHEME;
-  } else if (curl_url_get(parsed.get(), CURLUPART_PORT, &port, 0) == CURLUE_OK) {
-    reading.name = wxString::FromUTF8(host) + ":" + wxString::FromUTF8(port);
-  } else {
-    // libcurl's own default ports for a proxy.
-    reading.name = wxString::FromUTF8(host) + (wxString::FromUTF8(scheme).CmpNoCase("https") == 0 ? ":443" : ":1080");
+// A setting as libcurl reads it for a transfer: with its own URL parser,
+// named by host and port, libcurl's default port where none is given.
+ProxyRoute RouteThrough(const std::string& setting, const char* variable) {
+  ProxyRoute route;
+  route.setting = setting;
+  route.variable = variable;
+  const ParsedUrl parsed = Parsed(setting.c_str());
+  const std::string scheme = parsed ? Part(parsed.get(), CURLUPART_SCHEME) : std::string();
+  const std::string host = parsed ? Part(parsed.get(), CURLUPART_HOST) : std::string();
+  if (scheme.empty() || host.empty())
+    route.fault = ProxyFault::vxpf_SYNTAX;
+  else if (!KnownScheme(scheme))
+    route.fault = ProxyFault::vxpf_SCHEME;
+  if (route.fault != ProxyFault::vxpf_NONE) {
+    route.name = "'" + TextOf(WithoutLogin(setting)) + "' (" + route.variable + ")";
+    return route;
   }
-  curl_free(scheme);
-  curl_free(host);
-  curl_free(port);
-  return reading;
-}
-
-// The setting for `url` unless no_proxy leaves the URL's host out.
-Setting ProxySettingFor(const wxString& url) {
-  wxString noproxy;
-  if ((Variable("no_proxy", noproxy) || Variable("NO_PROXY", noproxy)) &&
-      NoProxyLeavesOut(wxURI(url).GetServer(), noproxy))
-    return Setting();
-  return SettingFor(url);
-}
-
-// The name a reason gives a proxy: its host and port; a setting libcurl
-// cannot read is named as set, with its variable.
-wxString NameOf(const Setting& setting) {
-  if (setting.value.empty()) return wxString();
-  const Reading reading = Read(setting.value);
-  if (reading.fault == ProxyFault::vxpf_NONE) return reading.name;
-  return "'" + WithoutUserInfo(setting.value) + "' (" + setting.variable + ")";
+  std::string port = Part(parsed.get(), CURLUPART_PORT);
+  if (port.empty()) port = Is(scheme, "https") ? "443" : "1080";
+  route.name = TextOf(host + ":" + port);
+  return route;
 }
 
 }  // namespace
 
-wxString WithoutUserInfo(const wxString& value) {
-  // Up to the last '@' anywhere: a password may hold '/' or '@' itself,
-  // and one cut too many is better than a password shown.
-  const int at = value.Find('@', true);
-  if (at == wxNOT_FOUND) return value;
-  const int schemeEnd = value.Find("://");
-  const size_t from = schemeEnd == wxNOT_FOUND || schemeEnd > at ? 0 : static_cast<size_t>(schemeEnd) + 3;
-  return value.Left(from) + value.Mid(static_cast<size_t>(at) + 1);
+wxString ProxyRoute::Words(const char* words) const {
+  std::string text = words ? words : "";
+  const Login login = LoginOf(setting);
+  if (login.length == 0) return TextOf(text);
+  const std::string cut = setting.substr(login.from, login.length);
+  for (size_t at = text.find(cut); at != std::string::npos; at = text.find(cut, at)) text.erase(at, cut.size());
+  // Words that fill libcurl's buffer may end inside the login: the setting
+  // they end with goes from its login on.
+  if (text.size() + 1 >= CURL_ERROR_SIZE) {
+    for (size_t kept = std::min(text.size(), login.from + login.length - 1); kept > login.from; --kept) {
+      if (text.compare(text.size() - kept, kept, setting, 0, kept) == 0) {
+        text.resize(text.size() - kept + login.from);
+        break;
+      }
+    }
+  }
+  return TextOf(text);
 }
 
-wxString EnvironmentProxy(const wxString& url) { return NameOf(SettingFor(url)); }
-
-wxString ProxyFor(const wxString& url) { return NameOf(ProxySettingFor(url)); }
-
-ProxyFault SettingFault(const wxString& url) {
-  const Setting setting = ProxySettingFor(url);
-  return setting.value.empty() ? ProxyFault::vxpf_NONE : Read(setting.value).fault;
+ProxyChoice::Setting ProxyChoice::Read(std::initializer_list<const char*> names) {
+  Setting setting;
+  for (const char* name : names) {
+    const char* value = std::getenv(name);
+    if (value && *value) {
+      setting.value = value;
+      setting.variable = name;
+      break;
+    }
+  }
+  return setting;
 }
 
-wxString WithoutProxyLogin(const wxString& text, const wxString& url) {
-  const Setting setting = SettingFor(url);
-  if (setting.value.empty()) return text;
-  wxString shown = text;
-  shown.Replace(setting.value, WithoutUserInfo(setting.value));
-  return shown;
+std::shared_ptr<const ProxyChoice> ProxyChoice::FromEnvironment() {
+  auto choice = std::make_shared<ProxyChoice>();
+  choice->http_ = Read({"http_proxy"});
+  choice->https_ = Read({"https_proxy", "HTTPS_PROXY"});
+  choice->all_ = Read({"all_proxy", "ALL_PROXY"});
+  choice->noproxy_ = Read({"no_proxy", "NO_PROXY"}).value;
+  return choice;
+}
+
+ProxyRoute ProxyChoice::For(const wxString& url) const {
+  // The bytes the fetcher hands libcurl.
+  const std::unique_ptr<char[]> bytes(wxStringToCharString(url, false));
+  const ParsedUrl parsed = Parsed(bytes.get());
+  if (!parsed) return ProxyRoute();
+  const std::string scheme = Part(parsed.get(), CURLUPART_SCHEME);
+  if (!Is(scheme, "http") && !Is(scheme, "https")) return ProxyRoute();
+  const Setting& own = Is(scheme, "http") ? http_ : https_;
+  const Setting& setting = own.value.empty() ? all_ : own;
+  if (setting.value.empty() || NoProxyLeavesOut(HostOf(parsed.get()), noproxy_)) return ProxyRoute();
+  return RouteThrough(setting.value, setting.variable);
 }
 
 }  // namespace vxDown

@@ -1,39 +1,70 @@
 #pragma once
-// The proxy libcurl takes from the environment, as libcurl itself chooses
-// it: the scheme's variable, else all_proxy, and no_proxy's hosts passed by.
+// The proxy a run's fetches go through. Vorlix reads the environment once
+// for the run, as libcurl documents its own reading of it, chooses the
+// proxy of every URL itself and hands it to libcurl for the transfer, so
+// that the proxy a reason names is the one the transfer used.
 #include <wx/string.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
 
 namespace vxDown {
 
 // What keeps libcurl from using a proxy setting, by its own reading of it.
 enum class ProxyFault {
   vxpf_NONE,
-  vxpf_SYNTAX,  // it reads as no proxy's address ("http://[::1", "gate:notaport")
+  vxpf_SYNTAX,  // it reads as no proxy's address ("http://[::1", "gate:notaport", "gate:99999")
   vxpf_SCHEME,  // it names a kind of proxy libcurl has not ("htp://gate", "ftp://gate")
 };
 
-// The proxy named in the environment for `url`'s scheme, whatever no_proxy
-// says ("127.0.0.1:3128", without user and password); empty when none is.
-// A setting libcurl cannot read is named as set, without user and
-// password, with its variable: "'htp://gate:3128' (https_proxy)".
-wxString EnvironmentProxy(const wxString& url);
-// Whether `noproxy` (a no_proxy value) leaves `host` out, by libcurl's
-// rules: "*" alone leaves every host out; else a list of names, split at
-// commas and blanks, each matching the host itself or, as a domain, the
-// hosts under it (a leading dot changes nothing); IP literals match
-// exactly, or by a network "10.0.0.0/8" where the library knows networks.
-bool NoProxyLeavesOut(const wxString& host, const wxString& noproxy);
-// The proxy libcurl goes through for `url` ("127.0.0.1:3128"); empty when
-// the environment names none or no_proxy leaves the URL's host out.
-wxString ProxyFor(const wxString& url);
-// What keeps libcurl from using the proxy setting it takes for `url`;
-// vxpf_NONE when it can, or when no setting stands before the URL.
-ProxyFault SettingFault(const wxString& url);
-// A proxy setting without the user and password it may hold:
-// "http://me:secret@gate:3128" gives "http://gate:3128".
-wxString WithoutUserInfo(const wxString& value);
-// `text` (libcurl's words) with the proxy setting for `url` shown without
-// its user and password wherever it quotes it.
-wxString WithoutProxyLogin(const wxString& text, const wxString& url);
+// The proxy one URL goes through, or none.
+struct ProxyRoute {
+  // The setting as set, user and password too (libcurl needs them): what
+  // the transfer is handed. Empty: the URL is asked directly.
+  std::string setting;
+  // The variable it came from ("https_proxy").
+  wxString variable;
+  // How reasons name the proxy: "gate:3128", without user and password;
+  // a setting libcurl cannot use is named as set, without user and
+  // password, with its variable: "'htp://gate:3128' (https_proxy)".
+  wxString name;
+  // libcurl cannot use the setting: the transfer it is handed fails on it
+  // before anything is asked.
+  ProxyFault fault = ProxyFault::vxpf_NONE;
+
+  bool Proxied() const { return !setting.empty(); }
+  // libcurl's words about a transfer through this route (its error
+  // buffer), as text: libcurl quotes a setting it cannot read whole, so
+  // the user and password are cut out of the bytes before they are read.
+  wxString Words(const char* words) const;
+};
+
+// The proxy variables of the environment, read once, as bytes, whatever
+// the locale: for a URL of scheme S, S_proxy, then its upper case (never
+// HTTP_PROXY: a CGI program's request header could set it), then
+// all_proxy and ALL_PROXY; no_proxy, else NO_PROXY. A variable set to
+// nothing is unset. Read only: a run's threads share it.
+class ProxyChoice {
+ public:
+  static std::shared_ptr<const ProxyChoice> FromEnvironment();
+
+  // The proxy `url` goes through: the setting for its scheme, unless
+  // no_proxy leaves its host out by libcurl's rules. Only http and https
+  // are fetched; any other URL, and one libcurl cannot read, goes direct.
+  ProxyRoute For(const wxString& url) const;
+
+ private:
+  struct Setting {
+    std::string value;
+    const char* variable = "";
+  };
+  static Setting Read(std::initializer_list<const char*> names);
+
+  Setting http_;
+  Setting https_;
+  Setting all_;
+  std::string noproxy_;
+};
 
 }  // namespace vxDown

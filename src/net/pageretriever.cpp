@@ -360,6 +360,10 @@ bool vxCurlPageRetriever::SetStartData(vxDownloadParams* newparams, const wxStri
   params = newparams;
   url = newurl;
   urlset = true;
+  // The proxy the transfer is handed is the one the judge names.
+  route_ = params->proxies->For(url);
+  proxied_ = route_.Proxied();
+  proxyname_ = route_.name;
   trouble_ = vxDown::FetchTrouble();
   trouble_.url = url;
   // The body goes into the room the thread's last page had.
@@ -417,6 +421,9 @@ std::unique_ptr<vxCurlEasy> vxCurlPageRetriever::NewHandle() {
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, vxDown::timings.transfer_ms);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+  // Vorlix chose the proxy ("": none); libcurl reads no proxy variable.
+  curl_easy_setopt(curl, CURLOPT_PROXY, route_.setting.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
   errorbuffer_[0] = '\0';
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorbuffer_);
   // libcurl calls back at least once a second, also while nothing arrives.
@@ -469,41 +476,6 @@ void vxCurlPageRetriever::Judge(const vxDown::Judgement& judged) {
   trouble_.verdict = judged.verdict;
 }
 
-void vxCurlPageRetriever::NoteProxy(const vxCurlEasy* easy, long connectcode) {
-  CURL* curl = easy ? easy->Get() : nullptr;
-  proxyname_ = vxDown::ProxyFor(url);
-  // A setting libcurl cannot use is named whether or not libcurl says it
-  // went through a proxy: it went through none.
-  proxyfault_ = vxDown::SettingFault(url);
-  if (proxyfault_ != vxDown::ProxyFault::vxpf_NONE) {
-    proxied_ = true;
-    return;
-  }
-#if LIBCURL_VERSION_NUM >= 0x080700
-  // libcurl says itself whether the transfer went through a proxy.
-  long used = 0;
-  if (curl && curl_easy_getinfo(curl, CURLINFO_USED_PROXY, &used) == CURLE_OK)
-    proxied_ = used != 0;
-  else
-    proxied_ = !proxyname_.empty();
-#else
-  // Where libcurl cannot say, its own choice is made again by its rules.
-  proxied_ = !proxyname_.empty();
-#endif
-  // Only a proxy answers a CONNECT.
-  if (connectcode != 0) proxied_ = true;
-  if (!proxied_) {
-    proxyname_.clear();
-    return;
-  }
-  if (proxyname_.empty()) proxyname_ = vxDown::EnvironmentProxy(url);
-  char* ip = nullptr;
-  long port = 0;
-  if (proxyname_.empty() && curl && curl_easy_getinfo(curl, CURLINFO_PRIMARY_IP, &ip) == CURLE_OK && ip &&
-      curl_easy_getinfo(curl, CURLINFO_PRIMARY_PORT, &port) == CURLE_OK)
-    proxyname_ = wxString::Format("%s:%ld", ip, port);
-}
-
 void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   CURL* curl = easy ? easy->Get() : nullptr;
   static_assert(sizeof(errorbuffer_) >= CURL_ERROR_SIZE, "libcurl's error buffer size");
@@ -515,7 +487,6 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   if (curl && curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &sent) != CURLE_OK) sent = 0;
   if (curl && curl_easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &connectcode) != CURLE_OK) connectcode = 0;
   if (curl && curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &begun) != CURLE_OK) begun = 0;
-  NoteProxy(easy, connectcode);
   // How far the site's own request got: a CONNECT to a proxy is none of it.
   reach_ = responsecode != 0        ? vxDown::Reach::vxrc_BEGUN
            : sent > 0 && begun > 0 ? vxDown::Reach::vxrc_SENT
@@ -529,7 +500,7 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   end.check = curlcode == CURLE_OK && curl && vxDown::IsBrowserCheck(raw, HeaderValue(curl, "cf-mitigated"));
   end.proxied = proxied_;
   end.connectstatus = connectcode;
-  end.proxyfault = proxyfault_;
+  end.proxyfault = route_.fault;
   end.proxysown = proxied_ && connectcode == 0 && responsecode != 0 && curl && vxDown::IsProxysOwnAnswer(ProxyMarksOf(curl));
   Judge(vxDown::JudgeFetch(end));
   stopped_ = judged_.verdict == vxDown::Verdict::vxvd_STOPPED;
@@ -537,10 +508,8 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   if (curlcode != CURLE_OK) {
     // libcurl's words, with their figures, are the detail: the reason says
     // the cause alike for every page it hits.
-    trouble_.detail = wxString(errorbuffer_, wxConvISO8859_1).Trim();
+    trouble_.detail = route_.Words(errorbuffer_).Trim();
     if (trouble_.detail.empty()) trouble_.detail = curl_easy_strerror(static_cast<CURLcode>(curlcode));
-    // libcurl quotes a setting it cannot read whole: its password too.
-    trouble_.detail = vxDown::WithoutProxyLogin(trouble_.detail, url);
   }
   if (toolarge_) {
     // Not asked again: the same body would come.

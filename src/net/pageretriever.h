@@ -108,7 +108,7 @@ struct TransferEnd {
   bool proxied = false;            // a proxy stood between
   long connectstatus = 0;          // the proxy's answer to the tunnel's CONNECT; 0 when none came
   bool proxysown = false;          // the answer to a plain request is the proxy's own (IsProxysOwnAnswer)
-  ProxyFault proxyfault = ProxyFault::vxpf_NONE;  // the proxy setting cannot be used (SettingFault)
+  ProxyFault proxyfault = ProxyFault::vxpf_NONE;  // the proxy setting cannot be used (ProxyRoute)
 };
 
 // The one table from a transfer's end to its verdict, for every request
@@ -235,9 +235,6 @@ class vxCurlPageRetriever : public wxObject {
   // cause.
   void JudgeTransfer(const vxCurlEasy* easy);
   void Judge(const vxDown::Judgement& judged);
-  // Whether a proxy stood between the transfer just ended and its site,
-  // and its name.
-  void NoteProxy(const vxCurlEasy* easy, long connectcode);
   bool CheckResultCodes();
   wxString GetCharset();
   bool RawToString(const wxString& charset);
@@ -268,9 +265,9 @@ class vxCurlPageRetriever : public wxObject {
   int curlcode = 0;
   bool connected = false;
   vxDown::Reach reach_ = vxDown::Reach::vxrc_NONE;  // how far the last try got
+  vxDown::ProxyRoute route_;  // the proxy the run chose for the URL
   bool proxied_ = false;  // a proxy stood between the last try and its site
-  wxString proxyname_;    // the proxy the environment names for the URL
-  vxDown::ProxyFault proxyfault_ = vxDown::ProxyFault::vxpf_NONE;  // its setting cannot be used
+  wxString proxyname_;    // the proxy the run chose for the URL
   long responsecode = 0;
   std::string raw;  // body bytes as received
   bool gotdata = false;

@@ -164,7 +164,7 @@ bool vxThreadWithDownload::SetParams(vxDownloadParams* newparams) {
 
 bool vxThreadWithDownload::RefusedByProxy(const wxString& url) {
   // no_proxy may send this site past the proxy that refused.
-  if (refusedby_.proxy.empty() || vxDown::ProxyFor(url) != refusedby_.proxy) return false;
+  if (refusedby_.proxy.empty() || params->proxies->For(url).name != refusedby_.proxy) return false;
   trouble_ = refusedby_;
   trouble_.url = url;
   trouble_.tries = 0;

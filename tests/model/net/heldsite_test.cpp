@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/globalsettings.h"
 #include "net/downloadparams.h"
 #include "net/heldback.h"
 #include "net/pauser.h"
@@ -17,7 +18,9 @@
 #include "support/loopback_server.h"
 #include "support/proxyenv.h"
 #include "support/quicktimings.h"
+#include "support/scopedlocale.h"
 #include "support/tempdir.h"
+#include "support/testlog.h"
 #include "support/tinyproxy.h"
 
 using vxtest::LoopbackResponse;
@@ -43,6 +46,18 @@ class Fetcher : public vxThreadWithDownload {
 };
 
 using A = vxDown::RunAction;
+
+// The step log written for one test, as a user who turned it on has it.
+class StepLogOn {
+ public:
+  StepLogOn() { globalsettings::dologging = true; }
+  ~StepLogOn() { globalsettings::dologging = was_; }
+  StepLogOn(const StepLogOn&) = delete;
+  StepLogOn& operator=(const StepLogOn&) = delete;
+
+ private:
+  const bool was_ = globalsettings::dologging;
+};
 
 // squid 5.7's own error page, with the headers it sends ("vm" its host
 // name): to a plain request (`port` its port) it adds its cache headers
@@ -283,8 +298,8 @@ TEST_F(HeldSite, AProxyIsJudgedByWhatItSaid) {
     proxy.ClearRequests();
     const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
     ASSERT_TRUE(fetcher->SetParams(&params));
-    const vxtest::ProxyEnvironment https("https_proxy", "http://" + name);
-    const vxtest::ProxyEnvironment http("http_proxy", "http://" + name);
+    const vxtest::ProxyEnvironment https("https_proxy", "http://" + name, "", &params);
+    const vxtest::ProxyEnvironment http("http_proxy", "http://" + name, "", &params);
     params.sitename = "Site A";
     EXPECT_FALSE(fetcher->GetUrl(wxString::FromUTF8(c.url)));
     EXPECT_EQ(fetcher->NextAction(), c.next);
@@ -307,7 +322,9 @@ TEST_F(HeldSite, AProxyIsJudgedByWhatItSaid) {
 // A proxy setting libcurl cannot use refuses the run: the site is asked
 // once, named by the setting as set (never its password), and every other
 // site behind the same setting is asked nothing more; a site no_proxy
-// leaves out is fetched.
+// leaves out is fetched. The password shows in no text, whatever its
+// letters and the locale: the setting is read as bytes, never blamed on the
+// site because the locale cannot read it.
 TEST_F(HeldSite, AProxySettingThatCannotBeUsedRefusesTheRun) {
   struct Case {
     const char* variable;
@@ -324,29 +341,49 @@ TEST_F(HeldSite, AProxySettingThatCannotBeUsedRefusesTheRun) {
       {"http_proxy", "127.0.0.1:notaport", "http", "The proxy setting '127.0.0.1:notaport' (http_proxy) " + unread},
       {"all_proxy", "ftp://host", "http", "The proxy setting 'ftp://host' (all_proxy) " + unknown},
       {"https_proxy", "http://me:secret@[::1", "https", "The proxy setting 'http://[::1' (https_proxy) " + unread},
+      {"https_proxy", "htp://user:p\xC3\xA4ssword@gate:3128", "https",
+       "The proxy setting 'htp://gate:3128' (https_proxy) " + unknown},
+      {"http_proxy", "http://user:p\xC3\xA4ssword@[::1", "http", "The proxy setting 'http://[::1' (http_proxy) " + unread},
+      {"http_proxy", "htp://user:p\xE4ssword@gate:3128", "http",  // Latin-1 bytes
+       "The proxy setting 'htp://gate:3128' (http_proxy) " + unknown},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
-    server.ClearRequests();
-    const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
-    ASSERT_TRUE(fetcher->SetParams(&params));
-    const vxtest::ProxyEnvironment environment(c.variable, c.value, "127.0.0.1");
-    params.sitename = "Site A";
-    EXPECT_FALSE(fetcher->GetUrl(std::string(c.scheme) + "://site-a.invalid/a"));
-    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
-    EXPECT_EQ(fetcher->Trouble().Reason(), c.reason);
-    EXPECT_EQ(fetcher->Trouble().tries, 1);
-    EXPECT_FALSE(fetcher->Trouble().proxy.empty());
-    EXPECT_EQ(fetcher->Trouble().detail.Find("secret"), wxNOT_FOUND) << fetcher->Trouble().detail;
-    EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()), "Not asked because t" + c.reason.substr(1));
-    params.sitename = "Site B";
-    EXPECT_FALSE(fetcher->CheckHeader(std::string(c.scheme) + "://site-b.invalid/b"));
-    EXPECT_FALSE(fetcher->GetUrl(std::string(c.scheme) + "://site-b.invalid/b"));
-    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
-    EXPECT_EQ(fetcher->Trouble().Reason(), c.reason);
-    EXPECT_EQ(fetcher->Trouble().tries, 0);
-    EXPECT_EQ(Fetch(*fetcher, "Site C", "/page"), A::vxact_GOON);
-    EXPECT_EQ(server.Requests().size(), 1u);
+  const StepLogOn steplog;
+  for (const char* shown : {"C.UTF-8", "C"}) {
+    const vxtest::ScopedLocale locale(shown);
+    ASSERT_TRUE(locale.Ok());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(shown) + ": " + c.variable + "=" + c.value);
+      server.ClearRequests();
+      const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
+      ASSERT_TRUE(fetcher->SetParams(&params));
+      const vxtest::ProxyEnvironment environment(c.variable, c.value, "127.0.0.1", &params);
+      params.sitename = "Site A";
+      EXPECT_FALSE(fetcher->GetUrl(std::string(c.scheme) + "://site-a.invalid/a"));
+      EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+      EXPECT_EQ(fetcher->Trouble().Reason(), c.reason);
+      EXPECT_EQ(fetcher->Trouble().tries, 1);
+      EXPECT_FALSE(fetcher->Trouble().proxy.empty());
+      EXPECT_TRUE(vxtest::LogContains(c.reason)) << "the step log has the reason";
+      std::vector<wxString> texts = {fetcher->Trouble().Describe(), fetcher->Trouble().detail,
+                                     fetcher->Trouble().proxy, vxNotAskedReason(fetcher->Trouble()),
+                                     vxSiteGone(fetcher->Trouble())};
+      EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()), "Not asked because t" + c.reason.substr(1));
+      params.sitename = "Site B";
+      EXPECT_FALSE(fetcher->CheckHeader(std::string(c.scheme) + "://site-b.invalid/b"));
+      EXPECT_FALSE(fetcher->GetUrl(std::string(c.scheme) + "://site-b.invalid/b"));
+      EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+      EXPECT_EQ(fetcher->Trouble().Reason(), c.reason);
+      EXPECT_EQ(fetcher->Trouble().tries, 0);
+      texts.push_back(fetcher->Trouble().Describe());
+      texts.push_back(fetcher->Trouble().detail);
+      EXPECT_EQ(Fetch(*fetcher, "Site C", "/page"), A::vxact_GOON);
+      EXPECT_EQ(server.Requests().size(), 1u);
+      for (const vxtest::LoggedLine& line : vxtest::LoggedLines()) texts.push_back(wxString::FromUTF8(line.text));
+      for (const wxString& text : texts) {
+        EXPECT_EQ(text.Find("secret"), wxNOT_FOUND) << text;
+        EXPECT_EQ(text.Find("ssword"), wxNOT_FOUND) << text;
+      }
+    }
   }
 }
 
@@ -357,7 +394,7 @@ TEST_F(HeldSite, ASiteNoProxySendsDirectIsJudgedAsDirect) {
   const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
   const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
   ASSERT_TRUE(fetcher->SetParams(&params));
-  const vxtest::ProxyEnvironment environment("http_proxy", "http://" + name, "localhost, 127.0.0.1");
+  const vxtest::ProxyEnvironment environment("http_proxy", "http://" + name, "localhost, 127.0.0.1", &params);
   params.sitename = "Site A";
   // Port 1 on the loopback takes no connection.
   EXPECT_FALSE(fetcher->GetUrl("http://127.0.0.1:1/a"));
@@ -379,7 +416,7 @@ TEST_F(HeldSite, AProxyThatRefusesEndsEverySiteBehindIt) {
   ASSERT_TRUE(fetcher->SetParams(&params));
   const std::string refused = "The proxy " + name + " refused: 407 Proxy Authentication Required";
   {
-    const vxtest::ProxyEnvironment environment("https_proxy", "http://" + name);
+    const vxtest::ProxyEnvironment environment("https_proxy", "http://" + name, "", &params);
     params.sitename = "Site A";
     fetcher->GetUrl("https://127.0.0.1:1/a");
     EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
@@ -408,7 +445,7 @@ TEST_F(HeldSite, AProxysLoginIsAskedOnceOnAHeaderCheckAndWithNoProxySet) {
   const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
   ASSERT_TRUE(fetcher->SetParams(&params));
   {
-    const vxtest::ProxyEnvironment environment("http_proxy", "http://" + name, "localhost,.example.org");
+    const vxtest::ProxyEnvironment environment("http_proxy", "http://" + name, "localhost,.example.org", &params);
     params.sitename = "Site A";
     EXPECT_FALSE(fetcher->CheckHeader("http://127.0.0.1:1/a"));
     EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
@@ -455,8 +492,8 @@ TEST_F(HeldSite, ARealProxyIsJudgedByWhatItSaid) {
       {"unreachable over https", "https://127.0.0.1:1/a",
        "The proxy " + name + " could not reach Site A: 500 Internal Server Error"},
   };
-  const vxtest::ProxyEnvironment https("https_proxy", "http://" + name);
-  const vxtest::ProxyEnvironment http("http_proxy", "http://" + name);
+  const vxtest::ProxyEnvironment https("https_proxy", "http://" + name, "", &params);
+  const vxtest::ProxyEnvironment http("http_proxy", "http://" + name, "", &params);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     server.ClearRequests();

@@ -1319,7 +1319,7 @@ TEST_F(FetchTest, AProxyIsNamedAsTheProxy) {
     proxy.Script(c.target, c.answer);
     Outcome out;
     {
-      const vxtest::ProxyEnvironment environment(c.variable, proxyUrl);
+      const vxtest::ProxyEnvironment environment(c.variable, proxyUrl, "", &params);
       out = FetchUrl(c.url);
     }
     EXPECT_FALSE(out.ok);

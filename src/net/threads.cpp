@@ -276,8 +276,10 @@ wxString vxDownloadThread::PageReason() const { return UnreadablePage(currenturl
 
 bool vxDownloadThread::LoopGet() {
   for (pageindex = 1; pageindex <= pagecount; ++pageindex) {
-    if (stoploop) return true;
     if (!HandlePage()) return false;
+    // A page that completed the work ends the loop before a stop is taken:
+    // the work is done, not stopped.
+    if (stoploop) return true;
     if (pageindex != pagecount && StopBetweenPages()) return false;
   }
   return true;

@@ -200,6 +200,7 @@ class vxDownloadThread : public vxThreadWithDownload {
   wxString currenturl;
   unsigned long pagecount = 1;
   unsigned long pageindex = 0;
+  // Set by a page that completes the loop's work: no further page is asked.
   bool stoploop = false;
   bool skippage = false;
   // Set by a hook before the fetch (with fetchresult and errortext): the

@@ -872,7 +872,9 @@ TEST_F(UpdateThreads, BothThreadsPauseAndResumeThroughTheirGates) {
 // fetch or between two pages ends the category halted, then the thread; a
 // stop or Stop After between categories (after the last one too) halts
 // it; a failed later page fails the category. A New has two pages, B
-// Three's and C Grows's first page reach the saved newest.
+// Three's and C Grows's first page reach the saved newest: a stop right
+// after that page finds the category complete, and halts the walk between
+// categories.
 TEST_F(UpdateThreads, TheNewStorySearchTellsEveryEndAfterItsLastTally) {
   if (!Prepare()) {
     EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.TheNewStorySearchTellsEveryEndAfterItsLastTally",
@@ -898,6 +900,9 @@ TEST_F(UpdateThreads, TheNewStorySearchTellsEveryEndAfterItsLastTally) {
                             {"Stop in A New's last fetch", 2, true, false, 0, kWalkInside, nullptr},
                             {"Stop after A New's last page", 2, false, false, 0, kWalkBetween, nullptr},
                             {"Stop in B Three's fetch", 3, true, false, 0, kWalkInside, nullptr},
+                            {"Stop after B Three's page 1, its saved newest", 3, false, false, 0, kWalkBetween,
+                             "1 of 3 categories not searched"},
+                            {"Stop after C Grows's page 1, the last", 4, false, false, 0, kWalkBetween, ""},
                             {"Stop After in A New", 1, false, true, 0, kWalkBetween, nullptr},
                             {"Stop After in B Three", 3, false, true, 0, kWalkBetween, nullptr},
                             {"Stop After in C Grows, the last", 4, false, true, 0, kWalkBetween, nullptr},

@@ -118,6 +118,15 @@ void vxMultiSearchThreadBase::Walk(const wxString& categoryWord) {
   FinishWalk(end);
 }
 
+void vxMultiSearchThreadBase::FailBeforeWalk(const FetchOutcome& why) {
+  Restore(why);
+  WalkFailed();
+  cattotal = 0;
+  CountCategories();
+  SendTally(cats_);
+  FailRun(why);
+}
+
 vxMultiSearchThreadBase::CatEnd vxMultiSearchThreadBase::SearchCategory(int index) {
   const FirstPages first = BeginCategory();
   CountPages(first.count, "page", "pages", first.known);

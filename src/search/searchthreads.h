@@ -90,6 +90,9 @@ class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBa
   // The whole walk over the thread's categories, called `categoryWord` on
   // the category line.
   void Walk(const wxString& categoryWord);
+  // A walk that cannot begin, its categories not to be had: it fails with
+  // `why` after its tally, which counts no category.
+  void FailBeforeWalk(const FetchOutcome& why);
 
   // The walk's hooks. Back before the first category:
   virtual void ResetCategories() = 0;
@@ -103,7 +106,7 @@ class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBa
   // Whether a category whose first page failed is skipped while others may
   // still be searched; else any failure ends the walk.
   virtual bool SkipsFailedCategory() const { return true; }
-  // The walk failed; its counts and its end follow.
+  // The walk failed (the thread holds why); its counts and its end follow.
   virtual void WalkFailed() {}
 
  private:

@@ -34,6 +34,7 @@
 #include "support/loopback_server.h"
 #include "support/progresswords.h"
 #include "support/quicktimings.h"
+#include "support/runtallywatch.h"
 #include "support/tempdir.h"
 #include "support/walkends.h"
 
@@ -909,6 +910,33 @@ TEST_F(UpdateThreads, TheNewStorySearchTellsEveryEndAfterItsLastTally) {
                             {"A New's page 2 fails", 0, false, false, 2, vxtest::kWalkFailed, nullptr},
                         },
                         [this](vxtest::EventRecorder& events) { Run(new vxFFNUpdateNewThread(), events); });
+}
+
+// A saved search whose categories cannot be had (it is bound to no
+// catalogue) fails the new-story search before its walk: it asks nothing,
+// and its end comes after its tally, which counts no category.
+TEST_F(UpdateThreads, TheNewStorySearchThatCannotBeginTellsItsFailureAfterItsTally) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.TheNewStorySearchThatCannotBeginTellsItsFailureAfterItsTally",
+                                      {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeSite();
+  vxFFNSearch unbound;
+  bundle->Borrow(&unbound, results.get(), wxDateTime(1, wxDateTime::Jan, 2000));
+  auto ends = std::make_shared<vxPhase2Ends>();
+  auto* thread = new vxFFNUpdateNewThread();
+  thread->SetEnds(ends);
+  Run(thread);
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_EQ(vxtest::EndWords(progress), (V{"tally", "failed", "catend failed", "exit"}));
+  EXPECT_EQ(vxtest::LastTallyText(progress), vxtest::TallyText());
+  const auto failed = Failed(progress);
+  ASSERT_EQ(failed.size(), 1u);
+  const wxString why = "The search is not bound to an FFN category catalogue!";
+  EXPECT_EQ(failed[0]->GetTrouble().Reason(), why);
+  // The author check hears of it.
+  EXPECT_EQ(ends->StopReason(true), "the new-story check failed: " + why);
 }
 
 // The merge changes a saved list only while no one else holds it: the

@@ -124,6 +124,8 @@ class vxThreadWithDownload : public vxCoreThread {
     }
   };
   FetchOutcome Outcome() const { return FetchOutcome{fetchresult, trouble_, errortext}; }
+  // The item's end as SendDone sends it, for a thread that tells it later.
+  vxThreadEvent DoneEvent(vxDown::ResultAction action) const;
   void Restore(const FetchOutcome& outcome) {
     fetchresult = outcome.result;
     trouble_ = outcome.trouble;

@@ -8,6 +8,7 @@
 #include "net/heldback.h"
 #include "net/pauser.h"
 #include "search/leftout.h"
+#include "search/resultcollection.h"
 #include "search/searchthreads.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffnhost.h"
@@ -262,8 +263,7 @@ wxThread::ExitCode vxFFNUpdateNewThread::Entry() {
   wxString error;
   if (!search_->ApplySelection(error)) {
     // Nothing can be searched: the run is not done.
-    if (ends_) ends_->Failed(false, error);
-    FailRun(FetchOutcome{vxDown::vxfr_OTHER, vxDown::FetchTrouble(), error});
+    FailBeforeWalk(FetchOutcome{vxDown::vxfr_OTHER, vxDown::FetchTrouble(), error});
     return 0;
   }
   bundle_->SetNewData(std::make_unique<vxFFN_NewResCollection>(search_));
@@ -295,7 +295,12 @@ void vxFFNUpdateNewThread::WalkFailed() {
 wxString vxFFNUpdateNewThread::StopReason() const { return ::StopReason(ends_, false); }
 
 void vxFFNUpdateNewThread::SendTally(const vxTally& tally) {
-  const vxRunLeftOut& leftout = bundle_->GetNewData()->LeftOut();
+  // A walk that never began has read no page.
+  if (!resultstore) {
+    vxMultiSearchThreadBase::SendTally(tally);
+    return;
+  }
+  const vxRunLeftOut& leftout = resultstore->LeftOut();
   Post(tally.Event(MakeEvent(vx_DOWNL_TALLY_EVENT), leftout.Line(), leftout.Detail()));
 }
 

@@ -222,8 +222,6 @@ vxUpdateFicThread::FicResult vxUpdateFicThread::HandleFanfic(size_t i) {
   ficparams->extract_data = nullptr;
   PrepareFanfic(stored.fname_core, folders[i], true);
   if (!GetPages()) {
-    // A stop taken after page 1 showed no change: the fic was checked.
-    if (fetchresult == vxDown::vxfr_USERSTOP && stoploop) return FicResult{vxfu_NOTUPDATED, FetchOutcome()};
     if (NextAction() == vxDown::RunAction::vxact_ENDSITE) downsites_.emplace(stored.GetFicType(), NotAsked());
     // Nothing is written for a fic whose pages did not all come.
     return PageFailure();

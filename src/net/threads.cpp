@@ -216,7 +216,9 @@ void vxThreadWithDownload::SendDatacount() {
   wxQueueEvent(top, event.Clone());
 }
 
-void vxThreadWithDownload::SendDone(vxDown::ResultAction action) {
+void vxThreadWithDownload::SendDone(vxDown::ResultAction action) { Post(DoneEvent(action)); }
+
+vxThreadEvent vxThreadWithDownload::DoneEvent(vxDown::ResultAction action) const {
   vxThreadEvent event = MakeEvent(vx_DOWNL_PEND_EVENT);
   event.SetResAction(action);
   if (action != vxDown::vxra_DONE) {
@@ -225,7 +227,7 @@ void vxThreadWithDownload::SendDone(vxDown::ResultAction action) {
     event.SetError(fetchresult, Outcome().Why());
     if (!errortext.empty()) event.SetString2(errortext);
   }
-  Post(event);
+  return event;
 }
 
 wxString vxThreadWithDownload::UnreadablePage(const wxString& url) const {
@@ -276,8 +278,10 @@ wxString vxDownloadThread::PageReason() const { return UnreadablePage(currenturl
 
 bool vxDownloadThread::LoopGet() {
   for (pageindex = 1; pageindex <= pagecount; ++pageindex) {
-    if (stoploop) return true;
     if (!HandlePage()) return false;
+    // A page that completed the work ends the loop before a stop is taken:
+    // the work is done, not stopped.
+    if (stoploop) return true;
     if (pageindex != pagecount && StopBetweenPages()) return false;
   }
   return true;

@@ -124,6 +124,8 @@ class vxThreadWithDownload : public vxCoreThread {
     }
   };
   FetchOutcome Outcome() const { return FetchOutcome{fetchresult, trouble_, errortext}; }
+  // The item's end as SendDone sends it, for a thread that tells it later.
+  vxThreadEvent DoneEvent(vxDown::ResultAction action) const;
   void Restore(const FetchOutcome& outcome) {
     fetchresult = outcome.result;
     trouble_ = outcome.trouble;
@@ -200,6 +202,7 @@ class vxDownloadThread : public vxThreadWithDownload {
   wxString currenturl;
   unsigned long pagecount = 1;
   unsigned long pageindex = 0;
+  // Set by a page that completes the loop's work: no further page is asked.
   bool stoploop = false;
   bool skippage = false;
   // Set by a hook before the fetch (with fetchresult and errortext): the

@@ -34,8 +34,30 @@ void vxSingleSearchThreadBase::SendDone(vxDown::ResultAction action) {
         break;  // counted with the pages not searched
     }
   }
+  if (holdend_ && (action == vxDown::vxra_FAILED || action == vxDown::vxra_HALTED)) {
+    heldend_ = DoneEvent(action);
+    return;
+  }
   vxDownloadThread::SendDone(action);
   if (countpages_ && action == vxDown::vxra_SKIPPED) SendTally(pages_);
+}
+
+bool vxSingleSearchThreadBase::LoopPages() {
+  holdend_ = true;
+  const bool ok = LoopGet();
+  holdend_ = false;
+  return ok;
+}
+
+bool vxSingleSearchThreadBase::StopBetweenPages() { return holdend_ ? TakeStop() : PauseHaltCheck(); }
+
+void vxSingleSearchThreadBase::TellHeldEnd() {
+  if (!heldend_) {
+    SendHalt();  // the stop was taken between pages
+    return;
+  }
+  Post(*heldend_);
+  heldend_.reset();
 }
 
 void vxSingleSearchThreadBase::CountPages(unsigned long total, const wxString& one, const wxString& several,
@@ -68,12 +90,13 @@ void vxSingleSearchThreadBase::CountPagesNotSearched() {
 }
 
 void vxSingleSearchThreadBase::FinishPages(bool ok) {
-  if (countpages_) {
-    if (!ok) CountPagesNotSearched();
-    SendTally(pages_);
+  if (!ok) CountPagesNotSearched();
+  SendTally(pages_);
+  if (!ok) {
+    TellHeldEnd();
+    return;
   }
-  if (!ok) return;
-  if (countpages_ && pages_.DoneCount() == 0 && pages_.HeldCount() > 0) {
+  if (pages_.DoneCount() == 0 && pages_.HeldCount() > 0) {
     // Nothing was searched: the run fails with what its last page met.
     Restore(lastskip_);
     vxDownloadThread::SendDone(vxDown::vxra_FAILED);
@@ -116,6 +139,15 @@ void vxMultiSearchThreadBase::Walk(const wxString& categoryWord) {
   }
   TLogI("vxMultiSearchThreadBase::Walk", 1, static_cast<int>(end));
   FinishWalk(end);
+}
+
+void vxMultiSearchThreadBase::FailBeforeWalk(const FetchOutcome& why) {
+  Restore(why);
+  WalkFailed();
+  cattotal = 0;
+  CountCategories();
+  SendTally(cats_);
+  FailRun(why);
 }
 
 vxMultiSearchThreadBase::CatEnd vxMultiSearchThreadBase::SearchCategory(int index) {

@@ -3,8 +3,10 @@
 // search's result collection, over one source or a walk of categories.
 // A run counts its items (its pages, groups or categories) in a tally and
 // sends it whenever an item is skipped and once after its loop, before its
-// end where the loop leaves that to it.
+// end: every end is told after the run's counts.
 #include <wx/arrstr.h>
+
+#include <optional>
 
 #include "net/runtally.h"
 #include "net/threads.h"
@@ -42,12 +44,17 @@ class vxSingleSearchThreadBase : public vxDownloadThread {
   // Why a stop ended the run: the user's, unless the run knows better.
   virtual wxString StopReason() const;
   // After the loop of a run over one source (`ok`: the loop's result): the
-  // pages not searched are counted, the tally is sent, and a loop that went
-  // through ends the run: done, unless every page was skipped (then it
-  // fails with the last one's reason).
+  // pages not searched are counted, the tally is sent (with no counts
+  // before CountPages), and then the run's end: the one LoopPages held, or
+  // for a loop that went through, done, unless every page was skipped
+  // (then it fails with the last one's reason).
   void FinishPages(bool ok);
   // A run whose panel shows one line at a time joins its own lines to it.
   virtual void SendTally(const vxTally& tally);
+  // The page loop of a run over one source, whose panel takes a page that
+  // fails or is stopped for the run's end: that page's end, or a stop
+  // between pages, is held for FinishPages to tell after the run's counts.
+  bool LoopPages();
 
   vxResultCollection* resultstore = nullptr;
   vxSearchCore* search = nullptr;
@@ -59,9 +66,16 @@ class vxSingleSearchThreadBase : public vxDownloadThread {
   // counted as not searched, with why, when the run knew how many there
   // were.
   void CountPagesNotSearched();
+  // Within LoopPages a stop between pages is taken without its halt.
+  bool StopBetweenPages() override;
+  // After LoopPages ended early: the end it held, or the halt of a stop
+  // between pages.
+  void TellHeldEnd();
 
   bool countpages_ = false;
   FetchOutcome lastskip_;
+  bool holdend_ = false;  // within LoopPages
+  std::optional<vxThreadEvent> heldend_;  // of the page that ended LoopPages
 };
 
 // The walk of categories that every search over several categories runs:
@@ -90,6 +104,9 @@ class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBa
   // The whole walk over the thread's categories, called `categoryWord` on
   // the category line.
   void Walk(const wxString& categoryWord);
+  // A walk that cannot begin, its categories not to be had: it fails with
+  // `why` after its tally, which counts no category.
+  void FailBeforeWalk(const FetchOutcome& why);
 
   // The walk's hooks. Back before the first category:
   virtual void ResetCategories() = 0;
@@ -103,7 +120,7 @@ class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBa
   // Whether a category whose first page failed is skipped while others may
   // still be searched; else any failure ends the walk.
   virtual bool SkipsFailedCategory() const { return true; }
-  // The walk failed; its counts and its end follow.
+  // The walk failed (the thread holds why); its counts and its end follow.
   virtual void WalkFailed() {}
 
  private:

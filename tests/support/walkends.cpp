@@ -12,6 +12,8 @@ const std::vector<std::string> kWalkDone = {"tally", "end", "exit"};
 const std::vector<std::string> kWalkInside = {"tally", "catend halted", "halt", "exit"};
 const std::vector<std::string> kWalkBetween = {"tally", "halt", "exit"};
 const std::vector<std::string> kWalkFailed = {"tally", "catend failed", "exit"};
+const std::vector<std::string> kPageHalted = {"tally", "halted", "exit"};
+const std::vector<std::string> kPageFailed = {"tally", "failed", "exit"};
 
 void CheckWalkEnds(LoopbackServer& server, vxDownloadParams& params, const WalkPages& pages,
                    const LoopbackResponse& failure, const std::vector<WalkEnd>& ends,
@@ -23,7 +25,7 @@ void CheckWalkEnds(LoopbackServer& server, vxDownloadParams& params, const WalkP
     if (end.before) server.Script(pages.at(end.at - 1).first, LoopbackResponse::Held(std::string()));
     if (end.fails) server.Script(pages.at(end.fails - 1).first, failure);
     WatchedRun watched(params, end.at, end.before, end.stopafter);
-    for (const auto& type : {vx_DOWNL_CATEND_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PHALT_EVENT})
+    for (const auto& type : {vx_DOWNL_PEND_EVENT, vx_DOWNL_CATEND_EVENT, vx_DOWNL_END_EVENT, vx_DOWNL_PHALT_EVENT})
       watched.events.Record(type);
     run(watched.events);
     EXPECT_EQ(EndWords(watched.events), end.end);

@@ -1,8 +1,9 @@
 #pragma once
-// A table of the ends of a category walk against the loopback server:
-// where a Stop or Stop After falls, or which page fails, and how the run
-// ends from its last tally on (EndWords), so that every end is seen told
-// after its counts.
+// A table of the ends of a category walk, or of a run over one source,
+// against the loopback server: where a Stop or Stop After falls, or which
+// page fails, and how the run ends from its last tally on (EndWords, the
+// pages' ends among its words), so that every end is seen told after its
+// counts.
 #include <functional>
 #include <string>
 #include <utility>
@@ -20,6 +21,11 @@ extern const std::vector<std::string> kWalkDone;     // done
 extern const std::vector<std::string> kWalkInside;   // a stop inside a category: it ends halted, then the run
 extern const std::vector<std::string> kWalkBetween;  // a stop between categories, or after the last
 extern const std::vector<std::string> kWalkFailed;   // a failed page ends its category failed
+// How a run over one source ends when a page ends it: one stopped in its
+// fetch, or one that failed. (A stop between pages ends it as kWalkBetween,
+// and a run that went through as kWalkDone.)
+extern const std::vector<std::string> kPageHalted;
+extern const std::vector<std::string> kPageFailed;
 
 struct WalkEnd {
   const char* name;

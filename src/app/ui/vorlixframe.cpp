@@ -697,8 +697,11 @@ void VorlixFrame::OnEditGlobalSkeletons(wxCommandEvent&) {
 }
 
 void VorlixFrame::OnDirUpdate(wxCommandEvent&) {
-  // A new window per use; closed while idle it deletes itself, closed
-  // during a run it goes once the run has exited.
+  // As the catalogue windows: a window closed while its run lives (running
+  // or paused) comes back with that run. Otherwise a new window per use;
+  // closed while idle it deletes itself, closed during a run it goes once
+  // the run has exited.
+  if (ShowClosedDuringRun<vxUpdateDirectory_Dialog>(this)) return;
   (new vxUpdateDirectory_Dialog(this, wxID_ANY, "Directory Sync/Update Tool",
                                 "UpdateDirectory_Dialog"))
       ->Show(true);

@@ -59,7 +59,8 @@ void vxUpdateDirectoryPickPanel::DisplayDirpicker(wxCommandEvent& event) {
 
 vxUpdateDirectory_Dialog::vxUpdateDirectory_Dialog(wxWindow* parent, wxWindowID id,
                                                    const wxString& title, const wxString& name)
-    : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, name) {
+    : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, name),
+      vxRunWindow(static_cast<wxWindow&>(*this)) {
   pickpanel = new vxUpdateDirectoryPickPanel(this, "UpdateDirectoryPickPanel");
   progress = new vxProgressPanelSingle(this, "UpdateDirectoryProgressPanel");
   mainsizer = new wxBoxSizer(wxVERTICAL);
@@ -105,7 +106,7 @@ bool vxUpdateDirectory_Dialog::GetDirectories(wxString& message) {
 
 void vxUpdateDirectory_Dialog::EvStartButton(wxCommandEvent&) {
   wxString message;
-  const bool refused = closing_ || !vxrungate::MayStart();  // closed, or Quit has begun
+  const bool refused = Closing() || !vxrungate::MayStart();  // closed, or Quit has begun
   if (refused || !GetDirectories(message)) {
     if (!refused) vxmsg::Show(message, "Directory Problem", wxICON_ERROR | wxCANCEL);
     progress->CancelStart();
@@ -113,8 +114,8 @@ void vxUpdateDirectory_Dialog::EvStartButton(wxCommandEvent&) {
   }
   auto thread = std::make_unique<vxDirUpdate_Thread>();
   thread->SetDirectories(sourcedir, targetdir, progress->RunTarget(), progress->GetId(), progress->GetPauser());
-  // A window closed during its run is only hidden, so the menu can open
-  // another on the same trees.
+  // Another window (the menu opens one while this one is in view) may run
+  // in the same trees.
   if (!thread->ClaimDirectories()) {
     vxmsg::Show("Another run is already working in one of these directories!", "Directory Problem",
                 wxICON_ERROR | wxCANCEL);
@@ -129,26 +130,14 @@ void vxUpdateDirectory_Dialog::EvStartButton(wxCommandEvent&) {
   ++liveruns_;
 }
 
-bool vxUpdateDirectory_Dialog::StopForQuit(std::function<void(int)> on_exit) {
-  if (!RunActive()) return false;
-  closing_ = true;
-  KeepExitHook(std::move(on_exit));
-  progress->StopRun();
-  return true;
-}
+vxProgressPanelBase* vxUpdateDirectory_Dialog::RunPanel() const { return progress; }
 
-void vxUpdateDirectory_Dialog::OnClose(wxCloseEvent&) {
-  if (!RunActive()) {
-    Destroy();
-    return;
-  }
-  closing_ = true;
-  Hide();
-}
+// The run goes on to its end, also hidden or paused; the window goes after
+// its exit notice unless it was shown again.
+void vxUpdateDirectory_Dialog::OnClose(wxCloseEvent&) { HideDuringRun(); }
 
 void vxUpdateDirectory_Dialog::OnExited(vxThreadEvent& event) {
   event.Skip();  // the panel frees the run's pause gate
   if (liveruns_ > 0) --liveruns_;
-  if (!closing_ || RunActive()) return;
-  if (!RunExitHook(GetId())) Destroy();
+  GoIfClosed();
 }

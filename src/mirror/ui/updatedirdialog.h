@@ -1,15 +1,14 @@
 #pragma once
 // The directory sync/update tool: pick a source and a target directory and
 // mirror the source tree onto the target tree in a worker thread, with one
-// progress panel. Closed during a run it is only hidden: the run goes on
-// and the window goes once the run has exited.
+// progress panel. Closed during a run (running or paused) it is only
+// hidden with its run, which Tools > Update Directory shows again; the
+// window goes once the run has exited.
 #include <wx/dialog.h>
 #include <wx/panel.h>
 
-#include <functional>
-
 #include "net/threads.h"
-#include "net/ui/quitstopper.h"
+#include "net/ui/runwindow.h"
 
 class wxButton;
 class wxFlexGridSizer;
@@ -44,20 +43,19 @@ class vxUpdateDirectoryPickPanel : public wxPanel {
   wxFlexGridSizer* grid;
 };
 
-class vxUpdateDirectory_Dialog : public wxDialog, public vxQuitStopper {
+class vxUpdateDirectory_Dialog : public wxDialog, public vxRunWindow {
  public:
   vxUpdateDirectory_Dialog(wxWindow* parent, wxWindowID id, const wxString& title,
                            const wxString& name);
 
   // Takes both boxes' texts and checks them; false with the problem's text.
   bool GetDirectories(wxString& message);
-  // Quit: stops a run in progress; `on_exit` gets the window id once the
-  // run's thread has exited. False, and nothing kept, without a run.
-  bool StopForQuit(std::function<void(int)> on_exit) override;
-  // From Start until the run's thread has exited.
-  bool RunActive() const { return liveruns_ > 0; }
+  bool RunActive() const override { return liveruns_ > 0; }
   vxUpdateDirectoryPickPanel* GetPickPanel() const { return pickpanel; }
   vxProgressPanelSingle* GetProgressPanel() const { return progress; }
+
+ protected:
+  vxProgressPanelBase* RunPanel() const override;
 
  private:
   void EvRunEnded(wxCommandEvent& event);
@@ -73,5 +71,4 @@ class vxUpdateDirectory_Dialog : public wxDialog, public vxQuitStopper {
   // Runs whose thread has not yet exited (a new run may start before the
   // last one's exit notice has arrived).
   int liveruns_ = 0;
-  bool closing_ = false;
 };

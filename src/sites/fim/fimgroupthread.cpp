@@ -41,7 +41,7 @@ wxThread::ExitCode vxFIMGroupThread::Entry() {
   CountPages(pagecount, "group", "groups", true);
   SendTotalCount(static_cast<unsigned>(pagecount));
   SendLabels("FIM Group", "Fetching");
-  FinishPages(LoopGet());
+  FinishPages(LoopPages());
   return 0;
 }
 

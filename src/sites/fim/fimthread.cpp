@@ -15,14 +15,17 @@ wxThread::ExitCode vxFIMDThread::Entry() {
   params->sitename = fimsite::FIM_SITENAME;
   params->cutcheck = FIMListingCut;
   pagecount = globalsettings::fimlimits[0];
-  if (!DoCompact()) return 0;
+  if (!DoCompact()) {
+    FinishPages(false);  // before the listing's pages are counted
+    return 0;
+  }
 
   compactpass = false;
   SendReset();
   SendTotalCount(static_cast<unsigned>(pagecount));
   SendLabels("Page", "Fetching");
   CountPages(pagecount, "page", "pages", false);
-  FinishPages(LoopGet());
+  FinishPages(LoopPages());
   return 0;
 }
 
@@ -30,7 +33,7 @@ bool vxFIMDThread::DoCompact() {
   SendTotalCount(static_cast<unsigned>(pagecount));
   SendLabels("Compact Page", "Fetching");
   compact = std::make_unique<vxFIM_CompactParser>();
-  const bool ok = LoopGet();
+  const bool ok = LoopPages();
   if (ok) pagecount = compact->GetPageCount(50);
   compact.reset();
   return ok;

@@ -36,7 +36,7 @@ wxThread::ExitCode vxGoogleThread::Entry() {
   TLog("vxGoogleThread::Entry", 2);
   // The pages not searched are counted once a page has told how many.
   CountPages(pagecount, "page", "pages", false);
-  FinishPages(LoopGet());
+  FinishPages(LoopPages());
   return 0;
 }
 

@@ -34,6 +34,7 @@
 #include "support/loopback_server.h"
 #include "support/progresswords.h"
 #include "support/quicktimings.h"
+#include "support/runtallywatch.h"
 #include "support/tempdir.h"
 #include "support/walkends.h"
 
@@ -872,7 +873,9 @@ TEST_F(UpdateThreads, BothThreadsPauseAndResumeThroughTheirGates) {
 // fetch or between two pages ends the category halted, then the thread; a
 // stop or Stop After between categories (after the last one too) halts
 // it; a failed later page fails the category. A New has two pages, B
-// Three's and C Grows's first page reach the saved newest.
+// Three's and C Grows's first page reach the saved newest: a stop right
+// after that page finds the category complete, and halts the walk between
+// categories.
 TEST_F(UpdateThreads, TheNewStorySearchTellsEveryEndAfterItsLastTally) {
   if (!Prepare()) {
     EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.TheNewStorySearchTellsEveryEndAfterItsLastTally",
@@ -898,12 +901,42 @@ TEST_F(UpdateThreads, TheNewStorySearchTellsEveryEndAfterItsLastTally) {
                             {"Stop in A New's last fetch", 2, true, false, 0, kWalkInside, nullptr},
                             {"Stop after A New's last page", 2, false, false, 0, kWalkBetween, nullptr},
                             {"Stop in B Three's fetch", 3, true, false, 0, kWalkInside, nullptr},
+                            {"Stop after B Three's page 1, its saved newest", 3, false, false, 0, kWalkBetween,
+                             "1 of 3 categories not searched"},
+                            {"Stop after C Grows's page 1, the last", 4, false, false, 0, kWalkBetween, ""},
                             {"Stop After in A New", 1, false, true, 0, kWalkBetween, nullptr},
                             {"Stop After in B Three", 3, false, true, 0, kWalkBetween, nullptr},
                             {"Stop After in C Grows, the last", 4, false, true, 0, kWalkBetween, nullptr},
                             {"A New's page 2 fails", 0, false, false, 2, vxtest::kWalkFailed, nullptr},
                         },
                         [this](vxtest::EventRecorder& events) { Run(new vxFFNUpdateNewThread(), events); });
+}
+
+// A saved search whose categories cannot be had (it is bound to no
+// catalogue) fails the new-story search before its walk: it asks nothing,
+// and its end comes after its tally, which counts no category.
+TEST_F(UpdateThreads, TheNewStorySearchThatCannotBeginTellsItsFailureAfterItsTally) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.TheNewStorySearchThatCannotBeginTellsItsFailureAfterItsTally",
+                                      {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeSite();
+  vxFFNSearch unbound;
+  bundle->Borrow(&unbound, results.get(), wxDateTime(1, wxDateTime::Jan, 2000));
+  auto ends = std::make_shared<vxPhase2Ends>();
+  auto* thread = new vxFFNUpdateNewThread();
+  thread->SetEnds(ends);
+  Run(thread);
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_EQ(vxtest::EndWords(progress), (V{"tally", "failed", "catend failed", "exit"}));
+  EXPECT_EQ(vxtest::LastTallyText(progress), vxtest::TallyText());
+  const auto failed = Failed(progress);
+  ASSERT_EQ(failed.size(), 1u);
+  const wxString why = "The search is not bound to an FFN category catalogue!";
+  EXPECT_EQ(failed[0]->GetTrouble().Reason(), why);
+  // The author check hears of it.
+  EXPECT_EQ(ends->StopReason(true), "the new-story check failed: " + why);
 }
 
 // The merge changes a saved list only while no one else holds it: the

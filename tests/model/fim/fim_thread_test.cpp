@@ -20,6 +20,7 @@
 #include "support/progresswords.h"
 #include "support/quicktimings.h"
 #include "support/tempdir.h"
+#include "support/walkends.h"
 
 namespace {
 
@@ -62,12 +63,14 @@ class FIMThread : public vxtest::TempDirTest {
     server.ServeBody(CompactTarget(page),
                      fimtest::CompactPage(n, 5000 + 100 * page).ToStdString(wxConvUTF8));
   }
-  void RunThread() {
+  void RunThread() { RunThread(progress); }
+  // A run whose events go to `events` (params.target), to its exit.
+  void RunThread(vxtest::EventRecorder& events) {
     auto* thread = new vxFIMDThread();
     ASSERT_TRUE(thread->SetParams(&params));
     ASSERT_TRUE(thread->SetResultsStore(results.get()));
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
-    ASSERT_TRUE(progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
+    ASSERT_TRUE(events.WaitForCount(vx_DOWNL_EXITED_EVENT, 1));
     display.Pump();
   }
   V Words() const { return vxtest::ProgressWords(progress); }
@@ -207,6 +210,45 @@ TEST_F(FIMThread, FailedPagesEndTheRun) {
   EXPECT_NE(PageError().find("Cannot find string used to skip initial FIM list page gunk!"), std::string::npos)
       << PageError();
   EXPECT_EQ(results->GetCount(), 0u);
+}
+
+// Every end of the compact pass and of the listing pass is told after the
+// run's last tally; the compact pass, whose pages are not the listing's,
+// counts none.
+TEST_F(FIMThread, EveryEndIsToldAfterTheLastTally) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("FIMThread.EveryEndIsToldAfterTheLastTally", {"VORLIX_FIM_BASE"}));
+    return;
+  }
+  const auto compact = [](int page, unsigned n) {
+    return vxtest::LoopbackResponse::Page(fimtest::CompactPage(n, 5000 + 100 * page).utf8_string());
+  };
+  // 25 stories: three listing pages.
+  const vxtest::LoopbackResponse full = vxtest::LoopbackResponse::Page(
+      fimtest::ReplaceOnce(fimtest::FixtureW("listing_p1.html"), "Found <b>1,234</b>", "Found <b>25</b>")
+          .utf8_string());
+  const vxtest::WalkPages pages = {
+      {CompactTarget(1), compact(1, 60)}, {CompactTarget(2), compact(2, 60)}, {CompactTarget(3), compact(3, 5)},
+      {FullTarget(1), full},              {FullTarget(2), full},              {FullTarget(3), full},
+  };
+  using vxtest::kPageFailed;
+  using vxtest::kPageHalted;
+  using vxtest::kWalkBetween;
+  vxtest::CheckWalkEnds(server, params, pages, vxtest::LoopbackResponse::Status(410, "<html>Gone</html>"),
+                        {
+                            {"no stop", 0, false, false, 0, vxtest::kWalkDone, ""},
+                            {"Stop in compact page 1's fetch", 1, true, false, 0, kPageHalted, ""},
+                            {"Stop after compact page 1", 1, false, false, 0, kWalkBetween, ""},
+                            {"compact page 2 fails", 0, false, false, 2, kPageFailed, ""},
+                            {"Stop in listing page 1's fetch", 4, true, false, 0, kPageHalted, ""},
+                            {"Stop after listing page 1", 4, false, false, 0, kWalkBetween,
+                             "2 of 3 pages not searched"},
+                            {"listing page 2 fails", 0, false, false, 5, kPageFailed, "1 of 3 pages not searched"},
+                        },
+                        [this](vxtest::EventRecorder& events) {
+                          results = std::make_unique<vxFIMResColl>(&search);
+                          RunThread(events);
+                        });
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "support/resultdisplay.h"
 #include "support/runtallywatch.h"
 #include "support/tempdir.h"
+#include "support/walkends.h"
 
 namespace {
 
@@ -263,6 +264,47 @@ TEST_F(GoogleThread, AnEndBeforeTheLastPageCountsThePagesNotSearched) {
     RunThread(run.events);
     EXPECT_EQ(vxtest::LastTallyText(run.events), (vxtest::TallyText{c.counts, c.line, c.detail}));
   }
+}
+
+// A run over one source tells every end after its last tally, so that its
+// panel has the counts when it shows the end: a stop in a page's fetch, a
+// stop between pages, a failed page, and a run that went through (a stop
+// after the last page finds it through).
+TEST_F(GoogleThread, EveryEndIsToldAfterTheLastTally) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("GoogleThread.EveryEndIsToldAfterTheLastTally", {"VORLIX_GOOGLE_BASE"}));
+    return;
+  }
+  const auto page = [](const char* count, int first, int rows) {
+    return vxtest::LoopbackResponse::Page(googletest::ResultPage(count, first, rows).utf8_string());
+  };
+  const vxtest::WalkPages pages = {
+      {Target(1), page("About 250 results", 0, 100)},
+      {Target(2), page("Page 2 of about 250 results", 100, 100)},
+      {Target(3), page("Page 3 of about 250 results", 200, 50)},
+  };
+  using vxtest::kPageFailed;
+  using vxtest::kPageHalted;
+  using vxtest::kWalkBetween;
+  using vxtest::kWalkDone;
+  const char* const two_left = "2 of 3 pages not searched";
+  vxtest::CheckWalkEnds(server, params, pages, vxtest::LoopbackResponse::Status(410, "<html>Gone</html>"),
+                        {
+                            {"no stop", 0, false, false, 0, kWalkDone, ""},
+                            {"Stop in page 1's fetch: the count is not known", 1, true, false, 0, kPageHalted, ""},
+                            {"Stop after page 1", 1, false, false, 0, kWalkBetween, two_left},
+                            {"Stop in page 2's fetch", 2, true, false, 0, kPageHalted, two_left},
+                            {"Stop after page 2", 2, false, false, 0, kWalkBetween, "1 of 3 pages not searched"},
+                            {"Stop in the last page's fetch", 3, true, false, 0, kPageHalted,
+                             "1 of 3 pages not searched"},
+                            {"Stop after the last page", 3, false, false, 0, kWalkDone, ""},
+                            {"page 1 fails", 0, false, false, 1, kPageFailed, ""},
+                            {"page 2 fails", 0, false, false, 2, kPageFailed, "1 of 3 pages not searched"},
+                        },
+                        [this](vxtest::EventRecorder& events) {
+                          results = std::make_unique<vxGoogleResColl>(&search);
+                          RunThread(events);
+                        });
 }
 
 }  // namespace

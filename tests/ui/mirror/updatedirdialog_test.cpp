@@ -1,6 +1,7 @@
 // The directory sync/update window: the menu command, the directory checks
 // and their messages, picking directories, a run to DONE, Stop, closing
-// during a run, and Quit waiting for a run.
+// during a run and the menu bringing the window back, and Quit waiting for
+// a run.
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -67,12 +68,17 @@ class MirrorDialogTest : public vxtest::StartQuitTest {
     windows.emplace_back(dialog);
     return dialog;
   }
+  // The frame's windows of this kind, shown or hidden, oldest first.
+  static std::vector<vxUpdateDirectory_Dialog*> Dialogs(wxWindow* frame) {
+    std::vector<vxUpdateDirectory_Dialog*> found;
+    for (wxWindow* child : frame->GetChildren())
+      if (auto* d = dynamic_cast<vxUpdateDirectory_Dialog*>(child)) found.push_back(d);
+    return found;
+  }
   // The window the frame's menu command opened.
   static vxUpdateDirectory_Dialog* Opened(wxWindow* frame) {
-    vxUpdateDirectory_Dialog* found = nullptr;
-    for (wxWindow* child : frame->GetChildren())
-      if (auto* d = dynamic_cast<vxUpdateDirectory_Dialog*>(child)) found = d;
-    return found;
+    const std::vector<vxUpdateDirectory_Dialog*> found = Dialogs(frame);
+    return found.empty() ? nullptr : found.back();
   }
   static void SetBoxes(vxUpdateDirectory_Dialog* d, const std::string& from, const std::string& to) {
     d->GetPickPanel()->GetBox(true)->SetValue(wxString::FromUTF8(from));
@@ -304,8 +310,8 @@ TEST_F(MirrorDialogTest, AnEntryTheStickKeepsIsNamedInTheFailedLine) {
   EXPECT_EQ(guilog->shown, std::vector<std::string>());
 }
 
-// A window closed during its run stays hidden while the run goes on, and
-// the menu can open another: no second run may work in the same trees.
+// Two windows may be open at once: no second run may work in the trees of
+// a running one.
 TEST_F(MirrorDialogTest, ASecondRunInTheTreesOfARunningOneIsRefused) {
   vxtest::MessageRecorder messages(wxCANCEL);
   const std::string from = vxtest::MakeDir("outer/src");
@@ -430,6 +436,61 @@ TEST_F(MirrorDialogTest, ClosedDuringARunItHidesAndGoesOnceTheRunHasExited) {
   ASSERT_TRUE(vxtest::WaitFor([&] { return !ref; }));
   // The run went on to its end.
   EXPECT_EQ(vxtest::DescribeTree(target), vxtest::DescribeTree(source));
+}
+
+// Closed while its run lives, running or paused, the window stays hidden
+// with that run, and Tools > Update Directory brings back that same window
+// with the run, which ends DONE there; the window stays after it. Without
+// a hidden window whose run lives, the menu opens a new one.
+TEST_F(MirrorDialogTest, TheMenuBringsBackTheWindowClosedDuringItsRun) {
+  vxtest::MessageRecorder messages;
+  auto* frame = new VorlixFrame(nullptr, -1);
+  windows.emplace_back(frame);
+  frame->Show();
+  const auto dialogs = [frame] { return Dialogs(frame); };
+  vxtest::MakeTree(source, {"a", "d/", "d/b"});
+  for (const bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "running");
+    fs::remove_all(target);
+    fs::create_directory(target);
+    vxtest::SendCommand(frame, vxID_DIRUPDATE);
+    ASSERT_EQ(dialogs().size(), 1u);
+    vxUpdateDirectory_Dialog* dialog = dialogs()[0];
+    windows.emplace_back(dialog);
+    wxWeakRef<wxWindow> ref(dialog);
+    vxProgressPanelSingle* panel = dialog->GetProgressPanel();
+    Click(dialog);
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Working(dialog); }));
+    if (paused) {
+      vxtest::SendCommand(panel, vxID_PP_PAUSE, wxEVT_BUTTON);
+      ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; }));
+    }
+    dialog->Close();
+    EXPECT_FALSE(dialog->IsShown());
+
+    vxtest::SendCommand(frame, vxID_DIRUPDATE);
+    ASSERT_EQ(dialogs(), std::vector<vxUpdateDirectory_Dialog*>{dialog});
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_TRUE(dialog->RunActive());
+    EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), paused ? "PAUSED" : "WORKING");
+    EXPECT_EQ(panel->PauseButton()->GetLabel(), paused ? "Resume" : "Pause");
+    EXPECT_TRUE(panel->PauseButton()->IsEnabled());
+    if (paused) vxtest::SendCommand(panel, vxID_PP_PAUSE, wxEVT_BUTTON);  // Resume
+    ASSERT_TRUE(vxtest::WaitFor([&] { return !ref || Ended(dialog); }));
+    ASSERT_TRUE(ref);  // back for good: it stays after its run
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), "DONE");
+    EXPECT_EQ(vxtest::DescribeTree(target), vxtest::DescribeTree(source));
+
+    // In view, its run over: the menu opens a new window beside it.
+    vxtest::SendCommand(frame, vxID_DIRUPDATE);
+    ASSERT_EQ(dialogs().size(), 2u);
+    EXPECT_TRUE(dialogs()[1]->IsShown());
+    windows.emplace_back(dialogs()[1]);
+    for (vxUpdateDirectory_Dialog* d : dialogs()) d->Close();
+    ASSERT_TRUE(vxtest::WaitFor([&] { return dialogs().empty(); }));
+  }
+  EXPECT_EQ(messages.Count(), 0u);
 }
 
 TEST_F(MirrorDialogTest, QuitStopsARunAndWaitsForIt) {

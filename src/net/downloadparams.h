@@ -6,6 +6,9 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <memory>
+
+#include "net/runsites.h"
 
 class vxNewPauser;
 
@@ -36,4 +39,7 @@ class vxDownloadParams : public wxObject {
   // closes): asked again, </html> or not. A whole page is never cut, however
   // few rows it holds.
   vxPageCheck cutcheck;
+  // The run's memory of its sites and proxies: every fetch of the run asks
+  // it first and tells it what it met. A run of several threads shares one.
+  std::shared_ptr<vxRunSites> sites = std::make_shared<vxRunSites>();
 };

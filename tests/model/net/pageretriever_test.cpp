@@ -1434,7 +1434,8 @@ TEST_F(FetchTest, PagesThatStallGiveOneReasonWithoutFigures) {
 // reach the site says so with its CONNECT answer, asked again within the
 // round as the site's silence. A server error it passed on (no mark of its
 // own) is the site's, as over https. A tunnel to a site that never speaks
-// is that site's silence, as without a proxy.
+// is that site's silence, as without a proxy; a request the proxy closed
+// or held without an answer is the proxy's, judged as the site's would be.
 TEST_F(FetchTest, AProxyIsNamedAsTheProxy) {
   params.noautopause = true;
   const long quick_transfer = vxDown::timings.transfer_ms;
@@ -1486,6 +1487,21 @@ TEST_F(FetchTest, AProxyIsNamedAsTheProxy) {
       {"a tunnel to a site that never speaks", "https_proxy", "https://127.0.0.1:5/s/1", "127.0.0.1:5",
        LoopbackResponse::Tunnel(), V::vxvd_SILENT, "No connection to 127.0.0.1 was made within 1 s", 5, false,
        "Connection timed out after ", 1000},
+      // Before the proxy answered anything: it closed or held the page's
+      // own request, or held the CONNECT. Named as the proxy's, judged as
+      // the site's silence or held request would be.
+      {"a plain request the proxy closes", "http_proxy", "http://127.0.0.1:9/s/1", "http://127.0.0.1:9/s/1",
+       LoopbackResponse::Dropped(), V::vxvd_SILENT,
+       "The proxy " + name + " closed the connection without an answer from 127.0.0.1", 5, true,
+       "Empty reply from server"},
+      {"a plain request the proxy holds", "http_proxy", "http://127.0.0.1:10/s/1", "http://127.0.0.1:10/s/1",
+       LoopbackResponse::Unanswered(), V::vxvd_PAGEFAILED,
+       "The proxy " + name + " took the request for 127.0.0.1 but sent no answer within 500 ms", 5, true,
+       "Operation timed out after ", 500},
+      {"a CONNECT the proxy holds", "https_proxy", "https://127.0.0.1:11/s/1", "127.0.0.1:11",
+       LoopbackResponse::Unanswered(), V::vxvd_PAGEFAILED,
+       "The proxy " + name + " took the request for 127.0.0.1 but sent no answer within 500 ms", 5, true,
+       "Connection timed out after ", 500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1493,6 +1509,7 @@ TEST_F(FetchTest, AProxyIsNamedAsTheProxy) {
     vxDown::timings.transfer_ms = c.limitMs != 0 ? c.limitMs : quick_transfer;
     proxy.Script(c.target, c.answer);
     params.sites = std::make_shared<vxRunSites>();  // each case a run of its own
+    const size_t asked = proxy.Requests().size();
     Outcome out;
     {
       const vxtest::ProxyEnvironment environment(c.variable, proxyUrl);
@@ -1504,10 +1521,12 @@ TEST_F(FetchTest, AProxyIsNamedAsTheProxy) {
     EXPECT_EQ(out.trouble.proxy, c.proxys ? wxString(name) : wxString());
     EXPECT_EQ(out.trouble.tries, c.tries);
     EXPECT_TRUE(out.trouble.detail.StartsWith(c.detail)) << out.trouble.detail;
+    // The fetch may give up on the last request before the proxy has read it.
+    EXPECT_TRUE(proxy.WaitForRequests(asked + static_cast<size_t>(c.tries)));
     EXPECT_EQ(proxy.RequestCount(c.target), static_cast<size_t>(c.tries));
-    // A proxy's refusal ends the site: its other items are not asked, for
-    // the proxy's reason.
-    if (c.proxys) {
+    // A proxy that refused or gave no answer ends the site: its other
+    // items are not asked, for the proxy's reason.
+    if (c.proxys && c.verdict != V::vxvd_PAGEFAILED) {
       EXPECT_EQ(vxDown::ActionFor(out.trouble.verdict), vxDown::RunAction::vxact_ENDSITE);
       EXPECT_EQ(vxNotAskedReason(out.trouble), "Not asked because t" + out.trouble.cause.Mid(1));
     }

@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 #include <wx/strconv.h>
-
 #include <wx/uri.h>
 #include <wx/utils.h>
 

@@ -159,6 +159,11 @@ size_t TinyProxy::Connections() const {
   return all > 0 ? all - 1 : 0;
 }
 
+bool TinyProxy::WaitForConnections(size_t count) {
+  // Past the knock that showed the port its own.
+  return AwaitLog(kConnection, count + 1);
+}
+
 TinyProxy::~TinyProxy() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);

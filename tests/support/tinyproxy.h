@@ -31,8 +31,11 @@ class TinyProxy {
   int Port() const { return port_; }
   std::string Name() const { return "127.0.0.1:" + std::to_string(port_); }
   // The connections it took from the test's fetches, as its log counts
-  // them (every try is one).
+  // them (every try is one). It logs one as it takes it, before it
+  // answers; one it never answers may show later than the try's end.
   size_t Connections() const;
+  // Waits until it counts `count` connections; false on the wait limit.
+  bool WaitForConnections(size_t count);
 
  private:
   // Starts it on `port`; false when the port was taken first (error_

@@ -670,7 +670,7 @@ TEST_F(HeldSite, ARealProxyThatRefusesTheLoginEndsEverySiteAfterOneRequest) {
 TEST_F(HeldSite, AnHttpsSettingNamingAPlainProxyNamesTheProxy) {
   if (vxtest::TinyProxy::Program().empty()) GTEST_SKIP() << "tinyproxy is not installed (Debian's tinyproxy-bin)";
   const vxtest::ScopedTempDir dir;
-  const vxtest::TinyProxy proxy(dir.Path(), {}, {});
+  vxtest::TinyProxy proxy(dir.Path(), {}, {});
   ASSERT_TRUE(proxy.Running()) << proxy.Error();
   const std::string name = proxy.Name();
   // tinyproxy waits for a request line TLS never sends: only the limit
@@ -690,6 +690,7 @@ TEST_F(HeldSite, AnHttpsSettingNamingAPlainProxyNamesTheProxy) {
   const wxString noTls = "No secure connection could be made with the proxy " + name;
   EXPECT_TRUE(met.cause == notTaken || met.cause == noTls) << met.cause;
   EXPECT_EQ(met.Reason(), met.cause + " after 5 tries (" + vxDown::ProxyTlsHint() + ")");
+  EXPECT_TRUE(proxy.WaitForConnections(5));
   EXPECT_EQ(proxy.Connections(), 5u);
   params.sitename = "Site B";
   EXPECT_FALSE(fetcher->GetUrl(wxString::FromUTF8(server.Url("/b"))));

@@ -93,7 +93,7 @@ wxString vxNotAskedReason(const vxDown::FetchTrouble& site) {
     return kNotAsked + vxSiteGone(site);
   if (site.verdict == vxDown::Verdict::vxvd_SILENT && site.stalled)
     return kNotAsked + vxSiteGone(site) + ": " + LowerFirst(site.cause);
-  return wxString(kNotAsked) + (site.verdict == vxDown::Verdict::vxvd_SILENT ? "the site gave no answer: "
-                                                                    : "the site refused Vorlix: ") +
-         site.cause;
+  const wxString why =
+      site.verdict == vxDown::Verdict::vxvd_SILENT ? "the site gave no answer: " : "the site refused Vorlix: ";
+  return kNotAsked + why + site.cause;
 }

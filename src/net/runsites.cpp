@@ -65,19 +65,20 @@ void vxRunSites::NoteEnd(vxDown::Cause cause, vxDown::FetchResult result, const 
   changed_.notify_all();
 }
 
-void vxRunSites::CountSlow(vxDown::FetchTrouble& met) {
+bool vxRunSites::CountSlow(vxDown::FetchTrouble& met) {
   const std::lock_guard<std::mutex> hold(lock_);
   SlowRow& row = rows_[met.site];
   // A round that stalled after every answer began costs as much as a held one.
   const bool slow = (met.held || met.stalled) && met.verdict == vxDown::Verdict::vxvd_PAGEFAILED;
   if (!slow) {
     row = SlowRow();
-    return;
+    return false;
   }
   const bool mixed = row.count > 0 && (row.held != met.held || row.stalled != met.stalled);
   row = SlowRow{row.count + 1, met.held, met.stalled};
-  if (row.count < 2) return;
+  if (row.count < 2) return false;
   met.verdict = vxDown::Verdict::vxvd_SILENT;
   // The site's end says what each item of the row met.
   met.mixedrow = mixed;
+  return true;
 }

@@ -45,9 +45,9 @@ class vxRunSites {
   // takes every request and answers none, or whose every answer stalls,
   // must not cost a round per item: the second page in a row of one site
   // held without an answer, or stalled at every try, through its round
-  // makes the site silent (`met` says so). Any other end of a page of the
-  // site ends its row.
-  void CountSlow(vxDown::FetchTrouble& met);
+  // makes the site silent (`met` says so; true). Any other end of a page
+  // of the site ends its row.
+  bool CountSlow(vxDown::FetchTrouble& met);
 
  private:
   // What the run knows of a proxy.

@@ -179,7 +179,8 @@ bool vxThreadWithDownload::GetUrl(const wxString& url) {
   }
   // A site whose pages are held or stall in a row is the run's to end; a
   // stop tells nothing of the site.
-  if (fetchresult != vxDown::vxfr_USERSTOP && params->sites) params->sites->CountSlow(trouble_);
+  if (fetchresult != vxDown::vxfr_USERSTOP && params->sites && params->sites->CountSlow(trouble_))
+    TLog("vxThreadWithDownload::GetUrl", 1, trouble_.Describe());
   SendDatacount();
   return ok && pagetext != nullptr;
 }

@@ -1,5 +1,6 @@
 #include "ffnupdate/updaterun.h"
 
+#include <memory>
 #include <utility>
 
 #include "ffnupdate/ffnbundle.h"
@@ -7,6 +8,7 @@
 #include "ffnupdate/updatethreads.h"
 #include "net/downloadparams.h"
 #include "net/pauser.h"
+#include "net/runsites.h"
 #include "net/threadevent.h"
 #include "net/threads.h"
 
@@ -102,6 +104,10 @@ bool vxUpdateRun::StartPhase2() {
   newpauser_->SetOption(false);
   authparams_->pauser = authpauser_.get();
   newparams_->pauser = newpauser_.get();
+  // Both threads are one run: what one learns of the site and the proxy
+  // the other knows.
+  authparams_->sites = std::make_shared<vxRunSites>();
+  newparams_->sites = authparams_->sites;
 
   auto author = std::make_unique<vxAuthThread>();
   auto fresh = std::make_unique<vxFFNUpdateNewThread>();

@@ -150,16 +150,17 @@ void vxDownThreadCore::PreFetch2() {
 }
 
 bool vxDownThreadCore::AO3_RCheck() {
-  if (RefusedByProxy(currenturl)) return false;
   const wxString kept = currenturl;
   vxCurlPageRetriever probe(params, currenturl);
   const bool moved = probe.CheckForRedirection();
-  NoteProxyRefusal(probe.GetTrouble());
   // What the header says of the page the page's own request would say
-  // too: a refusal or a missing page is not asked for again. Any other
-  // answer leaves the page to its own request.
+  // too: a refusal, a site (or a proxy) that gave no answer through its
+  // round, a missing page and a stop are not asked again. Any other answer
+  // leaves the page to its own request.
   const vxDown::FetchResult result = probe.GetFaliureReason();
-  if (probe.GetTrouble().verdict == vxDown::Verdict::vxvd_REFUSED || result == vxDown::vxfr_MISSING) {
+  const vxDown::Verdict verdict = probe.GetTrouble().verdict;
+  if (verdict == vxDown::Verdict::vxvd_REFUSED || verdict == vxDown::Verdict::vxvd_SILENT ||
+      result == vxDown::vxfr_MISSING || result == vxDown::vxfr_USERSTOP) {
     fetchresult = result;
     trouble_ = probe.GetTrouble();
     return false;

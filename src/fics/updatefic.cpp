@@ -183,7 +183,7 @@ void vxUpdateFicThread::ProcessingFanfics() {
     // A fic of a site that has gone is not asked: it repeats the site's reason.
     const bool asked = downsites_.count(stored.GetFicType()) == 0;
     const FicResult fic = HandleFanfic(i);
-    if (asked && !vxFicChecked(fic.code)) lastfailure_ = fic.outcome;
+    if (asked && !fic.outcome.trouble.notasked && !vxFicChecked(fic.code)) lastfailure_ = fic.outcome;
     tally_.Add(fic.code, fic.outcome.result, fic.outcome.trouble, fic.outcome.text);
     SendUpdateR(fic.code, fic.outcome.trouble, fic.outcome.text);
     ficlist->ClearSourceFiles(i);
@@ -273,6 +273,9 @@ vxUpdateFicThread::FicResult vxUpdateFicThread::PageFailure() const {
     fic.code = vxfu_NOTCHECKED;
     why = vxDown::FetchTrouble();
     why.cause = "the run was stopped";
+  } else if (why.notasked) {
+    // A proxy before the site ended every site behind it: nothing was asked.
+    fic.code = vxfu_NOTCHECKED;
   } else if (fetchresult == vxDown::vxfr_MISSING) {
     // The story is gone: it was checked, and nothing held it back.
     fic = FicResult{vxfu_MISSING, FetchOutcome()};

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "net/pageretriever.h"
+#include "net/fetchtimings.h"
 
 namespace vxDown {
 
@@ -92,14 +92,6 @@ wxString TriedCause(const wxString& cause, int tries, int rounds) {
   return text;
 }
 
-wxString FetchTrouble::Reason() const { return rounds <= 1 && tries <= 1 ? cause : TriedCause(cause, tries, rounds); }
-
-wxString FetchTrouble::Describe() const {
-  wxString text = Reason();
-  if (!url.empty()) text += ": " + url;
-  return text;
-}
-
 wxString SiteName(const wxString& sitename, const wxString& url) {
   if (!sitename.empty()) return sitename;
   const wxString host = wxURI(url).GetServer();
@@ -137,31 +129,42 @@ wxString LimitText() {
 }  // namespace
 
 bool ProxysCause(Cause cause) {
-  return cause == Cause::vxcs_PROXYREFUSED || cause == Cause::vxcs_PROXYREFUSEDSITE ||
-         cause == Cause::vxcs_PROXYUNREACHED || cause == Cause::vxcs_PROXYBROKE ||
-         cause == Cause::vxcs_PROXYHANDSHAKE || cause == Cause::vxcs_NOPROXYADDRESS || RefusesTheRun(cause);
+  return cause == Cause::vxcs_PROXYREFUSEDSITE || cause == Cause::vxcs_PROXYUNREACHED ||
+         cause == Cause::vxcs_PROXYHELD || cause == Cause::vxcs_PROXYCLOSED || cause == Cause::vxcs_PROXYBROKE ||
+         EndsEverySiteBehind(cause);
 }
 
-bool RefusesTheRun(Cause cause) {
-  return cause == Cause::vxcs_PROXYREFUSED || cause == Cause::vxcs_PROXYSYNTAX || cause == Cause::vxcs_PROXYSCHEME;
+bool EndsEverySiteBehind(Cause cause) {
+  switch (cause) {
+    case Cause::vxcs_PROXYLOGIN:
+    case Cause::vxcs_PROXYSYNTAX:
+    case Cause::vxcs_PROXYSCHEME:
+    case Cause::vxcs_PROXYNOADDRESS:
+    case Cause::vxcs_PROXYNOCONNECTION:
+    case Cause::vxcs_PROXYNOTTAKEN:
+    case Cause::vxcs_PROXYNOTLS:
+    case Cause::vxcs_PROXYHANDSHAKE:
+      return true;
+    default:
+      return false;
+  }
 }
+
+wxString ProxyTlsHint() { return "the setting names an https:// proxy; one that speaks plain HTTP is set with http://"; }
 
 wxString CauseText(Cause cause, const wxString& site, const wxString& proxy, long status) {
   const wxString theproxy = proxy.empty() ? wxString("the proxy") : "the proxy " + proxy;
   const wxString leadproxy = "T" + theproxy.Mid(1);  // at the head of a reason
+  // The proxy's own answer, where one came.
+  const wxString said = status != 0 ? ": " + StatusWords(status) : wxString();
   switch (cause) {
     case Cause::vxcs_ANSWER:
     case Cause::vxcs_STOPPED:
       return wxString();
     case Cause::vxcs_NOADDRESS:
       return "No address was found for " + site;
-    case Cause::vxcs_NOPROXYADDRESS:
-      return "No address was found for " + theproxy;
     case Cause::vxcs_NOCONNECTION:
-      // A connection to the proxy that was refused is the proxy's.
-      return proxy.empty() ? site + " refused the connection" : leadproxy + " refused the connection";
-    case Cause::vxcs_PROXYHANDSHAKE:
-      return "The handshake with " + theproxy + " failed";
+      return site + " refused the connection";
     case Cause::vxcs_NOTLS:
       return "No secure connection could be made with " + site;
     case Cause::vxcs_CLOSED:
@@ -190,16 +193,28 @@ wxString CauseText(Cause cause, const wxString& site, const wxString& proxy, lon
       return "Vorlix could not ask " + site + " for the page";
     case Cause::vxcs_UNKNOWN:
       return "The transfer from " + site + " ended in a way this build of Vorlix does not know";
-    case Cause::vxcs_PROXYREFUSED:
-      return leadproxy + " refused: " + StatusWords(status);
+    case Cause::vxcs_PROXYLOGIN:
+      return leadproxy + " did not take the login" + said;
     case Cause::vxcs_PROXYREFUSEDSITE:
-      return leadproxy + " refused to connect to " + site + ": " + StatusWords(status);
+      return leadproxy + " refused to connect to " + site + said;
+    case Cause::vxcs_PROXYUNREACHED:
+      return leadproxy + " could not reach " + site + said;
+    case Cause::vxcs_PROXYNOADDRESS:
+      return "No address was found for " + theproxy;
+    case Cause::vxcs_PROXYNOCONNECTION:
+      return leadproxy + " refused the connection";
+    case Cause::vxcs_PROXYNOTTAKEN:
+      return "No connection to " + theproxy + " was made within " + LimitText();
+    case Cause::vxcs_PROXYNOTLS:
+      return "No secure connection could be made with " + theproxy;
+    case Cause::vxcs_PROXYHANDSHAKE:
+      return "The handshake with " + theproxy + " failed";
+    case Cause::vxcs_PROXYHELD:
+      return leadproxy + " took the request for " + site + " but sent no answer within " + LimitText();
+    case Cause::vxcs_PROXYCLOSED:
+      return leadproxy + " closed the connection without an answer from " + site;
     case Cause::vxcs_PROXYBROKE:
       return leadproxy + " broke the connection before it passed the request to " + site;
-    case Cause::vxcs_PROXYUNREACHED:
-      return leadproxy + " could not reach " + site + ": " + StatusWords(status);
-    case Cause::vxcs_THROUGHPROXY:
-      return "No page came from " + site + " through " + theproxy + ": " + HttpStatusText(status);
     case Cause::vxcs_PROXYSYNTAX:
       return "The proxy setting " + proxy + " cannot be used: it does not read as a proxy's address";
     case Cause::vxcs_PROXYSCHEME:

@@ -35,9 +35,7 @@ enum class Cause {
   vxcs_ANSWER,          // the answer's status or check says (AnswerCause)
   vxcs_STOPPED,         // the user stopped the transfer
   vxcs_NOADDRESS,       // no address was found for the site
-  vxcs_NOPROXYADDRESS,  // no address was found for the proxy
   vxcs_NOCONNECTION,    // the connection was refused
-  vxcs_PROXYHANDSHAKE,  // the proxy's handshake failed
   vxcs_NOTLS,           // no secure connection could be made
   vxcs_CLOSED,          // the connection was closed with nothing
   vxcs_NOTTAKEN,        // the time limit came before a connection
@@ -52,11 +50,18 @@ enum class Cause {
   vxcs_REDIRECTS,       // the site sent the page elsewhere
   vxcs_OWN,             // the URL or the program's own set-up: no site was asked
   vxcs_UNKNOWN,         // a code the table was not written for (the guard)
-  vxcs_PROXYREFUSED,    // the proxy wants a login (407): it refuses the run
-  vxcs_PROXYREFUSEDSITE,  // the proxy refused this site: a CONNECT 4xx, its own 403 page
-  vxcs_PROXYUNREACHED,  // the proxy could not reach the site: its CONNECT 5xx, its own 5xx page
-  vxcs_PROXYBROKE,      // the proxy broke the connection before the site's request went out
-  vxcs_THROUGHPROXY,    // a server error answered through a proxy: the proxy may have made it
+  // The proxy's own, each named with it:
+  vxcs_PROXYLOGIN,      // it did not take the login (its own 401 or 407): it refuses the run
+  vxcs_PROXYREFUSEDSITE,  // it refused this site: a CONNECT 4xx, its own 403 page
+  vxcs_PROXYUNREACHED,  // it could not reach the site: its CONNECT 5xx, its own 5xx page
+  vxcs_PROXYNOADDRESS,  // no address was found for it
+  vxcs_PROXYNOCONNECTION,  // it refused the connection
+  vxcs_PROXYNOTTAKEN,   // the time limit came before a connection with it
+  vxcs_PROXYNOTLS,      // no secure connection could be made with an https:// proxy
+  vxcs_PROXYHANDSHAKE,  // its SOCKS handshake failed
+  vxcs_PROXYHELD,       // it took the request and sent no answer within the limit
+  vxcs_PROXYCLOSED,     // it took the page's own request and closed the connection without an answer
+  vxcs_PROXYBROKE,      // it broke the connection before the site's request went out
   vxcs_PROXYSYNTAX,     // the proxy setting reads as no proxy's address: it refuses the run
   vxcs_PROXYSCHEME,     // the proxy setting names a kind of proxy libcurl has not: it refuses the run
 };
@@ -77,10 +82,14 @@ wxString AnswerCause(FetchResult result, long status, const wxString& site);
 // vxcs_STOPPED. For a setting that cannot be used, `proxy` is the setting
 // as ProxyRoute names it.
 wxString CauseText(Cause cause, const wxString& site, const wxString& proxy = wxString(), long status = 0);
+// Where the setting of an https:// proxy that never spoke TLS is likely
+// wrong, as a reason adds it.
+wxString ProxyTlsHint();
 // The cause is the proxy's own, whatever site was asked through it.
 bool ProxysCause(Cause cause);
-// The cause ends every site behind the proxy: a 407, a setting that cannot
-// be used.
-bool RefusesTheRun(Cause cause);
+// The cause ends every site behind the proxy for the rest of the run: a
+// refused login or a setting that cannot be used, after one request; a
+// proxy that could not be reached, after its round.
+bool EndsEverySiteBehind(Cause cause);
 
 }  // namespace vxDown

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "net/envproxy.h"
+#include "net/runsites.h"
 
 class vxNewPauser;
 
@@ -42,4 +43,7 @@ class vxDownloadParams : public wxObject {
   // closes): asked again, </html> or not. A whole page is never cut, however
   // few rows it holds.
   vxPageCheck cutcheck;
+  // The run's memory of its sites and proxies: every fetch of the run asks
+  // it first and tells it what it met. A run of several threads shares one.
+  std::shared_ptr<vxRunSites> sites = std::make_shared<vxRunSites>();
 };

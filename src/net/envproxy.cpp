@@ -233,6 +233,11 @@ std::shared_ptr<const ProxyChoice> ProxyChoice::FromEnvironment() {
   return choice;
 }
 
+bool ProxyRoute::OverTls() const {
+  static constexpr char kTls[] = "https://";
+  return setting.size() >= std::strlen(kTls) && SameText(setting.data(), kTls, std::strlen(kTls));
+}
+
 ProxyRoute ProxyChoice::For(const wxString& url) const {
   // The bytes the fetcher hands libcurl.
   const std::unique_ptr<char[]> bytes(wxStringToCharString(url, false));

@@ -34,6 +34,8 @@ struct ProxyRoute {
   ProxyFault fault = ProxyFault::vxpf_NONE;
 
   bool Proxied() const { return !setting.empty(); }
+  // The proxy is spoken to over TLS: the setting names https://.
+  bool OverTls() const;
   // libcurl's words about a transfer through this route (its error
   // buffer), as text: libcurl quotes a setting it cannot read whole, so
   // the user and password are cut out of the bytes before they are read.

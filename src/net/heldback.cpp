@@ -65,27 +65,35 @@ wxString vxHeldBack::Details() const {
   return details;
 }
 
+namespace {
+const char* const kNotAsked = "Not asked because ";
+}  // namespace
+
 wxString vxSiteGone(const vxDown::FetchTrouble& site) {
+  // An item not asked says why after its head.
+  if (wxString gone; site.notasked && site.cause.StartsWith(kNotAsked, &gone)) return gone;
   if (!site.proxy.empty()) return LowerFirst(site.cause);
   const wxString name = site.site.empty() ? vxDown::SiteName(wxString(), site.url) : site.site;
   if (site.verdict != vxDown::Verdict::vxvd_SILENT) return name + " refused Vorlix";
   // A row of two items: each says what it met.
-  if (site.held && site.stalledbefore)
+  if (site.held && site.mixedrow)
     return name + " stalled after its answer began, then held a request without an answer";
-  if (site.stalled && site.heldbefore) return name + " held a request without an answer, then its answer stalled";
+  if (site.stalled && site.mixedrow) return name + " held a request without an answer, then its answer stalled";
   if (site.held) return name + " held two requests in a row without an answer";
   if (site.stalled) return name + "'s answers stalled";
   return name + " gave no answer";
 }
 
 wxString vxNotAskedReason(const vxDown::FetchTrouble& site) {
+  if (site.notasked) return site.cause;
   // The proxy's cause and a held run say it all; a stalled run goes on
   // with what the pages met.
-  if (!site.proxy.empty() || (site.verdict == vxDown::Verdict::vxvd_SILENT && (site.held || site.heldbefore)))
-    return "Not asked because " + vxSiteGone(site);
+  const bool heldany = site.held || (site.stalled && site.mixedrow);
+  if (!site.proxy.empty() || (site.verdict == vxDown::Verdict::vxvd_SILENT && heldany))
+    return kNotAsked + vxSiteGone(site);
   if (site.verdict == vxDown::Verdict::vxvd_SILENT && site.stalled)
-    return "Not asked because " + vxSiteGone(site) + ": " + LowerFirst(site.cause);
-  return (site.verdict == vxDown::Verdict::vxvd_SILENT ? "Not asked because the site gave no answer: "
-                                                       : "Not asked because the site refused Vorlix: ") +
-         site.cause;
+    return kNotAsked + vxSiteGone(site) + ": " + LowerFirst(site.cause);
+  const wxString why =
+      site.verdict == vxDown::Verdict::vxvd_SILENT ? "the site gave no answer: " : "the site refused Vorlix: ";
+  return kNotAsked + why + site.cause;
 }

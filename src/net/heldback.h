@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "net/pageretriever.h"
+#include "net/fetchtrouble.h"
 
 // Items held back, counted by the bare cause of their reason (whatever
 // their tries) in the order met; the first item of a cause keeps what it
@@ -43,9 +43,10 @@ wxString vxSentence(wxString text);
 // How a site's end is said where the run names it: "FanFiction.Net gave
 // no answer", "FanFiction.Net held two requests in a row without an
 // answer", "FanFiction.Net stalled after its answer began, then held a
-// request without an answer", "the proxy 127.0.0.1:3128 refused: 407 Proxy
-// Authentication Required".
+// request without an answer", "the proxy 127.0.0.1:3128 did not take the
+// login: 407 Proxy Authentication Required".
 wxString vxSiteGone(const vxDown::FetchTrouble& site);
 // Why an item of a site that refused the program or gave no answer at
 // another item was not asked: the site's cause, without that item's tries.
+// An item not asked itself gives its own cause.
 wxString vxNotAskedReason(const vxDown::FetchTrouble& site);

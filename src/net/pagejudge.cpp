@@ -87,8 +87,31 @@ bool CutShort(const wxString& page) {
   return vxmarkup::FindNoCase(text.substr(text.size() - tail), "</html") == vxmarkup::npos;
 }
 
+namespace {
+// The proxies a Via list names: its entries apart from their comments
+// ("1.1 vm (squid/5.7, on host a), 1.1 gate" names two).
+int ViaHops(std::string_view via) {
+  int hops = 0;
+  int depth = 0;
+  bool named = false;  // the entry going on has a word of its own
+  for (const char c : via) {
+    if (c == '(') ++depth;
+    else if (c == ')' && depth > 0) --depth;
+    else if (depth == 0 && c == ',') {
+      hops += named ? 1 : 0;
+      named = false;
+    } else if (depth == 0 && c != ' ' && c != '\t') {
+      named = true;
+    }
+  }
+  return hops + (named ? 1 : 0);
+}
+}  // namespace
+
 bool IsProxysOwnAnswer(const ProxyMarks& marks) {
-  if (marks.squiderror) return true;
+  // squid's mark is its own only on an answer no further proxy passed on:
+  // a site's own squid behind the proxy sends it too.
+  if (marks.squiderror && ViaHops(marks.via) <= 1) return true;
   const std::string_view tinyproxy = "tinyproxy/";
   return marks.via.empty() && marks.server.size() >= tinyproxy.size() &&
          std::equal(tinyproxy.begin(), tinyproxy.end(), marks.server.begin(),

@@ -22,13 +22,15 @@ bool CutShort(const wxString& page);
 // The headers that tell a proxy's own answer from one it passed on.
 struct ProxyMarks {
   std::string server;       // Server
-  std::string via;          // Via: a proxy adds it to what it passes on
+  std::string via;          // Via, all its values as one list: each proxy adds itself to what it passes on
   bool squiderror = false;  // X-Squid-Error: squid's own error page
 };
 // An answer to a plain request through a proxy is the proxy's own page:
-// squid's carries X-Squid-Error; tinyproxy's says "Server: tinyproxy/..."
-// and has no Via, which tinyproxy adds to every answer it passes on. What a
-// page's body says never makes one.
+// squid's carries X-Squid-Error and names one proxy at most in its Via
+// (squid itself; a second passed on the page of a site's own squid);
+// tinyproxy's says "Server: tinyproxy/..." and has no Via, which tinyproxy
+// adds to every answer it passes on. What a page's body says never makes
+// one.
 bool IsProxysOwnAnswer(const ProxyMarks& marks);
 
 }  // namespace vxDown

@@ -2,13 +2,13 @@
 
 #include <curl/curl.h>
 #include <wx/strconv.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <random>
 #include <thread>
 #include <utility>
 
@@ -19,281 +19,8 @@
 #include "net/downloadparams.h"
 #include "net/envproxy.h"
 #include "net/pauser.h"
+#include "net/runsites.h"
 #include "net/threadevent.h"
-
-namespace vxDown {
-
-FetchTimings timings;
-
-int SleepPause() {
-  // Each thread draws its own waits, seeded once.
-  thread_local std::mt19937 draw{std::random_device{}()};
-  return std::uniform_int_distribution<int>(0, std::max(1, timings.sleep_span_ms) - 1)(draw) + timings.sleep_min_ms;
-}
-
-int BusyWait(int attempt, long retryAfterMs) {
-  const long long cap = std::max(0, timings.busy_wait_cap_ms);
-  long long wait = std::max(0, timings.busy_wait_ms);
-  for (int i = 0; i < attempt && wait < cap; ++i) wait *= 2;
-  wait = std::max<long long>(wait, retryAfterMs);
-  return static_cast<int>(std::min(wait, cap));
-}
-
-namespace {
-
-Judgement Judged(Verdict verdict, bool transient, FetchResult result, Cause cause = Cause::vxcs_ANSWER) {
-  return Judgement{verdict, transient, result, cause};
-}
-
-// A whole answer, by its status.
-Judgement JudgeStatus(long status) {
-  if (status >= 200 && status <= 299) return Judged(Verdict::vxvd_PAGE, false, vxfr_SUCCESS);
-  if (status >= 300 && status <= 399) return Judged(Verdict::vxvd_PAGEFAILED, false, vxfr_REDIRECT);
-  switch (status) {
-    case 404:
-      return Judged(Verdict::vxvd_PAGEFAILED, false, vxfr_MISSING);
-    case 401:
-    case 403:
-    case 407:
-    case 451:
-      return Judged(Verdict::vxvd_REFUSED, false, vxfr_REFUSED);
-    case 429:
-    case 503:
-      return Judged(Verdict::vxvd_BUSY, true, vxfr_BUSY);
-    case 408:
-    case 500:
-    case 502:
-    case 504:
-      return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_HTTPERROR);
-    default:
-      return Judged(Verdict::vxvd_PAGEFAILED, false, vxfr_HTTPERROR);
-  }
-}
-
-// A whole answer that came through a proxy: a 407 is the proxy's own
-// refusal; a server error may be the proxy's own answer for a site it
-// could not reach, so its reason names the proxy.
-Judgement JudgeProxiedStatus(long status) {
-  Judgement judged = JudgeStatus(status);
-  if (status == 407) judged.cause = Cause::vxcs_PROXYREFUSED;
-  else if (status >= 500 && status <= 599) judged.cause = Cause::vxcs_THROUGHPROXY;
-  return judged;
-}
-
-// No connection the program can use: the site's silence, asked again.
-Judgement NoConnection(FetchResult result, Cause cause) { return Judged(Verdict::vxvd_SILENT, true, result, cause); }
-// A connection that broke: closed with nothing before any answer is the
-// site's silence; after an answer began, a broken page. Asked again.
-Judgement Broken(Reach reach) {
-  return reach == Reach::vxrc_BEGUN ? Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_FAILED, Cause::vxcs_BROKEOFF)
-                                    : Judged(Verdict::vxvd_SILENT, true, vxfr_FAILED, Cause::vxcs_BROKEBEFORE);
-}
-// A page fails for good: the program's own trouble, or one that asking
-// again cannot mend.
-Judgement FailsForGood(FetchResult result, Cause cause) {
-  return Judged(Verdict::vxvd_PAGEFAILED, false, result, cause);
-}
-
-// What the proxy answered itself, to a CONNECT or with its own page: asked
-// once. A 407 refuses the run; a server error is its word that it could
-// not reach the site, the site's silence; anything else refuses the site.
-Judgement ProxysAnswer(long status) {
-  if (status == 407) return Judged(Verdict::vxvd_REFUSED, false, vxfr_REFUSED, Cause::vxcs_PROXYREFUSED);
-  if (status >= 500 && status <= 599)
-    return Judged(Verdict::vxvd_SILENT, false, vxfr_FAILED, Cause::vxcs_PROXYUNREACHED);
-  return Judged(Verdict::vxvd_REFUSED, false, vxfr_REFUSED, Cause::vxcs_PROXYREFUSEDSITE);
-}
-
-}  // namespace
-
-Judgement JudgeFetch(const TransferEnd& end) {
-  const int curlcode = end.curlcode;
-  const Reach reach = end.reach;
-  const long status = end.status;
-  // Only a stop aborts, whatever the proxy answered before it.
-  if (curlcode == CURLE_ABORTED_BY_CALLBACK)
-    return Judged(Verdict::vxvd_STOPPED, false, vxfr_USERSTOP, Cause::vxcs_STOPPED);
-  // A setting libcurl cannot read asks no proxy; libcurl's code for it
-  // (7.88: couldn't resolve the proxy, couldn't connect) would blame one.
-  if (end.proxyfault != ProxyFault::vxpf_NONE && curlcode != CURLE_OK)
-    return Judged(Verdict::vxvd_REFUSED, false, vxfr_REFUSED,
-                  end.proxyfault == ProxyFault::vxpf_SYNTAX ? Cause::vxcs_PROXYSYNTAX : Cause::vxcs_PROXYSCHEME);
-  // The tunnel's CONNECT was not taken: the proxy's answer.
-  if (end.connectstatus != 0 && (end.connectstatus < 200 || end.connectstatus > 299))
-    return ProxysAnswer(end.connectstatus);
-  // Switched on the number, not on the build's CURLcode, so that a newer
-  // libcurl's codes build without a word and meet the guard below; the
-  // table's test names every code it has no row for.
-  switch (curlcode) {
-    case CURLE_OK:
-    case CURLE_HTTP_RETURNED_ERROR:  // a failed status told as an error: the status decides
-      if (end.check) return Judged(Verdict::vxvd_REFUSED, false, vxfr_BROWSERONLY);
-      // Through a tunnel the proxy opened, the answer is the site's own.
-      if (!end.proxied || end.connectstatus != 0) return JudgeStatus(status);
-      // A failed status on the proxy's own page is the proxy's answer.
-      if (end.proxysown && (status < 200 || status > 299)) return ProxysAnswer(status);
-      return JudgeProxiedStatus(status);
-
-    // No connection could be made.
-    case CURLE_COULDNT_RESOLVE_PROXY:
-      return NoConnection(vxfr_FAILED, Cause::vxcs_NOPROXYADDRESS);
-    case CURLE_COULDNT_RESOLVE_HOST:
-      return NoConnection(vxfr_FAILED, Cause::vxcs_NOADDRESS);
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_QUIC_CONNECT_ERROR:
-      return NoConnection(vxfr_FAILED, Cause::vxcs_NOCONNECTION);
-    case CURLE_PROXY:                // the proxy's handshake failed
-      return NoConnection(vxfr_FAILED, Cause::vxcs_PROXYHANDSHAKE);
-    // TLS could not be set up: no connection the program can take.
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_ENGINE_NOTFOUND:
-    case CURLE_SSL_ENGINE_SETFAILED:
-    case CURLE_SSL_ENGINE_INITFAILED:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_USE_SSL_FAILED:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CRL_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_SSL_CLIENTCERT:       // the site wants a certificate the program has not
-      return NoConnection(vxfr_SSL, Cause::vxcs_NOTLS);
-    // The connection was closed with nothing.
-    case CURLE_GOT_NOTHING:
-      return Judged(Verdict::vxvd_SILENT, true, vxfr_FAILED, Cause::vxcs_CLOSED);
-    // The time limit: before a connection, the site's silence; on a request
-    // the site took and held, or an answer that stalled, a slow page.
-    case CURLE_OPERATION_TIMEDOUT:
-      if (reach == Reach::vxrc_NONE) return Judged(Verdict::vxvd_SILENT, true, vxfr_TIMEOUT, Cause::vxcs_NOTTAKEN);
-      return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_TIMEOUT,
-                    reach == Reach::vxrc_SENT ? Cause::vxcs_HELD : Cause::vxcs_STALLED);
-    // Breaks of a connection: with nothing come, silence; else a broken page.
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_PARTIAL_FILE:         // the body ended short of its length
-    case CURLE_SSL_SHUTDOWN_FAILED:
-    case CURLE_AGAIN:                // the socket would not take or give data
-      // Before the site's request went out, a proxy's break is its own: it
-      // never answered the CONNECT or never took the request.
-      if (end.proxied && end.connectstatus == 0 && reach == Reach::vxrc_NONE)
-        return Judged(Verdict::vxvd_SILENT, true, vxfr_FAILED, Cause::vxcs_PROXYBROKE);
-      return Broken(reach);
-    // Breaks on a connection that spoke: stream resets, framing errors, an
-    // answer that is no HTTP. A page failure, asked again.
-    case CURLE_HTTP2:
-    case CURLE_HTTP2_STREAM:
-    case CURLE_HTTP3:
-      return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_FAILED,
-                    reach == Reach::vxrc_BEGUN ? Cause::vxcs_BROKEOFF : Cause::vxcs_BROKEBEFORE);
-    case CURLE_WEIRD_SERVER_REPLY:
-      return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_FAILED, Cause::vxcs_NOTHTTP);
-    case CURLE_WRITE_ERROR:          // the body found no room: asked again
-      return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_FAILED, Cause::vxcs_NOROOM);
-
-    // The answer itself is wrong: the same would come again.
-    case CURLE_BAD_CONTENT_ENCODING:
-      return FailsForGood(vxfr_FAILED, Cause::vxcs_ENCODING);
-    case CURLE_FILESIZE_EXCEEDED:
-      return FailsForGood(vxfr_TOOLARGE, Cause::vxcs_TOOLARGE);
-    case CURLE_TOO_MANY_REDIRECTS:   // redirects are not followed
-      return FailsForGood(vxfr_REDIRECT, Cause::vxcs_REDIRECTS);
-
-    // The URL or the program's own set-up: no site was asked.
-    case CURLE_UNSUPPORTED_PROTOCOL:  // not http or https
-    case CURLE_URL_MALFORMAT:
-    case CURLE_FAILED_INIT:
-    case CURLE_NOT_BUILT_IN:
-    case CURLE_OUT_OF_MEMORY:
-    case CURLE_FUNCTION_NOT_FOUND:
-    case CURLE_BAD_FUNCTION_ARGUMENT:
-    case CURLE_INTERFACE_FAILED:
-    case CURLE_UNKNOWN_OPTION:
-    case CURLE_SETOPT_OPTION_SYNTAX:
-    case CURLE_RECURSIVE_API_CALL:
-    case CURLE_UNRECOVERABLE_POLL:
-    case CURLE_NO_CONNECTION_AVAILABLE:  // a multi handle's limit: none is used
-    case CURLE_AUTH_ERROR:               // no authentication is set
-    case CURLE_SEND_FAIL_REWIND:         // a GET sends no body to rewind
-    // Uploads, ranges and resumes: a plain GET asks for none.
-    case CURLE_UPLOAD_FAILED:
-    case CURLE_READ_ERROR:
-    case CURLE_HTTP_POST_ERROR:
-    case CURLE_RANGE_ERROR:
-    case CURLE_BAD_DOWNLOAD_RESUME:
-    // Other protocols' codes: only http and https are fetched.
-    case CURLE_REMOTE_ACCESS_DENIED:
-    case CURLE_FTP_ACCEPT_FAILED:
-    case CURLE_FTP_WEIRD_PASS_REPLY:
-    case CURLE_FTP_ACCEPT_TIMEOUT:
-    case CURLE_FTP_WEIRD_PASV_REPLY:
-    case CURLE_FTP_WEIRD_227_FORMAT:
-    case CURLE_FTP_CANT_GET_HOST:
-    case CURLE_FTP_COULDNT_SET_TYPE:
-    case CURLE_FTP_COULDNT_RETR_FILE:
-    case CURLE_QUOTE_ERROR:
-    case CURLE_FTP_PORT_FAILED:
-    case CURLE_FTP_COULDNT_USE_REST:
-    case CURLE_FILE_COULDNT_READ_FILE:
-    case CURLE_LDAP_CANNOT_BIND:
-    case CURLE_LDAP_SEARCH_FAILED:
-    case CURLE_LOGIN_DENIED:
-    case CURLE_TFTP_NOTFOUND:
-    case CURLE_TFTP_PERM:
-    case CURLE_REMOTE_DISK_FULL:
-    case CURLE_TFTP_ILLEGAL:
-    case CURLE_TFTP_UNKNOWNID:
-    case CURLE_REMOTE_FILE_EXISTS:
-    case CURLE_TFTP_NOSUCHUSER:
-    case CURLE_REMOTE_FILE_NOT_FOUND:
-    case CURLE_SSH:
-    case CURLE_FTP_PRET_FAILED:
-    case CURLE_RTSP_CSEQ_ERROR:
-    case CURLE_RTSP_SESSION_ERROR:
-    case CURLE_FTP_BAD_FILE_LIST:
-    case CURLE_CHUNK_FAILED:
-    // Numbers the library no longer returns.
-    case CURLE_OBSOLETE20:
-    case CURLE_OBSOLETE24:
-    case CURLE_OBSOLETE29:
-    case CURLE_OBSOLETE32:
-    case CURLE_OBSOLETE40:
-    case CURLE_OBSOLETE44:
-    case CURLE_OBSOLETE46:
-    case CURLE_OBSOLETE50:
-    case CURLE_OBSOLETE51:
-    case CURLE_OBSOLETE57:
-    case CURLE_OBSOLETE62:
-    case CURLE_OBSOLETE75:
-    case CURLE_OBSOLETE76:
-      return FailsForGood(vxfr_OTHER, Cause::vxcs_OWN);
-  }
-  // A code the table was not written for (a newer libcurl's): the page
-  // fails, not asked again, and the code is logged to be weighed.
-  vxXLogMessageI("vxDown::JudgeFetch", 1, curlcode);
-  return FailsForGood(vxfr_OTHER, Cause::vxcs_UNKNOWN);
-}
-
-RunAction ActionFor(Verdict verdict, Pausing pausing, bool roundLeft) {
-  switch (verdict) {
-    case Verdict::vxvd_PAGE:
-      return RunAction::vxact_GOON;
-    case Verdict::vxvd_PAGEFAILED:
-      return roundLeft && pausing == Pausing::vxps_FAILED ? RunAction::vxact_PAUSE : RunAction::vxact_FAILITEM;
-    case Verdict::vxvd_BUSY:
-      // A page still busy after its last round fails its item.
-      return roundLeft && pausing != Pausing::vxps_NEVER ? RunAction::vxact_PAUSE : RunAction::vxact_FAILITEM;
-    case Verdict::vxvd_REFUSED:
-    case Verdict::vxvd_SILENT:
-      return RunAction::vxact_ENDSITE;
-    case Verdict::vxvd_STOPPED:
-      return RunAction::vxact_STOP;
-  }
-  return RunAction::vxact_FAILITEM;
-}
-
-}  // namespace vxDown
 
 // One libcurl easy handle, cleaned up with its holder.
 class vxCurlEasy {
@@ -314,9 +41,6 @@ class vxCurlEasy {
 namespace {
 
 const char* const kUserAgent = "vorlix-agent/1.0";
-
-
-size_t DiscardCallback(char*, size_t size, size_t count, void*) { return size * count; }
 
 // Text of a charset= parameter in a Content-Type value, without quotes.
 wxString CharsetFromContentType(const wxString& contentType) {
@@ -442,6 +166,7 @@ bool vxCurlPageRetriever::Connect() {
     return true;
   }
   CURL* curl = handle->Get();
+  if (head_) curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteMemoryCallback);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
   if (!params->cookie.empty()) {
@@ -460,18 +185,42 @@ std::string HeaderValue(CURL* curl, const char* name) {
   return header->value;
 }
 
+// Every value of a header the answer carries, joined as one list.
+std::string HeaderValues(CURL* curl, const char* name) {
+  std::string values;
+  struct curl_header* header = nullptr;
+  for (size_t index = 0; curl_easy_header(curl, name, index, CURLH_HEADER, -1, &header) == CURLHE_OK && header;
+       ++index) {
+    if (!values.empty()) values += ", ";
+    if (header->value) values += header->value;
+    if (index + 1 >= header->amount) break;
+  }
+  return values;
+}
+
 vxDown::ProxyMarks ProxyMarksOf(CURL* curl) {
   struct curl_header* header = nullptr;
   vxDown::ProxyMarks marks;
   marks.server = HeaderValue(curl, "Server");
-  marks.via = HeaderValue(curl, "Via");
+  marks.via = HeaderValues(curl, "Via");
   marks.squiderror = curl_easy_header(curl, "X-Squid-Error", 0, CURLH_HEADER, -1, &header) == CURLHE_OK;
   return marks;
+}
+
+// libcurl's word for how a SOCKS proxy's handshake failed; 0 for none.
+int ProxyCodeOf(CURL* curl) {
+#if LIBCURL_VERSION_NUM >= 0x074900
+  long code = 0;
+  if (curl && curl_easy_getinfo(curl, CURLINFO_PROXY_ERROR, &code) == CURLE_OK) return static_cast<int>(code);
+#endif
+  static_cast<void>(curl);
+  return 0;
 }
 }  // namespace
 
 void vxCurlPageRetriever::Judge(const vxDown::Judgement& judged) {
   judged_ = judged;
+  lastcause_ = judged.cause;
   reason = judged.result;
   trouble_.verdict = judged.verdict;
 }
@@ -502,6 +251,9 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   end.connectstatus = connectcode;
   end.proxyfault = route_.fault;
   end.proxysown = proxied_ && connectcode == 0 && responsecode != 0 && curl && vxDown::IsProxysOwnAnswer(ProxyMarksOf(curl));
+  end.proxytook = sent > 0;
+  end.proxytls = route_.OverTls();
+  end.proxycode = ProxyCodeOf(curl);
   Judge(vxDown::JudgeFetch(end));
   stopped_ = judged_.verdict == vxDown::Verdict::vxvd_STOPPED;
   if (stopped_) return;  // the user's stop is no trouble of the page
@@ -521,18 +273,14 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
     if (reason != vxDown::vxfr_SUCCESS && reason != vxDown::vxfr_BROWSERONLY) trouble_.status = responsecode;
     return;
   }
-  // A refused connection is the proxy's when it was to go to the proxy;
-  // one no_proxy sent direct is the site's.
   NoteTrouble(vxDown::CauseText(judged_.cause, site, proxyname_, connectcode != 0 ? connectcode : responsecode));
-  if (vxDown::ProxysCause(judged_.cause) || (judged_.cause == vxDown::Cause::vxcs_NOCONNECTION && proxied_))
-    trouble_.proxy = proxyname_;
-  trouble_.runrefused = vxDown::RefusesTheRun(judged_.cause);
-  if (judged_.cause == vxDown::Cause::vxcs_THROUGHPROXY) trouble_.status = responsecode;
+  if (vxDown::ProxysCause(judged_.cause)) trouble_.proxy = proxyname_;
+  if (judged_.tlshint) trouble_.hint = vxDown::ProxyTlsHint();
 }
 
 bool vxCurlPageRetriever::CheckResultCodes() {
   JudgeTransfer(handle.get());
-  if (reason == vxDown::vxfr_SUCCESS && raw.empty()) {
+  if (reason == vxDown::vxfr_SUCCESS && raw.empty() && !head_) {
     // An empty answer is no page; ask again.
     Judge(vxDown::Judgement{vxDown::Verdict::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED});
     NoteTrouble(Site() + " sent an empty page");
@@ -628,7 +376,7 @@ bool vxCurlPageRetriever::FetchPage() {
   trouble_.cause.clear();
   trouble_.status = 0;
   trouble_.proxy.clear();
-  trouble_.runrefused = false;
+  trouble_.hint.clear();
   trouble_.detail.clear();
   Connect();
   if (!CheckResultCodes()) {
@@ -636,9 +384,10 @@ bool vxCurlPageRetriever::FetchPage() {
     if (stopped_) trouble_ = before;
     return false;
   }
-  wxString charset = GetCharset();
+  wxString charset = head_ ? wxString() : GetCharset();
   handle.reset();
   connected = false;
+  if (head_) return true;  // the header came: there is no page to read
   if (charset.empty()) charset = "utf-8";
   if (!RawToString(charset)) return false;
   return CheckResultData();
@@ -696,24 +445,69 @@ bool vxCurlPageRetriever::Wait(int ms) {
 }
 
 bool vxCurlPageRetriever::DownloadPage() {
+  head_ = false;
+  return Ask();
+}
+
+bool vxCurlPageRetriever::CheckForRedirection() {
+  head_ = true;
+  Ask();
+  const bool moved = !redirect.empty() && redirect != url;
+  if (!moved) redirect.clear();  // a page that leads to itself leads nowhere
+  vxXLogMessageI("vxCurlPageRetriever::CheckForRedirection", 7, static_cast<int>(responsecode));
+  vxXLogMessageB("vxCurlPageRetriever::CheckForRedirection", 8, moved);
+  return moved;
+}
+
+bool vxCurlPageRetriever::Ask() {
   reason = vxDown::vxfr_SUCCESS;
   if (!urlset || connected) {
     reason = vxDown::vxfr_OTHER;  // nothing to fetch
     return false;
   }
-  vxXLogMessage("vxCurlPageRetriever::DownloadPage", 1);
+  vxXLogMessage("vxCurlPageRetriever::Ask", 1, url);
   trouble_ = vxDown::FetchTrouble();
   trouble_.url = url;
+  if (!params->sites) return Rounds();
+  // A proxy that ended every site behind it is asked nothing more; one the
+  // run has not heard answer yet is asked by one fetch at a time.
+  const wxString& proxy = proxyname_;
+  switch (params->sites->Enter(proxy, url, Site(), [this] { return StopOrdered(); }, reason, trouble_)) {
+    case vxRunSites::Turn::vxtn_ENDED:
+      vxXLogMessage("vxCurlPageRetriever::Ask", 2, trouble_.Describe());
+      return false;
+    case vxRunSites::Turn::vxtn_STOPPED:
+      StopAsked();
+      reason = vxDown::vxfr_USERSTOP;
+      return false;
+    case vxRunSites::Turn::vxtn_FIRST:
+      first_ = proxy;
+      break;
+    case vxRunSites::Turn::vxtn_ASK:
+      break;
+  }
+  const bool fetched = Rounds();
+  // A proxy that ended every site behind it is the run's; a stop tells
+  // nothing of it.
+  if (reason != vxDown::vxfr_USERSTOP) params->sites->NoteEnd(lastcause_, reason, trouble_);
+  params->sites->Leave(first_);
+  return fetched;
+}
+
+bool vxCurlPageRetriever::Rounds() {
   for (int cycle = 0; cycle <= vxDown::major_retries; ++cycle) {
-    vxXLogMessageI("vxCurlPageRetriever::DownloadPage", 2, cycle);
+    vxXLogMessageI("vxCurlPageRetriever::Rounds", 2, cycle);
     ++trouble_.rounds;
     bool answered = false;  // some try of the round reached more than silence
     bool began = false;     // some try of the round got an answer
     bool held = false;      // some try's request was taken and held to the limit
     bool slow = true;       // every try so far was held or stalled after its answer began
     for (int attempt = 0; attempt <= vxDown::minor_retries; ++attempt) {
-      vxXLogMessageI("vxCurlPageRetriever::DownloadPage", 3, attempt);
-      if (FetchPage()) return true;
+      vxXLogMessageI("vxCurlPageRetriever::Rounds", 3, attempt);
+      const bool fetched = FetchPage();
+      // What the proxy said lets the run's other fetches through it go.
+      if (!first_.empty() && params->sites) params->sites->Heard(first_, lastcause_);
+      if (fetched) return true;
       if (stopped_) {
         StopAsked();
         reason = vxDown::vxfr_USERSTOP;
@@ -722,15 +516,19 @@ bool vxCurlPageRetriever::DownloadPage() {
         if (attempt == 0) trouble_.cause.clear();
         return false;
       }
+      const bool heldnow =
+          judged_.cause == vxDown::Cause::vxcs_HELD || judged_.cause == vxDown::Cause::vxcs_PROXYHELD;
       answered = answered || judged_.verdict != vxDown::Verdict::vxvd_SILENT;
       began = began || reach_ == vxDown::Reach::vxrc_BEGUN;
-      held = held || judged_.cause == vxDown::Cause::vxcs_HELD;
+      held = held || heldnow;
       trouble_.held = held && !began;
-      slow = slow && (judged_.cause == vxDown::Cause::vxcs_HELD || judged_.cause == vxDown::Cause::vxcs_STALLED);
+      slow = slow && (heldnow || judged_.cause == vxDown::Cause::vxcs_STALLED);
       // A round of held tries and stalled answers costs the time of a held
       // one; an answer that began makes it the answers' stall.
       trouble_.stalled = slow && began;
-      if (!judged_.transient) return false;
+      // A header check asks again only what may be the site's silence: any
+      // other failure leaves the page to its own request.
+      if (!judged_.transient || (head_ && judged_.verdict != vxDown::Verdict::vxvd_SILENT)) return false;
       // Only a round in which nothing answered makes the site silent.
       if (answered && trouble_.verdict == vxDown::Verdict::vxvd_SILENT)
         trouble_.verdict = vxDown::Verdict::vxvd_PAGEFAILED;
@@ -741,47 +539,20 @@ bool vxCurlPageRetriever::DownloadPage() {
       if (StopAsked()) return false;
     }
     // What the run does with the round is the run table's: only a pause
-    // asks the page again, after the Resume.
-    const vxDown::Pausing pausing = !params->noautopause ? vxDown::Pausing::vxps_FAILED
-                                    : params->pauseonbusy ? vxDown::Pausing::vxps_BUSY
-                                                          : vxDown::Pausing::vxps_NEVER;
+    // asks the page again, after the Resume. A header check has one round.
+    const vxDown::Pausing pausing = head_                  ? vxDown::Pausing::vxps_NEVER
+                                    : !params->noautopause ? vxDown::Pausing::vxps_FAILED
+                                    : params->pauseonbusy  ? vxDown::Pausing::vxps_BUSY
+                                                           : vxDown::Pausing::vxps_NEVER;
     if (vxDown::ActionFor(trouble_.verdict, pausing, cycle < vxDown::major_retries) != vxDown::RunAction::vxact_PAUSE)
       break;
     // The panel pauses the run on this request, and the run waits paused
     // until the user resumes or stops it. The wait only gives the panel
     // time to take the request: it ends when the pause comes.
     RequestPause();
-    vxXLogMessage("vxCurlPageRetriever::DownloadPage", 6);
+    vxXLogMessage("vxCurlPageRetriever::Rounds", 6);
     AwaitCall(std::chrono::steady_clock::now() + std::chrono::milliseconds(vxDown::timings.cycle_pause_ms));
     if (StopAsked()) return false;
   }
   return false;
-}
-
-bool vxCurlPageRetriever::CheckForRedirection() {
-  if (!urlset || connected) return false;
-  trouble_ = vxDown::FetchTrouble();
-  trouble_.url = url;
-  trouble_.tries = 1;
-  trouble_.rounds = 1;
-  const std::unique_ptr<vxCurlEasy> easy = NewHandle();
-  if (!easy) return false;
-  CURL* curl = easy->Get();
-  curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardCallback);
-  curlcode = curl_easy_perform(curl);
-  // The header's answer is judged as a page's would be.
-  JudgeTransfer(easy.get());
-  bool moved = false;
-  char* location = nullptr;
-  if (curlcode == CURLE_OK && curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
-    wxString target(location, wxConvISO8859_1);
-    if (!target.empty() && target != url) {
-      redirect = target;
-      moved = true;
-    }
-  }
-  vxXLogMessageI("vxCurlPageRetriever::CheckForRedirection", 7, static_cast<int>(responsecode));
-  vxXLogMessageB("vxCurlPageRetriever::CheckForRedirection", 8, moved);
-  return moved;
 }

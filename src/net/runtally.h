@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "net/heldback.h"
-#include "net/pageretriever.h"
+#include "net/fetchtrouble.h"
 #include "net/threadevent.h"
 
 // One count of a run's end: "2 of 3 categories not searched".

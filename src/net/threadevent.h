@@ -10,7 +10,7 @@
 #include <memory>
 #include <utility>
 
-#include "net/pageretriever.h"
+#include "net/fetchtrouble.h"
 
 class vxThreadEvent : public wxEvent {
  public:

@@ -9,7 +9,6 @@
 #include "core/tracelog.h"
 #include "core/utf8text.h"
 #include "core/utils.h"
-#include "net/envproxy.h"
 #include "net/pauser.h"
 #include "net/runrelay.h"
 
@@ -162,27 +161,8 @@ bool vxThreadWithDownload::SetParams(vxDownloadParams* newparams) {
   return true;
 }
 
-bool vxThreadWithDownload::RefusedByProxy(const wxString& url) {
-  // no_proxy may send this site past the proxy that refused.
-  if (refusedby_.proxy.empty() || params->proxies->For(url).name != refusedby_.proxy) return false;
-  trouble_ = refusedby_;
-  trouble_.url = url;
-  trouble_.tries = 0;
-  trouble_.rounds = 0;
-  trouble_.site = vxDown::SiteName(params ? params->sitename : wxString(), url);
-  fetchresult = vxDown::vxfr_REFUSED;
-  errortext.clear();
-  return true;
-}
-
-void vxThreadWithDownload::NoteProxyRefusal(const vxDown::FetchTrouble& met) {
-  if (met.runrefused && !met.proxy.empty()) refusedby_ = met;
-}
-
 bool vxThreadWithDownload::GetUrl(const wxString& url) {
   DropPage();
-  // The proxy refused the run: no site behind it is asked again.
-  if (RefusedByProxy(url)) return false;
   vxCurlPageRetriever fetcher(params, url);
   const bool ok = fetcher.DownloadPage();
   trouble_ = fetcher.GetTrouble();
@@ -197,8 +177,10 @@ bool vxThreadWithDownload::GetUrl(const wxString& url) {
       if (errortext.empty()) errortext = "The site answered with a redirect without a Location header!";
     }
   }
-  NoteProxyRefusal(trouble_);
-  CountHeld(url);
+  // A site whose pages are held or stall in a row is the run's to end; a
+  // stop tells nothing of the site.
+  if (fetchresult != vxDown::vxfr_USERSTOP && params->sites && params->sites->CountSlow(trouble_))
+    TLog("vxThreadWithDownload::GetUrl", 1, trouble_.Describe());
   SendDatacount();
   return ok && pagetext != nullptr;
 }
@@ -243,25 +225,6 @@ void vxThreadWithDownload::FailRead(const wxString& reason) {
   TLog("vxThreadWithDownload::FailRead", 1, trouble_.Describe() + " | " + errortext);
 }
 
-void vxThreadWithDownload::CountHeld(const wxString& url) {
-  if (fetchresult == vxDown::vxfr_USERSTOP) return;  // a stop tells nothing of the site
-  HeldRow& row = heldinarow_[vxDown::SiteName(params ? params->sitename : wxString(), url)];
-  // A round that stalled after every answer began costs as much as a held one.
-  const bool held = (trouble_.held || trouble_.stalled) && trouble_.verdict == vxDown::Verdict::vxvd_PAGEFAILED;
-  if (!held) {
-    row = HeldRow();
-    return;
-  }
-  // The site's end says what each item of the row met.
-  trouble_.heldbefore = row.count > 0 && row.held;
-  trouble_.stalledbefore = row.count > 0 && row.stalled;
-  row = HeldRow{row.count + 1, trouble_.held, trouble_.stalled};
-  if (row.count >= 2) {
-    trouble_.verdict = vxDown::Verdict::vxvd_SILENT;
-    TLog("vxThreadWithDownload::CountHeld", 1, trouble_.Describe());
-  }
-}
-
 vxDown::RunAction vxThreadWithDownload::NextAction() const {
   if (fetchresult == vxDown::vxfr_USERSTOP) return vxDown::RunAction::vxact_STOP;
   if (fetchresult == vxDown::vxfr_SUCCESS) return vxDown::RunAction::vxact_GOON;
@@ -296,7 +259,7 @@ bool vxDownloadThread::HandlePage() {
   SetUrl();
   PreFetch2();
   if (refusepage_) {
-    SendDone(vxDown::vxra_FAILED);
+    SendDone(fetchresult == vxDown::vxfr_USERSTOP ? vxDown::vxra_HALTED : vxDown::vxra_FAILED);
     return false;
   }
   if (skippage) {

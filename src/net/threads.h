@@ -16,7 +16,6 @@
 #include <wx/thread.h>
 
 #include <chrono>
-#include <map>
 #include <memory>
 
 #include "net/downloadparams.h"
@@ -103,7 +102,8 @@ class vxThreadWithDownload : public vxCoreThread {
   vxDown::FetchResult LastResult() const { return fetchresult; }
   // What the run does after the last item, by the run table (ActionFor)
   // with no round left: vxact_ENDSITE when the site refused the program or
-  // gave no answer (its other items are not asked), vxact_STOP after the
+  // gave no answer, or a proxy before it ended every site behind it (its
+  // other items are not asked), vxact_STOP after the
   // user's stop, and vxact_FAILITEM for an item that failed on its own (a
   // page still busy after its last round included).
   vxDown::RunAction NextAction() const;
@@ -138,12 +138,6 @@ class vxThreadWithDownload : public vxCoreThread {
   // The page came whole but does not read: `reason` leads the item's line,
   // the parser's own text (errortext) goes along as its detail.
   void FailRead(const wxString& reason);
-  // The proxy that refused the run stands before `url`: the item fails
-  // with the proxy's reason, and no request goes out.
-  bool RefusedByProxy(const wxString& url);
-  // What a request met, the header check's included: a proxy's refusal of
-  // the run is the run's record.
-  void NoteProxyRefusal(const vxDown::FetchTrouble& met);
 
   vxDown::FetchResult fetchresult = vxDown::vxfr_SUCCESS;
   // What went wrong with the current item, for the done event: what its
@@ -152,22 +146,6 @@ class vxThreadWithDownload : public vxCoreThread {
   std::unique_ptr<wxString> pagetext;
   wxString errortext;
   vxDownloadParams* params = nullptr;
-
- private:
-  // A site that takes every request and answers none, or whose every
-  // answer stalls, must not cost a round per item: the second fetch in a
-  // row of one site held without an answer, or stalled at every try,
-  // through its round makes the site silent. Any other outcome of the
-  // site's fetch ends the row.
-  void CountHeld(const wxString& url);
-  // A site's row so far: its length, and what its last item met.
-  struct HeldRow {
-    int count = 0;
-    bool held = false;
-    bool stalled = false;
-  };
-  std::map<wxString, HeldRow> heldinarow_;  // by the name reasons give the site
-  vxDown::FetchTrouble refusedby_;       // what a proxy that refused the run answered
 };
 
 class vxDownloadThread : public vxThreadWithDownload {
@@ -206,7 +184,7 @@ class vxDownloadThread : public vxThreadWithDownload {
   bool stoploop = false;
   bool skippage = false;
   // Set by a hook before the fetch (with fetchresult and errortext): the
-  // page fails without being fetched.
+  // page fails without being fetched (halts, after a stop the hook took).
   bool refusepage_ = false;
 };
 

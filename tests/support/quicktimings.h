@@ -4,7 +4,7 @@
 // short waits after a busy answer. A test that needs a slow page has the
 // server hold it (LoopbackResponse::Unanswered, Hung) and may shorten the
 // limit then. The timings in force before come back when the object goes away.
-#include "net/pageretriever.h"
+#include "net/fetchtimings.h"
 
 namespace vxtest {
 

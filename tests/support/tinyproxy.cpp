@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -16,6 +17,10 @@
 namespace vxtest {
 
 namespace {
+
+// What its log says once it listens, and at each connection it takes.
+const char* const kListening = "Accepting connections";
+const char* const kConnection = "Connect (file descriptor";
 
 sockaddr_in Loopback(int port) {
   sockaddr_in address{};
@@ -39,11 +44,17 @@ int FreePort() {
   return port;
 }
 
-bool TakesConnections(int port) {
+// One connection to the port that says a line and leaves.
+bool Knock(int port) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) return false;
   sockaddr_in address = Loopback(port);
   const bool taken = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  if (taken) {
+    const char line[] = "GET / HTTP/1.0\r\n\r\n";
+    const ssize_t sent = send(fd, line, sizeof(line) - 1, MSG_NOSIGNAL);
+    static_cast<void>(sent);
+  }
   close(fd);
   return taken;
 }
@@ -57,28 +68,46 @@ std::string TinyProxy::Program() {
 }
 
 TinyProxy::TinyProxy(const std::string& dir, const std::vector<std::string>& refused,
-                     const std::vector<int>& connectPorts) {
+                     const std::vector<int>& connectPorts, const std::string& login)
+    : dir_(dir), login_(login), refused_(refused), connectports_(connectPorts) {
   const std::string program = Program();
   if (program.empty()) {
     error_ = "tinyproxy is not installed (Debian's tinyproxy-bin)";
     return;
   }
-  port_ = FreePort();
-  const std::string filter = dir + "/tinyproxy.filter";
-  const std::string config = dir + "/tinyproxy.conf";
+  // A free port may be taken by another process before tinyproxy binds
+  // it: it then ends at its start, and another port is tried.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (StartOn(FreePort(), program)) break;
+    if (!error_.empty()) return;
+  }
+  if (pid_ <= 0) {
+    error_ = "tinyproxy found no free port";
+    return;
+  }
+  // The port is its own: one connection to it shows in its log.
+  if (!Knock(port_) || !AwaitLog(kConnection, 1)) error_ = "tinyproxy does not answer on port " + std::to_string(port_);
+}
+
+bool TinyProxy::StartOn(int port, const std::string& program) {
+  port_ = port;
+  const std::string filter = dir_ + "/tinyproxy.filter";
+  const std::string config = dir_ + "/tinyproxy.conf";
+  std::remove((dir_ + "/tinyproxy.log").c_str());
   {
     std::ofstream out(filter);
-    for (const std::string& pattern : refused) out << pattern << "\n";
+    for (const std::string& pattern : refused_) out << pattern << "\n";
   }
   {
     std::ofstream out(config);
     out << "Port " << port_ << "\nListen 127.0.0.1\nTimeout 60\nMaxClients 20\nLogLevel Info\n"
-        << "LogFile \"" << dir << "/tinyproxy.log\"\nPidFile \"" << dir << "/tinyproxy.pid\"\n"
+        << "LogFile \"" << dir_ << "/tinyproxy.log\"\nPidFile \"" << dir_ << "/tinyproxy.pid\"\n"
         << "Filter \"" << filter << "\"\nFilterURLs On\nFilterExtended On\n";
-    for (int port : connectPorts) out << "ConnectPort " << port << "\n";
+    for (int connectPort : connectports_) out << "ConnectPort " << connectPort << "\n";
+    if (!login_.empty()) out << "BasicAuth " << login_ << "\n";
     if (!out) {
       error_ = "cannot write " + config;
-      return;
+      return false;
     }
   }
   pid_ = fork();
@@ -89,22 +118,50 @@ TinyProxy::TinyProxy(const std::string& dir, const std::vector<std::string>& ref
   }
   if (pid_ < 0) {
     error_ = "cannot start tinyproxy";
-    return;
+    return false;
   }
+  if (AwaitLog(kListening, 1)) return true;
+  if (pid_ > 0) {
+    error_ = "tinyproxy did not start listening on port " + std::to_string(port_);
+    return false;
+  }
+  // It ended at its start: the port was taken, or it cannot run at all.
+  if (LogLines("Could not create listening sockets") > 0) return false;
+  error_ = "tinyproxy ended at its start; see " + dir_ + "/tinyproxy.log";
+  return false;
+}
+
+size_t TinyProxy::LogLines(const std::string& text) const {
+  std::ifstream in(dir_ + "/tinyproxy.log");
+  size_t count = 0;
+  for (std::string line; std::getline(in, line);)
+    if (line.find(text) != std::string::npos) ++count;
+  return count;
+}
+
+bool TinyProxy::AwaitLog(const std::string& text, size_t count) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitLimitMs);
-  while (!TakesConnections(port_)) {
+  while (LogLines(text) < count) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
-      error_ = "tinyproxy ended at its start; see " + dir + "/tinyproxy.log";
-      return;
+      return false;
     }
-    if (std::chrono::steady_clock::now() > until) {
-      error_ = "tinyproxy took no connection on port " + std::to_string(port_);
-      return;
-    }
+    if (std::chrono::steady_clock::now() > until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  return true;
+}
+
+size_t TinyProxy::Connections() const {
+  // The knock that showed the port its own is none of the test's.
+  const size_t all = LogLines(kConnection);
+  return all > 0 ? all - 1 : 0;
+}
+
+bool TinyProxy::WaitForConnections(size_t count) {
+  // Past the knock that showed the port its own.
+  return AwaitLog(kConnection, count + 1);
 }
 
 TinyProxy::~TinyProxy() {

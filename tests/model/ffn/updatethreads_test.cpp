@@ -33,6 +33,7 @@
 #include "support/freshprocess.h"
 #include "support/loopback_server.h"
 #include "support/progresswords.h"
+#include "support/proxyenv.h"
 #include "support/quicktimings.h"
 #include "support/runtallywatch.h"
 #include "support/tempdir.h"
@@ -937,6 +938,57 @@ TEST_F(UpdateThreads, TheNewStorySearchThatCannotBeginTellsItsFailureAfterItsTal
   EXPECT_EQ(failed[0]->GetTrouble().Reason(), why);
   // The author check hears of it.
   EXPECT_EQ(ends->StopReason(true), "the new-story check failed: " + why);
+}
+
+// Both threads of the update are one run: a proxy that refuses the login
+// is asked once between them, whichever asks first; every other item of
+// either is not asked, for the proxy's reason, and both fail.
+TEST_F(UpdateThreads, BothThreadsAskAProxyThatRefusesTheLoginOnceBetweenThem) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.BothThreadsAskAProxyThatRefusesTheLoginOnceBetweenThem",
+                                      {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeSite();
+  vxtest::LoopbackServer proxy;
+  const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
+  vxtest::LoopbackResponse login = vxtest::LoopbackResponse::Status(407);
+  login.headers.push_back({"Proxy-Authenticate", "Basic realm=\"proxy\""});
+  // Each thread's first page: the first author's, the first listing.
+  proxy.Script(server.Url("/u/501/Writer_One"), login);
+  proxy.Script(server.Url("/book/A-New/"), login);
+  panel.Record(vx_DOWNL_PEND_EVENT);
+  {
+    const vxtest::ProxyEnvironment environment("http_proxy", "http://" + name);
+    vxUpdateRun run(bundle, &panel, 7);
+    ASSERT_TRUE(run.StartPhase2());
+    ASSERT_TRUE(WaitForNoThread(run));
+  }
+  EXPECT_EQ(proxy.Requests().size(), 1u);
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_EQ(panel.Count(vx_DOWNL_END_EVENT), 0u);
+  const wxString refused = "The proxy " + name + " did not take the login: 407 Proxy Authentication Required";
+  const wxString notAsked = "Not asked because t" + refused.Mid(1);
+  const std::vector<const vxThreadEvent*> failed = Failed(panel);
+  ASSERT_EQ(failed.size(), 2u);
+  size_t asked = 0;
+  for (const vxThreadEvent* end : failed) {
+    const vxDown::FetchTrouble& why = end->GetTrouble();
+    EXPECT_TRUE(why.cause == refused || why.cause == notAsked) << why.cause;
+    if (why.cause == refused) ++asked;
+  }
+  EXPECT_EQ(asked, 1u);
+  // The author check's line: the stories not asked, apart from the one
+  // that asked when it did.
+  const wxString alone = "10 of 10 Stories could not be checked: " + notAsked + ".";
+  const wxString first = "10 of 10 Stories could not be checked: " + refused + " (1); " + notAsked + " (9).";
+  bool counted = false;
+  for (const auto& notice : Notices(panel)) {
+    if (!notice.first.Contains("Stories")) continue;
+    EXPECT_TRUE(notice.first == alone || notice.first == first) << notice.first;
+    counted = true;
+  }
+  EXPECT_TRUE(counted);
 }
 
 // The merge changes a saved list only while no one else holds it: the

@@ -25,7 +25,9 @@
 #include "support/eventrecorder.h"
 #include "support/filetree.h"
 #include "support/progresswords.h"
+#include "support/proxyenv.h"
 #include "support/quicktimings.h"
+#include "support/squidpages.h"
 #include "support/tempdir.h"
 #include "support/testlog.h"
 
@@ -254,6 +256,69 @@ TEST_F(FicDownload, AO3HeaderRefusalsAndMissingWorksAreNotFollowedByAGet) {
     EXPECT_EQ(failed->GetFetchResult(), c.result);
     EXPECT_TRUE(failed->GetTrouble().cause.StartsWith(c.cause)) << failed->GetTrouble().cause;
     EXPECT_EQ(failed->GetTrouble().status, c.status);
+  }
+}
+
+// The header request before an AO3 page asks again what may be the
+// archive's silence, for one round: a header dropped once comes on the
+// retry and the page follows; an archive that gives no answer through the
+// round, or a proxy that cannot reach it, fails the page without a GET,
+// named as the page's own request would name it.
+TEST_F(FicDownload, AO3HeaderOfASilentArchiveIsAskedItsRoundAndNoGetFollows) {
+  vxtest::LoopbackServer& ao3 = Servers().ao3;
+  vxtest::LoopbackServer proxy;
+  const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
+  const struct {
+    const char* name;
+    bool proxied;  // the header goes through the proxy, which answers it
+    vxtest::LoopbackResponse head;
+    bool once;     // the header's answer once; then the archive's page
+    size_t asked;  // header requests
+    std::string reason;  // empty: downloaded
+  } cases[] = {
+      {"a header dropped once", false, vxtest::LoopbackResponse::Dropped(), true, 2, ""},
+      {"no answer through the round", false, vxtest::LoopbackResponse::Dropped(), false, 5,
+       "Archive of Our Own closed the connection without an answer after 5 tries"},
+      {"a proxy that cannot reach the archive", true,
+       vxtest::SquidsOwnPage(503, "ERR_CONNECT_FAIL 111", proxy.Port()), false, 5,
+       "The proxy " + name + " could not reach Archive of Our Own: 503 Service Unavailable after 5 tries"},
+  };
+  unsigned id = 5700;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Servers().ClearRequests();
+    proxy.ClearRequests();
+    progress.Clear();
+    const std::string work = std::to_string(++id);
+    const std::string url = ao3con::AO3Base().utf8_string() + "/works/" + work;
+    wxString page = AO3Work(1);
+    page.Replace("5501", work);
+    vxtest::LoopbackServer& asked = c.proxied ? proxy : ao3;
+    const std::string target = c.proxied ? url : "/works/" + work;
+    if (c.once) {
+      asked.Queue(target, c.head);
+      ao3.ServeBody(target, Bytes(page));
+    } else {
+      asked.Script(target, c.head);
+    }
+    {
+      const vxtest::ProxyEnvironment environment("http_proxy", c.proxied ? "http://" + name : "", "", &params);
+      Run(vxft_AO3, url + "?view_adult=true", nullptr, vxtest::MakeDir("silent" + work));
+    }
+    V lines(c.asked, "HEAD " + target + "?view_adult=true");
+    if (c.reason.empty()) {
+      EXPECT_TRUE(Ended());
+      lines.push_back("GET " + target + "?view_adult=true");
+      EXPECT_EQ(Lines(asked), lines);
+      continue;
+    }
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(Lines(asked), lines);
+    EXPECT_EQ(Servers().ao3.Requests().size(), c.proxied ? 0u : c.asked);
+    const vxThreadEvent* failed = LastPageEnd();
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->GetResultAction(), vxDown::vxra_FAILED);
+    EXPECT_EQ(failed->GetTrouble().Reason(), wxString::FromUTF8(c.reason));
   }
 }
 

@@ -28,10 +28,12 @@
 #include "ficupdatetest.h"
 #include "net/pauser.h"
 #include "sites/ffn/ffnficextract.h"
+#include "sites/ffn/ffnhost.h"
 #include "support/dirfault.h"
 #include "support/eventrecorder.h"
 #include "support/filetree.h"
 #include "support/progresswords.h"
+#include "support/proxyenv.h"
 #include "support/quicktimings.h"
 #include "support/tempdir.h"
 #include "support/testlog.h"
@@ -163,11 +165,7 @@ TEST_F(FicUpdate, ARefusingSiteIsAskedOnceAndItsOtherFicsAreNotChecked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     id += 10;
-    // Listed depth first: the two FFN fics, then the FIM fic.
-    const std::string tree = Folder("tree" + std::to_string(id));
-    WriteFFN(id + 1, 1, tree + "/a/b");
-    WriteFFN(id + 2, 1, tree + "/a");
-    WriteFic(vxft_FIM, {Bytes(FIMIndex()), Bytes(FIMChapter(1, 2)), Bytes(FIMChapter(2, 2))}, tree, "lanterns");
+    const std::string tree = TwoFFNFicsThenAFIMFic(id);
     Servers().ffn.Script(FFNPath(id + 1, 1), c.answer);
     Servers().ffn.Script(FFNPath(id + 2, 1), c.answer);
     Servers().fim.ServeBody("/story/1042/", Bytes(FIMIndex()));
@@ -186,6 +184,59 @@ TEST_F(FicUpdate, ARefusingSiteIsAskedOnceAndItsOtherFicsAreNotChecked) {
     EXPECT_EQ(std::count(words.begin(), words.end(), "end"), 0);
     EXPECT_EQ(V(words.end() - 3, words.end()), (V{"failed", "catend failed", "exit"}));
     EXPECT_TRUE(LastFailure().Contains(c.reason)) << LastFailure();
+  }
+}
+
+// A proxy that refuses the login, or cannot be reached, ends every site
+// behind it for the run: the first fic is asked (once, or for its round)
+// and names the proxy; every other fic, of its site and of the others, is
+// not checked and not asked. The line counts what the requests met apart
+// from the fics they cost nothing, and the run fails with the first.
+TEST_F(FicUpdate, AProxyThatEndsEverySiteBehindItCostsTheFirstFicsRequestsOnly) {
+  vxtest::LoopbackServer proxy;
+  const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
+  int closed = 0;
+  {
+    const vxtest::LoopbackServer gone;
+    closed = gone.Port();
+  }
+  const std::string unreachable = "127.0.0.1:" + std::to_string(closed);
+  vxtest::LoopbackResponse login = vxtest::LoopbackResponse::Status(407);
+  login.headers.push_back({"Proxy-Authenticate", "Basic realm=\"proxy\""});
+  struct Case {
+    const char* name;
+    std::string proxy;
+    std::string met;  // the first fic's cause
+    size_t requests;  // to the proxy that answers
+  };
+  const Case cases[] = {
+      {"a refused login", name, "The proxy " + name + " did not take the login: 407 Proxy Authentication Required", 1},
+      {"a proxy that cannot be reached", unreachable, "The proxy " + unreachable + " refused the connection", 0},
+  };
+  unsigned id = 4500;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    id += 10;
+    const std::string tree = TwoFFNFicsThenAFIMFic(id);
+    proxy.Script(ffnsite::FFNBase().utf8_string() + FFNPath(id + 1, 1), login);
+    proxy.ClearRequests();
+    {
+      const vxtest::ProxyEnvironment environment("http_proxy", "http://" + c.proxy, "", &params);
+      Update(tree, 500, true);
+    }
+    EXPECT_EQ(Codes(Reports()), (std::vector<int>{vxfu_FAILED, vxfu_NOTCHECKED, vxfu_NOTCHECKED}));
+    EXPECT_EQ(proxy.Requests().size(), c.requests);
+    EXPECT_TRUE(Servers().ffn.Requests().empty());
+    EXPECT_TRUE(Servers().fim.Requests().empty());
+    const wxString met = wxString::FromUTF8(c.met);
+    const wxString notAsked = "Not asked because t" + met.Mid(1);
+    EXPECT_EQ(Reasons(), (std::vector<wxString>{met, notAsked, notAsked}));
+    const vxFicUpdateTally* tally = Tally();
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_FAILED);
+    EXPECT_EQ(tally->Line(), "3 of 3 Fics could not be checked: " + met + " (1); " + notAsked + " (2).");
+    EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
+    EXPECT_TRUE(LastFailure().Contains(met)) << LastFailure();
   }
 }
 

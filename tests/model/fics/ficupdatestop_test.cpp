@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "ficupdatetest.h"
+#include "sites/ffn/ffnhost.h"
+#include "sites/fim/fimhost.h"
 #include "support/endlinecount.h"
+#include "support/proxyenv.h"
+#include "support/squidpages.h"
 
 using namespace fictest;
 
@@ -145,6 +149,78 @@ TEST_F(FicUpdateStop, StopAtEveryRequestCountsEveryFicOnce) {
     }
   }
   EXPECT_TRUE(stoppedBetweenChapters) << "some stop fell between the updated fic's chapters";
+}
+
+// Behind a proxy whose own word is that it cannot reach FanFiction.Net
+// (squid's 504 through the first fic's round), the second FFN fic is not
+// asked and the FIM fic is checked. Stop while each request in turn is on
+// its way, and right after each answer: every run ends halted, asks
+// nothing after the stop, and counts each fic once.
+TEST_F(FicUpdateStop, StopAtEveryRequestThroughAProxyCountsEveryFicOnce) {
+  vxtest::LoopbackServer proxy;
+  const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
+  constexpr unsigned kId = 5200;
+  constexpr unsigned long kThree = 3;
+  const std::string ffn = ffnsite::FFNBase().utf8_string() + FFNPath(kId + 1, 1);
+  const std::string fim = fimsite::FIMBase().utf8_string() + "/story/1042/";
+  const vxtest::LoopbackResponse unreached = vxtest::SquidsOwnPage(504, "ERR_READ_TIMEOUT 0", proxy.Port());
+  proxy.Script(ffn, unreached);
+  proxy.Script(fim, vxtest::SquidPassedOn(vxtest::LoopbackResponse::Page(Bytes(FIMIndex())), proxy.Port()));
+  const vxtest::ProxyEnvironment environment("http_proxy", "http://" + name, "", &params);
+  // The FIM fic is complete: checked all the same.
+  Update(TwoFFNFicsThenAFIMFic(kId), 500, true);
+  const std::vector<vxtest::LoopbackRequest> requests = proxy.Requests();
+  ASSERT_EQ(requests.size(), vxDown::minor_retries + 2u);
+  const vxFicUpdateTally* whole = Tally();
+  ASSERT_NE(whole, nullptr);
+  const wxString met = "The proxy " + name + " could not reach FanFiction.Net: 504 Gateway Timeout";
+  EXPECT_EQ(whole->Line(), "2 of 3 Fics could not be checked: " + met + " (1); Not asked because t" + met.Mid(1) +
+                               " (1). 1 Fic checked. None updated.");
+  unsigned id = kId;
+  for (size_t k = 1; k <= requests.size(); ++k) {
+    const std::string target = requests[k - 1].target;
+    for (bool answered : {false, true}) {
+      SCOPED_TRACE("request " + std::to_string(k) + " " + target + (answered ? ", answered" : ", on its way"));
+      id += 10;
+      const std::string tree = TwoFFNFicsThenAFIMFic(id);
+      proxy.Script(fimsite::FIMBase().utf8_string() + "/story/1042/",
+                   vxtest::SquidPassedOn(vxtest::LoopbackResponse::Page(Bytes(FIMIndex())), proxy.Port()));
+      proxy.Script(ffnsite::FFNBase().utf8_string() + FFNPath(id + 1, 1), unreached);
+      const std::string asked = target == ffn ? ffnsite::FFNBase().utf8_string() + FFNPath(id + 1, 1) : fim;
+      vxNewPauser gate(&progress);
+      if (answered) {
+        progress.SetPostHook([&gate, &proxy, k](const wxEvent&) {
+          if (proxy.Requests().size() >= k) gate.Stop();
+        });
+      } else {
+        // The earlier requests of the same page get its usual answer.
+        for (size_t j = 1; j < k; ++j)
+          if (requests[j - 1].target == target) proxy.Queue(asked, unreached);
+        proxy.Queue(asked, vxtest::LoopbackResponse::Delayed(600000, std::string()));
+      }
+      proxy.ClearRequests();
+      params.pauser = &gate;
+      Launch(tree, 500, true);
+      if (!answered) {
+        ASSERT_TRUE(proxy.WaitForRequests(k));
+        gate.Stop();
+      }
+      const bool exited = progress.WaitForCount(vx_DOWNL_EXITED_EVENT, 1);
+      progress.SetPostHook(nullptr);
+      params.pauser = &pauser;
+      ASSERT_TRUE(exited);
+      EXPECT_EQ(proxy.Requests().size(), k) << "no request after the stop";
+      const vxFicUpdateTally* tally = Tally();
+      ASSERT_NE(tally, nullptr);
+      EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_HALTED);
+      const unsigned long held = tally->Count(vxFicUpdateTally::vxfk_NOTCHECKED) +
+                                 tally->Count(vxFicUpdateTally::vxfk_NOTUPDATED) +
+                                 tally->Count(vxFicUpdateTally::vxfk_NOTWRITTEN);
+      EXPECT_EQ(tally->Checked() + held + tally->NotReached() + tally->Skipped(), kThree) << tally->Line();
+      EXPECT_EQ(vxtest::FicsInEndLine(tally->Line()), static_cast<long>(kThree)) << tally->Line();
+      EXPECT_EQ(Reports().size(), tally->Checked() + held) << tally->Line();
+    }
+  }
 }
 
 // Stop while the folder is listed, and while its files are read: the line

@@ -16,6 +16,7 @@
 #include "fics/updatefic.h"
 #include "fics_testsupport.h"
 #include "net/pauser.h"
+#include "net/runsites.h"
 #include "net/threadevent.h"
 #include "support/eventrecorder.h"
 #include "support/filetree.h"
@@ -95,6 +96,15 @@ class FicUpdate : public vxtest::TempDirTest {
     fic.FinishAfter();
     return paths;
   }
+  // A fresh tree "tree<id>" of three fics, listed depth first: the FFN
+  // fics id + 1 and id + 2 of a chapter each, then the FIM fic (1042).
+  std::string TwoFFNFicsThenAFIMFic(unsigned id) {
+    const std::string tree = Folder("tree" + std::to_string(id));
+    WriteFFN(id + 1, 1, tree + "/a/b");
+    WriteFFN(id + 2, 1, tree + "/a");
+    WriteFic(vxft_FIM, {Bytes(FIMIndex()), Bytes(FIMChapter(1, 2)), Bytes(FIMChapter(2, 2))}, tree, "lanterns");
+    return tree;
+  }
   V WriteFFN(unsigned id, unsigned count, const std::string& folder, unsigned long guide = 500,
              const char* stamp = may17, bool complete = false) {
     std::vector<std::string> pages;
@@ -107,6 +117,7 @@ class FicUpdate : public vxtest::TempDirTest {
   void Launch(const std::string& folder, unsigned long guide = 500, bool checkCompleted = false) {
     Servers().ClearRequests();
     progress.Clear();
+    params.sites = std::make_shared<vxRunSites>();  // nothing an earlier run met counts
     ficparams = std::make_unique<vxFicDownParams>("dummy", guide, skeleton);
     ficparams->indir = wxString::FromUTF8(folder);
     ficparams->check_completed = checkCompleted;

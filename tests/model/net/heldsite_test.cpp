@@ -1,29 +1,37 @@
-// A site that takes every request and answers none, or whose answers all
-// stall, costs two items' rounds, not a round per item: the second fetch
-// in a row of one site held without an answer, or stalled, through its
-// round makes the site silent, in every thread that fetches. Anything else
-// the site does in between starts the row again.
+// The run's memory of its sites and proxies. A site that takes every
+// request and answers none, or whose answers all stall, costs two items'
+// rounds, not a round per item: the second fetch in a row of one site held
+// without an answer, or stalled, through its round makes the site silent,
+// in every thread that fetches. Anything else the site does in between
+// starts the row again. A proxy is judged by what it said, and by what it
+// did not say: a proxy that refused the login or could not be reached
+// ends every site behind it for the run, shared by all of its threads.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/globalsettings.h"
 #include "net/downloadparams.h"
 #include "net/heldback.h"
 #include "net/pauser.h"
+#include "net/runsites.h"
 #include "net/threads.h"
 #include "support/eventrecorder.h"
 #include "support/loopback_server.h"
 #include "support/proxyenv.h"
 #include "support/quicktimings.h"
 #include "support/scopedlocale.h"
+#include "support/squidpages.h"
 #include "support/tempdir.h"
 #include "support/testlog.h"
 #include "support/tinyproxy.h"
 
 using vxtest::LoopbackResponse;
+using vxtest::SquidPassedOn;
+using vxtest::SquidsOwnPage;
 
 namespace {
 
@@ -35,13 +43,11 @@ class Fetcher : public vxThreadWithDownload {
   // A header check before an item's page, as Fic Download makes for AO3:
   // true when the page may be asked.
   bool CheckHeader(const wxString& url) {
-    if (RefusedByProxy(url)) return false;
     vxCurlPageRetriever probe(params, url);
     probe.CheckForRedirection();
-    NoteProxyRefusal(probe.GetTrouble());
     trouble_ = probe.GetTrouble();
     fetchresult = probe.GetFaliureReason();
-    return trouble_.verdict != vxDown::Verdict::vxvd_REFUSED;
+    return trouble_.verdict != vxDown::Verdict::vxvd_REFUSED && trouble_.verdict != vxDown::Verdict::vxvd_SILENT;
   }
 };
 
@@ -59,32 +65,10 @@ class StepLogOn {
   const bool was_ = globalsettings::dologging;
 };
 
-// squid 5.7's own error page, with the headers it sends ("vm" its host
-// name): to a plain request (`port` its port) it adds its cache headers
-// and Via; to a CONNECT (port 0) none of them.
-LoopbackResponse SquidsOwnPage(int status, const std::string& error, int port = 0) {
-  LoopbackResponse page = LoopbackResponse::Status(status, "<html><body>squid's page</body></html>");
-  page.headers = {{"Server", "squid/5.7"},
-                  {"Mime-Version", "1.0"},
-                  {"Date", "Tue, 15 Dec 2026 04:18:09 GMT"},
-                  {"Content-Type", "text/html;charset=utf-8"},
-                  {"X-Squid-Error", error},
-                  {"Vary", "Accept-Language"},
-                  {"Content-Language", "en"}};
-  if (port == 0) return page;
-  page.headers.push_back({"X-Cache", "MISS from vm"});
-  page.headers.push_back({"X-Cache-Lookup", "NONE from vm:" + std::to_string(port)});
-  page.headers.push_back({"Via", "1.1 vm (squid/5.7)"});
-  return page;
-}
-
-// A site's answer as squid 5.7 passes it on: the site's headers, then its
-// cache headers and Via.
-LoopbackResponse SquidPassedOn(LoopbackResponse answer, int port) {
-  answer.headers.push_back({"X-Cache", "MISS from vm"});
-  answer.headers.push_back({"X-Cache-Lookup", "MISS from vm:" + std::to_string(port)});
-  answer.headers.push_back({"Via", "1.1 vm (squid/5.7)"});
-  return answer;
+// Every text a fetch's trouble shows: its reason with the URL, what it
+// says where it ends its site, and libcurl's words.
+std::string Texts(const vxDown::FetchTrouble& met) {
+  return (met.Describe() + "\n" + vxNotAskedReason(met) + "\n" + met.detail).utf8_string();
 }
 
 class HeldSite : public testing::Test {
@@ -107,6 +91,15 @@ class HeldSite : public testing::Test {
     fetcher.GetUrl(wxString::FromUTF8(server.Url(path)));
     vxDown::timings.transfer_ms = limit;
     return fetcher.NextAction();
+  }
+
+  // A fetching thread of a run of its own: nothing an earlier run met
+  // counts.
+  std::unique_ptr<Fetcher> NewRun() {
+    params.sites = std::make_shared<vxRunSites>();
+    auto fetcher = std::make_unique<Fetcher>();
+    EXPECT_TRUE(fetcher->SetParams(&params));
+    return fetcher;
   }
 
   vxtest::QuickFetchTimings quick;
@@ -141,8 +134,7 @@ TEST_F(HeldSite, ASecondItemInARowHeldWithoutAnAnswerMakesTheSiteSilent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
-    ASSERT_TRUE(fetcher->SetParams(&params));
+    const std::unique_ptr<Fetcher> fetcher = NewRun();
     for (const Step& step : c.steps) {
       SCOPED_TRACE(std::string(step.site) + " " + step.path);
       EXPECT_EQ(Fetch(*fetcher, step.site, step.path), step.next);
@@ -163,8 +155,7 @@ TEST_F(HeldSite, ASecondItemInARowHeldWithoutAnAnswerMakesTheSiteSilent) {
 // item's round, as before; a held round is no silence of its own.
 TEST_F(HeldSite, AnEmptyReplyIsSilentAtTheFirstItem) {
   server.Script("/dropped", LoopbackResponse::Dropped());
-  const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
-  ASSERT_TRUE(fetcher->SetParams(&params));
+  const std::unique_ptr<Fetcher> fetcher = NewRun();
   EXPECT_EQ(Fetch(*fetcher, "Site A", "/dropped"), A::vxact_ENDSITE);
   EXPECT_EQ(server.RequestCount("/dropped"), static_cast<size_t>(vxDown::minor_retries + 1));
   EXPECT_EQ(fetcher->Trouble().Reason(), "Site A closed the connection without an answer after 5 tries");
@@ -180,8 +171,7 @@ TEST_F(HeldSite, ASecondItemInARowWhoseAnswersStalledMakesTheSiteGone) {
   // stalled answer.
   vxDown::timings.transfer_ms = 1500;
   server.Script("/stalls", LoopbackResponse::Hung("<html><body>" + std::string(3000, 'x'), 200000));
-  const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
-  ASSERT_TRUE(fetcher->SetParams(&params));
+  const std::unique_ptr<Fetcher> fetcher = NewRun();
   EXPECT_EQ(Fetch(*fetcher, "Site A", "/stalls"), A::vxact_FAILITEM);
   EXPECT_EQ(Fetch(*fetcher, "Site A", "/stalls"), A::vxact_ENDSITE);
   const vxDown::FetchTrouble& met = fetcher->Trouble();
@@ -197,8 +187,7 @@ TEST_F(HeldSite, ASecondItemInARowWhoseAnswersStalledMakesTheSiteGone) {
 TEST_F(HeldSite, ARoundOfHeldAndStalledTriesCountsTowardTheSitesRun) {
   vxDown::timings.transfer_ms = 1500;
   server.Script("/mixed", LoopbackResponse::Hung("<html><body>" + std::string(3000, 'x'), 200000));
-  const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
-  ASSERT_TRUE(fetcher->SetParams(&params));
+  const std::unique_ptr<Fetcher> fetcher = NewRun();
   server.Queue("/mixed", LoopbackResponse::Unanswered());
   EXPECT_EQ(Fetch(*fetcher, "Site A", "/mixed"), A::vxact_FAILITEM);
   server.Queue("/mixed", LoopbackResponse::Unanswered());
@@ -228,8 +217,7 @@ TEST_F(HeldSite, ARowOfAStalledAndAHeldItemSaysBoth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " then " + c.second);
-    const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
-    ASSERT_TRUE(fetcher->SetParams(&params));
+    const std::unique_ptr<Fetcher> fetcher = NewRun();
     EXPECT_EQ(Fetch(*fetcher, "Site A", c.first), A::vxact_FAILITEM);
     EXPECT_EQ(Fetch(*fetcher, "Site A", c.second), A::vxact_ENDSITE);
     EXPECT_EQ(vxSiteGone(fetcher->Trouble()), c.gone);
@@ -239,9 +227,12 @@ TEST_F(HeldSite, ARowOfAStalledAndAHeldItemSaysBoth) {
 
 // A proxy is judged by what it said. Its refusal of one destination (a
 // CONNECT 403, its own 403 page) ends that site, named as the proxy's,
-// while the next site behind it is asked and fetched; its own word that it
-// could not reach a site, over http as over https, ends that site after
-// one item, the proxy named. A 403 it passed on is the site's.
+// asked once. Its own word that it could not reach a site (its own 5xx
+// page, a CONNECT 5xx), over http as over https, is that site's silence:
+// asked again within the round, then the site ends with the proxy named;
+// a connection the site dropped behind squid is fetched on the retry. An
+// answer it passed on is the site's, squid's mark on a page of the site's
+// own squid included. The next site behind the proxy is asked.
 TEST_F(HeldSite, AProxyIsJudgedByWhatItSaid) {
   vxtest::LoopbackServer proxy;
   const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
@@ -253,63 +244,83 @@ TEST_F(HeldSite, AProxyIsJudgedByWhatItSaid) {
   LoopbackResponse denied = LoopbackResponse::Status(403, "<html>Access violation</html>");
   denied.headers.push_back({"Server", "tinyproxy/1.11.1"});
   const int port = proxy.Port();
+  const LoopbackResponse page = SquidPassedOn(LoopbackResponse::Page("<html><body>Site A</body></html>"), port);
   struct Case {
     const char* name;
     std::string url;     // of Site A
     std::string target;  // what the proxy is asked for it
-    LoopbackResponse answer;
+    std::vector<LoopbackResponse> answers;  // the last one stands
     A next;
-    std::string reason;
-    size_t asked;  // times the proxy was asked for Site A
+    std::string cause;  // empty: the page came
+    int tries;          // times the proxy was asked for Site A
   };
+  const std::string unreachable = "The proxy " + name + " could not reach Site A: ";
   const std::vector<Case> cases = {
-      {"CONNECT 403", "https://127.0.0.1:1/a", "127.0.0.1:1", denied, A::vxact_ENDSITE,
+      {"CONNECT 403", "https://127.0.0.1:1/a", "127.0.0.1:1", {denied}, A::vxact_ENDSITE,
        "The proxy " + name + " refused to connect to Site A: 403 Forbidden", 1},
-      {"its own 403 page", "http://127.0.0.1:2/a", "http://127.0.0.1:2/a", tinyFiltered, A::vxact_ENDSITE,
+      {"its own 403 page", "http://127.0.0.1:2/a", "http://127.0.0.1:2/a", {tinyFiltered}, A::vxact_ENDSITE,
        "The proxy " + name + " refused to connect to Site A: 403 Forbidden", 1},
-      {"a 403 it passed on", "http://127.0.0.1:3/a", "http://127.0.0.1:3/a", passedOn, A::vxact_ENDSITE,
+      {"a 403 it passed on", "http://127.0.0.1:3/a", "http://127.0.0.1:3/a", {passedOn}, A::vxact_ENDSITE,
        "Site A refused the page: HTTP 403 Forbidden", 1},
       // squid 5.7's own pages, as it sends them: to a plain request with
       // its Via, to a CONNECT without.
       {"squid's 403 page", "http://127.0.0.1:4/a", "http://127.0.0.1:4/a",
-       SquidsOwnPage(403, "ERR_ACCESS_DENIED 0", port), A::vxact_ENDSITE,
+       {SquidsOwnPage(403, "ERR_ACCESS_DENIED 0", port)}, A::vxact_ENDSITE,
        "The proxy " + name + " refused to connect to Site A: 403 Forbidden", 1},
-      {"squid's CONNECT 403", "https://127.0.0.1:5/a", "127.0.0.1:5", SquidsOwnPage(403, "ERR_ACCESS_DENIED 0"),
+      {"squid's CONNECT 403", "https://127.0.0.1:5/a", "127.0.0.1:5", {SquidsOwnPage(403, "ERR_ACCESS_DENIED 0")},
        A::vxact_ENDSITE, "The proxy " + name + " refused to connect to Site A: 403 Forbidden", 1},
       {"unreachable, over http", "http://127.0.0.1:6/a", "http://127.0.0.1:6/a",
-       SquidsOwnPage(503, "ERR_CONNECT_FAIL 111", port), A::vxact_ENDSITE,
-       "The proxy " + name + " could not reach Site A: 503 Service Unavailable", 1},
-      {"unreachable, over https", "https://127.0.0.1:7/a", "127.0.0.1:7", SquidsOwnPage(503, "ERR_CONNECT_FAIL 111"),
-       A::vxact_ENDSITE, "The proxy " + name + " could not reach Site A: 503 Service Unavailable", 1},
+       {SquidsOwnPage(503, "ERR_CONNECT_FAIL 111", port)}, A::vxact_ENDSITE, unreachable + "503 Service Unavailable",
+       5},
+      {"unreachable, over https", "https://127.0.0.1:7/a", "127.0.0.1:7", {SquidsOwnPage(503, "ERR_CONNECT_FAIL 111")},
+       A::vxact_ENDSITE, unreachable + "503 Service Unavailable", 5},
       {"no address, over http", "http://127.0.0.1:8/a", "http://127.0.0.1:8/a",
-       SquidsOwnPage(502, "ERR_READ_ERROR 0", port), A::vxact_ENDSITE,
-       "The proxy " + name + " could not reach Site A: 502 Bad Gateway", 1},
-      {"no address, over https", "https://127.0.0.1:10/a", "127.0.0.1:10",
-       SquidsOwnPage(500, "ERR_CANNOT_FORWARD 0"), A::vxact_ENDSITE,
-       "The proxy " + name + " could not reach Site A: 500 Internal Server Error", 1},
+       {SquidsOwnPage(502, "ERR_READ_ERROR 0", port)}, A::vxact_ENDSITE, unreachable + "502 Bad Gateway", 5},
+      {"no address, over https", "https://127.0.0.1:10/a", "127.0.0.1:10", {SquidsOwnPage(500, "ERR_CANNOT_FORWARD 0")},
+       A::vxact_ENDSITE, unreachable + "500 Internal Server Error", 5},
       {"a 403 squid passed on", "http://127.0.0.1:11/a", "http://127.0.0.1:11/a",
-       SquidPassedOn(LoopbackResponse::Status(403, "<html>No</html>"), port), A::vxact_ENDSITE,
+       {SquidPassedOn(LoopbackResponse::Status(403, "<html>No</html>"), port)}, A::vxact_ENDSITE,
        "Site A refused the page: HTTP 403 Forbidden", 1},
+      // A site that dropped the connection: squid's own 502; the retry
+      // fetches the page.
+      {"a dropped connection, then the page", "http://127.0.0.1:12/a", "http://127.0.0.1:12/a",
+       {SquidsOwnPage(502, "ERR_ZERO_SIZE_OBJECT 0", port), page}, A::vxact_GOON, "", 2},
+      {"a dropped connection at every try", "http://127.0.0.1:13/a", "http://127.0.0.1:13/a",
+       {SquidsOwnPage(502, "ERR_ZERO_SIZE_OBJECT 0", port)}, A::vxact_ENDSITE, unreachable + "502 Bad Gateway", 5},
+      // A page slower than squid's read time-out, and a CONNECT it could
+      // not open once: asked again within the round.
+      {"a read time-out, then the page", "http://127.0.0.1:14/a", "http://127.0.0.1:14/a",
+       {SquidsOwnPage(504, "ERR_READ_TIMEOUT 0", port), SquidsOwnPage(504, "ERR_READ_TIMEOUT 0", port), page},
+       A::vxact_GOON, "", 3},
+      {"a read time-out at every try", "http://127.0.0.1:15/a", "http://127.0.0.1:15/a",
+       {SquidsOwnPage(504, "ERR_READ_TIMEOUT 0", port)}, A::vxact_ENDSITE, unreachable + "504 Gateway Timeout", 5},
+      // The page of a site's own squid, passed on by the proxy's squid:
+      // two in its Via, the site's answer.
+      {"a site's own squid page passed on", "http://127.0.0.1:16/a", "http://127.0.0.1:16/a",
+       {SquidPassedOn(SquidsOwnPage(502, "ERR_ZERO_SIZE_OBJECT 0", 8080), port)}, A::vxact_FAILITEM,
+       "Site A could not serve the page: HTTP 502 Bad Gateway", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    proxy.Script(c.target, c.answer);
+    for (size_t i = 0; i + 1 < c.answers.size(); ++i) proxy.Queue(c.target, c.answers[i]);
+    proxy.Script(c.target, c.answers.back());
     proxy.Script("http://127.0.0.1:9/b", SquidPassedOn(LoopbackResponse::Page("<html><body>Site B</body></html>"), port));
     proxy.ClearRequests();
-    const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
-    ASSERT_TRUE(fetcher->SetParams(&params));
+    const std::unique_ptr<Fetcher> fetcher = NewRun();
     const vxtest::ProxyEnvironment https("https_proxy", "http://" + name, "", &params);
     const vxtest::ProxyEnvironment http("http_proxy", "http://" + name, "", &params);
     params.sitename = "Site A";
-    EXPECT_FALSE(fetcher->GetUrl(wxString::FromUTF8(c.url)));
+    EXPECT_EQ(fetcher->GetUrl(wxString::FromUTF8(c.url)), c.cause.empty());
     EXPECT_EQ(fetcher->NextAction(), c.next);
-    EXPECT_EQ(fetcher->Trouble().Reason(), c.reason);
-    const bool proxys = c.reason.rfind("The proxy", 0) == 0;
-    EXPECT_EQ(fetcher->Trouble().proxy, proxys ? wxString(name) : wxString());
-    if (proxys) {
-      EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()), "Not asked because t" + c.reason.substr(1));
+    const vxDown::FetchTrouble& met = fetcher->Trouble();
+    EXPECT_EQ(met.cause, wxString(c.cause));
+    const bool proxys = c.cause.rfind("The proxy", 0) == 0;
+    EXPECT_EQ(met.proxy, proxys ? wxString(name) : wxString());
+    if (!c.cause.empty()) {
+      EXPECT_EQ(met.tries, c.tries);
+      EXPECT_EQ(vxNotAskedReason(met).StartsWith("Not asked because t" + c.cause.substr(1)), proxys);
     }
-    EXPECT_EQ(proxy.RequestCount(c.target), c.asked);
+    EXPECT_EQ(proxy.RequestCount(c.target), static_cast<size_t>(c.tries));
     // The next site behind the same proxy is asked, and its page comes.
     params.sitename = "Site B";
     EXPECT_TRUE(fetcher->GetUrl("http://127.0.0.1:9/b"));
@@ -354,8 +365,7 @@ TEST_F(HeldSite, AProxySettingThatCannotBeUsedRefusesTheRun) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(shown) + ": " + c.variable + "=" + c.value);
       server.ClearRequests();
-      const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
-      ASSERT_TRUE(fetcher->SetParams(&params));
+      const std::unique_ptr<Fetcher> fetcher = NewRun();
       const vxtest::ProxyEnvironment environment(c.variable, c.value, "127.0.0.1", &params);
       params.sitename = "Site A";
       EXPECT_FALSE(fetcher->GetUrl(std::string(c.scheme) + "://site-a.invalid/a"));
@@ -367,12 +377,14 @@ TEST_F(HeldSite, AProxySettingThatCannotBeUsedRefusesTheRun) {
       std::vector<wxString> texts = {fetcher->Trouble().Describe(), fetcher->Trouble().detail,
                                      fetcher->Trouble().proxy, vxNotAskedReason(fetcher->Trouble()),
                                      vxSiteGone(fetcher->Trouble())};
-      EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()), "Not asked because t" + c.reason.substr(1));
+      const std::string notAsked = "Not asked because t" + c.reason.substr(1);
+      EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()), notAsked);
       params.sitename = "Site B";
       EXPECT_FALSE(fetcher->CheckHeader(std::string(c.scheme) + "://site-b.invalid/b"));
       EXPECT_FALSE(fetcher->GetUrl(std::string(c.scheme) + "://site-b.invalid/b"));
       EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
-      EXPECT_EQ(fetcher->Trouble().Reason(), c.reason);
+      EXPECT_EQ(fetcher->Trouble().Reason(), notAsked);
+      EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()), notAsked);
       EXPECT_EQ(fetcher->Trouble().tries, 0);
       texts.push_back(fetcher->Trouble().Describe());
       texts.push_back(fetcher->Trouble().detail);
@@ -392,8 +404,7 @@ TEST_F(HeldSite, AProxySettingThatCannotBeUsedRefusesTheRun) {
 TEST_F(HeldSite, ASiteNoProxySendsDirectIsJudgedAsDirect) {
   vxtest::LoopbackServer proxy;
   const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
-  const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
-  ASSERT_TRUE(fetcher->SetParams(&params));
+  const std::unique_ptr<Fetcher> fetcher = NewRun();
   const vxtest::ProxyEnvironment environment("http_proxy", "http://" + name, "localhost, 127.0.0.1", &params);
   params.sitename = "Site A";
   // Port 1 on the loopback takes no connection.
@@ -406,15 +417,14 @@ TEST_F(HeldSite, ASiteNoProxySendsDirectIsJudgedAsDirect) {
   EXPECT_EQ(proxy.Requests().size(), 0u);
 }
 
-// A proxy that refuses the run is asked once: every site behind it is
-// asked nothing more, for the proxy's reason.
-TEST_F(HeldSite, AProxyThatRefusesEndsEverySiteBehindIt) {
+// A proxy that refuses the login refuses the run: it is asked once, and
+// every site behind it is asked nothing more, for the proxy's reason.
+TEST_F(HeldSite, AProxyThatRefusesTheLoginEndsEverySiteBehindIt) {
   vxtest::LoopbackServer proxy;
   const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
   proxy.Script("127.0.0.1:1", LoopbackResponse::Status(407, "<html>Who are you?</html>"));
-  const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
-  ASSERT_TRUE(fetcher->SetParams(&params));
-  const std::string refused = "The proxy " + name + " refused: 407 Proxy Authentication Required";
+  const std::unique_ptr<Fetcher> fetcher = NewRun();
+  const std::string refused = "The proxy " + name + " did not take the login: 407 Proxy Authentication Required";
   {
     const vxtest::ProxyEnvironment environment("https_proxy", "http://" + name, "", &params);
     params.sitename = "Site A";
@@ -424,7 +434,7 @@ TEST_F(HeldSite, AProxyThatRefusesEndsEverySiteBehindIt) {
     params.sitename = "Site B";
     fetcher->GetUrl("https://127.0.0.1:2/b");
     EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
-    EXPECT_EQ(fetcher->Trouble().Reason(), refused);
+    EXPECT_EQ(fetcher->Trouble().Reason(), "Not asked because t" + refused.substr(1));
     EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()), "Not asked because t" + refused.substr(1));
   }
   EXPECT_EQ(proxy.RequestLines(), std::vector<std::string>{"CONNECT 127.0.0.1:1 HTTP/1.1"});
@@ -441,9 +451,9 @@ TEST_F(HeldSite, AProxysLoginIsAskedOnceOnAHeaderCheckAndWithNoProxySet) {
   LoopbackResponse login = LoopbackResponse::Status(407);
   login.headers.push_back({"Proxy-Authenticate", "Basic realm=\"proxy\""});
   proxy.Script("http://127.0.0.1:1/a", login);
-  const std::string refused = "The proxy " + name + " refused: 407 Proxy Authentication Required";
-  const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
-  ASSERT_TRUE(fetcher->SetParams(&params));
+  const std::string refused = "The proxy " + name + " did not take the login: 407 Proxy Authentication Required";
+  const std::string notAsked = "Not asked because t" + refused.substr(1);
+  const std::unique_ptr<Fetcher> fetcher = NewRun();
   {
     const vxtest::ProxyEnvironment environment("http_proxy", "http://" + name, "localhost,.example.org", &params);
     params.sitename = "Site A";
@@ -453,21 +463,143 @@ TEST_F(HeldSite, AProxysLoginIsAskedOnceOnAHeaderCheckAndWithNoProxySet) {
     for (const char* url : {"http://127.0.0.1:2/b", "http://127.0.0.1:3/c"}) {
       params.sitename = "Site B";
       EXPECT_FALSE(fetcher->CheckHeader(url));
-      EXPECT_EQ(fetcher->Trouble().Reason(), refused);
+      EXPECT_EQ(fetcher->Trouble().Reason(), notAsked);
       EXPECT_FALSE(fetcher->GetUrl(url));
       EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
-      EXPECT_EQ(fetcher->Trouble().Reason(), refused);
+      EXPECT_EQ(fetcher->Trouble().Reason(), notAsked);
       EXPECT_EQ(fetcher->Trouble().tries, 0);
     }
   }
   EXPECT_EQ(proxy.RequestLines(), std::vector<std::string>{"HEAD http://127.0.0.1:1/a HTTP/1.1"});
 }
 
+// A proxy that cannot be reached is one fault for every site behind it:
+// the first site is asked its round, the proxy named, and after it every
+// site behind the proxy, its header checks too, is not asked, in every
+// thread of the run; a site no_proxy leaves out is fetched, and another
+// run asks the proxy again.
+TEST_F(HeldSite, AProxyThatCannotBeReachedEndsEverySiteBehindItAfterItsRound) {
+  int closed = 0;
+  {
+    const vxtest::LoopbackServer gone;
+    closed = gone.Port();
+  }
+  const std::string name = "127.0.0.1:" + std::to_string(closed);
+  const std::string refused = "The proxy " + name + " refused the connection";
+  const vxtest::ProxyEnvironment http("http_proxy", "http://" + name, "127.0.0.1", &params);
+  const vxtest::ProxyEnvironment https("https_proxy", "http://" + name, "127.0.0.1", &params);
+  const std::unique_ptr<Fetcher> fetcher = NewRun();
+  // The saved-results update's second thread: its own parameters, the
+  // same run.
+  vxDownloadParams other;
+  other.noautopause = true;
+  other.sites = params.sites;
+  const std::unique_ptr<Fetcher> second = std::make_unique<Fetcher>();
+  ASSERT_TRUE(second->SetParams(&other));
+  params.sitename = "Site A";
+  EXPECT_FALSE(fetcher->GetUrl("http://site-a.invalid/a"));
+  EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+  EXPECT_EQ(fetcher->Trouble().Reason(), refused + " after 5 tries");
+  EXPECT_EQ(fetcher->Trouble().proxy, wxString(name));
+  EXPECT_TRUE(fetcher->Trouble().detail.StartsWith("Failed to connect to 127.0.0.1 port ")) << fetcher->Trouble().detail;
+  const std::string notAsked = "Not asked because t" + refused.substr(1);
+  EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()), notAsked);
+  struct Next {
+    Fetcher* fetcher;
+    const char* url;
+    bool header;
+  };
+  for (const Next& next : {Next{fetcher.get(), "https://site-b.invalid/b", false},
+                           Next{fetcher.get(), "http://site-c.invalid/c", true},
+                           Next{second.get(), "http://site-a.invalid/d", false},
+                           Next{second.get(), "https://site-b.invalid/e", true}}) {
+    SCOPED_TRACE(next.url);
+    EXPECT_FALSE(next.header ? next.fetcher->CheckHeader(next.url) : next.fetcher->GetUrl(next.url));
+    EXPECT_EQ(next.fetcher->Trouble().Reason(), notAsked);
+    EXPECT_EQ(next.fetcher->Trouble().tries, 0);
+    EXPECT_EQ(next.fetcher->NextAction(), A::vxact_ENDSITE);
+  }
+  EXPECT_EQ(Fetch(*fetcher, "Site C", "/page"), A::vxact_GOON);
+  // Another run asks the proxy again: its own round.
+  const std::unique_ptr<Fetcher> again = NewRun();
+  EXPECT_FALSE(again->GetUrl("http://site-b.invalid/b"));
+  EXPECT_EQ(again->Trouble().tries, 5);
+}
+
+// The proxy's refusal of the login is the run's, in every thread of it:
+// the saved-results update's two threads ask it once between them; a
+// run of its own asks it once more.
+TEST_F(HeldSite, AProxysRefusalIsAskedOncePerRunWhateverThreadMeetsItFirst) {
+  vxtest::LoopbackServer proxy;
+  const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
+  LoopbackResponse login = LoopbackResponse::Status(407);
+  login.headers.push_back({"Proxy-Authenticate", "Basic realm=\"proxy\""});
+  for (const char* url : {"http://127.0.0.1:1/a", "http://127.0.0.1:2/b"}) proxy.Script(url, login);
+  const vxtest::ProxyEnvironment http("http_proxy", "http://" + name, "", &params);
+  vxDownloadParams other;
+  other.noautopause = true;
+  for (bool secondFirst : {false, true}) {
+    SCOPED_TRACE(secondFirst ? "the second thread first" : "the first thread first");
+    proxy.ClearRequests();
+    const std::unique_ptr<Fetcher> first = NewRun();
+    other.sites = params.sites;
+    const std::unique_ptr<Fetcher> second = std::make_unique<Fetcher>();
+    ASSERT_TRUE(second->SetParams(&other));
+    Fetcher& asks = secondFirst ? *second : *first;
+    Fetcher& follows = secondFirst ? *first : *second;
+    EXPECT_FALSE(asks.GetUrl("http://127.0.0.1:1/a"));
+    EXPECT_EQ(asks.Trouble().tries, 1);
+    EXPECT_FALSE(follows.GetUrl("http://127.0.0.1:2/b"));
+    EXPECT_EQ(follows.Trouble().tries, 0);
+    EXPECT_EQ(follows.NextAction(), A::vxact_ENDSITE);
+    EXPECT_EQ(proxy.Requests().size(), 1u);
+  }
+}
+
+// A proxy the run has not heard answer yet is asked by one fetch at a
+// time: while the first request through it is on its way, another
+// thread's fetch waits, asking nothing (its stop ends the wait), and once
+// the proxy refused the login that fetch is not asked.
+TEST_F(HeldSite, AProxyTheRunHasNotHeardIsAskedByOneFetchAtATime) {
+  vxtest::LoopbackServer proxy;
+  const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
+  LoopbackResponse login = LoopbackResponse::Status(407);
+  login.headers.push_back({"Proxy-Authenticate", "Basic realm=\"proxy\""});
+  login.held = true;
+  for (const char* url : {"http://127.0.0.1:1/a", "http://127.0.0.1:2/b"}) proxy.Script(url, login);
+  const vxtest::ProxyEnvironment http("http_proxy", "http://" + name, "", &params);
+  const std::unique_ptr<Fetcher> first = NewRun();
+  std::thread asking([&first] { first->GetUrl("http://127.0.0.1:1/a"); });
+  ASSERT_TRUE(proxy.WaitForRequests(1));
+  // The saved-results update's second thread, with its own gate.
+  vxNewPauser gate(&panel);
+  vxDownloadParams other;
+  other.noautopause = true;
+  other.pauser = &gate;
+  other.sites = params.sites;
+  const std::unique_ptr<Fetcher> second = std::make_unique<Fetcher>();
+  ASSERT_TRUE(second->SetParams(&other));
+  std::thread stopped([&second] { second->GetUrl("http://127.0.0.1:2/b"); });
+  ASSERT_TRUE(gate.Stop());
+  stopped.join();
+  EXPECT_EQ(second->LastResult(), vxDown::vxfr_USERSTOP);
+  EXPECT_FALSE(second->Trouble().Known());
+  std::thread waiting([&second] { second->GetUrl("http://127.0.0.1:2/b"); });
+  proxy.Release();
+  asking.join();
+  waiting.join();
+  EXPECT_EQ(first->Trouble().tries, 1);
+  EXPECT_EQ(second->Trouble().Reason(),
+            "Not asked because the proxy " + name + " did not take the login: 407 Proxy Authentication Required");
+  EXPECT_EQ(proxy.RequestLines(), std::vector<std::string>{"GET http://127.0.0.1:1/a HTTP/1.1"});
+}
+
 // Behind a real proxy (Debian's tinyproxy, started here with its own
 // rules): its refusal of one destination, over http (its "Filtered" page)
-// and https (its CONNECT answer), ends that site with the proxy named; a
-// site it cannot reach ends after one item, the proxy named; and between
-// them the site it lets through is asked and fetched, its page forwarded.
+// and https (its CONNECT answer), ends that site with the proxy named,
+// asked once; a site it cannot reach (a closed port) is asked for its
+// round, then ends with the proxy named; and between them the site it
+// lets through is asked and fetched, its page forwarded.
 TEST_F(HeldSite, ARealProxyIsJudgedByWhatItSaid) {
   if (vxtest::TinyProxy::Program().empty()) GTEST_SKIP() << "tinyproxy is not installed (Debian's tinyproxy-bin)";
   const vxtest::ScopedTempDir dir;
@@ -480,31 +612,33 @@ TEST_F(HeldSite, ARealProxyIsJudgedByWhatItSaid) {
   struct Case {
     const char* name;
     std::string url;
-    std::string reason;
+    std::string cause;
+    int tries;
   };
   const std::vector<Case> cases = {
       {"filtered over http", "http://127.0.0.1:" + refusedPort + "/a",
-       "The proxy " + name + " refused to connect to Site A: 403 Forbidden"},
+       "The proxy " + name + " refused to connect to Site A: 403 Forbidden", 1},
       {"a CONNECT to a port it refuses", "https://127.0.0.1:" + refusedPort + "/a",
-       "The proxy " + name + " refused to connect to Site A: 403 Forbidden"},
+       "The proxy " + name + " refused to connect to Site A: 403 Forbidden", 1},
       {"unreachable over http", "http://127.0.0.1:1/a",
-       "The proxy " + name + " could not reach Site A: 500 Internal Server Error"},
+       "The proxy " + name + " could not reach Site A: 500 Internal Server Error", 5},
       {"unreachable over https", "https://127.0.0.1:1/a",
-       "The proxy " + name + " could not reach Site A: 500 Internal Server Error"},
+       "The proxy " + name + " could not reach Site A: 500 Internal Server Error", 5},
   };
   const vxtest::ProxyEnvironment https("https_proxy", "http://" + name, "", &params);
   const vxtest::ProxyEnvironment http("http_proxy", "http://" + name, "", &params);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     server.ClearRequests();
-    const std::unique_ptr<Fetcher> fetcher = std::make_unique<Fetcher>();
-    ASSERT_TRUE(fetcher->SetParams(&params));
+    const std::unique_ptr<Fetcher> fetcher = NewRun();
+    const size_t before = proxy.Connections();
     params.sitename = "Site A";
     EXPECT_FALSE(fetcher->GetUrl(wxString::FromUTF8(c.url)));
     EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
-    EXPECT_EQ(fetcher->Trouble().Reason(), c.reason);
+    EXPECT_EQ(fetcher->Trouble().cause, wxString(c.cause));
     EXPECT_EQ(fetcher->Trouble().proxy, wxString(name));
-    EXPECT_EQ(fetcher->Trouble().tries, 1);
+    EXPECT_EQ(fetcher->Trouble().tries, c.tries);
+    EXPECT_EQ(proxy.Connections() - before, static_cast<size_t>(c.tries));
     params.sitename = "Site B";
     EXPECT_TRUE(fetcher->GetUrl(wxString::FromUTF8(server.Url("/page"))));
     EXPECT_EQ(fetcher->NextAction(), A::vxact_GOON);
@@ -512,6 +646,95 @@ TEST_F(HeldSite, ARealProxyIsJudgedByWhatItSaid) {
     EXPECT_NE(server.Requests()[0].Header("Via").find("tinyproxy"), std::string::npos);
   }
   EXPECT_EQ(refusedSite.Requests().size(), 0u);
+}
+
+// tinyproxy answers a wrong password with its own 401 and no password with
+// its 407: the proxy did not take the login, and every site behind it,
+// over http and https, page and header check alike, is ended after that
+// one request, the password shown nowhere. With the right login the page
+// comes through it.
+TEST_F(HeldSite, ARealProxyThatRefusesTheLoginEndsEverySiteAfterOneRequest) {
+  if (vxtest::TinyProxy::Program().empty()) GTEST_SKIP() << "tinyproxy is not installed (Debian's tinyproxy-bin)";
+  const vxtest::ScopedTempDir dir;
+  const vxtest::TinyProxy proxy(dir.Path(), {}, {}, "vorlix s3cret-pw");
+  ASSERT_TRUE(proxy.Running()) << proxy.Error();
+  const std::string name = proxy.Name();
+  struct Case {
+    const char* name;
+    std::string login;  // before the proxy's address in the setting
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"a wrong password", "vorlix:wr0ng-pw@", "401 Unauthorized"},
+      {"no login", "", "407 Proxy Authentication Required"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const vxtest::ProxyEnvironment http("http_proxy", "http://" + c.login + name, "", &params);
+    const vxtest::ProxyEnvironment https("https_proxy", "http://" + c.login + name, "", &params);
+    const std::unique_ptr<Fetcher> fetcher = NewRun();
+    const size_t before = proxy.Connections();
+    params.sitename = "Site A";
+    EXPECT_FALSE(fetcher->GetUrl(wxString::FromUTF8(server.Url("/page"))));
+    const std::string refused = "The proxy " + name + " did not take the login: " + c.said;
+    EXPECT_EQ(fetcher->Trouble().Reason(), refused);
+    EXPECT_EQ(fetcher->Trouble().proxy, wxString(name));
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+    std::string shown = Texts(fetcher->Trouble());
+    params.sitename = "Site B";
+    for (const char* url : {"https://127.0.0.1:1/b", "http://127.0.0.1:2/b"}) {
+      EXPECT_FALSE(fetcher->GetUrl(wxString::FromUTF8(url)));
+      EXPECT_EQ(fetcher->Trouble().Reason(), "Not asked because t" + refused.substr(1));
+      EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+      EXPECT_FALSE(fetcher->CheckHeader(wxString::FromUTF8(url)));
+      shown += Texts(fetcher->Trouble());
+    }
+    EXPECT_EQ(proxy.Connections() - before, 1u);
+    EXPECT_EQ(shown.find("pw"), std::string::npos) << shown;
+  }
+  EXPECT_TRUE(server.Requests().empty());
+  const vxtest::ProxyEnvironment http("http_proxy", "http://vorlix:s3cret-pw@" + name, "", &params);
+  const std::unique_ptr<Fetcher> fetcher = NewRun();
+  EXPECT_TRUE(fetcher->GetUrl(wxString::FromUTF8(server.Url("/page"))));
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_NE(server.Requests()[0].Header("Via").find("tinyproxy"), std::string::npos);
+}
+
+// An https:// setting that names a proxy speaking plain HTTP (tinyproxy):
+// the TLS it waits for never comes. The proxy is named, with where its
+// setting is likely wrong, after its round; a second site behind it is
+// not asked.
+TEST_F(HeldSite, AnHttpsSettingNamingAPlainProxyNamesTheProxy) {
+  if (vxtest::TinyProxy::Program().empty()) GTEST_SKIP() << "tinyproxy is not installed (Debian's tinyproxy-bin)";
+  const vxtest::ScopedTempDir dir;
+  vxtest::TinyProxy proxy(dir.Path(), {}, {});
+  ASSERT_TRUE(proxy.Running()) << proxy.Error();
+  const std::string name = proxy.Name();
+  // tinyproxy waits for a request line TLS never sends: only the limit
+  // ends a try that no answer ends first.
+  vxDown::timings.transfer_ms = 300;
+  const vxtest::ProxyEnvironment https("https_proxy", "https://" + name, "", &params);
+  const vxtest::ProxyEnvironment http("http_proxy", "https://" + name, "", &params);
+  const std::unique_ptr<Fetcher> fetcher = NewRun();
+  params.sitename = "Site A";
+  EXPECT_FALSE(fetcher->GetUrl(wxString::FromUTF8("https://127.0.0.1:" + std::to_string(server.Port()) + "/a")));
+  EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+  const vxDown::FetchTrouble met = fetcher->Trouble();
+  EXPECT_EQ(met.proxy, wxString(name));
+  EXPECT_EQ(met.tries, 5);
+  // No TLS came back: the time limit, or a plain answer TLS cannot read.
+  const wxString notTaken = "No connection to the proxy " + name + " was made within 300 ms";
+  const wxString noTls = "No secure connection could be made with the proxy " + name;
+  EXPECT_TRUE(met.cause == notTaken || met.cause == noTls) << met.cause;
+  EXPECT_EQ(met.Reason(), met.cause + " after 5 tries (" + vxDown::ProxyTlsHint() + ")");
+  EXPECT_TRUE(proxy.WaitForConnections(5));
+  EXPECT_EQ(proxy.Connections(), 5u);
+  params.sitename = "Site B";
+  EXPECT_FALSE(fetcher->GetUrl(wxString::FromUTF8(server.Url("/b"))));
+  EXPECT_EQ(fetcher->Trouble().Reason(), "Not asked because " + met.cause.Left(1).Lower() + met.cause.Mid(1));
+  EXPECT_EQ(fetcher->Trouble().tries, 0);
+  EXPECT_EQ(proxy.Connections(), 5u);
+  EXPECT_TRUE(server.Requests().empty());
 }
 
 }  // namespace

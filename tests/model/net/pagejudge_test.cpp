@@ -102,3 +102,34 @@ TEST(PageJudge, AMegabyteOfRepeatedMarkersIsFetchedAndHandedOut) {
   EXPECT_EQ(page->ToStdString(wxConvUTF8), body);
   EXPECT_EQ(server.RequestCount("/list"), 1u);
 }
+
+// A proxy's own answer to a plain request is known by its marks alone:
+// tinyproxy's Server without a Via, squid's X-Squid-Error on an answer no
+// further proxy passed on (one in its Via at most, whatever its comments
+// hold). A site's own squid page passed on by another proxy, or a page
+// tinyproxy passed on, is the site's.
+TEST(PageJudge, AProxysOwnAnswerIsKnownByItsMarks) {
+  struct Row {
+    const char* name;
+    vxDown::ProxyMarks marks;
+    bool own;
+  };
+  const std::vector<Row> table = {
+      {"tinyproxy's own page", {"tinyproxy/1.11.1", "", false}, true},
+      {"tinyproxy's, its name in capitals", {"TinyProxy/1.10.0", "", false}, true},
+      {"a page tinyproxy passed on", {"tinyproxy/1.11.1", "1.1 gate (tinyproxy/1.11.1)", false}, false},
+      {"a site that names itself tinyproxy-like", {"tinyproxyish", "", false}, false},
+      {"squid's own page", {"squid/5.7", "1.1 vm (squid/5.7)", true}, true},
+      {"squid's own page, no Via", {"squid/5.7", "", true}, true},
+      {"a comment with a comma is no second proxy", {"squid/5.7", "1.1 vm (squid/5.7, on vm)", true}, true},
+      {"a site's squid page passed on by squid", {"squid/5.7", "1.1 site (squid/5.7), 1.1 vm (squid/5.7)", true},
+       false},
+      {"a site's squid page passed on by tinyproxy",
+       {"squid/5.7", "1.1 site (squid/5.7), 1.1 gate (tinyproxy/1.11.1)", true}, false},
+      {"a page squid passed on", {"nginx", "1.1 vm (squid/5.7)", false}, false},
+  };
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(vxDown::IsProxysOwnAnswer(row.marks), row.own);
+  }
+}

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "net/heldback.h"
 #include "net/pageretriever.h"
 #include "net/pauser.h"
+#include "net/runsites.h"
 #include "net/threadevent.h"
 #include "support/eventrecorder.h"
 #include "support/loopback_server.h"
@@ -209,7 +211,7 @@ TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
       {{0}, kBegun, 503, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY, C::vxcs_ANSWER},
       // No connection: no resolve, refused, a proxy or QUIC handshake that
       // failed, no TLS.
-      {{5}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_NOPROXYADDRESS},
+      {{5}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYNOADDRESS},
       {{6}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_NOADDRESS},
       {{7, 96}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_NOCONNECTION},
       {{97}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYHANDSHAKE},
@@ -247,37 +249,44 @@ TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
        kNone, 0, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_OTHER, C::vxcs_OWN},
       {{20, 24, 29, 32, 40, 44, 46, 50, 51, 57, 62, 75, 76}, kNone, 0, false, V::vxvd_PAGEFAILED, false,
        vxDown::vxfr_OTHER, C::vxcs_OWN},
-      // Through a proxy. A CONNECT it does not take is its answer, asked
-      // once: a 407 refuses the run, another refusal the site, and a
-      // server error is its word that it could not reach the site. A
-      // tunnel it opened is the site's, as without a proxy. A 407 to a
-      // plain request is the proxy's refusal; a server error may be its
-      // own answer, so its reason names the proxy.
-      {{56, 7}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSED, true, 407},
+      // Through a proxy. A CONNECT it does not take is its answer: a 401
+      // or 407 refuses the run and another refusal the site, asked once;
+      // a server error is its word that it could not reach the site, that
+      // site's silence, asked again within the round. A tunnel it opened
+      // is the site's, as without a proxy. A 407 to a plain request is a
+      // proxy's refusal of the login; any other answer it passed on is the
+      // site's, read alike over http and https.
+      {{56, 7}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, true, 407},
+      {{56}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, true, 401},
       {{56}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSEDSITE, true, 403},
       {{56}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSEDSITE, true, 302},
-      {{56}, kNone, 0, false, V::vxvd_SILENT, false, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 502},
-      {{56}, kNone, 0, false, V::vxvd_SILENT, false, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 500},
+      {{56}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 502},
+      {{56}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 500},
+      {{56}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 503},
+      {{56}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 504},
       {{28}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_TIMEOUT, C::vxcs_NOTTAKEN, true, 200},
       {{28}, kSent, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_TIMEOUT, C::vxcs_HELD, true, 200},
       {{0}, kBegun, 200, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS, C::vxcs_ANSWER, true, 200},
       {{0}, kBegun, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER, true, 200},
       {{0, 22}, kBegun, 502, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER, true, 200},
       {{0}, kBegun, 503, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY, C::vxcs_ANSWER, true, 200},
-      {{0}, kBegun, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSED, true},
+      {{0}, kBegun, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, true},
+      {{0}, kBegun, 401, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER, true},
       {{0}, kBegun, 403, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER, true},
-      {{0}, kBegun, 502, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_THROUGHPROXY, true},
-      {{0}, kBegun, 500, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_THROUGHPROXY, true},
-      {{0}, kBegun, 503, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY, C::vxcs_THROUGHPROXY, true},
+      {{0}, kBegun, 502, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER, true},
+      {{0}, kBegun, 500, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER, true},
+      {{0}, kBegun, 503, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY, C::vxcs_ANSWER, true},
       // The proxy's own page to a plain request (its marks, not its words)
       // is its answer as a CONNECT's would be; a page it passed on is the
       // site's.
       {{0, 22}, kBegun, 403, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSEDSITE, true, 0,
        true},
-      {{0}, kBegun, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSED, true, 0, true},
-      {{0}, kBegun, 500, false, V::vxvd_SILENT, false, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 0, true},
-      {{0}, kBegun, 502, false, V::vxvd_SILENT, false, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 0, true},
-      {{0}, kBegun, 503, false, V::vxvd_SILENT, false, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 0, true},
+      {{0}, kBegun, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, true, 0, true},
+      {{0, 22}, kBegun, 401, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, true, 0, true},
+      {{0}, kBegun, 500, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 0, true},
+      {{0}, kBegun, 502, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 0, true},
+      {{0}, kBegun, 503, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 0, true},
+      {{0, 22}, kBegun, 504, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 0, true},
       {{0}, kBegun, 200, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS, C::vxcs_ANSWER, true, 0, true},
       // The proxy broke the connection before the site's request went out:
       // its own break. After its tunnel opened, a break is the site's.
@@ -343,6 +352,162 @@ TEST(FetchVerdict, ACodeTheTableDoesNotKnowFailsThePageOnce) {
   }
   EXPECT_EQ(vxDown::CauseText(vxDown::Cause::vxcs_UNKNOWN, "FanFiction.Net"),
             "The transfer from FanFiction.Net ended in a way this build of Vorlix does not know");
+}
+
+// A try through a proxy that ended before the proxy answered anything is
+// the proxy's. One the proxy could not be reached by (its name, its
+// connection, its TLS, its handshake) is its silence, asked again within
+// the round, and ends every site behind it after that round; an https://
+// setting that met no TLS says where it is likely wrong. One the proxy
+// took and held or closed is told with its name and judged as the site's
+// would be without it. A SOCKS proxy is judged by its handshake's word.
+// Without a proxy the same codes are the site's.
+TEST(FetchVerdict, WhatFailsBeforeTheProxyAnsweredIsTheProxys) {
+  using V = vxDown::Verdict;
+  using R = vxDown::Reach;
+  using C = vxDown::Cause;
+  constexpr R kNone = R::vxrc_NONE;
+  constexpr R kSent = R::vxrc_SENT;
+  struct Row {
+    const char* name;
+    int code;
+    R reach;
+    bool proxytook;  // the proxy took the connection and a request
+    bool proxytls;   // an https:// proxy
+    int proxycode;   // the SOCKS handshake's word
+    V verdict;
+    bool transient;
+    vxDown::FetchResult result;
+    C cause;
+    bool endsall;  // every site behind the proxy, after the round
+    bool hint;     // the setting is likely wrong
+  };
+  const std::vector<Row> table = {
+      {"no address for the proxy", CURLE_COULDNT_RESOLVE_PROXY, kNone, false, false, 0, V::vxvd_SILENT, true,
+       vxDown::vxfr_FAILED, C::vxcs_PROXYNOADDRESS, true, false},
+      {"no address for a SOCKS proxy (libcurl 7.88)", CURLE_COULDNT_RESOLVE_HOST, kNone, false, false, 0,
+       V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYNOADDRESS, true, false},
+      {"the proxy refused the connection", CURLE_COULDNT_CONNECT, kNone, false, false, 0, V::vxvd_SILENT, true,
+       vxDown::vxfr_FAILED, C::vxcs_PROXYNOCONNECTION, true, false},
+      {"no connection to the proxy in time", CURLE_OPERATION_TIMEDOUT, kNone, false, false, 0, V::vxvd_SILENT, true,
+       vxDown::vxfr_TIMEOUT, C::vxcs_PROXYNOTTAKEN, true, false},
+      {"an https:// proxy that never spoke TLS", CURLE_OPERATION_TIMEDOUT, kNone, false, true, 0, V::vxvd_SILENT,
+       true, vxDown::vxfr_TIMEOUT, C::vxcs_PROXYNOTTAKEN, true, true},
+      {"an https:// proxy that answered no TLS", CURLE_SSL_CONNECT_ERROR, kNone, false, true, 0, V::vxvd_SILENT, true,
+       vxDown::vxfr_SSL, C::vxcs_PROXYNOTLS, true, true},
+      {"an https:// proxy whose certificate fails", CURLE_PEER_FAILED_VERIFICATION, kNone, false, true, 0,
+       V::vxvd_SILENT, true, vxDown::vxfr_SSL, C::vxcs_PROXYNOTLS, true, false},
+      {"TLS with the site after a SOCKS handshake", CURLE_SSL_CONNECT_ERROR, kNone, false, false, 0, V::vxvd_SILENT,
+       true, vxDown::vxfr_SSL, C::vxcs_NOTLS, false, false},
+      {"a CONNECT the proxy held", CURLE_OPERATION_TIMEDOUT, kNone, true, false, 0, V::vxvd_PAGEFAILED, true,
+       vxDown::vxfr_TIMEOUT, C::vxcs_PROXYHELD, false, false},
+      {"a plain request the proxy held", CURLE_OPERATION_TIMEDOUT, kSent, true, false, 0, V::vxvd_PAGEFAILED, true,
+       vxDown::vxfr_TIMEOUT, C::vxcs_PROXYHELD, false, false},
+      {"a plain request the proxy closed", CURLE_GOT_NOTHING, kSent, true, false, 0, V::vxvd_SILENT, true,
+       vxDown::vxfr_FAILED, C::vxcs_PROXYCLOSED, false, false},
+      {"a plain request the proxy broke", CURLE_RECV_ERROR, kSent, true, false, 0, V::vxvd_SILENT, true,
+       vxDown::vxfr_FAILED, C::vxcs_PROXYCLOSED, false, false},
+      {"a CONNECT the proxy closed", CURLE_GOT_NOTHING, kNone, true, false, 0, V::vxvd_SILENT, true,
+       vxDown::vxfr_FAILED, C::vxcs_PROXYBROKE, false, false},
+      {"a CONNECT the proxy broke", CURLE_SEND_ERROR, kNone, true, false, 0, V::vxvd_SILENT, true,
+       vxDown::vxfr_FAILED, C::vxcs_PROXYBROKE, false, false},
+      {"SOCKS: the login rejected", CURLE_PROXY, kNone, false, false, CURLPX_USER_REJECTED, V::vxvd_REFUSED, false,
+       vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, true, false},
+      {"SOCKS: no login it takes", CURLE_PROXY, kNone, false, false, CURLPX_NO_AUTH, V::vxvd_REFUSED, false,
+       vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, true, false},
+      {"SOCKS: the site not allowed", CURLE_PROXY, kNone, false, false, CURLPX_REPLY_NOT_ALLOWED, V::vxvd_REFUSED,
+       false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSEDSITE, false, false},
+      {"SOCKS: the site unreachable", CURLE_PROXY, kNone, false, false, CURLPX_REPLY_HOST_UNREACHABLE, V::vxvd_SILENT,
+       true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, false, false},
+      {"SOCKS: the site refused it", CURLE_PROXY, kNone, false, false, CURLPX_REPLY_CONNECTION_REFUSED,
+       V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, false, false},
+      {"SOCKS: the site's name not found here", CURLE_PROXY, kNone, false, false, CURLPX_RESOLVE_HOST, V::vxvd_SILENT,
+       true, vxDown::vxfr_FAILED, C::vxcs_NOADDRESS, false, false},
+      {"SOCKS: the handshake failed", CURLE_PROXY, kNone, false, false, CURLPX_BAD_VERSION, V::vxvd_SILENT, true,
+       vxDown::vxfr_FAILED, C::vxcs_PROXYHANDSHAKE, true, false},
+      {"SOCKS: the proxy closed the handshake", CURLE_PROXY, kNone, false, false, CURLPX_CLOSED, V::vxvd_SILENT, true,
+       vxDown::vxfr_FAILED, C::vxcs_PROXYHANDSHAKE, true, false},
+      {"a stop is a stop", CURLE_ABORTED_BY_CALLBACK, kNone, true, true, 0, V::vxvd_STOPPED, false,
+       vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, false, false},
+  };
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.name);
+    vxDown::TransferEnd end;
+    end.curlcode = row.code;
+    end.reach = row.reach;
+    end.proxied = true;
+    end.proxytook = row.proxytook;
+    end.proxytls = row.proxytls;
+    end.proxycode = row.proxycode;
+    const vxDown::Judgement judged = vxDown::JudgeFetch(end);
+    EXPECT_EQ(judged.verdict, row.verdict);
+    EXPECT_EQ(judged.transient, row.transient);
+    EXPECT_EQ(judged.result, row.result);
+    EXPECT_EQ(judged.cause, row.cause);
+    EXPECT_EQ(vxDown::EndsEverySiteBehind(judged.cause), row.endsall);
+    EXPECT_EQ(judged.tlshint, row.hint);
+    // Every cause of the proxy's names it.
+    if (judged.cause != C::vxcs_NOTLS && judged.cause != C::vxcs_NOADDRESS && judged.cause != C::vxcs_STOPPED) {
+      EXPECT_TRUE(vxDown::ProxysCause(judged.cause));
+      EXPECT_TRUE(vxDown::CauseText(judged.cause, "Site A", "gate:3128").Lower().Contains("the proxy gate:3128"))
+          << vxDown::CauseText(judged.cause, "Site A", "gate:3128");
+    }
+    // Without a proxy the same end is the site's, but for the codes only
+    // a proxy ends a transfer with.
+    end.proxied = false;
+    const bool proxysonly = row.code == CURLE_PROXY || row.code == CURLE_COULDNT_RESOLVE_PROXY;
+    EXPECT_TRUE(proxysonly || !vxDown::ProxysCause(vxDown::JudgeFetch(end).cause));
+  }
+  // A setting that cannot be used refuses the run, whatever came before
+  // the proxy answered.
+  vxDown::TransferEnd unusable{CURLE_OPERATION_TIMEDOUT, kNone};
+  unusable.proxied = true;
+  unusable.proxyfault = vxDown::ProxyFault::vxpf_SCHEME;
+  EXPECT_EQ(vxDown::JudgeFetch(unusable).cause, C::vxcs_PROXYSCHEME);
+}
+
+// Each cause of the proxy in the user's words: who failed, and the
+// proxy's own answer where one came.
+TEST(FetchVerdict, EveryProxyCauseNamesWhoFailed) {
+  using C = vxDown::Cause;
+  struct Row {
+    C cause;
+    long status;
+    const char* text;
+  };
+  const std::vector<Row> table = {
+      {C::vxcs_PROXYLOGIN, 407, "The proxy gate:3128 did not take the login: 407 Proxy Authentication Required"},
+      {C::vxcs_PROXYLOGIN, 401, "The proxy gate:3128 did not take the login: 401 Unauthorized"},
+      {C::vxcs_PROXYLOGIN, 0, "The proxy gate:3128 did not take the login"},
+      {C::vxcs_PROXYREFUSEDSITE, 403, "The proxy gate:3128 refused to connect to Site A: 403 Forbidden"},
+      {C::vxcs_PROXYUNREACHED, 504, "The proxy gate:3128 could not reach Site A: 504 Gateway Timeout"},
+      {C::vxcs_PROXYUNREACHED, 0, "The proxy gate:3128 could not reach Site A"},
+      {C::vxcs_PROXYNOADDRESS, 0, "No address was found for the proxy gate:3128"},
+      {C::vxcs_PROXYNOCONNECTION, 0, "The proxy gate:3128 refused the connection"},
+      {C::vxcs_PROXYNOTTAKEN, 0, "No connection to the proxy gate:3128 was made within 15 s"},
+      {C::vxcs_PROXYNOTLS, 0, "No secure connection could be made with the proxy gate:3128"},
+      {C::vxcs_PROXYHANDSHAKE, 0, "The handshake with the proxy gate:3128 failed"},
+      {C::vxcs_PROXYHELD, 0, "The proxy gate:3128 took the request for Site A but sent no answer within 15 s"},
+      {C::vxcs_PROXYCLOSED, 0, "The proxy gate:3128 closed the connection without an answer from Site A"},
+      {C::vxcs_PROXYBROKE, 0, "The proxy gate:3128 broke the connection before it passed the request to Site A"},
+  };
+  const vxDown::FetchTimings defaults;
+  const vxDown::FetchTimings saved = vxDown::timings;
+  vxDown::timings = defaults;
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(vxDown::CauseText(row.cause, "Site A", "gate:3128", row.status), row.text);
+  }
+  vxDown::timings = saved;
+  // The hint follows the tries.
+  vxDown::FetchTrouble met;
+  met.cause = "No connection to the proxy gate:3128 was made within 15 s";
+  met.tries = 5;
+  met.rounds = 1;
+  met.hint = vxDown::ProxyTlsHint();
+  EXPECT_EQ(met.Reason(),
+            "No connection to the proxy gate:3128 was made within 15 s after 5 tries (the setting names an https:// "
+            "proxy; one that speaks plain HTTP is set with http://)");
 }
 
 // What every run does with a round's verdict: a pause only while a round
@@ -781,7 +946,10 @@ TEST_F(FetchTest, ARoundIsSilentOnlyWhenNoAttemptGotAnAnswer) {
   }
 }
 
-// The header probe is judged by the same table as a page's request.
+// The header probe is judged by the same table as a page's request. It
+// asks again only what may be the site's silence, for one round, as a
+// page's request would before the site ends; any other failure is left to
+// the page's own request.
 TEST_F(FetchTest, HeadAndGetMeetTheSameVerdicts) {
   params.noautopause = true;
   struct Case {
@@ -812,8 +980,15 @@ TEST_F(FetchTest, HeadAndGetMeetTheSameVerdicts) {
     EXPECT_EQ(got.reason, c.reason);
     EXPECT_EQ(probe.GetTrouble().verdict, c.verdict);
     EXPECT_EQ(probe.GetFaliureReason(), c.reason);
-    EXPECT_EQ(probe.GetTrouble().tries, 1);
+    EXPECT_EQ(probe.GetTrouble().tries, c.verdict == V::vxvd_SILENT ? vxDown::minor_retries + 1 : 1);
   }
+  // A header the site dropped once comes on the retry.
+  server.Queue("/dropped-once", LoopbackResponse::Dropped());
+  server.Script("/dropped-once", LoopbackResponse::Page(kPage));
+  vxCurlPageRetriever retried(&params, server.Url("/dropped-once"));
+  EXPECT_FALSE(retried.CheckForRedirection());
+  EXPECT_EQ(retried.GetFaliureReason(), vxDown::vxfr_SUCCESS);
+  EXPECT_EQ(server.RequestCount("/dropped-once"), 2u);
 }
 
 TEST_F(FetchTest, StopDuringRetrySleepHalts) {
@@ -1254,12 +1429,13 @@ TEST_F(FetchTest, PagesThatStallGiveOneReasonWithoutFigures) {
   EXPECT_TRUE(tally.Details().Contains("Operation timed out after ")) << tally.Details();
 }
 
-// A proxy is named as the proxy. One that refuses (its CONNECT answer, or
-// a 407 to a plain request) is asked once, and its refusal ends the site;
-// one that could not reach the site says so with its own answer, asked
-// once. An answer it may have made itself is not the site's alone: its
-// reason names the proxy. A tunnel to a site that never speaks is that
-// site's silence, as without a proxy.
+// A proxy is named as the proxy. One that refuses the login (its CONNECT
+// answer, or a 407 to a plain request) is asked once; one that could not
+// reach the site says so with its CONNECT answer, asked again within the
+// round as the site's silence. A server error it passed on (no mark of its
+// own) is the site's, as over https. A tunnel to a site that never speaks
+// is that site's silence, as without a proxy; a request the proxy closed
+// or held without an answer is the proxy's, judged as the site's would be.
 TEST_F(FetchTest, AProxyIsNamedAsTheProxy) {
   params.noautopause = true;
   const long quick_transfer = vxDown::timings.transfer_ms;
@@ -1284,39 +1460,56 @@ TEST_F(FetchTest, AProxyIsNamedAsTheProxy) {
   };
   const std::vector<Case> cases = {
       {"CONNECT answered 407", "https_proxy", "https://127.0.0.1:1/s/1", "127.0.0.1:1", authRequired,
-       V::vxvd_REFUSED, "The proxy " + name + " refused: 407 Proxy Authentication Required", 1, true,
+       V::vxvd_REFUSED, "The proxy " + name + " did not take the login: 407 Proxy Authentication Required", 1, true,
        "CONNECT tunnel failed, response 407"},
       {"a plain request answered 407", "http_proxy", "http://127.0.0.1:2/s/1", "http://127.0.0.1:2/s/1",
-       authRequired, V::vxvd_REFUSED, "The proxy " + name + " refused: 407 Proxy Authentication Required", 1, true,
-       ""},
+       authRequired, V::vxvd_REFUSED, "The proxy " + name + " did not take the login: 407 Proxy Authentication Required",
+       1, true, ""},
       {"CONNECT answered 502", "https_proxy", "https://127.0.0.1:3/s/1", "127.0.0.1:3",
        LoopbackResponse::Status(502, "<html>No such host</html>"), V::vxvd_SILENT,
-       "The proxy " + name + " could not reach 127.0.0.1: 502 Bad Gateway", 1, true,
+       "The proxy " + name + " could not reach 127.0.0.1: 502 Bad Gateway", 5, true,
        "CONNECT tunnel failed, response 502"},
       {"a plain request answered 500", "http_proxy", "http://127.0.0.1:4/s/1", "http://127.0.0.1:4/s/1",
        LoopbackResponse::Status(500, "<html>Unable to resolve</html>"), V::vxvd_PAGEFAILED,
-       "No page came from 127.0.0.1 through the proxy " + name + ": HTTP 500 Internal Server Error", 5, false, ""},
+       "127.0.0.1 could not serve the page: HTTP 500 Internal Server Error", 5, false, ""},
       // Bad input from the proxy: a 407 without a body, a proxy that closes
       // mid-CONNECT.
       {"CONNECT answered 407 without a body", "https_proxy", "https://127.0.0.1:6/s/1", "127.0.0.1:6",
        LoopbackResponse::Status(407), V::vxvd_REFUSED,
-       "The proxy " + name + " refused: 407 Proxy Authentication Required", 1, true,
+       "The proxy " + name + " did not take the login: 407 Proxy Authentication Required", 1, true,
        "CONNECT tunnel failed, response 407"},
       {"a plain request answered 407 without a body", "http_proxy", "http://127.0.0.1:7/s/1",
        "http://127.0.0.1:7/s/1", LoopbackResponse::Status(407), V::vxvd_REFUSED,
-       "The proxy " + name + " refused: 407 Proxy Authentication Required", 1, true, ""},
+       "The proxy " + name + " did not take the login: 407 Proxy Authentication Required", 1, true, ""},
       {"a proxy that closes mid-CONNECT", "https_proxy", "https://127.0.0.1:8/s/1", "127.0.0.1:8",
        LoopbackResponse::Dropped(), V::vxvd_SILENT,
        "The proxy " + name + " broke the connection before it passed the request to 127.0.0.1", 5, true, ""},
       {"a tunnel to a site that never speaks", "https_proxy", "https://127.0.0.1:5/s/1", "127.0.0.1:5",
        LoopbackResponse::Tunnel(), V::vxvd_SILENT, "No connection to 127.0.0.1 was made within 1 s", 5, false,
        "Connection timed out after ", 1000},
+      // Before the proxy answered anything: it closed or held the page's
+      // own request, or held the CONNECT. Named as the proxy's, judged as
+      // the site's silence or held request would be.
+      {"a plain request the proxy closes", "http_proxy", "http://127.0.0.1:9/s/1", "http://127.0.0.1:9/s/1",
+       LoopbackResponse::Dropped(), V::vxvd_SILENT,
+       "The proxy " + name + " closed the connection without an answer from 127.0.0.1", 5, true,
+       "Empty reply from server"},
+      {"a plain request the proxy holds", "http_proxy", "http://127.0.0.1:10/s/1", "http://127.0.0.1:10/s/1",
+       LoopbackResponse::Unanswered(), V::vxvd_PAGEFAILED,
+       "The proxy " + name + " took the request for 127.0.0.1 but sent no answer within 500 ms", 5, true,
+       "Operation timed out after ", 500},
+      {"a CONNECT the proxy holds", "https_proxy", "https://127.0.0.1:11/s/1", "127.0.0.1:11",
+       LoopbackResponse::Unanswered(), V::vxvd_PAGEFAILED,
+       "The proxy " + name + " took the request for 127.0.0.1 but sent no answer within 500 ms", 5, true,
+       "Connection timed out after ", 500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     panel.Clear();
     vxDown::timings.transfer_ms = c.limitMs != 0 ? c.limitMs : quick_transfer;
     proxy.Script(c.target, c.answer);
+    params.sites = std::make_shared<vxRunSites>();  // each case a run of its own
+    const size_t asked = proxy.Requests().size();
     Outcome out;
     {
       const vxtest::ProxyEnvironment environment(c.variable, proxyUrl, "", &params);
@@ -1328,10 +1521,12 @@ TEST_F(FetchTest, AProxyIsNamedAsTheProxy) {
     EXPECT_EQ(out.trouble.proxy, c.proxys ? wxString(name) : wxString());
     EXPECT_EQ(out.trouble.tries, c.tries);
     EXPECT_TRUE(out.trouble.detail.StartsWith(c.detail)) << out.trouble.detail;
+    // The fetch may give up on the last request before the proxy has read it.
+    EXPECT_TRUE(proxy.WaitForRequests(asked + static_cast<size_t>(c.tries)));
     EXPECT_EQ(proxy.RequestCount(c.target), static_cast<size_t>(c.tries));
-    // A proxy's refusal ends the site: its other items are not asked, for
-    // the proxy's reason.
-    if (c.proxys) {
+    // A proxy that refused or gave no answer ends the site: its other
+    // items are not asked, for the proxy's reason.
+    if (c.proxys && c.verdict != V::vxvd_PAGEFAILED) {
       EXPECT_EQ(vxDown::ActionFor(out.trouble.verdict), vxDown::RunAction::vxact_ENDSITE);
       EXPECT_EQ(vxNotAskedReason(out.trouble), "Not asked because t" + out.trouble.cause.Mid(1));
     }

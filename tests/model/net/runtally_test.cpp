@@ -22,6 +22,11 @@ vxDown::FetchTrouble Met(const char* cause, int tries, int rounds = 0, const cha
 const char* const kGone = "FanFiction.Net answered HTTP 410 Gone";
 const char* const kServerError = "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error";
 const char* const kRefused = "FanFiction.Net refused the page: HTTP 403 Forbidden";
+const char* const kLogin = "The proxy gate:3128 did not take the login: 407 Proxy Authentication Required";
+const char* const kLoginNotAsked =
+    "Not asked because the proxy gate:3128 did not take the login: 407 Proxy Authentication Required";
+const char* const kNoProxy = "The proxy gate:3128 refused the connection";
+const char* const kNoProxyNotAsked = "Not asked because the proxy gate:3128 refused the connection";
 
 // One step of a run as its loop tells the tally.
 struct Step {
@@ -67,9 +72,9 @@ TEST(RunTally, EveryCombinationOfEndsCountsEachItemOnce) {
   struct Row {
     const char* name;
     std::vector<Step> steps;
-    const char* counts;
-    const char* line;
-    const char* detail;
+    std::string counts;
+    std::string line;
+    std::string detail;
   };
   const char* const bleach = "http://127.0.0.1/anime/Bleach/";
   const std::vector<Row> rows = {
@@ -121,15 +126,34 @@ TEST(RunTally, EveryCombinationOfEndsCountsEachItemOnce) {
        {Rest("the run was stopped", "Bleach, Cowboy Bebop, Kino's Journey")}, "3 of 3 categories not searched",
        "3 of 3 categories not searched: the run was stopped.", "Not searched: Bleach, Cowboy Bebop, Kino's Journey"},
       {"nothing left for the rest", {Done(), Done(), EndedAt(), Rest("the run was stopped", "")}, "", "", ""},
+      // A proxy that ended every site behind it: the one request it cost
+      // apart from the items it cost none.
+      {"a proxy's refused login, then the items not asked",
+       {Skipped("Bleach", Met(kLogin, 1)), Skipped("Cowboy Bebop", Met(kLoginNotAsked, 0)),
+        Skipped("Kino's Journey", Met(kLoginNotAsked, 0))},
+       "3 of 3 categories skipped",
+       "3 of 3 categories skipped: " + std::string(kLogin) + " (1); " + kLoginNotAsked + " (2).",
+       "Bleach: " + std::string(kLogin) + "\nCowboy Bebop: " + kLoginNotAsked + "\nKino's Journey: " +
+           kLoginNotAsked},
+      {"a proxy that could not be reached: one item asked its round, one not asked",
+       {Done(), Skipped("Bleach", Met(kNoProxy, 5)), Skipped("Cowboy Bebop", Met(kNoProxyNotAsked, 0))},
+       "2 of 3 categories skipped",
+       "2 of 3 categories skipped: " + std::string(kNoProxy) + " (1); " + kNoProxyNotAsked + " (1).",
+       "Bleach: " + std::string(kNoProxy) + " after 5 tries\nCowboy Bebop: " + kNoProxyNotAsked},
+      {"a proxy that could not be reached, then the rest not reached",
+       {Skipped("Bleach", Met(kNoProxy, 5)), Rest("the run was stopped", "Cowboy Bebop, Kino's Journey")},
+       "1 of 3 categories skipped; 2 of 3 categories not searched",
+       "1 of 3 categories skipped: " + std::string(kNoProxy) + ". 2 of 3 categories not searched: the run was stopped.",
+       "Bleach: " + std::string(kNoProxy) + " after 5 tries\nNot searched: Cowboy Bebop, Kino's Journey"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     vxTally tally(3, vxTallyWords::Search("category", "categories"));
     for (const Step& step : row.steps) Apply(tally, step);
     const vxTallyEvent event = tally.Event(vxThreadEvent(vx_DOWNL_TALLY_EVENT));
-    EXPECT_EQ(vxJoinCounts(event.GetCounts()), row.counts);
-    EXPECT_EQ(event.GetString1(), row.line);
-    EXPECT_EQ(event.GetString2(), row.detail);
+    EXPECT_EQ(vxJoinCounts(event.GetCounts()), wxString::FromUTF8(row.counts));
+    EXPECT_EQ(event.GetString1(), wxString::FromUTF8(row.line));
+    EXPECT_EQ(event.GetString2(), wxString::FromUTF8(row.detail));
     EXPECT_EQ(event.GetInt1(), static_cast<int>(3 - tally.DoneCount()));
     EXPECT_EQ(event.GetInt2(), 3);
     // Every item once; the line counts all but the done ones and the one

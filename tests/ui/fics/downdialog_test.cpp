@@ -482,8 +482,9 @@ TEST_F(FicDialogTest, NoFicSkeletonStartsNothing) {
   EXPECT_TRUE(ffnserver->Requests().empty());
 }
 
-// Behind a proxy that wants a login, the line names the proxy, and its
-// tooltip has no words that blame the site; the site is asked nothing.
+// Behind a proxy that wants a login, the line names the proxy and the
+// login, and its tooltip has no words that blame the site; the site is
+// asked nothing.
 TEST_F(FicDialogTest, AProxysRefusalIsNotTheSites) {
   vxtest::LoopbackServer proxy;
   const std::string name = "127.0.0.1:" + std::to_string(proxy.Port());
@@ -503,8 +504,9 @@ TEST_F(FicDialogTest, AProxysRefusalIsNotTheSites) {
   }
   EXPECT_EQ(dialog->GetProgressPanel()->GetStatus(), vxp_FAILED);
   const wxString drawn = vxtest::ShownText(gauge->LineWindow());
-  EXPECT_TRUE(drawn.StartsWith("The proxy " + name + " refused")) << drawn;
-  EXPECT_TRUE(gauge->GetLine().StartsWith("The proxy " + name + " refused: 407 Proxy Authentication Required."))
+  EXPECT_TRUE(drawn.StartsWith("The proxy " + name + " did not take")) << drawn;
+  EXPECT_TRUE(gauge->GetLine().StartsWith("The proxy " + name +
+                                          " did not take the login: 407 Proxy Authentication Required."))
       << gauge->GetLine();
   const wxString tip = vxtest::ToolTipOf(gauge->LineWindow());
   EXPECT_TRUE(tip.StartsWith(gauge->GetLine())) << tip;

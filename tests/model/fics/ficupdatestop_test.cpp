@@ -59,17 +59,24 @@ class FicUpdateStop : public FicUpdate {
   // tally and in the line the user reads, one report per fic handled, and
   // the updated fic's file rewritten only when it counts as updated.
   void ExpectEveryFicOnce() {
+    ExpectHaltedCounting(kFics);
+    const vxFicUpdateTally* tally = Tally();
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(vxtest::ReadFileBytes(updated_) != before_, tally->Updated() == 1) << tally->Line();
+    EXPECT_EQ(EndWords(2), (V{"end", "exit"}));
+  }
+  // Halted, with each of `fics` counted once in the tally and in the line
+  // the user reads, and one report per fic handled.
+  void ExpectHaltedCounting(unsigned long fics) {
     const vxFicUpdateTally* tally = Tally();
     ASSERT_NE(tally, nullptr);
     EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_HALTED);
     const unsigned long held = tally->Count(vxFicUpdateTally::vxfk_NOTCHECKED) +
                                tally->Count(vxFicUpdateTally::vxfk_NOTUPDATED) +
                                tally->Count(vxFicUpdateTally::vxfk_NOTWRITTEN);
-    EXPECT_EQ(tally->Checked() + held + tally->NotReached() + tally->Skipped(), kFics) << tally->Line();
-    EXPECT_EQ(vxtest::FicsInEndLine(tally->Line()), static_cast<long>(kFics)) << tally->Line();
+    EXPECT_EQ(tally->Checked() + held + tally->NotReached() + tally->Skipped(), fics) << tally->Line();
+    EXPECT_EQ(vxtest::FicsInEndLine(tally->Line()), static_cast<long>(fics)) << tally->Line();
     EXPECT_EQ(Reports().size(), tally->Checked() + held) << tally->Line();
-    EXPECT_EQ(vxtest::ReadFileBytes(updated_) != before_, tally->Updated() == 1) << tally->Line();
-    EXPECT_EQ(EndWords(2), (V{"end", "exit"}));
   }
 
   std::string updated_;
@@ -210,15 +217,7 @@ TEST_F(FicUpdateStop, StopAtEveryRequestThroughAProxyCountsEveryFicOnce) {
       params.pauser = &pauser;
       ASSERT_TRUE(exited);
       EXPECT_EQ(proxy.Requests().size(), k) << "no request after the stop";
-      const vxFicUpdateTally* tally = Tally();
-      ASSERT_NE(tally, nullptr);
-      EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_HALTED);
-      const unsigned long held = tally->Count(vxFicUpdateTally::vxfk_NOTCHECKED) +
-                                 tally->Count(vxFicUpdateTally::vxfk_NOTUPDATED) +
-                                 tally->Count(vxFicUpdateTally::vxfk_NOTWRITTEN);
-      EXPECT_EQ(tally->Checked() + held + tally->NotReached() + tally->Skipped(), kThree) << tally->Line();
-      EXPECT_EQ(vxtest::FicsInEndLine(tally->Line()), static_cast<long>(kThree)) << tally->Line();
-      EXPECT_EQ(Reports().size(), tally->Checked() + held) << tally->Line();
+      ExpectHaltedCounting(kThree);
     }
   }
 }

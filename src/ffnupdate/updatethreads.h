@@ -50,6 +50,9 @@ class vxAuthThread : public vxMultiThreadNoLoop {
 
   // The stories of saved list n; false ends the loop (a stop, a site gone).
   bool HandleList(unsigned n, unsigned total);
+  // Pause, Stop and Stop After between lists; true: the check ends here.
+  // The halt itself goes out after the counts (Finish).
+  bool StopBetweenLists();
   // Checks story i of list n; sends its lines, except the end of a story
   // the run's end speaks for (a stop between stories, a site gone).
   Check HandleStory(unsigned n, unsigned i);
@@ -72,6 +75,7 @@ class vxAuthThread : public vxMultiThreadNoLoop {
   std::shared_ptr<vxPhase2Ends> ends_;
   vxTally tally_;
   bool stopped_ = false;
+  bool stoppedinlist_ = false;  // the stop fell among a list's stories
   bool sitegone_ = false;  // the site refused the program or gave no answer
   FetchOutcome site_;
   FetchOutcome lastfailure_;  // for a run none of whose pages read: the item shown

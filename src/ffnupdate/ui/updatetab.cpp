@@ -51,7 +51,8 @@ vxUpdateDisplay::vxUpdateDisplay(wxWindow* parent, std::shared_ptr<vxFFN_UpdateB
   if (categories && results->SetupViewers(categories))
     search->SetResultHandler(results, categories->UsesDefault(), categories->GetCount());
   panel = new vxUpDMainpanel(this, bundle, wxID_ANY, "vxUpDMainpanel");
-  panel->SetSavedShower([this] { results->ShowAfresh(bundle->GetSearch()->GetCategories()); });
+  panel->SetSavedShower(
+      [this](bool unmerged) { results->ShowAfresh(bundle->GetSearch()->GetCategories(), unmerged); });
   sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(results, 1, wxEXPAND | wxALL, 3);
   sizer->Add(panel, 0, wxEXPAND | wxALL, 3);

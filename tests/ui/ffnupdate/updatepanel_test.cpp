@@ -392,7 +392,7 @@ TEST_F(UpdatePanelTest, ALongEndIsCutBesideTheButtonsInEitherLayout) {
                         {1, 3, "category", "categories", "not searched"}});
     panel->GetEventHandler()->ProcessEvent(searched);
     vxTallyEvent checked(vxThreadEvent(vx_DOWNL_TALLY_EVENT, panel->GetId(), kAuthor));
-    checked.SetInts(3, 5);
+    checked.SetCounts({{3, 5, "story", "stories", "not checked"}});
     panel->GetEventHandler()->ProcessEvent(checked);
     Click(panel->StartStopButton());
     Thread(vx_DOWNL_PHALT_EVENT, kNew);
@@ -455,7 +455,8 @@ TEST_F(UpdatePanelTest, AFailedRunLeadsWithItsFailureNotWithTheOtherThreadsPause
       << authline->GetLine();
   EXPECT_EQ(panel->GetBars(kAuthor)->CategoryGauge()->GetLine(),
             "FanFiction.Net refused the page: HTTP 403 Forbidden. Failed at Old Results Category 1 of 1 : Naruto & Co.");
-  EXPECT_EQ(newline->GetLine(), "Stopped at Page 1 of 5.");
+  // No page of the category came to tell how many there are.
+  EXPECT_EQ(newline->GetLine(), "Stopped at Page 1.");
 }
 
 TEST_F(UpdatePanelTest, StopWhilePausingEndsHaltedAndANewRunCanStart) {
@@ -499,8 +500,8 @@ TEST_F(UpdatePanelTest, OneThreadFailingStopsTheOtherAndTheRunFails) {
   EXPECT_EQ(panel->GetStatusText(), "FAILED");
   EXPECT_EQ(Done(), (std::vector<int>{0}));
   EXPECT_EQ(started, (std::vector<unsigned>{1, 2}));
-  // No merge: the new rows never reach the saved lists.
-  EXPECT_FALSE(panel->RowsMatchResults());
+  // No merge, and no new story listed: the rows are the saved lists'.
+  EXPECT_TRUE(panel->RowsMatchResults());
   // The failure stopped the other thread; once both ended a new run can start.
   EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
 }

@@ -562,7 +562,7 @@ void vxUpDMainpanel::LayoutNormal() {
             wxEXPAND | wxALL, 2);
   SetSizer(main, true);
   status_->Line().SetColumnWidth(0);
-  Layout();
+  LayOutInPlace();
 }
 
 void vxUpDMainpanel::LayoutCompact() {
@@ -575,6 +575,14 @@ void vxUpDMainpanel::LayoutCompact() {
   for (wxButton* button : {startstop, pausebutton, stopafterbutton})
     column = std::max(column, button->GetBestSize().GetWidth());
   status_->Line().SetColumnWidth(column);
+  LayOutInPlace();
+}
+
+void vxUpDMainpanel::LayOutInPlace() {
+  // A layout needs room of its own: laid out in the room the other one
+  // had, it would squeeze its windows below what GTK can draw.
+  InvalidateBestSize();
+  if (GetParent()) GetParent()->Layout();
   Layout();
 }
 

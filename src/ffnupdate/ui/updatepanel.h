@@ -138,6 +138,8 @@ class vxUpDMainpanel : public wxPanel {
   void FinishWhenExited();
   void LayoutNormal();
   void LayoutCompact();
+  // The panel laid out once its parent has made room for its new layout.
+  void LayOutInPlace();
   vx_PPS& StatusOf(bool author) { return author ? authstatus : newstatus; }
   vxNewPauser* PauserOf(bool author) const;
   vxDualProgressBars* BarsOf(const vxThreadEvent& event) const;

@@ -415,6 +415,69 @@ TEST_F(UpdatePanelTest, ALongEndIsCutBesideTheButtonsInEitherLayout) {
   }
 }
 
+// Each thread's tally may come after its end: every end (done, Stop After,
+// Stop, failed) is told again with the counts of both threads, whole in
+// the status line's tooltip, also when the merge came in between.
+TEST_F(UpdatePanelTest, EveryEndIsToldWithTheCountsThatComeAfterIt) {
+  enum class End { kDone, kStopAfter, kStop, kFailed };
+  struct Case {
+    const char* name;
+    End end;
+    std::vector<vxEndCount> author, found;
+    const char* status;
+  };
+  const std::vector<Case> cases = {
+      {"done", End::kDone, {{1, 5, "story", "stories", "not checked"}}, {}, "DONE: 1 of 5 stories not checked"},
+      {"stop after", End::kStopAfter, {}, {{1, 3, "category", "categories", "not searched"}},
+       "DONE: 1 of 3 categories not searched"},
+      {"stop", End::kStop, {{1, 5, "story", "stories", "not checked"}, {2, 5, "story", "stories", "not reached"}},
+       {{1, 3, "category", "categories", "stopped after 1 of 3 pages"}},
+       "HALTED: 1 of 3 categories stopped after 1 of 3 pages; 1 of 5 stories not checked; 2 of 5 stories not "
+       "reached"},
+      {"failed", End::kFailed, {{5, 5, "story", "stories", "not checked"}}, {{3, 3, "category", "categories", "not searched"}},
+       "FAILED: 3 of 3 categories not searched; 5 of 5 stories not checked"},
+  };
+  Loaded();
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(first ? Running() : RunningAgain());
+    first = false;
+    switch (c.end) {
+      case End::kDone:
+        Thread(vx_DOWNL_END_EVENT, kNew);
+        Thread(vx_DOWNL_END_EVENT, kAuthor);
+        break;
+      case End::kStopAfter:
+        Click(panel->StopAfterButton());
+        Thread(vx_DOWNL_PHALT_EVENT, kNew);
+        Thread(vx_DOWNL_PHALT_EVENT, kAuthor);
+        break;
+      case End::kStop:
+        Click(panel->StartStopButton());
+        Thread(vx_DOWNL_CATEND_EVENT, kAuthor, vxDown::vxra_HALTED);
+        Thread(vx_DOWNL_PHALT_EVENT, kAuthor);
+        Thread(vx_DOWNL_PHALT_EVENT, kNew);
+        break;
+      case End::kFailed:
+        Thread(vx_DOWNL_CATEND_EVENT, kAuthor, vxDown::vxra_FAILED);
+        Thread(vx_DOWNL_CATEND_EVENT, kNew, vxDown::vxra_HALTED);
+        Thread(vx_DOWNL_PHALT_EVENT, kNew);
+        break;
+    }
+    for (bool author : {kAuthor, kNew}) {
+      vxTallyEvent tally(vxThreadEvent(vx_DOWNL_TALLY_EVENT, panel->GetId(), author));
+      tally.SetCounts(author ? c.author : c.found);
+      panel->GetEventHandler()->ProcessEvent(tally);
+    }
+    if (panel->GetPhase() == 3) FinishDialog();
+    ASSERT_TRUE(WaitFor([this] { return !panel->WorkLive(); }));
+    EXPECT_EQ(panel->GetStatusText(), c.status);
+    EXPECT_EQ(ToolTipOf(panel->StatusWindow()), c.status);
+    EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
+  }
+}
+
 // A retry notice goes to the thread it names, whatever page it is about;
 // a run that auto-paused with a busy site on one thread and failed on the
 // other leads with the failure: the stopped thread's line no longer leads

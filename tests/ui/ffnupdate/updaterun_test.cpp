@@ -23,6 +23,7 @@
 #include "ffnupdate/ui/updatepanel.h"
 #include "ffnupdate/ui/updatetab.h"
 #include "fics/ui/downdialog.h"
+#include "editors/ui/categoryeditors.h"
 #include "filters/categories.h"
 #include "filters/makefilter.h"
 #include "updatetabtest.h"
@@ -40,6 +41,7 @@
 #include "support/ffncatpages.h"
 #include "support/entitytable.h"
 #include "support/freshprocess.h"
+#include "support/gtklog.h"
 #include "support/layoutcheck.h"
 #include "support/loopback_server.h"
 #include "support/quicktimings.h"
@@ -1058,6 +1060,63 @@ TEST_F(UpdateRunTest, AStoppedLaterRunListsWhatItsSaveKeeps) {
   ASSERT_NE(again, nullptr);
   ASSERT_TRUE(WaitFor([&] { return Ready(again); }));
   EXPECT_EQ(ShownStoryIds(again->GetDisplay()->GetResultNotebook(), vxDI_DEFAULT), merged);
+}
+
+// The tab in a small window, at 700x760 and at 560x640: loaded, updated
+// to its end with a line under each thread, updated again and stopped in
+// the author check (the saved results shown again), every page shown; then
+// the window grows past the heights of the taller layouts (a window manager
+// tells the frame's height before its windows have their size) and shrinks
+// back. GTK says nothing about any of it.
+// A suite of its own: scripts/wm_startup_test.sh runs it once more under a
+// window manager, which tells a window's new size before GTK lays it out.
+class UpdateTabLayoutTest : public UpdateRunTest {};
+
+TEST_F(UpdateTabLayoutTest, TheTabLaysOutInASmallWindowWithoutAWordFromGtk) {
+  if (!UseSite()) {
+    EXPECT_TRUE(
+        RunAgainFresh("UpdateTabLayoutTest.TheTabLaysOutInASmallWindowWithoutAWordFromGtk", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  MakeFrame();
+  for (const wxSize size : {wxSize(700, 760), wxSize(560, 640)}) {
+    SCOPED_TRACE(testing::PrintToString(size.x) + "x" + testing::PrintToString(size.y));
+    ToolkitLogRecorder gtk;
+    ServeUpdate();
+    site->Script("/u/502/Autor", LoopbackResponse::Status(410, "<html>Gone</html>"));
+    frame->SetSize(size);
+    PumpEvents();
+    ASSERT_TRUE(WriteFileBytes(saved, ReadFileBytes(FixturePath("ffnupdate/naruto.vsr"))));
+    wxWeakRef<vxUpdateTopLevel> tab = UpdateToTheEnd();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(Panel(tab)->GetStatusText(), "DONE: 1 of 5 stories not checked");
+    site->Script("/u/503/Trek_Fan", LoopbackResponse::Held("<html>Not yet</html>"));
+    site->ClearRequests();
+    Start(tab);
+    ASSERT_TRUE(WaitFor([&] { return site->RequestCount("/u/503/Trek_Fan") == 1; }));
+    Start(tab);  // Stop
+    ASSERT_TRUE(WaitFor([&] { return !Panel(tab)->WorkLive(); }));
+    site->Release();
+    EXPECT_TRUE(Panel(tab)->GetStatusText().StartsWith("HALTED: ")) << Panel(tab)->GetStatusText();
+    CrampedWindows(frame);  // shows every page in turn
+    ASSERT_TRUE(Panel(tab)->IsCompact());
+
+    // A window manager gives the windows their size after the frame's.
+    frame->SetSize(1100, 1000);
+    EXPECT_TRUE(WaitFor([&] { return !Panel(tab)->IsCompact(); }));
+    // The categories page, shown.
+    vxMainCategoriesEditor* categories = tab->GetCategoriesPage();
+    ASSERT_NE(categories, nullptr);
+    tab->GetNotebook()->SetSelection(tab->GetNotebook()->FindPage(categories->GetParent()));
+    EXPECT_TRUE(WaitFor([&] { return categories->IsVertical(); }));
+    CrampedWindows(frame);
+    frame->SetSize(size);
+    EXPECT_TRUE(WaitFor([&] { return Panel(tab)->IsCompact() && !categories->IsVertical(); }));
+    CrampedWindows(frame);
+    EXPECT_EQ(gtk.Messages(), std::vector<std::string>());
+    SendCommand(frame, vxID_CLOSETAB);
+    ASSERT_TRUE(WaitFor([&] { return !tab; }));
+  }
 }
 
 }  // namespace vxtest

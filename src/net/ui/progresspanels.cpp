@@ -66,6 +66,7 @@ void vxLabeledGauge::BuildMsg() {
   else
     line = vxSentence(reason_) + " " + line + (where_.empty() ? wxString(".") : ": " + where_);
   SetLine(line);
+  built_ = true;
 }
 
 namespace {
@@ -173,6 +174,7 @@ void vxLabeledGauge::ChangeTypestring(const wxString& type, const wxString& defa
 void vxLabeledGauge::ChangeLabel(const wxString& text) {
   detail_.clear();
   SetLine(text);
+  built_ = false;
 }
 
 vxItemReason vxItemReason::Retrying(const vxDown::FetchTrouble& trouble) {
@@ -210,6 +212,7 @@ void vxLabeledGauge::FailItem(const vxItemReason& why, const wxString& word) {
     detail_ = why.detail;
     itemdone = true;
     SetLine(vxSentence(why.reason) + (why.where.empty() ? wxString() : " " + why.where));
+    built_ = false;
     return;
   }
   itemdone = false;  // the failed item is the one shown
@@ -222,6 +225,7 @@ void vxLabeledGauge::FailItem(const wxString& line) {
   DropHoldAndReason();
   itemdone = true;
   SetLine(line);
+  built_ = false;
 }
 
 bool vxLabeledGauge::SetNote(const wxString& text, const wxString& detail) {
@@ -238,7 +242,7 @@ bool vxLabeledGauge::SetNote(const wxString& text, const wxString& detail) {
 
 void vxLabeledGauge::DropTotal() {
   nototal_ = true;
-  BuildMsg();
+  if (built_) BuildMsg();
 }
 
 void vxLabeledGauge::DropHoldAndReason() {
@@ -691,8 +695,6 @@ vxProgressPanelMultiBase::vxProgressPanelMultiBase(wxWindow* parent, vx_MPP_Conf
                                                    const wxString& name)
     : vxProgressPanelBase(parent, name), config(cfg) {
   catgauge = new vxLabeledGauge(this, 20, 0, "Category Gauge");
-  // Each category's first page (or a fic's) tells how many there are.
-  itemline_->TotalToldByFirstItem();
   Bind(vx_DOWNL_CATSTART_EVENT, &vxProgressPanelMultiBase::OnCatStart, this);
   Bind(vx_DOWNL_CATEND_EVENT, &vxProgressPanelMultiBase::OnCatEnd, this);
   Bind(vx_DOWNL_CATCOUNT_EVENT, &vxProgressPanelMultiBase::OnCatCount, this);
@@ -818,6 +820,9 @@ vxProgressPanelFFNStyle::vxProgressPanelFFNStyle(wxWindow* parent, vx_MPP_Config
     : vxProgressPanelMultiBase(parent, cfg, name) {
   stopafter = new wxButton(this, vxID_PP_STOPAFTER, "Stop After");
   stopafter->Disable();
+  // A category's first listing page tells how many pages it has; the
+  // catalogue's story count only guesses it.
+  itemline_->TotalToldByFirstItem();
   Bind(wxEVT_BUTTON, &vxProgressPanelFFNStyle::OnStopAfter, this, vxID_PP_STOPAFTER);
   SetupSizers();
 }

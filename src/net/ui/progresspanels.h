@@ -82,8 +82,8 @@ class vxLabeledGauge : public wxPanel {
   void FailItem(const vxItemReason& why, const wxString& word = "Failed at");
   // The item failed for a reason of no fetch: its line is `line` as it is.
   void FailItem(const wxString& line);
-  // The item's total was never told (a guess stood for it): the line names
-  // the item without one, until the next item.
+  // The item's total was never told (a guess stood for it): the item's
+  // line names it without one, until the next item.
   void DropTotal();
   // A line under the bar that the items do not change (a run's notice),
   // hidden while empty; its tooltip holds it whole, with `detail`. True
@@ -128,6 +128,7 @@ class vxLabeledGauge : public wxPanel {
   int startfontsize;
   bool held_ = false;
   bool nototal_ = false;  // the item's total is not shown
+  bool built_ = true;     // the line is the item's, not a text given whole
   wxString heldaction_;  // the action word a held item had
   wxString reason_;      // leads the line while set
   wxString where_;

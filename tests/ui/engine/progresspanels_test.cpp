@@ -413,12 +413,11 @@ TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
   }
 }
 
-// In a walk of categories a category's first page tells how many pages it
-// has; the count shown before it (FFN's catalogue guesses one from its
-// story count) is no total. A run that ends at a page before any page of
-// its category came names the page without one; once a page came, the
-// line names the total it told. A single source keeps the total it was
-// given.
+// In an FFN search a category's first page tells how many pages it has;
+// the count shown before it (the catalogue guesses one from its story
+// count) is no total. A run that ends at a page before any page of its
+// category came names the page without one; once a page came, the line
+// names the total it told. Other panels keep the totals they were given.
 TEST_F(PanelTest, ALineEndingAtAPageNoPageToldNamesNoTotal) {
   const wxString url = "http://127.0.0.1:1/anime/Naruto/?p=1";
   vxDown::FetchTrouble refused;
@@ -427,7 +426,7 @@ TEST_F(PanelTest, ALineEndingAtAPageNoPageToldNamesNoTotal) {
   refused.tries = 1;
   for (const Kind& kind : Kinds()) {
     SCOPED_TRACE(kind.name);
-    const bool walk = std::string(kind.name) != "single";
+    const bool walk = std::string(kind.name) == "ffn style";
     vxProgressPanelBase* panel = kind.make();
     Show(panel);
     const auto line = [panel] { return panel->ItemGauge()->GetLine(); };

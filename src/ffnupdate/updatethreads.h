@@ -5,7 +5,7 @@
 // carry the option flag true, the new-story thread's false.
 //
 // Each thread keeps a tally as its items end and decides its end once,
-// after its loop. A site that refuses the program (an HTTP status, a
+// after its loop; the author check sends its tally before that end. A site that refuses the program (an HTTP status, a
 // browser check) or gives no answer through a round of tries is asked
 // nothing more: the thread fails with it as its failed item, and its other
 // items are counted with that reason. An author page that fails otherwise

@@ -257,7 +257,7 @@ void vxUpDMainpanel::ShowPhase(unsigned forPhase) {
 
 void vxUpDMainpanel::Unlist() {
   vxFFN_NewResCollection* found = bundle->GetNewData();
-  if (found && found->HoldsStories() && showsaved_) {
+  if (found && found->HoldsStories() && showsaved_ && vxrungate::MayStart()) {
     showsaved_(true);
     if (StartDialogPhase(1)) return;
   }

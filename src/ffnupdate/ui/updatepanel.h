@@ -66,7 +66,8 @@ class vxUpDMainpanel : public wxPanel {
   // 1 fills): a Start after an earlier run does so before its phase 2
   // (`unmerged` false), and a run that ended without a merge after its
   // threads (`unmerged` true: the run's counts of the author check stay,
-  // its new stories are named as not kept).
+  // its new stories are named as not kept). The display empties its pages
+  // after what it was sent before, ahead of what phase 1 sends it.
   void SetSavedShower(std::function<void(bool unmerged)> shower) { showsaved_ = std::move(shower); }
   // Stops a running phase 2; true when it ordered a stop.
   bool OrderStop();

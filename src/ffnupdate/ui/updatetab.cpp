@@ -51,8 +51,10 @@ vxUpdateDisplay::vxUpdateDisplay(wxWindow* parent, std::shared_ptr<vxFFN_UpdateB
   if (categories && results->SetupViewers(categories))
     search->SetResultHandler(results, categories->UsesDefault(), categories->GetCount());
   panel = new vxUpDMainpanel(this, bundle, wxID_ANY, "vxUpDMainpanel");
-  panel->SetSavedShower(
-      [this](bool unmerged) { results->ShowAfresh(bundle->GetSearch()->GetCategories(), unmerged); });
+  // After what the last run's threads sent the pages: queued behind it.
+  panel->SetSavedShower([this](bool unmerged) {
+    results->CallAfter([this, unmerged] { results->ShowAfresh(bundle->GetSearch()->GetCategories(), unmerged); });
+  });
   sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(results, 1, wxEXPAND | wxALL, 3);
   sizer->Add(panel, 0, wxEXPAND | wxALL, 3);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the frame's start-up test, the settings dialog's tests, the fic
-# download dialogs' tests and the Update Fics tab's once more under the
-# openbox window manager.
+# download dialogs' tests, the Update Fics tab's and the saved-results tab's
+# layout test once more under the openbox window manager.
 # Bare Xvfb has no window manager, and GTK lays a window out again once a
 # manager decorates and places it, so the watch on GTK's log and the tests
 # of what labels show see there what a desktop shows. Each program runs
@@ -16,7 +16,8 @@ set -euo pipefail
 build="$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)"
 # Each line: a test program under tests/, then its suites.
 runs="vorlix_gui_app_tests StartUp SettingsDialogTest
-vorlix_gui_fics_tests FicDialogTest FicWindowLayoutTest FicUpdateTabTest"
+vorlix_gui_fics_tests FicDialogTest FicWindowLayoutTest FicUpdateTabTest
+vorlix_gui_ffnupdate_tests UpdateTabLayoutTest"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -70,4 +71,5 @@ done <<<"$runs"
 if [ "$failed" != 0 ]; then
   exit 1
 fi
-echo "The start-up, settings dialog, fic download dialog and Update Fics tests passed under a window manager."
+echo "The start-up, settings dialog, fic download dialog, Update Fics and saved-results tab layout tests passed" \
+  "under a window manager."

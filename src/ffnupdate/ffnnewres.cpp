@@ -33,6 +33,15 @@ bool vxFFN_NewResCollection::LimitReached(unsigned n) const {
   return static_cast<const vxFFN_NewItemCollection*>(ListAt(n))->LimitReached();
 }
 
+bool vxFFN_NewResCollection::HoldsStories() {
+  for (unsigned n = 0; n < NumSCats(); ++n) {
+    bool stories = false;
+    ChangeLocked(n, [&stories](vxFFNItemCollectionCore* list) { stories = list->GetCount() > 0; });
+    if (stories) return true;
+  }
+  return false;
+}
+
 bool vxFFN_NewResCollection::CompareCats(const vxFFNSCategory* category) const {
   return CheckIndex(currindex) && ListAt(currindex)->GetCat() == category;
 }

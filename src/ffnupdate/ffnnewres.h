@@ -31,6 +31,8 @@ class vxFFN_NewResCollection : public vxFFNResColl {
   bool MakeItemCollection(const wxString& page, vxFFNSCategory* category, const vxFicLimit* limit,
                           wxString& error);
   bool LimitReached(unsigned n) const;
+  // Some list holds a story.
+  bool HoldsStories();
   // The list at the cursor is of this catalogue category.
   bool CompareCats(const vxFFNSCategory* category) const;
   vxFFN_NewItemCollection* GetCurrPointerT() const;

@@ -45,17 +45,25 @@ wxThread::ExitCode vxAuthThread::Entry() {
   unsigned long stories = 0;
   for (unsigned n = 0; n < total; ++n)
     saved_->ChangeLocked(n, [&stories](vxFFNItemCollectionCore* list) { stories += list->GetCount(); });
-  tally_ = vxTally(stories, vxTallyWords::Check("Story", "Stories", {{"could not be checked", true}}));
-  stopped_ = sitegone_ = false;
+  tally_ = vxTally(stories, vxTallyWords::Check("story", "stories", {{"could not be checked", true, "not checked"}}));
+  stopped_ = sitegone_ = stoppedinlist_ = false;
   for (unsigned n = 0; n < total; ++n) {
     if (!HandleList(n, total)) break;
-    if (!PostCatHaltCheck()) {
+    if (StopBetweenLists()) {
       stopped_ = true;
       break;
     }
   }
   Finish();
   return 0;
+}
+
+bool vxAuthThread::StopBetweenLists() {
+  vxNewPauser* pauser = params->pauser;
+  if (!pauser) return false;
+  const bool halt = pauser->PauseHaltCheck();
+  const bool after = pauser->SpecialStopCheck();
+  return halt || after;
 }
 
 namespace {
@@ -96,9 +104,11 @@ void vxAuthThread::Finish() {
     HoldBack(tally_, site_.result, site_.trouble, site_.text);
     tally_.RestHeld(0, site_.result, Cause(vxNotAskedReason(site_.trouble)));
   }
+  // Every end follows the counts, so that the panel tells it with them.
   Post(tally_.Event(MakeEvent(vx_DOWNL_TALLY_EVENT)));
   if (stopped_) {
-    if (!haltsent) SendHalt();
+    if (stoppedinlist_) SendCatEnd(vxDown::vxra_HALTED);
+    SendHalt();
     return;
   }
   // No author page came or read in the whole run: it fails with the last.
@@ -146,7 +156,7 @@ bool vxAuthThread::HandleList(unsigned n, unsigned total) {
     const Check check = HandleStory(n, i);
     Count(check);
     if (check == Check::kStopped || check == Check::kNotReached) {
-      SendCatEnd(vxDown::vxra_HALTED);
+      stoppedinlist_ = true;  // its end follows the counts
       return false;
     }
     if (check == Check::kSiteGone) return false;

@@ -5,7 +5,7 @@
 // carry the option flag true, the new-story thread's false.
 //
 // Each thread keeps a tally as its items end and decides its end once,
-// after its loop. A site that refuses the program (an HTTP status, a
+// after its loop; the author check sends its tally before that end. A site that refuses the program (an HTTP status, a
 // browser check) or gives no answer through a round of tries is asked
 // nothing more: the thread fails with it as its failed item, and its other
 // items are counted with that reason. An author page that fails otherwise
@@ -50,6 +50,9 @@ class vxAuthThread : public vxMultiThreadNoLoop {
 
   // The stories of saved list n; false ends the loop (a stop, a site gone).
   bool HandleList(unsigned n, unsigned total);
+  // Pause, Stop and Stop After between lists; true: the check ends here.
+  // The halt itself goes out after the counts (Finish).
+  bool StopBetweenLists();
   // Checks story i of list n; sends its lines, except the end of a story
   // the run's end speaks for (a stop between stories, a site gone).
   Check HandleStory(unsigned n, unsigned i);
@@ -72,6 +75,7 @@ class vxAuthThread : public vxMultiThreadNoLoop {
   std::shared_ptr<vxPhase2Ends> ends_;
   vxTally tally_;
   bool stopped_ = false;
+  bool stoppedinlist_ = false;  // the stop fell among a list's stories
   bool sitegone_ = false;  // the site refused the program or gave no answer
   FetchOutcome site_;
   FetchOutcome lastfailure_;  // for a run none of whose pages read: the item shown

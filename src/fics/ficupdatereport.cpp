@@ -20,7 +20,10 @@ const char* const code_endings[] = {" has not been updated.",
                                     " has an update that could not be written!"};
 constexpr int last_code = vxfu_NOTWRITTEN;
 
-wxString FicWord(unsigned long n) { return n == 1 ? "Fic" : "Fics"; }
+// A word mid-sentence is lower case; the checked count keeps the status
+// label's own "Fic".
+wxString FicWord(unsigned long n) { return n == 1 ? "fic" : "fics"; }
+wxString CheckedFicWord(unsigned long n) { return n == 1 ? "Fic" : "Fics"; }
 wxString FileWord(unsigned long n) { return n == 1 ? "HTML file" : "HTML files"; }
 wxString WasOrWere(unsigned long n) { return n == 1 ? "was" : "were"; }
 
@@ -53,8 +56,10 @@ wxString vxFicUpdateLine(int code, const wxString& fic, const vxDown::FetchTroub
 
 namespace {
 vxTallyWords FicWords() {
-  return vxTallyWords::Check("Fic", "Fics", {{"could not be checked", true}, {"could not be updated", true},
-                                             {"could not be written", false}});
+  return vxTallyWords::Check("fic", "fics",
+                             {{"could not be checked", true, "not checked"},
+                              {"could not be updated", true, "not updated"},
+                              {"could not be written", false, "not written"}});
 }
 }  // namespace
 
@@ -128,7 +133,7 @@ wxString vxFicUpdateTally::Line() const {
   add(fics_.Line());
   const unsigned long checked = Checked();
   if (checked > 0) {
-    add(wxString::Format("%lu %s checked.", checked, FicWord(checked)));
+    add(wxString::Format("%lu %s checked.", checked, CheckedFicWord(checked)));
     add((updated_ == 0 ? wxString("None") : wxString::Format("%lu", updated_)) + " updated.");
   }
   if (skipped_ > 0)

@@ -23,11 +23,12 @@ wxString vxJoinCounts(const std::vector<vxEndCount>& counts) {
 }
 
 vxTallyWords vxTallyWords::Search(const wxString& one, const wxString& several) {
-  return vxTallyWords{one, several, {Held{"skipped", true}}, "not searched", "not searched", "Not searched"};
+  return vxTallyWords{one, several, {Held{"skipped", true, wxString()}}, "not searched", "not searched",
+                      "Not searched", "not searched"};
 }
 
 vxTallyWords vxTallyWords::Check(const wxString& one, const wxString& several, std::vector<Held> held) {
-  return vxTallyWords{one, several, std::move(held), "was not reached", "were not reached", wxString()};
+  return vxTallyWords{one, several, std::move(held), "was not reached", "were not reached", wxString(), "not reached"};
 }
 
 vxTally::vxTally(unsigned long total, vxTallyWords words)
@@ -110,10 +111,12 @@ vxEndCount vxTally::NotReachedCount() const {
 
 std::vector<vxEndCount> vxTally::Counts() const {
   std::vector<vxEndCount> counts;
-  for (size_t kind = 0; kind < held_.size(); ++kind)
-    if (!held_[kind].Empty()) counts.push_back(Count(held_[kind].Count(), words_.held[kind].what));
+  for (size_t kind = 0; kind < held_.size(); ++kind) {
+    const vxTallyWords::Held& held = words_.held[kind];
+    if (!held_[kind].Empty()) counts.push_back(Count(held_[kind].Count(), held.counted.empty() ? held.what : held.counted));
+  }
   if (inside_.count > 0) counts.push_back(Count(inside_.count, inside_.what));
-  if (notreached_ > 0) counts.push_back(NotReachedCount());
+  if (notreached_ > 0) counts.push_back(Count(notreached_, words_.notreachedcounted));
   return counts;
 }
 

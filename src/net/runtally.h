@@ -47,16 +47,19 @@ wxDECLARE_EVENT(vx_DOWNL_TALLY_EVENT, vxTallyEvent);
 // How a tally calls its items and their ends: "category"/"categories",
 // "skipped" for those held back, "not searched" for those the run never
 // reached; an end's words may differ for one item and for several ("was
-// not reached", "were not reached").
+// not reached", "were not reached"), and the line's sentence from the
+// count beside the end word ("could not be checked": "not checked").
 struct vxTallyWords {
   struct Held {
     wxString what;       // "could not be checked"
     bool causes = true;  // the line names their causes
+    wxString counted;    // beside the end word: "not checked"; empty: `what`
   };
   wxString one, several;
   std::vector<Held> held;  // by kind, in the order the line names them
   wxString notreached, notreachedmany;
-  wxString notreachedlead;  // before their names in the detail: "Not searched"
+  wxString notreachedlead;     // before their names in the detail: "Not searched"
+  wxString notreachedcounted;  // beside the end word: "not reached"
 
   // A search's items: skipped, or not searched.
   static vxTallyWords Search(const wxString& one, const wxString& several);
@@ -110,9 +113,10 @@ class vxTally {
   unsigned long Counted() const { return done_ + HeldCount() + inside_.count + ended_ + notreached_; }
   unsigned long NotDone() const { return total_ - done_; }
 
-  // The ends that are not zero, in the line's order: "1 of 3 categories
-  // skipped", "1 of 3 categories stopped after 2 of 3 pages", "1 of 3
-  // categories not searched".
+  // The ends that are not zero, in the line's order and in the words that
+  // follow an end word: "1 of 3 categories skipped", "1 of 3 categories
+  // stopped after 2 of 3 pages", "1 of 3 categories not searched", "2 of 5
+  // stories not reached".
   std::vector<vxEndCount> Counts() const;
   // The counts with their reasons, a sentence each: "1 of 3 categories
   // skipped: A. 1 of 3 categories not searched: B."; empty when nothing

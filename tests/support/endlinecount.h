@@ -8,7 +8,8 @@
 namespace vxtest {
 
 // The sum of the counts of `line` over the items named `one` or
-// `several`; -1 when two sentences name different totals.
+// `several`, in either case ("Fics checked" after "fics not reached"); -1
+// when two sentences name different totals.
 long CountsInLine(const wxString& line, const wxString& one, const wxString& several);
 // The same for Update Fics' end line: its fics, or its HTML files for a
 // run stopped while the folder was read.

@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
-#include <wx/statbox.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -11,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/htmlparse.h"
 #include "core/msgbox.h"
 #include "ffnupdate/ffnbundle.h"
+#include "ffnupdate/ffnnewres.h"
 #include "ffnupdate/updaterun.h"
 #include "net/pauser.h"
 #include "net/rungate.h"
@@ -25,23 +24,6 @@
 #include "sites/ffn/ffnsearch.h"
 
 namespace {
-// The phases' threads notify with thread events or plain command events.
-int EventInt(const wxEvent& event) {
-  if (auto* thread = dynamic_cast<const vxThreadEvent*>(&event)) return thread->GetInt1();
-  if (auto* command = dynamic_cast<const wxCommandEvent*>(&event)) return command->GetInt();
-  return 0;
-}
-
-wxString EventString(const wxEvent& event) {
-  if (auto* thread = dynamic_cast<const vxThreadEvent*>(&event)) return thread->GetString1();
-  if (auto* command = dynamic_cast<const wxCommandEvent*>(&event)) return command->GetString();
-  return wxString();
-}
-
-// FFN titles, authors and category names keep their pages' HTML form (it
-// goes into result files); a line shows them as text.
-wxString ShownName(const wxString& html) { return htmlparse::SiteText(html); }
-
 // The status line's texts of the phases around the search.
 const char* const ready_text = "READY TO START";
 const char* const loading_text = "LOADING OLD RESULTS";
@@ -59,159 +41,9 @@ vxUpDMainpanel::PhaseStarter& Starter() {
   static vxUpDMainpanel::PhaseStarter starter;
   return starter;
 }
+
+int Side(bool author) { return author ? 1 : 0; }
 }  // namespace
-
-// ---- vxDualProgressBars ----
-
-vxDualProgressBars::vxDualProgressBars(wxWindow* parent, const wxString& label, int barHeight,
-                                       wxWindowID id, const wxString& name)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name), labeltext(label) {
-  const int height = barHeight < 10 ? 10 : barHeight;
-  catgauge = new vxLabeledGauge(this, height, 0, "Category Gauge");
-  itemgauge = new vxLabeledGauge(this, height, 0, "Item Gauge");
-  line_ = std::make_unique<vxItemLine>(itemgauge);
-  box = new wxStaticBoxSizer(wxVERTICAL, this, label);
-  box->Add(catgauge, 0, wxEXPAND | wxALL, 2);
-  box->Add(itemgauge, 0, wxEXPAND | wxALL, 2);
-  plain = new wxBoxSizer(wxVERTICAL);
-  auto* outer = new wxBoxSizer(wxVERTICAL);
-  outer->Add(box, 1, wxEXPAND);
-  outer->Add(plain, 1, wxEXPAND);
-  outer->Show(plain, false);
-  SetSizer(outer);
-  Fit();
-}
-
-void vxDualProgressBars::ChangeSizes(int barHeight, int fontSize) {
-  catgauge->ChangeSizes(barHeight, fontSize);
-  itemgauge->ChangeSizes(barHeight, fontSize);
-  Layout();
-}
-
-bool vxDualProgressBars::ChangeMode(bool toBoxed) {
-  if (toBoxed == boxed) return false;
-  wxSizer* from = toBoxed ? static_cast<wxSizer*>(plain) : box;
-  wxSizer* to = toBoxed ? static_cast<wxSizer*>(box) : plain;
-  for (wxWindow* gauge : {static_cast<wxWindow*>(catgauge), static_cast<wxWindow*>(itemgauge)}) {
-    from->Detach(gauge);
-    to->Add(gauge, 0, wxEXPAND | wxALL, 2);
-  }
-  GetSizer()->Show(box, toBoxed, true);
-  GetSizer()->Show(plain, !toBoxed, true);
-  boxed = toBoxed;
-  Layout();
-  return true;
-}
-
-void vxDualProgressBars::SetCatLabels(const wxString& type, const wxString& action) {
-  catgauge->ChangeTypestring(type, action);
-}
-
-void vxDualProgressBars::SetPageLabels(const wxString& type, const wxString& action) {
-  itemgauge->ChangeTypestring(type, action);
-}
-
-void vxDualProgressBars::SetCatTotal(unsigned total) {
-  cattotal = total;
-  catgauge->SetCount(total);
-}
-
-bool vxDualProgressBars::NewCat(int index, int total, const wxString& name) {
-  ++catstarted;
-  if (catstarted > cattotal) return false;
-  catgauge->SetNew(index, total, ShownName(name));
-  itemgauge->SetToZero(0);
-  return true;
-}
-
-void vxDualProgressBars::CatDone(const wxString& action) { catgauge->SetDone(action); }
-
-void vxDualProgressBars::CatSkipped(vxDown::FetchTrouble why) {
-  catgauge->SetDone("Skipped");
-  why.url.clear();  // the item line names the page
-  if (why.Known()) catgauge->FailItem(vxItemReason(why), "Skipped");
-}
-
-void vxDualProgressBars::CatFailed() {
-  // The item line names the page; the category line only why.
-  vxDown::FetchTrouble why = line_->Trouble();
-  why.url.clear();
-  if (why.Known())
-    catgauge->FailItem(vxItemReason(why));
-  else
-    catgauge->Hold("Failed at");
-}
-
-void vxDualProgressBars::SetNew(int index, int total, const wxString& name) {
-  line_->NewItem(index, total, ShownName(name));
-}
-
-bool vxDualProgressBars::ShowNote(const wxString& text, const wxString& detail) {
-  if (!itemgauge->SetNote(text, detail)) return false;
-  InvalidateBestSize();
-  Layout();
-  return true;
-}
-
-void vxDualProgressBars::ChangeAction(const wxString& action) { itemgauge->ChangeAction(action); }
-
-void vxDualProgressBars::Reset() {
-  cattotal = catstarted = 0;
-  catgauge->SetToZero(0);
-  itemgauge->SetToZero(0);
-  line_->Reset();
-  ShowNote(wxString(), wxString());
-}
-
-// ---- vxLoadOldDialog ----
-
-vxLoadOldDialog::vxLoadOldDialog(wxWindow* parent, bool loadMode, wxWindowID id, const wxPoint& pos,
-                                 const wxSize& size, const wxString& name)
-    : wxDialog(parent, id,
-               loadMode ? "Loading old results to the display..." : "Merging old and new results...",
-               pos, size, wxCAPTION | wxRESIZE_BORDER | wxMINIMIZE_BOX, name),
-      load(loadMode) {
-  wxASSERT_MSG(parent, "the dialog reports to its panel");
-  gauge = new vxLabeledGauge(this, 24, 0, "Load Gauge");
-  gauge->ChangeTypestring("Category", load ? "Loading" : "Merging");
-  sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(gauge, 1, wxEXPAND | wxALL, 3);
-  SetSizer(sizer);
-  SetClientSize(400, 70);
-  Bind(vx_DOWNL_START_EVENT, &vxLoadOldDialog::OnStart, this);
-  Bind(vx_DOWNL_CATSTART_EVENT, &vxLoadOldDialog::OnCatStart, this);
-  Bind(vx_DOWNL_CATEND_EVENT, &vxLoadOldDialog::OnCatEnd, this);
-  Bind(vx_OLDLOAD_BULKECATS_EVENT, &vxLoadOldDialog::OnBulk, this);
-  Bind(vx_UPDATE_AUXTHREAD_DONE, &vxLoadOldDialog::OnDone, this);
-}
-
-void vxLoadOldDialog::OnStart(wxEvent& event) {
-  const int count = EventInt(event);
-  total = count > 0 ? static_cast<unsigned>(count) : 0;
-  gauge->SetToZero(total);
-}
-
-void vxLoadOldDialog::OnCatStart(wxEvent& event) {
-  gauge->SetNew(EventInt(event), static_cast<int>(total), ShownName(EventString(event)));
-}
-
-void vxLoadOldDialog::OnCatEnd(wxEvent&) { gauge->SetDone("Done with"); }
-
-void vxLoadOldDialog::OnBulk(wxCommandEvent& event) {
-  if (event.GetInt() <= 0) return;
-  const unsigned k = static_cast<unsigned>(event.GetInt());
-  // A batch never runs past the announced total; if it did the line stays.
-  if (gauge->GetCount() > 0) gauge->SkipToDone(k, "done with", ShownName(event.GetString()));
-}
-
-void vxLoadOldDialog::OnDone(wxCommandEvent&) {
-  // Let the last rows show before the panel moves on.
-  wxMilliSleep(400);
-  wxWindow* parent = GetParent();
-  wxCommandEvent done(vx_UPDATE_OLDUPLOADED_EVENT, parent->GetId());
-  wxQueueEvent(parent, done.Clone());
-  Destroy();
-}
 
 // ---- vxUpDMainpanel ----
 
@@ -229,15 +61,16 @@ vxUpDMainpanel::vxUpDMainpanel(wxWindow* parent, std::shared_ptr<vxFFN_UpdateBun
   run_ = std::make_unique<vxUpdateRun>(bundle, this, GetId());
   newbars = new vxDualProgressBars(this, "Looking for New Fics", 20, wxID_ANY, "New Fics Bars");
   authbars = new vxDualProgressBars(this, "Updating Old Fics", 20, wxID_ANY, "Old Fics Bars");
-  statusline_ = std::make_unique<vxStatusLine>(this, vxStatusWord(vxp_NOTSTARTED), PanelWords());
+  // A category's first listing page tells how many pages it has.
+  newbars->Line().TotalToldByFirstItem();
   startstop = new wxButton(this, vxID_PP_STARTSTOP, "Start");
   pausebutton = new wxButton(this, vxID_PP_PAUSE, "Pause");
   stopafterbutton = new wxButton(this, vxID_PP_STOPAFTER, "Stop After");
   for (wxButton* button : {pausebutton, stopafterbutton}) button->Disable();
+  status_ = std::make_unique<vxRunStatus>(this, pausebutton, PanelWords());
   startrule_ = std::make_unique<vxStartRule>(startstop);
   startrule_->Hold();  // until the saved results are shown
   LayoutNormal();
-  SetStatus(vxp_NOTSTARTED);
 
   Bind(vx_UPDATE_OLDUPLOADED_EVENT, &vxUpDMainpanel::OnPhaseDone, this);
   Bind(wxEVT_BUTTON, &vxUpDMainpanel::OnStartStop, this, vxID_PP_STARTSTOP);
@@ -292,21 +125,21 @@ void vxUpDMainpanel::Enter(vxUpdateState state) {
       return;
     case vxUpdateState::kLoading:
       startrule_->Hold();
-      StartDialogPhase(1);
+      ShowPhase(1);
       return;
     case vxUpdateState::kReloading:
-      // The display still shows the last run (its new rows, its marks, its
-      // place in each list): the saved results as they now are are shown
-      // afresh, and phase 2 follows once that has ended.
-      if (showsaved_) showsaved_();
-      StartDialogPhase(1);
+      // The display still shows the last run (its marks, its place in each
+      // list): the saved results as they now are are shown afresh, and
+      // phase 2 follows once that has ended.
+      if (showsaved_) showsaved_(false);
+      ShowPhase(1);
       return;
     case vxUpdateState::kLoadFailed:
       // Nothing to show the saved results with: Start stays off.
       report_ = false;
       return;
     case vxUpdateState::kReady:
-      statusline_->ShowText(ready_text);
+      status_->ShowText(ready_text);
       startrule_->Ended(run_->LiveThreads());
       return;
     case vxUpdateState::kRunning:
@@ -318,9 +151,7 @@ void vxUpDMainpanel::Enter(vxUpdateState state) {
       stopafterbutton->Disable();
       return;
     case vxUpdateState::kStopping:
-      if (total_status != vxp_PAUSING) pausebutton->Disable();
-      if (total_status == vxp_PAUSED) pausebutton->SetLabel("Pause");
-      SetStatus(vxp_STOPPING);
+      status_->Stopping();
       startrule_->Stopping();
       stopafterbutton->Disable();
       for (bool author : {true, false}) {
@@ -331,15 +162,19 @@ void vxUpDMainpanel::Enter(vxUpdateState state) {
       }
       return;
     case vxUpdateState::kMergeDue:
+    case vxUpdateState::kEndDue:
       startrule_->Hold();
       return;
     case vxUpdateState::kMerging:
-      StartDialogPhase(3);
+      ShowPhase(3);
       return;
     case vxUpdateState::kMerged:
       ShowEnd(vxp_DONE);
       report_ = true;
       startrule_->Ended(run_->LiveThreads());
+      return;
+    case vxUpdateState::kUnlisting:
+      Unlist();
       return;
     case vxUpdateState::kEnded:
       report_ = false;
@@ -376,7 +211,8 @@ bool vxUpDMainpanel::StartThreads(unsigned forPhase) {
 }
 
 bool vxUpDMainpanel::RowsMatchResults() const {
-  return state_ == vxUpdateState::kIdle || GetPhase() == 1 || state_ == vxUpdateState::kMerged;
+  return state_ == vxUpdateState::kIdle || GetPhase() == 1 || state_ == vxUpdateState::kMerged ||
+         state_ == vxUpdateState::kEnded;
 }
 
 bool vxUpDMainpanel::WorkLive() const {
@@ -393,34 +229,40 @@ vxDualProgressBars* vxUpDMainpanel::BarsOf(const vxThreadEvent& event) const {
   return event.GetOption() ? authbars : newbars;
 }
 
-wxString vxUpDMainpanel::GetStatusText() const { return statusline_->GetText(); }
-
-wxStaticText* vxUpDMainpanel::StatusWindow() const { return statusline_->Window(); }
-
-void vxUpDMainpanel::SetStatus(vx_PPS value) {
-  total_status = value;
-  statusline_->ShowText(vxStatusWord(value));
-}
-
 void vxUpDMainpanel::ClearRun() {
   autopauser_.reset();
   newstatus = authstatus = vxp_NOTSTARTED;
-  SetStatus(vxp_NOTSTARTED);
+  status_->Reset();
   newbars->Reset();
   authbars->Reset();
 }
 
-void vxUpDMainpanel::StartDialogPhase(unsigned forPhase) {
+bool vxUpDMainpanel::StartDialogPhase(unsigned forPhase) {
   const bool load = forPhase == 1;
   dialog = new vxLoadOldDialog(this, load, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                load ? "Loading Dialog" : "Merging Dialog");
   dialog->Show();
-  statusline_->ShowText(load ? loading_text : merging_text);
-  if (StartThreads(forPhase)) return;
+  if (StartThreads(forPhase)) return true;
   dialog->Destroy();
+  return false;
+}
+
+void vxUpDMainpanel::ShowPhase(unsigned forPhase) {
+  status_->ShowText(forPhase == 1 ? loading_text : merging_text);
+  if (StartDialogPhase(forPhase)) return;
   SetStatus(vxp_FAILED);
   Apply(vxUpdateEvent::kPhaseFailed);
   FinishWhenExited();
+}
+
+void vxUpDMainpanel::Unlist() {
+  vxFFN_NewResCollection* found = bundle->GetNewData();
+  if (found && found->HoldsStories() && showsaved_ && vxrungate::MayStart()) {
+    showsaved_(true);
+    if (StartDialogPhase(1)) return;
+  }
+  // Nothing to take out, or no way to: the run is over as it stands.
+  Apply(vxUpdateEvent::kPhaseOver);
 }
 
 bool vxUpDMainpanel::LaunchPhase1() { return Apply(vxUpdateEvent::kLoad); }
@@ -437,7 +279,7 @@ void vxUpDMainpanel::OnStartStop(wxCommandEvent&) {
   }
   // Loading and merging are not interrupted by a new run.
   if (!startstop->IsEnabled() || vxUpdateStateAfter(state_, vxUpdateEvent::kStart) == state_) return;
-  if (total_status != vxp_NOTSTARTED) ClearRun();
+  if (GetTotalStatus() != vxp_NOTSTARTED) ClearRun();
   startrule_->Hold();
   SetStatus(vxp_STARTING);
   vxFFNSearch* search = bundle->GetSearch();
@@ -455,9 +297,8 @@ void vxUpDMainpanel::OnStartStop(wxCommandEvent&) {
 
 void vxUpDMainpanel::DoPhase2() {
   wxBusyCursor busy;
-  statusline_->ShowText(preparing_text);
-  newcounts_.clear();
-  authcounts_.clear();
+  status_->ShowText(preparing_text);
+  for (std::vector<vxEndCount>& counts : counts_) counts.clear();
   tallied_[0] = tallied_[1] = false;
   // The frame takes the results as not ready until the update ends.
   if (wxWindow* parent = GetParent(); parent && parent->GetParent()) {
@@ -478,13 +319,12 @@ void vxUpDMainpanel::OnThreadStart(vxThreadEvent& event) {
   vx_PPS& mine = StatusOf(event.GetOption());
   if (mine == vxp_STARTING) mine = vxp_WORKING;
   // A thread may have ended before the other reported its start.
-  if (total_status == vxp_STARTING && authstatus != vxp_STARTING && newstatus != vxp_STARTING)
+  if (GetTotalStatus() == vxp_STARTING && authstatus != vxp_STARTING && newstatus != vxp_STARTING)
     SetStatus(vxp_WORKING);
 }
 
 void vxUpDMainpanel::PauseActive(std::optional<bool> asker) {
-  pausebutton->Disable();
-  SetStatus(vxp_PAUSING);
+  status_->Pausing(asker.has_value());
   for (bool author : {true, false}) {
     vx_PPS& mine = StatusOf(author);
     if (!vxProgressPanelBase::IsStatusActive(mine, true)) continue;
@@ -496,11 +336,10 @@ void vxUpDMainpanel::PauseActive(std::optional<bool> asker) {
 
 void vxUpDMainpanel::OnPause(wxCommandEvent&) {
   if (!IsRunning() || !pausebutton->IsEnabled()) return;
-  if (total_status == vxp_WORKING || total_status == vxp_STARTING) {
+  if (GetTotalStatus() == vxp_WORKING || GetTotalStatus() == vxp_STARTING) {
     PauseActive(std::nullopt);
-  } else if (total_status == vxp_PAUSED) {
-    pausebutton->SetLabel("Pause");
-    pausebutton->Disable();
+  } else if (GetTotalStatus() == vxp_PAUSED) {
+    status_->Resuming();
     for (bool author : {true, false}) {
       if (!vxProgressPanelBase::IsStatusActive(StatusOf(author), true)) continue;
       if (vxNewPauser* pauser = PauserOf(author)) pauser->Resume();
@@ -510,7 +349,7 @@ void vxUpDMainpanel::OnPause(wxCommandEvent&) {
 
 void vxUpDMainpanel::OnAutoPause(wxCommandEvent& event) {
   // As a click does: a thread may ask before the other reported its start.
-  if (!IsRunning() || (total_status != vxp_WORKING && total_status != vxp_STARTING)) return;
+  if (!IsRunning() || (GetTotalStatus() != vxp_WORKING && GetTotalStatus() != vxp_STARTING)) return;
   PauseActive(vxNoticeOption(event));
 }
 
@@ -521,28 +360,24 @@ void vxUpDMainpanel::OnRetry(wxCommandEvent& event) {
 }
 
 void vxUpDMainpanel::OnPaused(wxCommandEvent& event) {
-  if (total_status != vxp_PAUSING) return;
+  if (GetTotalStatus() != vxp_PAUSING) return;
   const bool author = event.GetInt() != 0;
   StatusOf(author) = vxp_PAUSED;
   GetBars(author)->Line().Paused(autopauser_ == author);
   const vx_PPS other = StatusOf(!author);
   if (vxProgressPanelBase::IsStatusActive(other, false) && other != vxp_PAUSED) return;
-  pausebutton->SetLabel("Resume");
-  SetStatus(vxp_PAUSED);
-  if (autopauser_) statusline_->ShowText(vxAutoPausedWord());
-  pausebutton->Enable();
+  status_->Paused();
   autopauser_.reset();
 }
 
 void vxUpDMainpanel::OnResumed(wxCommandEvent& event) {
-  if (!IsRunning() || total_status == vxp_STOPPING) return;
+  if (!IsRunning() || GetTotalStatus() == vxp_STOPPING) return;
   const bool author = event.GetInt() != 0;
   StatusOf(author) = vxp_WORKING;
   GetBars(author)->Line().Resumed();
   const vx_PPS other = StatusOf(!author);
   if (vxProgressPanelBase::IsStatusActive(other, false) && other != vxp_WORKING) return;
-  pausebutton->Enable();
-  SetStatus(vxp_WORKING);
+  status_->Resumed();
 }
 
 void vxUpDMainpanel::OnStopAfter(wxCommandEvent&) {
@@ -584,42 +419,32 @@ void vxUpDMainpanel::OnItemEnd(vxThreadEvent& event) {
       line.ShowFailure(event);
       break;
     case vxDown::vxra_HALTED:
-      line.Hold("Stopped at");
+      line.EndAt("Stopped at");
       break;
   }
-}
-
-wxString vxUpDMainpanel::EndText(vx_PPS value) const {
-  std::vector<vxEndCount> counts = newcounts_;
-  counts.insert(counts.end(), authcounts_.begin(), authcounts_.end());
-  if (counts.empty() && value == vxp_DONE && state_ == vxUpdateState::kMerged) return alldone_text;
-  return vxEndText(vxStatusWord(value), counts);
 }
 
 bool vxUpDMainpanel::ThreadFinished(bool author) const {
   const vx_PPS status = GetThreadStatus(author);
   if (status == vxp_NOTSTARTED || status == vxp_DONE) return true;
-  return status == vxp_HALTED && tallied_[author ? 1 : 0] && (author ? authcounts_ : newcounts_).empty();
+  return status == vxp_HALTED && tallied_[Side(author)] && counts_[Side(author)].empty();
 }
 
 void vxUpDMainpanel::ShowEnd(vx_PPS value) {
-  total_status = value;
-  const wxString text = EndText(value);
-  statusline_->ShowText(text, text != vxStatusWord(value));
+  const bool merged = value == vxp_DONE && state_ == vxUpdateState::kMerged;
+  status_->Ended(value, merged && status_->Counts().empty() ? wxString(alldone_text) : wxString());
 }
 
 void vxUpDMainpanel::OnNotice(vxThreadEvent& event) {
-  // A thread's tally, its last line, counts its items not done.
+  // A thread's tally, its last line, counts its items not done; the end
+  // shown before it came is shown again with them.
   if (auto* tally = dynamic_cast<const vxTallyEvent*>(&event)) {
-    tallied_[event.GetOption() ? 1 : 0] = true;
-    if (!event.GetOption()) {
-      newcounts_ = tally->GetCounts();
-    } else {
-      authcounts_.clear();
-      if (event.GetInt1() > 0)
-        authcounts_.push_back(vxEndCount{static_cast<unsigned long>(event.GetInt1()),
-                                         static_cast<unsigned long>(event.GetInt2()), "story", "stories", "not checked"});
-    }
+    const int side = Side(event.GetOption());
+    tallied_[side] = true;
+    counts_[side] = tally->GetCounts();
+    std::vector<vxEndCount> both = counts_[Side(false)];
+    both.insert(both.end(), counts_[Side(true)].begin(), counts_[Side(true)].end());
+    status_->SetCounts(both);
   }
   if (!BarsOf(event)->ShowNote(event.GetString1(), event.GetString2())) return;
   // The panel's height follows its lines; the window around it makes room.
@@ -658,8 +483,6 @@ bool vxUpDMainpanel::EndActions() {
   if (vxProgressPanelBase::IsStatusActive(authstatus, false) ||
       vxProgressPanelBase::IsStatusActive(newstatus, false))
     return false;
-  pausebutton->Disable();
-  pausebutton->SetLabel("Pause");
   stopafterbutton->Disable();
   const bool failed = authstatus == vxp_FAILED || newstatus == vxp_FAILED;
   const bool done = authstatus == vxp_DONE && newstatus == vxp_DONE;
@@ -674,7 +497,7 @@ bool vxUpDMainpanel::EndActions() {
 // it stopped; what held that thread up is no part of why the run failed.
 void vxUpDMainpanel::ShowFailureFirst() {
   for (bool author : {true, false})
-    if (StatusOf(author) == vxp_HALTED) GetBars(author)->Line().Hold("Stopped at", false);
+    if (StatusOf(author) == vxp_HALTED) GetBars(author)->Line().EndAt("Stopped at", false);
 }
 
 void vxUpDMainpanel::OnExited(vxThreadEvent& event) {
@@ -735,23 +558,31 @@ void vxUpDMainpanel::LayoutNormal() {
   auto* main = new wxBoxSizer(wxVERTICAL);
   main->Add(newbars, 0, wxEXPAND | wxALL, 2);
   main->Add(authbars, 0, wxEXPAND | wxALL, 2);
-  main->Add(MakeButtons(statusline_->Window(), {startstop, pausebutton, stopafterbutton}, wxHORIZONTAL), 0,
+  main->Add(MakeButtons(status_->Window(), {startstop, pausebutton, stopafterbutton}, wxHORIZONTAL), 0,
             wxEXPAND | wxALL, 2);
   SetSizer(main, true);
-  statusline_->SetColumnWidth(0);
-  Layout();
+  status_->Line().SetColumnWidth(0);
+  LayOutInPlace();
 }
 
 void vxUpDMainpanel::LayoutCompact() {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(MakeButtons(statusline_->Window(), {startstop, pausebutton, stopafterbutton}, wxVERTICAL), 0,
+  row->Add(MakeButtons(status_->Window(), {startstop, pausebutton, stopafterbutton}, wxVERTICAL), 0,
            wxALL, 2);
   row->Add(notebook, 1, wxEXPAND | wxALL, 2);
   SetSizer(row, true);
   int column = 0;
   for (wxButton* button : {startstop, pausebutton, stopafterbutton})
     column = std::max(column, button->GetBestSize().GetWidth());
-  statusline_->SetColumnWidth(column);
+  status_->Line().SetColumnWidth(column);
+  LayOutInPlace();
+}
+
+void vxUpDMainpanel::LayOutInPlace() {
+  // A layout needs room of its own: laid out in the room the other one
+  // had, it would squeeze its windows below what GTK can draw.
+  InvalidateBestSize();
+  if (GetParent()) GetParent()->Layout();
   Layout();
 }
 

@@ -9,14 +9,18 @@
 // pause request name their thread alike. A thread's item line leads with
 // why its page is asked again, paused or failed, as on every progress
 // panel (vxItemLine); a thread's last line (its notice) stays under it.
+// The run's status word and Pause button go as on every run panel
+// (vxRunStatus): its end is told with both threads' counts, also when a
+// thread's tally comes after its end.
 //
 // The run's state is one value (updatestate.h); each event moves it by one
-// table, and each state does its work as it is entered.
+// table, and each state does its work as it is entered. A run that ends
+// without a merge leaves the display as the save keeps it: new stories it
+// listed are taken out by showing the saved results again.
 //
 // Lifetimes: the threads of every phase borrow the bundle until their exit
 // notices. The panel starts phase 3 and reports a run's end only once no
 // thread is left, so the tab that receives the report may close at once.
-#include <wx/dialog.h>
 #include <wx/panel.h>
 #include <wx/weakref.h>
 
@@ -26,94 +30,19 @@
 #include <utility>
 #include <vector>
 
+#include "ffnupdate/ui/updatebars.h"
 #include "ffnupdate/ui/updatestate.h"
 #include "net/runtally.h"
-#include "net/ui/progresspanels.h"
+#include "net/ui/runstatus.h"
 
-class wxBoxSizer;
 class wxButton;
 class wxNotebook;
-class wxStaticBoxSizer;
 class wxStaticText;
 class vxFFN_UpdateBundle;
 class vxNewPauser;
 class vxStartRule;
-class vxStatusLine;
 class vxThreadEvent;
 class vxUpdateRun;
-
-// The gauges of one phase-2 thread: categories above items, boxed under
-// the thread's label, or bare (the compact layout shows them on a tab).
-// The names they show (FFN titles, authors, categories) come in their
-// pages' HTML form and are shown as text.
-class vxDualProgressBars : public wxPanel {
- public:
-  vxDualProgressBars(wxWindow* parent, const wxString& label, int barHeight, wxWindowID id,
-                     const wxString& name);
-
-  void ChangeSizes(int barHeight, int fontSize);
-  // False when already in that layout.
-  bool ChangeMode(bool boxed);
-  void SetCatLabels(const wxString& type, const wxString& action);
-  void SetPageLabels(const wxString& type, const wxString& action);
-  void SetCatTotal(unsigned total);
-  // False, showing nothing, once more categories started than announced.
-  bool NewCat(int index, int total, const wxString& name);
-  void CatDone(const wxString& action);
-  // The category was skipped: its line leads with why.
-  void CatSkipped(vxDown::FetchTrouble why);
-  // The category failed: its line leads with why its item failed.
-  void CatFailed();
-  void SetNew(int index, int total, const wxString& name);
-  void ChangeAction(const wxString& action);
-  // The thread's notice under the item gauge; true when it changed the
-  // bars' height.
-  bool ShowNote(const wxString& text, const wxString& detail);
-  // Back to nothing started, for a new run.
-  void Reset();
-  // The item gauge's line, as every progress panel keeps it.
-  vxItemLine& Line() const { return *line_; }
-
-  bool IsBoxed() const { return boxed; }
-  const wxString& GetLabelText() const { return labeltext; }
-  vxLabeledGauge* CategoryGauge() const { return catgauge; }
-  vxLabeledGauge* ItemGauge() const { return itemgauge; }
-
- private:
-  vxLabeledGauge* catgauge;
-  vxLabeledGauge* itemgauge;
-  std::unique_ptr<vxItemLine> line_;
-  wxStaticBoxSizer* box;
-  wxBoxSizer* plain;
-  bool boxed = true;
-  wxString labeltext;
-  unsigned cattotal = 0;
-  unsigned catstarted = 0;
-};
-
-// Progress of phase 1 ("Loading") or phase 3 ("Merging"). When the phase's
-// thread says it is done the dialog tells its parent and goes.
-class vxLoadOldDialog : public wxDialog {
- public:
-  vxLoadOldDialog(wxWindow* parent, bool load, wxWindowID id = wxID_ANY,
-                  const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                  const wxString& name = "vxLoadOldDialog");
-
-  bool IsLoad() const { return load; }
-  vxLabeledGauge* GetGauge() const { return gauge; }
-
- private:
-  void OnStart(wxEvent& event);
-  void OnCatStart(wxEvent& event);
-  void OnCatEnd(wxEvent& event);
-  void OnBulk(wxCommandEvent& event);
-  void OnDone(wxCommandEvent& event);
-
-  vxLabeledGauge* gauge;
-  wxBoxSizer* sizer;
-  bool load;
-  unsigned total = 0;
-};
 
 class vxUpDMainpanel : public wxPanel {
  public:
@@ -134,8 +63,12 @@ class vxUpDMainpanel : public wxPanel {
   // Shows the saved results (phase 1); false while a run is under way.
   bool LaunchPhase1();
   // How the display shows the saved results afresh (empty pages that phase
-  // 1 fills): a Start after an earlier run does so before its phase 2.
-  void SetSavedShower(std::function<void()> shower) { showsaved_ = std::move(shower); }
+  // 1 fills): a Start after an earlier run does so before its phase 2
+  // (`unmerged` false), and a run that ended without a merge after its
+  // threads (`unmerged` true: the run's counts of the author check stay,
+  // its new stories are named as not kept). The display empties its pages
+  // after what it was sent before, ahead of what phase 1 sends it.
+  void SetSavedShower(std::function<void(bool unmerged)> shower) { showsaved_ = std::move(shower); }
   // Stops a running phase 2; true when it ordered a stop.
   bool OrderStop();
   // Orders whatever runs to stop; true when the panel will still send its
@@ -146,10 +79,10 @@ class vxUpDMainpanel : public wxPanel {
   bool WorkLive() const;
   bool ChangeMode(bool compact);
   bool ChangeBHeight(int height);
-  void SetStatus(vx_PPS value);
+  void SetStatus(vx_PPS value) { status_->Set(value); }
 
   unsigned GetPhase() const { return vxUpdatePhase(state_); }
-  vx_PPS GetTotalStatus() const { return total_status; }
+  vx_PPS GetTotalStatus() const { return status_->Get(); }
   // Status of a thread: true the author thread, false the new-story thread.
   vx_PPS GetThreadStatus(bool author) const { return author ? authstatus : newstatus; }
   bool IsRunning() const { return vxUpdateRunning(state_); }
@@ -157,14 +90,15 @@ class vxUpDMainpanel : public wxPanel {
   // last line counts none left (a Stop After past its last item).
   bool ThreadFinished(bool author) const;
   // The display's rows stand for the saved lists' stories: before phase 2
-  // inserts new ones, and again once the merge has taken them in.
+  // inserts new ones, and again once the merge has taken them in or a run
+  // without a merge has shown the saved results again.
   bool RowsMatchResults() const;
   bool IsCompact() const { return ssize_config; }
   vxFFN_UpdateBundle* GetBundle() const { return bundle.get(); }
   // The dialog of phase 1 or 3 while it is shown.
   vxLoadOldDialog* GetDialog() const { return dialog; }
-  wxString GetStatusText() const;
-  wxStaticText* StatusWindow() const;
+  wxString GetStatusText() const { return status_->GetText(); }
+  wxStaticText* StatusWindow() const { return status_->Window(); }
   vxDualProgressBars* GetBars(bool author) const { return author ? authbars : newbars; }
   wxButton* StartStopButton() const { return startstop; }
   wxButton* PauseButton() const { return pausebutton; }
@@ -177,27 +111,36 @@ class vxUpDMainpanel : public wxPanel {
   bool Apply(vxUpdateEvent event);
   void Enter(vxUpdateState state);
   bool StartThreads(unsigned forPhase);
-  // Phase 1 or 3, with its dialog shown; its thread reports to it.
-  void StartDialogPhase(unsigned forPhase);
+  // Phase 1 or 3, with its dialog shown; its thread reports to it. False,
+  // the dialog gone, when it could not start.
+  bool StartDialogPhase(unsigned forPhase);
+  // Phase 1 or 3 as its state is entered: "LOADING OLD RESULTS" or
+  // "MERGING OLD AND NEW RESULTS", FAILED when it cannot start.
+  void ShowPhase(unsigned forPhase);
+  // The saved results shown again after a run without a merge, its end
+  // left on the status line; none when the run listed no new story.
+  void Unlist();
   void DoPhase2();
   // Nothing of the last run shows.
   void ClearRun();
   // After each thread's end; false while the other thread is still active.
   bool EndActions();
   void ShowFailureFirst();
-  // The status of a run's end with what it left undone, as a search's end
-  // counts it: "HALTED: 1 of 3 categories stopped after 1 of 3 pages; 1 of
-  // 3 categories not searched", "DONE: 3 of 5 stories not checked". A
-  // merged run that left nothing is "ALL DONE".
-  wxString EndText(vx_PPS value) const;
-  // The run ended as `value`: the status shows it with its counts.
+  // The run's end as its status line tells it, with what both threads
+  // left undone, as a search's end counts it: "HALTED: 1 of 3 categories
+  // stopped after 1 of 3 pages; 1 of 3 categories not searched", "DONE: 3
+  // of 5 stories not checked". A merged run that left nothing is "ALL
+  // DONE".
   void ShowEnd(vx_PPS value);
   void PostDone(bool flag);
   // What waits for the threads' exit notices (phase 2 after a replay, the
-  // merge, the end report, Start, the close), once no thread is left.
+  // merge, the display as saved, the end report, Start, the close), once
+  // no thread is left.
   void FinishWhenExited();
   void LayoutNormal();
   void LayoutCompact();
+  // The panel laid out once its parent has made room for its new layout.
+  void LayOutInPlace();
   vx_PPS& StatusOf(bool author) { return author ? authstatus : newstatus; }
   vxNewPauser* PauserOf(bool author) const;
   vxDualProgressBars* BarsOf(const vxThreadEvent& event) const;
@@ -227,7 +170,6 @@ class vxUpDMainpanel : public wxPanel {
   std::shared_ptr<vxFFN_UpdateBundle> bundle;  // the tab's, lent to the threads
   vx_PPS newstatus = vxp_NOTSTARTED;
   vx_PPS authstatus = vxp_NOTSTARTED;
-  vx_PPS total_status = vxp_NOTSTARTED;
   vxUpdateState state_ = vxUpdateState::kIdle;
   // The thread whose fetcher asked for the pause under way (author: true):
   // its round of attempts is over. None for the user's pause.
@@ -238,20 +180,19 @@ class vxUpDMainpanel : public wxPanel {
   std::unique_ptr<vxUpdateRun> run_;
   vxDualProgressBars* newbars;
   vxDualProgressBars* authbars;
-  // Its least width keeps room for every bare text the panel shows.
-  std::unique_ptr<vxStatusLine> statusline_;
   wxButton* startstop;
   wxButton* pausebutton;
   wxButton* stopafterbutton;
+  // The run's status, on a line whose least width keeps room for every
+  // bare text the panel shows.
+  std::unique_ptr<vxRunStatus> status_;
   std::unique_ptr<vxStartRule> startrule_;
   bool ssize_config = false;
-  // The ends of the last run's items by its threads' last lines: the
-  // new-story search's categories as its tally counts them, the author
-  // check's stories not checked.
-  std::vector<vxEndCount> newcounts_;
-  std::vector<vxEndCount> authcounts_;
+  // The counts of each thread's last line (its tally), [author]: the
+  // new-story search's categories and the author check's stories.
+  std::vector<vxEndCount> counts_[2];
   bool tallied_[2] = {false, false};  // [author]: its last line came
   wxNotebook* notebook = nullptr;
   wxWeakRef<vxLoadOldDialog> dialog;
-  std::function<void()> showsaved_;
+  std::function<void(bool)> showsaved_;
 };

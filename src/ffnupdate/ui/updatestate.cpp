@@ -31,9 +31,9 @@ vxUpdateState vxUpdateStateAfter(vxUpdateState state, vxUpdateEvent event) {
         case E::kRunDone:
           return S::kMergeDue;
         case E::kRunHalted:
-          return state == S::kStoppingAfter ? S::kMergeDue : S::kEnded;
+          return state == S::kStoppingAfter ? S::kMergeDue : S::kEndDue;
         case E::kRunFailed:
-          return S::kEnded;
+          return S::kEndDue;
         default:
           return state;
       }
@@ -41,7 +41,12 @@ vxUpdateState vxUpdateStateAfter(vxUpdateState state, vxUpdateEvent event) {
       return event == E::kNoThreadLeft ? S::kMerging : state;
     case S::kMerging:
       if (event == E::kPhaseOver) return S::kMerged;
-      return event == E::kPhaseFailed ? S::kEnded : state;
+      return event == E::kPhaseFailed ? S::kEndDue : state;
+    case S::kEndDue:
+      return event == E::kNoThreadLeft ? S::kUnlisting : state;
+    case S::kUnlisting:
+      // Whether the saved results could be shown or not, the run is over.
+      return event == E::kPhaseOver || event == E::kPhaseFailed ? S::kEnded : state;
     case S::kMerged:
     case S::kEnded:
       // The display shows the last run: the saved results are shown afresh first.
@@ -65,11 +70,13 @@ unsigned vxUpdatePhase(vxUpdateState state) {
     case S::kLoadFailed:
     case S::kReady:
     case S::kReloading:
+    case S::kUnlisting:
       return 1;
     case S::kRunning:
     case S::kStoppingAfter:
     case S::kStopping:
     case S::kMergeDue:
+    case S::kEndDue:
     case S::kEnded:
       return 2;
     case S::kMerging:
@@ -85,5 +92,5 @@ bool vxUpdateRunning(vxUpdateState state) {
 
 bool vxUpdateBusy(vxUpdateState state) {
   return vxUpdateRunning(state) || state == S::kLoading || state == S::kReloading || state == S::kMergeDue ||
-         state == S::kMerging || state == S::kClosing;
+         state == S::kMerging || state == S::kEndDue || state == S::kUnlisting || state == S::kClosing;
 }

@@ -17,8 +17,11 @@ enum class vxUpdateState {
   kMergeDue,       // phase 2 ended for a merge, once its threads have exited
   kMerging,        // phase 3 takes the new stories into the saved lists
   kMerged,         // the merge is over
-  kEnded,          // the run ended without a merge: halted, failed, or
-                   // its merge could not start
+  kEndDue,         // the run ended without a merge (halted, failed, or its
+                   // merge could not start), once its threads have exited
+  kUnlisting,      // phase 1 again: the display lists what the saved lists
+                   // keep, without the new stories the run found
+  kEnded,          // the run ended without a merge, its display as saved
   kClosing,        // the tab closes once no thread is left
   kClosed,         // the tab has its one end signal
 };

@@ -51,7 +51,10 @@ vxUpdateDisplay::vxUpdateDisplay(wxWindow* parent, std::shared_ptr<vxFFN_UpdateB
   if (categories && results->SetupViewers(categories))
     search->SetResultHandler(results, categories->UsesDefault(), categories->GetCount());
   panel = new vxUpDMainpanel(this, bundle, wxID_ANY, "vxUpDMainpanel");
-  panel->SetSavedShower([this] { results->ShowAfresh(bundle->GetSearch()->GetCategories()); });
+  // After what the last run's threads sent the pages: queued behind it.
+  panel->SetSavedShower([this](bool unmerged) {
+    results->CallAfter([this, unmerged] { results->ShowAfresh(bundle->GetSearch()->GetCategories(), unmerged); });
+  });
   sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(results, 1, wxEXPAND | wxALL, 3);
   sizer->Add(panel, 0, wxEXPAND | wxALL, 3);
@@ -128,8 +131,15 @@ vxUpdateTopLevel::vxUpdateTopLevel(wxWindow* parent, std::unique_ptr<vxFFN_Updat
     filterpage->DisableContents(true);
   }
   if (search->GetCategories() && search->GetCategories()->GetCount() > 0) {
-    categorypage = new vxMainCategoriesEditor(notebook, search->GetCategories(), wxID_ANY,
+    // Scrolls where the editor needs more room than the window gives it.
+    categoryscroller = new wxScrolledWindow(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                            wxHSCROLL | wxVSCROLL, "Categories Page");
+    categoryscroller->SetScrollRate(10, 10);
+    categorypage = new vxMainCategoriesEditor(categoryscroller, search->GetCategories(), wxID_ANY,
                                               "vxMainCategoriesEditor");
+    auto* fill = new wxBoxSizer(wxVERTICAL);
+    fill->Add(categorypage, 1, wxEXPAND);
+    categoryscroller->SetSizer(fill);
     categorypage->SetUnEditable(true);
     // The search data page's new output folder may have renamed a relative
     // result file (it met another category's file); the pickers show it.
@@ -145,7 +155,7 @@ vxUpdateTopLevel::vxUpdateTopLevel(wxWindow* parent, std::unique_ptr<vxFFN_Updat
   notebook->AddPage(display, title + " Results", false);
   notebook->AddPage(searchpage, title + " Search Data", false);
   if (filterpage) notebook->AddPage(filterpage, title + " Custom Filters", false);
-  if (categorypage) notebook->AddPage(categorypage, title + " Categories", false);
+  if (categorypage) notebook->AddPage(categoryscroller, title + " Categories", false);
   Fit();
   popup = std::make_unique<vxFFNPopupMenu>(this);
   popup->SetItemGate([this] { return display->GetControlPanel()->RowsMatchResults(); });
@@ -206,15 +216,26 @@ bool vxUpdateTopLevel::WriteCurrent2Html() {
 
 void vxUpdateTopLevel::WindowResized(unsigned long, unsigned long height) {
   if (categorypage) {
-    if (height > 999) {
-      categorypage->ChangeToVertical();
-      display->ChangeBHeight(20);
-    } else {
-      categorypage->ChangeToHorizontal();
-      display->ChangeBHeight(10);
-    }
+    ChangeCategoryLayout(height > 999);
+    display->ChangeBHeight(height > 999 ? 20 : 10);
   }
   display->ChangeMode(height < 950);
+}
+
+void vxUpdateTopLevel::ChangeCategoryLayout(bool vertical) {
+  if (categorypage->IsVertical() == vertical) return;
+  // The frame tells its height before its windows have their new size (a
+  // window manager answers a resize later): the editor changes its layout
+  // hidden, where its old size would squeeze the other layout's windows
+  // below what GTK can draw, and comes back at the size that layout needs.
+  categorypage->Hide();
+  if (vertical)
+    categorypage->ChangeToVertical();
+  else
+    categorypage->ChangeToHorizontal();
+  categorypage->Show();
+  categoryscroller->FitInside();
+  categoryscroller->Layout();
 }
 
 void vxUpdateTopLevel::Notify(wxCommandEvent& event) {

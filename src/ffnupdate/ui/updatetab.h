@@ -108,6 +108,8 @@ class vxUpdateTopLevel : public DisplayPanelCore {
  private:
   // True when the results may be read as a whole (no thread changes them).
   bool Idle() const;
+  // The categories page in its vertical or horizontal layout.
+  void ChangeCategoryLayout(bool vertical);
   void OnAllDone(wxCommandEvent& event);
   void OnStarted(wxCommandEvent& event);
   // The saved list and story a row's command refers to. The display may
@@ -125,6 +127,7 @@ class vxUpdateTopLevel : public DisplayPanelCore {
   vxFFNUpd_Panel2* searchpage;
   vxFilterMapEditor* filterpage = nullptr;
   vxMainCategoriesEditor* categorypage = nullptr;
+  wxScrolledWindow* categoryscroller = nullptr;  // the page that holds it
   wxBoxSizer* sizer;
   std::shared_ptr<vxFFN_UpdateBundle> bundle;
   std::unique_ptr<vxFFNPopupMenu> popup;

@@ -5,7 +5,6 @@
 #include <wx/tooltip.h>
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -14,36 +13,15 @@
 #include "net/pauser.h"
 #include "net/threads.h"
 #include "net/ui/startrule.h"
-#include "net/ui/statusline.h"
 
 wxDEFINE_EVENT(vx_PP_SRCHDONE_EVENT, wxCommandEvent);
 wxDEFINE_EVENT(vx_PP_SRCHFAIL_EVENT, wxCommandEvent);
 
 namespace {
-const char* const status_words[] = {"NOT STARTED", "STARTING", "WORKING", "PAUSING", "PAUSED",
-                                    "STOPPING",    "HALTED",   "DONE",    "FAILED"};
-// Words the status line shows beside the statuses'.
-const char* const retrying_word = "RETRYING";
-const char* const autopaused_word = "AUTO PAUSED";
 constexpr int reduced_button_height = 24;
 constexpr int reduced_bar_height = 10;
 constexpr int reduced_font_size = 8;
 }  // namespace
-
-wxString vxStatusWord(vx_PPS value) { return status_words[value]; }
-
-std::vector<wxString> vxBareStatusWords() {
-  std::vector<wxString> words(std::begin(status_words), std::end(status_words));
-  words.insert(words.end(), {retrying_word, autopaused_word});
-  return words;
-}
-
-wxString vxAutoPausedWord() { return autopaused_word; }
-
-wxString vxEndText(const wxString& word, const std::vector<vxEndCount>& counts) {
-  const wxString joined = vxJoinCounts(counts);
-  return joined.empty() ? word : word + ": " + joined;
-}
 
 // ---- vxLabeledGauge ----
 
@@ -78,8 +56,8 @@ void vxLabeledGauge::BuildMsg() {
   } else {
     line = actionword + " " + typeword;
     if (dindex >= 0) {
-      line += wxString::Format(" %d of ", dindex);
-      line += dtotal == -1 ? wxString("an unknown number") : wxString::Format("%d", dtotal);
+      line += wxString::Format(" %d", dindex);
+      if (!nototal_) line += " of " + (dtotal == -1 ? wxString("an unknown number") : wxString::Format("%d", dtotal));
     }
     if (!itemname.empty()) line += " : " + itemname;
   }
@@ -88,6 +66,7 @@ void vxLabeledGauge::BuildMsg() {
   else
     line = vxSentence(reason_) + " " + line + (where_.empty() ? wxString(".") : ": " + where_);
   SetLine(line);
+  built_ = true;
 }
 
 namespace {
@@ -195,6 +174,7 @@ void vxLabeledGauge::ChangeTypestring(const wxString& type, const wxString& defa
 void vxLabeledGauge::ChangeLabel(const wxString& text) {
   detail_.clear();
   SetLine(text);
+  built_ = false;
 }
 
 vxItemReason vxItemReason::Retrying(const vxDown::FetchTrouble& trouble) {
@@ -232,6 +212,7 @@ void vxLabeledGauge::FailItem(const vxItemReason& why, const wxString& word) {
     detail_ = why.detail;
     itemdone = true;
     SetLine(vxSentence(why.reason) + (why.where.empty() ? wxString() : " " + why.where));
+    built_ = false;
     return;
   }
   itemdone = false;  // the failed item is the one shown
@@ -244,6 +225,7 @@ void vxLabeledGauge::FailItem(const wxString& line) {
   DropHoldAndReason();
   itemdone = true;
   SetLine(line);
+  built_ = false;
 }
 
 bool vxLabeledGauge::SetNote(const wxString& text, const wxString& detail) {
@@ -258,7 +240,13 @@ bool vxLabeledGauge::SetNote(const wxString& text, const wxString& detail) {
   return true;
 }
 
+void vxLabeledGauge::DropTotal() {
+  nototal_ = true;
+  if (built_) BuildMsg();
+}
+
 void vxLabeledGauge::DropHoldAndReason() {
+  nototal_ = false;
   held_ = false;
   heldaction_.clear();
   reason_.clear();
@@ -298,6 +286,11 @@ void vxLabeledGauge::RevertSizes() {
 
 // ---- vxItemLine ----
 
+void vxItemLine::NewCategory() {
+  told_ = !firsttells_;
+  gauge_->SetToZero(0);
+}
+
 void vxItemLine::NewItem(int index, int total, const wxString& name) {
   trouble_ = vxDown::FetchTrouble();
   gauge_->SetNew(index, total, name);
@@ -310,7 +303,7 @@ void vxItemLine::Retry(const vxDown::FetchTrouble& trouble) {
 
 void vxItemLine::Paused(bool roundOver) {
   roundpaused_ = roundOver;
-  Hold("Paused at");
+  Hold("Paused at", true);
 }
 
 void vxItemLine::Resumed() {
@@ -322,7 +315,10 @@ void vxItemLine::Resumed() {
   gauge_->Release();
 }
 
-void vxItemLine::ItemEnd(const vxThreadEvent& event) { trouble_ = event.GetTrouble(); }
+void vxItemLine::ItemEnd(const vxThreadEvent& event) {
+  trouble_ = event.GetTrouble();
+  if (event.GetResultAction() == vxDown::vxra_DONE) told_ = true;
+}
 
 void vxItemLine::ShowDone(const wxString& actionWord) { gauge_->SetDone(actionWord); }
 
@@ -337,6 +333,16 @@ void vxItemLine::ShowFailure(const vxThreadEvent& event) {
     gauge_->FailItem(vxItemReason(trouble_, detail));
   else
     gauge_->FailItem(detail);
+  DropUntoldTotal();
+}
+
+void vxItemLine::EndAt(const wxString& word, bool withReason) {
+  Hold(word, withReason);
+  DropUntoldTotal();
+}
+
+void vxItemLine::DropUntoldTotal() {
+  if (!told_) gauge_->DropTotal();
 }
 
 void vxItemLine::Hold(const wxString& word, bool withReason) {
@@ -361,7 +367,7 @@ vxProgressPanelBase::vxProgressPanelBase(wxWindow* parent, const wxString& name)
   startrule_ = std::make_unique<vxStartRule>(startstop);
   pausebutton = new wxButton(this, vxID_PP_PAUSE, "Pause");
   pausebutton->Disable();
-  statusline_ = std::make_unique<vxStatusLine>(this, vxStatusWord(vxp_NOTSTARTED), vxBareStatusWords());
+  status_ = std::make_unique<vxRunStatus>(this, pausebutton, vxBareStatusWords());
   buttonheight = startstop->GetBestSize().GetHeight();
   Bind(wxEVT_BUTTON, &vxProgressPanelBase::OnStartStop, this, vxID_PP_STARTSTOP);
   Bind(wxEVT_BUTTON, &vxProgressPanelBase::OnPause, this, vxID_PP_PAUSE);
@@ -397,14 +403,11 @@ vxProgressPanelBase::~vxProgressPanelBase() {
   relay_.reset();
 }
 
-void vxProgressPanelBase::SetStatus(vx_PPS value) {
-  status = value;
-  statusline_->ShowText(vxStatusWord(value));
-}
+void vxProgressPanelBase::SetStatus(vx_PPS value) { status_->Set(value); }
 
-wxString vxProgressPanelBase::GetStatusText() const { return statusline_->GetText(); }
+wxString vxProgressPanelBase::GetStatusText() const { return status_->GetText(); }
 
-wxStaticText* vxProgressPanelBase::StatusWindow() const { return statusline_->Window(); }
+wxStaticText* vxProgressPanelBase::StatusWindow() const { return status_->Window(); }
 
 bool vxProgressPanelBase::IsStatusActive(const vx_PPS& value, bool stoppingInactive) {
   switch (value) {
@@ -425,11 +428,9 @@ bool vxProgressPanelBase::OrderStop() {
   vxXLogMessage(fname, 1);
   if (!inprogress) return false;
   vxXLogMessage(fname, 2);
-  if (status == vxp_STOPPING) return false;
+  if (GetStatus() == vxp_STOPPING) return false;
   vxXLogMessage(fname, 3);
-  if (status != vxp_PAUSING) pausebutton->Disable();
-  if (status == vxp_PAUSED) pausebutton->SetLabel("Pause");
-  SetStatus(vxp_STOPPING);
+  status_->Stopping();
   vxXLogMessage(fname, 4);
   startrule_->Stopping();
   vxXLogMessage(fname, 5);
@@ -444,7 +445,7 @@ void vxProgressPanelBase::StopRun() {
 }
 
 bool vxProgressPanelBase::CancelStart() {
-  if (status != vxp_STARTING) return false;
+  if (GetStatus() != vxp_STARTING) return false;
   SetStatus(vxp_NOTSTARTED);
   startrule_->Ended(LiveWorkers());
   return true;
@@ -452,13 +453,11 @@ bool vxProgressPanelBase::CancelStart() {
 
 bool vxProgressPanelBase::BaseReset() {
   if (inprogress) return false;
-  SetStatus(vxp_NOTSTARTED);
+  status_->Reset();
   itemgauge->SetToZero(0);
   lead_.clear();
   leaddetail_.clear();
-  endcounts_.clear();
   ShowNotice(wxString());
-  autopause = false;
   itemline_->Reset();
   return true;
 }
@@ -475,14 +474,13 @@ bool vxProgressPanelBase::ChangeButtonHights(unsigned height, wxButton* extra) {
 
 void vxProgressPanelBase::StopAction(vx_PPS finalStatus) {
   if (!inprogress) return;
-  pausebutton->Disable();
   startrule_->Ended(LiveWorkers());
   inprogress = false;
-  SetStatus(finalStatus);
+  status_->Ended(finalStatus);
 }
 
 void vxProgressPanelBase::ShowPageDone(vxThreadEvent& event) {
-  SetStatus(status);  // clears "RETRYING"
+  SetStatus(GetStatus());  // clears "RETRYING"
   itemline_->ShowDone(event.GetResultAction() == vxDown::vxra_DONE ? "Done with" : "Skipping");
 }
 
@@ -505,7 +503,7 @@ void vxProgressPanelBase::BaseReportFailure(bool halted) {
 
 wxBoxSizer* vxProgressPanelBase::MakeButtonRow(wxButton* extra) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(statusline_->Window(), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  row->Add(status_->Window(), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
   row->Add(6, 6);
   row->Add(startstop, 0, wxALL, 3);
   row->Add(pausebutton, 0, wxALL, 3);
@@ -524,7 +522,7 @@ void vxProgressPanelBase::OnStartStop(wxCommandEvent& event) {
     return;
   }
   if (!startstop->IsEnabled()) return;
-  if (status != vxp_NOTSTARTED) Reset();
+  if (GetStatus() != vxp_NOTSTARTED) Reset();
   if (pauser) retired.push_back(std::move(pauser));
   FreeRetired();
   pauser = std::make_unique<vxNewPauser>(relay_.get(), GetId());
@@ -535,14 +533,11 @@ void vxProgressPanelBase::OnStartStop(wxCommandEvent& event) {
 
 void vxProgressPanelBase::OnPause(wxCommandEvent&) {
   if (!pausebutton->IsEnabled() || !pauser) return;
-  if (status == vxp_WORKING) {
-    pausebutton->Disable();
-    SetStatus(vxp_PAUSING);
+  if (GetStatus() == vxp_WORKING) {
+    status_->Pausing(false);
     pauser->Pause();
-    autopause = false;
-  } else if (status == vxp_PAUSED) {
-    pausebutton->SetLabel("Pause");
-    pausebutton->Disable();
+  } else if (GetStatus() == vxp_PAUSED) {
+    status_->Resuming();
     pauser->Resume();
   }
 }
@@ -559,22 +554,15 @@ void vxProgressPanelBase::OnStart(vxThreadEvent&) {
 void vxProgressPanelBase::OnEnd(vxThreadEvent&) {
   if (!inprogress) return;
   StopAction(vxp_DONE);
-  ShowEndStatus();
   PostFinished();
-}
-
-void vxProgressPanelBase::ShowEndStatus() {
-  if (endcounts_.empty()) return;
-  statusline_->ShowText(vxEndText(vxStatusWord(status), endcounts_), true);
 }
 
 void vxProgressPanelBase::OnTally(vxTallyEvent& event) {
   // A tally of the last run that comes after a new Start is none of the new
   // run's: that one's first tally follows its start.
-  if (status == vxp_STARTING || status == vxp_NOTSTARTED) return;
-  endcounts_ = event.GetCounts();
+  if (GetStatus() == vxp_STARTING || GetStatus() == vxp_NOTSTARTED) return;
+  status_->SetCounts(event.GetCounts());
   SetRunLead(event.GetString1(), event.GetString2());
-  if (!inprogress && (status == vxp_DONE || status == vxp_FAILED || status == vxp_HALTED)) ShowEndStatus();
 }
 
 void vxProgressPanelBase::OnHalt(vxThreadEvent&) { EndRun(vxp_HALTED); }
@@ -582,41 +570,32 @@ void vxProgressPanelBase::OnHalt(vxThreadEvent&) { EndRun(vxp_HALTED); }
 void vxProgressPanelBase::EndRun(vx_PPS finalStatus) {
   if (!inprogress) return;
   StopAction(finalStatus);
-  ShowEndStatus();
-  itemline_->Hold(finalStatus == vxp_HALTED ? "Stopped at" : "Failed at");
+  itemline_->EndAt(finalStatus == vxp_HALTED ? "Stopped at" : "Failed at");
   PostFaliure(finalStatus == vxp_HALTED);
 }
 
 // The last attempt's reason and the tries so far show while the fetch is
 // asked again.
 void vxProgressPanelBase::OnRetry(wxCommandEvent& event) {
-  statusline_->ShowText(retrying_word);
+  status_->ShowText(vxRetryingWord());
   if (const vxDown::FetchTrouble* trouble = vxPayloadOf<vxDown::FetchTrouble>(event)) itemline_->Retry(*trouble);
 }
 
 void vxProgressPanelBase::OnAutoPause(wxCommandEvent&) {
-  if (status != vxp_WORKING || !pauser) return;
-  pausebutton->Disable();
-  SetStatus(vxp_PAUSING);
+  if (GetStatus() != vxp_WORKING || !pauser) return;
+  status_->Pausing(true);
   pauser->Pause();
-  autopause = true;
 }
 
 void vxProgressPanelBase::OnPaused(wxCommandEvent&) {
-  if (status != vxp_PAUSING) return;
-  pausebutton->SetLabel("Resume");
-  SetStatus(vxp_PAUSED);
-  if (autopause) statusline_->ShowText(autopaused_word);
-  itemline_->Paused(autopause);
-  pausebutton->Enable();
-  autopause = false;
+  if (GetStatus() != vxp_PAUSING) return;
+  itemline_->Paused(status_->Paused());
 }
 
 void vxProgressPanelBase::OnResumed(wxCommandEvent&) {
-  if (!inprogress || status == vxp_STOPPING) return;
-  SetStatus(vxp_WORKING);
+  if (!inprogress || GetStatus() == vxp_STOPPING) return;
+  status_->Resumed();
   itemline_->Resumed();
-  pausebutton->Enable();
 }
 
 void vxProgressPanelBase::SetRunLead(const wxString& text, const wxString& detail) {
@@ -668,7 +647,7 @@ vxProgressPanelSingle::vxProgressPanelSingle(wxWindow* parent, const wxString& n
 
 void vxProgressPanelSingle::SetupSizers() {
   auto* box = new wxStaticBoxSizer(wxHORIZONTAL, this, "Status Information");
-  box->Add(statusline_->Window(), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  box->Add(status_->Window(), 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
   box->Add(itemgauge, 1, wxEXPAND | wxALL, 3);
   box->Add(6, 6);
   box->Add(startstop, 0, wxALL, 3);
@@ -738,7 +717,7 @@ void vxProgressPanelMultiBase::HandleDone(vxThreadEvent& event) {
 
 void vxProgressPanelMultiBase::OnCatStart(vxThreadEvent& event) {
   catgauge->SetNew(event.GetInt1(), event.GetInt2(), event.GetString1());
-  itemgauge->SetToZero(0);
+  itemline_->NewCategory();
 }
 
 void vxProgressPanelMultiBase::OnCatEnd(vxThreadEvent& event) {
@@ -800,7 +779,7 @@ void vxProgressPanelMultiBase::LayoutMulti(wxButton* extra) {
   if (config == 1) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
-    left->Add(statusline_->Window(), 0, wxALIGN_CENTER | wxALL, 3);
+    left->Add(status_->Window(), 0, wxALIGN_CENTER | wxALL, 3);
     left->Add(3, 3);
     left->Add(startstop, 0, wxALIGN_CENTER | wxALL, 3);
     left->Add(pausebutton, 0, wxALIGN_CENTER | wxALL, 3);
@@ -841,6 +820,9 @@ vxProgressPanelFFNStyle::vxProgressPanelFFNStyle(wxWindow* parent, vx_MPP_Config
     : vxProgressPanelMultiBase(parent, cfg, name) {
   stopafter = new wxButton(this, vxID_PP_STOPAFTER, "Stop After");
   stopafter->Disable();
+  // A category's first listing page tells how many pages it has; the
+  // catalogue's story count only guesses it.
+  itemline_->TotalToldByFirstItem();
   Bind(wxEVT_BUTTON, &vxProgressPanelFFNStyle::OnStopAfter, this, vxID_PP_STOPAFTER);
   SetupSizers();
 }

@@ -14,36 +14,13 @@
 #include "net/runrelay.h"
 #include "net/runtally.h"
 #include "net/threadevent.h"
+#include "net/ui/runstatus.h"
 
 class vxNewPauser;
 class vxStartRule;
-class vxStatusLine;
 class wxBoxSizer;
 
-enum vx_PPS {
-  vxp_NOTSTARTED = 0,
-  vxp_STARTING = 1,
-  vxp_WORKING = 2,
-  vxp_PAUSING = 3,
-  vxp_PAUSED = 4,
-  vxp_STOPPING = 5,
-  vxp_HALTED = 6,
-  vxp_DONE = 7,
-  vxp_FAILED = 8,
-};
-
 typedef int vx_MPP_Config;
-
-// The word a status shows ("WORKING" for vxp_WORKING).
-wxString vxStatusWord(vx_PPS value);
-// Every word a run panel's status line shows bare: the statuses' and
-// "RETRYING" and "AUTO PAUSED".
-std::vector<wxString> vxBareStatusWords();
-// The word of a run paused by its fetcher rather than the user.
-wxString vxAutoPausedWord();
-// A run's end as its status line says it: the end word, then what the run
-// left undone ("DONE: 1 of 3 groups skipped"); the bare word for nothing.
-wxString vxEndText(const wxString& word, const std::vector<vxEndCount>& counts);
 
 // A run's end, sent by a panel to its parent as it ends (id = the panel's id):
 // done with int 0, or 1 from the FFN-style panel when a halt followed Stop
@@ -105,6 +82,9 @@ class vxLabeledGauge : public wxPanel {
   void FailItem(const vxItemReason& why, const wxString& word = "Failed at");
   // The item failed for a reason of no fetch: its line is `line` as it is.
   void FailItem(const wxString& line);
+  // The item's total was never told (a guess stood for it): the item's
+  // line names it without one, until the next item.
+  void DropTotal();
   // A line under the bar that the items do not change (a run's notice),
   // hidden while empty; its tooltip holds it whole, with `detail`. True
   // when it was shown or hidden by this.
@@ -147,6 +127,8 @@ class vxLabeledGauge : public wxPanel {
   int startbarheight;
   int startfontsize;
   bool held_ = false;
+  bool nototal_ = false;  // the item's total is not shown
+  bool built_ = true;     // the line is the item's, not a text given whole
   wxString heldaction_;  // the action word a held item had
   wxString reason_;      // leads the line while set
   wxString where_;
@@ -161,6 +143,13 @@ class vxItemLine {
  public:
   explicit vxItemLine(vxLabeledGauge* gauge) : gauge_(gauge) {}
 
+  // The worker walks categories whose first item tells how many items
+  // there are (a listing's first page counts its pages): until an item of
+  // the category came, its total is a guess, and a line that ends at an
+  // item names no total ("Failed at Page 1").
+  void TotalToldByFirstItem() { firsttells_ = true; }
+  // A new category: no item of it yet.
+  void NewCategory();
   // A new item: nothing of the last item's fetch stands.
   void NewItem(int index, int total, const wxString& name);
   // A retry notice: the last attempt's reason and the tries so far.
@@ -176,17 +165,23 @@ class vxItemLine {
   // The failed item: its line leads with the reason, the thread's text and
   // the parser's detail go to the tooltip and the step log.
   void ShowFailure(const vxThreadEvent& event);
-  // The item in progress shows `word` ("Stopped at"), after why it was held
-  // up when `withReason` and that is known.
-  void Hold(const wxString& word, bool withReason = true);
+  // The run ended at the item in progress: it shows `word` ("Stopped at"),
+  // after why it was held up when `withReason` and that is known.
+  void EndAt(const wxString& word, bool withReason = true);
   // Nothing of a run.
   void Reset();
   const vxDown::FetchTrouble& Trouble() const { return trouble_; }
 
  private:
+  void Hold(const wxString& word, bool withReason);
+  // An end at an item whose total no item of its category told.
+  void DropUntoldTotal();
+
   vxLabeledGauge* gauge_;
   vxDown::FetchTrouble trouble_;
   bool roundpaused_ = false;
+  bool firsttells_ = false;
+  bool told_ = true;  // an item of the category came
 };
 
 class vxProgressPanelBase : public wxPanel {
@@ -211,7 +206,7 @@ class vxProgressPanelBase : public wxPanel {
   bool BaseReset();
   bool ChangeButtonHights(unsigned height, wxButton* extra);
   void SetStatus(vx_PPS value);
-  vx_PPS GetStatus() const { return status; }
+  vx_PPS GetStatus() const { return status_->Get(); }
   static bool IsStatusActive(const vx_PPS& value, bool stoppingInactive);
 
   wxString GetStatusText() const;
@@ -249,12 +244,10 @@ class vxProgressPanelBase : public wxPanel {
   vxLabeledGauge* itemgauge;
   wxButton* startstop;
   wxButton* pausebutton;
-  std::unique_ptr<vxStatusLine> statusline_;
+  std::unique_ptr<vxRunStatus> status_;
   vxRunRelayPtr relay_;  // before the pauser, which posts to it
   std::unique_ptr<vxNewPauser> pauser;
   bool inprogress = false;
-  bool autopause = false;
-  vx_PPS status = vxp_NOTSTARTED;
   int buttonheight;
   int liveworkers = 0;
   // Start comes back after the run's end once no worker is left.
@@ -277,8 +270,6 @@ class vxProgressPanelBase : public wxPanel {
   // The run's tally: its line leads the notice, and its counts follow the
   // end word, also when the tally comes after the end event.
   void OnTally(vxTallyEvent& event);
-  // The status line of an ended run: its word and the tally's counts.
-  void ShowEndStatus();
   // A worker's notice stays under the item gauge until the next run, after
   // the panel's own lead.
   void ShowNotice(const wxString& text, const wxString& detail = wxString());
@@ -292,7 +283,6 @@ class vxProgressPanelBase : public wxPanel {
   std::vector<std::unique_ptr<vxNewPauser>> retired;
   wxString notice_, noticedetail_;
   wxString lead_, leaddetail_;
-  std::vector<vxEndCount> endcounts_;
 };
 
 class vxProgressPanelSingle : public vxProgressPanelBase {

@@ -228,6 +228,20 @@ class UpdateThreads : public vxtest::TempDirTest {
         out.emplace_back(t->GetString1(), t->GetString2());
     return out;
   }
+  // The thread's last tally comes before its end (its end event, halt, or
+  // the category end that stops or fails it), so that the panel tells that
+  // end with the counts.
+  static bool CountsBeforeEnd(const vxtest::EventRecorder& from) {
+    bool tallied = false;
+    for (const auto& e : from.Events()) {
+      const wxEventType type = e->GetEventType();
+      if (type == vx_DOWNL_TALLY_EVENT) tallied = true;
+      auto* t = dynamic_cast<const vxThreadEvent*>(e.get());
+      const bool catend = type == vx_DOWNL_CATEND_EVENT && t && t->GetResultAction() != vxDown::vxra_DONE;
+      if ((type == vx_DOWNL_END_EVENT || type == vx_DOWNL_PHALT_EVENT || catend) && !tallied) return false;
+    }
+    return tallied;
+  }
   // Whether every retry notice names the thread (author: true), and how many came.
   static size_t RetriesOf(const vxtest::EventRecorder& from, bool author) {
     size_t n = 0;
@@ -314,6 +328,7 @@ TEST_F(UpdateThreads, AuthorCheckOutcomesOneFetchPerAuthor) {
   EXPECT_EQ(words[0], "start");
   EXPECT_EQ(words[1], "cats 2");
   EXPECT_EQ(words[words.size() - 2], "end");
+  EXPECT_TRUE(CountsBeforeEnd(progress));
   EXPECT_EQ(display.Types().front(), vx_UPDATE_NEXTCAT_SIG);
 }
 
@@ -375,7 +390,7 @@ TEST_F(UpdateThreads, AFailedAuthorPageFailsItsStoriesAndTheCheckGoesOn) {
     // Counted by the bare cause; the tries stay in the detail.
     wxString cause(c.reason);
     cause.Replace(" after 5 tries", "");
-    EXPECT_EQ(notices[0].first, "2 of 10 Stories could not be checked: " + cause + ".");
+    EXPECT_EQ(notices[0].first, "2 of 10 stories could not be checked: " + cause + ".");
     // Its retry notices name the author thread.
     EXPECT_EQ(RetriesOf(progress, true), static_cast<size_t>(c.fetches == 1 ? 0 : c.fetches));
     EXPECT_TRUE(notices[0].second.Contains(c.detail)) << notices[0].second;
@@ -410,7 +425,7 @@ TEST_F(UpdateThreads, ASiteHoldingEveryRequestFailsTwoAuthorsAndIsAskedNothingMo
   EXPECT_EQ(Failed(progress).back()->GetTrouble().Reason(), met + " after 5 tries");
   const auto notices = Notices(progress);
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0].first, "10 of 10 Stories could not be checked: " + met + " (2); " +
+  EXPECT_EQ(notices[0].first, "10 of 10 stories could not be checked: " + met + " (2); " +
                                   "Not asked because FanFiction.Net held two requests in a row without an answer (8).");
 }
 
@@ -436,7 +451,7 @@ TEST_F(UpdateThreads, TheLastLineNamesEveryReasonWithItsCount) {
       notices.push_back(t);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0]->GetString1(),
-            "6 of 10 Stories could not be checked: FanFiction.Net could not serve the page: HTTP 500 Internal Server "
+            "6 of 10 stories could not be checked: FanFiction.Net could not serve the page: HTTP 500 Internal Server "
             "Error (2); FanFiction.Net answered HTTP 410 Gone (2); FanFiction.Net sent a page that Vorlix cannot "
             "read (2).");
   EXPECT_TRUE(notices[0]->GetString2().Contains("Author id in page does not match")) << notices[0]->GetString2();
@@ -490,7 +505,8 @@ TEST_F(UpdateThreads, ASiteThatIsDownOrRefusesIsAskedNothingMore) {
     const auto notices = Notices(progress);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].first,
-              wxString("10 of 10 Stories could not be checked: ") + c.cause + " (1); " + c.notasked + " (9).");
+              wxString("10 of 10 stories could not be checked: ") + c.cause + " (1); " + c.notasked + " (9).");
+    EXPECT_TRUE(CountsBeforeEnd(progress));
 
     server.ClearRequests();
     progress.Clear();
@@ -747,7 +763,7 @@ TEST_F(UpdateThreads, StopAfterStillMerges) {
   const auto notices = Notices(panel);
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_NE(std::find(notices.begin(), notices.end(),
-                      std::make_pair(wxString("5 of 10 Stories were not reached: the run was stopped."), wxString())),
+                      std::make_pair(wxString("5 of 10 stories were not reached: the run was stopped."), wxString())),
             notices.end());
   EXPECT_NE(std::find(notices.begin(), notices.end(),
                       std::make_pair(wxString("2 of 3 categories not searched: the run was stopped."),
@@ -1017,7 +1033,7 @@ TEST_F(UpdateThreads, TheMergeWaitsForAReadOfTheSavedList) {
 // (the site holds its answer) and right after its answer (ordered on the
 // thread as it next reports), and Stop After there too: every run ends
 // halted, and its last line counts each item once, those checked or
-// searched being the others.
+// searched being the others; the author check sends it before its end.
 TEST_F(UpdateThreads, StopAtEveryRequestOfEachThreadCountsEveryItemOnce) {
   if (!Prepare()) {
     EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.StopAtEveryRequestOfEachThreadCountsEveryItemOnce",
@@ -1105,10 +1121,13 @@ TEST_F(UpdateThreads, StopAtEveryRequestOfEachThreadCountsEveryItemOnce) {
         const vxThreadEvent& last = *notices[0];
         EXPECT_EQ(last.GetInt2(), static_cast<int>(total));
         EXPECT_EQ(done + static_cast<size_t>(last.GetInt1()), total) << last.GetString1();
-        EXPECT_EQ(vxtest::CountsInLine(last.GetString1(), author ? "Story" : "category",
-                                       author ? "Stories" : "categories"),
+        EXPECT_EQ(vxtest::CountsInLine(last.GetString1(), author ? "story" : "category",
+                                       author ? "stories" : "categories"),
                   last.GetInt1())
             << last.GetString1();
+        // The author check's end follows its counts, a stop among its
+        // stories or between its lists alike.
+        EXPECT_TRUE(!author || CountsBeforeEnd(progress)) << testing::PrintToString(words);
       }
     }
   }

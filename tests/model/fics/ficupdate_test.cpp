@@ -298,7 +298,7 @@ TEST_F(FicUpdate, ASiteThatGivesNoAnswerIsAskedOneRoundAndItsOtherFicsAreNotChec
     const vxFicUpdateTally* tally = Tally();
     ASSERT_NE(tally, nullptr);
     EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_FAILED);
-    EXPECT_EQ(tally->Line(), "4 of 5 Fics could not be checked: " + met + wxString::Format(" (%u); ", c.failed) +
+    EXPECT_EQ(tally->Line(), "4 of 5 fics could not be checked: " + met + wxString::Format(" (%u); ", c.failed) +
                                  notAsked + wxString::Format(" (%u). 1 Fic checked. None updated.", 4 - c.failed));
     EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
     EXPECT_TRUE(LastFailure().Contains(reasons[0])) << LastFailure();
@@ -358,7 +358,7 @@ TEST_F(FicUpdate, OneFicsFailedAnswerFailsThatFicAndTheNextAreChecked) {
     EXPECT_TRUE(cause.StartsWith(c.cause)) << cause;
     const vxFicUpdateTally* tally = Tally();
     ASSERT_NE(tally, nullptr);
-    EXPECT_EQ(tally->Line(), "1 of 3 Fics could not be checked: " + cause + ". 2 Fics checked. None updated.");
+    EXPECT_EQ(tally->Line(), "1 of 3 fics could not be checked: " + cause + ". 2 Fics checked. None updated.");
     EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
   }
 }
@@ -433,7 +433,7 @@ TEST_F(FicUpdate, AMissingChapterFailsThatFicsUpdate) {
   ASSERT_NE(tally, nullptr);
   EXPECT_EQ(tally->Count(vxFicUpdateTally::vxfk_NOTUPDATED), 1u);
   EXPECT_EQ(tally->Line(),
-            "1 of 2 Fics could not be updated: chapter 4 of 4 answered HTTP 404 Not Found. 1 Fic checked. None "
+            "1 of 2 fics could not be updated: chapter 4 of 4 answered HTTP 404 Not Found. 1 Fic checked. None "
             "updated.");
   EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
   EXPECT_TRUE(LastFailure().Contains("chapter 4 of 4 answered HTTP 404 Not Found")) << LastFailure();
@@ -537,7 +537,7 @@ TEST_F(FicUpdate, AnUpdateNotWrittenIsNamedCountedAndFailsTheRun) {
   ASSERT_NE(tally, nullptr);
   EXPECT_EQ(tally->Count(vxFicUpdateTally::vxfk_NOTWRITTEN), 1u);
   EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_FAILED);
-  EXPECT_EQ(tally->Line(), "1 of 2 Fics could not be written. 1 Fic checked. None updated.");
+  EXPECT_EQ(tally->Line(), "1 of 2 fics could not be written. 1 Fic checked. None updated.");
   EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
   EXPECT_TRUE(LastFailure().Contains(wxString::FromUTF8(blocked))) << LastFailure();
 }
@@ -667,9 +667,9 @@ TEST_F(FicUpdate, StopDuringAFicCountsEveryFic) {
   };
   const Case cases[] = {
       {"its first page", 1, vxfu_NOTCHECKED,
-       "1 of 4 Fics could not be checked: the run was stopped. 3 of 4 Fics were not reached: the run was stopped."},
+       "1 of 4 fics could not be checked: the run was stopped. 3 of 4 fics were not reached: the run was stopped."},
       {"a chapter of its update", 2, vxfu_UPDATEFAILED,
-       "1 of 4 Fics could not be updated: the run was stopped. 3 of 4 Fics were not reached: the run was stopped."},
+       "1 of 4 fics could not be updated: the run was stopped. 3 of 4 fics were not reached: the run was stopped."},
   };
   unsigned id = 3100;
   for (const Case& c : cases) {

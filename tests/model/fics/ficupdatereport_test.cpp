@@ -79,27 +79,27 @@ TEST(FicUpdateReport, TheEndLineCountsEveryFic) {
        "Check Done. 3 Fics checked. 1 updated."},
       {"one fic", 1, {{0, ""}}, 0, false, vxFicUpdateTally::vxfe_DONE, "Check Done. 1 Fic checked. None updated."},
       {"complete fics left alone", 3, {{0, ""}, {0, ""}}, 1, false, vxFicUpdateTally::vxfe_DONE,
-       "Check Done. 2 Fics checked. None updated. 1 complete Fic was skipped."},
-      {"every fic complete", 2, {}, 2, false, vxFicUpdateTally::vxfe_DONE, "Check Done. 2 complete Fics were skipped."},
+       "Check Done. 2 Fics checked. None updated. 1 complete fic was skipped."},
+      {"every fic complete", 2, {}, 2, false, vxFicUpdateTally::vxfe_DONE, "Check Done. 2 complete fics were skipped."},
       {"a site down beside a checked fic", 5, {{4, down}, {5, down}, {5, down}, {5, down}, {0, ""}}, 0, false,
        vxFicUpdateTally::vxfe_FAILED,
-       "4 of 5 Fics could not be checked: FanFiction.Net closed the connection without an answer. 1 Fic checked. "
+       "4 of 5 fics could not be checked: FanFiction.Net closed the connection without an answer. 1 Fic checked. "
        "None updated."},
       {"nothing checked", 2, {{4, "A"}, {5, "A"}}, 0, false, vxFicUpdateTally::vxfe_FAILED,
-       "2 of 2 Fics could not be checked: A."},
+       "2 of 2 fics could not be checked: A."},
       {"two causes", 4, {{4, "A"}, {3, "B."}, {5, "A"}, {0, ""}}, 0, false, vxFicUpdateTally::vxfe_FAILED,
-       "3 of 4 Fics could not be checked: A (2); B. (1). 1 Fic checked. None updated."},
+       "3 of 4 fics could not be checked: A (2); B. (1). 1 Fic checked. None updated."},
       {"stopped at the first fic", 12, {{5, "the run was stopped"}}, 0, true, vxFicUpdateTally::vxfe_HALTED,
-       "1 of 12 Fics could not be checked: the run was stopped. 11 of 12 Fics were not reached: the run was "
+       "1 of 12 fics could not be checked: the run was stopped. 11 of 12 fics were not reached: the run was "
        "stopped."},
       {"complete fics skipped before a stop at the first fic", 12, {{5, "the run was stopped"}}, 3, true,
        vxFicUpdateTally::vxfe_HALTED,
-       "1 of 12 Fics could not be checked: the run was stopped. 8 of 12 Fics were not reached: the run was "
-       "stopped. 3 complete Fics were skipped."},
+       "1 of 12 fics could not be checked: the run was stopped. 8 of 12 fics were not reached: the run was "
+       "stopped. 3 complete fics were skipped."},
       {"skipped, failed and stopped", 6, {{4, "A"}, {5, "the run was stopped"}}, 2, true,
        vxFicUpdateTally::vxfe_HALTED,
-       "2 of 6 Fics could not be checked: A (1); the run was stopped (1). 2 of 6 Fics were not reached: the run "
-       "was stopped. 2 complete Fics were skipped."},
+       "2 of 6 fics could not be checked: A (1); the run was stopped (1). 2 of 6 fics were not reached: the run "
+       "was stopped. 2 complete fics were skipped."},
       {"every kind together", 10,
        {{0, ""},
         {1, ""},
@@ -110,28 +110,28 @@ TEST(FicUpdateReport, TheEndLineCountsEveryFic) {
         {7, "Could not write /d/a.html: Disk full"},
         {5, "the run was stopped"}},
        1, true, vxFicUpdateTally::vxfe_HALTED,
-       "3 of 10 Fics could not be checked: A (1); B. (1); the run was stopped (1). 1 of 10 Fics could not be "
-       "updated: chapter 4 of 4 answered HTTP 404 Not Found. 1 of 10 Fics could not be written. 1 of 10 Fics was "
-       "not reached: the run was stopped. 3 Fics checked. 1 updated. 1 complete Fic was skipped."},
+       "3 of 10 fics could not be checked: A (1); B. (1); the run was stopped (1). 1 of 10 fics could not be "
+       "updated: chapter 4 of 4 answered HTTP 404 Not Found. 1 of 10 fics could not be written. 1 of 10 fics was "
+       "not reached: the run was stopped. 3 Fics checked. 1 updated. 1 complete fic was skipped."},
       {"stopped between fics", 3, {{0, ""}, {1, ""}}, 0, true, vxFicUpdateTally::vxfe_HALTED,
-       "1 of 3 Fics was not reached: the run was stopped. 2 Fics checked. 1 updated."},
+       "1 of 3 fics was not reached: the run was stopped. 2 Fics checked. 1 updated."},
       {"an update failed and one not written", 3,
        {{6, "chapter 4 of 4 answered HTTP 404 Not Found"}, {7, "Could not write /d/a.html: Permission denied"},
         {1, ""}},
        0, false, vxFicUpdateTally::vxfe_FAILED,
-       "1 of 3 Fics could not be updated: chapter 4 of 4 answered HTTP 404 Not Found. 1 of 3 Fics could not be "
+       "1 of 3 fics could not be updated: chapter 4 of 4 answered HTTP 404 Not Found. 1 of 3 fics could not be "
        "written. 1 Fic checked. 1 updated."},
       {"updates not written, each of its own file", 3,
        {{7, "Could not write /d/a.html: Disk full"}, {7, "Could not write /d/b.html: Disk full"}, {0, ""}}, 0, false,
-       vxFicUpdateTally::vxfe_FAILED, "2 of 3 Fics could not be written. 1 Fic checked. None updated."},
+       vxFicUpdateTally::vxfe_FAILED, "2 of 3 fics could not be written. 1 Fic checked. None updated."},
       // Stopped between its chapters: not updated, and not also checked.
       {"stopped between chapters beside skipped fics", 12, {{6, "the run was stopped"}}, 3, true,
        vxFicUpdateTally::vxfe_HALTED,
-       "1 of 12 Fics could not be updated: the run was stopped. 8 of 12 Fics were not reached: the run was "
-       "stopped. 3 complete Fics were skipped."},
+       "1 of 12 fics could not be updated: the run was stopped. 8 of 12 fics were not reached: the run was "
+       "stopped. 3 complete fics were skipped."},
       {"stopped between chapters after a checked fic", 3, {{1, ""}, {6, "the run was stopped"}}, 0, true,
        vxFicUpdateTally::vxfe_HALTED,
-       "1 of 3 Fics could not be updated: the run was stopped. 1 of 3 Fics was not reached: the run was stopped. "
+       "1 of 3 fics could not be updated: the run was stopped. 1 of 3 fics was not reached: the run was stopped. "
        "1 Fic checked. 1 updated."},
   };
   for (const Case& c : cases) {
@@ -181,7 +181,7 @@ TEST(FicUpdateReport, NotesThatCouldNotBeReadEndTheLine) {
   stopped.SetStopped();
   EXPECT_EQ(stopped.RunEnd(), vxFicUpdateTally::vxfe_HALTED);
   EXPECT_EQ(stopped.Line(),
-            "1 of 4 Fics could not be updated: chapter 4 of 4 answered HTTP 404 Not Found. 2 of 4 Fics were not "
+            "1 of 4 fics could not be updated: chapter 4 of 4 answered HTTP 404 Not Found. 2 of 4 fics were not "
             "reached: the run was stopped. 1 Fic checked. 1 updated. 1 note could not be read: Lantern Row, "
             "chapter 2, beginning notes.");
   EXPECT_EQ(vxtest::FicsInEndLine(stopped.Line()), 4);
@@ -219,7 +219,7 @@ TEST(FicUpdateReport, AFicPastTheRunsCountIsRefusedWithAnAssertion) {
   tally.Add(vxfu_FAILED, vxDown::vxfr_HTTPERROR, Why("FanFiction.Net answered HTTP 410 Gone"), wxString());
   tally.AddSkipped();
   EXPECT_EQ(catcher.Messages().size(), 2u);
-  EXPECT_EQ(tally.Line(), "Check Done. 1 Fic checked. None updated. 1 complete Fic was skipped.");
+  EXPECT_EQ(tally.Line(), "Check Done. 1 Fic checked. None updated. 1 complete fic was skipped.");
 }
 
 // Stopped while the folder was read: what was read and what was not, in
@@ -232,9 +232,9 @@ TEST(FicUpdateReport, AStopWhileTheFolderIsReadCountsItsFiles) {
   const Case cases[] = {
       {0, 0, 0, "The run was stopped before the fics were counted."},
       {0, 8, 0, "8 of 8 HTML files were not reached: the run was stopped."},
-      {3, 8, 2, "3 of 8 HTML files were read, holding 2 Fics. 5 of 8 HTML files were not reached: the run was "
+      {3, 8, 2, "3 of 8 HTML files were read, holding 2 fics. 5 of 8 HTML files were not reached: the run was "
                 "stopped."},
-      {1, 2, 1, "1 of 2 HTML files was read, holding 1 Fic. 1 of 2 HTML files was not reached: the run was stopped."},
+      {1, 2, 1, "1 of 2 HTML files was read, holding 1 fic. 1 of 2 HTML files was not reached: the run was stopped."},
       {0, 1, 0, "1 of 1 HTML file was not reached: the run was stopped."},
   };
   for (const Case& c : cases) {

@@ -91,8 +91,8 @@ TEST_F(FicUpdateStop, TheRunWithoutAStopCountsEveryFic) {
   const vxFicUpdateTally* tally = Tally();
   ASSERT_NE(tally, nullptr);
   EXPECT_EQ(tally->Line(),
-            "1 of 5 Fics could not be checked: FanFiction.Net could not serve the page: HTTP 500 Internal Server "
-            "Error. 2 Fics checked. 1 updated. 2 complete Fics were skipped.");
+            "1 of 5 fics could not be checked: FanFiction.Net could not serve the page: HTTP 500 Internal Server "
+            "Error. 2 Fics checked. 1 updated. 2 complete fics were skipped.");
   EXPECT_EQ(Servers().ffn.Requests().size(), 3u + vxDown::minor_retries + 1 + 1);
 }
 
@@ -238,7 +238,7 @@ TEST_F(FicUpdateStop, StopWhileTheFolderIsReadSaysWhatWasRead) {
       {"before the first file", vx_DOWNL_CATSTART_EVENT, "Checking all the HTML files", 0,
        "5 of 5 HTML files were not reached: the run was stopped."},
       {"at the third file", vx_DOWNL_PSTART_EVENT, "", 3,
-       "3 of 5 HTML files were read, holding 3 Fics. 2 of 5 HTML files were not reached: the run was stopped."},
+       "3 of 5 HTML files were read, holding 3 fics. 2 of 5 HTML files were not reached: the run was stopped."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -167,10 +167,10 @@ TEST(RunTally, EveryCombinationOfEndsCountsEachItemOnce) {
 
 // An updater's words: items not checked by cause (their tries and what
 // their page said in the detail), the rest held back for a site's cause,
-// not reached with "was"/"were", and a line of the run's own after its
-// line.
+// not reached with "was"/"were", a line of the run's own after its line,
+// and the short counts of its end word.
 TEST(RunTally, AnUpdatersItemsAreWordedInItsOwnWords) {
-  vxTally tally(6, vxTallyWords::Check("Story", "Stories", {{"could not be checked", true}}));
+  vxTally tally(6, vxTallyWords::Check("story", "stories", {{"could not be checked", true, "not checked"}}));
   tally.Done();
   tally.Held(0, vxDown::vxfr_HTTPERROR, Met(kServerError, 5, 1));
   tally.Held(0, vxDown::vxfr_HTTPERROR, Met(kServerError, 25, 5));
@@ -179,8 +179,8 @@ TEST(RunTally, AnUpdatersItemsAreWordedInItsOwnWords) {
   tally.RestNotReached("the run was stopped");
   EXPECT_EQ(tally.HeldBack(0).Reasons().size(), 2u);
   EXPECT_EQ(tally.Line(),
-            "3 of 6 Stories could not be checked: FanFiction.Net could not serve the page: HTTP 500 Internal Server "
-            "Error (2); FanFiction.Net sent a page that Vorlix cannot read (1). 2 of 6 Stories were not reached: the "
+            "3 of 6 stories could not be checked: FanFiction.Net could not serve the page: HTTP 500 Internal Server "
+            "Error (2); FanFiction.Net sent a page that Vorlix cannot read (1). 2 of 6 stories were not reached: the "
             "run was stopped.");
   const vxTallyEvent event = tally.Event(vxThreadEvent(vx_DOWNL_TALLY_EVENT), "1 row was left out.", "Row 3: no id");
   EXPECT_EQ(event.GetString1(), tally.Line() + " 1 row was left out.");
@@ -188,13 +188,15 @@ TEST(RunTally, AnUpdatersItemsAreWordedInItsOwnWords) {
                                     " after 5 tries\nFanFiction.Net sent a page that Vorlix cannot read: Author id "
                                     "in page does not match\nRow 3: no id");
   EXPECT_EQ(event.GetInt1(), 5);
-  EXPECT_EQ(vxtest::CountsInLine(tally.Line(), "Story", "Stories") + static_cast<long>(tally.DoneCount()), 6);
+  EXPECT_EQ(vxtest::CountsInLine(tally.Line(), "story", "stories") + static_cast<long>(tally.DoneCount()), 6);
+  // Beside the end word the counts are short.
+  EXPECT_EQ(vxJoinCounts(event.GetCounts()), "3 of 6 stories not checked; 2 of 6 stories not reached");
 
-  vxTally gone(3, vxTallyWords::Check("Category", "Categories", {{"could not be searched", true}}));
+  vxTally gone(3, vxTallyWords::Check("category", "categories", {{"could not be searched", true, "not searched"}}));
   gone.Held(0, vxDown::vxfr_REFUSED, Met(kRefused, 1));
   gone.RestHeld(0, vxDown::vxfr_REFUSED, Met("Not asked because the site refused Vorlix: HTTP 403", 0));
   gone.RestNotReached("the run was stopped");
-  EXPECT_EQ(gone.Line(), "3 of 3 Categories could not be searched: FanFiction.Net refused the page: HTTP 403 "
+  EXPECT_EQ(gone.Line(), "3 of 3 categories could not be searched: FanFiction.Net refused the page: HTTP 403 "
                          "Forbidden (1); Not asked because the site refused Vorlix: HTTP 403 (2).");
   EXPECT_EQ(gone.NotReached(), 0u);
 }

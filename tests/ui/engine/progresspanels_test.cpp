@@ -413,6 +413,66 @@ TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
   }
 }
 
+// In an FFN search a category's first page tells how many pages it has;
+// the count shown before it (the catalogue guesses one from its story
+// count) is no total. A run that ends at a page before any page of its
+// category came names the page without one; once a page came, the line
+// names the total it told. Other panels keep the totals they were given.
+TEST_F(PanelTest, ALineEndingAtAPageNoPageToldNamesNoTotal) {
+  const wxString url = "http://127.0.0.1:1/anime/Naruto/?p=1";
+  vxDown::FetchTrouble refused;
+  refused.url = url;
+  refused.cause = "The proxy 127.0.0.1:3128 refused FanFiction.Net: HTTP 403 Forbidden";
+  refused.tries = 1;
+  for (const Kind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    const bool walk = std::string(kind.name) == "ffn style";
+    vxProgressPanelBase* panel = kind.make();
+    Show(panel);
+    const auto line = [panel] { return panel->ItemGauge()->GetLine(); };
+    // A category of 500 pages by the catalogue's guess; `read` pages come.
+    const auto start = [&](int read) {
+      Click(panel, vxID_PP_STARTSTOP);
+      Post(panel, vx_DOWNL_START_EVENT);
+      Post(panel, vx_DOWNL_CATSTART_EVENT, [](vxThreadEvent& e) { e.SetInts(1, 2); });
+      Post(panel, vx_DOWNL_LABELS_EVENT, [](vxThreadEvent& e) { e.SetStrings("Page", "Fetching"); });
+      Post(panel, vx_DOWNL_PCOUNT_EVENT, [](vxThreadEvent& e) { e.SetInt1(500); });
+      for (int page = 1; page <= read; ++page) {
+        Post(panel, vx_DOWNL_PSTART_EVENT, [page](vxThreadEvent& e) { e.SetInts(page, page == 1 ? 500 : 7); });
+        Post(panel, vx_DOWNL_PEND_EVENT, [](vxThreadEvent& e) { e.SetResAction(vxDown::vxra_DONE); });
+        if (page == 1) Post(panel, vx_DOWNL_PCOUNT_EVENT, [](vxThreadEvent& e) { e.SetInt1(7); });
+      }
+      Post(panel, vx_DOWNL_PSTART_EVENT, [read](vxThreadEvent& e) { e.SetInts(read + 1, read == 0 ? 500 : 7); });
+    };
+    const auto fail = [&] {
+      Post(panel, vx_DOWNL_PEND_EVENT, [&](vxThreadEvent& e) {
+        e.SetResAction(vxDown::vxra_FAILED);
+        e.SetError(vxDown::vxfr_REFUSED, refused);
+      });
+      Post(panel, vx_DOWNL_CATEND_EVENT, [](vxThreadEvent& e) { e.SetResAction(vxDown::vxra_FAILED); });
+    };
+    start(0);
+    EXPECT_EQ(line(), "Fetching Page 1 of 500.");
+    fail();
+    EXPECT_EQ(panel->GetStatus(), vxp_FAILED);
+    EXPECT_EQ(line(), refused.cause + (walk ? ". Failed at Page 1: " : ". Failed at Page 1 of 500: ") + url);
+    Post(panel, vx_DOWNL_EXITED_EVENT);
+
+    start(0);
+    Click(panel, vxID_PP_STARTSTOP);
+    Post(panel, vx_DOWNL_PHALT_EVENT);
+    EXPECT_EQ(line(), walk ? "Stopped at Page 1." : "Stopped at Page 1 of 500.");
+    Post(panel, vx_DOWNL_EXITED_EVENT);
+
+    start(1);
+    fail();
+    EXPECT_EQ(line(), refused.cause + ". Failed at Page 2 of 7: " + url);
+    Post(panel, vx_DOWNL_EXITED_EVENT);
+    panel->Destroy();
+    vxtest::PumpEvents();
+  }
+}
+
 // A run's tally leads its notice while the run goes on; at the end its
 // counts follow the end word, whether the tally comes before the end or
 // after it (a page loop's failure ends the run before the thread's last

@@ -392,7 +392,7 @@ TEST_F(UpdatePanelTest, ALongEndIsCutBesideTheButtonsInEitherLayout) {
                         {1, 3, "category", "categories", "not searched"}});
     panel->GetEventHandler()->ProcessEvent(searched);
     vxTallyEvent checked(vxThreadEvent(vx_DOWNL_TALLY_EVENT, panel->GetId(), kAuthor));
-    checked.SetInts(3, 5);
+    checked.SetCounts({{3, 5, "story", "stories", "not checked"}});
     panel->GetEventHandler()->ProcessEvent(checked);
     Click(panel->StartStopButton());
     Thread(vx_DOWNL_PHALT_EVENT, kNew);
@@ -412,6 +412,69 @@ TEST_F(UpdatePanelTest, ALongEndIsCutBesideTheButtonsInEitherLayout) {
       if (other == line || !other->IsShown()) continue;
       EXPECT_FALSE(line->GetRect().Intersects(other->GetRect())) << other->GetName();
     }
+  }
+}
+
+// Each thread's tally may come after its end: every end (done, Stop After,
+// Stop, failed) is told again with the counts of both threads, whole in
+// the status line's tooltip, also when the merge came in between.
+TEST_F(UpdatePanelTest, EveryEndIsToldWithTheCountsThatComeAfterIt) {
+  enum class End { kDone, kStopAfter, kStop, kFailed };
+  struct Case {
+    const char* name;
+    End end;
+    std::vector<vxEndCount> author, found;
+    const char* status;
+  };
+  const std::vector<Case> cases = {
+      {"done", End::kDone, {{1, 5, "story", "stories", "not checked"}}, {}, "DONE: 1 of 5 stories not checked"},
+      {"stop after", End::kStopAfter, {}, {{1, 3, "category", "categories", "not searched"}},
+       "DONE: 1 of 3 categories not searched"},
+      {"stop", End::kStop, {{1, 5, "story", "stories", "not checked"}, {2, 5, "story", "stories", "not reached"}},
+       {{1, 3, "category", "categories", "stopped after 1 of 3 pages"}},
+       "HALTED: 1 of 3 categories stopped after 1 of 3 pages; 1 of 5 stories not checked; 2 of 5 stories not "
+       "reached"},
+      {"failed", End::kFailed, {{5, 5, "story", "stories", "not checked"}}, {{3, 3, "category", "categories", "not searched"}},
+       "FAILED: 3 of 3 categories not searched; 5 of 5 stories not checked"},
+  };
+  Loaded();
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(first ? Running() : RunningAgain());
+    first = false;
+    switch (c.end) {
+      case End::kDone:
+        Thread(vx_DOWNL_END_EVENT, kNew);
+        Thread(vx_DOWNL_END_EVENT, kAuthor);
+        break;
+      case End::kStopAfter:
+        Click(panel->StopAfterButton());
+        Thread(vx_DOWNL_PHALT_EVENT, kNew);
+        Thread(vx_DOWNL_PHALT_EVENT, kAuthor);
+        break;
+      case End::kStop:
+        Click(panel->StartStopButton());
+        Thread(vx_DOWNL_CATEND_EVENT, kAuthor, vxDown::vxra_HALTED);
+        Thread(vx_DOWNL_PHALT_EVENT, kAuthor);
+        Thread(vx_DOWNL_PHALT_EVENT, kNew);
+        break;
+      case End::kFailed:
+        Thread(vx_DOWNL_CATEND_EVENT, kAuthor, vxDown::vxra_FAILED);
+        Thread(vx_DOWNL_CATEND_EVENT, kNew, vxDown::vxra_HALTED);
+        Thread(vx_DOWNL_PHALT_EVENT, kNew);
+        break;
+    }
+    for (bool author : {kAuthor, kNew}) {
+      vxTallyEvent tally(vxThreadEvent(vx_DOWNL_TALLY_EVENT, panel->GetId(), author));
+      tally.SetCounts(author ? c.author : c.found);
+      panel->GetEventHandler()->ProcessEvent(tally);
+    }
+    if (panel->GetPhase() == 3) FinishDialog();
+    ASSERT_TRUE(WaitFor([this] { return !panel->WorkLive(); }));
+    EXPECT_EQ(panel->GetStatusText(), c.status);
+    EXPECT_EQ(ToolTipOf(panel->StatusWindow()), c.status);
+    EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
   }
 }
 
@@ -455,7 +518,8 @@ TEST_F(UpdatePanelTest, AFailedRunLeadsWithItsFailureNotWithTheOtherThreadsPause
       << authline->GetLine();
   EXPECT_EQ(panel->GetBars(kAuthor)->CategoryGauge()->GetLine(),
             "FanFiction.Net refused the page: HTTP 403 Forbidden. Failed at Old Results Category 1 of 1 : Naruto & Co.");
-  EXPECT_EQ(newline->GetLine(), "Stopped at Page 1 of 5.");
+  // No page of the category came to tell how many there are.
+  EXPECT_EQ(newline->GetLine(), "Stopped at Page 1.");
 }
 
 TEST_F(UpdatePanelTest, StopWhilePausingEndsHaltedAndANewRunCanStart) {
@@ -499,8 +563,8 @@ TEST_F(UpdatePanelTest, OneThreadFailingStopsTheOtherAndTheRunFails) {
   EXPECT_EQ(panel->GetStatusText(), "FAILED");
   EXPECT_EQ(Done(), (std::vector<int>{0}));
   EXPECT_EQ(started, (std::vector<unsigned>{1, 2}));
-  // No merge: the new rows never reach the saved lists.
-  EXPECT_FALSE(panel->RowsMatchResults());
+  // No merge, and no new story listed: the rows are the saved lists'.
+  EXPECT_TRUE(panel->RowsMatchResults());
   // The failure stopped the other thread; once both ended a new run can start.
   EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
 }

@@ -23,6 +23,7 @@
 #include "ffnupdate/ui/updatepanel.h"
 #include "ffnupdate/ui/updatetab.h"
 #include "fics/ui/downdialog.h"
+#include "editors/ui/categoryeditors.h"
 #include "filters/categories.h"
 #include "filters/makefilter.h"
 #include "updatetabtest.h"
@@ -40,6 +41,7 @@
 #include "support/ffncatpages.h"
 #include "support/entitytable.h"
 #include "support/freshprocess.h"
+#include "support/gtklog.h"
 #include "support/layoutcheck.h"
 #include "support/loopback_server.h"
 #include "support/quicktimings.h"
@@ -406,7 +408,7 @@ TEST_F(UpdateRunTest, ARefusingSiteEndsTheUpdateFailedWithItsReason) {
     cause.Replace(" after 5 tries", "");
     const wxString end = Panel(tab)->GetBars(true)->ItemGauge()->GetNote();
     if (Panel(tab)->GetThreadStatus(true) == vxp_FAILED)
-      EXPECT_TRUE(end.StartsWith("5 of 5 Stories could not be checked: " + cause)) << end;
+      EXPECT_TRUE(end.StartsWith("5 of 5 stories could not be checked: " + cause)) << end;
     else
       EXPECT_TRUE(end.Contains("the new-story check failed: " + wxString(c.reason))) << end;
     EXPECT_FALSE(end.Contains("the run was stopped")) << end;
@@ -542,7 +544,7 @@ TEST_F(UpdateRunTest, AnUpdateNoneOfWhosePagesCameIsNotDone) {
     EXPECT_TRUE(category.EndsWith(" 1 of 1 : Naruto [1].")) << category;
     if (c.authors) {
       EXPECT_EQ(AuthorRequests(*site), 5u);
-      const wxString end = "5 of 5 Stories could not be checked: " + wxString(c.reason) + ".";
+      const wxString end = "5 of 5 stories could not be checked: " + wxString(c.reason) + ".";
       EXPECT_EQ(bars->ItemGauge()->GetNote(), end);
       EXPECT_EQ(ShownText(bars->ItemGauge()->NoteWindow()), end);
     }
@@ -592,12 +594,12 @@ TEST_F(UpdateRunTest, AnAuthorPageThatFailsFailsItsStoryAndTheUpdateGoesOn) {
     // Counted by the cause; the tooltip keeps the tries.
     wxString cause(c.reason);
     cause.Replace(" after 5 tries", "");
-    const wxString end = "1 of 5 Stories could not be checked: " + cause + ".";
+    const wxString end = "1 of 5 stories could not be checked: " + cause + ".";
     EXPECT_EQ(gauge->GetNote(), end);
     // Drawn with its count and reason first; the tooltip holds it whole.
     const wxString drawn = ShownText(gauge->NoteWindow());
     EXPECT_TRUE(drawn == end || (drawn.EndsWith(wxString::FromUTF8("\xe2\x80\xa6")) &&
-                                 drawn.Contains("1 of 5 Stories could not be checked: FanFiction.Net")))
+                                 drawn.Contains("1 of 5 stories could not be checked: FanFiction.Net")))
         << drawn;
     EXPECT_TRUE(gauge->GetNoteTip().StartsWith(end)) << gauge->GetNoteTip();
     EXPECT_TRUE(gauge->GetNoteTip().Contains(c.detail)) << gauge->GetNoteTip();
@@ -628,7 +630,7 @@ TEST_F(UpdateRunTest, StoriesNotCheckedAreCountedAtTheEndByReason) {
   EXPECT_TRUE(Row(tab->GetDisplay()->GetResultNotebook(), 2002).Contains("[New!]"));
   vxLabeledGauge* gauge = Panel(tab)->GetBars(true)->ItemGauge();
   const wxString end =
-      "3 of 5 Stories could not be checked: FanFiction.Net could not serve the page: HTTP 500 Internal Server Error "
+      "3 of 5 stories could not be checked: FanFiction.Net could not serve the page: HTTP 500 Internal Server Error "
       "(1); FanFiction.Net answered HTTP 410 Gone (1); FanFiction.Net sent a page that Vorlix cannot read (1).";
   EXPECT_EQ(gauge->GetNote(), end);
   EXPECT_TRUE(gauge->GetNoteTip().StartsWith(end)) << gauge->GetNoteTip();
@@ -656,7 +658,10 @@ TEST_F(UpdateRunTest, AThreadHaltedByTheOthersFailureNamesIt) {
   ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
   Start(tab);
   ASSERT_TRUE(WaitFor([&] { return !Panel(tab)->WorkLive(); }));
-  EXPECT_EQ(Panel(tab)->GetStatusText(), "FAILED");
+  // The end word counts what the halted thread left, whole in its tooltip.
+  const wxString status = "FAILED: 1 of 5 stories not checked; 4 of 5 stories not reached";
+  EXPECT_EQ(Panel(tab)->GetStatusText(), status);
+  EXPECT_EQ(ToolTipOf(Panel(tab)->StatusWindow()), status);
   EXPECT_EQ(Panel(tab)->GetThreadStatus(false), vxp_FAILED);
   EXPECT_EQ(Panel(tab)->GetThreadStatus(true), vxp_HALTED);
   // The story in progress was not checked, the others not reached: every
@@ -664,9 +669,9 @@ TEST_F(UpdateRunTest, AThreadHaltedByTheOthersFailureNamesIt) {
   const wxString reason = "the new-story check failed: FanFiction.Net refused the page: HTTP 403 Forbidden";
   vxLabeledGauge* gauge = Panel(tab)->GetBars(true)->ItemGauge();
   const wxString end =
-      "1 of 5 Stories could not be checked: " + reason + ". 4 of 5 Stories were not reached: " + reason + ".";
+      "1 of 5 stories could not be checked: " + reason + ". 4 of 5 stories were not reached: " + reason + ".";
   EXPECT_EQ(gauge->GetNote(), end);
-  EXPECT_TRUE(ShownText(gauge->NoteWindow()).StartsWith("1 of 5 Stories could not be checked: the new-story"));
+  EXPECT_TRUE(ShownText(gauge->NoteWindow()).StartsWith("1 of 5 stories could not be checked: the new-story"));
   EXPECT_EQ(gauge->GetNoteTip(), end);
 }
 
@@ -922,9 +927,8 @@ std::string BebopPage(int page, unsigned long first) {
 
 // A saved search over Bleach (its stories saved), Cowboy Bebop (three
 // pages) and Kino's Journey, stopped while Cowboy Bebop's page 2 is asked:
-// the new-story search counts and words its end as a search does, the
-// stories of the pages read are kept, and the status carries the counts
-// with the tooltip holding them whole.
+// the new-story search counts and words its end as a search does, and the
+// status carries the counts with the tooltip holding them whole.
 TEST_F(UpdateRunTest, AStopInsideTheSecondCategoryIsCountedAsASearchCountsIt) {
   if (!UseSite()) {
     EXPECT_TRUE(RunAgainFresh("UpdateRunTest.AStopInsideTheSecondCategoryIsCountedAsASearchCountsIt",
@@ -975,23 +979,27 @@ TEST_F(UpdateRunTest, AStopInsideTheSecondCategoryIsCountedAsASearchCountsIt) {
   EXPECT_TRUE(gauge->GetNoteTip().Contains("\nStopped after 1 of 3 pages: Cowboy Bebop\nNot searched: Kino's Journey"))
       << gauge->GetNoteTip();
   EXPECT_EQ(site->RequestCount("/anime/Kino-s-Journey/"), 0u);
-  // The stories of the pages read stay shown: Bleach's two new ones and
-  // Cowboy Bebop's first page.
+  // No merge follows a Stop: the tab lists what its save keeps, the saved
+  // stories, and says that the new ones the run read are not kept.
   vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
-  const Ids rows = ShownStoryIds(pages, vxDI_DEFAULT);
-  for (unsigned long id : {2002ul, 2001ul, 3005ul, 3004ul, 3003ul, 3002ul, 3001ul, 1001ul, 1006ul})
-    EXPECT_EQ(std::count(rows.begin(), rows.end(), id), 1) << id;
-  EXPECT_TRUE(HasLabel(pages, "7 New Results so far"));
+  EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT), (Ids{1001, 1002, 1003, 1004, 1006}));
+  EXPECT_TRUE(HasLabel(pages, "5 Results"));
+  EXPECT_TRUE(HasLabel(pages, "7 New Results not kept"));
+  // The status keeps the run's end through that.
+  EXPECT_EQ(panel->GetStatusText(), status);
   EXPECT_EQ(rec.Count(), 0u);
 }
 
-// A run to ALL DONE merges two new stories: the counts show the merged
-// lists. A second run, stopped, leaves that merge saveable: Save
-// updatable results writes every story once, and the file reopens with
-// them all.
-TEST_F(UpdateRunTest, AStoppedLaterRunLeavesTheEarlierMergeSaveable) {
+// A run to ALL DONE merges two new stories (2002, 2001). A second run
+// lists a third (2003) and is stopped while it asks the third author page:
+// its end counts the stories it did not check and those it did not reach,
+// whole in the tooltip. No merge follows a Stop, so the tab lists what the
+// saved lists keep and says the new story is not kept: the label, the
+// block's header and Save updatable results agree, and the file reopens
+// with the stories listed.
+TEST_F(UpdateRunTest, AStoppedLaterRunListsWhatItsSaveKeeps) {
   if (!UseSite()) {
-    EXPECT_TRUE(RunAgainFresh("UpdateRunTest.AStoppedLaterRunLeavesTheEarlierMergeSaveable", {"VORLIX_FFN_BASE"}));
+    EXPECT_TRUE(RunAgainFresh("UpdateRunTest.AStoppedLaterRunListsWhatItsSaveKeeps", {"VORLIX_FFN_BASE"}));
     return;
   }
   ServeUpdate();
@@ -1001,29 +1009,46 @@ TEST_F(UpdateRunTest, AStoppedLaterRunLeavesTheEarlierMergeSaveable) {
   vxUpDMainpanel* panel = Panel(tab);
   ASSERT_EQ(panel->GetStatusText(), "ALL DONE");
   vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
-  ASSERT_EQ(ShownStoryIds(pages, vxDI_DEFAULT).size(), 7u);
+  const Ids merged{2002, 2001, 1001, 1002, 1003, 1004, 1006};
+  ASSERT_EQ(ShownStoryIds(pages, vxDI_DEFAULT), merged);
   EXPECT_TRUE(HasLabel(pages, "7 Results"));
   EXPECT_TRUE(HasLabel(pages, "2 New Results"));
-  EXPECT_TRUE(HasLabel(pages, "2 Missing Items"));
   EXPECT_TRUE(BlockHeader(pages).Contains("7 items out of ")) << BlockHeader(pages);
   ASSERT_TRUE(WaitFor([&] { return Enabled(vxID_SAVERESULTS); }));
 
-  // The second run waits on its pages; Stop.
-  site->Script("/u/501/Writer_One",
-               LoopbackResponse::Held(FFNAuthorPage(501, "Writer One", AuthorRow(1001, 1800000000))));
-  site->Script(kListing, LoopbackResponse::Held(NewListing()));
+  // The second run: 2003 is new; the third author page is held.
+  wxString listing = ffncattest::FixtureW("listing_naruto_p1.html");
+  const std::pair<const char*, const char*> ids[] = {
+      {"/s/1001/", "/s/2003/"}, {"/s/1002/", "/s/x2/"}, {"/s/1003/", "/s/x1/"}, {"/s/1004/", "/s/x0/"},
+      {"/s/1006/", "/s/1000/"}, {"/s/x2/", "/s/2002/"}, {"/s/x1/", "/s/2001/"}, {"/s/x0/", "/s/1001/"}};
+  for (const auto& [from, to] : ids) listing.Replace(from, to);
+  site->ServeBody(kListing, listing.ToStdString(wxConvUTF8));
+  site->Script("/u/503/Trek_Fan", LoopbackResponse::Held("<html>Not yet</html>"));
   site->ClearRequests();
   Start(tab);
-  ASSERT_TRUE(WaitFor(
-      [&] { return site->RequestCount("/u/501/Writer_One") == 1 && site->RequestCount("/anime/Naruto/") == 1; }));
+  ASSERT_TRUE(WaitFor([&] {
+    return site->RequestCount("/u/503/Trek_Fan") == 1 && panel->GetThreadStatus(false) == vxp_DONE;
+  })) << panel->GetBars(true)->ItemGauge()->GetLine();
+  EXPECT_GE(RowOf(pages, 2003), 0) << "listed while the run goes on";
   EXPECT_FALSE(Enabled(vxID_SAVERESULTS));
   Start(tab);  // Stop
   ASSERT_TRUE(WaitFor([&] { return !panel->WorkLive(); }));
-  EXPECT_TRUE(panel->GetStatusText().StartsWith("HALTED: ")) << panel->GetStatusText();
+  site->Release();  // the held answer's connection, left by the stop
+  PumpEvents();
+  const wxString status = "HALTED: 1 of 7 stories not checked; 2 of 7 stories not reached";
+  EXPECT_EQ(panel->GetStatusText(), status);
+  EXPECT_EQ(ToolTipOf(panel->StatusWindow()), status);
+  EXPECT_EQ(panel->GetBars(true)->ItemGauge()->GetNote(),
+            "1 of 7 stories could not be checked: the run was stopped. 2 of 7 stories were not reached: the run was "
+            "stopped.");
+
   ASSERT_TRUE(WaitFor([&] { return Enabled(vxID_SAVERESULTS); }));
-  EXPECT_TRUE(Enabled(vxID_WRITEALL));
-  EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT).size(), 7u);
+  EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT), merged);
   EXPECT_TRUE(HasLabel(pages, "7 Results"));
+  EXPECT_TRUE(HasLabel(pages, "1 New Results not kept"));
+  EXPECT_TRUE(BlockHeader(pages).Contains("7 items out of ")) << BlockHeader(pages);
+  // What the author check did before the stop is in the saved stories.
+  EXPECT_TRUE(Row(pages, 1001).Contains("[Updated!]")) << Row(pages, 1001);
 
   const std::string kept = TempPath() + "/kept.vsr";
   AnswerFileDialog(kept);
@@ -1034,9 +1059,64 @@ TEST_F(UpdateRunTest, AStoppedLaterRunLeavesTheEarlierMergeSaveable) {
   vxUpdateTopLevel* again = OpenSaved(kept);
   ASSERT_NE(again, nullptr);
   ASSERT_TRUE(WaitFor([&] { return Ready(again); }));
-  EXPECT_EQ(ShownStoryIds(again->GetDisplay()->GetResultNotebook(), vxDI_DEFAULT),
-            (Ids{2002, 2001, 1001, 1002, 1003, 1004, 1006}));
-  site->Release();
+  EXPECT_EQ(ShownStoryIds(again->GetDisplay()->GetResultNotebook(), vxDI_DEFAULT), merged);
+}
+
+// The tab in a small window, at 700x760 and at 560x640: loaded, updated
+// to its end with a line under each thread, updated again and stopped in
+// the author check (the saved results shown again), every page shown; then
+// the window grows past the heights of the taller layouts (a window manager
+// tells the frame's height before its windows have their size) and shrinks
+// back. GTK says nothing about any of it.
+// A suite of its own: scripts/wm_startup_test.sh runs it once more under a
+// window manager, which tells a window's new size before GTK lays it out.
+class UpdateTabLayoutTest : public UpdateRunTest {};
+
+TEST_F(UpdateTabLayoutTest, TheTabLaysOutInASmallWindowWithoutAWordFromGtk) {
+  if (!UseSite()) {
+    EXPECT_TRUE(
+        RunAgainFresh("UpdateTabLayoutTest.TheTabLaysOutInASmallWindowWithoutAWordFromGtk", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  MakeFrame();
+  for (const wxSize size : {wxSize(700, 760), wxSize(560, 640)}) {
+    SCOPED_TRACE(testing::PrintToString(size.x) + "x" + testing::PrintToString(size.y));
+    ToolkitLogRecorder gtk;
+    ServeUpdate();
+    site->Script("/u/502/Autor", LoopbackResponse::Status(410, "<html>Gone</html>"));
+    frame->SetSize(size);
+    PumpEvents();
+    ASSERT_TRUE(WriteFileBytes(saved, ReadFileBytes(FixturePath("ffnupdate/naruto.vsr"))));
+    wxWeakRef<vxUpdateTopLevel> tab = UpdateToTheEnd();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(Panel(tab)->GetStatusText(), "DONE: 1 of 5 stories not checked");
+    site->Script("/u/503/Trek_Fan", LoopbackResponse::Held("<html>Not yet</html>"));
+    site->ClearRequests();
+    Start(tab);
+    ASSERT_TRUE(WaitFor([&] { return site->RequestCount("/u/503/Trek_Fan") == 1; }));
+    Start(tab);  // Stop
+    ASSERT_TRUE(WaitFor([&] { return !Panel(tab)->WorkLive(); }));
+    site->Release();
+    EXPECT_TRUE(Panel(tab)->GetStatusText().StartsWith("HALTED: ")) << Panel(tab)->GetStatusText();
+    CrampedWindows(frame);  // shows every page in turn
+    ASSERT_TRUE(Panel(tab)->IsCompact());
+
+    // A window manager gives the windows their size after the frame's.
+    frame->SetSize(1100, 1000);
+    EXPECT_TRUE(WaitFor([&] { return !Panel(tab)->IsCompact(); }));
+    // The categories page, shown.
+    vxMainCategoriesEditor* categories = tab->GetCategoriesPage();
+    ASSERT_NE(categories, nullptr);
+    tab->GetNotebook()->SetSelection(tab->GetNotebook()->FindPage(categories->GetParent()));
+    EXPECT_TRUE(WaitFor([&] { return categories->IsVertical(); }));
+    CrampedWindows(frame);
+    frame->SetSize(size);
+    EXPECT_TRUE(WaitFor([&] { return Panel(tab)->IsCompact() && !categories->IsVertical(); }));
+    CrampedWindows(frame);
+    EXPECT_EQ(gtk.Messages(), std::vector<std::string>());
+    SendCommand(frame, vxID_CLOSETAB);
+    ASSERT_TRUE(WaitFor([&] { return !tab; }));
+  }
 }
 
 }  // namespace vxtest

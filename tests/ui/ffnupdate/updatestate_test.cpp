@@ -12,7 +12,8 @@ using E = vxUpdateEvent;
 
 constexpr S kStates[] = {S::kIdle,     S::kLoading,       S::kLoadFailed, S::kReady,    S::kReloading,
                          S::kRunning,  S::kStoppingAfter, S::kStopping,   S::kMergeDue, S::kMerging,
-                         S::kMerged,   S::kEnded,         S::kClosing,    S::kClosed};
+                         S::kMerged,   S::kEndDue,        S::kUnlisting,  S::kEnded,    S::kClosing,
+                         S::kClosed};
 constexpr E kEvents[] = {E::kLoad,    E::kStart,     E::kPhaseOver, E::kPhaseFailed,  E::kStop,  E::kStopAfter,
                          E::kRunDone, E::kRunHalted, E::kRunFailed, E::kNoThreadLeft, E::kClose};
 
@@ -36,7 +37,7 @@ TEST(UpdateStateTest, EachEventInEachStateLeadsWhereTheRunGoes) {
       {S::kMergeDue, E::kStart, S::kMergeDue, "no new run before the merge"},
       {S::kMerging, E::kPhaseOver, S::kMerged, "merged"},
       {S::kMerging, E::kStart, S::kMerging, "a merge is not interrupted"},
-      {S::kMerging, E::kPhaseFailed, S::kEnded, "a merge that cannot start ends the run"},
+      {S::kMerging, E::kPhaseFailed, S::kEndDue, "a merge that cannot start ends the run"},
       {S::kMerged, E::kStart, S::kReloading, "Start after a merge shows the saved results afresh"},
       {S::kEnded, E::kStart, S::kReloading, "Start after a halt shows the saved results afresh"},
       {S::kReloading, E::kPhaseOver, S::kReloading, "phase 2 waits for the load's exit notice"},
@@ -44,15 +45,24 @@ TEST(UpdateStateTest, EachEventInEachStateLeadsWhereTheRunGoes) {
       {S::kReloading, E::kPhaseFailed, S::kLoadFailed, "a reload that cannot start"},
       {S::kRunning, E::kStop, S::kStopping, "Stop"},
       {S::kRunning, E::kStopAfter, S::kStoppingAfter, "Stop After"},
-      {S::kRunning, E::kRunHalted, S::kEnded, "halted without Stop After"},
-      {S::kRunning, E::kRunFailed, S::kEnded, "a thread failed"},
+      {S::kRunning, E::kRunHalted, S::kEndDue, "halted without Stop After"},
+      {S::kRunning, E::kRunFailed, S::kEndDue, "a thread failed"},
+      // An end without a merge shows the saved results as the save keeps
+      // them, once no thread is left, and only then is over.
+      {S::kEndDue, E::kNoThreadLeft, S::kUnlisting, "the display waits for the exit notices"},
+      {S::kEndDue, E::kStart, S::kEndDue, "no new run before the display is as saved"},
+      {S::kEndDue, E::kRunHalted, S::kEndDue, "a thread's halt after the end"},
+      {S::kUnlisting, E::kPhaseOver, S::kEnded, "the saved results shown"},
+      {S::kUnlisting, E::kPhaseFailed, S::kEnded, "nor when they cannot be"},
+      {S::kUnlisting, E::kStart, S::kUnlisting, "showing them is not interrupted"},
+      {S::kUnlisting, E::kNoThreadLeft, S::kUnlisting, "the load's exit notice before its dialog's report"},
       {S::kStoppingAfter, E::kRunHalted, S::kMergeDue, "Stop After still merges"},
       {S::kStoppingAfter, E::kRunDone, S::kMergeDue, "done before Stop After took"},
-      {S::kStoppingAfter, E::kRunFailed, S::kEnded, "a failure is no merge"},
+      {S::kStoppingAfter, E::kRunFailed, S::kEndDue, "a failure is no merge"},
       {S::kStoppingAfter, E::kStop, S::kStopping, "Stop overrides Stop After"},
       {S::kStopping, E::kStopAfter, S::kStopping, "Stop After after Stop"},
       {S::kStopping, E::kStop, S::kStopping, "a second Stop"},
-      {S::kStopping, E::kRunHalted, S::kEnded, "stopped"},
+      {S::kStopping, E::kRunHalted, S::kEndDue, "stopped"},
       {S::kStopping, E::kRunDone, S::kMergeDue, "both done before the stop reached them"},
       // Late notices after the run moved on change nothing.
       {S::kRunning, E::kPhaseOver, S::kRunning, "the reload's dialog reports after phase 2 began"},
@@ -71,7 +81,9 @@ TEST(UpdateStateTest, EachEventInEachStateLeadsWhereTheRunGoes) {
       {S::kStopping, E::kClose, S::kClosing, "close while stopping"},
       {S::kMergeDue, E::kClose, S::kClosing, "close before the merge"},
       {S::kMerging, E::kClose, S::kClosing, "close while merging"},
-      {S::kEnded, E::kClose, S::kClosing, "close while the end waits for the exit notices"},
+      {S::kEndDue, E::kClose, S::kClosing, "close while the end waits for the exit notices"},
+      {S::kUnlisting, E::kClose, S::kClosing, "close while the saved results are shown again"},
+      {S::kEnded, E::kClose, S::kClosing, "close after the end"},
       {S::kClosing, E::kRunHalted, S::kClosing, "the threads' halts while closing"},
       {S::kClosing, E::kPhaseOver, S::kClosing, "a dialog's report while closing"},
       {S::kClosing, E::kNoThreadLeft, S::kClosed, "closed once no thread is left"},

@@ -275,7 +275,7 @@ TEST_F(FicUpdateTabTest, ARefusingSiteIsAskedOnceAndTheLinesSayWhy) {
     const std::string notasked = "Not asked because the site refused Vorlix: " + reason;
     EXPECT_EQ(Lines(), (std::vector<std::string>{"The Fic Night Watch ( by kestrel ) has failed! " + reason + ".",
                                                  "The Fic Night Watch ( by kestrel ) was not checked! " + notasked + "."}));
-    EXPECT_EQ(Status(), "2 of 2 Fics could not be checked: " + reason + " (1); " + notasked + " (1).");
+    EXPECT_EQ(Status(), "2 of 2 fics could not be checked: " + reason + " (1); " + notasked + " (1).");
     EXPECT_EQ(Utf8(tab->GetStatusLabel()->GetToolTipText()), Status());
     const wxString line = panel->ItemGauge()->GetLine();
     EXPECT_TRUE(line.StartsWith(c.reason)) << line;
@@ -306,7 +306,7 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
        {"The Fic Night Watch ( by kestrel ) has failed! " + silent + " after 5 tries.",
         "The Fic Night Watch ( by kestrel ) was not checked! Not asked because the site gave no answer: " + silent +
             "."},
-       "2 of 2 Fics could not be checked: " + silent + " (1); Not asked because the site gave no answer: " + silent +
+       "2 of 2 fics could not be checked: " + silent + " (1); Not asked because the site gave no answer: " + silent +
            " (1)."},
       {"one fic's server error",
        [this](const std::string& folder) {
@@ -316,7 +316,7 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
          ServeFic(1512, 1);
        },
        {"The Fic Night Watch ( by kestrel ) has failed! " + error500 + " after 5 tries."},
-       "1 of 2 Fics could not be checked: " + error500 + ". 1 Fic checked. None updated."},
+       "1 of 2 fics could not be checked: " + error500 + ". 1 Fic checked. None updated."},
       {"a missing chapter",
        [this](const std::string& folder) {
          WriteFic(1521, "night", folder);
@@ -324,7 +324,7 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
          hpfserver->Script("/viewstory.php?chapterid=52", vxtest::LoopbackResponse::Status(404, "gone"));
        },
        {"The Fic Night Watch ( by kestrel ) could not be updated: chapter 2 of 2 answered HTTP 404 Not Found."},
-       "1 of 1 Fic could not be updated: chapter 2 of 2 answered HTTP 404 Not Found."},
+       "1 of 1 fic could not be updated: chapter 2 of 2 answered HTTP 404 Not Found."},
       {"an update not written",
        [this](const std::string& folder) {
          // The fic's file was renamed; a folder holds its stored name.
@@ -334,7 +334,7 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
          ServeFic(1531, 2);
        },
        {"The Fic Night Watch ( by kestrel ) has an update that could not be written! Could not write "},
-       "1 of 1 Fic could not be written."},
+       "1 of 1 fic could not be written."},
   };
   vxtest::MessageRecorder messages;
   ASSERT_NE(OpenByMenu(), nullptr);
@@ -374,7 +374,7 @@ TEST_F(FicUpdateTabTest, TheItemLineNamesTheLastFicThatFailed) {
   EXPECT_EQ(panel->GetStatus(), vxp_FAILED);
   const std::string first = "Harry Potter FanFiction could not serve the page: HTTP 500 Internal Server Error";
   const std::string last = "Harry Potter FanFiction answered HTTP 410 Gone";
-  ExpectEndLine("2 of 2 Fics could not be checked: " + first + " (1); " + last + " (1).");
+  ExpectEndLine("2 of 2 fics could not be checked: " + first + " (1); " + last + " (1).");
   const wxString line = panel->ItemGauge()->GetLine();
   EXPECT_EQ(line, wxString::FromUTF8(last) + ". " + ficsite::HPFBase() + "/viewstory.php?psid=3005");
   EXPECT_TRUE(vxtest::ShowsStartOf(panel->ItemGauge()->LineWindow(), line))
@@ -414,7 +414,7 @@ TEST_F(FicUpdateTabTest, ALongFicLineHasItsWholeTextAndDetailInItsTooltip) {
   motion.SetPosition(wxPoint(at.x + 2, box->GetClientSize().y - 2));
   box->GetEventHandler()->ProcessEvent(motion);
   EXPECT_EQ(vxtest::ToolTipOf(box), "");
-  ExpectEndLine("1 of 1 Fic could not be checked: Harry Potter FanFiction sent a page that Vorlix cannot read.");
+  ExpectEndLine("1 of 1 fic could not be checked: Harry Potter FanFiction sent a page that Vorlix cannot read.");
   EXPECT_EQ(messages.Count(), 0u);
 }
 
@@ -436,7 +436,7 @@ TEST_F(FicUpdateTabTest, StopAtTheFirstFicCountsEveryFic) {
   EXPECT_EQ(hpfserver->RequestCount("/viewstory.php"), 1u);
   EXPECT_EQ(Lines(),
             (std::vector<std::string>{"The Fic Night Watch ( by kestrel ) was not checked! The run was stopped."}));
-  ExpectEndLine("1 of 3 Fics could not be checked: the run was stopped. 2 of 3 Fics were not reached: the run was "
+  ExpectEndLine("1 of 3 fics could not be checked: the run was stopped. 2 of 3 fics were not reached: the run was "
                 "stopped.");
   EXPECT_EQ(messages.Count(), 0u);
 }
@@ -478,8 +478,8 @@ TEST_F(FicUpdateTabTest, StopBetweenAFicsChaptersCountsEveryFicOnce) {
   EXPECT_EQ(vxtest::ReadFileBytes(changed), before);
   // The count of 13 of 12, now once each.
   const std::string end =
-      "1 of 12 Fics could not be updated: the run was stopped. 8 of 12 Fics were not reached: the run was stopped. "
-      "3 complete Fics were skipped.";
+      "1 of 12 fics could not be updated: the run was stopped. 8 of 12 fics were not reached: the run was stopped. "
+      "3 complete fics were skipped.";
   EXPECT_EQ(asked("/viewstory.php?psid="), 1u) << "no fic before it was asked";
   ExpectEndLine(end);
   wxString drawn = tab->GetStatusLabel()->GetLabelText();

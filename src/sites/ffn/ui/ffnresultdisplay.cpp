@@ -123,7 +123,10 @@ void vxHtmlResultCollection_FFN::ChangeUpdateLabel(bool updated) {
 
 void vxHtmlResultCollection_FFN::UpdateNewLabel() {
   if (!newlabel) return;
-  newlabel->SetLabel(CountLabel(newcount, "New Results", running_, newunfinished_));
+  if (notkept_ > 0)
+    newlabel->SetLabel(SInt2Str(notkept_) + " New Results not kept");
+  else
+    newlabel->SetLabel(CountLabel(newcount, "New Results", running_, newunfinished_));
 }
 
 void vxHtmlResultCollection_FFN::SetUpdateUnfinished(bool newsearch, bool oldcheck) {
@@ -133,10 +136,12 @@ void vxHtmlResultCollection_FFN::SetUpdateUnfinished(bool newsearch, bool oldche
   ShowCounts();
 }
 
-bool vxHtmlResultCollection_FFN::ShowAfresh(vxCategories* categories) {
+bool vxHtmlResultCollection_FFN::ShowAfresh(vxCategories* categories, bool unmerged) {
   ClearViewers();
   insert_mode = false;
-  newcount = updatedcount = missingcount = 0;
+  notkept_ = unmerged ? newcount : 0;
+  newcount = 0;
+  if (!unmerged) updatedcount = missingcount = 0;
   running_ = newunfinished_ = oldunfinished_ = false;
   ShowCounts();
   return SetupViewers(categories);
@@ -144,6 +149,7 @@ bool vxHtmlResultCollection_FFN::ShowAfresh(vxCategories* categories) {
 
 void vxHtmlResultCollection_FFN::SetUpdateRunning() {
   running_ = true;
+  notkept_ = 0;
   ShowCounts();
 }
 

@@ -31,8 +31,12 @@ class vxHtmlResultCollection_FFN : public vxHtmlResultCollection {
   // is of the lists.
   void TakeMerged();
   // Empty pages for the categories, as before the saved results were first
-  // shown, for a new update to show them afresh: no insert mode, no counts.
-  bool ShowAfresh(vxCategories* categories);
+  // shown, for an update's first phase to show them afresh, no insert
+  // mode: before a new run no counts; after a run that ended without a
+  // merge (`unmerged`) its counts of updated and missing items stay (the
+  // saved stories hold those changes) and its new stories, which the saved
+  // lists do not hold, are counted as not kept.
+  bool ShowAfresh(vxCategories* categories, bool unmerged);
   // The category and story id a row's reverse lookup (list index, item)
   // stands for; false when there is none.
   bool StoryAt(unsigned long listIndex, unsigned long item, const vxFFNSCategory*& category,
@@ -43,6 +47,7 @@ class vxHtmlResultCollection_FFN : public vxHtmlResultCollection {
 
   bool insert_mode = false;
   unsigned long newcount = 0;
+  unsigned long notkept_ = 0;  // new stories of a run without a merge
   unsigned long updatedcount = 0;
   unsigned long missingcount = 0;
   wxStaticText* newlabel = nullptr;

@@ -13,7 +13,8 @@ wxString vxSentence(wxString text) {
 namespace {
 // A reason's head put inside a sentence. A site's name keeps its case.
 wxString LowerFirst(const wxString& text) {
-  if (text.StartsWith("The ") || text.StartsWith("No ")) return text.Left(1).Lower() + text.Mid(1);
+  for (const char* head : {"The ", "No ", "Not "})
+    if (text.StartsWith(head)) return text.Left(1).Lower() + text.Mid(1);
   return text;
 }
 }  // namespace
@@ -44,7 +45,7 @@ wxString vxHeldBack::Sentence(unsigned long total, const wxString& items, const 
   if (!causes) return sentence + ".";
   for (size_t n = 0; n < reasons_.size(); ++n) {
     sentence += n == 0 ? ": " : "; ";
-    sentence += reasons_[n].why.cause;
+    sentence += LowerFirst(reasons_[n].why.cause);
     if (reasons_.size() > 1) sentence += wxString::Format(" (%lu)", reasons_[n].count);
   }
   return vxSentence(sentence);

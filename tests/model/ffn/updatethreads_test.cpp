@@ -426,7 +426,7 @@ TEST_F(UpdateThreads, ASiteHoldingEveryRequestFailsTwoAuthorsAndIsAskedNothingMo
   const auto notices = Notices(progress);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].first, "10 of 10 stories could not be checked: " + met + " (2); " +
-                                  "Not asked because FanFiction.Net held two requests in a row without an answer (8).");
+                                  "not asked because FanFiction.Net held two requests in a row without an answer (8).");
 }
 
 // Three author pages failing three ways: the last line names every reason
@@ -505,7 +505,7 @@ TEST_F(UpdateThreads, ASiteThatIsDownOrRefusesIsAskedNothingMore) {
     const auto notices = Notices(progress);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].first,
-              wxString("10 of 10 stories could not be checked: ") + c.cause + " (1); " + c.notasked + " (9).");
+              wxString("10 of 10 stories could not be checked: ") + c.cause + " (1); n" + (c.notasked + 1) + " (9).");
     EXPECT_TRUE(CountsBeforeEnd(progress));
 
     server.ClearRequests();
@@ -996,11 +996,14 @@ TEST_F(UpdateThreads, BothThreadsAskAProxyThatRefusesTheLoginOnceBetweenThem) {
   EXPECT_EQ(asked, 1u);
   // The author check's line: the stories not asked, apart from the one
   // that asked when it did.
-  const wxString alone = "10 of 10 Stories could not be checked: " + notAsked + ".";
-  const wxString first = "10 of 10 Stories could not be checked: " + refused + " (1); " + notAsked + " (9).";
+  const wxString alone = "10 of 10 stories could not be checked: not asked because the proxy " + name +
+                         " did not take the login: 407 Proxy Authentication Required.";
+  const wxString first = "10 of 10 stories could not be checked: the proxy " + name +
+                         " did not take the login: 407 Proxy Authentication Required (1); not asked because the "
+                         "proxy " + name + " did not take the login: 407 Proxy Authentication Required (9).";
   bool counted = false;
   for (const auto& notice : Notices(panel)) {
-    if (!notice.first.Contains("Stories")) continue;
+    if (!notice.first.Contains("stories")) continue;
     EXPECT_TRUE(notice.first == alone || notice.first == first) << notice.first;
     counted = true;
   }

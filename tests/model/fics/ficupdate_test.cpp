@@ -234,7 +234,8 @@ TEST_F(FicUpdate, AProxyThatEndsEverySiteBehindItCostsTheFirstFicsRequestsOnly) 
     const vxFicUpdateTally* tally = Tally();
     ASSERT_NE(tally, nullptr);
     EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_FAILED);
-    EXPECT_EQ(tally->Line(), "3 of 3 Fics could not be checked: " + met + " (1); " + notAsked + " (2).");
+    EXPECT_EQ(tally->Line(), "3 of 3 fics could not be checked: t" + met.Mid(1) + " (1); not asked because t" +
+                                 met.Mid(1) + " (2).");
     EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
     EXPECT_TRUE(LastFailure().Contains(met)) << LastFailure();
   }
@@ -298,8 +299,8 @@ TEST_F(FicUpdate, ASiteThatGivesNoAnswerIsAskedOneRoundAndItsOtherFicsAreNotChec
     const vxFicUpdateTally* tally = Tally();
     ASSERT_NE(tally, nullptr);
     EXPECT_EQ(tally->RunEnd(), vxFicUpdateTally::vxfe_FAILED);
-    EXPECT_EQ(tally->Line(), "4 of 5 fics could not be checked: " + met + wxString::Format(" (%u); ", c.failed) +
-                                 notAsked + wxString::Format(" (%u). 1 Fic checked. None updated.", 4 - c.failed));
+    EXPECT_EQ(tally->Line(), "4 of 5 fics could not be checked: " + met + wxString::Format(" (%u); n", c.failed) +
+                                 notAsked.Mid(1) + wxString::Format(" (%u). 1 Fic checked. None updated.", 4 - c.failed));
     EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
     EXPECT_TRUE(LastFailure().Contains(reasons[0])) << LastFailure();
   }
@@ -358,7 +359,9 @@ TEST_F(FicUpdate, OneFicsFailedAnswerFailsThatFicAndTheNextAreChecked) {
     EXPECT_TRUE(cause.StartsWith(c.cause)) << cause;
     const vxFicUpdateTally* tally = Tally();
     ASSERT_NE(tally, nullptr);
-    EXPECT_EQ(tally->Line(), "1 of 3 fics could not be checked: " + cause + ". 2 Fics checked. None updated.");
+    // Inside the line a cause's "The" is lower case; a site's name keeps its case.
+    const wxString inside = cause.StartsWith("The ") ? "t" + cause.Mid(1) : cause;
+    EXPECT_EQ(tally->Line(), "1 of 3 fics could not be checked: " + inside + ". 2 Fics checked. None updated.");
     EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
   }
 }

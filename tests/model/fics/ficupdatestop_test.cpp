@@ -181,8 +181,8 @@ TEST_F(FicUpdateStop, StopAtEveryRequestThroughAProxyCountsEveryFicOnce) {
   const vxFicUpdateTally* whole = Tally();
   ASSERT_NE(whole, nullptr);
   const wxString met = "The proxy " + name + " could not reach FanFiction.Net: 504 Gateway Timeout";
-  EXPECT_EQ(whole->Line(), "2 of 3 Fics could not be checked: " + met + " (1); Not asked because t" + met.Mid(1) +
-                               " (1). 1 Fic checked. None updated.");
+  EXPECT_EQ(whole->Line(), "2 of 3 fics could not be checked: t" + met.Mid(1) + " (1); not asked because t" +
+                               met.Mid(1) + " (1). 1 Fic checked. None updated.");
   unsigned id = kId;
   for (size_t k = 1; k <= requests.size(); ++k) {
     const std::string target = requests[k - 1].target;

@@ -1425,7 +1425,7 @@ TEST_F(FetchTest, PagesThatStallGiveOneReasonWithoutFigures) {
   ASSERT_EQ(tally.Reasons().size(), 1u);
   EXPECT_EQ(tally.Reasons()[0].count, 3u);
   EXPECT_EQ(tally.Sentence(4, "Pages", "could not be read"),
-            "3 of 4 Pages could not be read: The page from 127.0.0.1 stalled after its answer began.");
+            "3 of 4 Pages could not be read: the page from 127.0.0.1 stalled after its answer began.");
   EXPECT_TRUE(tally.Details().Contains("Operation timed out after ")) << tally.Details();
 }
 

@@ -132,18 +132,21 @@ TEST(RunTally, EveryCombinationOfEndsCountsEachItemOnce) {
        {Skipped("Bleach", Met(kLogin, 1)), Skipped("Cowboy Bebop", Met(kLoginNotAsked, 0)),
         Skipped("Kino's Journey", Met(kLoginNotAsked, 0))},
        "3 of 3 categories skipped",
-       "3 of 3 categories skipped: " + std::string(kLogin) + " (1); " + kLoginNotAsked + " (2).",
+       "3 of 3 categories skipped: the proxy gate:3128 did not take the login: 407 Proxy Authentication Required "
+       "(1); not asked because the proxy gate:3128 did not take the login: 407 Proxy Authentication Required (2).",
        "Bleach: " + std::string(kLogin) + "\nCowboy Bebop: " + kLoginNotAsked + "\nKino's Journey: " +
            kLoginNotAsked},
       {"a proxy that could not be reached: one item asked its round, one not asked",
        {Done(), Skipped("Bleach", Met(kNoProxy, 5)), Skipped("Cowboy Bebop", Met(kNoProxyNotAsked, 0))},
        "2 of 3 categories skipped",
-       "2 of 3 categories skipped: " + std::string(kNoProxy) + " (1); " + kNoProxyNotAsked + " (1).",
+       "2 of 3 categories skipped: the proxy gate:3128 refused the connection (1); not asked because the proxy "
+       "gate:3128 refused the connection (1).",
        "Bleach: " + std::string(kNoProxy) + " after 5 tries\nCowboy Bebop: " + kNoProxyNotAsked},
       {"a proxy that could not be reached, then the rest not reached",
        {Skipped("Bleach", Met(kNoProxy, 5)), Rest("the run was stopped", "Cowboy Bebop, Kino's Journey")},
        "1 of 3 categories skipped; 2 of 3 categories not searched",
-       "1 of 3 categories skipped: " + std::string(kNoProxy) + ". 2 of 3 categories not searched: the run was stopped.",
+       "1 of 3 categories skipped: the proxy gate:3128 refused the connection. 2 of 3 categories not searched: the "
+       "run was stopped.",
        "Bleach: " + std::string(kNoProxy) + " after 5 tries\nNot searched: Cowboy Bebop, Kino's Journey"},
   };
   for (const Row& row : rows) {
@@ -197,7 +200,7 @@ TEST(RunTally, AnUpdatersItemsAreWordedInItsOwnWords) {
   gone.RestHeld(0, vxDown::vxfr_REFUSED, Met("Not asked because the site refused Vorlix: HTTP 403", 0));
   gone.RestNotReached("the run was stopped");
   EXPECT_EQ(gone.Line(), "3 of 3 categories could not be searched: FanFiction.Net refused the page: HTTP 403 "
-                         "Forbidden (1); Not asked because the site refused Vorlix: HTTP 403 (2).");
+                         "Forbidden (1); not asked because the site refused Vorlix: HTTP 403 (2).");
   EXPECT_EQ(gone.NotReached(), 0u);
 }
 
@@ -264,7 +267,7 @@ TEST(RunTally, SkippedItemsOfOneCauseGroupAsOneReasonWithTheirFiguresInTheDetail
   tally.Held(0, vxDown::vxfr_TIMEOUT, first, wxString(), "Group 7");
   tally.Held(0, vxDown::vxfr_TIMEOUT, second, wxString(), "Group 8");
   tally.Done();
-  EXPECT_EQ(tally.Line(), wxString("2 of 3 groups skipped: ") + stalled + ".");
+  EXPECT_EQ(tally.Line(), "2 of 3 groups skipped: the page from FanFiction.Net stalled after its answer began.");
   const wxString detail = tally.Detail();
   EXPECT_NE(detail.find("Group 7: " + first.Reason() + " (" + first.detail + "): http://127.0.0.1/g/7"),
             wxString::npos)

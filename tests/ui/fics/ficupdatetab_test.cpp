@@ -275,7 +275,7 @@ TEST_F(FicUpdateTabTest, ARefusingSiteIsAskedOnceAndTheLinesSayWhy) {
     const std::string notasked = "Not asked because the site refused Vorlix: " + reason;
     EXPECT_EQ(Lines(), (std::vector<std::string>{"The Fic Night Watch ( by kestrel ) has failed! " + reason + ".",
                                                  "The Fic Night Watch ( by kestrel ) was not checked! " + notasked + "."}));
-    EXPECT_EQ(Status(), "2 of 2 fics could not be checked: " + reason + " (1); " + notasked + " (1).");
+    EXPECT_EQ(Status(), "2 of 2 fics could not be checked: " + reason + " (1); n" + notasked.substr(1) + " (1).");
     EXPECT_EQ(Utf8(tab->GetStatusLabel()->GetToolTipText()), Status());
     const wxString line = panel->ItemGauge()->GetLine();
     EXPECT_TRUE(line.StartsWith(c.reason)) << line;
@@ -306,7 +306,7 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
        {"The Fic Night Watch ( by kestrel ) has failed! " + silent + " after 5 tries.",
         "The Fic Night Watch ( by kestrel ) was not checked! Not asked because the site gave no answer: " + silent +
             "."},
-       "2 of 2 fics could not be checked: " + silent + " (1); Not asked because the site gave no answer: " + silent +
+       "2 of 2 fics could not be checked: " + silent + " (1); not asked because the site gave no answer: " + silent +
            " (1)."},
       {"one fic's server error",
        [this](const std::string& folder) {

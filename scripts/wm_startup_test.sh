@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the frame's start-up test, the settings dialog's tests, the fic
-# download dialogs' tests, the Update Fics tab's and the saved-results tab's
-# layout test once more under the openbox window manager.
+# download dialogs' tests, the Update Fics tab's, and the layout tests of the
+# saved-results tab and of the FFN and AO3 search tabs once more under the
+# openbox window manager.
 # Bare Xvfb has no window manager, and GTK lays a window out again once a
 # manager decorates and places it, so the watch on GTK's log and the tests
 # of what labels show see there what a desktop shows. Each program runs
@@ -17,7 +18,8 @@ build="$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)"
 # Each line: a test program under tests/, then its suites.
 runs="vorlix_gui_app_tests StartUp SettingsDialogTest
 vorlix_gui_fics_tests FicDialogTest FicWindowLayoutTest FicUpdateTabTest
-vorlix_gui_ffnupdate_tests UpdateTabLayoutTest"
+vorlix_gui_ffnupdate_tests UpdateTabLayoutTest
+vorlix_gui_tabs_tests SearchTabLayoutTest"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -71,5 +73,5 @@ done <<<"$runs"
 if [ "$failed" != 0 ]; then
   exit 1
 fi
-echo "The start-up, settings dialog, fic download dialog, Update Fics and saved-results tab layout tests passed" \
-  "under a window manager."
+echo "The start-up, settings dialog, fic download dialog, Update Fics, saved-results tab and search tab layout" \
+  "tests passed under a window manager."

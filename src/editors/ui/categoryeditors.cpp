@@ -491,6 +491,20 @@ bool vxMainCategoriesEditor::ChangeToVertical() {
   return true;
 }
 
+void vxMainCategoriesEditor::ChangeLayout(bool wanted) {
+  if (vertical == wanted) return;
+  // The frame tells its height before its windows have their new size (a
+  // window manager answers a resize later).
+  Hide();
+  if (wanted)
+    ChangeToVertical();
+  else
+    ChangeToHorizontal();
+  Show();
+  GetParent()->FitInside();
+  GetParent()->Layout();
+}
+
 void vxMainCategoriesEditor::SetUnEditable(bool flag) {
   uneditable = flag;
   defeditor->GetUseBox()->Enable(!flag);

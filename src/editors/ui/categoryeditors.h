@@ -167,6 +167,10 @@ class vxMainCategoriesEditor : public wxPanel {
   void ReloadFiles();
   bool ChangeToHorizontal();
   bool ChangeToVertical();
+  // Either layout, changed while the editor is hidden: laid out at the size
+  // of the old one, the new one's windows would be squeezed below what GTK
+  // can draw. Its parent, a page that scrolls it, then fits it.
+  void ChangeLayout(bool vertical);
   void SetUnEditable(bool uneditable);
   // Read-only as a whole (a run uses the categories): nothing edits them.
   void DisableContents(bool readonly);

@@ -216,26 +216,10 @@ bool vxUpdateTopLevel::WriteCurrent2Html() {
 
 void vxUpdateTopLevel::WindowResized(unsigned long, unsigned long height) {
   if (categorypage) {
-    ChangeCategoryLayout(height > 999);
+    categorypage->ChangeLayout(height > 999);
     display->ChangeBHeight(height > 999 ? 20 : 10);
   }
   display->ChangeMode(height < 950);
-}
-
-void vxUpdateTopLevel::ChangeCategoryLayout(bool vertical) {
-  if (categorypage->IsVertical() == vertical) return;
-  // The frame tells its height before its windows have their new size (a
-  // window manager answers a resize later): the editor changes its layout
-  // hidden, where its old size would squeeze the other layout's windows
-  // below what GTK can draw, and comes back at the size that layout needs.
-  categorypage->Hide();
-  if (vertical)
-    categorypage->ChangeToVertical();
-  else
-    categorypage->ChangeToHorizontal();
-  categorypage->Show();
-  categoryscroller->FitInside();
-  categoryscroller->Layout();
 }
 
 void vxUpdateTopLevel::Notify(wxCommandEvent& event) {

@@ -108,8 +108,6 @@ class vxUpdateTopLevel : public DisplayPanelCore {
  private:
   // True when the results may be read as a whole (no thread changes them).
   bool Idle() const;
-  // The categories page in its vertical or horizontal layout.
-  void ChangeCategoryLayout(bool vertical);
   void OnAllDone(wxCommandEvent& event);
   void OnStarted(wxCommandEvent& event);
   // The saved list and story a row's command refers to. The display may

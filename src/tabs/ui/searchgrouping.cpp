@@ -150,10 +150,7 @@ bool vxSearchGrouping::UpdateSearchData() {
 }
 
 void vxSearchGrouping::WindowResized(unsigned long width, unsigned long height) {
-  if (height > 699)
-    cateditor->ChangeToVertical();
-  else
-    cateditor->ChangeToHorizontal();
+  cateditor->ChangeLayout(height > 699);
   MoreResized(width, height);
 }
 

@@ -1,18 +1,18 @@
 #pragma once
-// What the toolkit (GTK, GDK, GObject, GLib, Pango) logs while a test does
+// What the toolkit (GTK, GDK, GObject, Pango) logs while a test does
 // something: a window test that must lay out without a word from GTK
-// records its messages and fails on any.
+// records its messages and fails on any. The window test main's one log
+// writer (GLib takes only one) hands them over.
 #include <glib.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace vxtest {
 
 // Records every message the toolkit's domains log at a level GLib prints
 // (errors, criticals, warnings, messages) while it lives, as "domain-LEVEL:
-// message", and passes each on as before.
+// message"; each is printed as before.
 class ToolkitLogRecorder {
  public:
   ToolkitLogRecorder();
@@ -23,10 +23,14 @@ class ToolkitLogRecorder {
   const std::vector<std::string>& Messages() const { return messages_; }
 
  private:
-  static void Handle(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer self);
+  friend void NoteToolkitMessage(GLogLevelFlags level, const std::string& domain, const std::string& message);
 
-  std::vector<std::pair<std::string, guint>> handlers_;  // domain, handler id
+  ToolkitLogRecorder* outer_;  // a recorder alive before this one
   std::vector<std::string> messages_;
 };
+
+// The test main's log writer: a toolkit domain's message for the recorders
+// alive.
+void NoteToolkitMessage(GLogLevelFlags level, const std::string& domain, const std::string& message);
 
 }  // namespace vxtest

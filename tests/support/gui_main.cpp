@@ -15,6 +15,7 @@
 #include <stdlib.h>
 #include <string>
 
+#include "support/gtklog.h"
 #include "support/testenv.h"
 
 namespace {
@@ -47,13 +48,14 @@ bool ToolkitDomain(const std::string& domain) {
 // WARNING or CRITICAL level fail the running test (or the program, outside
 // one). Other domains (GLib-GIO, the accessibility bus) are not counted.
 GLogWriterOutput FailOnGtkMessages(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+  std::string domain, message;
+  for (gsize i = 0; i < count; ++i) {
+    if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0) domain = FieldText(fields[i]);
+    else if (std::strcmp(fields[i].key, "MESSAGE") == 0) message = FieldText(fields[i]);
+  }
+  if (ToolkitDomain(domain)) vxtest::NoteToolkitMessage(level, domain, message);
   const bool critical = (level & G_LOG_LEVEL_CRITICAL) != 0;
   if (critical || (level & G_LOG_LEVEL_WARNING)) {
-    std::string domain, message;
-    for (gsize i = 0; i < count; ++i) {
-      if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0) domain = FieldText(fields[i]);
-      else if (std::strcmp(fields[i].key, "MESSAGE") == 0) message = FieldText(fields[i]);
-    }
     if (ToolkitDomain(domain)) {
       ++(critical ? gtk_criticals : gtk_warnings);
       const std::string kind = domain + (critical ? "-CRITICAL: " : "-WARNING: ");

@@ -3,6 +3,7 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/control.h>
+#include <wx/dcclient.h>
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -171,6 +172,14 @@ bool HasGivenSize(const wxWindow* window, const wxSize& size) {
     const wxSize outer = window->GetSize();
     const wxSize client = window->GetClientSize();
     return client.x <= size.x && size.x <= outer.x && client.y <= size.y && size.y <= outer.y;
+  });
+}
+
+bool SettlesAt(const wxWindow* window, const wxSize& client) {
+  return WaitFor([&] {
+    // A window DC spans what GTK gave the window, not what wx asked for.
+    wxWindowDC drawn(const_cast<wxWindow*>(window));
+    return drawn.GetSize() == client && window->GetClientSize() == client;
   });
 }
 

@@ -58,4 +58,11 @@ int TitleBarNeeds(const wxWindow* window, const wxString& title);
 // after its first layout: the size is waited for.
 bool HasGivenSize(const wxWindow* window, const wxSize& size);
 
+// Whether a shown top-level window without bars has come to the client size
+// it was given last. wx takes a new size at once, but GTK gives it only
+// once the X server answered the resize; until then GTK may lay the window
+// out again at the size it had, and a frame sizes its only child to that.
+// The size is waited for.
+bool SettlesAt(const wxWindow* window, const wxSize& client);
+
 }  // namespace vxtest

@@ -34,11 +34,15 @@ class PanelTest : public ::testing::Test {
     frame->Destroy();
     vxtest::PumpEvents();
   }
-  void Show(wxWindow* panel) {
-    frame->SetClientSize(900, 200);
+  void Show(wxWindow* panel) { ShowAt(panel, wxSize(900, 200)); }
+  // The frame shown at `client` with the panel filling it, once GTK gave
+  // the frame that size: a label read sooner may still have the old width.
+  void ShowAt(wxWindow* panel, const wxSize& client) {
+    frame->SetClientSize(client);
     panel->SetSize(frame->GetClientSize());
     frame->Show();
-    vxtest::PumpEvents();
+    EXPECT_TRUE(vxtest::SettlesAt(frame, client)) << frame->GetClientSize().x << "x" << frame->GetClientSize().y;
+    EXPECT_EQ(panel->GetSize(), client);
   }
   // Queues a thread event on the panel, as a worker would, and handles it.
   void Post(wxWindow* panel, wxEventType type, const std::function<void(vxThreadEvent&)>& fill = {}) {
@@ -75,10 +79,7 @@ class PanelTest : public ::testing::Test {
   // The panel shown in the frame with room for it beside a bare word, not
   // for a long end.
   void ShowSnug(vxProgressPanelBase* panel) {
-    frame->SetClientSize(panel->GetSizer()->CalcMin().GetWidth() + 40, 200);
-    panel->SetSize(frame->GetClientSize());
-    frame->Show();
-    vxtest::PumpEvents();
+    ShowAt(panel, wxSize(panel->GetSizer()->CalcMin().GetWidth() + 40, 200));
   }
 
   wxFrame* frame = nullptr;
@@ -611,9 +612,7 @@ TEST_F(PanelTest, ALongEndIsCutBesideTheButtonsAndWholeInItsTooltip) {
     EXPECT_TRUE(vxtest::FitsItsLabel(panel->StartStopButton()));
     EXPECT_LE(panel->GetSizer()->CalcMin().GetWidth(), panel->GetClientSize().GetWidth());
 
-    frame->SetClientSize(1400, 200);
-    panel->SetSize(frame->GetClientSize());
-    vxtest::PumpEvents();
+    ShowAt(panel, wxSize(1400, 200));
     EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), end);
 
     Post(panel, vx_DOWNL_EXITED_EVENT);

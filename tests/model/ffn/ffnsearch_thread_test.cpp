@@ -516,8 +516,8 @@ TEST_F(FFNThread, EveryEndIsToldAfterTheLastTally) {
                             {"Stop in B Three's last fetch", 4, true, false, 0, kWalkInside, nullptr},
                             {"Stop after B Three's last page", 4, false, false, 0, kWalkBetween, nullptr},
                             {"Stop After in B Three", 2, false, true, 0, kWalkBetween, nullptr},
-                            {"Stop After in C Grows, the last", 5, false, true, 0, kWalkBetween, nullptr},
-                            {"Stop after C Grows's last page", 6, false, false, 0, kWalkBetween, nullptr},
+                            {"Stop After in C Grows, the last", 5, false, true, 0, vxtest::kWalkDone, ""},
+                            {"Stop after C Grows's last page", 6, false, false, 0, vxtest::kWalkDone, ""},
                             {"B Three's page 2 fails", 0, false, false, 3, vxtest::kWalkFailed, nullptr},
                         },
                         [this](vxtest::EventRecorder& events) {

@@ -920,10 +920,10 @@ TEST_F(UpdateThreads, TheNewStorySearchTellsEveryEndAfterItsLastTally) {
                             {"Stop in B Three's fetch", 3, true, false, 0, kWalkInside, nullptr},
                             {"Stop after B Three's page 1, its saved newest", 3, false, false, 0, kWalkBetween,
                              "1 of 3 categories not searched"},
-                            {"Stop after C Grows's page 1, the last", 4, false, false, 0, kWalkBetween, ""},
+                            {"Stop after C Grows's page 1, the last", 4, false, false, 0, vxtest::kWalkDone, ""},
                             {"Stop After in A New", 1, false, true, 0, kWalkBetween, nullptr},
                             {"Stop After in B Three", 3, false, true, 0, kWalkBetween, nullptr},
-                            {"Stop After in C Grows, the last", 4, false, true, 0, kWalkBetween, nullptr},
+                            {"Stop After in C Grows, the last", 4, false, true, 0, vxtest::kWalkDone, ""},
                             {"A New's page 2 fails", 0, false, false, 2, vxtest::kWalkFailed, nullptr},
                         },
                         [this](vxtest::EventRecorder& events) { Run(new vxFFNUpdateNewThread(), events); });

@@ -1101,8 +1101,11 @@ TEST_F(UpdateThreads, StopAtEveryRequestOfEachThreadCountsEveryItemOnce) {
         progress.SetPostHook(nullptr);
         params.pauser = &pauser;
         const V words = vxtest::ProgressWords(progress);
-        EXPECT_TRUE(Has(words, "halt") || stop == Stop::kAfterAnswered) << testing::PrintToString(words);
-        EXPECT_FALSE(Has(words, "end") && stop != Stop::kAfterAnswered) << testing::PrintToString(words);
+        // A stop after the last request was answered may find nothing
+        // left to do: the run went through.
+        const bool through = Has(words, "end") && stop == Stop::kAnswered && k == requests.size();
+        EXPECT_TRUE(Has(words, "halt") || stop == Stop::kAfterAnswered || through) << testing::PrintToString(words);
+        EXPECT_FALSE(Has(words, "end") && stop != Stop::kAfterAnswered && !through) << testing::PrintToString(words);
         // The run asks what the first run asked, in order: up to request k
         // when stopped there, no more than all of them with Stop After.
         const V asked = Targets(server.Requests());

@@ -1084,9 +1084,9 @@ class LoadPace {
 // Science Writer), after those it holds.
 bool AddSavedStories(const std::string& path, unsigned extra) {
   wxString bytes = wxString::FromUTF8(ReadFileBytes(path));
+  if (bytes.Replace("Naruto [1];\n5\n", wxString::Format("Naruto [1];\n%u\n", 5 + extra)) != 1) return false;
   const int item = bytes.Find("###FFNItem;1004;true");
-  if (item == wxNOT_FOUND || bytes.Replace("Naruto [1];\n5\n", wxString::Format("Naruto [1];\n%u\n", 5 + extra)) != 1)
-    return false;
+  if (item == wxNOT_FOUND) return false;
   wxString block = bytes.Mid(static_cast<size_t>(item));
   block = block.Left(block.find("\n###\n", 1) + 5);  // the item's block with its end line
   wxString more;
@@ -1104,7 +1104,8 @@ bool AddSavedStories(const std::string& path, unsigned extra) {
 
 // A run over a few hundred saved stories stopped in its author check: the
 // tab lists the saved stories again at once, and its end word, Start and
-// Save are there, with the first load's pace now far longer than the wait.
+// its save are there, with the first load's pace now far longer than the
+// wait; the file saved reopens with the stories listed.
 TEST_F(UpdateRunTest, AStoppedRunOverManySavedStoriesIsUsableAtOnce) {
   if (!UseSite()) {
     EXPECT_TRUE(RunAgainFresh("UpdateRunTest.AStoppedRunOverManySavedStoriesIsUsableAtOnce", {"VORLIX_FFN_BASE"}));
@@ -1120,8 +1121,8 @@ TEST_F(UpdateRunTest, AStoppedRunOverManySavedStoriesIsUsableAtOnce) {
   ASSERT_NE(tab, nullptr) << (rec.Count() ? rec.Messages()[0].text : std::string());
   ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
   vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
-  const Ids shown = ShownStoryIds(pages, vxDI_DEFAULT);
-  ASSERT_EQ(shown.size(), 5 + kExtra);
+  const Ids listed = ShownStoryIds(pages, vxDI_DEFAULT);
+  ASSERT_EQ(listed.size(), 5 + kExtra);
   // Ten minutes a story from here on: a load at that pace would not end
   // within any wait of this test.
   LoadPace::Set(0, 600000);
@@ -1132,17 +1133,25 @@ TEST_F(UpdateRunTest, AStoppedRunOverManySavedStoriesIsUsableAtOnce) {
   })) << panel->GetBars(false)->ItemGauge()->GetLine();
   EXPECT_GE(RowOf(pages, 2002), 0) << "listed while the run goes on";
   Start(tab);  // Stop
-  ASSERT_TRUE(WaitFor([&] { return !panel->WorkLive() && Enabled(vxID_SAVERESULTS); }));
+  ASSERT_TRUE(WaitFor([&] { return !panel->WorkLive(); }));
   site->Release();  // the held answer's connection, left by the stop
   PumpEvents();
   EXPECT_EQ(panel->GetDialog(), nullptr);
   EXPECT_TRUE(panel->GetStatusText().StartsWith("HALTED")) << panel->GetStatusText();
   EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
   EXPECT_EQ(panel->StartStopButton()->GetLabel(), "Start");
-  EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT), shown);
+  EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT), listed);
   EXPECT_TRUE(HasLabel(pages, wxString::Format("%u Results", 5 + kExtra)));
   EXPECT_TRUE(HasLabel(pages, "2 New Results not kept"));
+  // The tab saves what it lists.
+  const std::string kept = TempPath() + "/kept.vsr";
+  ASSERT_TRUE(tab->WriteFFNBundle(kept));
   EXPECT_EQ(rec.Count(), 0u) << (rec.Count() ? rec.Messages()[0].text : "");
+  LoadPace::Set(0, 0);
+  vxUpdateTopLevel* again = OpenSaved(kept);
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Ready(again); }));
+  EXPECT_EQ(ShownStoryIds(again->GetDisplay()->GetResultNotebook(), vxDI_DEFAULT), listed);
 }
 
 // The tab in a small window, at 700x760 and at 560x640: loaded, updated

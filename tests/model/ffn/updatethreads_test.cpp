@@ -779,6 +779,33 @@ TEST_F(UpdateThreads, StopAfterStillMerges) {
   EXPECT_EQ(results->GetLimit(1), 2105u);
 }
 
+// A Stop that comes once the author check's last story has ended, an
+// empty saved list after it, finds the check through: it ends done.
+TEST_F(UpdateThreads, AStopAfterTheLastStoryEndsTheAuthorCheckDone) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.AStopAfterTheLastStoryEndsTheAuthorCheckDone", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeSite();
+  SaveFirstFound();
+  AddEmptySaved(results->NumSCats());
+  size_t stories = 0;
+  for (unsigned n = 0; n < results->NumSCats(); ++n) stories += Ids(*results, n).size();
+  ASSERT_GT(stories, 0u);
+  vxNewPauser gate(&progress);
+  params.pauser = &gate;
+  size_t ended = 0;
+  progress.SetPostHook([&gate, &ended, stories](const wxEvent& event) {
+    if (event.GetEventType() == vx_DOWNL_PEND_EVENT && ++ended == stories) gate.Stop();
+  });
+  Run(new vxAuthThread());
+  progress.SetPostHook(nullptr);
+  params.pauser = &pauser;
+  const V words = vxtest::ProgressWords(progress);
+  EXPECT_TRUE(Has(words, "end")) << testing::PrintToString(words);
+  EXPECT_FALSE(Has(words, "halt")) << testing::PrintToString(words);
+}
+
 // Closing the tab in any phase: every thread stops at its next check and
 // its exit notice still comes; a halted replay or merge sends no end.
 TEST_F(UpdateThreads, StopAllEndsEveryPhase) {
@@ -1104,6 +1131,11 @@ TEST_F(UpdateThreads, StopAtEveryRequestOfEachThreadCountsEveryItemOnce) {
         // A stop after the last request was answered may find nothing
         // left to do: the run went through.
         const bool through = Has(words, "end") && stop == Stop::kAnswered && k == requests.size();
+        // The new-story search's last request is its last page; the author
+        // check may have stories after its last request, their authors at hand.
+        if (!author) {
+          EXPECT_EQ(through, stop == Stop::kAnswered && k == requests.size()) << testing::PrintToString(words);
+        }
         EXPECT_TRUE(Has(words, "halt") || stop == Stop::kAfterAnswered || through) << testing::PrintToString(words);
         EXPECT_FALSE(Has(words, "end") && stop != Stop::kAfterAnswered && !through) << testing::PrintToString(words);
         // The run asks what the first run asked, in order: up to request k

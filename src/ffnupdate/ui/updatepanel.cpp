@@ -130,10 +130,14 @@ void vxUpDMainpanel::Enter(vxUpdateState state) {
       return;
     case vxUpdateState::kReloading:
       // The display still shows the last run (its marks, its place in each
-      // list): the saved results as they now are are shown afresh, and
-      // phase 2 follows once that has ended.
-      if (showsaved_) showsaved_(false);
-      ShowPhase(1);
+      // list): the saved results as they now are are shown afresh at once,
+      // behind what the last run sent it (Start came back only once no
+      // thread was left to change the saved lists), and phase 2 follows.
+      if (showsaved_) {
+        showsaved_(false);
+        vxReplaySaved(*bundle, nullptr);
+      }
+      Apply(vxUpdateEvent::kNoThreadLeft);
       return;
     case vxUpdateState::kLoadFailed:
       // Nothing to show the saved results with: Start stays off.
@@ -519,8 +523,8 @@ void vxUpDMainpanel::PostDone(bool flag) {
 
 void vxUpDMainpanel::FinishWhenExited() {
   if (run_->LiveThreads() > 0) return;
-  // Phase 2 after a replay, the merge after phase 2, or the close; the
-  // first two start threads of their own.
+  // The merge after phase 2 (it starts a thread of its own), the display
+  // as saved, or the close.
   Apply(vxUpdateEvent::kNoThreadLeft);
   if (run_->LiveThreads() > 0) return;
   if (report_) {

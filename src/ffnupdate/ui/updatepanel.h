@@ -1,7 +1,8 @@
 #pragma once
 // The control panel under the update tab's results: it runs the three
 // phases of an update over the tab's bundle. Phase 1 (the saved results
-// into the display) and phase 3 (the merge) show their progress in a small
+// into the display at the first load's pace; at once for a later Start)
+// and phase 3 (the merge) show their progress in a small
 // dialog; phase 2 runs the author check and the new-story search at once,
 // each on its own pair of gauges, with one status per thread and one for
 // the whole run. A progress event's option flag names its thread: true the
@@ -134,9 +135,8 @@ class vxUpDMainpanel : public wxPanel {
   // DONE".
   void ShowEnd(vx_PPS value);
   void PostDone(bool flag);
-  // What waits for the threads' exit notices (phase 2 after a replay, the
-  // merge, the display as saved, the end report, Start, the close), once
-  // no thread is left.
+  // What waits for the threads' exit notices (the merge, the display as
+  // saved, the end report, Start, the close), once no thread is left.
   void FinishWhenExited();
   void LayoutNormal();
   void LayoutCompact();

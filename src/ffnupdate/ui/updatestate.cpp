@@ -14,9 +14,7 @@ vxUpdateState vxUpdateStateAfter(vxUpdateState state, vxUpdateEvent event) {
       if (event == E::kPhaseOver) return S::kReady;
       return event == E::kPhaseFailed ? S::kLoadFailed : state;
     case S::kReloading:
-      // Phase 2 follows the load's exit notice, whenever its dialog reports.
-      if (event == E::kNoThreadLeft) return S::kRunning;
-      return event == E::kPhaseFailed ? S::kLoadFailed : state;
+      return event == E::kNoThreadLeft ? S::kRunning : state;
     case S::kReady:
       if (event == E::kStart) return S::kRunning;
       return event == E::kLoad ? S::kLoading : state;

@@ -8,8 +8,8 @@ enum class vxUpdateState {
   kLoading,        // phase 1 shows the saved results
   kLoadFailed,     // phase 1 could not start: the update cannot go on
   kReady,          // the saved results shown: Start runs phase 2 on them
-  kReloading,      // phase 1 again for the run Start asked for; phase 2
-                   // follows once its thread has exited
+  kReloading,      // the saved results shown afresh, at once, for the
+                   // run Start asked for; phase 2 follows
   kRunning,        // phase 2: the author check and the new-story search
   kStoppingAfter,  // phase 2 after Stop After: its threads end after their
                    // item, and the run still merges

@@ -87,11 +87,10 @@ class UpdatePanelTest : public TempDirTest {
     Thread(vx_DOWNL_START_EVENT, kNew);
     ASSERT_EQ(panel->GetTotalStatus(), vxp_WORKING);
   }
-  // Start after a run's end: the saved results shown afresh first.
+  // Start after a run's end: the saved results shown afresh at once first.
   void RunningAgain() {
     Click(panel->StartStopButton());
-    FinishDialog();
-    ASSERT_TRUE(WaitFor([this] { return panel->IsRunning(); }));
+    ASSERT_TRUE(panel->IsRunning());
     Thread(vx_DOWNL_START_EVENT, kAuthor);
     Thread(vx_DOWNL_START_EVENT, kNew);
   }
@@ -209,17 +208,13 @@ TEST_F(UpdatePanelTest, AGoodRunMergesAndEndsAllDoneAndCanStartAgain) {
   EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
   EXPECT_EQ(panel->StartStopButton()->GetLabel(), "Start");
 
-  // Start again: a new run on the same bundle, once the saved results
-  // (the merged ones now) are shown afresh.
+  // Start again: a new run on the same bundle, the saved results (the
+  // merged ones now) shown afresh at once, with no thread and no dialog.
   Click(panel->StartStopButton());
-  EXPECT_EQ(started, (std::vector<unsigned>{1, 2, 3, 1}));
-  EXPECT_EQ(panel->GetStatusText(), "LOADING OLD RESULTS");
-  EXPECT_EQ(panel->GetTotalStatus(), vxp_STARTING);
-  EXPECT_FALSE(panel->StartStopButton()->IsEnabled());
+  EXPECT_EQ(started, (std::vector<unsigned>{1, 2, 3, 2}));
+  EXPECT_EQ(panel->GetStatusText(), "PREPARING FOR UPDATES");
+  EXPECT_TRUE(panel->IsRunning());
   EXPECT_TRUE(panel->WorkLive());
-  FinishDialog();
-  ASSERT_TRUE(WaitFor([this] { return panel->IsRunning(); }));
-  EXPECT_EQ(started, (std::vector<unsigned>{1, 2, 3, 1, 2}));
   EXPECT_FALSE(panel->RowsMatchResults());
   EXPECT_EQ(panel->GetTotalStatus(), vxp_STARTING);
   EXPECT_EQ(panel->GetThreadStatus(kAuthor), vxp_STARTING);
@@ -238,33 +233,6 @@ TEST_F(UpdatePanelTest, StartRightAfterLoadingStartsBeforeTheDialogIsDeleted) {
   Click(panel->StartStopButton());
   EXPECT_EQ(panel->GetStatusText(), "PREPARING FOR UPDATES");
   EXPECT_TRUE(panel->IsRunning());
-}
-
-// The reload before a new run ends with its thread's exit notice and its
-// dialog's report, the exit notice first when the thread ends: phase 2
-// starts on the first, and the report that follows it changes nothing.
-TEST_F(UpdatePanelTest, AReloadsDialogReportAfterPhase2BeganLeavesTheNewRunAsItIs) {
-  Loaded();
-  Running();
-  Thread(vx_DOWNL_END_EVENT, kNew);
-  Thread(vx_DOWNL_END_EVENT, kAuthor);
-  FinishDialog();
-  ASSERT_TRUE(WaitFor([this] { return panel->GetStatusText() == "ALL DONE"; }));
-  ASSERT_EQ(Done(), (std::vector<int>{1}));
-  Click(panel->StartStopButton());
-  ASSERT_EQ(panel->GetStatusText(), "LOADING OLD RESULTS");
-  Thread(vx_DOWNL_EXITED_EVENT, kNew);
-  EXPECT_TRUE(panel->IsRunning());
-  EXPECT_EQ(panel->GetStatusText(), "PREPARING FOR UPDATES");
-  FinishDialog();
-  PumpEvents();
-  EXPECT_TRUE(panel->IsRunning());
-  EXPECT_EQ(panel->GetStatusText(), "PREPARING FOR UPDATES");
-  EXPECT_EQ(started, (std::vector<unsigned>{1, 2, 3, 1, 2}));
-  EXPECT_EQ(Done(), (std::vector<int>{1}));
-  Thread(vx_DOWNL_START_EVENT, kAuthor);
-  Thread(vx_DOWNL_START_EVENT, kNew);
-  EXPECT_EQ(panel->GetStatusText(), "WORKING");
 }
 
 // A thread's notices that come after the run's end (a second halt, an end,
@@ -545,9 +513,8 @@ TEST_F(UpdatePanelTest, StopWhilePausingEndsHaltedAndANewRunCanStart) {
   // results shown afresh.
   EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
   Click(panel->StartStopButton());
-  FinishDialog();
-  ASSERT_TRUE(WaitFor([this] { return panel->IsRunning(); }));
-  EXPECT_EQ(started, (std::vector<unsigned>{1, 2, 1, 2}));
+  EXPECT_TRUE(panel->IsRunning());
+  EXPECT_EQ(started, (std::vector<unsigned>{1, 2, 2}));
 }
 
 TEST_F(UpdatePanelTest, OneThreadFailingStopsTheOtherAndTheRunFails) {

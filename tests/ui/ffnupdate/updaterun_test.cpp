@@ -1105,7 +1105,8 @@ bool AddSavedStories(const std::string& path, unsigned extra) {
 // A run over a few hundred saved stories stopped in its author check: the
 // tab lists the saved stories again at once, and its end word, Start and
 // its save are there, with the first load's pace now far longer than the
-// wait; the file saved reopens with the stories listed.
+// wait; Start shows them afresh as quickly and its run reaches the author
+// check; the file saved reopens with the stories listed.
 TEST_F(UpdateRunTest, AStoppedRunOverManySavedStoriesIsUsableAtOnce) {
   if (!UseSite()) {
     EXPECT_TRUE(RunAgainFresh("UpdateRunTest.AStoppedRunOverManySavedStoriesIsUsableAtOnce", {"VORLIX_FFN_BASE"}));
@@ -1143,6 +1144,17 @@ TEST_F(UpdateRunTest, AStoppedRunOverManySavedStoriesIsUsableAtOnce) {
   EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT), listed);
   EXPECT_TRUE(HasLabel(pages, wxString::Format("%u Results", 5 + kExtra)));
   EXPECT_TRUE(HasLabel(pages, "2 New Results not kept"));
+  site->Script("/u/501/Writer_One", LoopbackResponse::Held("<html>Not yet</html>"));
+  Start(tab);
+  ASSERT_TRUE(WaitFor([&] { return site->RequestCount("/u/501/Writer_One") == 2; }))
+      << panel->GetStatusText();
+  EXPECT_EQ(panel->GetDialog(), nullptr);
+  Start(tab);  // Stop
+  ASSERT_TRUE(WaitFor([&] { return !panel->WorkLive(); }));
+  site->Release();
+  PumpEvents();
+  EXPECT_TRUE(panel->GetStatusText().StartsWith("HALTED")) << panel->GetStatusText();
+  EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT), listed);
   // The tab saves what it lists.
   const std::string kept = TempPath() + "/kept.vsr";
   ASSERT_TRUE(tab->WriteFFNBundle(kept));

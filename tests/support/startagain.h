@@ -70,6 +70,11 @@ class StartAgainWatch : public wxEventFilter {
 inline StartAgainRun EndThenStartAgain(vxProgressPanelBase* panel, const std::function<bool()>& live,
                                        const std::function<bool()>& stopWhen = {}, int timeout_ms = kWaitLimitMs) {
   StartAgainWatch watch(panel, live);
+  // A click before Start is usable (a fresh window's, or one right after
+  // an earlier run) would be ignored as the user's would.
+  if (!WaitFor([&] { return panel->StartStopButton()->IsEnabled() && !panel->InProgress() && !live(); },
+               timeout_ms))
+    return watch.run;
   SendCommand(panel, vxID_PP_STARTSTOP, wxEVT_BUTTON);
   watch.Arm();
   if (stopWhen) {

@@ -551,6 +551,30 @@ TEST(FetchVerdict, EveryProxyCauseNamesWhoFailed) {
             "proxy; one that speaks plain HTTP is set with http://)");
 }
 
+// A reason names the site as set, else by the URL's host as libcurl's
+// parser reads it: an IPv6 literal whole, so that two such sites are two.
+TEST(FetchVerdict, ASiteIsNamedByItsHost) {
+  struct Row {
+    const char* sitename;
+    const char* url;
+    const char* name;
+  };
+  const std::vector<Row> table = {
+      {"FanFiction.Net", "https://www.fanfiction.net/s/1/", "FanFiction.Net"},
+      {"", "https://www.fanfiction.net/s/1/", "www.fanfiction.net"},
+      {"", "http://user:pw@127.0.0.1:8080/a", "127.0.0.1"},
+      {"", "http://[::1]:8/a", "[::1]"},
+      {"", "http://[fd00::5]/a", "[fd00::5]"},
+      {"", "http://b\xC3\xBC" "cher.example/a", "b\xC3\xBC" "cher.example"},
+      {"", "not a web address", "The site"},
+  };
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.url);
+    EXPECT_EQ(vxDown::SiteName(wxString::FromUTF8(row.sitename), wxString::FromUTF8(row.url)),
+              wxString::FromUTF8(row.name));
+  }
+}
+
 // What every run does with a round's verdict: a pause only while a round
 // is left, and only as the run's pausing allows.
 TEST(FetchVerdict, EachVerdictHasItsRunAction) {

@@ -96,9 +96,10 @@ wxString ProxyTlsHint();
 wxString ProxyPortHint();
 // The cause is the proxy's own, whatever site was asked through it.
 bool ProxysCause(Cause cause);
-// The cause ends every site behind the proxy for the rest of the run: a
-// refused login or a setting that cannot be used, after one request; a
-// proxy that could not be reached, after its round.
+// The cause ends every site behind the proxy setting for the rest of the
+// run: a refused login or a setting that cannot be used, after one
+// request; a proxy that could not be reached or answers as no proxy of
+// its kind, after its round.
 bool EndsEverySiteBehind(Cause cause);
 
 }  // namespace vxDown

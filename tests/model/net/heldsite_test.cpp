@@ -19,6 +19,7 @@
 #include "net/heldback.h"
 #include "net/pauser.h"
 #include "net/runsites.h"
+#include "net/threadevent.h"
 #include "net/threads.h"
 #include "support/eventrecorder.h"
 #include "support/guiwait.h"
@@ -874,6 +875,13 @@ TEST_F(HeldSite, TheOtherThreadsWaitForTheProxysFirstWordNotTheFirstPage) {
   ASSERT_TRUE(proxy.Running()) << proxy.Error();
   server.Script("/slow", LoopbackResponse::SlowBody("<html><body>A slow page</body></html>"));
   const vxtest::ProxyEnvironment http("http_proxy", "http://" + proxy.Name(), "", &params);
+  // The first fetch's try ending (tinyproxy's own time-out) would let the
+  // others go too: it tells of it before its next try.
+  std::atomic<bool> firstRetried{false};
+  params.target = &panel;
+  panel.SetPostHook([&firstRetried](const wxEvent& event) {
+    if (event.GetEventType() == vx_DOWNL_RETRY_EVENT) firstRetried = true;
+  });
   const std::unique_ptr<Fetcher> first = NewRun();
   TwoThreads run(params, panel);
   bool slowCame = false;
@@ -881,8 +889,10 @@ TEST_F(HeldSite, TheOtherThreadsWaitForTheProxysFirstWordNotTheFirstPage) {
   ASSERT_TRUE(server.WaitForRequests(1));
   std::atomic<bool> secondDone{false};
   bool secondCame = false;
+  bool duringTheFirstTry = false;
   std::thread waiting([&] {
     secondCame = run.second.GetUrl(wxString::FromUTF8(server.Url("/page")));
+    duringTheFirstTry = !firstRetried;
     secondDone = true;
   });
   // The second page comes while the first page's body is still held.
@@ -890,7 +900,9 @@ TEST_F(HeldSite, TheOtherThreadsWaitForTheProxysFirstWordNotTheFirstPage) {
   server.Release();
   asking.join();
   waiting.join();
+  panel.SetPostHook(nullptr);
   EXPECT_TRUE(beforeTheBody);
+  EXPECT_TRUE(duringTheFirstTry);
   EXPECT_TRUE(secondCame);
   EXPECT_TRUE(slowCame);
 }

@@ -75,6 +75,7 @@ vxUpdateDirectory_Dialog::vxUpdateDirectory_Dialog(wxWindow* parent, wxWindowID 
   Bind(vx_PP_SRCHFAIL_EVENT, &vxUpdateDirectory_Dialog::EvRunEnded, this);
   Bind(wxEVT_BUTTON, &vxUpdateDirectory_Dialog::EvStartButton, this, vxID_PP_STARTSTOP);
   Bind(wxEVT_CLOSE_WINDOW, &vxUpdateDirectory_Dialog::OnClose, this);
+  CloseOnEscape();
   progress->Bind(vx_DOWNL_EXITED_EVENT, &vxUpdateDirectory_Dialog::OnExited, this);
 }
 

@@ -493,6 +493,42 @@ TEST_F(MirrorDialogTest, TheMenuBringsBackTheWindowClosedDuringItsRun) {
   EXPECT_EQ(messages.Count(), 0u);
 }
 
+// A real Escape hides the window during a copy, also once the user's
+// Pause has taken the focus from its button, disabled until the pause was
+// taken; the menu brings back that window with its run, which Resume
+// finishes.
+TEST_F(MirrorDialogTest, EscapeHidesTheWindowDuringACopy) {
+  vxtest::MessageRecorder messages;
+  auto* frame = new VorlixFrame(nullptr, -1);
+  windows.emplace_back(frame);
+  frame->Show();
+  vxtest::MakeTree(source, {"a", "d/", "d/b"});
+  vxtest::SendCommand(frame, vxID_DIRUPDATE);
+  vxUpdateDirectory_Dialog* dialog = Opened(frame);
+  ASSERT_NE(dialog, nullptr);
+  windows.emplace_back(dialog);
+  vxProgressPanelSingle* panel = dialog->GetProgressPanel();
+  Click(dialog);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Working(dialog); }));
+  panel->PauseButton()->SetFocus();  // where a click on Pause leaves it
+  vxtest::SendCommand(panel, vxID_PP_PAUSE, wxEVT_BUTTON);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; }));
+  ASSERT_TRUE(vxtest::PressEscape(dialog));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return !dialog->IsShown(); }));
+  EXPECT_TRUE(dialog->RunActive());
+
+  vxtest::SendCommand(frame, vxID_DIRUPDATE);
+  ASSERT_EQ(Dialogs(frame), std::vector<vxUpdateDirectory_Dialog*>{dialog});
+  EXPECT_TRUE(dialog->IsShown());
+  EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), "PAUSED");
+  EXPECT_EQ(panel->PauseButton()->GetLabel(), "Resume");
+  vxtest::SendCommand(panel, vxID_PP_PAUSE, wxEVT_BUTTON);  // Resume
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }));
+  EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), "DONE");
+  EXPECT_EQ(vxtest::DescribeTree(target), vxtest::DescribeTree(source));
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
 TEST_F(MirrorDialogTest, QuitStopsARunAndWaitsForIt) {
   vxtest::MessageRecorder messages;
   ASSERT_TRUE(LoadAtStart());

@@ -118,9 +118,14 @@ void vxRunWindow::KeepFocus() {
   if (toplevel == nullptr || !toplevel->IsShown() || !toplevel->IsActive()) return;
   wxWindow* focus = wxWindow::FindFocus();
   const bool usable = focus != nullptr && focus != &window_ && window_.IsDescendant(focus) && focus->IsEnabled();
-  const bool again = refocus_ && IsRunButton(focus);
+  if (usable && !(refocus_ && IsRunButton(focus))) {
+    refocus_ = false;
+    return;
+  }
+  // Start is off until the run's start notice turns it into Stop.
+  const vxProgressPanelBase* panel = RunPanel();
+  if (!usable && panel != nullptr && panel->GetStatus() == vxp_STARTING) return;
   refocus_ = false;
-  if (usable && !again) return;
   if (wxWindow* taker = FocusTaker(usable ? focus : nullptr)) taker->SetFocus();
 }
 

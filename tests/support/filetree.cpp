@@ -142,7 +142,34 @@ MirrorOutcome::MirrorOutcome(const std::string& source, const std::string& targe
 
 ScopedTreeReader::ScopedTreeReader() { vxTreeReader::Use(this); }
 
-ScopedTreeReader::~ScopedTreeReader() { vxTreeReader::Use(nullptr); }
+// A write still held is let go and leaves the hold before the reader goes.
+ScopedTreeReader::~ScopedTreeReader() {
+  {
+    std::unique_lock<std::mutex> lock(holdmutex_);
+    holding_ = false;
+    released_.notify_all();
+    released_.wait(lock, [this] { return heldwrites_ == 0; });
+  }
+  vxTreeReader::Use(nullptr);
+}
+
+void ScopedTreeReader::HoldCopies() {
+  std::lock_guard<std::mutex> lock(holdmutex_);
+  holding_ = true;
+}
+
+void ScopedTreeReader::Release() {
+  {
+    std::lock_guard<std::mutex> lock(holdmutex_);
+    holding_ = false;
+  }
+  released_.notify_all();
+}
+
+bool ScopedTreeReader::CopyHeld() const {
+  std::lock_guard<std::mutex> lock(holdmutex_);
+  return heldwrites_ > 0;
+}
 
 void ScopedTreeReader::CannotEnter(const std::string& dir) { unenterable_.push_back(dir); }
 
@@ -280,6 +307,13 @@ ssize_t ScopedTreeReader::ReadSome(int fd, const std::string& path, char* buffer
 }
 
 int ScopedTreeReader::Write(int fd, const std::string& path, const char* data, size_t size) const {
+  {
+    std::unique_lock<std::mutex> lock(holdmutex_);
+    ++heldwrites_;
+    released_.wait(lock, [this] { return !holding_; });
+    --heldwrites_;
+  }
+  released_.notify_all();
   struct stat st;
   if (!filler_.empty() && ::lstat(filler_.c_str(), &st) == 0) return ENOSPC;
   if (!roomdir_.empty() && Below(path, roomdir_) && Used() + static_cast<off_t>(size) > room_) return roomerr_;

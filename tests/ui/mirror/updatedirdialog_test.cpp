@@ -427,12 +427,15 @@ TEST_F(MirrorDialogTest, ClosedDuringARunItHidesAndGoesOnceTheRunHasExited) {
   vxUpdateDirectory_Dialog* dialog = Open();
   wxWeakRef<wxWindow> ref(dialog);
   vxtest::MakeTree(source, {"a", "d/", "d/b"});
+  vxtest::ScopedTreeReader reader;
+  reader.HoldCopies();  // the run lives until the window is closed
   Click(dialog);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Working(dialog); }));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return reader.CopyHeld(); }));
   dialog->Close();
   vxtest::PumpEvents();
   ASSERT_TRUE(ref);
   EXPECT_FALSE(dialog->IsShown());
+  reader.Release();
   ASSERT_TRUE(vxtest::WaitFor([&] { return !ref; }));
   // The run went on to its end.
   EXPECT_EQ(vxtest::DescribeTree(target), vxtest::DescribeTree(source));
@@ -493,10 +496,10 @@ TEST_F(MirrorDialogTest, TheMenuBringsBackTheWindowClosedDuringItsRun) {
   EXPECT_EQ(messages.Count(), 0u);
 }
 
-// A real Escape hides the window during a copy, also once the user's
-// Pause has taken the focus from its button, disabled until the pause was
-// taken; the menu brings back that window with its run, which Resume
-// finishes.
+// A real Escape hides the window during a copy, whichever control had the
+// focus; the menu brings back that window with its run, which ends DONE
+// there. The user's Pause, which takes the focus from its button until the
+// pause is taken, leaves Escape working too.
 TEST_F(MirrorDialogTest, EscapeHidesTheWindowDuringACopy) {
   vxtest::MessageRecorder messages;
   auto* frame = new VorlixFrame(nullptr, -1);
@@ -508,20 +511,28 @@ TEST_F(MirrorDialogTest, EscapeHidesTheWindowDuringACopy) {
   ASSERT_NE(dialog, nullptr);
   windows.emplace_back(dialog);
   vxProgressPanelSingle* panel = dialog->GetProgressPanel();
+  vxtest::ScopedTreeReader reader;
+  reader.HoldCopies();
   Click(dialog);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Working(dialog); }));
-  panel->PauseButton()->SetFocus();  // where a click on Pause leaves it
-  vxtest::SendCommand(panel, vxID_PP_PAUSE, wxEVT_BUTTON);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; }));
-  ASSERT_TRUE(vxtest::PressEscape(dialog));
-  ASSERT_TRUE(vxtest::WaitFor([&] { return !dialog->IsShown(); }));
-  EXPECT_TRUE(dialog->RunActive());
+  ASSERT_TRUE(vxtest::WaitFor([&] { return reader.CopyHeld() && Working(dialog); }));
+  for (const bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "copying");
+    if (paused) {
+      panel->PauseButton()->SetFocus();  // where a click on Pause leaves it
+      vxtest::SendCommand(panel, vxID_PP_PAUSE, wxEVT_BUTTON);
+      reader.Release();  // the pause is taken after the copy
+      ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; }));
+    }
+    ASSERT_TRUE(vxtest::PressEscape(dialog));
+    ASSERT_TRUE(vxtest::WaitFor([&] { return !dialog->IsShown(); }));
+    EXPECT_TRUE(dialog->RunActive());
 
-  vxtest::SendCommand(frame, vxID_DIRUPDATE);
-  ASSERT_EQ(Dialogs(frame), std::vector<vxUpdateDirectory_Dialog*>{dialog});
-  EXPECT_TRUE(dialog->IsShown());
-  EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), "PAUSED");
-  EXPECT_EQ(panel->PauseButton()->GetLabel(), "Resume");
+    vxtest::SendCommand(frame, vxID_DIRUPDATE);
+    ASSERT_EQ(Dialogs(frame), std::vector<vxUpdateDirectory_Dialog*>{dialog});
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), paused ? "PAUSED" : "WORKING");
+    EXPECT_EQ(panel->PauseButton()->GetLabel(), paused ? "Resume" : "Pause");
+  }
   vxtest::SendCommand(panel, vxID_PP_PAUSE, wxEVT_BUTTON);  // Resume
   ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }));
   EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), "DONE");

@@ -307,17 +307,25 @@ ssize_t ScopedTreeReader::ReadSome(int fd, const std::string& path, char* buffer
 }
 
 int ScopedTreeReader::Write(int fd, const std::string& path, const char* data, size_t size) const {
-  {
-    std::unique_lock<std::mutex> lock(holdmutex_);
-    ++heldwrites_;
-    released_.wait(lock, [this] { return !holding_; });
-    --heldwrites_;
-  }
-  released_.notify_all();
   struct stat st;
-  if (!filler_.empty() && ::lstat(filler_.c_str(), &st) == 0) return ENOSPC;
-  if (!roomdir_.empty() && Below(path, roomdir_) && Used() + static_cast<off_t>(size) > room_) return roomerr_;
-  return vxTreeReader::Write(fd, path, data, size);
+  int result = 0;
+  if (!filler_.empty() && ::lstat(filler_.c_str(), &st) == 0)
+    result = ENOSPC;
+  else if (!roomdir_.empty() && Below(path, roomdir_) && Used() + static_cast<off_t>(size) > room_)
+    result = roomerr_;
+  else
+    result = vxTreeReader::Write(fd, path, data, size);
+  HoldWrite();
+  return result;
+}
+
+// Last in a write: once let go, it touches nothing of a reader that may go.
+void ScopedTreeReader::HoldWrite() const {
+  std::unique_lock<std::mutex> lock(holdmutex_);
+  ++heldwrites_;
+  released_.wait(lock, [this] { return !holding_; });
+  --heldwrites_;
+  released_.notify_all();
 }
 
 int ScopedTreeReader::MakeDir(const std::string& path) const {

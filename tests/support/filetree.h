@@ -171,6 +171,8 @@ class ScopedTreeReader : public vxTreeReader {
   int Refusal(const std::string& path) const;
   // The bytes the files below the limited folder hold.
   off_t Used() const;
+  // Waits while copies are held.
+  void HoldWrite() const;
 
   std::vector<std::string> unenterable_;
   std::vector<std::string> unreadable_;

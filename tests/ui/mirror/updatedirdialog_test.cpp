@@ -321,9 +321,13 @@ TEST_F(MirrorDialogTest, ASecondRunInTheTreesOfARunningOneIsRefused) {
   vxtest::MakeTree(from, {"a", "b"});
   vxUpdateDirectory_Dialog* first = Open();
   SetBoxes(first, from, target);
+  // A run reads its trees through the reader until its end.
+  vxtest::ScopedTreeReader reader;
+  reader.HoldCopies();  // the run lives until its pause is asked for
   Click(first);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Working(first); }));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return reader.CopyHeld() && Working(first); }));
   vxtest::SendCommand(first->GetProgressPanel(), vxID_PP_PAUSE, wxEVT_BUTTON);
+  reader.Release();
   ASSERT_TRUE(vxtest::WaitFor([&] { return first->GetProgressPanel()->GetStatus() == vxp_PAUSED; }));
   vxUpdateDirectory_Dialog* second = Open();
   const struct {
@@ -462,10 +466,13 @@ TEST_F(MirrorDialogTest, TheMenuBringsBackTheWindowClosedDuringItsRun) {
     windows.emplace_back(dialog);
     wxWeakRef<wxWindow> ref(dialog);
     vxProgressPanelSingle* panel = dialog->GetProgressPanel();
+    vxtest::ScopedTreeReader reader;  // the run reads its trees through it until its end
+    reader.HoldCopies();              // the run lives until the window is back
     Click(dialog);
-    ASSERT_TRUE(vxtest::WaitFor([&] { return Working(dialog); }));
+    ASSERT_TRUE(vxtest::WaitFor([&] { return reader.CopyHeld() && Working(dialog); }));
     if (paused) {
       vxtest::SendCommand(panel, vxID_PP_PAUSE, wxEVT_BUTTON);
+      reader.Release();  // the pause is taken after the copy
       ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; }));
     }
     dialog->Close();
@@ -479,6 +486,7 @@ TEST_F(MirrorDialogTest, TheMenuBringsBackTheWindowClosedDuringItsRun) {
     EXPECT_EQ(panel->PauseButton()->GetLabel(), paused ? "Resume" : "Pause");
     EXPECT_TRUE(panel->PauseButton()->IsEnabled());
     if (paused) vxtest::SendCommand(panel, vxID_PP_PAUSE, wxEVT_BUTTON);  // Resume
+    reader.Release();
     ASSERT_TRUE(vxtest::WaitFor([&] { return !ref || Ended(dialog); }));
     ASSERT_TRUE(ref);  // back for good: it stays after its run
     EXPECT_TRUE(dialog->IsShown());

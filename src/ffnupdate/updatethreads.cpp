@@ -49,21 +49,14 @@ wxThread::ExitCode vxAuthThread::Entry() {
   stopped_ = sitegone_ = stoppedinlist_ = false;
   for (unsigned n = 0; n < total; ++n) {
     if (!HandleList(n, total)) break;
-    if (StopBetweenLists()) {
+    // The halt itself goes out after the counts (Finish).
+    if (StopsBetween()) {
       stopped_ = true;
       break;
     }
   }
   Finish();
   return 0;
-}
-
-bool vxAuthThread::StopBetweenLists() {
-  vxNewPauser* pauser = params->pauser;
-  if (!pauser) return false;
-  const bool halt = pauser->PauseHaltCheck();
-  const bool after = pauser->SpecialStopCheck();
-  return halt || after;
 }
 
 namespace {
@@ -77,7 +70,7 @@ wxString ReasonOf(vxDown::FetchResult result, const vxDown::FetchTrouble& why) {
 }
 
 // A reason as a line counts it: its cause.
-vxDown::FetchTrouble Cause(const wxString& reason) {
+vxDown::FetchTrouble Cause(const vxDown::Because& reason) {
   vxDown::FetchTrouble why;
   why.cause = reason;
   return why;
@@ -89,7 +82,7 @@ vxDown::FetchTrouble Cause(const wxString& reason) {
 void HoldBack(vxTally& tally, vxDown::FetchResult result, vxDown::FetchTrouble why, const wxString& text) {
   wxString detail = text;
   if (!why.Known()) {
-    why.cause = text.empty() ? vxDown::FetchResult2String(result) : text;
+    why.cause = text.empty() ? vxDown::Because::Result(result) : vxDown::Because::Said(text);
     detail.clear();
   }
   tally.Held(0, result, why, detail);
@@ -133,7 +126,7 @@ void vxAuthThread::Count(Check check) {
       break;
     case Check::kStopped:
       // The story in progress was not checked, as Update Fics counts its fic.
-      tally_.Held(0, vxDown::vxfr_USERSTOP, Cause(StopReason(ends_, true)));
+      tally_.Held(0, vxDown::vxfr_USERSTOP, Cause(vxDown::Because::Words(StopReason(ends_, true))));
       stopped_ = true;
       break;
     case Check::kNotReached:

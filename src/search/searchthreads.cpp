@@ -208,7 +208,7 @@ void vxMultiSearchThreadBase::CountEarlyEnd(CatEnd end) {
     const bool stop = end == CatEnd::kStopped;
     if (pages_.DoneCount() > 0) {
       // Its pages read keep their results: the category was begun.
-      const wxString why = stop ? StopReason() : Outcome().Why().cause;
+      const wxString why = stop ? StopReason() : Outcome().Why().cause.Text();
       cats_.StoppedInside(catname, pages_.DoneCount(), pagesknown_ ? pages_.Total() : 0, pages_.Words().one,
                           pages_.Words().several, why);
     } else if (!stop) {

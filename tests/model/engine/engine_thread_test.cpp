@@ -225,7 +225,7 @@ TEST_F(ThreadRun, DoneEventsCarryWhatTheFetchMet) {
     const vxThreadEvent* ev = FirstDone(c.action);
     ASSERT_TRUE(ev);
     EXPECT_EQ(ev->GetTrouble().url, wxString(server.Url("/Romance/2.html")));
-    EXPECT_EQ(ev->GetTrouble().cause, c.cause);
+    EXPECT_EQ(ev->GetTrouble().cause.Text(), c.cause);
     EXPECT_EQ(ev->GetTrouble().tries, c.tries);
   }
 }

@@ -1,6 +1,5 @@
 #include "ffnupdate/updatethreads.h"
 
-#include "core/htmlparse.h"
 #include "core/resultunit.h"
 #include "ffnupdate/authorpages.h"
 #include "ffnupdate/ffnbundle.h"
@@ -272,14 +271,9 @@ wxThread::ExitCode vxFFNUpdateNewThread::Entry() {
   bundle_->SetNewData(std::make_unique<vxFFN_NewResCollection>(search_));
   SetResultsStore(bundle_->GetNewData());
   limit_ = std::make_unique<vxFicLimit>(bundle_->GetSearchDate(), 0);
-  Walk("Category");
+  Walk("Category", *search_);
   return 0;
 }
-
-void vxFFNUpdateNewThread::ResetCategories() { search_->ResetIndex(); }
-bool vxFFNUpdateNewThread::NextCategory() { return search_->NextIndex(); }
-int vxFFNUpdateNewThread::CategoryCount() const { return static_cast<int>(search_->GetNumCats()); }
-wxString vxFFNUpdateNewThread::CategoryName() const { return htmlparse::SiteText(search_->GetCatName()); }
 
 vxFFNUpdateNewThread::FirstPages vxFFNUpdateNewThread::BeginCategory() {
   const int saved = bundle_->FindSaved(search_->GetCurrCat());

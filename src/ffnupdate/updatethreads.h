@@ -101,10 +101,6 @@ class vxFFNUpdateNewThread : public vxMultiSearchThreadBase {
   void SendTally(const vxTally& tally) override;
 
  private:
-  void ResetCategories() override;
-  bool NextCategory() override;
-  int CategoryCount() const override;
-  wxString CategoryName() const override;
   // The category's stories are new down to its saved newest.
   FirstPages BeginCategory() override;
   // The author check hears of the failure before the counts go out.

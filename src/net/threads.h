@@ -265,12 +265,6 @@ class vxMultiThreadMixin : public T {
     this->fetchresult = vxDown::vxfr_USERSTOP;
     return true;
   }
-  // Between categories; false = stop, its halt sent.
-  bool PostCatHaltCheck() {
-    if (!StopsBetween()) return true;
-    this->SendHalt();
-    return false;
-  }
 
  protected:
   wxString catname;

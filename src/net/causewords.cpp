@@ -129,29 +129,11 @@ bool CommonLead(FetchResult result) {
   }
 }
 
-// The cause names the site, the proxy, the status or the time limit.
-bool NamesSite(Cause cause) {
-  switch (cause) {
-    case Cause::vxcs_PROXYLOGIN:
-    case Cause::vxcs_PROXYNOADDRESS:
-    case Cause::vxcs_PROXYNOCONNECTION:
-    case Cause::vxcs_PROXYNOTTAKEN:
-    case Cause::vxcs_PROXYNOTLS:
-    case Cause::vxcs_PROXYHANDSHAKE:
-    case Cause::vxcs_PROXYSYNTAX:
-    case Cause::vxcs_PROXYSCHEME:
-      return false;
-    default:
-      return true;
-  }
-}
+// The cause names the status the proxy answered with. A cause that ends
+// every site behind the proxy is the proxy's alone and names no site.
 bool NamesStatus(Cause cause) {
   return cause == Cause::vxcs_PROXYLOGIN || cause == Cause::vxcs_PROXYREFUSEDSITE ||
          cause == Cause::vxcs_PROXYUNREACHED;
-}
-bool NamesLimit(Cause cause) {
-  return cause == Cause::vxcs_NOTTAKEN || cause == Cause::vxcs_HELD || cause == Cause::vxcs_PROXYNOTTAKEN ||
-         cause == Cause::vxcs_PROXYHELD;
 }
 }  // namespace
 
@@ -259,10 +241,10 @@ Because Because::Met(Cause cause, const wxString& site, const wxString& proxy, l
   if (cause == Cause::vxcs_ANSWER || cause == Cause::vxcs_STOPPED) return why;
   why.kind_ = Kind::vxbk_CAUSE;
   why.cause_ = cause;
-  if (NamesSite(cause)) why.site_ = site;
+  if (!EndsEverySiteBehind(cause)) why.site_ = site;
   if (ProxysCause(cause)) why.proxy_ = proxy;
   if (NamesStatus(cause)) why.status_ = status;
-  if (NamesLimit(cause)) why.limit_ms_ = timings.transfer_ms;
+  why.limit_ms_ = timings.transfer_ms;  // the limit in force when the try met it
   return why;
 }
 

@@ -86,7 +86,7 @@ enum class SiteEnd {
 };
 
 // A reason as it is carried until it is shown: its cause and the parts its
-// words name (site, proxy, status, limit), or the program's own words for
+// words name (site, proxy, status, time limit), or the program's own words for
 // reasons that are no fetch's, made into a sentence by Text where it is
 // shown. The same cause gives equal parts for every item it hits, so
 // tallies count it as one reason.
@@ -98,7 +98,7 @@ class Because {
   // proxy that stood between, `status` the answer that came (the proxy's
   // own for its causes). None for vxcs_ANSWER and vxcs_STOPPED. For a
   // setting that cannot be used, `proxy` is the setting as ProxyRoute
-  // names it. Parts the words do not name are not kept.
+  // names it. A site or status the words do not name is not kept.
   static Because Met(Cause cause, const wxString& site, const wxString& proxy = wxString(), long status = 0);
   // An answer that is not a page, by its kind (JudgeFetch's result) and
   // status; none for a page or no answer.
@@ -119,7 +119,6 @@ class Because {
   static Because NotAsked(SiteEnd end, const wxString& name, const Because& met);
 
   bool Empty() const { return kind_ == Kind::vxbk_NONE; }
-  bool IsNotAsked() const { return kind_ == Kind::vxbk_NOTASKED; }
   // The reason as its place says it: "No address was found for
   // example.org" at the head, "no address was found for example.org"
   // inside a sentence.
@@ -146,7 +145,7 @@ class Because {
   FetchResult result_ = vxfr_OTHER;
   SiteEnd end_ = SiteEnd::vxse_SILENT;
   long status_ = 0;
-  long limit_ms_ = 0;  // the transfer limit a timed cause names
+  long limit_ms_ = 0;  // the transfer limit when the try met the cause
   wxString site_;      // the site's name; the site's that ended, for an item not asked
   wxString proxy_;
   wxString text_;                       // the words, or the part

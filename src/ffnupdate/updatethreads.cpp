@@ -48,8 +48,9 @@ wxThread::ExitCode vxAuthThread::Entry() {
   stopped_ = sitegone_ = stoppedinlist_ = false;
   for (unsigned n = 0; n < total; ++n) {
     if (!HandleList(n, total)) break;
-    // The halt itself goes out after the counts (Finish).
-    if (StopsBetween()) {
+    // A stop after the last story was checked finds the check through; the
+    // halt itself goes out after the counts (Finish).
+    if (tally_.Counted() < tally_.Total() && StopsBetween()) {
       stopped_ = true;
       break;
     }

@@ -28,6 +28,13 @@ std::vector<std::string> CrampedWindows(wxWindow* root);
 // L..R" in screen coordinates.
 std::vector<std::string> BeyondVisibleWidth(wxWindow* page);
 
+// Shows every page of every notebook under root in turn, as CrampedWindows
+// does, and lists the shown labels a line of which is wider than the label
+// and that are not cut with "..." (clipped, or wrapped into fewer lines
+// than they show), or whose tooltip does not hold their whole text. Each as
+// "name: \"text\" (reason)".
+std::vector<std::string> CutLabelsWithoutTip(wxWindow* root);
+
 // The buttons under root (shown or not) whose label is one of `labels`.
 std::vector<wxButton*> LabelledButtons(wxWindow* root, const std::vector<wxString>& labels);
 

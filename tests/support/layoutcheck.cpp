@@ -142,6 +142,33 @@ std::vector<std::string> CrampedWindows(wxWindow* root) {
   return out;
 }
 
+SqueezeWatch::SqueezeWatch(wxWindow* root) { Watch(root); }
+
+SqueezeWatch::~SqueezeWatch() {
+  for (wxWeakRef<wxWindow>& window : watched_)
+    if (window) window->Unbind(wxEVT_SIZE, &SqueezeWatch::OnSize, this);
+}
+
+void SqueezeWatch::Watch(wxWindow* window) {
+  if (!window->IsTopLevel() && !dynamic_cast<wxScrollHelperBase*>(window)) {
+    window->Bind(wxEVT_SIZE, &SqueezeWatch::OnSize, this);
+    watched_.emplace_back(window);
+  }
+  for (wxWindow* child : window->GetChildren())
+    if (!child->IsTopLevel()) Watch(child);
+}
+
+void SqueezeWatch::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+  wxSizer* sizer = window ? window->GetSizer() : nullptr;
+  if (!sizer) return;
+  const wxSize needs = sizer->GetMinSize();
+  const wxSize given = window->GetClientSize();
+  if (needs.x > given.x || needs.y > given.y)
+    squeezed_.push_back(Describe(window) + ": needs " + SizeText(needs) + ", given " + SizeText(given));
+}
+
 std::vector<wxButton*> LabelledButtons(wxWindow* root, const std::vector<wxString>& labels) {
   std::vector<wxButton*> out;
   for (wxWindow* child : root->GetChildren()) {

@@ -1130,7 +1130,8 @@ TEST_F(UpdateTabLayoutTest, TheTabLaysOutInASmallWindowWithoutAWordFromGtk) {
     ASSERT_TRUE(WaitFor([&] { return !Panel(tab)->WorkLive(); }));
     site->Release();
     EXPECT_TRUE(Panel(tab)->GetStatusText().StartsWith("HALTED: ")) << Panel(tab)->GetStatusText();
-    CrampedWindows(frame);  // shows every page in turn
+    // Every page shown in turn: the Update Fics tab's too fits the window.
+    EXPECT_EQ(CrampedWindows(frame->GetNotebook()), std::vector<std::string>());
     ASSERT_TRUE(Panel(tab)->IsCompact());
     // The whole texts, whatever the labels show.
     vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
@@ -1145,6 +1146,8 @@ TEST_F(UpdateTabLayoutTest, TheTabLaysOutInASmallWindowWithoutAWordFromGtk) {
     // A window manager gives the windows their size after the frame's.
     vxMainCategoriesEditor* categories = tab->GetCategoriesPage();
     ASSERT_NE(categories, nullptr);
+    // Its layout changes with the frame's height, before the page has it.
+    SqueezeWatch squeezes(categories);
     for (const wxSize grown : {wxSize(1100, 1000), wxSize(1280, 1000), full}) {
       SCOPED_TRACE("grown to " + testing::PrintToString(grown.x) + "x" + testing::PrintToString(grown.y));
       frame->SetSize(grown);
@@ -1157,6 +1160,7 @@ TEST_F(UpdateTabLayoutTest, TheTabLaysOutInASmallWindowWithoutAWordFromGtk) {
       EXPECT_TRUE(WaitFor([&] { return Panel(tab)->IsCompact() && !categories->IsVertical(); }));
       CrampedWindows(frame);
     }
+    EXPECT_EQ(squeezes.Squeezed(), std::vector<std::string>());
     EXPECT_EQ(gtk.Messages(), std::vector<std::string>());
     for (const wxWeakRef<wxWindow>& closed : {wxWeakRef<wxWindow>(fics.get()), wxWeakRef<wxWindow>(tab.get())}) {
       frame->GetNotebook()->SetSelection(frame->GetNotebook()->FindPage(closed));

@@ -92,11 +92,13 @@ TEST_F(SearchTabLayoutTest, TheSearchTabsLayOutInASmallWindowWithoutAWordFromGtk
       EXPECT_EQ(CutLabelsWithoutTip(frame), std::vector<std::string>());
       // A window manager gives the windows their size after the frame's.
       const wxSize full = wxGetClientDisplayRect().GetSize();
+      SqueezeWatch squeezes(frame);
       for (const wxSize to : {wxSize(1100, 1000), size, wxSize(size.x, 710), wxSize(size.x, 690), size, full, size}) {
         frame->SetSize(to);
         EXPECT_TRUE(WaitFor([&] { return categories->IsVertical() == (to.y > 699); })) << to.x << "x" << to.y;
         CrampedWindows(frame);
       }
+      EXPECT_EQ(squeezes.Squeezed(), std::vector<std::string>());
       EXPECT_EQ(gtk.Messages(), std::vector<std::string>());
       SendCommand(frame, vxID_CLOSETAB);
       ASSERT_TRUE(WaitFor([&] { return !tab; }));

@@ -12,12 +12,11 @@
 #include "sites/ffn/ffnsearch.h"
 
 namespace {
-// Pacing of the replay, so the display can keep up.
-constexpr unsigned long kMsPerStory = 120;
-constexpr unsigned long kMsPerList = 100;
 constexpr unsigned long kMsBeforeMergeEnd = 1000;
 constexpr unsigned long kSleepStepMs = 20;
 }  // namespace
+
+vxLoadPace vxload_pace;
 
 // ---- vxPhase13_Thread ----
 
@@ -36,16 +35,6 @@ bool vxPhase13_Thread::HaltableSleep(unsigned long ms) {
     ms -= step;
   }
   return !Halted();
-}
-
-bool vxPhase13_Thread::LimSleep(unsigned long limit, unsigned long n) {
-  wxASSERT(limit > 0);
-  unsigned long ms = n * kMsPerStory;
-  if (++sleepcounter >= limit) {
-    sleepcounter = 0;
-    ms += kMsPerList;
-  }
-  return HaltableSleep(ms);
 }
 
 void vxPhase13_Thread::SendStart(unsigned long lists) {
@@ -67,63 +56,76 @@ void vxPhase13_Thread::EndCat() {
   Post(event);
 }
 
-// ---- vxLOR_Thread ----
+// ---- the replay ----
 
-namespace {
-
-// The batch of empty categories goes to the display and the dialog skips them.
-void FlushBatch(vxFFNSearch* search, std::unique_ptr<vxBulk_EmptyCatInfo>& batch, const wxString& name,
-                wxEvtHandler* dialog, int dialogId) {
-  wxCommandEvent event(vx_OLDLOAD_BULKECATS_EVENT, dialogId);
-  event.SetInt(static_cast<int>(batch->NumCats()));
-  event.SetString(name);
-  search->SendBulkECat(batch.release());
-  wxQueueEvent(dialog, event.Clone());
-  batch = std::make_unique<vxBulk_EmptyCatInfo>();
+bool vxReplaySaved(vxFFN_UpdateBundle& bundle, vxReplayWatch* watch) {
+  vxFFNResColl* saved = bundle.GetResults();
+  vxFFNSearch* search = bundle.GetSearch();
+  auto batch = std::make_unique<vxBulk_EmptyCatInfo>();
+  wxString batchedlast;  // the last category placed in the batch
+  const auto flush = [&] {
+    const auto lists = static_cast<unsigned>(batch->NumCats());
+    search->SendBulkECat(batch.release());
+    if (watch) watch->BatchSent(lists, batchedlast);
+    batch = std::make_unique<vxBulk_EmptyCatInfo>();
+  };
+  const unsigned lists = saved->NumSCats();
+  for (unsigned n = 0; n < lists; ++n) {
+    unsigned stories = 0;
+    wxString name;
+    saved->ChangeLocked(n, [&](vxFFNItemCollectionCore* list) {
+      name = list->GetName();
+      stories = list->GetCount();
+    });
+    if ((stories > 0 || batch->IsFull()) && batch->NumCats() > 0) flush();
+    if (watch && !watch->BeforeList(n + 1, name, stories)) return false;
+    if (stories > 0) {
+      saved->ChangeLocked(n, [](vxFFNItemCollectionCore* list) { list->SendCore(); });
+    } else {
+      saved->ChangeLocked(n, [&batch](vxFFNItemCollectionCore* list) { list->LoadIntoBCat(batch.get()); });
+      batchedlast = name;
+    }
+    if (watch && !watch->AfterList(stories)) return false;
+  }
+  if (batch->NumCats() > 0) flush();
+  search->SendInsertSignal();
+  return true;
 }
 
-}  // namespace
+// ---- vxLOR_Thread ----
 
 wxThread::ExitCode vxLOR_Thread::Entry() {
   threadname = "LOAD OLD";
   if (!dataset) return 0;
-  vxFFNResColl* saved = bundle->GetResults();
-  vxFFNSearch* search = bundle->GetSearch();
-  const unsigned lists = saved->NumSCats();
-  auto batch = std::make_unique<vxBulk_EmptyCatInfo>();
-  wxString batchedlast;  // the last category placed in the batch
-  SendStart(lists);
-  catindex = 1;
-  for (unsigned n = 0; n < lists; ++n, ++catindex) {
-    if (Halted()) return 0;
-    unsigned stories = 0;
-    saved->ChangeLocked(n, [&](vxFFNItemCollectionCore* list) {
-      catname = list->GetName();
-      stories = list->GetCount();
-    });
-    if ((stories > 0 || batch->IsFull()) && batch->NumCats() > 0)
-      FlushBatch(search, batch, batchedlast, target, targetid);
-    if (stories > 0) {
-      if (!HaltableSleep(kMsPerList)) return 0;
-      StartCat();
-      saved->ChangeLocked(n, [](vxFFNItemCollectionCore* list) { list->SendCore(); });
-      EndCat();
-      if (!LimSleep(1, stories)) return 0;
-    } else {
-      saved->ChangeLocked(n, [&batch](vxFFNItemCollectionCore* list) { list->LoadIntoBCat(batch.get()); });
-      batchedlast = catname;
-      if (!LimSleep(1, 0)) return 0;
-    }
-  }
-  if (batch->NumCats() > 0) FlushBatch(search, batch, batchedlast, target, targetid);
-  SendEnd();
+  SendStart(bundle->GetResults()->NumSCats());
+  if (vxReplaySaved(*bundle, this)) SendEnd();
   return 0;
 }
 
-void vxLOR_Thread::SendEnd() {
-  bundle->GetSearch()->SendInsertSignal();
-  wxQueueEvent(target, new wxCommandEvent(vx_UPDATE_AUXTHREAD_DONE, targetid));
+bool vxLOR_Thread::BeforeList(unsigned index, const wxString& name, unsigned stories) {
+  if (Halted()) return false;
+  catindex = index;
+  catname = name;
+  if (stories == 0) return true;
+  if (!HaltableSleep(vxload_pace.list_ms)) return false;
+  StartCat();
+  return true;
 }
+
+bool vxLOR_Thread::AfterList(unsigned stories) {
+  if (stories > 0) EndCat();
+  return HaltableSleep(stories * vxload_pace.story_ms + vxload_pace.list_ms);
+}
+
+// The dialog skips the batch's lists.
+void vxLOR_Thread::BatchSent(unsigned lists, const wxString& name) {
+  wxCommandEvent event(vx_OLDLOAD_BULKECATS_EVENT, targetid);
+  event.SetInt(static_cast<int>(lists));
+  event.SetString(name);
+  wxQueueEvent(target, event.Clone());
+}
+
+void vxLOR_Thread::SendEnd() { wxQueueEvent(target, new wxCommandEvent(vx_UPDATE_AUXTHREAD_DONE, targetid)); }
 
 // ---- vxUCombine_Thread ----
 

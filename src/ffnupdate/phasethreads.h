@@ -20,6 +20,34 @@
 class vxFFN_NewItemCollection;
 class vxFFN_UpdateBundle;
 
+// The pace of the first load, so that the display keeps up with it: a wait
+// before each list that holds stories, and after each list one per story
+// and one more. Tests change it.
+struct vxLoadPace {
+  unsigned long list_ms = 100;
+  unsigned long story_ms = 120;
+};
+extern vxLoadPace vxload_pace;
+
+// What a replay of the saved lists tells as it goes; an answer false halts
+// it.
+class vxReplayWatch {
+ public:
+  virtual ~vxReplayWatch() = default;
+  // List `index` (from 1), holding `stories`, goes to the display next.
+  virtual bool BeforeList(unsigned index, const wxString& name, unsigned stories) = 0;
+  // It went (an empty one into the batch).
+  virtual bool AfterList(unsigned stories) = 0;
+  // A batch of `lists` empty lists went, the last of them called `name`.
+  virtual void BatchSent(unsigned lists, const wxString& name) = 0;
+};
+
+// Sends every saved list of the bundle to its search's display, the empty
+// ones in batches of up to ten, then switches the display to inserting new
+// categories and stories among them. Without a watch it goes at once and
+// needs the lists to itself; false when the watch halted it.
+bool vxReplaySaved(vxFFN_UpdateBundle& bundle, vxReplayWatch* watch);
+
 class vxPhase13_Thread : public vxCoreThread {
  public:
   // False without a target or a bundle with its search and results. The
@@ -32,9 +60,6 @@ class vxPhase13_Thread : public vxCoreThread {
   void SendDone(vxDown::ResultAction) override {}
 
  protected:
-  // Sleeps n x 120 ms, and 100 ms more every limit-th call; false when
-  // halted meanwhile.
-  bool LimSleep(unsigned long limit, unsigned long n);
   // Sleeps ms in short steps; false when halted meanwhile.
   bool HaltableSleep(unsigned long ms);
   bool Halted() const { return halt_ && *halt_; }
@@ -47,21 +72,22 @@ class vxPhase13_Thread : public vxCoreThread {
   vxFFN_UpdateBundle* bundle = nullptr;
   unsigned long catindex = 1;
   wxString catname;
-  unsigned long sleepcounter = 0;
 
  private:
   std::shared_ptr<const std::atomic<bool>> halt_;
 };
 
-// Phase 1: every saved list goes to the display; empty ones in batches of
-// up to ten. At its end the display switches to inserting new categories
-// and stories among the old ones.
-class vxLOR_Thread : public vxPhase13_Thread {
+// Phase 1: the saved lists go to the display (vxReplaySaved) at the
+// first load's pace, each list told to the dialog.
+class vxLOR_Thread : public vxPhase13_Thread, private vxReplayWatch {
  public:
   ExitCode Entry() override;
 
  private:
   void SendEnd() override;
+  bool BeforeList(unsigned index, const wxString& name, unsigned stories) override;
+  bool AfterList(unsigned stories) override;
+  void BatchSent(unsigned lists, const wxString& name) override;
 };
 
 // Phase 3: each new-story list in turn goes in front of the saved list of

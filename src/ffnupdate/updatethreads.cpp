@@ -49,7 +49,8 @@ wxThread::ExitCode vxAuthThread::Entry() {
   stopped_ = sitegone_ = stoppedinlist_ = false;
   for (unsigned n = 0; n < total; ++n) {
     if (!HandleList(n, total)) break;
-    if (StopBetweenLists()) {
+    // A stop after the last story was checked finds the check through.
+    if (tally_.Counted() < tally_.Total() && StopBetweenLists()) {
       stopped_ = true;
       break;
     }

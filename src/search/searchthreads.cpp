@@ -28,10 +28,8 @@ void vxSingleSearchThreadBase::SendDone(vxDown::ResultAction action) {
         pages_.Held(0, fetchresult, lastskip_.Why(), wxString(), PageName(pageindex));
         break;
       case vxDown::vxra_FAILED:
-        pages_.EndedAt();
-        break;
       case vxDown::vxra_HALTED:
-        break;  // counted with the pages not searched
+        break;  // counted with the pages not searched, as a stop counts its page
     }
   }
   if (holdend_ && (action == vxDown::vxra_FAILED || action == vxDown::vxra_HALTED)) {
@@ -132,7 +130,8 @@ void vxMultiSearchThreadBase::Walk(const wxString& categoryWord) {
   while (NextCategory()) {
     end = SearchCategory(++index);
     if (end == CatEnd::kStopped || end == CatEnd::kFailed) break;
-    if (StopsBetween()) {
+    // A stop after the last category was read finds the walk through.
+    if (index < static_cast<int>(catnames_.size()) && StopsBetween()) {
       end = CatEnd::kHaltedBetween;
       break;
     }

@@ -62,9 +62,9 @@ class vxSingleSearchThreadBase : public vxDownloadThread {
   bool pagesknown_ = false;
 
  private:
-  // After a loop that ended early: the pages after the one it ended at are
-  // counted as not searched, with why, when the run knew how many there
-  // were.
+  // After a loop that ended early: the pages not read, a page stopped or
+  // failed among them, are counted as not searched, with why, when the run
+  // knew how many there were.
   void CountPagesNotSearched();
   // Within LoopPages a stop between pages is taken without its halt.
   bool StopBetweenPages() override;

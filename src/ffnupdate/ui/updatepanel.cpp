@@ -13,6 +13,7 @@
 #include "core/msgbox.h"
 #include "ffnupdate/ffnbundle.h"
 #include "ffnupdate/ffnnewres.h"
+#include "ffnupdate/phasethreads.h"
 #include "ffnupdate/updaterun.h"
 #include "net/pauser.h"
 #include "net/rungate.h"
@@ -173,10 +174,8 @@ void vxUpDMainpanel::Enter(vxUpdateState state) {
       report_ = true;
       startrule_->Ended(run_->LiveThreads());
       return;
-    case vxUpdateState::kUnlisting:
-      Unlist();
-      return;
     case vxUpdateState::kEnded:
+      Unlist();
       report_ = false;
       startrule_->Ended(run_->LiveThreads());
       return;
@@ -257,12 +256,11 @@ void vxUpDMainpanel::ShowPhase(unsigned forPhase) {
 
 void vxUpDMainpanel::Unlist() {
   vxFFN_NewResCollection* found = bundle->GetNewData();
-  if (found && found->HoldsStories() && showsaved_ && vxrungate::MayStart()) {
-    showsaved_(true);
-    if (StartDialogPhase(1)) return;
-  }
-  // Nothing to take out, or no way to: the run is over as it stands.
-  Apply(vxUpdateEvent::kPhaseOver);
+  if (!found || !found->HoldsStories() || !showsaved_) return;
+  // No thread is left to change the saved lists: they go to the display at
+  // once, behind what the run's threads sent it.
+  showsaved_(true);
+  vxReplaySaved(*bundle, nullptr);
 }
 
 bool vxUpDMainpanel::LaunchPhase1() { return Apply(vxUpdateEvent::kLoad); }

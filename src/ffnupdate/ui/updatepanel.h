@@ -62,12 +62,12 @@ class vxUpDMainpanel : public wxPanel {
 
   // Shows the saved results (phase 1); false while a run is under way.
   bool LaunchPhase1();
-  // How the display shows the saved results afresh (empty pages that phase
-  // 1 fills): a Start after an earlier run does so before its phase 2
-  // (`unmerged` false), and a run that ended without a merge after its
-  // threads (`unmerged` true: the run's counts of the author check stay,
-  // its new stories are named as not kept). The display empties its pages
-  // after what it was sent before, ahead of what phase 1 sends it.
+  // How the display shows the saved results afresh (empty pages that the
+  // saved lists fill): a Start after an earlier run does so before its
+  // phase 2 (`unmerged` false), and a run that ended without a merge after
+  // its threads (`unmerged` true: the run's counts of the author check
+  // stay, its new stories are named as not kept). The display empties its
+  // pages after what it was sent before, ahead of the saved lists.
   void SetSavedShower(std::function<void(bool unmerged)> shower) { showsaved_ = std::move(shower); }
   // Stops a running phase 2; true when it ordered a stop.
   bool OrderStop();
@@ -117,8 +117,9 @@ class vxUpDMainpanel : public wxPanel {
   // Phase 1 or 3 as its state is entered: "LOADING OLD RESULTS" or
   // "MERGING OLD AND NEW RESULTS", FAILED when it cannot start.
   void ShowPhase(unsigned forPhase);
-  // The saved results shown again after a run without a merge, its end
-  // left on the status line; none when the run listed no new story.
+  // The saved results shown again after a run without a merge, at once,
+  // its end left on the status line; none when the run listed no new
+  // story.
   void Unlist();
   void DoPhase2();
   // Nothing of the last run shows.

@@ -43,10 +43,7 @@ vxUpdateState vxUpdateStateAfter(vxUpdateState state, vxUpdateEvent event) {
       if (event == E::kPhaseOver) return S::kMerged;
       return event == E::kPhaseFailed ? S::kEndDue : state;
     case S::kEndDue:
-      return event == E::kNoThreadLeft ? S::kUnlisting : state;
-    case S::kUnlisting:
-      // Whether the saved results could be shown or not, the run is over.
-      return event == E::kPhaseOver || event == E::kPhaseFailed ? S::kEnded : state;
+      return event == E::kNoThreadLeft ? S::kEnded : state;
     case S::kMerged:
     case S::kEnded:
       // The display shows the last run: the saved results are shown afresh first.
@@ -70,7 +67,6 @@ unsigned vxUpdatePhase(vxUpdateState state) {
     case S::kLoadFailed:
     case S::kReady:
     case S::kReloading:
-    case S::kUnlisting:
       return 1;
     case S::kRunning:
     case S::kStoppingAfter:
@@ -92,5 +88,5 @@ bool vxUpdateRunning(vxUpdateState state) {
 
 bool vxUpdateBusy(vxUpdateState state) {
   return vxUpdateRunning(state) || state == S::kLoading || state == S::kReloading || state == S::kMergeDue ||
-         state == S::kMerging || state == S::kEndDue || state == S::kUnlisting || state == S::kClosing;
+         state == S::kMerging || state == S::kEndDue || state == S::kClosing;
 }

@@ -19,9 +19,9 @@ enum class vxUpdateState {
   kMerged,         // the merge is over
   kEndDue,         // the run ended without a merge (halted, failed, or its
                    // merge could not start), once its threads have exited
-  kUnlisting,      // phase 1 again: the display lists what the saved lists
-                   // keep, without the new stories the run found
-  kEnded,          // the run ended without a merge, its display as saved
+  kEnded,          // the run ended without a merge: the display lists what
+                   // the saved lists keep, without the new stories the run
+                   // found
   kClosing,        // the tab closes once no thread is left
   kClosed,         // the tab has its one end signal
 };

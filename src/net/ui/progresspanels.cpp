@@ -729,10 +729,13 @@ void vxProgressPanelMultiBase::OnCatEnd(vxThreadEvent& event) {
       catgauge->SetDone("Skipping");
       CategorySkipped(event);
       break;
+    // The category line says where the run ended, as the item line does.
     case vxDown::vxra_HALTED:
+      catgauge->Hold("Stopped at");
       EndRun(vxp_HALTED);
       break;
     case vxDown::vxra_FAILED:
+      catgauge->Hold("Failed at");
       EndRun(vxp_FAILED);
       break;
   }

@@ -418,7 +418,7 @@ TEST_F(AO3Thread, EveryEndIsToldAfterTheLastTallyAndAStopInsideIsAStop) {
           {"Stop after Bleach's page 1", 1, false, false, 0, kWalkInside, stopped_in_bleach},
           {"Stop in Naruto's last fetch", 5, true, false, 0, kWalkInside, "1 of 2 categories stopped after 1 of 2 pages"},
           {"Stop after Bleach's last page", 3, false, false, 0, vxtest::kWalkBetween, "1 of 2 categories not searched"},
-          {"Stop after Naruto's last page", 5, false, false, 0, vxtest::kWalkBetween, ""},
+          {"Stop after Naruto's last page", 5, false, false, 0, vxtest::kWalkDone, ""},
           {"Bleach's page 2 does not read", 0, false, false, 2, vxtest::kWalkFailed, stopped_in_bleach},
       },
       [this](vxtest::EventRecorder& events) {

@@ -477,8 +477,10 @@ TEST_F(FFNThread, AStopAtEveryRequestCountsEachCategoryOnce) {
       counted.insert(counted.end(), more->begin(), more->end());
     std::sort(counted.begin(), counted.end());
     EXPECT_EQ(counted, all);
-    // A stopped run ends halted, a run without a stop done.
-    EXPECT_EQ(events.Count(vx_DOWNL_END_EVENT), row.at == 0 ? 1u : 0u);
+    // A stopped run ends halted; a run without a stop, or one stopped
+    // after its last page was read, done.
+    const bool through = row.at == 0 || (!row.before && row.at == static_cast<int>(pages.size()));
+    EXPECT_EQ(events.Count(vx_DOWNL_END_EVENT), through ? 1u : 0u);
     if (row.at == 2 && !row.before) {
       EXPECT_EQ(fates.line, "1 of 3 categories skipped: FanFiction.Net has no such page: HTTP 404 Not Found. "
                             "1 of 3 categories stopped after 1 of 3 pages: the run was stopped. "
@@ -516,8 +518,10 @@ TEST_F(FFNThread, EveryEndIsToldAfterTheLastTally) {
                             {"Stop in B Three's last fetch", 4, true, false, 0, kWalkInside, nullptr},
                             {"Stop after B Three's last page", 4, false, false, 0, kWalkBetween, nullptr},
                             {"Stop After in B Three", 2, false, true, 0, kWalkBetween, nullptr},
-                            {"Stop After in C Grows, the last", 5, false, true, 0, kWalkBetween, nullptr},
-                            {"Stop after C Grows's last page", 6, false, false, 0, kWalkBetween, nullptr},
+                            {"Stop After in C Grows, the last", 5, false, true, 0, vxtest::kWalkDone,
+                             "1 of 3 categories skipped"},
+                            {"Stop after C Grows's last page", 6, false, false, 0, vxtest::kWalkDone,
+                             "1 of 3 categories skipped"},
                             {"B Three's page 2 fails", 0, false, false, 3, vxtest::kWalkFailed, nullptr},
                         },
                         [this](vxtest::EventRecorder& events) {

@@ -779,6 +779,33 @@ TEST_F(UpdateThreads, StopAfterStillMerges) {
   EXPECT_EQ(results->GetLimit(1), 2105u);
 }
 
+// A Stop that comes once the author check's last story has ended, an
+// empty saved list after it, finds the check through: it ends done.
+TEST_F(UpdateThreads, AStopAfterTheLastStoryEndsTheAuthorCheckDone) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.AStopAfterTheLastStoryEndsTheAuthorCheckDone", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  ServeSite();
+  SaveFirstFound();
+  AddEmptySaved(results->NumSCats());
+  size_t stories = 0;
+  for (unsigned n = 0; n < results->NumSCats(); ++n) stories += Ids(*results, n).size();
+  ASSERT_GT(stories, 0u);
+  vxNewPauser gate(&progress);
+  params.pauser = &gate;
+  size_t ended = 0;
+  progress.SetPostHook([&gate, &ended, stories](const wxEvent& event) {
+    if (event.GetEventType() == vx_DOWNL_PEND_EVENT && ++ended == stories) gate.Stop();
+  });
+  Run(new vxAuthThread());
+  progress.SetPostHook(nullptr);
+  params.pauser = &pauser;
+  const V words = vxtest::ProgressWords(progress);
+  EXPECT_TRUE(Has(words, "end")) << testing::PrintToString(words);
+  EXPECT_FALSE(Has(words, "halt")) << testing::PrintToString(words);
+}
+
 // Closing the tab in any phase: every thread stops at its next check and
 // its exit notice still comes; a halted replay or merge sends no end.
 TEST_F(UpdateThreads, StopAllEndsEveryPhase) {
@@ -920,10 +947,10 @@ TEST_F(UpdateThreads, TheNewStorySearchTellsEveryEndAfterItsLastTally) {
                             {"Stop in B Three's fetch", 3, true, false, 0, kWalkInside, nullptr},
                             {"Stop after B Three's page 1, its saved newest", 3, false, false, 0, kWalkBetween,
                              "1 of 3 categories not searched"},
-                            {"Stop after C Grows's page 1, the last", 4, false, false, 0, kWalkBetween, ""},
+                            {"Stop after C Grows's page 1, the last", 4, false, false, 0, vxtest::kWalkDone, ""},
                             {"Stop After in A New", 1, false, true, 0, kWalkBetween, nullptr},
                             {"Stop After in B Three", 3, false, true, 0, kWalkBetween, nullptr},
-                            {"Stop After in C Grows, the last", 4, false, true, 0, kWalkBetween, nullptr},
+                            {"Stop After in C Grows, the last", 4, false, true, 0, vxtest::kWalkDone, ""},
                             {"A New's page 2 fails", 0, false, false, 2, vxtest::kWalkFailed, nullptr},
                         },
                         [this](vxtest::EventRecorder& events) { Run(new vxFFNUpdateNewThread(), events); });
@@ -1101,8 +1128,16 @@ TEST_F(UpdateThreads, StopAtEveryRequestOfEachThreadCountsEveryItemOnce) {
         progress.SetPostHook(nullptr);
         params.pauser = &pauser;
         const V words = vxtest::ProgressWords(progress);
-        EXPECT_TRUE(Has(words, "halt") || stop == Stop::kAfterAnswered) << testing::PrintToString(words);
-        EXPECT_FALSE(Has(words, "end") && stop != Stop::kAfterAnswered) << testing::PrintToString(words);
+        // A stop after the last request was answered may find nothing
+        // left to do: the run went through.
+        const bool through = Has(words, "end") && stop == Stop::kAnswered && k == requests.size();
+        // The new-story search's last request is its last page; the author
+        // check may have stories after its last request, their authors at hand.
+        if (!author) {
+          EXPECT_EQ(through, stop == Stop::kAnswered && k == requests.size()) << testing::PrintToString(words);
+        }
+        EXPECT_TRUE(Has(words, "halt") || stop == Stop::kAfterAnswered || through) << testing::PrintToString(words);
+        EXPECT_FALSE(Has(words, "end") && stop != Stop::kAfterAnswered && !through) << testing::PrintToString(words);
         // The run asks what the first run asked, in order: up to request k
         // when stopped there, no more than all of them with Stop After.
         const V asked = Targets(server.Requests());

@@ -243,7 +243,11 @@ TEST_F(FIMThread, EveryEndIsToldAfterTheLastTally) {
                             {"Stop in listing page 1's fetch", 4, true, false, 0, kPageHalted, ""},
                             {"Stop after listing page 1", 4, false, false, 0, kWalkBetween,
                              "2 of 3 pages not searched"},
-                            {"listing page 2 fails", 0, false, false, 5, kPageFailed, "1 of 3 pages not searched"},
+                            {"Stop in listing page 2's fetch", 5, true, false, 0, kPageHalted,
+                             "2 of 3 pages not searched"},
+                            {"listing page 2 fails: counted as a stop there counts it", 0, false, false, 5,
+                             kPageFailed, "2 of 3 pages not searched"},
+                            {"Stop after the last listing page", 6, false, false, 0, vxtest::kWalkDone, ""},
                         },
                         [this](vxtest::EventRecorder& events) {
                           results = std::make_unique<vxFIMResColl>(&search);

@@ -220,10 +220,11 @@ TEST_F(FIMGroupThread, TheEndNamesTheSkippedGroupsAndThoseNotSearched) {
       {"a stop after the skipped group 2", 0, 2, "1 of 6 groups skipped; 4 of 6 groups not searched",
        "1 of 6 groups skipped: Fimfiction answered HTTP 410 Gone. 4 of 6 groups not searched: the run was stopped.",
        gone2 + "\nNot searched: Groups 3, 10 to 12"},
-      {"a refusal at group 11", 11, 0, "1 of 6 groups skipped; 1 of 6 groups not searched",
-       "1 of 6 groups skipped: Fimfiction answered HTTP 410 Gone. 1 of 6 groups not searched: Fimfiction refused "
+      {"a refusal at group 11, counted as a stop there counts it", 11, 0,
+       "1 of 6 groups skipped; 2 of 6 groups not searched",
+       "1 of 6 groups skipped: Fimfiction answered HTTP 410 Gone. 2 of 6 groups not searched: Fimfiction refused "
        "Vorlix.",
-       gone2 + "\nNot searched: Group 12"},
+       gone2 + "\nNot searched: Groups 11 to 12"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -245,12 +245,12 @@ TEST_F(GoogleThread, AnEndBeforeTheLastPageCountsThePagesNotSearched) {
   const std::vector<Case> cases = {
       {"every page", {page1, page2, page3}, 0, "", "", ""},
       {"a refusal at page 2", {page1, vxtest::LoopbackResponse::Status(403, "<html>No</html>"), page3}, 0,
-       "1 of 3 pages not searched", "1 of 3 pages not searched: Google refused Vorlix.", "Not searched: Page 3"},
-      {"no answer at page 2", {page1, vxtest::LoopbackResponse::Dropped(), page3}, 0, "1 of 3 pages not searched",
-       "1 of 3 pages not searched: Google gave no answer.", "Not searched: Page 3"},
+       "2 of 3 pages not searched", "2 of 3 pages not searched: Google refused Vorlix.", "Not searched: Pages 2 to 3"},
+      {"no answer at page 2", {page1, vxtest::LoopbackResponse::Dropped(), page3}, 0, "2 of 3 pages not searched",
+       "2 of 3 pages not searched: Google gave no answer.", "Not searched: Pages 2 to 3"},
       {"page 2 gone", {page1, vxtest::LoopbackResponse::Status(410, "<html>Gone</html>"), page3}, 0,
-       "1 of 3 pages not searched", "1 of 3 pages not searched: the search ended at the page that failed.",
-       "Not searched: Page 3"},
+       "2 of 3 pages not searched", "2 of 3 pages not searched: the search ended at the page that failed.",
+       "Not searched: Pages 2 to 3"},
       {"a stop after page 1", {page1, page2, page3}, 1, "2 of 3 pages not searched",
        "2 of 3 pages not searched: the run was stopped.", "Not searched: Pages 2 to 3"},
       {"a refusal at page 1: the count is not known", {vxtest::LoopbackResponse::Status(403, "<html>No</html>")}, 0,
@@ -299,7 +299,7 @@ TEST_F(GoogleThread, EveryEndIsToldAfterTheLastTally) {
                              "1 of 3 pages not searched"},
                             {"Stop after the last page", 3, false, false, 0, kWalkDone, ""},
                             {"page 1 fails", 0, false, false, 1, kPageFailed, ""},
-                            {"page 2 fails", 0, false, false, 2, kPageFailed, "1 of 3 pages not searched"},
+                            {"page 2 fails", 0, false, false, 2, kPageFailed, two_left},
                         },
                         [this](vxtest::EventRecorder& events) {
                           results = std::make_unique<vxGoogleResColl>(&search);

@@ -21,6 +21,7 @@
 #include "core/skeleton.h"
 #include "core/utils.h"
 #include "ffnupdate/ffnbundle.h"
+#include "ffnupdate/phasethreads.h"
 #include "ffnupdate/ui/updatepanel.h"
 #include "ffnupdate/ui/updatetab.h"
 #include "fics/ui/downdialog.h"
@@ -1062,6 +1063,97 @@ TEST_F(UpdateRunTest, AStoppedLaterRunListsWhatItsSaveKeeps) {
   ASSERT_NE(again, nullptr);
   ASSERT_TRUE(WaitFor([&] { return Ready(again); }));
   EXPECT_EQ(ShownStoryIds(again->GetDisplay()->GetResultNotebook(), vxDI_DEFAULT), merged);
+}
+
+namespace {
+// The first load's pace in force before, back when the object goes away.
+class LoadPace {
+ public:
+  LoadPace(unsigned long listMs, unsigned long storyMs) : saved_(vxload_pace) { Set(listMs, storyMs); }
+  ~LoadPace() { vxload_pace = saved_; }
+  LoadPace(const LoadPace&) = delete;
+  LoadPace& operator=(const LoadPace&) = delete;
+  static void Set(unsigned long listMs, unsigned long storyMs) {
+    vxload_pace.list_ms = listMs;
+    vxload_pace.story_ms = storyMs;
+  }
+
+ private:
+  vxLoadPace saved_;
+};
+
+// The saved file with `extra` more stories in its list (ids 500 on, by
+// Science Writer), after those it holds.
+bool AddSavedStories(const std::string& path, unsigned extra) {
+  wxString bytes = wxString::FromUTF8(ReadFileBytes(path));
+  if (bytes.Replace("Naruto [1];\n5\n", wxString::Format("Naruto [1];\n%u\n", 5 + extra)) != 1) return false;
+  const int item = bytes.Find("###FFNItem;1004;true");
+  if (item == wxNOT_FOUND) return false;
+  wxString block = bytes.Mid(static_cast<size_t>(item));
+  block = block.Left(block.find("\n###\n", 1) + 5);  // the item's block with its end line
+  wxString more;
+  for (unsigned n = 0; n < extra; ++n) {
+    wxString copy = block;
+    copy.Replace("1004", wxString::Format("%u", 500 + n));
+    more += copy;
+  }
+  const size_t end = bytes.rfind("###\n###\n###\n");
+  if (end == wxString::npos) return false;
+  bytes.insert(end, more);
+  return WriteFileBytes(path, bytes.ToStdString(wxConvUTF8));
+}
+}  // namespace
+
+// A run over a few hundred saved stories stopped in its author check: the
+// tab lists the saved stories again at once, and its end word, Start and
+// its save are there, with the first load's pace now far longer than the
+// wait; the file saved reopens with the stories listed.
+TEST_F(UpdateRunTest, AStoppedRunOverManySavedStoriesIsUsableAtOnce) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("UpdateRunTest.AStoppedRunOverManySavedStoriesIsUsableAtOnce", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  constexpr unsigned kExtra = 300;
+  ASSERT_TRUE(AddSavedStories(saved, kExtra));
+  ServeUpdate();
+  site->Script("/u/501/Writer_One", LoopbackResponse::Held("<html>Not yet</html>"));
+  LoadPace pace(0, 0);
+  MakeFrame();
+  vxUpdateTopLevel* tab = OpenSaved(saved);
+  ASSERT_NE(tab, nullptr) << (rec.Count() ? rec.Messages()[0].text : std::string());
+  ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
+  vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
+  const Ids listed = ShownStoryIds(pages, vxDI_DEFAULT);
+  ASSERT_EQ(listed.size(), 5 + kExtra);
+  // Ten minutes a story from here on: a load at that pace would not end
+  // within any wait of this test.
+  LoadPace::Set(0, 600000);
+  Start(tab);
+  vxUpDMainpanel* panel = Panel(tab);
+  ASSERT_TRUE(WaitFor([&] {
+    return site->RequestCount("/u/501/Writer_One") == 1 && panel->GetThreadStatus(false) == vxp_DONE;
+  })) << panel->GetBars(false)->ItemGauge()->GetLine();
+  EXPECT_GE(RowOf(pages, 2002), 0) << "listed while the run goes on";
+  Start(tab);  // Stop
+  ASSERT_TRUE(WaitFor([&] { return !panel->WorkLive(); }));
+  site->Release();  // the held answer's connection, left by the stop
+  PumpEvents();
+  EXPECT_EQ(panel->GetDialog(), nullptr);
+  EXPECT_TRUE(panel->GetStatusText().StartsWith("HALTED")) << panel->GetStatusText();
+  EXPECT_TRUE(panel->StartStopButton()->IsEnabled());
+  EXPECT_EQ(panel->StartStopButton()->GetLabel(), "Start");
+  EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT), listed);
+  EXPECT_TRUE(HasLabel(pages, wxString::Format("%u Results", 5 + kExtra)));
+  EXPECT_TRUE(HasLabel(pages, "2 New Results not kept"));
+  // The tab saves what it lists.
+  const std::string kept = TempPath() + "/kept.vsr";
+  ASSERT_TRUE(tab->WriteFFNBundle(kept));
+  EXPECT_EQ(rec.Count(), 0u) << (rec.Count() ? rec.Messages()[0].text : "");
+  LoadPace::Set(0, 0);
+  vxUpdateTopLevel* again = OpenSaved(kept);
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Ready(again); }));
+  EXPECT_EQ(ShownStoryIds(again->GetDisplay()->GetResultNotebook(), vxDI_DEFAULT), listed);
 }
 
 // The tab in a small window, at 700x760 and at 560x640, beside the Update

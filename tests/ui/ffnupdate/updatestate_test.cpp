@@ -12,8 +12,7 @@ using E = vxUpdateEvent;
 
 constexpr S kStates[] = {S::kIdle,     S::kLoading,       S::kLoadFailed, S::kReady,    S::kReloading,
                          S::kRunning,  S::kStoppingAfter, S::kStopping,   S::kMergeDue, S::kMerging,
-                         S::kMerged,   S::kEndDue,        S::kUnlisting,  S::kEnded,    S::kClosing,
-                         S::kClosed};
+                         S::kMerged,   S::kEndDue,        S::kEnded,      S::kClosing,  S::kClosed};
 constexpr E kEvents[] = {E::kLoad,    E::kStart,     E::kPhaseOver, E::kPhaseFailed,  E::kStop,  E::kStopAfter,
                          E::kRunDone, E::kRunHalted, E::kRunFailed, E::kNoThreadLeft, E::kClose};
 
@@ -48,14 +47,10 @@ TEST(UpdateStateTest, EachEventInEachStateLeadsWhereTheRunGoes) {
       {S::kRunning, E::kRunHalted, S::kEndDue, "halted without Stop After"},
       {S::kRunning, E::kRunFailed, S::kEndDue, "a thread failed"},
       // An end without a merge shows the saved results as the save keeps
-      // them, once no thread is left, and only then is over.
-      {S::kEndDue, E::kNoThreadLeft, S::kUnlisting, "the display waits for the exit notices"},
+      // them once no thread is left, and is over with that.
+      {S::kEndDue, E::kNoThreadLeft, S::kEnded, "the display waits for the exit notices"},
       {S::kEndDue, E::kStart, S::kEndDue, "no new run before the display is as saved"},
       {S::kEndDue, E::kRunHalted, S::kEndDue, "a thread's halt after the end"},
-      {S::kUnlisting, E::kPhaseOver, S::kEnded, "the saved results shown"},
-      {S::kUnlisting, E::kPhaseFailed, S::kEnded, "nor when they cannot be"},
-      {S::kUnlisting, E::kStart, S::kUnlisting, "showing them is not interrupted"},
-      {S::kUnlisting, E::kNoThreadLeft, S::kUnlisting, "the load's exit notice before its dialog's report"},
       {S::kStoppingAfter, E::kRunHalted, S::kMergeDue, "Stop After still merges"},
       {S::kStoppingAfter, E::kRunDone, S::kMergeDue, "done before Stop After took"},
       {S::kStoppingAfter, E::kRunFailed, S::kEndDue, "a failure is no merge"},
@@ -82,7 +77,6 @@ TEST(UpdateStateTest, EachEventInEachStateLeadsWhereTheRunGoes) {
       {S::kMergeDue, E::kClose, S::kClosing, "close before the merge"},
       {S::kMerging, E::kClose, S::kClosing, "close while merging"},
       {S::kEndDue, E::kClose, S::kClosing, "close while the end waits for the exit notices"},
-      {S::kUnlisting, E::kClose, S::kClosing, "close while the saved results are shown again"},
       {S::kEnded, E::kClose, S::kClosing, "close after the end"},
       {S::kClosing, E::kRunHalted, S::kClosing, "the threads' halts while closing"},
       {S::kClosing, E::kPhaseOver, S::kClosing, "a dialog's report while closing"},

@@ -626,6 +626,7 @@ TEST_F(FFNRunTest, ASearchThatEndsEarlyCountsTheCategoriesItNeverSearched) {
     const char* status;
     const char* note;
     const char* tipHas;
+    const char* catline;  // where the run stopped or failed
   };
   const std::vector<Case> cases = {
       {"a site that gives no answer, from the first category on",
@@ -634,17 +635,17 @@ TEST_F(FFNRunTest, ASearchThatEndsEarlyCountsTheCategoriesItNeverSearched) {
         {kino, LoopbackResponse::Dropped()}},
        false, 0, vxp_FAILED, "FAILED: 2 of 3 categories not searched",
        "2 of 3 categories not searched: FanFiction.Net gave no answer.",
-       "\nNot searched: Cowboy Bebop, Kino's Journey"},
+       "\nNot searched: Cowboy Bebop, Kino's Journey", "Failed at Source Category 1 of 3 : Bleach."},
       {"a stop while the second's page 3 is asked", {{bebop3, LoopbackResponse::Held(bebop_listing(3))}}, false,
        3, vxp_HALTED, "HALTED: 1 of 3 categories stopped after 2 of 3 pages; 1 of 3 categories not searched",
        "1 of 3 categories stopped after 2 of 3 pages: the run was stopped. "
        "1 of 3 categories not searched: the run was stopped.",
-       inside_bebop},
+       inside_bebop, "Stopped at Source Category 2 of 3 : Cowboy Bebop."},
       {"a refusal of the second's page 3", {{bebop3, refused}}, false, 0, vxp_FAILED,
        "FAILED: 1 of 3 categories stopped after 2 of 3 pages; 1 of 3 categories not searched",
        "1 of 3 categories stopped after 2 of 3 pages: FanFiction.Net refused the page: HTTP 403 Forbidden. "
        "1 of 3 categories not searched: FanFiction.Net refused Vorlix.",
-       inside_bebop},
+       inside_bebop, "Failed at Source Category 2 of 3 : Cowboy Bebop."},
       {"a skipped category, then a refusal of the second's page 2",
        {{bleach, gone}, {bebop2, refused}}, false, 0, vxp_FAILED,
        "FAILED: 1 of 3 categories skipped; 1 of 3 categories stopped after 1 of 3 pages; 1 of 3 categories not "
@@ -652,13 +653,13 @@ TEST_F(FFNRunTest, ASearchThatEndsEarlyCountsTheCategoriesItNeverSearched) {
        "1 of 3 categories skipped: FanFiction.Net answered HTTP 410 Gone. "
        "1 of 3 categories stopped after 1 of 3 pages: FanFiction.Net refused the page: HTTP 403 Forbidden. "
        "1 of 3 categories not searched: FanFiction.Net refused Vorlix.",
-       "\nBleach: FanFiction.Net answered HTTP 410 Gone: "},
+       "\nBleach: FanFiction.Net answered HTTP 410 Gone: ", "Failed at Source Category 2 of 3 : Cowboy Bebop."},
       {"a skipped category, then a stop while the next one's page keeps failing",
        {{bleach, gone}, {bebop, failing}}, true, 0, vxp_HALTED,
        "HALTED: 1 of 3 categories skipped; 2 of 3 categories not searched",
        "1 of 3 categories skipped: FanFiction.Net answered HTTP 410 Gone. "
        "2 of 3 categories not searched: the run was stopped.",
-       "\nNot searched: Cowboy Bebop, Kino's Journey"},
+       "\nNot searched: Cowboy Bebop, Kino's Journey", "Stopped at Source Category 2 of 3 : Cowboy Bebop."},
   };
   vxDown::timings.cycle_pause_ms = 120000;  // a round's pause is taken, however slow the window
   vxDown::timings.transfer_ms = 120000;     // a held page is asked until the stop
@@ -694,6 +695,9 @@ TEST_F(FFNRunTest, ASearchThatEndsEarlyCountsTheCategoriesItNeverSearched) {
     const wxString tip = ToolTipOf(panel->ItemGauge()->NoteWindow());
     EXPECT_TRUE(tip.StartsWith(wxString::FromUTF8(c.note))) << tip;
     EXPECT_TRUE(tip.Contains(wxString::FromUTF8(c.tipHas))) << tip;
+    auto* multi = dynamic_cast<vxProgressPanelMultiBase*>(panel);
+    ASSERT_NE(multi, nullptr);
+    EXPECT_EQ(multi->CategoryGauge()->GetLine(), c.catline);
     // The pages read of a category stopped inside keep their results.
     if (wxString(c.tipHas).Contains("Stopped after")) {
       EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT).size(), 15u);

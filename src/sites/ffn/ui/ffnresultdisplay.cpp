@@ -139,8 +139,13 @@ bool vxHtmlResultCollection_FFN::ShowAfresh(vxCategories* categories, bool unmer
   insert_mode = false;
   notkept_ = unmerged ? newcount : 0;
   newcount = 0;
-  if (!unmerged) updatedcount = missingcount = 0;
-  running_ = newunfinished_ = oldunfinished_ = false;
+  // The run's end may have told whether its checks finished before or
+  // after this: what it told stays.
+  if (!unmerged) {
+    updatedcount = missingcount = 0;
+    newunfinished_ = oldunfinished_ = false;
+  }
+  running_ = false;
   ShowCounts();
   return SetupViewers(categories);
 }

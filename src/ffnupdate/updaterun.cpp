@@ -8,7 +8,6 @@
 #include "ffnupdate/updatethreads.h"
 #include "net/downloadparams.h"
 #include "net/pauser.h"
-#include "net/runsites.h"
 #include "net/threadevent.h"
 #include "net/threads.h"
 
@@ -51,8 +50,6 @@ vxUpdateRun::vxUpdateRun(std::shared_ptr<vxFFN_UpdateBundle> bundle, wxEvtHandle
     params->noautopause = true;
     params->pauseonbusy = true;
   }
-  // One run, one proxy choice.
-  newparams_->proxies = authparams_->proxies;
 }
 
 vxUpdateRun::~vxUpdateRun() {
@@ -104,10 +101,10 @@ bool vxUpdateRun::StartPhase2() {
   newpauser_->SetOption(false);
   authparams_->pauser = authpauser_.get();
   newparams_->pauser = newpauser_.get();
-  // Both threads are one run: what one learns of the site and the proxy
-  // the other knows.
-  authparams_->sites = std::make_shared<vxRunSites>();
-  newparams_->sites = authparams_->sites;
+  // Both threads are one new run: what one learns of the site and the
+  // proxy the other knows.
+  authparams_->NewRun();
+  newparams_->JoinRun(*authparams_);
 
   auto author = std::make_unique<vxAuthThread>();
   auto fresh = std::make_unique<vxFFNUpdateNewThread>();

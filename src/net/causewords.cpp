@@ -1,7 +1,8 @@
 #include "net/causewords.h"
 
-#include <wx/uri.h>
+#include <curl/curl.h>
 
+#include <memory>
 #include <utility>
 
 #include "net/fetchtimings.h"
@@ -94,8 +95,14 @@ wxString TriedCause(const wxString& cause, int tries, int rounds) {
 
 wxString SiteName(const wxString& sitename, const wxString& url) {
   if (!sitename.empty()) return sitename;
-  const wxString host = wxURI(url).GetServer();
-  return host.empty() ? wxString("The site") : host;
+  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+  char* host = nullptr;
+  wxString name;
+  if (parsed && curl_url_set(parsed.get(), CURLUPART_URL, url.utf8_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+      curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK && host)
+    name = wxString::FromUTF8(host);
+  curl_free(host);
+  return name.empty() ? wxString("The site") : name;
 }
 
 wxString AnswerCause(FetchResult result, long status, const wxString& site) {
@@ -144,6 +151,11 @@ bool EndsEverySiteBehind(Cause cause) {
     case Cause::vxcs_PROXYNOTTAKEN:
     case Cause::vxcs_PROXYNOTLS:
     case Cause::vxcs_PROXYHANDSHAKE:
+    case Cause::vxcs_PROXYLOGINFORM:
+    case Cause::vxcs_PROXYHOST:
+    case Cause::vxcs_PROXYNOTHTTP:
+    case Cause::vxcs_PROXYTLSUNANSWERED:
+    case Cause::vxcs_PROXYSOCKSUNANSWERED:
       return true;
     default:
       return false;
@@ -151,6 +163,8 @@ bool EndsEverySiteBehind(Cause cause) {
 }
 
 wxString ProxyTlsHint() { return "the setting names an https:// proxy; one that speaks plain HTTP is set with http://"; }
+
+wxString ProxyPortHint() { return "the port or the scheme of the setting may be wrong"; }
 
 wxString CauseText(Cause cause, const wxString& site, const wxString& proxy, long status) {
   const wxString theproxy = proxy.empty() ? wxString("the proxy") : "the proxy " + proxy;
@@ -219,6 +233,17 @@ wxString CauseText(Cause cause, const wxString& site, const wxString& proxy, lon
       return "The proxy setting " + proxy + " cannot be used: it does not read as a proxy's address";
     case Cause::vxcs_PROXYSCHEME:
       return "The proxy setting " + proxy + " cannot be used: its scheme is none of http, https, socks4 and socks5";
+    case Cause::vxcs_PROXYLOGINFORM:
+      return "The proxy setting " + proxy +
+             " cannot be used: its login must be percent-encoded (an '@' as %40, a '/' as %2F, a '#' as %23)";
+    case Cause::vxcs_PROXYHOST:
+      return "The proxy setting " + proxy + " cannot be used: its host name cannot be read as a network name here";
+    case Cause::vxcs_PROXYNOTHTTP:
+      return leadproxy + " answered with something that is not HTTP";
+    case Cause::vxcs_PROXYTLSUNANSWERED:
+      return leadproxy + " took the connection but did not answer the TLS handshake within " + LimitText();
+    case Cause::vxcs_PROXYSOCKSUNANSWERED:
+      return leadproxy + " took the connection but did not answer the SOCKS handshake within " + LimitText();
   }
   return wxString();
 }

@@ -64,13 +64,19 @@ enum class Cause {
   vxcs_PROXYBROKE,      // it broke the connection before the site's request went out
   vxcs_PROXYSYNTAX,     // the proxy setting reads as no proxy's address: it refuses the run
   vxcs_PROXYSCHEME,     // the proxy setting names a kind of proxy libcurl has not: it refuses the run
+  vxcs_PROXYLOGINFORM,  // the proxy setting's login holds a raw '@', '/' or '#': it refuses the run
+  vxcs_PROXYHOST,       // libcurl cannot take the proxy setting's host name: it refuses the run
+  vxcs_PROXYNOTHTTP,    // its port answered with something that is not HTTP: no proxy of the setting's kind
+  vxcs_PROXYTLSUNANSWERED,    // it took the connection and never answered the TLS handshake
+  vxcs_PROXYSOCKSUNANSWERED,  // it took the connection and never answered the SOCKS handshake
 };
 
 // `cause` with the tries that met it: "... after 5 tries", "... after 25
 // tries in 5 rounds"; a cause that says "after" itself takes "; 5 tries".
 wxString TriedCause(const wxString& cause, int tries, int rounds);
 
-// The name a reason gives the site: `sitename` when set, else the URL's host.
+// The name a reason gives the site: `sitename` when set, else the URL's
+// host as libcurl's parser reads it ("[::1]" for an IPv6 literal).
 wxString SiteName(const wxString& sitename, const wxString& url);
 
 // The reason a user reads for an answer that is not a page, by its kind
@@ -85,11 +91,15 @@ wxString CauseText(Cause cause, const wxString& site, const wxString& proxy = wx
 // Where the setting of an https:// proxy that never spoke TLS is likely
 // wrong, as a reason adds it.
 wxString ProxyTlsHint();
+// Where the setting of a proxy whose port answered as no proxy of its kind
+// is likely wrong, as a reason adds it.
+wxString ProxyPortHint();
 // The cause is the proxy's own, whatever site was asked through it.
 bool ProxysCause(Cause cause);
-// The cause ends every site behind the proxy for the rest of the run: a
-// refused login or a setting that cannot be used, after one request; a
-// proxy that could not be reached, after its round.
+// The cause ends every site behind the proxy setting for the rest of the
+// run: a refused login or a setting that cannot be used, after one
+// request; a proxy that could not be reached or answers as no proxy of
+// its kind, after its round.
 bool EndsEverySiteBehind(Cause cause);
 
 }  // namespace vxDown

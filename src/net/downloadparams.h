@@ -24,7 +24,8 @@ class vxDownloadParams : public wxObject {
   wxString cookie;                  // sent with every GET when not empty
   wxString sitename;                // how the run's reasons name the site; empty: the URL's host
   // The proxy of every fetch of the run, read from the environment when
-  // the params are made; a run with several params shares one. Never null.
+  // the run begins (made, or NewRun); a run with several params shares
+  // one. Never null.
   std::shared_ptr<const vxDown::ProxyChoice> proxies = vxDown::ProxyChoice::FromEnvironment();
   bool skiponfail = false;          // skip a page that cannot be fetched or parsed
   bool skipmissing = false;         // skip a missing page
@@ -46,4 +47,17 @@ class vxDownloadParams : public wxObject {
   // The run's memory of its sites and proxies: every fetch of the run asks
   // it first and tells it what it met. A run of several threads shares one.
   std::shared_ptr<vxRunSites> sites = std::make_shared<vxRunSites>();
+
+  // A new run with these params (every Start): its own memory and the
+  // proxy settings read again; nothing an earlier run met counts. Only
+  // while no thread uses them.
+  void NewRun() {
+    sites = std::make_shared<vxRunSites>();
+    proxies = vxDown::ProxyChoice::FromEnvironment();
+  }
+  // One more thread of `run`'s run: its memory and proxy choice.
+  void JoinRun(const vxDownloadParams& run) {
+    sites = run.sites;
+    proxies = run.proxies;
+  }
 };

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "core/utf8text.h"
-#include "core/utils.h"
 
 namespace vxDown {
 
@@ -88,10 +87,11 @@ bool NameMatches(const std::string& name, std::string entry) {
          SameText(entry.data(), name.data() + name.size() - entry.size(), entry.size());
 }
 
-// An IPv4 address matches an entry of the same address, or a network
-// "10.0.0.0/8"; the bits are read as atoi reads them, 0 and 32 asking for
-// the whole address, more than 32 matching nothing.
-bool AddressMatches(const std::string& host, std::string entry) {
+// An address matches an entry of the same address, or a network
+// "10.0.0.0/8", "fd00::/8", as curl documents no_proxy: the bits are read
+// as atoi reads them, 0 asking for the whole address, more than the
+// address has matching nothing.
+bool AddressMatches(int family, const std::string& host, std::string entry) {
   if (entry.size() >= 128) return false;  // libcurl's room for an entry
   unsigned int bits = 0;
   const size_t slash = entry.find('/');
@@ -99,32 +99,34 @@ bool AddressMatches(const std::string& host, std::string entry) {
     bits = static_cast<unsigned int>(static_cast<int>(std::strtol(entry.c_str() + slash + 1, nullptr, 10)));
     entry.resize(slash);
   }
-  in_addr address{};
-  in_addr network{};
-  if (bits > 32 || inet_pton(AF_INET, host.c_str(), &address) != 1 ||
-      inet_pton(AF_INET, entry.c_str(), &network) != 1)
+  unsigned char address[16] = {};
+  unsigned char network[16] = {};
+  const unsigned int width = family == AF_INET ? 32 : 128;
+  if (bits == 0) bits = width;
+  if (bits > width || inet_pton(family, host.c_str(), address) != 1 || inet_pton(family, entry.c_str(), network) != 1)
     return false;
-  const uint32_t mask = bits == 0 || bits == 32 ? 0xFFFFFFFFu : 0xFFFFFFFFu << (32 - bits);
-  return ((ntohl(address.s_addr) ^ ntohl(network.s_addr)) & mask) == 0;
+  const unsigned int bytes = bits / 8;
+  if (std::memcmp(address, network, bytes) != 0) return false;
+  const unsigned int rest = bits % 8;
+  if (rest == 0) return true;
+  const unsigned int mask = (0xFFu << (8 - rest)) & 0xFFu;
+  return ((address[bytes] ^ network[bytes]) & mask) == 0;
 }
 
-// Whether `noproxy` leaves `host` out, by the rules of the libcurl in use:
-// "*" alone leaves every host out; else the entries, split at commas and
-// blanks, each match as above. From 7.86 an IPv4 host is matched by
-// address. libcurl 7.88 holds an IPv6 literal without its brackets, so it
-// is matched as a name, letter by letter ("::1" matches "::1" alone, never
-// "[::1]" nor "::1/128").
+// Whether `noproxy` leaves `host` out, as curl documents no_proxy: "*"
+// alone leaves every host out; else the entries, split at commas and
+// blanks, each match as above: an IPv4 or IPv6 host by address or network,
+// any other by name.
 bool NoProxyLeavesOut(const std::string& host, const std::string& noproxy) {
   if (host.empty() || noproxy.empty()) return false;
   if (noproxy == "*") return true;
-#if LIBCURL_VERSION_NUM >= 0x075600
-  in_addr parsed{};
-  const bool ipv4 = inet_pton(AF_INET, host.c_str(), &parsed) == 1;
-#else
-  const bool ipv4 = false;
-#endif
+  unsigned char parsed[16] = {};
+  const int family = inet_pton(AF_INET, host.c_str(), parsed) == 1    ? AF_INET
+                     : inet_pton(AF_INET6, host.c_str(), parsed) == 1 ? AF_INET6
+                                                                       : AF_UNSPEC;
+  const bool address = family != AF_UNSPEC;
   // A dot at the end of a name is passed over.
-  const std::string name = !ipv4 && host.back() == '.' ? host.substr(0, host.size() - 1) : host;
+  const std::string name = !address && host.back() == '.' ? host.substr(0, host.size() - 1) : host;
   size_t at = 0;
   while (at < noproxy.size()) {
     if (IsBlank(noproxy[at]) || noproxy[at] == ',') {
@@ -134,7 +136,7 @@ bool NoProxyLeavesOut(const std::string& host, const std::string& noproxy) {
     const size_t from = at;
     while (at < noproxy.size() && !IsBlank(noproxy[at]) && noproxy[at] != ',') ++at;
     const std::string entry = noproxy.substr(from, at - from);
-    if (ipv4 ? AddressMatches(host, entry) : NameMatches(name, entry)) return true;
+    if (address ? AddressMatches(family, host, entry) : NameMatches(name, entry)) return true;
   }
   return false;
 }
@@ -167,19 +169,45 @@ bool KnownScheme(const std::string& scheme) {
   return false;
 }
 
+// Whether libcurl can take a host name as it would for a transfer: a
+// non-ASCII name it must turn into punycode, by the locale, and cannot
+// (a name under LC_ALL=C, a byte that is no UTF-8) fails every transfer.
+bool HostTaken(CURLU* parsed) {
+#ifdef CURLU_PUNYCODE
+  char* host = nullptr;
+  const CURLUcode code = curl_url_get(parsed, CURLUPART_HOST, &host, CURLU_PUNYCODE);
+  curl_free(host);
+  return code == CURLUE_OK;
+#else
+  static_cast<void>(parsed);
+  return true;
+#endif
+}
+
+// Why libcurl cannot read a setting: a raw '@', '/' or '#' in its login
+// when it reads once the login is cut out, else its syntax.
+ProxyFault UnreadFault(const std::string& setting) {
+  if (LoginOf(setting).length == 0) return ProxyFault::vxpf_SYNTAX;
+  const ParsedUrl without = Parsed(WithoutLogin(setting).c_str());
+  return without && !Part(without.get(), CURLUPART_HOST).empty() ? ProxyFault::vxpf_LOGIN : ProxyFault::vxpf_SYNTAX;
+}
+
 // A setting as libcurl reads it for a transfer: with its own URL parser,
 // named by host and port, libcurl's default port where none is given.
 ProxyRoute RouteThrough(const std::string& setting, const char* variable) {
   ProxyRoute route;
   route.setting = setting;
   route.variable = variable;
+  route.key = setting;
   const ParsedUrl parsed = Parsed(setting.c_str());
   const std::string scheme = parsed ? Part(parsed.get(), CURLUPART_SCHEME) : std::string();
   const std::string host = parsed ? Part(parsed.get(), CURLUPART_HOST) : std::string();
   if (scheme.empty() || host.empty())
-    route.fault = ProxyFault::vxpf_SYNTAX;
+    route.fault = UnreadFault(setting);
   else if (!KnownScheme(scheme))
     route.fault = ProxyFault::vxpf_SCHEME;
+  else if (!HostTaken(parsed.get()))
+    route.fault = ProxyFault::vxpf_HOST;
   if (route.fault != ProxyFault::vxpf_NONE) {
     route.name = "'" + TextOf(WithoutLogin(setting)) + "' (" + route.variable + ")";
     return route;
@@ -187,6 +215,10 @@ ProxyRoute RouteThrough(const std::string& setting, const char* variable) {
   std::string port = Part(parsed.get(), CURLUPART_PORT);
   if (port.empty()) port = Is(scheme, "https") ? "443" : "1080";
   route.name = TextOf(host + ":" + port);
+  std::string lower;
+  for (const char c : scheme) lower += AsciiLower(c);
+  route.key = lower + "://" + Part(parsed.get(), CURLUPART_USER) + ":" + Part(parsed.get(), CURLUPART_PASSWORD) +
+              "@" + host + ":" + port;
   return route;
 }
 
@@ -238,10 +270,15 @@ bool ProxyRoute::OverTls() const {
   return setting.size() >= std::strlen(kTls) && SameText(setting.data(), kTls, std::strlen(kTls));
 }
 
+bool ProxyRoute::OverSocks() const {
+  static constexpr char kSocks[] = "socks";
+  return setting.size() >= std::strlen(kSocks) && SameText(setting.data(), kSocks, std::strlen(kSocks));
+}
+
 ProxyRoute ProxyChoice::For(const wxString& url) const {
-  // The bytes the fetcher hands libcurl.
-  const std::unique_ptr<char[]> bytes(wxStringToCharString(url, false));
-  const ParsedUrl parsed = Parsed(bytes.get());
+  // The bytes the fetcher hands libcurl: UTF-8, which libcurl turns an
+  // international name from.
+  const ParsedUrl parsed = Parsed(url.utf8_str());
   if (!parsed) return ProxyRoute();
   const std::string scheme = Part(parsed.get(), CURLUPART_SCHEME);
   if (!Is(scheme, "http") && !Is(scheme, "https")) return ProxyRoute();

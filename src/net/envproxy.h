@@ -16,6 +16,8 @@ enum class ProxyFault {
   vxpf_NONE,
   vxpf_SYNTAX,  // it reads as no proxy's address ("http://[::1", "gate:notaport", "gate:99999")
   vxpf_SCHEME,  // it names a kind of proxy libcurl has not ("htp://gate", "ftp://gate")
+  vxpf_LOGIN,   // it reads once its login is cut out: a raw '@', '/' or '#' in the login
+  vxpf_HOST,    // libcurl cannot take its host name (a non-ASCII name it cannot convert here)
 };
 
 // The proxy one URL goes through, or none.
@@ -32,10 +34,16 @@ struct ProxyRoute {
   // libcurl cannot use the setting: the transfer it is handed fails on it
   // before anything is asked.
   ProxyFault fault = ProxyFault::vxpf_NONE;
+  // The setting as libcurl reads it: scheme, login, host and port, so that
+  // two settings of one host and port are two proxies to the run's memory.
+  // Never shown: it holds the password.
+  std::string key;
 
   bool Proxied() const { return !setting.empty(); }
   // The proxy is spoken to over TLS: the setting names https://.
   bool OverTls() const;
+  // The proxy is a SOCKS proxy: the setting names socks*://.
+  bool OverSocks() const;
   // libcurl's words about a transfer through this route (its error
   // buffer), as text: libcurl quotes a setting it cannot read whole, so
   // the user and password are cut out of the bytes before they are read.

@@ -96,9 +96,21 @@ Judgement SocksFailure(int proxycode) {
     case CURLPX_RESOLVE_HOST:
       return NoConnection(vxfr_FAILED, Cause::vxcs_NOADDRESS);
 #endif
-    default:
-      return NoProxy(vxfr_FAILED, Cause::vxcs_PROXYHANDSHAKE);
+    default: {
+      // What answered is likely no SOCKS proxy.
+      Judgement judged = NoProxy(vxfr_FAILED, Cause::vxcs_PROXYHANDSHAKE);
+      judged.porthint = true;
+      return judged;
+    }
   }
+}
+
+// The proxy's port answered as no proxy of the setting's kind: its
+// silence, with the hint that the port or scheme is likely wrong.
+Judgement NotAProxy() {
+  Judgement judged = NoProxy(vxfr_FAILED, Cause::vxcs_PROXYNOTHTTP);
+  judged.porthint = true;
+  return judged;
 }
 
 // A try through a proxy that ended before the proxy answered anything, no
@@ -109,7 +121,19 @@ Judgement SocksFailure(int proxycode) {
 // judged as without a proxy (a TLS failure after a SOCKS handshake is the
 // site's).
 bool BeforeTheProxyAnswered(const TransferEnd& end, Judgement& judged) {
+  // An HTTP proxy's first line was no HTTP, whatever libcurl then met.
+  if (end.nothttp && !end.proxysocks) {
+    judged = NotAProxy();
+    return true;
+  }
   switch (end.curlcode) {
+    // An answer that is no HTTP (libcurl: "Received HTTP/0.9 when not
+    // allowed").
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY:
+      if (end.reach == Reach::vxrc_NONE && end.curlcode == CURLE_UNSUPPORTED_PROTOCOL) return false;
+      judged = NotAProxy();
+      return true;
     case CURLE_COULDNT_RESOLVE_PROXY:
     // Through a proxy the site's name is the proxy's to find: libcurl 7.88
     // tells a SOCKS proxy's own name not found so.
@@ -123,14 +147,20 @@ bool BeforeTheProxyAnswered(const TransferEnd& end, Judgement& judged) {
       judged = SocksFailure(end.proxycode);
       return true;
     case CURLE_OPERATION_TIMEDOUT:
-      // Nothing went out: no connection to the proxy, no TLS with it, or
-      // its handshake held. A request it took and held is the site's held
+      // Nothing went out: no connection to the proxy, or one it took and
+      // never answered the TLS or SOCKS handshake on, likely no proxy of
+      // the setting's kind. A request it took and held is the site's held
       // request, told with the proxy's name.
       if (end.proxytook) {
         judged = Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_TIMEOUT, Cause::vxcs_PROXYHELD);
+      } else if (end.proxyconnected && end.proxytls) {
+        judged = NoProxy(vxfr_TIMEOUT, Cause::vxcs_PROXYTLSUNANSWERED);
+        judged.tlshint = true;
+      } else if (end.proxyconnected && end.proxysocks) {
+        judged = NoProxy(vxfr_TIMEOUT, Cause::vxcs_PROXYSOCKSUNANSWERED);
+        judged.porthint = true;
       } else {
         judged = NoProxy(vxfr_TIMEOUT, Cause::vxcs_PROXYNOTTAKEN);
-        judged.tlshint = end.proxytls;
       }
       return true;
     // A connection closed with nothing or broken: the page's own request
@@ -166,6 +196,22 @@ bool BeforeTheProxyAnswered(const TransferEnd& end, Judgement& judged) {
   }
 }
 
+// Why a setting libcurl cannot use refuses the run.
+Cause SettingCause(ProxyFault fault) {
+  switch (fault) {
+    case ProxyFault::vxpf_SCHEME:
+      return Cause::vxcs_PROXYSCHEME;
+    case ProxyFault::vxpf_LOGIN:
+      return Cause::vxcs_PROXYLOGINFORM;
+    case ProxyFault::vxpf_HOST:
+      return Cause::vxcs_PROXYHOST;
+    case ProxyFault::vxpf_NONE:
+    case ProxyFault::vxpf_SYNTAX:
+      break;
+  }
+  return Cause::vxcs_PROXYSYNTAX;
+}
+
 }  // namespace
 
 Judgement JudgeFetch(const TransferEnd& end) {
@@ -178,8 +224,7 @@ Judgement JudgeFetch(const TransferEnd& end) {
   // A setting libcurl cannot read asks no proxy; libcurl's code for it
   // (7.88: couldn't resolve the proxy, couldn't connect) would blame one.
   if (end.proxyfault != ProxyFault::vxpf_NONE && curlcode != CURLE_OK)
-    return Judged(Verdict::vxvd_REFUSED, false, vxfr_REFUSED,
-                  end.proxyfault == ProxyFault::vxpf_SYNTAX ? Cause::vxcs_PROXYSYNTAX : Cause::vxcs_PROXYSCHEME);
+    return Judged(Verdict::vxvd_REFUSED, false, vxfr_REFUSED, SettingCause(end.proxyfault));
   // The tunnel's CONNECT was not taken: the proxy's answer.
   if (end.connectstatus != 0 && (end.connectstatus < 200 || end.connectstatus > 299))
     return ProxysAnswer(end.connectstatus);
@@ -265,8 +310,11 @@ Judgement JudgeFetch(const TransferEnd& end) {
     case CURLE_TOO_MANY_REDIRECTS:   // redirects are not followed
       return FailsForGood(vxfr_REDIRECT, Cause::vxcs_REDIRECTS);
 
-    // The URL or the program's own set-up: no site was asked.
+    // The URL or the program's own set-up: no site was asked; past the
+    // request, an answer that is no HTTP ("Received HTTP/0.9").
     case CURLE_UNSUPPORTED_PROTOCOL:  // not http or https
+      if (reach != Reach::vxrc_NONE) return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_FAILED, Cause::vxcs_NOTHTTP);
+      return FailsForGood(vxfr_OTHER, Cause::vxcs_OWN);
     case CURLE_URL_MALFORMAT:
     case CURLE_FAILED_INIT:
     case CURLE_NOT_BUILT_IN:

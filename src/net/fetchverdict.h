@@ -61,6 +61,9 @@ struct Judgement {
   // The proxy setting is likely wrong: an https:// proxy that never spoke
   // TLS; the reason says so.
   bool tlshint = false;
+  // The setting's port or scheme is likely wrong: what answers there is no
+  // proxy of its kind; the reason says so.
+  bool porthint = false;
 };
 
 // The newest libcurl code the table was written for
@@ -79,6 +82,9 @@ struct TransferEnd {
   ProxyFault proxyfault = ProxyFault::vxpf_NONE;  // the proxy setting cannot be used (ProxyRoute)
   bool proxytook = false;  // the proxy took the connection and a request: the CONNECT or the page's own
   bool proxytls = false;   // the proxy is spoken to over TLS: its setting names https://
+  bool proxysocks = false;  // the proxy is a SOCKS proxy: its setting names socks*://
+  bool proxyconnected = false;  // a connection to the proxy was made
+  bool nothttp = false;    // the first line that came back was no HTTP status line
   int proxycode = 0;       // how a SOCKS proxy's handshake ended (a CURLproxycode); 0 when none failed
 };
 
@@ -92,12 +98,13 @@ struct TransferEnd {
 // site, asked once; its server error is its word that it could not reach
 // the site, that site's silence, asked again. A try that failed before the
 // proxy answered anything is the proxy's: one it could not be reached by
-// (no address, no connection, no TLS, a failed handshake) is its silence,
-// asked again within the round, and the run's memory ends every site
-// behind it after that round; one it took and held or closed is the
-// site's silence or held request, told with the proxy's name. A proxy
-// setting libcurl cannot use refuses the run, whatever code it ended
-// with. A stop is a stop, whatever the proxy said.
+// (no address, no connection, no TLS, a failed or unanswered handshake)
+// or that answered as no proxy of its kind (no HTTP) is its silence, asked
+// again within the round, and the run's memory ends every site behind it
+// after that round; one it took and held or closed is the site's silence
+// or held request, told with the proxy's name. A proxy setting libcurl
+// cannot use refuses the run, whatever code it ended with. A stop is a
+// stop, whatever the proxy said.
 Judgement JudgeFetch(const TransferEnd& end);
 
 // What a run does with a verdict.

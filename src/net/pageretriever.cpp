@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -86,8 +88,6 @@ bool vxCurlPageRetriever::SetStartData(vxDownloadParams* newparams, const wxStri
   urlset = true;
   // The proxy the transfer is handed is the one the judge names.
   route_ = params->proxies->For(url);
-  proxied_ = route_.Proxied();
-  proxyname_ = route_.name;
   trouble_ = vxDown::FetchTrouble();
   trouble_.url = url;
   // The body goes into the room the thread's last page had.
@@ -105,6 +105,8 @@ void vxCurlPageRetriever::ClearThings() {
   busy_ = false;
   retryafter_ms_ = 0;
   stopped_ = false;
+  spoke_ = false;
+  nothttp_ = false;
   redirect.clear();
   page.reset();
 }
@@ -127,6 +129,24 @@ size_t vxCurlPageRetriever::WriteMemoryCallback(char* data, size_t size, size_t 
   return bytes;
 }
 
+size_t vxCurlPageRetriever::HeaderCallback(char* data, size_t size, size_t count, void* self) {
+  const size_t bytes = size * count;
+  auto* fetcher = static_cast<vxCurlPageRetriever*>(self);
+  const std::string line(data, std::min<size_t>(bytes, 16));
+  const bool status = line.compare(0, 5, "HTTP/") == 0;
+  if (!fetcher->spoke_) {
+    fetcher->spoke_ = true;
+    fetcher->nothttp_ = !status;
+  }
+  // A final status is the proxy's first word, unless it may refuse the
+  // login or the site: that fetch's end tells the others.
+  const size_t space = line.find(' ');
+  const long code = status && space != std::string::npos ? std::strtol(line.c_str() + space + 1, nullptr, 10) : 0;
+  if (fetcher->asksfirst_ && code >= 200 && (code < 400 || code > 499) && fetcher->params->sites)
+    fetcher->params->sites->Heard(fetcher->route_.key, vxDown::Cause::vxcs_ANSWER);
+  return bytes;
+}
+
 namespace {
 // Non-zero ends the transfer at once (CURLE_ABORTED_BY_CALLBACK).
 int TransferCallback(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -138,8 +158,8 @@ std::unique_ptr<vxCurlEasy> vxCurlPageRetriever::NewHandle() {
   auto easy = std::make_unique<vxCurlEasy>();
   CURL* curl = easy->Get();
   if (!curl) return nullptr;
-  const std::unique_ptr<char[]> url8(wxStringToCharString(url, false));
-  curl_easy_setopt(curl, CURLOPT_URL, url8.get());  // libcurl keeps its own copy
+  // UTF-8: libcurl turns an international name from it.
+  curl_easy_setopt(curl, CURLOPT_URL, static_cast<const char*>(url.utf8_str()));  // libcurl keeps its own copy
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, vxDown::timings.transfer_ms);
@@ -169,6 +189,8 @@ bool vxCurlPageRetriever::Connect() {
   if (head_) curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteMemoryCallback);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, HeaderCallback);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
   if (!params->cookie.empty()) {
     const std::unique_ptr<char[]> cookie8(wxStringToCharString(params->cookie, false));
     curl_easy_setopt(curl, CURLOPT_COOKIE, cookie8.get());
@@ -232,10 +254,12 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   long sent = 0;         // bytes of requests that went out, a proxy's CONNECT included
   long connectcode = 0;  // the proxy's answer to the tunnel's CONNECT
   curl_off_t begun = 0;  // when the site's own request was about to go out; 0: never
+  long connects = 0;     // connections made: to the proxy, where one stands between
   if (curl && curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &responsecode) != CURLE_OK) responsecode = 0;
   if (curl && curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &sent) != CURLE_OK) sent = 0;
   if (curl && curl_easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &connectcode) != CURLE_OK) connectcode = 0;
   if (curl && curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &begun) != CURLE_OK) begun = 0;
+  if (curl && curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects) != CURLE_OK) connects = 0;
   // How far the site's own request got: a CONNECT to a proxy is none of it.
   reach_ = responsecode != 0        ? vxDown::Reach::vxrc_BEGUN
            : sent > 0 && begun > 0 ? vxDown::Reach::vxrc_SENT
@@ -247,12 +271,16 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   end.reach = reach_;
   end.status = responsecode;
   end.check = curlcode == CURLE_OK && curl && vxDown::IsBrowserCheck(raw, HeaderValue(curl, "cf-mitigated"));
-  end.proxied = proxied_;
+  const bool proxied = route_.Proxied();
+  end.proxied = proxied;
   end.connectstatus = connectcode;
   end.proxyfault = route_.fault;
-  end.proxysown = proxied_ && connectcode == 0 && responsecode != 0 && curl && vxDown::IsProxysOwnAnswer(ProxyMarksOf(curl));
+  end.proxysown = proxied && connectcode == 0 && responsecode != 0 && curl && vxDown::IsProxysOwnAnswer(ProxyMarksOf(curl));
   end.proxytook = sent > 0;
   end.proxytls = route_.OverTls();
+  end.proxysocks = route_.OverSocks();
+  end.proxyconnected = connects > 0;
+  end.nothttp = nothttp_;
   end.proxycode = ProxyCodeOf(curl);
   Judge(vxDown::JudgeFetch(end));
   stopped_ = judged_.verdict == vxDown::Verdict::vxvd_STOPPED;
@@ -273,9 +301,10 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
     if (reason != vxDown::vxfr_SUCCESS && reason != vxDown::vxfr_BROWSERONLY) trouble_.status = responsecode;
     return;
   }
-  NoteTrouble(vxDown::CauseText(judged_.cause, site, proxyname_, connectcode != 0 ? connectcode : responsecode));
-  if (vxDown::ProxysCause(judged_.cause)) trouble_.proxy = proxyname_;
+  NoteTrouble(vxDown::CauseText(judged_.cause, site, route_.name, connectcode != 0 ? connectcode : responsecode));
+  if (vxDown::ProxysCause(judged_.cause)) trouble_.proxy = route_.name;
   if (judged_.tlshint) trouble_.hint = vxDown::ProxyTlsHint();
+  if (judged_.porthint) trouble_.hint = vxDown::ProxyPortHint();
 }
 
 bool vxCurlPageRetriever::CheckResultCodes() {
@@ -468,11 +497,13 @@ bool vxCurlPageRetriever::Ask() {
   vxXLogMessage("vxCurlPageRetriever::Ask", 1, url);
   trouble_ = vxDown::FetchTrouble();
   trouble_.url = url;
+  asksfirst_ = false;
   if (!params->sites) return Rounds();
-  // A proxy that ended every site behind it is asked nothing more; one the
-  // run has not heard answer yet is asked by one fetch at a time.
-  const wxString& proxy = proxyname_;
-  switch (params->sites->Enter(proxy, url, Site(), [this] { return StopOrdered(); }, reason, trouble_)) {
+  // A proxy setting that ended every site behind it, or refused this
+  // site, is asked nothing more; one the run has not heard answer yet is
+  // asked by one fetch at a time.
+  std::optional<vxRunSites::FirstAsk> first;
+  switch (params->sites->Enter(route_, url, Site(), [this] { return StopOrdered(); }, reason, trouble_)) {
     case vxRunSites::Turn::vxtn_ENDED:
       vxXLogMessage("vxCurlPageRetriever::Ask", 2, trouble_.Describe());
       return false;
@@ -481,16 +512,17 @@ bool vxCurlPageRetriever::Ask() {
       reason = vxDown::vxfr_USERSTOP;
       return false;
     case vxRunSites::Turn::vxtn_FIRST:
-      first_ = proxy;
+      first.emplace(*params->sites, route_.key);
+      asksfirst_ = true;
       break;
     case vxRunSites::Turn::vxtn_ASK:
       break;
   }
   const bool fetched = Rounds();
-  // A proxy that ended every site behind it is the run's; a stop tells
-  // nothing of it.
-  if (reason != vxDown::vxfr_USERSTOP) params->sites->NoteEnd(lastcause_, reason, trouble_);
-  params->sites->Leave(first_);
+  asksfirst_ = false;
+  // What ended every site behind the proxy, or this site, is the run's; a
+  // stop tells nothing of it.
+  if (reason != vxDown::vxfr_USERSTOP) params->sites->NoteEnd(route_.key, lastcause_, reason, trouble_);
   return fetched;
 }
 
@@ -506,7 +538,7 @@ bool vxCurlPageRetriever::Rounds() {
       vxXLogMessageI("vxCurlPageRetriever::Rounds", 3, attempt);
       const bool fetched = FetchPage();
       // What the proxy said lets the run's other fetches through it go.
-      if (!first_.empty() && params->sites) params->sites->Heard(first_, lastcause_);
+      if (asksfirst_ && params->sites) params->sites->Heard(route_.key, lastcause_);
       if (fetched) return true;
       if (stopped_) {
         StopAsked();

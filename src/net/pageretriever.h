@@ -88,6 +88,9 @@ class vxCurlPageRetriever : public wxObject {
   // An easy handle set up for the URL; null when libcurl could not make one.
   std::unique_ptr<vxCurlEasy> NewHandle();
   static size_t WriteMemoryCallback(char* data, size_t size, size_t count, void* self);
+  // Each header line of an answer, the proxy's CONNECT answer too: its
+  // first word lets the run's other fetches through the proxy go.
+  static size_t HeaderCallback(char* data, size_t size, size_t count, void* self);
 
   vxDownloadParams* params = nullptr;
   wxString url;
@@ -97,15 +100,14 @@ class vxCurlPageRetriever : public wxObject {
   bool connected = false;
   vxDown::Reach reach_ = vxDown::Reach::vxrc_NONE;  // how far the last try got
   vxDown::ProxyRoute route_;  // the proxy the run chose for the URL
-  bool proxied_ = false;  // a proxy stood between the last try and its site
-  wxString proxyname_;    // the proxy the run chose for the URL
   long responsecode = 0;
   std::string raw;  // body bytes as received
-  bool gotdata = false;
   vxDown::Judgement judged_;  // the last attempt's
   vxDown::Cause lastcause_ = vxDown::Cause::vxcs_ANSWER;  // the last judged, kept between attempts
   bool head_ = false;      // a header check: no body is asked for
-  wxString first_;         // the proxy this fetch asks first for the run; empty when none
+  bool asksfirst_ = false;  // this fetch asks the run's proxy first: the others wait for its word
+  bool spoke_ = false;      // the try got a first line back
+  bool nothttp_ = false;    // that line was no HTTP status line
   bool toolarge_ = false;  // the transfer was cut at max_body_bytes
   bool busy_ = false;      // the site was busy: the next attempt waits longer
   long retryafter_ms_ = 0;  // the busy site's Retry-After

@@ -4,23 +4,40 @@
 
 #include "net/heldback.h"
 
-vxRunSites::Turn vxRunSites::Enter(const wxString& proxy, const wxString& url, const wxString& site,
+namespace {
+// An item not asked: what the fetch that met the end met, without its
+// tries, hint and words.
+void NotAsked(const vxDown::FetchTrouble& first, const wxString& url, const wxString& site,
+              vxDown::FetchTrouble& met) {
+  met = vxDown::FetchTrouble();
+  met.url = url;
+  met.site = site;
+  met.verdict = first.verdict;
+  met.proxy = first.proxy;
+  met.notasked = true;
+  met.cause = vxNotAskedReason(first);
+}
+
+// The cause lets every fetch through the proxy ask: it answered, and
+// neither ended every site behind it nor refused this one, whose other
+// fetches learn so from its end.
+bool LetsEveryFetchAsk(vxDown::Cause cause) {
+  return !vxDown::EndsEverySiteBehind(cause) && cause != vxDown::Cause::vxcs_STOPPED &&
+         cause != vxDown::Cause::vxcs_PROXYREFUSEDSITE;
+}
+}  // namespace
+
+vxRunSites::Turn vxRunSites::Enter(const vxDown::ProxyRoute& route, const wxString& url, const wxString& site,
                                    const std::function<bool()>& stopped, vxDown::FetchResult& result,
                                    vxDown::FetchTrouble& met) {
-  if (proxy.empty()) return Turn::vxtn_ASK;
+  if (!route.Proxied()) return Turn::vxtn_ASK;
   std::unique_lock<std::mutex> hold(lock_);
   for (;;) {
-    ProxyState& state = proxies_[proxy];
-    if (state.ended) {
-      result = state.result;
-      met = vxDown::FetchTrouble();
-      met.url = url;
-      met.site = site;
-      met.verdict = state.met.verdict;
-      met.proxy = proxy;
-      met.notasked = true;
-      // The proxy's cause, not the tries, hint or words of the fetch that met it.
-      met.cause = vxNotAskedReason(state.met);
+    ProxyState& state = proxies_[route.key];
+    const auto refused = state.refused.find(site);
+    if (state.ended || refused != state.refused.end()) {
+      result = state.ended ? state.result : vxDown::vxfr_REFUSED;
+      NotAsked(state.ended ? state.met : refused->second, url, site, met);
       return Turn::vxtn_ENDED;
     }
     if (state.heard) return Turn::vxtn_ASK;
@@ -34,33 +51,40 @@ vxRunSites::Turn vxRunSites::Enter(const wxString& proxy, const wxString& url, c
   }
 }
 
-void vxRunSites::Heard(const wxString& proxy, vxDown::Cause cause) {
-  if (proxy.empty() || vxDown::EndsEverySiteBehind(cause) || cause == vxDown::Cause::vxcs_STOPPED) return;
+void vxRunSites::Heard(const std::string& key, vxDown::Cause cause) {
+  if (!LetsEveryFetchAsk(cause)) return;
   {
     const std::lock_guard<std::mutex> hold(lock_);
-    proxies_[proxy].heard = true;
+    ProxyState& state = proxies_[key];
+    if (state.heard) return;
+    state.heard = true;
   }
   changed_.notify_all();
 }
 
-void vxRunSites::Leave(const wxString& proxy) {
-  if (proxy.empty()) return;
+void vxRunSites::Leave(const std::string& key) {
   {
     const std::lock_guard<std::mutex> hold(lock_);
-    proxies_[proxy].asking = false;
+    proxies_[key].asking = false;
   }
   changed_.notify_all();
 }
 
-void vxRunSites::NoteEnd(vxDown::Cause cause, vxDown::FetchResult result, const vxDown::FetchTrouble& met) {
-  if (!vxDown::EndsEverySiteBehind(cause) || met.proxy.empty() || met.notasked) return;
+void vxRunSites::NoteEnd(const std::string& key, vxDown::Cause cause, vxDown::FetchResult result,
+                         const vxDown::FetchTrouble& met) {
+  const bool everysite = vxDown::EndsEverySiteBehind(cause);
+  if ((!everysite && cause != vxDown::Cause::vxcs_PROXYREFUSEDSITE) || met.proxy.empty() || met.notasked) return;
   {
     const std::lock_guard<std::mutex> hold(lock_);
-    ProxyState& state = proxies_[met.proxy];
-    if (state.ended) return;  // the first fetch to meet the end says it
-    state.ended = true;
-    state.result = result;
-    state.met = met;
+    ProxyState& state = proxies_[key];
+    // The first fetch to meet the end says it.
+    if (!everysite) {
+      state.refused.emplace(met.site, met);
+    } else if (!state.ended) {
+      state.ended = true;
+      state.result = result;
+      state.met = met;
+    }
   }
   changed_.notify_all();
 }

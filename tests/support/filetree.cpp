@@ -142,7 +142,34 @@ MirrorOutcome::MirrorOutcome(const std::string& source, const std::string& targe
 
 ScopedTreeReader::ScopedTreeReader() { vxTreeReader::Use(this); }
 
-ScopedTreeReader::~ScopedTreeReader() { vxTreeReader::Use(nullptr); }
+// A write still held is let go and leaves the hold before the reader goes.
+ScopedTreeReader::~ScopedTreeReader() {
+  {
+    std::unique_lock<std::mutex> lock(holdmutex_);
+    holding_ = false;
+    released_.notify_all();
+    released_.wait(lock, [this] { return heldwrites_ == 0; });
+  }
+  vxTreeReader::Use(nullptr);
+}
+
+void ScopedTreeReader::HoldCopies() {
+  std::lock_guard<std::mutex> lock(holdmutex_);
+  holding_ = true;
+}
+
+void ScopedTreeReader::Release() {
+  {
+    std::lock_guard<std::mutex> lock(holdmutex_);
+    holding_ = false;
+  }
+  released_.notify_all();
+}
+
+bool ScopedTreeReader::CopyHeld() const {
+  std::lock_guard<std::mutex> lock(holdmutex_);
+  return heldwrites_ > 0;
+}
 
 void ScopedTreeReader::CannotEnter(const std::string& dir) { unenterable_.push_back(dir); }
 
@@ -281,9 +308,24 @@ ssize_t ScopedTreeReader::ReadSome(int fd, const std::string& path, char* buffer
 
 int ScopedTreeReader::Write(int fd, const std::string& path, const char* data, size_t size) const {
   struct stat st;
-  if (!filler_.empty() && ::lstat(filler_.c_str(), &st) == 0) return ENOSPC;
-  if (!roomdir_.empty() && Below(path, roomdir_) && Used() + static_cast<off_t>(size) > room_) return roomerr_;
-  return vxTreeReader::Write(fd, path, data, size);
+  int result = 0;
+  if (!filler_.empty() && ::lstat(filler_.c_str(), &st) == 0)
+    result = ENOSPC;
+  else if (!roomdir_.empty() && Below(path, roomdir_) && Used() + static_cast<off_t>(size) > room_)
+    result = roomerr_;
+  else
+    result = vxTreeReader::Write(fd, path, data, size);
+  HoldWrite();
+  return result;
+}
+
+// Last in a write: once let go, it touches nothing of a reader that may go.
+void ScopedTreeReader::HoldWrite() const {
+  std::unique_lock<std::mutex> lock(holdmutex_);
+  ++heldwrites_;
+  released_.wait(lock, [this] { return !holding_; });
+  --heldwrites_;
+  released_.notify_all();
 }
 
 int ScopedTreeReader::MakeDir(const std::string& path) const {

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -138,6 +140,12 @@ class ScopedTreeReader : public vxTreeReader {
     latedir_ = dir;
     lateErr_ = err;
   }
+  // Every write of a copy waits until Release() or the reader's end: a
+  // copy under way for as long as the test needs, however slow the machine.
+  void HoldCopies();
+  void Release();
+  // Whether a write of a copy is waiting.
+  bool CopyHeld() const;
   // statfs of `dir` and everything below it tells no room, used or free
   // (fusefat, whatever it holds).
   void NoFigures(const std::string& dir) { nofiguresdir_ = dir; }
@@ -163,6 +171,8 @@ class ScopedTreeReader : public vxTreeReader {
   int Refusal(const std::string& path) const;
   // The bytes the files below the limited folder hold.
   off_t Used() const;
+  // Waits while copies are held.
+  void HoldWrite() const;
 
   std::vector<std::string> unenterable_;
   std::vector<std::string> unreadable_;
@@ -198,6 +208,10 @@ class ScopedTreeReader : public vxTreeReader {
   // Files made open below `latedir_`, not yet removed or renamed.
   mutable std::set<std::string> open_;
   std::string nofiguresdir_;
+  mutable std::mutex holdmutex_;
+  mutable std::condition_variable released_;
+  bool holding_ = false;
+  mutable int heldwrites_ = 0;
 };
 
 }  // namespace vxtest

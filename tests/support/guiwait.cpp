@@ -2,6 +2,8 @@
 
 #include <wx/checklst.h>
 #include <wx/event.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
 #include <wx/window.h>
 #include <wx/utils.h>
 
@@ -21,6 +23,16 @@ void ListEvent(wxCheckListBox* list, wxEventType type, unsigned row) {
   list->GetEventHandler()->ProcessEvent(event);
 }
 }  // namespace
+
+bool PressEscape(wxTopLevelWindow* window) {
+  window->Raise();  // on top of any window it shares its place with, and asked to be active
+  wxUIActionSimulator keys;
+  const wxRect area = window->GetScreenRect();
+  keys.MouseMove(area.GetLeft() + area.GetWidth() / 2, area.GetTop() + area.GetHeight() / 2);
+  if (!WaitFor([&] { return window->IsActive(); })) return false;
+  keys.Char(WXK_ESCAPE);
+  return true;
+}
 
 void ToggleCheck(wxCheckListBox* list, unsigned row) {
   list->Check(row, !list->IsChecked(row));

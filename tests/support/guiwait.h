@@ -11,6 +11,7 @@
 #include "support/waitlimit.h"
 
 class wxCheckListBox;
+class wxTopLevelWindow;
 
 namespace vxtest {
 
@@ -24,6 +25,13 @@ void SendCommand(wxWindow* target, int id, wxEventType type = wxEVT_MENU);
 void ToggleCheck(wxCheckListBox* list, unsigned row);
 // A click on a row: the selection, then the selection event.
 void SelectRow(wxCheckListBox* list, unsigned row);
+// A real Escape key, as the X server hands it to the window that has its
+// focus (without a window manager the one under the pointer) and GTK to the
+// control that has the window's focus. The window is raised and the
+// pointer put over it; the key goes once the window is the active one: a
+// window manager activates a window some time after it is asked to. False,
+// and no key, when it never became active.
+bool PressEscape(wxTopLevelWindow* window);
 // Closes the windows still there, the last first (children before their
 // host), and waits until each is gone.
 void CloseAll(std::vector<wxWeakRef<wxWindow>>& windows);

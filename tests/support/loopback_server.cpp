@@ -125,6 +125,18 @@ LoopbackResponse LoopbackResponse::Unanswered() {
   return r;
 }
 
+LoopbackResponse LoopbackResponse::SlowBody(const std::string& body) {
+  LoopbackResponse r = Page(body);
+  r.bodyHeld = true;
+  return r;
+}
+
+LoopbackResponse LoopbackResponse::Banner(const std::string& bytes) {
+  LoopbackResponse r;
+  r.raw = bytes;
+  return r;
+}
+
 LoopbackResponse LoopbackResponse::Tunnel() {
   LoopbackResponse r;
   r.tunnel = true;
@@ -330,8 +342,12 @@ bool LoopbackServer::WaitForRelease(unsigned count) {
   return releases_ >= count;
 }
 
-void LoopbackServer::SendResponse(int fd, const LoopbackRequest& request,
-                                  const LoopbackResponse& response) {
+void LoopbackServer::SendResponse(int fd, const LoopbackRequest& request, const LoopbackResponse& response,
+                                  unsigned release) {
+  if (!response.raw.empty()) {
+    SendAll(fd, response.raw);
+    return;
+  }
   if (response.tunnel) {
     // A tunnel's answer has no headers of its own: what follows is the site's.
     if (SendAll(fd, "HTTP/1.1 200 Connection established\r\n\r\n")) HoldUntilLeft(fd);
@@ -346,6 +362,7 @@ void LoopbackServer::SendResponse(int fd, const LoopbackRequest& request,
     head += "Content-Length: " + std::to_string(length) + "\r\n";
   head += "Connection: close\r\n\r\n";
   if (!SendAll(fd, head)) return;
+  if (response.bodyHeld && !WaitForRelease(release)) return;
   if (request.method != "HEAD") {
     size_t n = std::min<size_t>(response.body.size(), static_cast<size_t>(length));
     SendAll(fd, response.body.substr(0, n));
@@ -382,7 +399,7 @@ void LoopbackServer::HandleConnection(int fd) {
       if (response.unanswered)
         HoldUntilLeft(fd);
       else if (!response.drop)
-        SendResponse(fd, request, response);
+        SendResponse(fd, request, response, chosen.release);
     }
   }
   shutdown(fd, SHUT_RDWR);

@@ -35,6 +35,8 @@ struct LoopbackResponse {
   bool untilLeft = false;
   bool unanswered = false;      // take the request and never answer
   bool tunnel = false;          // a proxy's CONNECT taken: a bare 200, then nothing
+  bool bodyHeld = false;        // the head at once, the body only once the test calls Release()
+  std::string raw;              // not empty: these bytes, no HTTP, then the connection closed
 
   static LoopbackResponse Page(const std::string& body,
                                const std::string& contentType = "text/html");
@@ -59,6 +61,12 @@ struct LoopbackResponse {
   // tunnel to a site that never says a word, TLS or other, until the
   // client leaves.
   static LoopbackResponse Tunnel();
+  // A page whose head comes at once and whose body waits for
+  // LoopbackServer::Release().
+  static LoopbackResponse SlowBody(const std::string& body);
+  // A server that is no HTTP server (an SSH server's banner): what a
+  // mistyped proxy port may meet.
+  static LoopbackResponse Banner(const std::string& bytes = "SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n");
   // Cloudflare's browser check, by its header and its title.
   static LoopbackResponse BrowserCheck();
 };
@@ -117,7 +125,8 @@ class LoopbackServer {
   };
   Scripted Choose(const std::string& target);
   bool ReadRequest(int fd, LoopbackRequest& request);
-  void SendResponse(int fd, const LoopbackRequest& request, const LoopbackResponse& response);
+  // `release`: the count of Releases a held body waits for.
+  void SendResponse(int fd, const LoopbackRequest& request, const LoopbackResponse& response, unsigned release);
   bool SleepUnlessStopping(int ms);
   bool WaitForRelease(unsigned count);
   // Until the client closes the connection or the server stops.

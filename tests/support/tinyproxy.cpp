@@ -68,7 +68,7 @@ std::string TinyProxy::Program() {
 }
 
 TinyProxy::TinyProxy(const std::string& dir, const std::vector<std::string>& refused,
-                     const std::vector<int>& connectPorts, const std::string& login)
+                     const std::vector<int>& connectPorts, const std::string& login, int port)
     : dir_(dir), login_(login), refused_(refused), connectports_(connectPorts) {
   const std::string program = Program();
   if (program.empty()) {
@@ -78,8 +78,12 @@ TinyProxy::TinyProxy(const std::string& dir, const std::vector<std::string>& ref
   // A free port may be taken by another process before tinyproxy binds
   // it: it then ends at its start, and another port is tried.
   for (int attempt = 0; attempt < 20; ++attempt) {
-    if (StartOn(FreePort(), program)) break;
+    if (StartOn(port != 0 ? port : FreePort(), program)) break;
     if (!error_.empty()) return;
+    if (port != 0) {
+      error_ = "port " + std::to_string(port) + " is taken";
+      return;
+    }
   }
   if (pid_ <= 0) {
     error_ = "tinyproxy found no free port";

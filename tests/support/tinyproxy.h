@@ -18,9 +18,10 @@ class TinyProxy {
   // expressions of the URLs it refuses with its own page ("Filtered");
   // `connectPorts`: the only ports a CONNECT may reach (an empty list lets
   // every port through); `login`: "user password", the only login it
-  // takes (empty: it asks for none).
+  // takes (empty: it asks for none). `port`: the port it takes, where a
+  // proxy of the test's was down; 0: a free one.
   TinyProxy(const std::string& dir, const std::vector<std::string>& refused, const std::vector<int>& connectPorts,
-            const std::string& login = std::string());
+            const std::string& login = std::string(), int port = 0);
   ~TinyProxy();
   TinyProxy(const TinyProxy&) = delete;
   TinyProxy& operator=(const TinyProxy&) = delete;

@@ -709,8 +709,8 @@ void VorlixFrame::OnDirUpdate(wxCommandEvent&) {
 
 void VorlixFrame::OnFicDownload(wxCommandEvent&) {
   // As the catalogue windows: a download dialog closed while its run lives
-  // (running or paused, waiting for Resume) comes back with that run; a new
-  // dialog opens only when none is hidden so.
+  // (running or paused, waiting for Resume) comes back with that run, the
+  // one hidden longest first; a new dialog opens only when none is hidden so.
   if (ShowClosedDuringRun<vxDown_DialogCore>(this)) return;
   (new vxDown_Dialog2(this, vxID_FICDOWN_DIALOG2, "Download a Fic"))->Show(true);
 }

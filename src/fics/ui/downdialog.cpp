@@ -46,9 +46,8 @@ vxDown_DialogCore::vxDown_DialogCore(wxWindow* parent, wxWindowID id, const wxSt
   Bind(wxEVT_BUTTON, &vxDown_DialogCore::EvStartButton, this, vxID_PP_STARTSTOP);
   Bind(wxEVT_BUTTON, &vxDown_DialogCore::EventLaunchDirPicker, this, vxID_FICDOWN_DIRECTORY);
   Bind(wxEVT_CLOSE_WINDOW, &vxDown_DialogCore::OnClose, this);
-  Bind(wxEVT_CHAR_HOOK, &vxDown_DialogCore::OnCharHook, this);
+  CloseOnEscape();
   progress->Bind(vx_DOWNL_EXITED_EVENT, &vxDown_DialogCore::OnExited, this);
-  progress->Bind(vx_DOWNL_START_EVENT, &vxDown_DialogCore::OnRunStarted, this);
 }
 
 vxDown_DialogCore::~vxDown_DialogCore() = default;
@@ -196,28 +195,6 @@ vxFicDownParams* vxDown_DialogCore::CurrentRun() const {
 void vxDown_DialogCore::EndCore(bool) {
   filename->Enable();
   sizeguide->Enable();
-  // After the panel has enabled Start again: here when the worker had
-  // already gone, else at its exit notice (OnExited).
-  CallAfter(&vxDown_DialogCore::KeepFocus);
-}
-
-// A control disabled while it has the focus leaves the dialog without one,
-// and a dialog without a focus gets no keys: Escape would do nothing until
-// a control is clicked. Start (or Stop) takes the focus back from the
-// controls a run disables; one the run leaves enabled keeps it.
-void vxDown_DialogCore::KeepFocus() {
-  wxButton* startstop = progress->StartStopButton();
-  if (!startstop->IsEnabled()) return;
-  wxWindow* focus = wxWindow::FindFocus();
-  const auto within = [focus](const wxWindow* control) { return focus == control || control->IsDescendant(focus); };
-  const bool elsewhere =
-      focus && IsDescendant(focus) && !within(startstop) && !within(filename) && !within(sizeguide);
-  if (!elsewhere) startstop->SetFocus();
-}
-
-void vxDown_DialogCore::OnRunStarted(vxThreadEvent& event) {
-  event.Skip();  // the panel enables Stop
-  CallAfter(&vxDown_DialogCore::KeepFocus);
 }
 
 void vxDown_DialogCore::EvFailSignal(wxCommandEvent&) { EndCore(false); }
@@ -228,19 +205,8 @@ vxProgressPanelBase* vxDown_DialogCore::RunPanel() const { return progress; }
 // notice unless it was shown again.
 void vxDown_DialogCore::OnClose(wxCloseEvent&) { HideDuringRun(); }
 
-// A dialog turns Escape into a click on its Cancel button; these have
-// none, and Escape closes them as their close box does.
-void vxDown_DialogCore::OnCharHook(wxKeyEvent& event) {
-  if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
-    Close();
-    return;
-  }
-  event.Skip();
-}
-
 void vxDown_DialogCore::OnExited(vxThreadEvent& event) {
   event.Skip();  // the panel frees the run's pause gate and enables Start
-  CallAfter(&vxDown_DialogCore::KeepFocus);
   if (!runs_.empty()) {
     if (xmain_data && xmain_data == runs_.front()->ficparams->extract_data) xmain_data = nullptr;
     runs_.erase(runs_.begin());

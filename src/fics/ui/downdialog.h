@@ -109,11 +109,7 @@ class vxDown_DialogCore : public vxShownAtOnce<wxDialog>, public vxRunWindow {
   void BuildLabels();
   void BuildWidgets();
   void OnClose(wxCloseEvent& event);
-  void OnCharHook(wxKeyEvent& event);
   void OnExited(vxThreadEvent& event);
-  void OnRunStarted(vxThreadEvent& event);
-  // Puts the focus on Start (Stop) when no control of the dialog has it.
-  void KeepFocus();
 
   // Runs whose thread has not exited yet, oldest first; each is freed with
   // its exit notice.

@@ -59,7 +59,10 @@ void vxUpdateDirectoryPickPanel::DisplayDirpicker(wxCommandEvent& event) {
 
 vxUpdateDirectory_Dialog::vxUpdateDirectory_Dialog(wxWindow* parent, wxWindowID id,
                                                    const wxString& title, const wxString& name)
-    : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, name),
+    // Laid out at its size from its first show: closed before a window
+    // manager had placed it, the menu would bring it back 2 x 1 pixels
+    // large, its labels cut to "...".
+    : vxShownAtOnce(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, name),
       vxRunWindow(static_cast<wxWindow&>(*this)) {
   pickpanel = new vxUpdateDirectoryPickPanel(this, "UpdateDirectoryPickPanel");
   progress = new vxProgressPanelSingle(this, "UpdateDirectoryProgressPanel");
@@ -75,6 +78,7 @@ vxUpdateDirectory_Dialog::vxUpdateDirectory_Dialog(wxWindow* parent, wxWindowID 
   Bind(vx_PP_SRCHFAIL_EVENT, &vxUpdateDirectory_Dialog::EvRunEnded, this);
   Bind(wxEVT_BUTTON, &vxUpdateDirectory_Dialog::EvStartButton, this, vxID_PP_STARTSTOP);
   Bind(wxEVT_CLOSE_WINDOW, &vxUpdateDirectory_Dialog::OnClose, this);
+  CloseOnEscape();
   progress->Bind(vx_DOWNL_EXITED_EVENT, &vxUpdateDirectory_Dialog::OnExited, this);
 }
 

@@ -7,6 +7,7 @@
 #include <wx/dialog.h>
 #include <wx/panel.h>
 
+#include "core/ui/shownatonce.h"
 #include "net/threads.h"
 #include "net/ui/runwindow.h"
 
@@ -43,7 +44,7 @@ class vxUpdateDirectoryPickPanel : public wxPanel {
   wxFlexGridSizer* grid;
 };
 
-class vxUpdateDirectory_Dialog : public wxDialog, public vxRunWindow {
+class vxUpdateDirectory_Dialog : public vxShownAtOnce<wxDialog>, public vxRunWindow {
  public:
   vxUpdateDirectory_Dialog(wxWindow* parent, wxWindowID id, const wxString& title,
                            const wxString& name);

@@ -33,6 +33,9 @@ void vxDownloadFrame::PlacePanel(vxProgressPanelBase* panel) {
 
 void vxDownloadFrame::StartButton(wxCommandEvent&) {
   vxXLogMessage("vxDownloadFrame::StartButton", 1);
+  // Each Start is a run of its own: nothing the window's last run met of
+  // its sites and proxies counts. No thread of this window lives now.
+  if (!Closing() && runpanel_ != nullptr) params->NewRun();
   if (Closing() || runpanel_ == nullptr || !vxrungate::MayStart() || !BeginRun()) {
     if (runpanel_ != nullptr) runpanel_->CancelStart();
     return;

@@ -98,19 +98,28 @@ TEST(ProxyChoice, NoProxyLeavesOutWhatLibcurlLeavesOut) {
   struct Row {
     const char* url;
     const char* noproxy;
+    // Where curl documents a rule this libcurl (7.88) did not follow yet,
+    // Vorlix follows the rule: its choice. Null: libcurl's own.
+    const char* documented = nullptr;
   };
   const std::vector<Row> table = {
-      // IPv6 literals, as the parser writes them.
+      // IPv6 literals, as the parser writes them, matched by address and
+      // network.
       {"http://[::1]:8/", "::1"},
       {"http://[::1]:8/", "[::1]"},
-      {"http://[::1]:8/", "::1/128"},
+      {"http://[::1]:8/", "::1/128", "direct"},
       {"http://[::1]:8/", "::/0"},
+      {"http://[::1]:8/", "::/1", "direct"},
+      {"http://[::1]:8/", "::1/129"},
       {"http://[::1]:8/", "localhost"},
       {"http://[::1]:8/", "1"},
       {"http://[0:0::1]:8/", "::1"},
-      {"http://[0:0::1]:8/", "0:0::1"},
+      {"http://[0:0::1]:8/", "0:0::1", "direct"},
       {"http://[FD00::5]:8/", "fd00::5"},
-      {"http://[fd00::5]:8/", "fd00::/8"},
+      {"http://[fd00::5]:8/", "fd00::/8", "direct"},
+      {"http://[fe00::5]:8/", "fd00::/8"},
+      {"http://[fd00::5]:8/", "fc00::/7", "direct"},
+      {"http://[fd00::5]:8/", "fd00::/130"},
       {"http://[fe80::1%25lo]:8/", "fe80::1"},
       {"http://[::ffff:127.0.0.1]:8/", "::ffff:127.0.0.1"},
       {"http://[::ffff:127.0.0.1]:8/", "127.0.0.1"},
@@ -151,6 +160,8 @@ TEST(ProxyChoice, NoProxyLeavesOutWhatLibcurlLeavesOut) {
       {"http://a..b:8/", "b"},
       {"http://a%2eexample.org:8/", "a.example.org"},
       {"http://b%C3%BCcher.example:8/", "xn--bcher-kva.example"},
+      {"http://b\xC3\xBC" "cher.example:8/", "xn--bcher-kva.example"},
+      {"http://www.b\xC3\xBC" "cher.example:8/", "xn--bcher-kva.example"},
       {"http://xn--bcher-kva.example:8/", "b\xC3\xBC" "cher.example"},
       // The list itself.
       {"http://www.example.org:8/", "*"},
@@ -168,7 +179,7 @@ TEST(ProxyChoice, NoProxyLeavesOutWhatLibcurlLeavesOut) {
     SCOPED_TRACE(std::string(row.url) + " with no_proxy \"" + row.noproxy + "\"");
     const ProxyVariables vars(
         Vars{{"http_proxy", loopback.ProxyA()}, {"https_proxy", loopback.ProxyA()}, {"no_proxy", row.noproxy}});
-    const std::string libcurls = loopback.LibcurlsChoice(row.url);
+    const std::string libcurls = row.documented ? std::string(row.documented) : loopback.LibcurlsChoice(row.url);
     EXPECT_EQ(loopback.VorlixsChoice(row.url), libcurls);
     (libcurls == "direct" ? direct : proxied) += 1;
   }
@@ -269,18 +280,43 @@ TEST(ProxyChoice, ASettingsFaultIsLibcurlsReading) {
   using F = vxDown::ProxyFault;
   const std::vector<const char*> settings = {
       "http://[::1",          "127.0.0.1:notaport", "http://127.0.0.1:99999", "http://", "http://no such host:1",
-      ":1",                   "http://us er:pw@127.0.0.1:1", "htp://127.0.0.1:1", "ftp://host", "ftp.gate:1",
+      ":1",                   "htp://127.0.0.1:1", "ftp://host", "ftp.gate:1",
       "127.0.0.1:1",          "HTTPS://127.0.0.1:1", "socks5h://127.0.0.1:1", "SOCKS://127.0.0.1:1",
-      "http://me:secret@127.0.0.1:1/", "http://127.0.0.1:1/path?query#part",
+      "http://me:secret@127.0.0.1:1/", "http://127.0.0.1:1/path?query#part", "http://me:p%40s%2Fs%23@127.0.0.1:1",
   };
-  for (const char* setting : settings) {
-    SCOPED_TRACE(setting);
-    const std::string words = LibcurlsWords(setting);
-    const F libcurls = words.rfind("Unsupported proxy syntax", 0) == 0   ? F::vxpf_SYNTAX
-                       : words.rfind("Unsupported proxy scheme", 0) == 0 ? F::vxpf_SCHEME
-                                                                          : F::vxpf_NONE;
-    const ProxyVariables vars(Vars{{"http_proxy", setting}});
-    EXPECT_EQ(vxDown::ProxyChoice::FromEnvironment()->For("http://a.org/").fault, libcurls) << words;
+  // Settings libcurl cannot read whose login is at fault: a raw '@', '/',
+  // '#' or blank in it; cut out, the rest reads.
+  const std::vector<const char*> logins = {
+      "http://us er:pw@127.0.0.1:1", "http://me:p@ss@127.0.0.1:1", "http://me:p/ss@127.0.0.1:1",
+      "http://me:p#ss@127.0.0.1:1",
+  };
+  for (const std::vector<const char*>* list : {&settings, &logins}) {
+    for (const char* setting : *list) {
+      SCOPED_TRACE(setting);
+      const std::string words = LibcurlsWords(setting);
+      F libcurls = words.rfind("Unsupported proxy syntax", 0) == 0   ? F::vxpf_SYNTAX
+                   : words.rfind("Unsupported proxy scheme", 0) == 0 ? F::vxpf_SCHEME
+                                                                      : F::vxpf_NONE;
+      if (list == &logins && libcurls == F::vxpf_SYNTAX) libcurls = F::vxpf_LOGIN;
+      const ProxyVariables vars(Vars{{"http_proxy", setting}});
+      const vxDown::ProxyRoute route = vxDown::ProxyChoice::FromEnvironment()->For("http://a.org/");
+      EXPECT_EQ(route.fault, libcurls) << words;
+      if (route.fault == F::vxpf_LOGIN) {
+        EXPECT_EQ(route.name, "'http://127.0.0.1:1' (http_proxy)");
+      }
+    }
+  }
+  // A host name libcurl cannot take in the locale: a non-ASCII name under
+  // C, a byte that is no UTF-8 under C.UTF-8. libcurl fails the transfer
+  // with no words of its own.
+  for (const auto& row : {std::make_pair("C", "http://g\xC3\xA4te.invalid:1"),
+                          std::make_pair("C.UTF-8", "http://g\xE4te.invalid:1")}) {
+    SCOPED_TRACE(std::string(row.first) + " " + row.second);
+    const vxtest::ScopedLocale locale(row.first);
+    ASSERT_TRUE(locale.Ok());
+    EXPECT_EQ(LibcurlsWords(row.second), "");
+    const ProxyVariables vars(Vars{{"http_proxy", row.second}});
+    EXPECT_EQ(vxDown::ProxyChoice::FromEnvironment()->For("http://a.org/").fault, F::vxpf_HOST);
   }
   // no_proxy passes a bad setting by.
   const ProxyVariables vars(Vars{{"http_proxy", "ftp://host"}, {"no_proxy", "a.org"}});

@@ -8,6 +8,7 @@
 // ends every site behind it for the run, shared by all of its threads.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,8 +19,10 @@
 #include "net/heldback.h"
 #include "net/pauser.h"
 #include "net/runsites.h"
+#include "net/threadevent.h"
 #include "net/threads.h"
 #include "support/eventrecorder.h"
+#include "support/guiwait.h"
 #include "support/loopback_server.h"
 #include "support/proxyenv.h"
 #include "support/quicktimings.h"
@@ -722,10 +725,12 @@ TEST_F(HeldSite, AnHttpsSettingNamingAPlainProxyNamesTheProxy) {
   const vxDown::FetchTrouble met = fetcher->Trouble();
   EXPECT_EQ(met.proxy, wxString(name));
   EXPECT_EQ(met.tries, 5);
-  // No TLS came back: the time limit, or a plain answer TLS cannot read.
-  const wxString notTaken = "No connection to the proxy " + name + " was made within 300 ms";
+  // No TLS came back: the time limit on the connection the proxy took, or
+  // a plain answer TLS cannot read.
+  const wxString unanswered =
+      "The proxy " + name + " took the connection but did not answer the TLS handshake within 300 ms";
   const wxString noTls = "No secure connection could be made with the proxy " + name;
-  EXPECT_TRUE(met.cause == notTaken || met.cause == noTls) << met.cause;
+  EXPECT_TRUE(met.cause == unanswered || met.cause == noTls) << met.cause;
   EXPECT_EQ(met.Reason(), met.cause + " after 5 tries (" + vxDown::ProxyTlsHint() + ")");
   EXPECT_TRUE(proxy.WaitForConnections(5));
   EXPECT_EQ(proxy.Connections(), 5u);
@@ -738,3 +743,198 @@ TEST_F(HeldSite, AnHttpsSettingNamingAPlainProxyNamesTheProxy) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two threads of one run, as the saved-results update has: each with its
+// own params and gate, one memory of sites and proxies.
+struct TwoThreads {
+  explicit TwoThreads(vxDownloadParams& run, vxtest::EventRecorder& panel) : gate(&panel) {
+    other.noautopause = true;
+    other.pauser = &gate;
+    other.sitename = run.sitename;
+    other.JoinRun(run);
+    EXPECT_TRUE(second.SetParams(&other));
+  }
+  vxNewPauser gate;
+  vxDownloadParams other;
+  Fetcher second;
+};
+
+}  // namespace
+
+// Each proxy setting is a proxy of its own to the run, though texts name
+// host and port alone: an https:// setting that fails its round and a
+// refused login of one setting leave the sites of another setting on the
+// same host and port fetched, while the failed setting's next site is not
+// asked.
+TEST_F(HeldSite, EachProxySettingIsJudgedOnItsOwn) {
+  if (vxtest::TinyProxy::Program().empty()) GTEST_SKIP() << "tinyproxy is not installed (Debian's tinyproxy-bin)";
+  const vxtest::ScopedTempDir dir;
+  const vxtest::TinyProxy proxy(dir.Path(), {}, {}, "vorlix s3cret-pw");
+  ASSERT_TRUE(proxy.Running()) << proxy.Error();
+  const std::string name = proxy.Name();
+  const std::string login = "vorlix:s3cret-pw@";
+  // tinyproxy waits for a request line TLS never sends: only the limit
+  // ends those tries.
+  vxDown::timings.transfer_ms = 500;
+  struct Case {
+    const char* name;
+    std::string https;  // https_proxy: the setting that fails
+    std::string http;   // http_proxy: the one that serves
+    int tries;          // of the failed setting's site
+  };
+  const std::vector<Case> cases = {
+      {"TLS spoken to a plain proxy", "https://" + login + name, "http://" + login + name, 5},
+      {"no login beside the right one", "http://" + name, "http://" + login + name, 1},
+      {"a wrong login beside the right one", "http://vorlix:wr0ng@" + name, "http://" + login + name, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.ClearRequests();
+    const vxtest::ProxyEnvironment https("https_proxy", c.https, "", &params);
+    const vxtest::ProxyEnvironment http("http_proxy", c.http, "", &params);
+    const std::unique_ptr<Fetcher> fetcher = NewRun();
+    params.sitename = "Site A";
+    EXPECT_FALSE(fetcher->GetUrl("https://127.0.0.1:1/a"));
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+    EXPECT_EQ(fetcher->Trouble().proxy, wxString(name));
+    EXPECT_EQ(fetcher->Trouble().tries, c.tries);
+    const wxString notAsked = vxNotAskedReason(fetcher->Trouble());
+    params.sitename = "Site B";
+    EXPECT_TRUE(fetcher->GetUrl(wxString::FromUTF8(server.Url("/page"))));
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_GOON);
+    EXPECT_EQ(server.Requests().size(), 1u);
+    // The failed setting's next site is not asked.
+    EXPECT_FALSE(fetcher->GetUrl("https://127.0.0.1:2/b"));
+    EXPECT_EQ(fetcher->Trouble().tries, 0);
+    EXPECT_EQ(fetcher->Trouble().Reason(), notAsked);
+  }
+}
+
+// A proxy port that answers what is no HTTP (a mistyped port meeting an
+// SSH server) is the setting's fault, named as the proxy's with the hint
+// that port or scheme may be wrong, to a plain request and to a CONNECT:
+// after its round no site behind it is asked.
+TEST_F(HeldSite, APortThatAnswersNoHttpIsNamedAsTheProxy) {
+  vxtest::LoopbackServer banner;
+  const std::string name = "127.0.0.1:" + std::to_string(banner.Port());
+  for (const char* target : {"http://127.0.0.1:1/a", "127.0.0.1:2", "http://127.0.0.1:3/c", "127.0.0.1:4"})
+    banner.Script(target, LoopbackResponse::Banner());
+  const vxtest::ProxyEnvironment http("http_proxy", "http://" + name, "", &params);
+  const vxtest::ProxyEnvironment https("https_proxy", "http://" + name, "", &params);
+  for (const char* first : {"http://127.0.0.1:1/a", "https://127.0.0.1:2/b"}) {
+    SCOPED_TRACE(first);
+    banner.ClearRequests();
+    const std::unique_ptr<Fetcher> fetcher = NewRun();
+    params.sitename = "Site A";
+    EXPECT_FALSE(fetcher->GetUrl(first));
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+    const std::string cause = "The proxy " + name + " answered with something that is not HTTP";
+    EXPECT_EQ(fetcher->Trouble().Reason(),
+              cause + " after 5 tries (" + vxDown::ProxyPortHint().utf8_string() + ")");
+    EXPECT_EQ(fetcher->Trouble().proxy, wxString(name));
+    params.sitename = "Site B";
+    for (const char* next : {"http://127.0.0.1:3/c", "https://127.0.0.1:4/d"}) {
+      EXPECT_FALSE(fetcher->GetUrl(next));
+      EXPECT_EQ(fetcher->Trouble().Reason(), "Not asked because t" + cause.substr(1));
+      EXPECT_EQ(fetcher->Trouble().tries, 0);
+    }
+    EXPECT_EQ(banner.Requests().size(), 5u);
+  }
+}
+
+// A proxy host libcurl cannot take (a non-ASCII name under LC_ALL=C) is
+// refused once by name: its setting named as set, no site asked, and the
+// next site not tried.
+TEST_F(HeldSite, AProxyHostLibcurlCannotTakeIsRefusedOnceByName) {
+  const vxtest::ScopedLocale plain("C");
+  ASSERT_TRUE(plain.Ok());
+  const vxtest::ProxyEnvironment http("http_proxy", "http://g\xC3\xA4te.invalid:3128", "", &params);
+  const std::unique_ptr<Fetcher> fetcher = NewRun();
+  params.sitename = "Site A";
+  EXPECT_FALSE(fetcher->GetUrl(wxString::FromUTF8(server.Url("/page"))));
+  EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+  const std::string refused = "The proxy setting 'http://g\xC3\xA4te.invalid:3128' (http_proxy) cannot be used: its "
+                              "host name cannot be read as a network name here";
+  EXPECT_EQ(fetcher->Trouble().Reason().utf8_string(), refused);
+  params.sitename = "Site B";
+  EXPECT_FALSE(fetcher->GetUrl(wxString::FromUTF8(server.Url("/b"))));
+  EXPECT_EQ(fetcher->Trouble().Reason().utf8_string(), "Not asked because the p" + refused.substr(5));
+  EXPECT_EQ(fetcher->Trouble().tries, 0);
+  EXPECT_TRUE(server.Requests().empty());
+}
+
+// The run's other fetches through a proxy it has not heard yet wait for
+// its first word, not for the first page: behind tinyproxy, while the
+// first page's body is held back, the other thread's page comes.
+TEST_F(HeldSite, TheOtherThreadsWaitForTheProxysFirstWordNotTheFirstPage) {
+  if (vxtest::TinyProxy::Program().empty()) GTEST_SKIP() << "tinyproxy is not installed (Debian's tinyproxy-bin)";
+  const vxtest::ScopedTempDir dir;
+  const vxtest::TinyProxy proxy(dir.Path(), {}, {});
+  ASSERT_TRUE(proxy.Running()) << proxy.Error();
+  server.Script("/slow", LoopbackResponse::SlowBody("<html><body>A slow page</body></html>"));
+  const vxtest::ProxyEnvironment http("http_proxy", "http://" + proxy.Name(), "", &params);
+  // The first fetch's try ending (tinyproxy's own time-out) would let the
+  // others go too: it tells of it before its next try.
+  std::atomic<bool> firstRetried{false};
+  params.target = &panel;
+  panel.SetPostHook([&firstRetried](const wxEvent& event) {
+    if (event.GetEventType() == vx_DOWNL_RETRY_EVENT) firstRetried = true;
+  });
+  const std::unique_ptr<Fetcher> first = NewRun();
+  TwoThreads run(params, panel);
+  bool slowCame = false;
+  std::thread asking([&] { slowCame = first->GetUrl(wxString::FromUTF8(server.Url("/slow"))); });
+  ASSERT_TRUE(server.WaitForRequests(1));
+  std::atomic<bool> secondDone{false};
+  bool secondCame = false;
+  bool duringTheFirstTry = false;
+  std::thread waiting([&] {
+    secondCame = run.second.GetUrl(wxString::FromUTF8(server.Url("/page")));
+    duringTheFirstTry = !firstRetried;
+    secondDone = true;
+  });
+  // The second page comes while the first page's body is still held.
+  const bool beforeTheBody = vxtest::WaitFor([&] { return secondDone.load(); });
+  server.Release();
+  asking.join();
+  waiting.join();
+  panel.SetPostHook(nullptr);
+  EXPECT_TRUE(beforeTheBody);
+  EXPECT_TRUE(duringTheFirstTry);
+  EXPECT_TRUE(secondCame);
+  EXPECT_TRUE(slowCame);
+}
+
+// A site the proxy refuses is the run's: two threads asking it at once
+// through tinyproxy cost one request between them; the other reads that
+// it was not asked.
+TEST_F(HeldSite, ASiteTheProxyRefusesIsAskedOnceAcrossTheRunsThreads) {
+  if (vxtest::TinyProxy::Program().empty()) GTEST_SKIP() << "tinyproxy is not installed (Debian's tinyproxy-bin)";
+  const vxtest::ScopedTempDir dir;
+  vxtest::LoopbackServer refusedSite;
+  const std::string port = std::to_string(refusedSite.Port());
+  const vxtest::TinyProxy proxy(dir.Path(), {":" + port + "/"}, {});
+  ASSERT_TRUE(proxy.Running()) << proxy.Error();
+  const vxtest::ProxyEnvironment http("http_proxy", "http://" + proxy.Name(), "", &params);
+  params.sitename = "Site A";
+  const std::unique_ptr<Fetcher> first = NewRun();
+  TwoThreads run(params, panel);
+  std::thread one([&] { first->GetUrl(wxString::FromUTF8("http://127.0.0.1:" + port + "/a")); });
+  std::thread two([&] { run.second.GetUrl(wxString::FromUTF8("http://127.0.0.1:" + port + "/b")); });
+  one.join();
+  two.join();
+  EXPECT_EQ(first->Trouble().tries + run.second.Trouble().tries, 1);
+  EXPECT_EQ(proxy.Connections(), 1u);
+  const std::string refused = "he proxy " + proxy.Name() + " refused to connect to Site A: 403 Forbidden";
+  for (Fetcher* fetcher : {first.get(), &run.second}) {
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+    EXPECT_NE(fetcher->Trouble().Reason().utf8_string().find(refused), std::string::npos) << fetcher->Trouble().Reason();
+  }
+  // A thread's next item of the site is not asked either.
+  EXPECT_FALSE(run.second.GetUrl(wxString::FromUTF8("http://127.0.0.1:" + port + "/c")));
+  EXPECT_EQ(run.second.Trouble().tries, 0);
+  EXPECT_EQ(proxy.Connections(), 1u);
+  EXPECT_TRUE(refusedSite.Requests().empty());
+}

@@ -380,7 +380,11 @@ TEST(FetchVerdict, WhatFailsBeforeTheProxyAnsweredIsTheProxys) {
     vxDown::FetchResult result;
     C cause;
     bool endsall;  // every site behind the proxy, after the round
-    bool hint;     // the setting is likely wrong
+    bool hint;     // the setting is likely wrong: an https:// one naming a plain proxy
+    bool porthint = false;   // the setting's port or scheme is likely wrong
+    bool connected = false;  // a connection to the proxy was made
+    bool socks = false;      // a SOCKS proxy
+    bool nothttp = false;    // its first line was no HTTP
   };
   const std::vector<Row> table = {
       {"no address for the proxy", CURLE_COULDNT_RESOLVE_PROXY, kNone, false, false, 0, V::vxvd_SILENT, true,
@@ -391,8 +395,23 @@ TEST(FetchVerdict, WhatFailsBeforeTheProxyAnsweredIsTheProxys) {
        vxDown::vxfr_FAILED, C::vxcs_PROXYNOCONNECTION, true, false},
       {"no connection to the proxy in time", CURLE_OPERATION_TIMEDOUT, kNone, false, false, 0, V::vxvd_SILENT, true,
        vxDown::vxfr_TIMEOUT, C::vxcs_PROXYNOTTAKEN, true, false},
+      {"no connection to an https:// proxy in time", CURLE_OPERATION_TIMEDOUT, kNone, false, true, 0, V::vxvd_SILENT,
+       true, vxDown::vxfr_TIMEOUT, C::vxcs_PROXYNOTTAKEN, true, false},
       {"an https:// proxy that never spoke TLS", CURLE_OPERATION_TIMEDOUT, kNone, false, true, 0, V::vxvd_SILENT,
-       true, vxDown::vxfr_TIMEOUT, C::vxcs_PROXYNOTTAKEN, true, true},
+       true, vxDown::vxfr_TIMEOUT, C::vxcs_PROXYTLSUNANSWERED, true, true, false, true},
+      {"a SOCKS proxy that never answered its handshake", CURLE_OPERATION_TIMEDOUT, kNone, false, false, 0,
+       V::vxvd_SILENT, true, vxDown::vxfr_TIMEOUT, C::vxcs_PROXYSOCKSUNANSWERED, true, false, true, true, true},
+      {"no connection to a SOCKS proxy in time", CURLE_OPERATION_TIMEDOUT, kNone, false, false, 0, V::vxvd_SILENT,
+       true, vxDown::vxfr_TIMEOUT, C::vxcs_PROXYNOTTAKEN, true, false, false, false, true},
+      // A port that answers as no HTTP proxy: a plain request answered
+      // with no status line ("Received HTTP/0.9"), a CONNECT answered with
+      // a banner and then closed.
+      {"a plain request answered with no HTTP", CURLE_UNSUPPORTED_PROTOCOL, kSent, true, false, 0, V::vxvd_SILENT,
+       true, vxDown::vxfr_FAILED, C::vxcs_PROXYNOTHTTP, true, false, true, true},
+      {"a CONNECT answered with a banner", CURLE_RECV_ERROR, kNone, true, false, 0, V::vxvd_SILENT, true,
+       vxDown::vxfr_FAILED, C::vxcs_PROXYNOTHTTP, true, false, true, true, false, true},
+      {"a CONNECT answered with a weird reply", CURLE_WEIRD_SERVER_REPLY, kNone, true, false, 0, V::vxvd_SILENT, true,
+       vxDown::vxfr_FAILED, C::vxcs_PROXYNOTHTTP, true, false, true, true},
       {"an https:// proxy that answered no TLS", CURLE_SSL_CONNECT_ERROR, kNone, false, true, 0, V::vxvd_SILENT, true,
        vxDown::vxfr_SSL, C::vxcs_PROXYNOTLS, true, true},
       {"an https:// proxy whose certificate fails", CURLE_PEER_FAILED_VERIFICATION, kNone, false, true, 0,
@@ -424,9 +443,9 @@ TEST(FetchVerdict, WhatFailsBeforeTheProxyAnsweredIsTheProxys) {
       {"SOCKS: the site's name not found here", CURLE_PROXY, kNone, false, false, CURLPX_RESOLVE_HOST, V::vxvd_SILENT,
        true, vxDown::vxfr_FAILED, C::vxcs_NOADDRESS, false, false},
       {"SOCKS: the handshake failed", CURLE_PROXY, kNone, false, false, CURLPX_BAD_VERSION, V::vxvd_SILENT, true,
-       vxDown::vxfr_FAILED, C::vxcs_PROXYHANDSHAKE, true, false},
+       vxDown::vxfr_FAILED, C::vxcs_PROXYHANDSHAKE, true, false, true, true, true},
       {"SOCKS: the proxy closed the handshake", CURLE_PROXY, kNone, false, false, CURLPX_CLOSED, V::vxvd_SILENT, true,
-       vxDown::vxfr_FAILED, C::vxcs_PROXYHANDSHAKE, true, false},
+       vxDown::vxfr_FAILED, C::vxcs_PROXYHANDSHAKE, true, false, true, true, true},
       {"a stop is a stop", CURLE_ABORTED_BY_CALLBACK, kNone, true, true, 0, V::vxvd_STOPPED, false,
        vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, false, false},
   };
@@ -439,6 +458,9 @@ TEST(FetchVerdict, WhatFailsBeforeTheProxyAnsweredIsTheProxys) {
     end.proxytook = row.proxytook;
     end.proxytls = row.proxytls;
     end.proxycode = row.proxycode;
+    end.proxyconnected = row.connected;
+    end.proxysocks = row.socks;
+    end.nothttp = row.nothttp;
     const vxDown::Judgement judged = vxDown::JudgeFetch(end);
     EXPECT_EQ(judged.verdict, row.verdict);
     EXPECT_EQ(judged.transient, row.transient);
@@ -446,6 +468,7 @@ TEST(FetchVerdict, WhatFailsBeforeTheProxyAnsweredIsTheProxys) {
     EXPECT_EQ(judged.cause, row.cause);
     EXPECT_EQ(vxDown::EndsEverySiteBehind(judged.cause), row.endsall);
     EXPECT_EQ(judged.tlshint, row.hint);
+    EXPECT_EQ(judged.porthint, row.porthint);
     // Every cause of the proxy's names it.
     if (judged.cause != C::vxcs_NOTLS && judged.cause != C::vxcs_NOADDRESS && judged.cause != C::vxcs_STOPPED) {
       EXPECT_TRUE(vxDown::ProxysCause(judged.cause));
@@ -462,8 +485,21 @@ TEST(FetchVerdict, WhatFailsBeforeTheProxyAnsweredIsTheProxys) {
   // the proxy answered.
   vxDown::TransferEnd unusable{CURLE_OPERATION_TIMEDOUT, kNone};
   unusable.proxied = true;
-  unusable.proxyfault = vxDown::ProxyFault::vxpf_SCHEME;
-  EXPECT_EQ(vxDown::JudgeFetch(unusable).cause, C::vxcs_PROXYSCHEME);
+  for (const auto& fault : {std::make_pair(vxDown::ProxyFault::vxpf_SCHEME, C::vxcs_PROXYSCHEME),
+                            std::make_pair(vxDown::ProxyFault::vxpf_SYNTAX, C::vxcs_PROXYSYNTAX),
+                            std::make_pair(vxDown::ProxyFault::vxpf_LOGIN, C::vxcs_PROXYLOGINFORM),
+                            std::make_pair(vxDown::ProxyFault::vxpf_HOST, C::vxcs_PROXYHOST)}) {
+    unusable.proxyfault = fault.first;
+    const vxDown::Judgement judged = vxDown::JudgeFetch(unusable);
+    EXPECT_EQ(judged.cause, fault.second);
+    EXPECT_EQ(judged.verdict, V::vxvd_REFUSED);
+    EXPECT_TRUE(vxDown::EndsEverySiteBehind(judged.cause));
+  }
+  // A site whose answer is no HTTP: its page fails, asked again.
+  vxDown::TransferEnd direct{CURLE_UNSUPPORTED_PROTOCOL, kSent};
+  EXPECT_EQ(vxDown::JudgeFetch(direct).cause, C::vxcs_NOTHTTP);
+  direct.reach = kNone;  // a scheme libcurl was not let fetch
+  EXPECT_EQ(vxDown::JudgeFetch(direct).cause, C::vxcs_OWN);
 }
 
 // Each cause of the proxy in the user's words: who failed, and the
@@ -490,6 +526,11 @@ TEST(FetchVerdict, EveryProxyCauseNamesWhoFailed) {
       {C::vxcs_PROXYHELD, 0, "The proxy gate:3128 took the request for Site A but sent no answer within 15 s"},
       {C::vxcs_PROXYCLOSED, 0, "The proxy gate:3128 closed the connection without an answer from Site A"},
       {C::vxcs_PROXYBROKE, 0, "The proxy gate:3128 broke the connection before it passed the request to Site A"},
+      {C::vxcs_PROXYNOTHTTP, 0, "The proxy gate:3128 answered with something that is not HTTP"},
+      {C::vxcs_PROXYTLSUNANSWERED, 0,
+       "The proxy gate:3128 took the connection but did not answer the TLS handshake within 15 s"},
+      {C::vxcs_PROXYSOCKSUNANSWERED, 0,
+       "The proxy gate:3128 took the connection but did not answer the SOCKS handshake within 15 s"},
   };
   const vxDown::FetchTimings defaults;
   const vxDown::FetchTimings saved = vxDown::timings;
@@ -508,6 +549,30 @@ TEST(FetchVerdict, EveryProxyCauseNamesWhoFailed) {
   EXPECT_EQ(met.Reason(),
             "No connection to the proxy gate:3128 was made within 15 s after 5 tries (the setting names an https:// "
             "proxy; one that speaks plain HTTP is set with http://)");
+}
+
+// A reason names the site as set, else by the URL's host as libcurl's
+// parser reads it: an IPv6 literal whole, so that two such sites are two.
+TEST(FetchVerdict, ASiteIsNamedByItsHost) {
+  struct Row {
+    const char* sitename;
+    const char* url;
+    const char* name;
+  };
+  const std::vector<Row> table = {
+      {"FanFiction.Net", "https://www.fanfiction.net/s/1/", "FanFiction.Net"},
+      {"", "https://www.fanfiction.net/s/1/", "www.fanfiction.net"},
+      {"", "http://user:pw@127.0.0.1:8080/a", "127.0.0.1"},
+      {"", "http://[::1]:8/a", "[::1]"},
+      {"", "http://[fd00::5]/a", "[fd00::5]"},
+      {"", "http://b\xC3\xBC" "cher.example/a", "b\xC3\xBC" "cher.example"},
+      {"", "not a web address", "The site"},
+  };
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.url);
+    EXPECT_EQ(vxDown::SiteName(wxString::FromUTF8(row.sitename), wxString::FromUTF8(row.url)),
+              wxString::FromUTF8(row.name));
+  }
 }
 
 // What every run does with a round's verdict: a pause only while a round

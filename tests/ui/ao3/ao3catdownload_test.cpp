@@ -169,6 +169,7 @@ TEST_F(AO3CatDownload, StopAfterThreeSectionsKeepsTheOldCatalogue) {
 
 TEST_F(AO3CatDownload, APageWithoutTheFooterIsRetriedThenTheRunFails) {
   vxtest::QuickFetchTimings quick;
+  vxDown::timings.cycle_pause_ms = 120000;  // a round's pause is taken, however slow the window
   StartWithOldCatalogue();
   vxGen_CatHolderPtr old = ao3_catdata::ao3_catmanager->GetData();
   ASSERT_TRUE(Site().ServeFile(MediaPath(7), vxtest::FixturePath("ao3/theater_cut.html")));
@@ -176,9 +177,9 @@ TEST_F(AO3CatDownload, APageWithoutTheFooterIsRetriedThenTheRunFails) {
   // After each cycle of attempts the run pauses for the user, who resumes it.
   const vxtest::ResumedRun run = vxtest::RunResumingPauses(window->GetPanel(), [&] { return Ended(window); });
   ASSERT_TRUE(run.ended);
-  EXPECT_GT(run.pauses, 0);
+  EXPECT_EQ(run.pauses, vxDown::major_retries);  // after every round but the last
   EXPECT_EQ(window->GetPanel()->GetStatusText(), "FAILED");
-  EXPECT_GT(Site().RequestCount(MediaPath(7)), 1u);
+  EXPECT_EQ(Site().RequestCount(MediaPath(7)), size_t(vxDown::major_retries + 1) * (vxDown::minor_retries + 1));
   EXPECT_EQ(Site().RequestCount(MediaPath(8)), 0u);
   EXPECT_EQ(ao3_catdata::ao3_catmanager->GetData(), old);
   EXPECT_FALSE(ao3_catdata::ao3_catmanager->HasNew());

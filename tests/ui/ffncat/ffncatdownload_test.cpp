@@ -31,11 +31,14 @@
 #include "support/layoutcheck.h"
 #include "support/loopback_server.h"
 #include "support/msgrecorder.h"
+#include "support/proxyenv.h"
 #include "support/quicktimings.h"
 #include "support/recordfile.h"
 #include "support/resumedrun.h"
 #include "support/startagain.h"
 #include "support/startquit.h"
+#include "support/tempdir.h"
+#include "support/tinyproxy.h"
 
 namespace {
 
@@ -428,6 +431,40 @@ TEST_F(FFNCatDownload, StartAfterEveryEndStartsANewDownload) {
     EXPECT_TRUE(Manager()->GetHolder()->CrossIsComplete());
     EXPECT_FALSE(Manager()->HasNewHolder());
   }
+}
+
+// Each Start is a run of its own: a window whose first Start met its proxy
+// down (a real tinyproxy, ended) asks it again at the second Start, once
+// it is up, and downloads the catalogue through it.
+TEST_F(FFNCatDownload, EachStartAsksTheProxyAfresh) {
+  if (vxtest::TinyProxy::Program().empty()) GTEST_SKIP() << "tinyproxy is not installed (Debian's tinyproxy-bin)";
+  const vxtest::ScopedTempDir dir;
+  int port = 0;
+  {
+    const vxtest::TinyProxy gone(dir.Path(), {}, {});
+    ASSERT_TRUE(gone.Running()) << gone.Error();
+    port = gone.Port();
+  }
+  const std::string name = "127.0.0.1:" + std::to_string(port);
+  const vxtest::ProxyEnvironment http("http_proxy", "http://" + name);
+  StartWithOldCatalogue();
+  vxFFNCatDownloadStatus* window = OpenWindow();
+  const vxtest::ResumedRun down = vxtest::RunResumingPauses(window->GetPanel(), [&] { return Ended(window); });
+  ASSERT_TRUE(down.ended);
+  EXPECT_EQ(window->GetPanel()->GetStatusText(), "FAILED");
+  const wxString drawn = vxtest::ShownText(window->GetPanel()->ItemGauge()->LineWindow());
+  EXPECT_TRUE(drawn.StartsWith("The proxy " + name + " refused the connection after")) << drawn;
+  EXPECT_TRUE(Site().Requests().empty());
+
+  const vxtest::TinyProxy proxy(dir.Path(), {}, {}, "", port);
+  ASSERT_TRUE(proxy.Running()) << proxy.Error();
+  Start(window);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(window); }));
+  EXPECT_EQ(vxtest::ShownText(window->GetPanel()->StatusWindow()), "DONE");
+  EXPECT_EQ(Site().RequestCount("/anime/"), 1u);
+  for (const vxtest::LoopbackRequest& request : Site().Requests())
+    EXPECT_NE(request.Header("Via").find("tinyproxy"), std::string::npos) << request.target;
+  EXPECT_TRUE(Manager()->GetHolder()->CrossIsComplete());
 }
 
 // Closing the window during a run stops it, whether the site holds a page

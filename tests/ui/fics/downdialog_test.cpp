@@ -15,7 +15,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
-#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <cstdlib>
@@ -137,19 +136,6 @@ std::string AO3ChapterPage(unsigned chapter, const std::string& notes) {
                      ".</p></div><!--/main--></div></div>"},
       {"@ENDNOTES@", ""},
   });
-}
-
-// A real Escape key, as the X server hands it to the window that has its
-// focus (without a window manager the one under the pointer) and GTK to the
-// control that has the dialog's focus. The key goes once the dialog is the
-// active window: a window manager activates a window some time after it is
-// asked to.
-void PressEscape(wxTopLevelWindow* dialog) {
-  wxUIActionSimulator keys;
-  const wxRect area = dialog->GetScreenRect();
-  keys.MouseMove(area.GetLeft() + area.GetWidth() / 2, area.GetTop() + area.GetHeight() / 2);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return dialog->IsActive(); }));
-  keys.Char(WXK_ESCAPE);
 }
 
 // Every control of a window that a user can work: all but what only shows
@@ -290,31 +276,122 @@ class FicDialogTest : public fictest::FicWindowTest {
     return found;
   }
   // A two-chapter AO3 download whose chapter 2 answers 500 until the test
-  // serves it, started in a dialog of the menu and waiting for Resume after
-  // its round; then a real Escape hides the dialog with its run.
-  vxDown_Dialog2* HideAWaitingRun() {
+  // serves it, started in the dialog and waiting for Resume after its
+  // round.
+  void WaitForResume(vxDown_Dialog2* dialog) {
+    // A round's pause is taken, however slow the window.
+    vxDown::timings.cycle_pause_ms = 120000;
     ao3server->ServeBody("/works/6601", AO3ChapterPage(1, "<p>Hello.</p>"));
     ao3server->Script(kChapter2, vxtest::LoopbackResponse::Status(500, "<html>Later</html>"));
-    vxDown_Dialog2* dialog = OpenByMenu();
-    if (dialog == nullptr) return nullptr;
     vxProgressPanelSingle* panel = dialog->GetProgressPanel();
+    const size_t asked = ao3server->RequestCount(kChapter2);
     dialog->GetUrlBox()->SetValue(ao3con::AO3Base() + "/works/6601");
     panel->StartStopButton()->SetFocus();  // where a click on Start leaves it
     Start(dialog);
     EXPECT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; })) << panel->GetStatusText();
     EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), "AUTO PAUSED");
     EXPECT_EQ(panel->PauseButton()->GetLabel(), "Resume");
-    EXPECT_GT(ao3server->RequestCount(kChapter2), 0u);
-    PressEscape(dialog);
+    EXPECT_GT(ao3server->RequestCount(kChapter2), asked);
+  }
+  // A real Escape hides the dialog with its live run.
+  static void HideByEscape(vxDown_DialogCore* dialog) {
+    EXPECT_TRUE(vxtest::PressEscape(dialog));
     EXPECT_TRUE(vxtest::WaitFor([&] { return !dialog->IsShown(); }));
     EXPECT_TRUE(dialog->RunActive());
+  }
+  // A download waiting for Resume in a dialog of the menu, hidden by a
+  // real Escape.
+  vxDown_Dialog2* HideAWaitingRun() {
+    vxDown_Dialog2* dialog = OpenByMenu();
+    if (dialog == nullptr) return nullptr;
+    WaitForResume(dialog);
+    HideByEscape(dialog);
     return dialog;
+  }
+  // Stops the dialog's run and waits for its end.
+  static void StopToItsEnd(vxDown_DialogCore* dialog) {
+    Start(dialog);  // the button is Stop now
+    EXPECT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }));
+    EXPECT_EQ(vxtest::ShownText(dialog->GetProgressPanel()->StatusWindow()), "HALTED");
   }
 
   static constexpr const char* kChapter2 = "/works/6601/chapters/72";
   std::string otherdir;
 
 };
+
+// The user's Pause takes the focus from its button, disabled until the
+// pause is taken: a real Escape still hides the dialog with its paused run,
+// and Tools > Fic Download brings back that run, not a new dialog, every
+// button with its label however often the dialog is hidden and brought back.
+TEST_F(FicDialogTest, EscapeAfterPauseHidesTheDialogAndTheMenuBringsBackThatRun) {
+  vxtest::MessageRecorder messages;
+  vxDown::timings.busy_wait_ms = 120000;  // the site's wait outlasts the test: the pause ends it
+  vxDown::timings.busy_wait_cap_ms = 120000;
+  const std::string path = "/s/1801/1/";
+  ffnserver->Script(path, vxtest::LoopbackResponse::Status(503, "<html>Later</html>"));
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  vxProgressPanelSingle* panel = dialog->GetProgressPanel();
+  dialog->GetUrlBox()->SetValue(ffnsite::FFNBase() + path);
+  Start(dialog);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatusText() == "RETRYING"; })) << panel->GetStatusText();
+  panel->PauseButton()->SetFocus();  // where a click on Pause leaves it
+  vxtest::SendCommand(panel->PauseButton(), vxID_PP_PAUSE, wxEVT_BUTTON);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; })) << panel->GetStatusText();
+  for (const char* round : {"first", "second", "third"}) {
+    SCOPED_TRACE(round);
+    HideByEscape(dialog);
+    vxtest::SendCommand(frame, vxID_FICDOWNLOAD);
+    ASSERT_EQ(Dialogs(), std::vector<vxDown_DialogCore*>{dialog});
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), "PAUSED");
+    const std::vector<std::pair<wxButton*, wxString>> buttons = {{panel->StartStopButton(), "Stop"},
+                                                                 {panel->PauseButton(), "Resume"}};
+    for (const auto& [button, label] : buttons) {
+      EXPECT_EQ(button->GetLabel(), label);
+      EXPECT_TRUE(button->IsEnabled()) << label;
+      EXPECT_TRUE(vxtest::WaitFor([&] { return vxtest::FitsItsLabel(button); })) << label;
+    }
+  }
+  EXPECT_EQ(ffnserver->RequestCount(path), 1u);
+  StopToItsEnd(dialog);
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// Two downloads waiting for Resume, each hidden by Escape: Tools > Fic
+// Download brings back each in turn, the one hidden longest first, also
+// when the one it brought back is hidden again.
+TEST_F(FicDialogTest, TheMenuReachesEveryHiddenWaitingRun) {
+  vxtest::MessageRecorder messages;
+  vxDown_Dialog2* first = OpenByMenu();
+  ASSERT_NE(first, nullptr);
+  vxDown_Dialog2* second = OpenByMenu();  // the first is in view
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first);
+  WaitForResume(first);
+  WaitForResume(second);
+  HideByEscape(first);
+  HideByEscape(second);
+  for (vxDown_Dialog2* expected : {first, second, first, second}) {
+    SCOPED_TRACE(expected == first ? "first" : "second");
+    vxtest::SendCommand(frame, vxID_FICDOWNLOAD);
+    ASSERT_EQ(Dialogs().size(), 2u);
+    EXPECT_TRUE(expected->IsShown());
+    EXPECT_FALSE((expected == first ? second : first)->IsShown());
+    EXPECT_EQ(vxtest::ShownText(expected->GetProgressPanel()->StatusWindow()), "AUTO PAUSED");
+    HideByEscape(expected);
+  }
+  // Both back, and each stops from its own dialog.
+  vxtest::SendCommand(frame, vxID_FICDOWNLOAD);
+  vxtest::SendCommand(frame, vxID_FICDOWNLOAD);
+  ASSERT_EQ(Dialogs().size(), 2u);
+  for (vxDown_Dialog2* dialog : {first, second}) {
+    EXPECT_TRUE(dialog->IsShown());
+    StopToItsEnd(dialog);
+  }
+  EXPECT_EQ(messages.Count(), 0u);
+}
 
 }  // namespace
 
@@ -640,6 +717,7 @@ TEST_F(FicDialogTest, AnAutoPausedRunKeepsItsWordBesideTheGaugeAndItsReasonWhole
   }
   expectWordBesideTheGauge("DONE");
   dialog->GetUrlBox()->SetValue(host + "/s/1601");
+  vxDown::timings.cycle_pause_ms = 120000;  // a round's pause is taken, however slow the window
   Start(dialog);
   ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; })) << panel->GetStatusText();
   expectWordBesideTheGauge("AUTO PAUSED");
@@ -716,7 +794,7 @@ TEST_F(FicDialogTest, EscapeClosesTheDialogAfterARun) {
   Start(dialog);
   ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }));
   ASSERT_EQ(dialog->GetProgressPanel()->GetStatus(), vxp_DONE) << dialog->GetProgressPanel()->GetStatusText();
-  PressEscape(dialog);
+  ASSERT_TRUE(vxtest::PressEscape(dialog));
   EXPECT_TRUE(vxtest::WaitFor([&] { return !alive; }));
   EXPECT_EQ(messages.Count(), 0u);
 }

@@ -321,9 +321,13 @@ TEST_F(MirrorDialogTest, ASecondRunInTheTreesOfARunningOneIsRefused) {
   vxtest::MakeTree(from, {"a", "b"});
   vxUpdateDirectory_Dialog* first = Open();
   SetBoxes(first, from, target);
+  // A run reads its trees through the reader until its end.
+  vxtest::ScopedTreeReader reader;
+  reader.HoldCopies();  // the run lives until its pause is asked for
   Click(first);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Working(first); }));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return reader.CopyHeld() && Working(first); }));
   vxtest::SendCommand(first->GetProgressPanel(), vxID_PP_PAUSE, wxEVT_BUTTON);
+  reader.Release();
   ASSERT_TRUE(vxtest::WaitFor([&] { return first->GetProgressPanel()->GetStatus() == vxp_PAUSED; }));
   vxUpdateDirectory_Dialog* second = Open();
   const struct {
@@ -427,12 +431,15 @@ TEST_F(MirrorDialogTest, ClosedDuringARunItHidesAndGoesOnceTheRunHasExited) {
   vxUpdateDirectory_Dialog* dialog = Open();
   wxWeakRef<wxWindow> ref(dialog);
   vxtest::MakeTree(source, {"a", "d/", "d/b"});
+  vxtest::ScopedTreeReader reader;
+  reader.HoldCopies();  // the run lives until the window is closed
   Click(dialog);
-  ASSERT_TRUE(vxtest::WaitFor([&] { return Working(dialog); }));
+  ASSERT_TRUE(vxtest::WaitFor([&] { return reader.CopyHeld(); }));
   dialog->Close();
   vxtest::PumpEvents();
   ASSERT_TRUE(ref);
   EXPECT_FALSE(dialog->IsShown());
+  reader.Release();
   ASSERT_TRUE(vxtest::WaitFor([&] { return !ref; }));
   // The run went on to its end.
   EXPECT_EQ(vxtest::DescribeTree(target), vxtest::DescribeTree(source));
@@ -459,10 +466,13 @@ TEST_F(MirrorDialogTest, TheMenuBringsBackTheWindowClosedDuringItsRun) {
     windows.emplace_back(dialog);
     wxWeakRef<wxWindow> ref(dialog);
     vxProgressPanelSingle* panel = dialog->GetProgressPanel();
+    vxtest::ScopedTreeReader reader;  // the run reads its trees through it until its end
+    reader.HoldCopies();              // the run lives until the window is back
     Click(dialog);
-    ASSERT_TRUE(vxtest::WaitFor([&] { return Working(dialog); }));
+    ASSERT_TRUE(vxtest::WaitFor([&] { return reader.CopyHeld() && Working(dialog); }));
     if (paused) {
       vxtest::SendCommand(panel, vxID_PP_PAUSE, wxEVT_BUTTON);
+      reader.Release();  // the pause is taken after the copy
       ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; }));
     }
     dialog->Close();
@@ -476,6 +486,7 @@ TEST_F(MirrorDialogTest, TheMenuBringsBackTheWindowClosedDuringItsRun) {
     EXPECT_EQ(panel->PauseButton()->GetLabel(), paused ? "Resume" : "Pause");
     EXPECT_TRUE(panel->PauseButton()->IsEnabled());
     if (paused) vxtest::SendCommand(panel, vxID_PP_PAUSE, wxEVT_BUTTON);  // Resume
+    reader.Release();
     ASSERT_TRUE(vxtest::WaitFor([&] { return !ref || Ended(dialog); }));
     ASSERT_TRUE(ref);  // back for good: it stays after its run
     EXPECT_TRUE(dialog->IsShown());
@@ -490,6 +501,50 @@ TEST_F(MirrorDialogTest, TheMenuBringsBackTheWindowClosedDuringItsRun) {
     for (vxUpdateDirectory_Dialog* d : dialogs()) d->Close();
     ASSERT_TRUE(vxtest::WaitFor([&] { return dialogs().empty(); }));
   }
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// A real Escape hides the window during a copy, whichever control had the
+// focus; the menu brings back that window with its run, which ends DONE
+// there. The user's Pause, which takes the focus from its button until the
+// pause is taken, leaves Escape working too.
+TEST_F(MirrorDialogTest, EscapeHidesTheWindowDuringACopy) {
+  vxtest::MessageRecorder messages;
+  auto* frame = new VorlixFrame(nullptr, -1);
+  windows.emplace_back(frame);
+  frame->Show();
+  vxtest::MakeTree(source, {"a", "d/", "d/b"});
+  vxtest::SendCommand(frame, vxID_DIRUPDATE);
+  vxUpdateDirectory_Dialog* dialog = Opened(frame);
+  ASSERT_NE(dialog, nullptr);
+  windows.emplace_back(dialog);
+  vxProgressPanelSingle* panel = dialog->GetProgressPanel();
+  vxtest::ScopedTreeReader reader;
+  reader.HoldCopies();
+  Click(dialog);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return reader.CopyHeld() && Working(dialog); }));
+  for (const bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "copying");
+    if (paused) {
+      panel->PauseButton()->SetFocus();  // where a click on Pause leaves it
+      vxtest::SendCommand(panel, vxID_PP_PAUSE, wxEVT_BUTTON);
+      reader.Release();  // the pause is taken after the copy
+      ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; }));
+    }
+    ASSERT_TRUE(vxtest::PressEscape(dialog));
+    ASSERT_TRUE(vxtest::WaitFor([&] { return !dialog->IsShown(); }));
+    EXPECT_TRUE(dialog->RunActive());
+
+    vxtest::SendCommand(frame, vxID_DIRUPDATE);
+    ASSERT_EQ(Dialogs(frame), std::vector<vxUpdateDirectory_Dialog*>{dialog});
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), paused ? "PAUSED" : "WORKING");
+    EXPECT_EQ(panel->PauseButton()->GetLabel(), paused ? "Resume" : "Pause");
+  }
+  vxtest::SendCommand(panel, vxID_PP_PAUSE, wxEVT_BUTTON);  // Resume
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Ended(dialog); }));
+  EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), "DONE");
+  EXPECT_EQ(vxtest::DescribeTree(target), vxtest::DescribeTree(source));
   EXPECT_EQ(messages.Count(), 0u);
 }
 

@@ -1,6 +1,5 @@
 #include "ffnupdate/updatethreads.h"
 
-#include "core/htmlparse.h"
 #include "core/resultunit.h"
 #include "ffnupdate/authorpages.h"
 #include "ffnupdate/ffnbundle.h"
@@ -49,22 +48,15 @@ wxThread::ExitCode vxAuthThread::Entry() {
   stopped_ = sitegone_ = stoppedinlist_ = false;
   for (unsigned n = 0; n < total; ++n) {
     if (!HandleList(n, total)) break;
-    // A stop after the last story was checked finds the check through.
-    if (tally_.Counted() < tally_.Total() && StopBetweenLists()) {
+    // A stop after the last story was checked finds the check through; the
+    // halt itself goes out after the counts (Finish).
+    if (tally_.Counted() < tally_.Total() && StopsBetween()) {
       stopped_ = true;
       break;
     }
   }
   Finish();
   return 0;
-}
-
-bool vxAuthThread::StopBetweenLists() {
-  vxNewPauser* pauser = params->pauser;
-  if (!pauser) return false;
-  const bool halt = pauser->PauseHaltCheck();
-  const bool after = pauser->SpecialStopCheck();
-  return halt || after;
 }
 
 namespace {
@@ -78,7 +70,7 @@ wxString ReasonOf(vxDown::FetchResult result, const vxDown::FetchTrouble& why) {
 }
 
 // A reason as a line counts it: its cause.
-vxDown::FetchTrouble Cause(const wxString& reason) {
+vxDown::FetchTrouble Cause(const vxDown::Because& reason) {
   vxDown::FetchTrouble why;
   why.cause = reason;
   return why;
@@ -90,7 +82,7 @@ vxDown::FetchTrouble Cause(const wxString& reason) {
 void HoldBack(vxTally& tally, vxDown::FetchResult result, vxDown::FetchTrouble why, const wxString& text) {
   wxString detail = text;
   if (!why.Known()) {
-    why.cause = text.empty() ? vxDown::FetchResult2String(result) : text;
+    why.cause = text.empty() ? vxDown::Because::Result(result) : vxDown::Because::Said(text);
     detail.clear();
   }
   tally.Held(0, result, why, detail);
@@ -134,7 +126,7 @@ void vxAuthThread::Count(Check check) {
       break;
     case Check::kStopped:
       // The story in progress was not checked, as Update Fics counts its fic.
-      tally_.Held(0, vxDown::vxfr_USERSTOP, Cause(StopReason(ends_, true)));
+      tally_.Held(0, vxDown::vxfr_USERSTOP, Cause(vxDown::Because::Words(StopReason(ends_, true))));
       stopped_ = true;
       break;
     case Check::kNotReached:
@@ -280,14 +272,9 @@ wxThread::ExitCode vxFFNUpdateNewThread::Entry() {
   bundle_->SetNewData(std::make_unique<vxFFN_NewResCollection>(search_));
   SetResultsStore(bundle_->GetNewData());
   limit_ = std::make_unique<vxFicLimit>(bundle_->GetSearchDate(), 0);
-  Walk("Category");
+  Walk("Category", *search_);
   return 0;
 }
-
-void vxFFNUpdateNewThread::ResetCategories() { search_->ResetIndex(); }
-bool vxFFNUpdateNewThread::NextCategory() { return search_->NextIndex(); }
-int vxFFNUpdateNewThread::CategoryCount() const { return static_cast<int>(search_->GetNumCats()); }
-wxString vxFFNUpdateNewThread::CategoryName() const { return htmlparse::SiteText(search_->GetCatName()); }
 
 vxFFNUpdateNewThread::FirstPages vxFFNUpdateNewThread::BeginCategory() {
   const int saved = bundle_->FindSaved(search_->GetCurrCat());

@@ -50,9 +50,6 @@ class vxAuthThread : public vxMultiThreadNoLoop {
 
   // The stories of saved list n; false ends the loop (a stop, a site gone).
   bool HandleList(unsigned n, unsigned total);
-  // Pause, Stop and Stop After between lists; true: the check ends here.
-  // The halt itself goes out after the counts (Finish).
-  bool StopBetweenLists();
   // Checks story i of list n; sends its lines, except the end of a story
   // the run's end speaks for (a stop between stories, a site gone).
   Check HandleStory(unsigned n, unsigned i);
@@ -104,10 +101,6 @@ class vxFFNUpdateNewThread : public vxMultiSearchThreadBase {
   void SendTally(const vxTally& tally) override;
 
  private:
-  void ResetCategories() override;
-  bool NextCategory() override;
-  int CategoryCount() const override;
-  wxString CategoryName() const override;
   // The category's stories are new down to its saved newest.
   FirstPages BeginCategory() override;
   // The author check hears of the failure before the counts go out.

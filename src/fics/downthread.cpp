@@ -109,11 +109,11 @@ void vxDownThreadCore::TypeSetup() {
   }
 }
 
-wxString vxDownThreadCore::PageReason() const {
+vxDown::Because vxDownThreadCore::PageReason() const {
   // The archive's log-in page says why the work cannot be had, in the
   // parser's words; any other page the parsers cannot read is named as
   // such, and their text goes along as the detail.
-  return loginpage_ ? errortext : vxDownloadThread::PageReason();
+  return loginpage_ ? vxDown::Because::Said(errortext) : vxDownloadThread::PageReason();
 }
 
 unsigned long vxDownThreadCore::SitePageCount() const {

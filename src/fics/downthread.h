@@ -34,7 +34,7 @@ class vxDownThreadCore : public vxDownloadThread {
   bool ProcessPage() override;
   virtual bool GetPages() = 0;
   virtual void MakeFanficObject() = 0;
-  wxString PageReason() const override;
+  vxDown::Because PageReason() const override;
 
  protected:
   bool HandleCore();

@@ -1,7 +1,6 @@
 #include "fics/ficupdatereport.h"
 
 #include <wx/debug.h>
-#include <wx/wxcrt.h>
 
 #include <algorithm>
 
@@ -48,10 +47,9 @@ wxString vxFicUpdateLine(int code, const wxString& fic, const vxDown::FetchTroub
   if (code == vxfu_NOTUPDATED) return wxString();
   wxString line = "The Fic " + fic + code_endings[code];
   if (!why.Known()) return line;
-  wxString reason = vxSentence(why.Reason());
   // After an ending that closes a sentence the reason opens the next.
-  if (line.Last() != ':') reason[0] = wxToupper(reason[0]);
-  return line + " " + reason;
+  const vxDown::Place place = line.Last() == ':' ? vxDown::Place::vxpl_INSIDE : vxDown::Place::vxpl_HEAD;
+  return line + " " + vxSentence(why.Reason(place));
 }
 
 namespace {

@@ -204,7 +204,10 @@ vxUpdateFicThread::FicResult vxUpdateFicThread::RefuseFanfic(size_t i) {
   fetchresult = vxDown::vxfr_PARSE;
   errortext = "The fic's information block names an unsafe file name: " + stored.fname_core;
   SendDone(vxDown::vxra_FAILED);
-  return FicResult{vxfu_PARSEERROR, Met()};
+  FicResult fic{vxfu_PARSEERROR, Met()};
+  // The program's own words, led by a common one.
+  fic.outcome.trouble.cause = vxDown::Because::Words(errortext);
+  return fic;
 }
 
 vxUpdateFicThread::FicResult vxUpdateFicThread::HandleFanfic(size_t i) {
@@ -245,8 +248,8 @@ vxUpdateFicThread::FetchOutcome vxUpdateFicThread::NotAsked() const {
 
 vxUpdateFicThread::FetchOutcome vxUpdateFicThread::Met() const {
   FetchOutcome met = Outcome();
-  if (!met.trouble.Known()) met.trouble.cause = errortext;
-  if (!met.trouble.Known()) met.trouble.cause = vxDown::FetchResult2String(fetchresult);
+  if (!met.trouble.Known()) met.trouble.cause = vxDown::Because::Said(errortext);
+  if (!met.trouble.Known()) met.trouble.cause = vxDown::Because::Result(fetchresult);
   return met;
 }
 
@@ -263,16 +266,16 @@ vxUpdateFicThread::FicResult vxUpdateFicThread::PageFailure() const {
       // A stop between two pages names no page: none was on the way. The
       // fic counts as not updated alone, and its file stays as it was.
       why = vxDown::FetchTrouble();  // what an earlier attempt met is not why it ended
-      why.cause = "the run was stopped";
+      why.cause = vxDown::Because::Words("the run was stopped");
     } else if (why.status != 0) {
-      why.cause = chapter + " answered " + vxDown::HttpStatusText(why.status);
+      why.cause = vxDown::Because::Words(chapter + " answered " + vxDown::HttpStatusText(why.status));
     } else {
-      why.cause = chapter + ": " + why.cause;
+      why.cause = vxDown::Because::InPart(chapter, why.cause);
     }
   } else if (stopped) {
     fic.code = vxfu_NOTCHECKED;
     why = vxDown::FetchTrouble();
-    why.cause = "the run was stopped";
+    why.cause = vxDown::Because::Words("the run was stopped");
   } else if (why.notasked) {
     // A proxy before the site ended every site behind it: nothing was asked.
     fic.code = vxfu_NOTCHECKED;
@@ -331,7 +334,7 @@ void vxUpdateFicThread::SendUpdateR(vx_FICUPDATECODE code, const vxDown::FetchTr
   if (!target) return;
   // A cause that is the thread's own text needs no detail beside it.
   vxPayloadEvent<vxFicReport> event(vx_FICDOWNUP_UPDATE, targetid,
-                                    vxFicReport{why, detail == why.cause ? wxString() : detail});
+                                    vxFicReport{why, detail == why.cause.Text() ? wxString() : detail});
   event.SetInt(code);
   event.SetString(stored->fic_title + " ( by " + stored->author_name + " )");
   wxQueueEvent(target, event.Clone());

@@ -85,9 +85,9 @@ wxString StatusWords(long status) {
 
 wxString HttpStatusText(long status) { return "HTTP " + StatusWords(status); }
 
-wxString TriedCause(const wxString& cause, int tries, int rounds) {
+wxString TriedCause(const Because& cause, int tries, int rounds, Place place) {
   // A cause that says "after" itself takes its tries apart: it reads once.
-  wxString text = cause + (cause.Contains(" after ") ? "; " : " after ");
+  wxString text = cause.Text(place) + (cause.SaysAfter() ? "; " : " after ");
   text += tries == 1 ? wxString("1 try") : wxString::Format("%d tries", tries);
   if (rounds > 1) text += wxString::Format(" in %d rounds", rounds);
   return text;
@@ -105,33 +105,42 @@ wxString SiteName(const wxString& sitename, const wxString& url) {
   return name.empty() ? wxString("The site") : name;
 }
 
-wxString AnswerCause(FetchResult result, long status, const wxString& site) {
-  const wxString http = HttpStatusText(status);
+namespace {
+// A time limit as a reason says it: "15 s", "500 ms".
+wxString LimitText(long limit) {
+  return limit % 1000 == 0 ? wxString::Format("%ld s", limit / 1000) : wxString::Format("%ld ms", limit);
+}
+
+// Words that open a reason with a common word: a capital at the head of a
+// line, none inside a sentence.
+wxString Opening(Place place, const wxString& words) {
+  const wxString first = words.Left(1);
+  return (place == Place::vxpl_HEAD ? first.Upper() : first.Lower()) + words.Mid(1);
+}
+
+// A result's own words open with a common word ("The page request timed
+// out!"), lowered inside a sentence.
+bool CommonLead(FetchResult result) {
   switch (result) {
-    case vxfr_MISSING:
-      return site + " has no such page: " + http;
+    case vxfr_TIMEOUT:
     case vxfr_REDIRECT:
-      return site + " sent the page elsewhere: " + http;
-    case vxfr_BUSY:
-      return status == 429 ? site + " asked Vorlix to slow down: " + http
-                           : site + " could not serve the page for now: " + http;
+    case vxfr_MISSING:
+    case vxfr_TOOLARGE:
     case vxfr_REFUSED:
-      return site + " refused the page: " + http;
-    case vxfr_HTTPERROR:
-      return status >= 500 ? site + " could not serve the page: " + http : site + " answered " + http;
     case vxfr_BROWSERONLY:
-      return site + " only serves web browsers now: it answered with a browser check, which Vorlix cannot pass";
+    case vxfr_BUSY:
+    case vxfr_HTTPERROR:
+      return true;
     default:
-      // A page, or no answer: the transfer's own words say more.
-      return wxString();
+      return false;
   }
 }
 
-namespace {
-// A time limit as a reason says it: "15 s", "500 ms".
-wxString LimitText() {
-  const long limit = timings.transfer_ms;
-  return limit % 1000 == 0 ? wxString::Format("%ld s", limit / 1000) : wxString::Format("%ld ms", limit);
+// The cause names the status the proxy answered with. A cause that ends
+// every site behind the proxy is the proxy's alone and names no site.
+bool NamesStatus(Cause cause) {
+  return cause == Cause::vxcs_PROXYLOGIN || cause == Cause::vxcs_PROXYREFUSEDSITE ||
+         cause == Cause::vxcs_PROXYUNREACHED;
 }
 }  // namespace
 
@@ -166,47 +175,50 @@ wxString ProxyTlsHint() { return "the setting names an https:// proxy; one that 
 
 wxString ProxyPortHint() { return "the port or the scheme of the setting may be wrong"; }
 
-wxString CauseText(Cause cause, const wxString& site, const wxString& proxy, long status) {
+wxString Because::CauseWords(Place place) const {
+  const wxString& site = site_;
+  const wxString& proxy = proxy_;
   const wxString theproxy = proxy.empty() ? wxString("the proxy") : "the proxy " + proxy;
-  const wxString leadproxy = "T" + theproxy.Mid(1);  // at the head of a reason
+  const wxString leadproxy = Opening(place, theproxy);
   // The proxy's own answer, where one came.
-  const wxString said = status != 0 ? ": " + StatusWords(status) : wxString();
-  switch (cause) {
+  const wxString said = status_ != 0 ? ": " + StatusWords(status_) : wxString();
+  const wxString limit = LimitText(limit_ms_);
+  switch (cause_) {
     case Cause::vxcs_ANSWER:
     case Cause::vxcs_STOPPED:
       return wxString();
     case Cause::vxcs_NOADDRESS:
-      return "No address was found for " + site;
+      return Opening(place, "no address was found for ") + site;
     case Cause::vxcs_NOCONNECTION:
       return site + " refused the connection";
     case Cause::vxcs_NOTLS:
-      return "No secure connection could be made with " + site;
+      return Opening(place, "no secure connection could be made with ") + site;
     case Cause::vxcs_CLOSED:
       return site + " closed the connection without an answer";
     case Cause::vxcs_NOTTAKEN:
-      return "No connection to " + site + " was made within " + LimitText();
+      return Opening(place, "no connection to ") + site + " was made within " + limit;
     case Cause::vxcs_HELD:
-      return site + " took the request but sent no answer within " + LimitText();
+      return site + " took the request but sent no answer within " + limit;
     case Cause::vxcs_STALLED:
-      return "The page from " + site + " stalled after its answer began";
+      return Opening(place, "the page from ") + site + " stalled after its answer began";
     case Cause::vxcs_BROKEBEFORE:
       return site + " broke the connection before it answered";
     case Cause::vxcs_BROKEOFF:
-      return "The page from " + site + " broke off after its answer began";
+      return Opening(place, "the page from ") + site + " broke off after its answer began";
     case Cause::vxcs_NOTHTTP:
       return site + " answered with something that is not HTTP";
     case Cause::vxcs_NOROOM:
-      return "The page from " + site + " found no room in memory";
+      return Opening(place, "the page from ") + site + " found no room in memory";
     case Cause::vxcs_ENCODING:
-      return "The page from " + site + " came packed in a form Vorlix cannot unpack";
+      return Opening(place, "the page from ") + site + " came packed in a form Vorlix cannot unpack";
     case Cause::vxcs_TOOLARGE:
-      return "The page from " + site + " is larger than the size limit";
+      return Opening(place, "the page from ") + site + " is larger than the size limit";
     case Cause::vxcs_REDIRECTS:
       return site + " sent the page elsewhere";
     case Cause::vxcs_OWN:
       return "Vorlix could not ask " + site + " for the page";
     case Cause::vxcs_UNKNOWN:
-      return "The transfer from " + site + " ended in a way this build of Vorlix does not know";
+      return Opening(place, "the transfer from ") + site + " ended in a way this build of Vorlix does not know";
     case Cause::vxcs_PROXYLOGIN:
       return leadproxy + " did not take the login" + said;
     case Cause::vxcs_PROXYREFUSEDSITE:
@@ -214,38 +226,208 @@ wxString CauseText(Cause cause, const wxString& site, const wxString& proxy, lon
     case Cause::vxcs_PROXYUNREACHED:
       return leadproxy + " could not reach " + site + said;
     case Cause::vxcs_PROXYNOADDRESS:
-      return "No address was found for " + theproxy;
+      return Opening(place, "no address was found for ") + theproxy;
     case Cause::vxcs_PROXYNOCONNECTION:
       return leadproxy + " refused the connection";
     case Cause::vxcs_PROXYNOTTAKEN:
-      return "No connection to " + theproxy + " was made within " + LimitText();
+      return Opening(place, "no connection to ") + theproxy + " was made within " + limit;
     case Cause::vxcs_PROXYNOTLS:
-      return "No secure connection could be made with " + theproxy;
+      return Opening(place, "no secure connection could be made with ") + theproxy;
     case Cause::vxcs_PROXYHANDSHAKE:
-      return "The handshake with " + theproxy + " failed";
+      return Opening(place, "the handshake with ") + theproxy + " failed";
     case Cause::vxcs_PROXYHELD:
-      return leadproxy + " took the request for " + site + " but sent no answer within " + LimitText();
+      return leadproxy + " took the request for " + site + " but sent no answer within " + limit;
     case Cause::vxcs_PROXYCLOSED:
       return leadproxy + " closed the connection without an answer from " + site;
     case Cause::vxcs_PROXYBROKE:
       return leadproxy + " broke the connection before it passed the request to " + site;
     case Cause::vxcs_PROXYSYNTAX:
-      return "The proxy setting " + proxy + " cannot be used: it does not read as a proxy's address";
+      return Opening(place, "the proxy setting ") + proxy + " cannot be used: it does not read as a proxy's address";
     case Cause::vxcs_PROXYSCHEME:
-      return "The proxy setting " + proxy + " cannot be used: its scheme is none of http, https, socks4 and socks5";
+      return Opening(place, "the proxy setting ") + proxy + " cannot be used: its scheme is none of http, https, socks4 and socks5";
     case Cause::vxcs_PROXYLOGINFORM:
-      return "The proxy setting " + proxy +
+      return Opening(place, "the proxy setting ") + proxy +
              " cannot be used: its login must be percent-encoded (an '@' as %40, a '/' as %2F, a '#' as %23)";
     case Cause::vxcs_PROXYHOST:
-      return "The proxy setting " + proxy + " cannot be used: its host name cannot be read as a network name here";
+      return Opening(place, "the proxy setting ") + proxy + " cannot be used: its host name cannot be read as a network name here";
     case Cause::vxcs_PROXYNOTHTTP:
       return leadproxy + " answered with something that is not HTTP";
     case Cause::vxcs_PROXYTLSUNANSWERED:
-      return leadproxy + " took the connection but did not answer the TLS handshake within " + LimitText();
+      return leadproxy + " took the connection but did not answer the TLS handshake within " + limit;
     case Cause::vxcs_PROXYSOCKSUNANSWERED:
-      return leadproxy + " took the connection but did not answer the SOCKS handshake within " + LimitText();
+      return leadproxy + " took the connection but did not answer the SOCKS handshake within " + limit;
   }
   return wxString();
+}
+
+
+Because Because::Met(Cause cause, const wxString& site, const wxString& proxy, long status) {
+  Because why;
+  if (cause == Cause::vxcs_ANSWER || cause == Cause::vxcs_STOPPED) return why;
+  why.kind_ = Kind::vxbk_CAUSE;
+  why.cause_ = cause;
+  if (!EndsEverySiteBehind(cause)) why.site_ = site;
+  if (ProxysCause(cause)) why.proxy_ = proxy;
+  if (NamesStatus(cause)) why.status_ = status;
+  why.limit_ms_ = timings.transfer_ms;  // the limit in force when the try met it
+  return why;
+}
+
+Because Because::Answered(FetchResult result, long status, const wxString& site) {
+  Because why;
+  switch (result) {
+    case vxfr_MISSING:
+    case vxfr_REDIRECT:
+    case vxfr_BUSY:
+    case vxfr_REFUSED:
+    case vxfr_HTTPERROR:
+      why.status_ = status;
+      break;
+    case vxfr_BROWSERONLY:
+      break;
+    default:
+      // A page, or no answer: the transfer's own words say more.
+      return why;
+  }
+  why.kind_ = Kind::vxbk_ANSWER;
+  why.result_ = result;
+  why.site_ = site;
+  return why;
+}
+
+Because Because::Result(FetchResult result) {
+  Because why;
+  why.kind_ = Kind::vxbk_RESULT;
+  why.result_ = result;
+  return why;
+}
+
+Because Because::Said(const wxString& text) {
+  Because why;
+  if (text.empty()) return why;
+  why.kind_ = Kind::vxbk_SAID;
+  why.text_ = text;
+  return why;
+}
+
+Because Because::Words(const wxString& text) {
+  Because why = Said(text);
+  if (!why.Empty()) why.kind_ = Kind::vxbk_WORDS;
+  return why;
+}
+
+Because Because::InPart(const wxString& part, const Because& met) {
+  Because why;
+  why.kind_ = Kind::vxbk_PART;
+  why.text_ = part;
+  why.met_ = std::make_shared<const Because>(met);
+  return why;
+}
+
+Because Because::NotAsked(SiteEnd end, const wxString& name, const Because& met) {
+  Because why;
+  why.kind_ = Kind::vxbk_NOTASKED;
+  why.end_ = end;
+  // The proxy's cause names it; a row of held requests says it all.
+  if (end != SiteEnd::vxse_PROXY) why.site_ = name;
+  const bool held =
+      end == SiteEnd::vxse_HELD || end == SiteEnd::vxse_STALLEDTHENHELD || end == SiteEnd::vxse_HELDTHENSTALLED;
+  if (!held) why.met_ = std::make_shared<const Because>(met);
+  return why;
+}
+
+wxString Because::EndWords() const {
+  switch (end_) {
+    case SiteEnd::vxse_PROXY:
+      return met_->Text(Place::vxpl_INSIDE);
+    case SiteEnd::vxse_REFUSED:
+      return site_ + " refused Vorlix";
+    case SiteEnd::vxse_SILENT:
+      return site_ + " gave no answer";
+    case SiteEnd::vxse_HELD:
+      return site_ + " held two requests in a row without an answer";
+    case SiteEnd::vxse_STALLED:
+      return site_ + "'s answers stalled";
+    case SiteEnd::vxse_STALLEDTHENHELD:
+      return site_ + " stalled after its answer began, then held a request without an answer";
+    case SiteEnd::vxse_HELDTHENSTALLED:
+      return site_ + " held a request without an answer, then its answer stalled";
+  }
+  return wxString();
+}
+
+wxString Because::Gone() const { return kind_ == Kind::vxbk_NOTASKED ? EndWords() : Text(Place::vxpl_INSIDE); }
+
+wxString Because::Text(Place place) const {
+  const wxString http = HttpStatusText(status_);
+  switch (kind_) {
+    case Kind::vxbk_NONE:
+      return wxString();
+    case Kind::vxbk_CAUSE:
+      return CauseWords(place);
+    case Kind::vxbk_ANSWER:
+      switch (result_) {
+        case vxfr_MISSING:
+          return site_ + " has no such page: " + http;
+        case vxfr_REDIRECT:
+          return site_ + " sent the page elsewhere: " + http;
+        case vxfr_BUSY:
+          return status_ == 429 ? site_ + " asked Vorlix to slow down: " + http
+                                : site_ + " could not serve the page for now: " + http;
+        case vxfr_REFUSED:
+          return site_ + " refused the page: " + http;
+        case vxfr_HTTPERROR:
+          return status_ >= 500 ? site_ + " could not serve the page: " + http : site_ + " answered " + http;
+        default:
+          return site_ + " only serves web browsers now: it answered with a browser check, which Vorlix cannot pass";
+      }
+    case Kind::vxbk_RESULT: {
+      const wxString words = FetchResult2String(result_);
+      return CommonLead(result_) ? Opening(place, words) : words;
+    }
+    case Kind::vxbk_SAID:
+      return text_;
+    case Kind::vxbk_WORDS:
+      return Opening(place, text_);
+    case Kind::vxbk_PART:
+      // What the part met opens a sentence of its own after the colon.
+      return Opening(place, text_) + ": " + met_->Text(Place::vxpl_HEAD);
+    case Kind::vxbk_NOTASKED: {
+      const wxString lead = Opening(place, "not asked because ");
+      switch (end_) {
+        case SiteEnd::vxse_SILENT:
+          return lead + "the site gave no answer: " + met_->Text(Place::vxpl_HEAD);
+        case SiteEnd::vxse_REFUSED:
+          return lead + "the site refused Vorlix: " + met_->Text(Place::vxpl_HEAD);
+        case SiteEnd::vxse_STALLED:
+          // The answers stalled: what the pages met goes on.
+          return lead + EndWords() + ": " + met_->Text(Place::vxpl_INSIDE);
+        default:
+          return lead + EndWords();
+      }
+    }
+  }
+  return wxString();
+}
+
+bool Because::SaysAfter() const {
+  switch (kind_) {
+    case Kind::vxbk_CAUSE:
+      return cause_ == Cause::vxcs_STALLED || cause_ == Cause::vxcs_BROKEOFF;
+    case Kind::vxbk_PART:
+      return met_->SaysAfter();
+    case Kind::vxbk_NOTASKED:
+      return end_ == SiteEnd::vxse_STALLEDTHENHELD || (met_ && met_->SaysAfter());
+    default:
+      return false;
+  }
+}
+
+bool Because::operator==(const Because& other) const {
+  const bool samemet = met_ && other.met_ ? *met_ == *other.met_ : met_ == other.met_;
+  return kind_ == other.kind_ && cause_ == other.cause_ && result_ == other.result_ && end_ == other.end_ &&
+         status_ == other.status_ && limit_ms_ == other.limit_ms_ && site_ == other.site_ &&
+         proxy_ == other.proxy_ && text_ == other.text_ && samemet;
 }
 
 }  // namespace vxDown

@@ -3,6 +3,8 @@
 // cause of a failed try, the same words for every page a cause hits.
 #include <wx/string.h>
 
+#include <memory>
+
 namespace vxDown {
 
 // The kind of a fetch's outcome, as events, tallies and panels store and
@@ -29,10 +31,10 @@ wxString FetchResult2String(FetchResult result);
 // number alone for a status without one.
 wxString HttpStatusText(long status);
 
-// What a try met, as a reason names it (CauseText); the same cause gives
+// What a try met, as a reason names it (Because::Met); the same cause gives
 // the same words for every page, so tallies count it as one reason.
 enum class Cause {
-  vxcs_ANSWER,          // the answer's status or check says (AnswerCause)
+  vxcs_ANSWER,          // the answer's status or check says (Because::Answered)
   vxcs_STOPPED,         // the user stopped the transfer
   vxcs_NOADDRESS,       // no address was found for the site
   vxcs_NOCONNECTION,    // the connection was refused
@@ -71,23 +73,98 @@ enum class Cause {
   vxcs_PROXYSOCKSUNANSWERED,  // it took the connection and never answered the SOCKS handshake
 };
 
+// Where a reason is said: at the head of a line (or of a sentence), or
+// inside a sentence ("could not be checked: ..."). A reason's first word
+// takes the case of its place when it is a common word; a name keeps its.
+enum class Place { vxpl_HEAD, vxpl_INSIDE };
+
+// How a site or the proxy before it ended the run's other items: an item
+// not asked for it names the end.
+enum class SiteEnd {
+  vxse_PROXY,            // the proxy's cause ended every site behind it
+  vxse_REFUSED,          // the site refused the program
+  vxse_SILENT,           // the site gave no answer
+  vxse_HELD,             // it held two requests in a row without an answer
+  vxse_STALLED,          // its answers stalled
+  vxse_STALLEDTHENHELD,  // a row of an answer that stalled, then a request held
+  vxse_HELDTHENSTALLED,  // a row of a request held, then an answer that stalled
+};
+
+// A reason as it is carried until it is shown: its cause and the parts its
+// words name (site, proxy, status, time limit), or the program's own words for
+// reasons that are no fetch's, made into a sentence by Text where it is
+// shown. The same cause gives equal parts for every item it hits, so
+// tallies count it as one reason.
+class Because {
+ public:
+  Because() = default;  // no reason
+
+  // What a try met: `cause` in Vorlix's words for `site`; `proxy` names the
+  // proxy that stood between, `status` the answer that came (the proxy's
+  // own for its causes). None for vxcs_ANSWER and vxcs_STOPPED. For a
+  // setting that cannot be used, `proxy` is the setting as ProxyRoute
+  // names it. A site or status the words do not name is not kept.
+  static Because Met(Cause cause, const wxString& site, const wxString& proxy = wxString(), long status = 0);
+  // An answer that is not a page, by its kind (JudgeFetch's result) and
+  // status; none for a page or no answer.
+  static Because Answered(FetchResult result, long status, const wxString& site);
+  // A fetch that met nothing more than its kind.
+  static Because Result(FetchResult result);
+  // Words kept as written: they lead with a name ("FanFiction.Net sent a
+  // page that Vorlix cannot read"), or are a thread's or parser's text.
+  static Because Said(const wxString& text);
+  // The program's words led by a common word ("the run was stopped"),
+  // which takes the case of the place.
+  static Because Words(const wxString& text);
+  // What the item's `part` ("chapter 2 of 5") met.
+  static Because InPart(const wxString& part, const Because& met);
+  // An item not asked because its site `name`, or the proxy before it,
+  // ended as `end` when another item met `met`. Parts the end's words do
+  // not name are not kept.
+  static Because NotAsked(SiteEnd end, const wxString& name, const Because& met);
+
+  bool Empty() const { return kind_ == Kind::vxbk_NONE; }
+  // The reason as its place says it: "No address was found for
+  // example.org" at the head, "no address was found for example.org"
+  // inside a sentence.
+  wxString Text(Place place = Place::vxpl_HEAD) const;
+  // How the site or proxy ended, as a run names it inside a sentence:
+  // "FanFiction.Net gave no answer", "the proxy 127.0.0.1:3128 did not
+  // take the login: 407 Proxy Authentication Required". For an item not
+  // asked; any other reason says itself.
+  wxString Gone() const;
+  // The words say "after" themselves: tries follow them after "; ".
+  bool SaysAfter() const;
+
+  bool operator==(const Because& other) const;
+  bool operator!=(const Because& other) const { return !(*this == other); }
+
+ private:
+  enum class Kind { vxbk_NONE, vxbk_CAUSE, vxbk_ANSWER, vxbk_RESULT, vxbk_SAID, vxbk_WORDS, vxbk_PART, vxbk_NOTASKED };
+
+  wxString CauseWords(Place place) const;
+  wxString EndWords() const;
+
+  Kind kind_ = Kind::vxbk_NONE;
+  Cause cause_ = Cause::vxcs_ANSWER;
+  FetchResult result_ = vxfr_OTHER;
+  SiteEnd end_ = SiteEnd::vxse_SILENT;
+  long status_ = 0;
+  long limit_ms_ = 0;  // the transfer limit when the try met the cause
+  wxString site_;      // the site's name; the site's that ended, for an item not asked
+  wxString proxy_;
+  wxString text_;                       // the words, or the part
+  std::shared_ptr<const Because> met_;  // what the part met, or the site's cause
+};
+
 // `cause` with the tries that met it: "... after 5 tries", "... after 25
 // tries in 5 rounds"; a cause that says "after" itself takes "; 5 tries".
-wxString TriedCause(const wxString& cause, int tries, int rounds);
+wxString TriedCause(const Because& cause, int tries, int rounds, Place place = Place::vxpl_HEAD);
 
 // The name a reason gives the site: `sitename` when set, else the URL's
 // host as libcurl's parser reads it ("[::1]" for an IPv6 literal).
 wxString SiteName(const wxString& sitename, const wxString& url);
 
-// The reason a user reads for an answer that is not a page, by its kind
-// (JudgeFetch's result) and status.
-wxString AnswerCause(FetchResult result, long status, const wxString& site);
-// The reason a user reads for what a try met: `cause` in Vorlix's words for
-// `site`; `proxy` names the proxy that stood between, `status` the answer
-// that came (the proxy's own for its causes). Empty for vxcs_ANSWER and
-// vxcs_STOPPED. For a setting that cannot be used, `proxy` is the setting
-// as ProxyRoute names it.
-wxString CauseText(Cause cause, const wxString& site, const wxString& proxy = wxString(), long status = 0);
 // Where the setting of an https:// proxy that never spoke TLS is likely
 // wrong, as a reason adds it.
 wxString ProxyTlsHint();

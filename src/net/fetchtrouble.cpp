@@ -4,8 +4,8 @@
 
 namespace vxDown {
 
-wxString FetchTrouble::Reason() const {
-  const wxString tried = rounds <= 1 && tries <= 1 ? cause : TriedCause(cause, tries, rounds);
+wxString FetchTrouble::Reason(Place place) const {
+  const wxString tried = rounds <= 1 && tries <= 1 ? cause.Text(place) : TriedCause(cause, tries, rounds, place);
   return hint.empty() ? tried : tried + " (" + hint + ")";
 }
 

@@ -13,7 +13,7 @@ namespace vxDown {
 // and the attempts made. No cause: nothing went wrong.
 struct FetchTrouble {
   wxString url;
-  wxString cause;
+  Because cause;
   int tries = 0;   // every attempt of every round
   int rounds = 0;  // the rounds of tries (each after a pause)
   // What the fetch came to: the last round's verdict.
@@ -44,12 +44,11 @@ struct FetchTrouble {
   // tooltip and the step log, never in the reason.
   wxString detail;
 
-  bool Known() const { return !cause.empty(); }
-  // "No page came from example.org: Couldn't connect to server after 5
-  // tries"; over several rounds "after 25 tries in 5 rounds"; a cause
-  // that says "after" itself takes "; 5 tries". A hint follows in
-  // brackets.
-  wxString Reason() const;
+  bool Known() const { return !cause.Empty(); }
+  // "No address was found for example.org after 5 tries"; over several
+  // rounds "after 25 tries in 5 rounds"; a cause that says "after" itself
+  // takes "; 5 tries". A hint follows in brackets.
+  wxString Reason(Place place = Place::vxpl_HEAD) const;
   // The reason, then ": " and the URL.
   wxString Describe() const;
 };

@@ -49,4 +49,4 @@ wxString vxSiteGone(const vxDown::FetchTrouble& site);
 // Why an item of a site that refused the program or gave no answer at
 // another item was not asked: the site's cause, without that item's tries.
 // An item not asked itself gives its own cause.
-wxString vxNotAskedReason(const vxDown::FetchTrouble& site);
+vxDown::Because vxNotAskedReason(const vxDown::FetchTrouble& site);

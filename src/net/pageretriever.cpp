@@ -297,11 +297,11 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
                             vxDown::Cause::vxcs_TOOLARGE});
   }
   if (judged_.cause == vxDown::Cause::vxcs_ANSWER) {
-    NoteTrouble(vxDown::AnswerCause(reason, responsecode, site));
+    NoteTrouble(vxDown::Because::Answered(reason, responsecode, site));
     if (reason != vxDown::vxfr_SUCCESS && reason != vxDown::vxfr_BROWSERONLY) trouble_.status = responsecode;
     return;
   }
-  NoteTrouble(vxDown::CauseText(judged_.cause, site, route_.name, connectcode != 0 ? connectcode : responsecode));
+  NoteTrouble(vxDown::Because::Met(judged_.cause, site, route_.name, connectcode != 0 ? connectcode : responsecode));
   if (vxDown::ProxysCause(judged_.cause)) trouble_.proxy = route_.name;
   if (judged_.tlshint) trouble_.hint = vxDown::ProxyTlsHint();
   if (judged_.porthint) trouble_.hint = vxDown::ProxyPortHint();
@@ -312,7 +312,7 @@ bool vxCurlPageRetriever::CheckResultCodes() {
   if (reason == vxDown::vxfr_SUCCESS && raw.empty() && !head_) {
     // An empty answer is no page; ask again.
     Judge(vxDown::Judgement{vxDown::Verdict::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED});
-    NoteTrouble(Site() + " sent an empty page");
+    NoteTrouble(vxDown::Because::Said(Site() + " sent an empty page"));
   }
   char* location = nullptr;
   // Redirects are not followed: the caller decides what to do with the target.
@@ -369,7 +369,7 @@ bool vxCurlPageRetriever::RawToString(const wxString& charset) {
   if (decoded.empty()) {
     // Nothing readable came of the bytes: asked again, like an empty body.
     Judge(vxDown::Judgement{vxDown::Verdict::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED});
-    NoteTrouble("The page from " + Site() + " could not be read as text");
+    NoteTrouble(vxDown::Because::Words("the page from " + Site() + " could not be read as text"));
     return false;
   }
   // Whatever loads must be savable: UTF-8 cannot hold surrogates or code
@@ -382,16 +382,16 @@ bool vxCurlPageRetriever::RawToString(const wxString& charset) {
 bool vxCurlPageRetriever::CheckResultData() {
   if (params->scriptcheck && params->scriptcheck(*page)) {
     Judge(vxDown::Judgement{vxDown::Verdict::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY});
-    NoteTrouble(Site() +
-                " only serves web browsers now: it answered with a page that needs JavaScript, a check Vorlix "
-                "cannot pass");
+    NoteTrouble(vxDown::Because::Said(
+        Site() + " only serves web browsers now: it answered with a page that needs JavaScript, a check Vorlix "
+                 "cannot pass"));
   } else if (params->missingcheck && params->missingcheck(*page)) {
     Judge(vxDown::Judgement{vxDown::Verdict::vxvd_PAGEFAILED, false, vxDown::vxfr_MISSING});
-    NoteTrouble("The page says it is missing");
+    NoteTrouble(vxDown::Because::Words("the page says it is missing"));
   } else if ((params->cutcheck && params->cutcheck(*page)) ||
              (params->badcheck && params->badcheck(*page) && vxDown::CutShort(*page))) {
     Judge(vxDown::Judgement{vxDown::Verdict::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED});
-    NoteTrouble("The page came incomplete");
+    NoteTrouble(vxDown::Because::Words("the page came incomplete"));
   } else {
     return true;
   }
@@ -402,7 +402,7 @@ bool vxCurlPageRetriever::CheckResultData() {
 bool vxCurlPageRetriever::FetchPage() {
   const vxDown::FetchTrouble before = trouble_;
   ++trouble_.tries;
-  trouble_.cause.clear();
+  trouble_.cause = vxDown::Because();
   trouble_.status = 0;
   trouble_.proxy.clear();
   trouble_.hint.clear();
@@ -422,10 +422,10 @@ bool vxCurlPageRetriever::FetchPage() {
   return CheckResultData();
 }
 
-void vxCurlPageRetriever::NoteTrouble(const wxString& cause) {
+void vxCurlPageRetriever::NoteTrouble(const vxDown::Because& cause) {
   // The first cause found stands: what the site answered says more than
   // what the program then finds wrong with the page it sent.
-  if (trouble_.cause.empty()) trouble_.cause = cause;
+  if (!trouble_.Known()) trouble_.cause = cause;
 }
 
 wxString vxCurlPageRetriever::Site() const { return vxDown::SiteName(params ? params->sitename : wxString(), url); }
@@ -545,7 +545,7 @@ bool vxCurlPageRetriever::Rounds() {
         reason = vxDown::vxfr_USERSTOP;
         // Stopped at a round's first attempt, after a Resume: the rounds
         // before were shown and passed over; no reason of theirs ends it.
-        if (attempt == 0) trouble_.cause.clear();
+        if (attempt == 0) trouble_.cause = vxDown::Because();
         return false;
       }
       const bool heldnow =

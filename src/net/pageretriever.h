@@ -73,7 +73,7 @@ class vxCurlPageRetriever : public wxObject {
   bool FetchPage();
   bool AccumulateCheck();
   // Notes why the attempt going on went wrong, unless a cause is known already.
-  void NoteTrouble(const wxString& cause);
+  void NoteTrouble(const vxDown::Because& cause);
   void SendRetry(int attempt);
   void RequestPause();
   // Takes a stop the user ordered (blocks while the run is paused).

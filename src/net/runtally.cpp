@@ -53,7 +53,7 @@ void vxTally::Held(size_t kind, vxDown::FetchResult result, const vxDown::FetchT
                    const wxString& name) {
   if (!Fits(1)) return;
   vxDown::FetchTrouble cause = why;
-  if (!cause.Known()) cause.cause = vxDown::FetchResult2String(result);
+  if (!cause.Known()) cause.cause = vxDown::Because::Result(result);
   if (name.empty()) {
     held_.at(kind).Add(result, cause, detail);
     return;

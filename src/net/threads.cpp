@@ -212,11 +212,12 @@ vxThreadEvent vxThreadWithDownload::DoneEvent(vxDown::ResultAction action) const
   return event;
 }
 
-wxString vxThreadWithDownload::UnreadablePage(const wxString& url) const {
-  return vxDown::SiteName(params ? params->sitename : wxString(), url) + " sent a page that Vorlix cannot read";
+vxDown::Because vxThreadWithDownload::UnreadablePage(const wxString& url) const {
+  return vxDown::Because::Said(vxDown::SiteName(params ? params->sitename : wxString(), url) +
+                               " sent a page that Vorlix cannot read");
 }
 
-void vxThreadWithDownload::FailRead(const wxString& reason) {
+void vxThreadWithDownload::FailRead(const vxDown::Because& reason) {
   fetchresult = vxDown::vxfr_PARSE;
   trouble_.cause = reason;
   trouble_.tries = 0;  // the page came; its tries are no part of the reason
@@ -237,7 +238,7 @@ vxDown::RunAction vxThreadWithDownload::NextAction() const {
 
 // ---- vxDownloadThread ----
 
-wxString vxDownloadThread::PageReason() const { return UnreadablePage(currenturl); }
+vxDown::Because vxDownloadThread::PageReason() const { return UnreadablePage(currenturl); }
 
 bool vxDownloadThread::LoopGet() {
   for (pageindex = 1; pageindex <= pagecount; ++pageindex) {

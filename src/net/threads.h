@@ -119,7 +119,7 @@ class vxThreadWithDownload : public vxCoreThread {
     // own text.
     vxDown::FetchTrouble Why() const {
       vxDown::FetchTrouble why = trouble;
-      if (!why.Known()) why.cause = text;
+      if (!why.Known()) why.cause = vxDown::Because::Said(text);
       return why;
     }
   };
@@ -134,10 +134,10 @@ class vxThreadWithDownload : public vxCoreThread {
 
   void DropPage();
   // How a reason names a page of the site that came whole but does not read.
-  wxString UnreadablePage(const wxString& url) const;
+  vxDown::Because UnreadablePage(const wxString& url) const;
   // The page came whole but does not read: `reason` leads the item's line,
   // the parser's own text (errortext) goes along as its detail.
-  void FailRead(const wxString& reason);
+  void FailRead(const vxDown::Because& reason);
 
   vxDown::FetchResult fetchresult = vxDown::vxfr_SUCCESS;
   // What went wrong with the current item, for the done event: what its
@@ -168,7 +168,7 @@ class vxDownloadThread : public vxThreadWithDownload {
   bool RedirectCheck();
   // Why a fetched page could not be read, in a user's words; the parser's
   // own text goes along as the detail.
-  virtual wxString PageReason() const;
+  virtual vxDown::Because PageReason() const;
 
  protected:
   // As PauseHaltCheck, for a run that tells its halt itself after its
@@ -264,12 +264,6 @@ class vxMultiThreadMixin : public T {
     if (!halt && !after) return false;
     this->fetchresult = vxDown::vxfr_USERSTOP;
     return true;
-  }
-  // Between categories; false = stop, its halt sent.
-  bool PostCatHaltCheck() {
-    if (!StopsBetween()) return true;
-    this->SendHalt();
-    return false;
   }
 
  protected:

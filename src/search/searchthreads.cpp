@@ -116,19 +116,19 @@ unsigned long vxMultiSearchThreadBase::NewPagecount() const {
   return resultstore ? resultstore->PageTotal() : 0;
 }
 
-void vxMultiSearchThreadBase::Walk(const wxString& categoryWord) {
-  ResetCategories();
-  while (NextCategory()) catnames_.Add(CategoryName());
-  ResetCategories();
-  cattotal = CategoryCount();
+void vxMultiSearchThreadBase::Walk(const wxString& categoryWord, vxCategoryCursor& categories) {
+  categories.ResetIndex();
+  while (categories.NextIndex()) catnames_.Add(categories.ShownCatName());
+  categories.ResetIndex();
+  cattotal = static_cast<int>(categories.GetNumCats());
   CountCategories();
   SendCatCount();
   SendCatLabels(categoryWord, "Searching");
   SendLabels("Page", "Fetching");
   CatEnd end = CatEnd::kRead;
   int index = 0;
-  while (NextCategory()) {
-    end = SearchCategory(++index);
+  while (categories.NextIndex()) {
+    end = SearchCategory(++index, categories.ShownCatName());
     if (end == CatEnd::kStopped || end == CatEnd::kFailed) break;
     // A stop after the last category was read finds the walk through.
     if (index < static_cast<int>(catnames_.size()) && StopsBetween()) {
@@ -149,10 +149,10 @@ void vxMultiSearchThreadBase::FailBeforeWalk(const FetchOutcome& why) {
   FailRun(why);
 }
 
-vxMultiSearchThreadBase::CatEnd vxMultiSearchThreadBase::SearchCategory(int index) {
+vxMultiSearchThreadBase::CatEnd vxMultiSearchThreadBase::SearchCategory(int index, const wxString& name) {
   const FirstPages first = BeginCategory();
   CountPages(first.count, "page", "pages", first.known);
-  return EndCategory(RunCategoryPages(CategoryName(), index, cattotal, first.count));
+  return EndCategory(RunCategoryPages(name, index, cattotal, first.count));
 }
 
 void vxMultiSearchThreadBase::CountCategories() {
@@ -207,7 +207,7 @@ void vxMultiSearchThreadBase::CountEarlyEnd(CatEnd end) {
     const bool stop = end == CatEnd::kStopped;
     if (pages_.DoneCount() > 0) {
       // Its pages read keep their results: the category was begun.
-      const wxString why = stop ? StopReason() : Outcome().Why().cause;
+      const wxString why = stop ? StopReason() : Outcome().Why().cause.Text();
       cats_.StoppedInside(catname, pages_.DoneCount(), pagesknown_ ? pages_.Total() : 0, pages_.Words().one,
                           pages_.Words().several, why);
     } else if (!stop) {

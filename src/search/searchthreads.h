@@ -10,6 +10,7 @@
 
 #include "net/runtally.h"
 #include "net/threads.h"
+#include "search/categorycursor.h"
 
 class vxResultCollection;
 class vxSearchCore;
@@ -101,21 +102,15 @@ class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBa
     bool known = false;  // the count is true already; else page 1 tells it
   };
 
-  // The whole walk over the thread's categories, called `categoryWord` on
-  // the category line.
-  void Walk(const wxString& categoryWord);
+  // The whole walk over the `categories` of the thread's search, called
+  // `categoryWord` on the category line.
+  void Walk(const wxString& categoryWord, vxCategoryCursor& categories);
   // A walk that cannot begin, its categories not to be had: it fails with
   // `why` after its tally, which counts no category.
   void FailBeforeWalk(const FetchOutcome& why);
 
-  // The walk's hooks. Back before the first category:
-  virtual void ResetCategories() = 0;
-  // On to the next category; false after the last.
-  virtual bool NextCategory() = 0;
-  virtual int CategoryCount() const = 0;
-  // The current category's name as the lines show it.
-  virtual wxString CategoryName() const = 0;
-  // Readies the search of the current category, before its start is sent.
+  // The walk's hooks. Readies the search of the current category, before
+  // its start is sent.
   virtual FirstPages BeginCategory() = 0;
   // Whether a category whose first page failed is skipped while others may
   // still be searched; else any failure ends the walk.
@@ -127,9 +122,9 @@ class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBa
   // Between two pages of a category the stop is taken without its halt:
   // the walk tells it after its counts.
   bool StopBetweenPages() override { return TakeStop(); }
-  // The current category, number `index`: started, its pages searched,
-  // counted.
-  CatEnd SearchCategory(int index);
+  // The current category, number `index`, called `name`: started, its
+  // pages searched, counted.
+  CatEnd SearchCategory(int index, const wxString& name);
   // The walk's categories are counted from here on (cattotal of them).
   void CountCategories();
   // The category whose pages ran (`ok`: the loop's result) is counted and

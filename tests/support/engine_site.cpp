@@ -205,7 +205,11 @@ wxThread::ExitCode Thread::Entry() {
     const bool ok = RunCategoryPages(Site()->sources[i], i + 1, cattotal);
     PostCatSend(ok, false);
     if (!ok) return nullptr;
-    if (i + 1 < cattotal && !PostCatHaltCheck()) return nullptr;
+    // Between categories a stop ends the walk with its halt, as the walks do.
+    if (i + 1 < cattotal && StopsBetween()) {
+      SendHalt();
+      return nullptr;
+    }
   }
   SendEnd();
   return nullptr;

@@ -84,7 +84,46 @@ void CollectBeyond(wxWindow* window, int left, int right, std::vector<std::strin
     if (!child->IsTopLevel()) CollectBeyond(child, left, right, out);
 }
 
+// The widest line of a label's text, in the label's font.
+int WidestLine(wxStaticText* label) {
+  int widest = 0;
+  wxString rest = label->GetLabelText();
+  do {
+    widest = std::max(widest, label->GetTextExtent(rest.BeforeFirst('\n')).GetWidth());
+    rest = rest.AfterFirst('\n');
+  } while (!rest.empty());
+  return widest;
+}
+
+void CollectCut(wxWindow* window, std::vector<std::string>& out) {
+  if (!window->IsShown()) return;
+  if (auto* book = dynamic_cast<wxBookCtrlBase*>(window)) {
+    VisitPages(book, [&out](wxWindow* page) { CollectCut(page, out); });
+    return;
+  }
+  if (auto* label = dynamic_cast<wxStaticText*>(window)) {
+    if (WidestLine(label) > label->GetClientSize().GetWidth()) {
+      const wxString text = label->GetLabelText();
+      const std::string name = label->GetName().utf8_string() + ": \"" + text.utf8_string() + "\"";
+      if (!label->HasFlag(wxST_ELLIPSIZE_START | wxST_ELLIPSIZE_MIDDLE | wxST_ELLIPSIZE_END))
+        out.push_back(name + " (cut without an ellipsis)");
+      else if (!ToolTipOf(label).Contains(text))
+        out.push_back(name + " (not whole in its tooltip)");
+    }
+  }
+  for (wxWindow* child : window->GetChildren())
+    if (!child->IsTopLevel()) CollectCut(child, out);
+}
+
 }  // namespace
+
+std::vector<std::string> CutLabelsWithoutTip(wxWindow* root) {
+  std::vector<std::string> out;
+  root->Layout();
+  PumpEvents();
+  CollectCut(root, out);
+  return out;
+}
 
 std::vector<std::string> BeyondVisibleWidth(wxWindow* page) {
   std::vector<std::string> out;
@@ -101,6 +140,33 @@ std::vector<std::string> CrampedWindows(wxWindow* root) {
   PumpEvents();
   Collect(root, out);
   return out;
+}
+
+SqueezeWatch::SqueezeWatch(wxWindow* root) { Watch(root); }
+
+SqueezeWatch::~SqueezeWatch() {
+  for (wxWeakRef<wxWindow>& window : watched_)
+    if (window) window->Unbind(wxEVT_SIZE, &SqueezeWatch::OnSize, this);
+}
+
+void SqueezeWatch::Watch(wxWindow* window) {
+  if (!window->IsTopLevel() && !dynamic_cast<wxScrollHelperBase*>(window)) {
+    window->Bind(wxEVT_SIZE, &SqueezeWatch::OnSize, this);
+    watched_.emplace_back(window);
+  }
+  for (wxWindow* child : window->GetChildren())
+    if (!child->IsTopLevel()) Watch(child);
+}
+
+void SqueezeWatch::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+  wxSizer* sizer = window ? window->GetSizer() : nullptr;
+  if (!sizer) return;
+  const wxSize needs = sizer->GetMinSize();
+  const wxSize given = window->GetClientSize();
+  if (needs.x > given.x || needs.y > given.y)
+    squeezed_.push_back(Describe(window) + ": needs " + SizeText(needs) + ", given " + SizeText(given));
 }
 
 std::vector<wxButton*> LabelledButtons(wxWindow* root, const std::vector<wxString>& labels) {

@@ -2,15 +2,16 @@
 // Checks that windows lay out as a user sees them: every page of every
 // notebook shown in turn and its contents within its bounds, and buttons as
 // large as their labels need.
+#include <wx/event.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include <string>
 #include <vector>
 
 class wxButton;
-class wxSize;
 class wxStaticText;
-class wxWindow;
 
 namespace vxtest {
 
@@ -27,6 +28,35 @@ std::vector<std::string> CrampedWindows(wxWindow* root);
 // scroll sideways to reach them. Each as "name (class): spans L..R, visible
 // L..R" in screen coordinates.
 std::vector<std::string> BeyondVisibleWidth(wxWindow* page);
+
+// Shows every page of every notebook under root in turn, as CrampedWindows
+// does, and lists the shown labels a line of which is wider than the label
+// and that are not cut with "..." (clipped, or wrapped into fewer lines
+// than they show), or whose tooltip does not hold their whole text. Each as
+// "name: \"text\" (reason)".
+std::vector<std::string> CutLabelsWithoutTip(wxWindow* root);
+
+// While it lives, notes every window under root (those there when it was
+// made, root itself not when it is a top-level window) that is given a size smaller than its sizer needs, even for a
+// moment: GTK refuses to draw a control squeezed below its minimum, and
+// whether it says so depends on when it lays out. Scrolled windows scroll
+// instead and are not noted. Each as "name (class): needs WxH, given WxH".
+class SqueezeWatch {
+ public:
+  explicit SqueezeWatch(wxWindow* root);
+  ~SqueezeWatch();
+  SqueezeWatch(const SqueezeWatch&) = delete;
+  SqueezeWatch& operator=(const SqueezeWatch&) = delete;
+
+  const std::vector<std::string>& Squeezed() const { return squeezed_; }
+
+ private:
+  void Watch(wxWindow* window);
+  void OnSize(wxSizeEvent& event);
+
+  std::vector<wxWeakRef<wxWindow>> watched_;
+  std::vector<std::string> squeezed_;
+};
 
 // The buttons under root (shown or not) whose label is one of `labels`.
 std::vector<wxButton*> LabelledButtons(wxWindow* root, const std::vector<wxString>& labels);

@@ -54,6 +54,49 @@ void RelayoutGrown(wxWindow* window) {
   window->Layout();
 }
 
+// ---------------------------------------------------------------- cut label
+
+vxCutLabel::vxCutLabel(wxWindow* parent, const wxString& text, long ellipsize, int least, const wxString& name)
+    : wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, ellipsize | wxST_NO_AUTORESIZE, name),
+      least_(least) {
+  FitRoom();
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    ShowTip();
+  });
+}
+
+void vxCutLabel::SetLabel(const wxString& label) {
+  if (label == GetLabel()) return;
+  wxStaticText::SetLabel(label);
+  FitRoom();
+  ShowTip();
+}
+
+void vxCutLabel::FitRoom() {
+  const wxString text = GetLabelText();
+  const wxString first = text.BeforeFirst(' ');
+  const int whole = GetTextExtent(text).GetWidth();
+  int least = least_;
+  if (least <= 0)
+    least = first.length() < text.length() ? GetTextExtent(first + wxString::FromUTF8("\xe2\x80\xa6")).GetWidth() : whole;
+  // Its best size stays its whole text: a sizer with the room gives it that.
+  SetMinSize(wxSize(std::min(least, whole), -1));
+  InvalidateBestSize();
+}
+
+void vxCutLabel::ShowTip() {
+  const wxString text = GetLabelText();
+  const int width = GetClientSize().GetWidth();
+  const wxString tip = width > 0 && GetTextExtent(text).GetWidth() > width ? text : wxString();
+  if (tip == tip_) return;
+  tip_ = tip;
+  if (tip.empty())
+    UnsetToolTip();
+  else
+    SetToolTip(tip);
+}
+
 // ---------------------------------------------------------------- name editor
 
 vxNameEditor::vxNameEditor(wxWindow* parent, const wxString& defaultName, wxWindowID id,
@@ -366,11 +409,10 @@ vxDirPicker::vxDirPicker(wxWindow* parent, wxWindowID id, bool twoLine,
   current = (!initialPath.empty() && wxDir::Exists(initialPath)) ? initialPath : documents;
   vxXLogMessage("vxDirPicker::vxDirPicker", 1, current);
   vxXLogMessage("vxDirPicker::vxDirPicker", 2, documents);
-  label = new wxStaticText(this, wxID_ANY, "Output Directory : ");
+  // Above the path its label may be cut; beside it, it keeps its room.
+  label = twoLine ? new vxCutLabel(this, "Output Directory : ") : new wxStaticText(this, wxID_ANY, "Output Directory : ");
   // A long path loses its middle, not its end, and does not widen the row.
-  pathtext = new wxStaticText(this, wxID_ANY, current, wxDefaultPosition, wxDefaultSize,
-                              wxST_ELLIPSIZE_MIDDLE | wxST_NO_AUTORESIZE);
-  pathtext->SetMinSize(FromDIP(wxSize(80, -1)));
+  pathtext = new vxCutLabel(this, current, wxST_ELLIPSIZE_MIDDLE, FromDIP(80));
   picker = new wxDirPickerCtrl(this, wxID_ANY, current, "Select a folder", wxDefaultPosition,
                                wxDefaultSize, wxDIRP_DIR_MUST_EXIST);
   SetPath(current);

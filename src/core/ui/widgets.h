@@ -2,6 +2,7 @@
 // Small panels the tabs, editors and dialogs build their forms from.
 #include <wx/arrstr.h>
 #include <wx/panel.h>
+#include <wx/stattext.h>
 
 #include <vector>
 
@@ -12,7 +13,6 @@ class wxDirPickerCtrl;
 class wxFileDirPickerEvent;
 class wxSizer;
 class wxSpinCtrl;
-class wxStaticText;
 class wxTextCtrl;
 class vxBaseObj;
 
@@ -33,6 +33,27 @@ wxButton* NewSmallButton(wxWindow* parent, wxWindowID id, const wxString& label)
 // its sizer now needs: a window its parent has not sized yet would squeeze
 // its controls below their minimum, which GTK refuses.
 void RelayoutGrown(wxWindow* window);
+
+// A one-line label that a window too narrow for it cuts with "…" (at its
+// end, or in its middle with wxST_ELLIPSIZE_MIDDLE), never clipped
+// mid-word; while it is cut its tooltip holds it whole. It asks for the
+// room of its whole text but takes less, down to its first word and "…" or
+// `least` pixels when given; a new text keeps the label's place until its
+// window lays out again.
+class vxCutLabel : public wxStaticText {
+ public:
+  vxCutLabel(wxWindow* parent, const wxString& text, long ellipsize = wxST_ELLIPSIZE_END, int least = 0,
+             const wxString& name = wxASCII_STR(wxStaticTextNameStr));
+
+  void SetLabel(const wxString& label) override;
+
+ private:
+  void FitRoom();
+  void ShowTip();
+
+  int least_;
+  wxString tip_;  // the tooltip shown, empty for none
+};
 
 // A name box that refuses blank names.
 class vxNameEditor : public wxPanel {

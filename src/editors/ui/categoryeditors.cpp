@@ -473,7 +473,7 @@ bool vxMainCategoriesEditor::ChangeToHorizontal() {
   defeditor = made;
   vertical = false;
   if (uneditable) SetUnEditable(true);
-  Layout();
+  RelayoutGrown(this);
   return true;
 }
 
@@ -487,7 +487,8 @@ bool vxMainCategoriesEditor::ChangeToVertical() {
   defeditor = made;
   vertical = true;
   if (uneditable) SetUnEditable(true);
-  Layout();
+  // The default editor's rows join the page before the page has the room.
+  RelayoutGrown(this);
   return true;
 }
 

@@ -46,13 +46,15 @@ vxFic_UpdateDisplay::vxFic_UpdateDisplay(wxWindow* parent, wxWindowID id, const 
   results->Bind(wxEVT_MOTION, &vxFic_UpdateDisplay::OnResultsMotion, this);
   infobox->Add(statuslabel, 0, wxEXPAND | wxALL, 3);
   infobox->Add(results, 1, wxEXPAND | wxALL, 3);
-  auto* toprow = new wxBoxSizer(wxHORIZONTAL);
-  toprow->Add(dirpicker, 1, wxALIGN_CENTER_VERTICAL);
-  toprow->AddSpacer(6);
-  toprow->Add(sizeguide, 0, wxALIGN_CENTER_VERTICAL);
+  // The folder gets a row of its own: beside the size guide it would not
+  // fit a small window.
+  auto* optionrow = new wxBoxSizer(wxHORIZONTAL);
+  optionrow->Add(sizeguide, 0, wxALIGN_CENTER_VERTICAL);
+  optionrow->AddSpacer(12);
+  optionrow->Add(checkcompleted, 0, wxALIGN_CENTER_VERTICAL);
   auto* mainsizer = new wxBoxSizer(wxVERTICAL);
-  mainsizer->Add(toprow, 0, wxEXPAND | wxALL, 3);
-  mainsizer->Add(checkcompleted, 0, wxALL, 3);
+  mainsizer->Add(dirpicker, 0, wxEXPAND | wxALL, 3);
+  mainsizer->Add(optionrow, 0, wxALL, 3);
   mainsizer->Add(progress, 0, wxEXPAND | wxALL, 3);
   mainsizer->Add(infobox, 1, wxEXPAND | wxALL, 3);
   SetSizer(mainsizer);

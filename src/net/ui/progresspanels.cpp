@@ -746,8 +746,7 @@ void vxProgressPanelMultiBase::CategorySkipped(const vxThreadEvent& event) {
   if (!countskips_ || event.GetFetchResult() == vxDown::vxfr_SUCCESS) return;
   vxDown::FetchTrouble why = event.GetTrouble();
   why.url.clear();  // the line names the category, the tally's detail the page
-  why.cause = why.Known() ? why.Reason() : event.GetString1();
-  why.tries = 0;
+  if (!why.Known()) why.cause = vxDown::Because::Said(event.GetString1());
   catgauge->FailItem(vxItemReason(why), "Skipping");
 }
 

@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "core/ui/widgets.h"
 #include "core/utils.h"
 #include "filters/categories.h"
 #include "net/threadevent.h"
@@ -94,11 +95,16 @@ vxHtmlResultCollection::vxHtmlResultCollection(header_enum mode, wxWindow* paren
   notebook->SetMinSize(wxSize(160, 120));
   topsizer = new wxBoxSizer(wxVERTICAL);
   labelrow = new wxBoxSizer(wxHORIZONTAL);
-  resultlabel = new wxStaticText(this, wxID_ANY, "No Results");
-  labelrow->Add(resultlabel, 1, wxALIGN_CENTER_VERTICAL | wxALL, 1);
+  resultlabel = AddCountLabel("No Results");
   topsizer->Add(notebook, 1, wxEXPAND | wxALL, 3);
   topsizer->Add(labelrow, 0, wxEXPAND | wxALL, 1);
   SetSizer(topsizer);
+}
+
+wxStaticText* vxHtmlResultCollection::AddCountLabel(const wxString& text) {
+  auto* label = new vxCutLabel(this, text);
+  labelrow->Add(label, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+  return label;
 }
 
 vxHtmlResultCollection::~vxHtmlResultCollection() {

@@ -79,6 +79,9 @@ class vxHtmlResultCollection : public wxPanel {
   bool ValidCategory(unsigned long rcat) const;
   // Repaints every page, "Default" first.
   void RefreshPages();
+  // A count label at the end of the row under the pages: in a narrow
+  // window it is cut with its whole text in its tooltip, clear of the next.
+  wxStaticText* AddCountLabel(const wxString& text);
 
   wxNotebook* notebook;
   vxHtmlResultViewer* viewers[vxDI_SLOTS];

@@ -6,13 +6,14 @@
 
 #include <memory>
 
+#include "search/categorycursor.h"
 #include "search/searchcore.h"
 #include "sites/catalog/gencatmanager.h"
 
 class vxAO3_Category;
 class vxGenCat_PickData;
 
-class vxAO3Search : public vxSearchCore {
+class vxAO3Search : public vxSearchCore, public vxCategoryCursor {
  public:
   vxAO3Search();
   ~vxAO3Search() override;
@@ -37,10 +38,11 @@ class vxAO3Search : public vxSearchCore {
   bool SetData(const vxGen_CatHolderPtr& holder, unsigned long index);
   // Marks the picked fandoms in the slot; the walk starts over.
   void ApplySelection();
-  void ResetIndex();
-  bool NextIndex();
+  void ResetIndex() override;
+  bool NextIndex() override;
   bool LastCat() const { return picked_ == position_ + 1; }
-  long GetNumCats() const { return picked_; }
+  long GetNumCats() const override { return picked_; }
+  wxString ShownCatName() const override { return GetCatName(); }
   const vxAO3_Category* GetCurrCat() const { return current_; }
   unsigned long GetSSIndex() const { return slot_; }
   const vxGen_CatHolderPtr& GetHolder() const { return holder_; }

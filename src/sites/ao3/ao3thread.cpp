@@ -13,14 +13,9 @@ wxThread::ExitCode vxAO3Thread::Entry() {
   params->sitename = ao3con::AO3_SITENAME;
   params->cutcheck = AO3ListingCut;
   SendStart();
-  Walk("Category");
+  Walk("Category", *ao3search);
   return 0;
 }
-
-void vxAO3Thread::ResetCategories() { ao3search->ResetIndex(); }
-bool vxAO3Thread::NextCategory() { return ao3search->NextIndex(); }
-int vxAO3Thread::CategoryCount() const { return static_cast<int>(ao3search->GetNumCats()); }
-wxString vxAO3Thread::CategoryName() const { return ao3search->GetCatName(); }
 
 // The stored works count until page 1 gives the listing's page count.
 vxAO3Thread::FirstPages vxAO3Thread::BeginCategory() { return FirstPages{ao3search->GetCurrCat()->GetRCount(), false}; }

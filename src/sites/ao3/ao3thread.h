@@ -20,10 +20,6 @@ class vxAO3Thread : public vxMultiSearchThreadBase {
   bool ProcessPage() override;
 
  private:
-  void ResetCategories() override;
-  bool NextCategory() override;
-  int CategoryCount() const override;
-  wxString CategoryName() const override;
   FirstPages BeginCategory() override;
   // A fandom is never skipped.
   bool SkipsFailedCategory() const override { return false; }

@@ -194,6 +194,8 @@ wxString vxFFNSearch::GetIndexUrl(unsigned long page) const {
 
 wxString vxFFNSearch::GetCatName() const { return current ? current->GetName() : wxString(); }
 
+wxString vxFFNSearch::ShownCatName() const { return htmlparse::SiteText(GetCatName()); }
+
 wxString vxFFNSearch::GetCatHeader() const {
   const wxString first = htmlparse::EscapeAttr(GetIndexUrl(1));
   return "<font size=+2><b>Category : <a href=\"" + first + "\">" + GetCatName() + "</a></b></font><br>\n" +

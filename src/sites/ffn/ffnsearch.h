@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "net/threadevent.h"
+#include "search/categorycursor.h"
 #include "search/searchcore.h"
 #include "sites/ffn/ffncatref.h"
 
@@ -69,7 +70,7 @@ using vxFFNCategoryEvent = vxPayloadEvent<vxFFNSCategoryRef>;
 using vxBulkECatEvent = vxPayloadEvent<std::unique_ptr<vxBulk_EmptyCatInfo>>;
 using vxUpdatedFicEvent = vxPayloadEvent<std::unique_ptr<vxResultUnit>>;
 
-class vxFFNSearch : public vxSearchCore {
+class vxFFNSearch : public vxSearchCore, public vxCategoryCursor {
  public:
   vxFFNSearch();
   // Bound as SetData would; unbound when the catalogue is missing or incomplete.
@@ -103,10 +104,12 @@ class vxFFNSearch : public vxSearchCore {
   // catalogue (a search read from a file is not bound) it refuses with a
   // message in error.
   bool ApplySelection(wxString& error);
-  void ResetIndex();
-  bool NextIndex();
+  void ResetIndex() override;
+  bool NextIndex() override;
   bool LastCat() const;
-  long GetNumCats() const;
+  long GetNumCats() const override;
+  // The catalogue keeps a name as the site gives it; the line shows text.
+  wxString ShownCatName() const override;
   void SetCurrCat(vxFFNSCategory* category);
   vxFFNSCategory* GetCurrCat() const { return current; }
   wxString GenerateHeader(vxFFNSCategory* category);

@@ -1,6 +1,5 @@
 #include "sites/ffn/ffnthread.h"
 
-#include "core/htmlparse.h"
 #include "sites/ffn/ffncategory.h"
 #include "sites/ffn/ffnhost.h"
 #include "sites/ffn/ffnrescoll.h"
@@ -25,15 +24,9 @@ wxThread::ExitCode vxFFNThread::Entry() {
   params->missingcheck = FFNPageCheckMissing;
   params->badcheck = FFNPageCheck;
   params->sitename = ffnsite::FFN_SITENAME;
-  Walk("Source Category");
+  Walk("Source Category", *ffnsearch);
   return 0;
 }
-
-void vxFFNThread::ResetCategories() { ffnsearch->ResetIndex(); }
-bool vxFFNThread::NextCategory() { return ffnsearch->NextIndex(); }
-int vxFFNThread::CategoryCount() const { return static_cast<int>(ffnsearch->GetNumCats()); }
-// The catalogue keeps a name as the site gives it; the line shows text.
-wxString vxFFNThread::CategoryName() const { return htmlparse::SiteText(ffnsearch->GetCatName()); }
 
 vxFFNThread::FirstPages vxFFNThread::BeginCategory() {
   // The catalogue's count of stories tells the pages until page 1 does.

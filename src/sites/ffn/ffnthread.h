@@ -28,10 +28,6 @@ class vxFFNThread : public vxMultiSearchThreadBase {
   bool ProcessPage() override;
 
  private:
-  void ResetCategories() override;
-  bool NextCategory() override;
-  int CategoryCount() const override;
-  wxString CategoryName() const override;
   FirstPages BeginCategory() override;
 
   vxFFNResColl* ffnresults = nullptr;  // not owned

@@ -57,4 +57,4 @@ bool vxGoogleThread::ProcessPage() {
 
 unsigned long vxGoogleThread::NewPagecount() const { return googleresults->PageTotal(); }
 
-wxString vxGoogleThread::PageReason() const { return vxGoogleNotResultPage(); }
+vxDown::Because vxGoogleThread::PageReason() const { return vxDown::Because::Words(vxGoogleNotResultPage()); }

@@ -24,7 +24,7 @@ class vxGoogleThread : public vxSingleSearchThreadBase {
   void SetUrl() override;
   bool ProcessPage() override;
   unsigned long NewPagecount() const override;
-  wxString PageReason() const override;
+  vxDown::Because PageReason() const override;
 
  private:
   vxGoogleResColl* googleresults = nullptr;  // not owned

@@ -225,7 +225,7 @@ TEST_F(ThreadRun, DoneEventsCarryWhatTheFetchMet) {
     const vxThreadEvent* ev = FirstDone(c.action);
     ASSERT_TRUE(ev);
     EXPECT_EQ(ev->GetTrouble().url, wxString(server.Url("/Romance/2.html")));
-    EXPECT_EQ(ev->GetTrouble().cause, c.cause);
+    EXPECT_EQ(ev->GetTrouble().cause.Text(), c.cause);
     EXPECT_EQ(ev->GetTrouble().tries, c.tries);
   }
 }
@@ -367,7 +367,11 @@ class OneFetchWalk : public vxMultiThreadNoLoop {
       const bool ok = GetUrl(base_ + "/" + names[i] + "/1.html");
       DropPage();
       PostCatSend(ok, true);  // a missing category is skipped
-      if (i + 1 < cattotal && !PostCatHaltCheck()) return nullptr;
+      // Between categories a stop ends the walk with its halt, as the walks do.
+      if (i + 1 < cattotal && StopsBetween()) {
+        SendHalt();
+        return nullptr;
+      }
     }
     SendEnd();
     return nullptr;

@@ -1017,8 +1017,8 @@ TEST_F(UpdateThreads, BothThreadsAskAProxyThatRefusesTheLoginOnceBetweenThem) {
   size_t asked = 0;
   for (const vxThreadEvent* end : failed) {
     const vxDown::FetchTrouble& why = end->GetTrouble();
-    EXPECT_TRUE(why.cause == refused || why.cause == notAsked) << why.cause;
-    if (why.cause == refused) ++asked;
+    EXPECT_TRUE(why.cause.Text() == refused || why.cause.Text() == notAsked) << why.cause.Text();
+    if (why.cause.Text() == refused) ++asked;
   }
   EXPECT_EQ(asked, 1u);
   // The author check's line: the stories not asked, apart from the one

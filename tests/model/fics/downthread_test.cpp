@@ -254,7 +254,7 @@ TEST_F(FicDownload, AO3HeaderRefusalsAndMissingWorksAreNotFollowedByAGet) {
     ASSERT_NE(failed, nullptr);
     EXPECT_EQ(failed->GetResultAction(), vxDown::vxra_FAILED);
     EXPECT_EQ(failed->GetFetchResult(), c.result);
-    EXPECT_TRUE(failed->GetTrouble().cause.StartsWith(c.cause)) << failed->GetTrouble().cause;
+    EXPECT_TRUE(failed->GetTrouble().cause.Text().StartsWith(c.cause)) << failed->GetTrouble().cause.Text();
     EXPECT_EQ(failed->GetTrouble().status, c.status);
   }
 }
@@ -355,7 +355,7 @@ TEST_F(FicDownload, AnFFNPageOfAnotherStoryIsNeverWritten) {
     const vxThreadEvent* failed = LastPageEnd();
     ASSERT_NE(failed, nullptr);
     EXPECT_EQ(failed->GetFetchResult(), vxDown::vxfr_PARSE);
-    EXPECT_EQ(failed->GetTrouble().cause, "FanFiction.Net sent a page that Vorlix cannot read");
+    EXPECT_EQ(failed->GetTrouble().cause.Text(), "FanFiction.Net sent a page that Vorlix cannot read");
     EXPECT_EQ(failed->GetString2(), c.error);
     EXPECT_EQ(File("night.html"), before);
     ffn.ServeBody(c.path, Bytes(FFNChapterOf(3024, c.chapter, 2)));
@@ -569,8 +569,8 @@ TEST_F(FicDownload, RefusalsAndBrowserChecksFailTheDownloadAtOnce) {
     ASSERT_NE(failed, nullptr);
     EXPECT_EQ(failed->GetResultAction(), vxDown::vxra_FAILED);
     EXPECT_EQ(failed->GetFetchResult(), c.result);
-    EXPECT_TRUE(failed->GetTrouble().cause.StartsWith(c.cause)) << failed->GetTrouble().cause;
-    EXPECT_FALSE(failed->GetTrouble().cause.Contains("incomplete"));
+    EXPECT_TRUE(failed->GetTrouble().cause.Text().StartsWith(c.cause)) << failed->GetTrouble().cause.Text();
+    EXPECT_FALSE(failed->GetTrouble().cause.Text().Contains("incomplete"));
   }
 }
 

@@ -408,7 +408,7 @@ TEST_F(FicUpdate, TheRunFailsWithTheLastFicThatFailed) {
       if (t && e->GetEventType() == vx_DOWNL_PEND_EVENT && t->GetResultAction() == vxDown::vxra_FAILED)
         failed = t->GetTrouble();
     }
-    EXPECT_TRUE(failed.cause.StartsWith(c.cause)) << failed.cause;
+    EXPECT_TRUE(failed.cause.Text().StartsWith(c.cause)) << failed.cause.Text();
     EXPECT_TRUE(failed.url.EndsWith(FFNPath(id + c.last, 1))) << failed.url;
     EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
   }
@@ -428,7 +428,9 @@ TEST_F(FicUpdate, AMissingChapterFailsThatFicsUpdate) {
   ServeFFN(4402, 1);
   Update(tree);
   EXPECT_EQ(Codes(Reports()), (std::vector<int>{vxfu_UPDATEFAILED, vxfu_NOTUPDATED}));
-  EXPECT_EQ(Reasons().at(0), "chapter 4 of 4 answered HTTP 404 Not Found");
+  // The chapter opens the reason at the head of a line, and is lowered
+  // inside the tally's sentence.
+  EXPECT_EQ(Reasons().at(0), "Chapter 4 of 4 answered HTTP 404 Not Found");
   EXPECT_EQ(Lines(Servers().ffn), (V{"GET /s/4401/1/", "GET /s/4401/2/", "GET /s/4401/3/", "GET /s/4401/4/",
                                      "GET /s/4402/1/"}));
   EXPECT_EQ(vxtest::ReadFileBytes(written[0]), before);
@@ -439,7 +441,7 @@ TEST_F(FicUpdate, AMissingChapterFailsThatFicsUpdate) {
             "1 of 2 fics could not be updated: chapter 4 of 4 answered HTTP 404 Not Found. 1 Fic checked. None "
             "updated.");
   EXPECT_EQ(EndWords(3), (V{"failed", "catend failed", "exit"}));
-  EXPECT_TRUE(LastFailure().Contains("chapter 4 of 4 answered HTTP 404 Not Found")) << LastFailure();
+  EXPECT_TRUE(LastFailure().Contains("Chapter 4 of 4 answered HTTP 404 Not Found")) << LastFailure();
 }
 
 // A busy site is asked again; after a cycle of tries the run asks to pause,

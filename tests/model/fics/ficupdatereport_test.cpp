@@ -1,6 +1,7 @@
 // What the fic updater says: each fic's line by its result code, and the
 // run's end line and end, counted from its tally of every fic.
 #include <gtest/gtest.h>
+#include <wx/wxcrt.h>
 
 #include <algorithm>
 #include <string>
@@ -12,9 +13,11 @@
 
 namespace {
 
+// The thread's words: written in lower case, they open with a common word
+// ("the run was stopped"); else they are kept as written.
 vxDown::FetchTrouble Why(const char* cause, int tries = 1) {
   vxDown::FetchTrouble why;
-  why.cause = cause;
+  why.cause = wxIslower(*cause) ? vxDown::Because::Words(cause) : vxDown::Because::Said(cause);
   why.tries = tries;
   why.url = "http://127.0.0.1/s/1/1/";
   return why;
@@ -199,7 +202,7 @@ TEST(FicUpdateReport, TheRunFailsWithTheFirstReasonOfTheFirstKind) {
   const vxFicUpdateTally::Reason* first = tally.FirstReason();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->result, vxDown::vxfr_HTTPERROR);
-  EXPECT_EQ(first->why.cause, "FanFiction.Net answered HTTP 410 Gone");
+  EXPECT_EQ(first->why.cause.Text(), "FanFiction.Net answered HTTP 410 Gone");
   EXPECT_EQ(first->why.url, "http://127.0.0.1/s/1/1/");
   EXPECT_EQ(first->count, 2u);
   EXPECT_EQ(tally.Count(vxFicUpdateTally::vxfk_NOTCHECKED), 3u);

@@ -150,7 +150,7 @@ TEST_F(FicUpdateStop, StopAtEveryRequestCountsEveryFicOnce) {
       ASSERT_NE(tally, nullptr);
       if (tally->Count(vxFicUpdateTally::vxfk_NOTUPDATED) == 1) {
         stoppedBetweenChapters = true;
-        EXPECT_EQ(tally->Reasons(vxFicUpdateTally::vxfk_NOTUPDATED).at(0).why.cause, "the run was stopped");
+        EXPECT_EQ(tally->Reasons(vxFicUpdateTally::vxfk_NOTUPDATED).at(0).why.cause.Text(vxDown::Place::vxpl_INSIDE), "the run was stopped");
         EXPECT_EQ(tally->Checked(), 0u) << tally->Line();
       }
     }

@@ -148,7 +148,7 @@ class FicUpdate : public vxtest::TempDirTest {
     for (const auto& e : progress.Events()) {
       if (e->GetEventType() != vx_FICDOWNUP_UPDATE) continue;
       const vxFicReport* report = vxPayloadOf<vxFicReport>(*e);
-      out.push_back(report ? report->why.cause : wxString("(no payload)"));
+      out.push_back(report ? report->why.cause.Text() : wxString("(no payload)"));
     }
     return out;
   }
@@ -166,7 +166,7 @@ class FicUpdate : public vxtest::TempDirTest {
     for (const auto& e : progress.Events()) {
       const auto* t = dynamic_cast<const vxThreadEvent*>(e.get());
       if (t && e->GetEventType() == vx_DOWNL_PEND_EVENT && t->GetResultAction() == vxDown::vxra_FAILED)
-        text = t->GetString1() + " :" + t->GetString2() + " | " + t->GetTrouble().cause;
+        text = t->GetString1() + " :" + t->GetString2() + " | " + t->GetTrouble().cause.Text();
     }
     return text;
   }

@@ -184,7 +184,7 @@ TEST_F(FIMThread, FailedPagesEndTheRun) {
   EXPECT_EQ(PageError(), "");
   for (const auto& e : progress.Events()) {
     if (e->GetEventType() != vx_DOWNL_PEND_EVENT) continue;
-    const wxString cause = static_cast<const vxThreadEvent*>(e.get())->GetTrouble().cause;
+    const wxString cause = static_cast<const vxThreadEvent*>(e.get())->GetTrouble().cause.Text();
     EXPECT_TRUE(cause.StartsWith("Fimfiction only serves web browsers now")) << cause;
   }
   EXPECT_EQ(results->GetCount(), 0u);

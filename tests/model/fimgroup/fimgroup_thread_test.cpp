@@ -175,7 +175,7 @@ TEST_F(FIMGroupThread, ARefusingOrSilentSiteEndsTheRunAndFailedGroupsAreSkipped)
     for (const auto& e : progress.Events())
       if (!first && e->GetEventType() == vx_DOWNL_PEND_EVENT) first = static_cast<const vxThreadEvent*>(e.get());
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(first->GetTrouble().cause.StartsWith(wxString::FromUTF8(c.cause))) << first->GetTrouble().cause;
+    EXPECT_TRUE(first->GetTrouble().cause.Text().StartsWith(wxString::FromUTF8(c.cause))) << first->GetTrouble().cause.Text();
     EXPECT_EQ(first->GetTrouble().url, wxString(server.Url(Target(3))));
   }
 }

@@ -124,7 +124,7 @@ TEST_F(GoogleThread, AJavaScriptOnlyPageEndsTheRunAtOnce) {
     if (e->GetEventType() == vx_DOWNL_PEND_EVENT) failed = static_cast<const vxThreadEvent*>(e.get());
   ASSERT_NE(failed, nullptr);
   EXPECT_EQ(failed->GetFetchResult(), vxDown::vxfr_BROWSERONLY);
-  EXPECT_TRUE(failed->GetTrouble().cause.StartsWith("Google only serves web browsers now")) << failed->GetTrouble().cause;
+  EXPECT_TRUE(failed->GetTrouble().cause.Text().StartsWith("Google only serves web browsers now")) << failed->GetTrouble().cause.Text();
   EXPECT_EQ(failed->GetTrouble().tries, 1);
   EXPECT_EQ(results->GetCount(), 0u);
 }

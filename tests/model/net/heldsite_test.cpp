@@ -71,7 +71,7 @@ class StepLogOn {
 // Every text a fetch's trouble shows: its reason with the URL, what it
 // says where it ends its site, and libcurl's words.
 std::string Texts(const vxDown::FetchTrouble& met) {
-  return (met.Describe() + "\n" + vxNotAskedReason(met) + "\n" + met.detail).utf8_string();
+  return (met.Describe() + "\n" + vxNotAskedReason(met).Text() + "\n" + met.detail).utf8_string();
 }
 
 class HeldSite : public testing::Test {
@@ -148,7 +148,7 @@ TEST_F(HeldSite, ASecondItemInARowHeldWithoutAnAnswerMakesTheSiteSilent) {
     if (met.verdict == vxDown::Verdict::vxvd_SILENT) {
       const std::string held = std::string(c.steps.back().site) + " took the request but sent no answer within 500 ms";
       EXPECT_EQ(met.Reason(), held + " after 5 tries");
-      EXPECT_EQ(vxNotAskedReason(met),
+      EXPECT_EQ(vxNotAskedReason(met).Text(),
                 "Not asked because " + std::string(c.steps.back().site) + " held two requests in a row without an answer");
     }
   }
@@ -162,7 +162,7 @@ TEST_F(HeldSite, AnEmptyReplyIsSilentAtTheFirstItem) {
   EXPECT_EQ(Fetch(*fetcher, "Site A", "/dropped"), A::vxact_ENDSITE);
   EXPECT_EQ(server.RequestCount("/dropped"), static_cast<size_t>(vxDown::minor_retries + 1));
   EXPECT_EQ(fetcher->Trouble().Reason(), "Site A closed the connection without an answer after 5 tries");
-  EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()),
+  EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()).Text(),
             "Not asked because the site gave no answer: Site A closed the connection without an answer");
 }
 
@@ -181,7 +181,7 @@ TEST_F(HeldSite, ASecondItemInARowWhoseAnswersStalledMakesTheSiteGone) {
   EXPECT_TRUE(met.stalled);
   EXPECT_EQ(met.Reason(), "The page from Site A stalled after its answer began; 5 tries");
   EXPECT_EQ(vxSiteGone(met), "Site A's answers stalled");
-  EXPECT_EQ(vxNotAskedReason(met),
+  EXPECT_EQ(vxNotAskedReason(met).Text(),
             "Not asked because Site A's answers stalled: the page from Site A stalled after its answer began");
 }
 
@@ -224,7 +224,7 @@ TEST_F(HeldSite, ARowOfAStalledAndAHeldItemSaysBoth) {
     EXPECT_EQ(Fetch(*fetcher, "Site A", c.first), A::vxact_FAILITEM);
     EXPECT_EQ(Fetch(*fetcher, "Site A", c.second), A::vxact_ENDSITE);
     EXPECT_EQ(vxSiteGone(fetcher->Trouble()), c.gone);
-    EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()), c.notasked);
+    EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()).Text(), c.notasked);
   }
 }
 
@@ -316,12 +316,12 @@ TEST_F(HeldSite, AProxyIsJudgedByWhatItSaid) {
     EXPECT_EQ(fetcher->GetUrl(wxString::FromUTF8(c.url)), c.cause.empty());
     EXPECT_EQ(fetcher->NextAction(), c.next);
     const vxDown::FetchTrouble& met = fetcher->Trouble();
-    EXPECT_EQ(met.cause, wxString(c.cause));
+    EXPECT_EQ(met.cause.Text(), wxString(c.cause));
     const bool proxys = c.cause.rfind("The proxy", 0) == 0;
     EXPECT_EQ(met.proxy, proxys ? wxString(name) : wxString());
     if (!c.cause.empty()) {
       EXPECT_EQ(met.tries, c.tries);
-      EXPECT_EQ(vxNotAskedReason(met).StartsWith("Not asked because t" + c.cause.substr(1)), proxys);
+      EXPECT_EQ(vxNotAskedReason(met).Text().StartsWith("Not asked because t" + c.cause.substr(1)), proxys);
     }
     EXPECT_EQ(proxy.RequestCount(c.target), static_cast<size_t>(c.tries));
     // The next site behind the same proxy is asked, and its page comes.
@@ -378,16 +378,16 @@ TEST_F(HeldSite, AProxySettingThatCannotBeUsedRefusesTheRun) {
       EXPECT_FALSE(fetcher->Trouble().proxy.empty());
       EXPECT_TRUE(vxtest::LogContains(c.reason)) << "the step log has the reason";
       std::vector<wxString> texts = {fetcher->Trouble().Describe(), fetcher->Trouble().detail,
-                                     fetcher->Trouble().proxy, vxNotAskedReason(fetcher->Trouble()),
+                                     fetcher->Trouble().proxy, vxNotAskedReason(fetcher->Trouble()).Text(),
                                      vxSiteGone(fetcher->Trouble())};
       const std::string notAsked = "Not asked because t" + c.reason.substr(1);
-      EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()), notAsked);
+      EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()).Text(), notAsked);
       params.sitename = "Site B";
       EXPECT_FALSE(fetcher->CheckHeader(std::string(c.scheme) + "://site-b.invalid/b"));
       EXPECT_FALSE(fetcher->GetUrl(std::string(c.scheme) + "://site-b.invalid/b"));
       EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
       EXPECT_EQ(fetcher->Trouble().Reason(), notAsked);
-      EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()), notAsked);
+      EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()).Text(), notAsked);
       EXPECT_EQ(fetcher->Trouble().tries, 0);
       texts.push_back(fetcher->Trouble().Describe());
       texts.push_back(fetcher->Trouble().detail);
@@ -415,7 +415,7 @@ TEST_F(HeldSite, ASiteNoProxySendsDirectIsJudgedAsDirect) {
   EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
   EXPECT_EQ(fetcher->Trouble().Reason(), "Site A refused the connection after 5 tries");
   EXPECT_TRUE(fetcher->Trouble().proxy.empty());
-  EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()),
+  EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()).Text(),
             "Not asked because the site gave no answer: Site A refused the connection");
   EXPECT_EQ(proxy.Requests().size(), 0u);
 }
@@ -438,7 +438,7 @@ TEST_F(HeldSite, AProxyThatRefusesTheLoginEndsEverySiteBehindIt) {
     fetcher->GetUrl("https://127.0.0.1:2/b");
     EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
     EXPECT_EQ(fetcher->Trouble().Reason(), "Not asked because t" + refused.substr(1));
-    EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()), "Not asked because t" + refused.substr(1));
+    EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()).Text(), "Not asked because t" + refused.substr(1));
   }
   EXPECT_EQ(proxy.RequestLines(), std::vector<std::string>{"CONNECT 127.0.0.1:1 HTTP/1.1"});
   // A site the proxy does not stand before is asked as ever.
@@ -506,7 +506,7 @@ TEST_F(HeldSite, AProxyThatCannotBeReachedEndsEverySiteBehindItAfterItsRound) {
   EXPECT_EQ(fetcher->Trouble().proxy, wxString(name));
   EXPECT_TRUE(fetcher->Trouble().detail.StartsWith("Failed to connect to 127.0.0.1 port ")) << fetcher->Trouble().detail;
   const std::string notAsked = "Not asked because t" + refused.substr(1);
-  EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()), notAsked);
+  EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()).Text(), notAsked);
   struct Next {
     Fetcher* fetcher;
     const char* url;
@@ -638,7 +638,7 @@ TEST_F(HeldSite, ARealProxyIsJudgedByWhatItSaid) {
     params.sitename = "Site A";
     EXPECT_FALSE(fetcher->GetUrl(wxString::FromUTF8(c.url)));
     EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
-    EXPECT_EQ(fetcher->Trouble().cause, wxString(c.cause));
+    EXPECT_EQ(fetcher->Trouble().cause.Text(), wxString(c.cause));
     EXPECT_EQ(fetcher->Trouble().proxy, wxString(name));
     EXPECT_EQ(fetcher->Trouble().tries, c.tries);
     EXPECT_EQ(proxy.Connections() - before, static_cast<size_t>(c.tries));
@@ -730,13 +730,13 @@ TEST_F(HeldSite, AnHttpsSettingNamingAPlainProxyNamesTheProxy) {
   const wxString unanswered =
       "The proxy " + name + " took the connection but did not answer the TLS handshake within 300 ms";
   const wxString noTls = "No secure connection could be made with the proxy " + name;
-  EXPECT_TRUE(met.cause == unanswered || met.cause == noTls) << met.cause;
-  EXPECT_EQ(met.Reason(), met.cause + " after 5 tries (" + vxDown::ProxyTlsHint() + ")");
+  EXPECT_TRUE(met.cause.Text() == unanswered || met.cause.Text() == noTls) << met.cause.Text();
+  EXPECT_EQ(met.Reason(), met.cause.Text() + " after 5 tries (" + vxDown::ProxyTlsHint() + ")");
   EXPECT_TRUE(proxy.WaitForConnections(5));
   EXPECT_EQ(proxy.Connections(), 5u);
   params.sitename = "Site B";
   EXPECT_FALSE(fetcher->GetUrl(wxString::FromUTF8(server.Url("/b"))));
-  EXPECT_EQ(fetcher->Trouble().Reason(), "Not asked because " + met.cause.Left(1).Lower() + met.cause.Mid(1));
+  EXPECT_EQ(fetcher->Trouble().Reason(), "Not asked because " + met.cause.Text(vxDown::Place::vxpl_INSIDE));
   EXPECT_EQ(fetcher->Trouble().tries, 0);
   EXPECT_EQ(proxy.Connections(), 5u);
   EXPECT_TRUE(server.Requests().empty());
@@ -800,7 +800,7 @@ TEST_F(HeldSite, EachProxySettingIsJudgedOnItsOwn) {
     EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
     EXPECT_EQ(fetcher->Trouble().proxy, wxString(name));
     EXPECT_EQ(fetcher->Trouble().tries, c.tries);
-    const wxString notAsked = vxNotAskedReason(fetcher->Trouble());
+    const wxString notAsked = vxNotAskedReason(fetcher->Trouble()).Text();
     params.sitename = "Site B";
     EXPECT_TRUE(fetcher->GetUrl(wxString::FromUTF8(server.Url("/page"))));
     EXPECT_EQ(fetcher->NextAction(), A::vxact_GOON);

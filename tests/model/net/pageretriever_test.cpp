@@ -350,7 +350,7 @@ TEST(FetchVerdict, ACodeTheTableDoesNotKnowFailsThePageOnce) {
       EXPECT_EQ(judged.cause, vxDown::Cause::vxcs_UNKNOWN);
     }
   }
-  EXPECT_EQ(vxDown::CauseText(vxDown::Cause::vxcs_UNKNOWN, "FanFiction.Net"),
+  EXPECT_EQ(vxDown::Because::Met(vxDown::Cause::vxcs_UNKNOWN, "FanFiction.Net").Text(),
             "The transfer from FanFiction.Net ended in a way this build of Vorlix does not know");
 }
 
@@ -472,8 +472,8 @@ TEST(FetchVerdict, WhatFailsBeforeTheProxyAnsweredIsTheProxys) {
     // Every cause of the proxy's names it.
     if (judged.cause != C::vxcs_NOTLS && judged.cause != C::vxcs_NOADDRESS && judged.cause != C::vxcs_STOPPED) {
       EXPECT_TRUE(vxDown::ProxysCause(judged.cause));
-      EXPECT_TRUE(vxDown::CauseText(judged.cause, "Site A", "gate:3128").Lower().Contains("the proxy gate:3128"))
-          << vxDown::CauseText(judged.cause, "Site A", "gate:3128");
+      const vxDown::Because why = vxDown::Because::Met(judged.cause, "Site A", "gate:3128");
+      EXPECT_TRUE(why.Text(vxDown::Place::vxpl_INSIDE).Contains("the proxy gate:3128")) << why.Text();
     }
     // Without a proxy the same end is the site's, but for the codes only
     // a proxy ends a transfer with.
@@ -537,12 +537,12 @@ TEST(FetchVerdict, EveryProxyCauseNamesWhoFailed) {
   vxDown::timings = defaults;
   for (const Row& row : table) {
     SCOPED_TRACE(row.text);
-    EXPECT_EQ(vxDown::CauseText(row.cause, "Site A", "gate:3128", row.status), row.text);
+    EXPECT_EQ(vxDown::Because::Met(row.cause, "Site A", "gate:3128", row.status).Text(), row.text);
   }
-  vxDown::timings = saved;
   // The hint follows the tries.
   vxDown::FetchTrouble met;
-  met.cause = "No connection to the proxy gate:3128 was made within 15 s";
+  met.cause = vxDown::Because::Met(vxDown::Cause::vxcs_PROXYNOTTAKEN, "Site A", "gate:3128");
+  vxDown::timings = saved;  // the reason keeps the limit it met
   met.tries = 5;
   met.rounds = 1;
   met.hint = vxDown::ProxyTlsHint();
@@ -688,7 +688,7 @@ TEST_F(FetchTest, TroubleSaysWhatTheLastAttemptMet) {
     Outcome out = FetchUrl(c.url);
     EXPECT_EQ(out.ok, c.ok);
     EXPECT_EQ(out.trouble.url, wxString(c.url));
-    EXPECT_EQ(out.trouble.cause, wxString::FromUTF8(c.cause));
+    EXPECT_EQ(out.trouble.cause.Text(), wxString::FromUTF8(c.cause));
     EXPECT_EQ(out.trouble.Known(), !c.cause.empty());
     // libcurl's own words go to the detail only, with their figures.
     EXPECT_EQ(out.trouble.detail.StartsWith("Failed to connect to 127.0.0.1 port "), c.url == closedUrl)
@@ -698,7 +698,7 @@ TEST_F(FetchTest, TroubleSaysWhatTheLastAttemptMet) {
   }
   vxDown::FetchTrouble trouble;
   trouble.url = "http://a.example.org/p";
-  trouble.cause = "a.example.org refused the page: HTTP 403 Forbidden";
+  trouble.cause = vxDown::Because::Answered(vxDown::vxfr_REFUSED, 403, "a.example.org");
   trouble.tries = 1;
   EXPECT_EQ(trouble.Describe(), "a.example.org refused the page: HTTP 403 Forbidden: http://a.example.org/p");
   trouble.tries = 7;
@@ -799,7 +799,7 @@ TEST(FetchAnswer, StatusHeaderAndTheCheckFrameDecideWhatAnAnswerIs) {
     const bool check = vxDown::IsBrowserCheck(c.body, c.cfMitigated);
     EXPECT_EQ(vxDown::JudgeFetch({CURLE_OK, vxDown::Reach::vxrc_BEGUN, c.status, check}).result, c.result);
   }
-  EXPECT_EQ(vxDown::AnswerCause(vxDown::vxfr_BROWSERONLY, 403, "FanFiction.Net"),
+  EXPECT_EQ(vxDown::Because::Answered(vxDown::vxfr_BROWSERONLY, 403, "FanFiction.Net").Text(),
             "FanFiction.Net only serves web browsers now: it answered with a browser check, which Vorlix "
             "cannot pass");
 }
@@ -834,7 +834,7 @@ TEST_F(FetchTest, RetryNoticesCarryTheTrouble) {
     const vxDown::FetchTrouble* trouble = vxPayloadOf<vxDown::FetchTrouble>(*event);
     ASSERT_NE(trouble, nullptr);
     EXPECT_EQ(trouble->tries, ++tries);
-    EXPECT_EQ(trouble->cause, "127.0.0.1 closed the connection without an answer");
+    EXPECT_EQ(trouble->cause.Text(), "127.0.0.1 closed the connection without an answer");
     EXPECT_EQ(trouble->detail, "Empty reply from server");
     EXPECT_EQ(trouble->url, wxString(server.Url("/drop")));
   }
@@ -963,7 +963,7 @@ TEST_F(FetchTest, SlowAnswersAreJudgedByWhetherTheyBegan) {
     EXPECT_EQ(out.trouble.verdict, vxDown::Verdict::vxvd_PAGEFAILED);
     EXPECT_EQ(out.trouble.held, c.held);
     EXPECT_EQ(out.trouble.stalled, c.stalled);
-    EXPECT_EQ(out.trouble.cause, c.cause);
+    EXPECT_EQ(out.trouble.cause.Text(), c.cause);
     EXPECT_TRUE(out.trouble.detail.StartsWith(c.detail)) << out.trouble.detail;
     // The fetch may give up on the last request before the server has read it.
     EXPECT_TRUE(server.WaitForRequests(before + 5));
@@ -1216,8 +1216,8 @@ TEST_F(FetchTest, PageChecksTellMissingCutAndScriptOnlyPages) {
     EXPECT_EQ(out.ok, c.ok);
     EXPECT_EQ(out.reason, c.reason);
     EXPECT_EQ(server.RequestCount(path), c.requests);
-    EXPECT_TRUE(out.trouble.cause.StartsWith(c.cause)) << out.trouble.cause;
-    EXPECT_EQ(out.ok, out.trouble.cause.empty());
+    EXPECT_TRUE(out.trouble.cause.Text().StartsWith(c.cause)) << out.trouble.cause.Text();
+    EXPECT_EQ(out.ok, out.trouble.cause.Text().empty());
   }
 }
 
@@ -1397,9 +1397,9 @@ TEST_F(FetchTest, RefusalsAndBrowserChecksEndTheFetchAndBusySitesAreAskedAgain) 
     EXPECT_EQ(server.RequestCount(path), c.requests);
     EXPECT_EQ(Retries().size(), c.ok ? c.requests - 1 : (c.requests > 1 ? c.requests : 0u));
     EXPECT_EQ(panel.Count(vx_DOWNL_RPAUSE_EVENT), 0u);
-    EXPECT_TRUE(out.trouble.cause.StartsWith(wxString::FromUTF8(c.cause))) << out.trouble.cause;
+    EXPECT_TRUE(out.trouble.cause.Text().StartsWith(wxString::FromUTF8(c.cause))) << out.trouble.cause.Text();
     EXPECT_EQ(out.trouble.Known(), !c.cause.empty());
-    EXPECT_FALSE(out.trouble.cause.Contains("incomplete"));
+    EXPECT_FALSE(out.trouble.cause.Text().Contains("incomplete"));
   }
 }
 
@@ -1582,7 +1582,7 @@ TEST_F(FetchTest, AProxyIsNamedAsTheProxy) {
     }
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.trouble.verdict, c.verdict);
-    EXPECT_EQ(out.trouble.cause, wxString(c.cause));
+    EXPECT_EQ(out.trouble.cause.Text(), wxString(c.cause));
     EXPECT_EQ(out.trouble.proxy, c.proxys ? wxString(name) : wxString());
     EXPECT_EQ(out.trouble.tries, c.tries);
     EXPECT_TRUE(out.trouble.detail.StartsWith(c.detail)) << out.trouble.detail;
@@ -1593,7 +1593,7 @@ TEST_F(FetchTest, AProxyIsNamedAsTheProxy) {
     // items are not asked, for the proxy's reason.
     if (c.proxys && c.verdict != V::vxvd_PAGEFAILED) {
       EXPECT_EQ(vxDown::ActionFor(out.trouble.verdict), vxDown::RunAction::vxact_ENDSITE);
-      EXPECT_EQ(vxNotAskedReason(out.trouble), "Not asked because t" + out.trouble.cause.Mid(1));
+      EXPECT_EQ(vxNotAskedReason(out.trouble).Text(), "Not asked because t" + out.trouble.cause.Text().Mid(1));
     }
   }
   EXPECT_EQ(server.Requests().size(), 0u);  // no site was asked past the proxy
@@ -1602,5 +1602,5 @@ TEST_F(FetchTest, AProxyIsNamedAsTheProxy) {
   vxDown::timings.transfer_ms = 1000;
   Outcome direct = FetchUrl("https://127.0.0.1:" + std::to_string(server.Port()) + "/s/1");
   EXPECT_EQ(direct.trouble.verdict, V::vxvd_SILENT);
-  EXPECT_EQ(direct.trouble.cause, "No connection to 127.0.0.1 was made within 1 s");
+  EXPECT_EQ(direct.trouble.cause.Text(), "No connection to 127.0.0.1 was made within 1 s");
 }

@@ -11,7 +11,8 @@
 #include "support/endlinecount.h"
 
 namespace {
-vxDown::FetchTrouble Met(const char* cause, int tries, int rounds = 0, const char* url = "") {
+using vxDown::Because;
+vxDown::FetchTrouble Met(const Because& cause, int tries, int rounds = 0, const char* url = "") {
   vxDown::FetchTrouble why;
   why.cause = cause;
   why.tries = tries;
@@ -19,14 +20,15 @@ vxDown::FetchTrouble Met(const char* cause, int tries, int rounds = 0, const cha
   why.url = url;
   return why;
 }
-const char* const kGone = "FanFiction.Net answered HTTP 410 Gone";
-const char* const kServerError = "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error";
-const char* const kRefused = "FanFiction.Net refused the page: HTTP 403 Forbidden";
-const char* const kLogin = "The proxy gate:3128 did not take the login: 407 Proxy Authentication Required";
-const char* const kLoginNotAsked =
-    "Not asked because the proxy gate:3128 did not take the login: 407 Proxy Authentication Required";
-const char* const kNoProxy = "The proxy gate:3128 refused the connection";
-const char* const kNoProxyNotAsked = "Not asked because the proxy gate:3128 refused the connection";
+const Because kGone = Because::Answered(vxDown::vxfr_HTTPERROR, 410, "FanFiction.Net");
+const Because kServerError = Because::Answered(vxDown::vxfr_HTTPERROR, 500, "FanFiction.Net");
+const Because kRefused = Because::Answered(vxDown::vxfr_REFUSED, 403, "FanFiction.Net");
+const Because kLogin = Because::Met(vxDown::Cause::vxcs_PROXYLOGIN, "FanFiction.Net", "gate:3128", 407);
+const Because kLoginNotAsked = Because::NotAsked(vxDown::SiteEnd::vxse_PROXY, "FanFiction.Net", kLogin);
+const Because kNoProxy = Because::Met(vxDown::Cause::vxcs_PROXYNOCONNECTION, "FanFiction.Net", "gate:3128");
+const Because kNoProxyNotAsked = Because::NotAsked(vxDown::SiteEnd::vxse_PROXY, "FanFiction.Net", kNoProxy);
+// A reason as the expectations read it.
+std::string Said(const Because& why) { return why.Text().utf8_string(); }
 
 // One step of a run as its loop tells the tally.
 struct Step {
@@ -98,7 +100,7 @@ TEST(RunTally, EveryCombinationOfEndsCountsEachItemOnce) {
        "was stopped.",
        "Stopped after 2 of 3 pages: Cowboy Bebop\nNot searched: Kino's Journey"},
       {"refused inside the second: counted as a stop there is",
-       {Done(), Inside("Cowboy Bebop", 2, 3, kRefused), Rest("FanFiction.Net refused Vorlix", "Kino's Journey")},
+       {Done(), Inside("Cowboy Bebop", 2, 3, "FanFiction.Net refused the page: HTTP 403 Forbidden"), Rest("FanFiction.Net refused Vorlix", "Kino's Journey")},
        "1 of 3 categories stopped after 2 of 3 pages; 1 of 3 categories not searched",
        "1 of 3 categories stopped after 2 of 3 pages: FanFiction.Net refused the page: HTTP 403 Forbidden. 1 of 3 "
        "categories not searched: FanFiction.Net refused Vorlix.",
@@ -134,20 +136,20 @@ TEST(RunTally, EveryCombinationOfEndsCountsEachItemOnce) {
        "3 of 3 categories skipped",
        "3 of 3 categories skipped: the proxy gate:3128 did not take the login: 407 Proxy Authentication Required "
        "(1); not asked because the proxy gate:3128 did not take the login: 407 Proxy Authentication Required (2).",
-       "Bleach: " + std::string(kLogin) + "\nCowboy Bebop: " + kLoginNotAsked + "\nKino's Journey: " +
-           kLoginNotAsked},
+       "Bleach: " + Said(kLogin) + "\nCowboy Bebop: " + Said(kLoginNotAsked) + "\nKino's Journey: " +
+           Said(kLoginNotAsked)},
       {"a proxy that could not be reached: one item asked its round, one not asked",
        {Done(), Skipped("Bleach", Met(kNoProxy, 5)), Skipped("Cowboy Bebop", Met(kNoProxyNotAsked, 0))},
        "2 of 3 categories skipped",
        "2 of 3 categories skipped: the proxy gate:3128 refused the connection (1); not asked because the proxy "
        "gate:3128 refused the connection (1).",
-       "Bleach: " + std::string(kNoProxy) + " after 5 tries\nCowboy Bebop: " + kNoProxyNotAsked},
+       "Bleach: " + Said(kNoProxy) + " after 5 tries\nCowboy Bebop: " + Said(kNoProxyNotAsked)},
       {"a proxy that could not be reached, then the rest not reached",
        {Skipped("Bleach", Met(kNoProxy, 5)), Rest("the run was stopped", "Cowboy Bebop, Kino's Journey")},
        "1 of 3 categories skipped; 2 of 3 categories not searched",
        "1 of 3 categories skipped: the proxy gate:3128 refused the connection. 2 of 3 categories not searched: the "
        "run was stopped.",
-       "Bleach: " + std::string(kNoProxy) + " after 5 tries\nNot searched: Cowboy Bebop, Kino's Journey"},
+       "Bleach: " + Said(kNoProxy) + " after 5 tries\nNot searched: Cowboy Bebop, Kino's Journey"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -177,7 +179,7 @@ TEST(RunTally, AnUpdatersItemsAreWordedInItsOwnWords) {
   tally.Done();
   tally.Held(0, vxDown::vxfr_HTTPERROR, Met(kServerError, 5, 1));
   tally.Held(0, vxDown::vxfr_HTTPERROR, Met(kServerError, 25, 5));
-  tally.Held(0, vxDown::vxfr_PARSE, Met("FanFiction.Net sent a page that Vorlix cannot read", 0),
+  tally.Held(0, vxDown::vxfr_PARSE, Met(Because::Said("FanFiction.Net sent a page that Vorlix cannot read"), 0),
              "Author id in page does not match");
   tally.RestNotReached("the run was stopped");
   EXPECT_EQ(tally.HeldBack(0).Reasons().size(), 2u);
@@ -187,7 +189,7 @@ TEST(RunTally, AnUpdatersItemsAreWordedInItsOwnWords) {
             "run was stopped.");
   const vxTallyEvent event = tally.Event(vxThreadEvent(vx_DOWNL_TALLY_EVENT), "1 row was left out.", "Row 3: no id");
   EXPECT_EQ(event.GetString1(), tally.Line() + " 1 row was left out.");
-  EXPECT_EQ(event.GetString2(), wxString(kServerError) +
+  EXPECT_EQ(event.GetString2(), kServerError.Text() +
                                     " after 5 tries\nFanFiction.Net sent a page that Vorlix cannot read: Author id "
                                     "in page does not match\nRow 3: no id");
   EXPECT_EQ(event.GetInt1(), 5);
@@ -197,10 +199,12 @@ TEST(RunTally, AnUpdatersItemsAreWordedInItsOwnWords) {
 
   vxTally gone(3, vxTallyWords::Check("category", "categories", {{"could not be searched", true, "not searched"}}));
   gone.Held(0, vxDown::vxfr_REFUSED, Met(kRefused, 1));
-  gone.RestHeld(0, vxDown::vxfr_REFUSED, Met("Not asked because the site refused Vorlix: HTTP 403", 0));
+  gone.RestHeld(0, vxDown::vxfr_REFUSED,
+                Met(Because::NotAsked(vxDown::SiteEnd::vxse_REFUSED, "FanFiction.Net", kRefused), 0));
   gone.RestNotReached("the run was stopped");
   EXPECT_EQ(gone.Line(), "3 of 3 categories could not be searched: FanFiction.Net refused the page: HTTP 403 "
-                         "Forbidden (1); not asked because the site refused Vorlix: HTTP 403 (2).");
+                         "Forbidden (1); not asked because the site refused Vorlix: FanFiction.Net refused the page: HTTP 403 "
+                         "Forbidden (2).");
   EXPECT_EQ(gone.NotReached(), 0u);
 }
 
@@ -259,7 +263,7 @@ TEST(RunTally, ATotalThatDropsBelowWhatWasReadKeepsTheItemsRead) {
 // count as one reason; the library's words stay with each group's detail.
 TEST(RunTally, SkippedItemsOfOneCauseGroupAsOneReasonWithTheirFiguresInTheDetail) {
   vxTally tally(3, vxTallyWords::Search("group", "groups"));
-  const char* const stalled = "The page from FanFiction.Net stalled after its answer began";
+  const Because stalled = Because::Met(vxDown::Cause::vxcs_STALLED, "FanFiction.Net");
   vxDown::FetchTrouble first = Met(stalled, 5, 0, "http://127.0.0.1/g/7");
   first.detail = "Operation timed out after 1001 milliseconds with 16 out of 1000 bytes received";
   vxDown::FetchTrouble second = Met(stalled, 5, 0, "http://127.0.0.1/g/8");

@@ -32,7 +32,11 @@ class PageWalk : public vxMultiDownloadThread {
       const bool ok = RunCategoryPages(names[i], i + 1, cattotal);
       PostCatSend(ok, false);
       if (!ok) return nullptr;
-      if (i + 1 < cattotal && !PostCatHaltCheck()) return nullptr;
+      // Between categories a stop ends the walk with its halt, as the walks do.
+      if (i + 1 < cattotal && StopsBetween()) {
+        SendHalt();
+        return nullptr;
+      }
     }
     SendEnd();
     return nullptr;

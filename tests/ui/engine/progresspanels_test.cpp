@@ -310,7 +310,7 @@ TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
   const wxString url = "http://127.0.0.1:1/search?q=a";
   vxDown::FetchTrouble refused;
   refused.url = url;
-  refused.cause = "127.0.0.1 refused the connection";
+  refused.cause = vxDown::Because::Met(vxDown::Cause::vxcs_NOCONNECTION, "127.0.0.1");
   refused.detail = "Failed to connect to 127.0.0.1 port 1 after 0 ms: Couldn't connect to server";
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
@@ -381,7 +381,7 @@ TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
     startPage();
     vxDown::FetchTrouble unreadable;
     unreadable.url = url;
-    unreadable.cause = "The page is not a Google result page";
+    unreadable.cause = vxDown::Because::Words("the page is not a Google result page");
     const wxString detail = "PARSING ERROR : no count in vxGoogleCollection::ProcessPage";
     endPage(vxDown::vxra_FAILED, vxDown::vxfr_PARSE, unreadable, detail);
     EXPECT_EQ(panel->GetStatusText(), "FAILED");
@@ -394,7 +394,7 @@ TEST_F(PanelTest, APausedStoppedOrFailedRunSaysWhy) {
     startPage();
     vxDown::FetchTrouble forbidden;
     forbidden.url = url;
-    forbidden.cause = "Google refused the page: HTTP 403 Forbidden";
+    forbidden.cause = vxDown::Because::Answered(vxDown::vxfr_REFUSED, 403, "Google");
     forbidden.tries = 1;
     endPage(vxDown::vxra_FAILED, vxDown::vxfr_REFUSED, forbidden, wxString());
     EXPECT_EQ(line(), "Google refused the page: HTTP 403 Forbidden. Failed at Result Page 1 of 10: " + url);
@@ -423,7 +423,7 @@ TEST_F(PanelTest, ALineEndingAtAPageNoPageToldNamesNoTotal) {
   const wxString url = "http://127.0.0.1:1/anime/Naruto/?p=1";
   vxDown::FetchTrouble refused;
   refused.url = url;
-  refused.cause = "The proxy 127.0.0.1:3128 refused FanFiction.Net: HTTP 403 Forbidden";
+  refused.cause = vxDown::Because::Met(vxDown::Cause::vxcs_PROXYREFUSEDSITE, "FanFiction.Net", "127.0.0.1:3128", 403);
   refused.tries = 1;
   for (const Kind& kind : Kinds()) {
     SCOPED_TRACE(kind.name);
@@ -456,7 +456,7 @@ TEST_F(PanelTest, ALineEndingAtAPageNoPageToldNamesNoTotal) {
     EXPECT_EQ(line(), "Fetching Page 1 of 500.");
     fail();
     EXPECT_EQ(panel->GetStatus(), vxp_FAILED);
-    EXPECT_EQ(line(), refused.cause + (walk ? ". Failed at Page 1: " : ". Failed at Page 1 of 500: ") + url);
+    EXPECT_EQ(line(), refused.cause.Text() + (walk ? ". Failed at Page 1: " : ". Failed at Page 1 of 500: ") + url);
     Post(panel, vx_DOWNL_EXITED_EVENT);
 
     start(0);
@@ -467,7 +467,7 @@ TEST_F(PanelTest, ALineEndingAtAPageNoPageToldNamesNoTotal) {
 
     start(1);
     fail();
-    EXPECT_EQ(line(), refused.cause + ". Failed at Page 2 of 7: " + url);
+    EXPECT_EQ(line(), refused.cause.Text() + ". Failed at Page 2 of 7: " + url);
     Post(panel, vx_DOWNL_EXITED_EVENT);
     panel->Destroy();
     vxtest::PumpEvents();
@@ -536,7 +536,7 @@ TEST_F(PanelTest, TheStatusWordIsDrawnWholeBesideTheGauges) {
   kinds.push_back({"multi, buttons below", [this] { return new vxProgressPanelMulti(frame, 0, "Fic Update Panel"); }});
   vxDown::FetchTrouble held;
   held.url = "http://127.0.0.1:1/s/1601/1/";
-  held.cause = "FanFiction.Net took the request but sent no answer within 15 s";
+  held.cause = vxDown::Because::Met(vxDown::Cause::vxcs_HELD, "FanFiction.Net");
   held.tries = 5;
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
@@ -574,7 +574,7 @@ TEST_F(PanelTest, TheStatusWordIsDrawnWholeBesideTheGauges) {
     expectWordClear("AUTO PAUSED");
     // The item's line is cut at the gauge; its tooltip holds it whole.
     const wxString line = panel->ItemGauge()->GetLine();
-    EXPECT_TRUE(line.StartsWith(held.cause + " after 5 tries. Paused at")) << line;
+    EXPECT_TRUE(line.StartsWith(held.cause.Text() + " after 5 tries. Paused at")) << line;
     EXPECT_TRUE(vxtest::ShowsStartOf(panel->ItemGauge()->LineWindow(), line));
     EXPECT_EQ(vxtest::ToolTipOf(panel->ItemGauge()->LineWindow()), line);
     Click(panel, vxID_PP_STARTSTOP);

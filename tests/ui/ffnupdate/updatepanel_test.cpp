@@ -146,7 +146,7 @@ class UpdatePanelTest : public TempDirTest {
   static vxDown::FetchTrouble Trouble(const char* url, const char* cause, int tries) {
     vxDown::FetchTrouble trouble;
     trouble.url = url;
-    trouble.cause = cause;
+    trouble.cause = vxDown::Because::Said(cause);
     trouble.tries = tries;
     return trouble;
   }

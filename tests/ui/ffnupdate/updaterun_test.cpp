@@ -4,6 +4,7 @@
 // quitting during a run, and the limit of search slots.
 #include <gtest/gtest.h>
 
+#include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
@@ -24,6 +25,7 @@
 #include "ffnupdate/ui/updatepanel.h"
 #include "ffnupdate/ui/updatetab.h"
 #include "fics/ui/downdialog.h"
+#include "fics/ui/ficupdatetab.h"
 #include "editors/ui/categoryeditors.h"
 #include "filters/categories.h"
 #include "filters/makefilter.h"
@@ -1166,15 +1168,41 @@ TEST_F(UpdateRunTest, AStoppedRunOverManySavedStoriesIsUsableAtOnce) {
   EXPECT_EQ(ShownStoryIds(again->GetDisplay()->GetResultNotebook(), vxDI_DEFAULT), listed);
 }
 
-// The tab in a small window, at 700x760 and at 560x640: loaded, updated
-// to its end with a line under each thread, updated again and stopped in
-// the author check (the saved results shown again), every page shown; then
-// the window grows past the heights of the taller layouts (a window manager
-// tells the frame's height before its windows have their size) and shrinks
-// back. GTK says nothing about any of it.
+// The tab in a small window, at 700x760 and at 560x640, beside the Update
+// Fics tab: loaded, updated to its end with a line under each thread,
+// updated again and stopped in the author check (the saved results shown
+// again, their counts unfinished), every page shown; its count labels and
+// every other label that does not fit are cut with their whole text in the
+// tooltip, clear of each other. Then the window grows past the heights of
+// the taller layouts, to full size (a window manager tells the frame's size
+// before its windows have their size), and shrinks back. GTK says nothing
+// about any of it.
 // A suite of its own: scripts/wm_startup_test.sh runs it once more under a
 // window manager, which tells a window's new size before GTK lays it out.
-class UpdateTabLayoutTest : public UpdateRunTest {};
+class UpdateTabLayoutTest : public UpdateRunTest {
+ protected:
+  // The labels under the pages, left to right.
+  static std::vector<wxStaticText*> CountLabels(vxHtmlResultCollection_FFN* pages) {
+    std::vector<wxStaticText*> labels;
+    for (wxWindow* child : pages->GetChildren())
+      if (auto* label = dynamic_cast<wxStaticText*>(child)) labels.push_back(label);
+    std::sort(labels.begin(), labels.end(),
+              [](wxStaticText* a, wxStaticText* b) { return a->GetPosition().x < b->GetPosition().x; });
+    return labels;
+  }
+  // Each label shows its text or a start of it cut with "...", a blank's
+  // width or more before the next.
+  static void ExpectApart(const std::vector<wxStaticText*>& labels) {
+    for (size_t i = 0; i < labels.size(); ++i) {
+      wxStaticText* label = labels[i];
+      EXPECT_TRUE(ShowsStartOf(label, label->GetLabelText())) << ShownText(label);
+      if (i + 1 == labels.size()) continue;
+      const int textend = label->GetPosition().x + label->GetTextExtent(ShownText(label)).GetWidth();
+      EXPECT_GE(labels[i + 1]->GetPosition().x - textend, label->GetTextExtent(" ").GetWidth())
+          << label->GetLabelText() << " | " << labels[i + 1]->GetLabelText();
+    }
+  }
+};
 
 TEST_F(UpdateTabLayoutTest, TheTabLaysOutInASmallWindowWithoutAWordFromGtk) {
   if (!UseSite()) {
@@ -1183,6 +1211,7 @@ TEST_F(UpdateTabLayoutTest, TheTabLaysOutInASmallWindowWithoutAWordFromGtk) {
     return;
   }
   MakeFrame();
+  const wxSize full = wxGetClientDisplayRect().GetSize();
   for (const wxSize size : {wxSize(700, 760), wxSize(560, 640)}) {
     SCOPED_TRACE(testing::PrintToString(size.x) + "x" + testing::PrintToString(size.y));
     ToolkitLogRecorder gtk;
@@ -1194,6 +1223,9 @@ TEST_F(UpdateTabLayoutTest, TheTabLaysOutInASmallWindowWithoutAWordFromGtk) {
     wxWeakRef<vxUpdateTopLevel> tab = UpdateToTheEnd();
     ASSERT_TRUE(tab);
     EXPECT_EQ(Panel(tab)->GetStatusText(), "DONE: 1 of 5 stories not checked");
+    wxWeakRef<vxFic_UpdateDisplay> fics = NewTabBy<vxFic_UpdateDisplay>(vxID_UPDATEFICS);
+    ASSERT_TRUE(fics);
+    frame->GetNotebook()->SetSelection(frame->GetNotebook()->FindPage(tab));
     site->Script("/u/503/Trek_Fan", LoopbackResponse::Held("<html>Not yet</html>"));
     site->ClearRequests();
     Start(tab);
@@ -1202,24 +1234,43 @@ TEST_F(UpdateTabLayoutTest, TheTabLaysOutInASmallWindowWithoutAWordFromGtk) {
     ASSERT_TRUE(WaitFor([&] { return !Panel(tab)->WorkLive(); }));
     site->Release();
     EXPECT_TRUE(Panel(tab)->GetStatusText().StartsWith("HALTED: ")) << Panel(tab)->GetStatusText();
-    CrampedWindows(frame);  // shows every page in turn
+    // Every page shown in turn: the Update Fics tab's too fits the window.
+    EXPECT_EQ(CrampedWindows(frame->GetNotebook()), std::vector<std::string>());
     ASSERT_TRUE(Panel(tab)->IsCompact());
+    // The whole texts, whatever the labels show.
+    vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
+    EXPECT_TRUE(WaitFor([&] { return HasLabel(pages, "Updated Items unknown"); }));
+    EXPECT_TRUE(HasLabel(pages, "1 Missing Items so far"));
+    // GTK lays the labels out once it gave the frame its size.
+    wxWindow* book = frame->GetNotebook();
+    ASSERT_TRUE(WaitFor([&] { return wxWindowDC(book).GetSize().x == book->GetSize().x; }));
+    ExpectApart(CountLabels(pages));
+    EXPECT_EQ(CutLabelsWithoutTip(frame), std::vector<std::string>());
 
     // A window manager gives the windows their size after the frame's.
-    frame->SetSize(1100, 1000);
-    EXPECT_TRUE(WaitFor([&] { return !Panel(tab)->IsCompact(); }));
-    // The categories page, shown.
     vxMainCategoriesEditor* categories = tab->GetCategoriesPage();
     ASSERT_NE(categories, nullptr);
-    tab->GetNotebook()->SetSelection(tab->GetNotebook()->FindPage(categories->GetParent()));
-    EXPECT_TRUE(WaitFor([&] { return categories->IsVertical(); }));
-    CrampedWindows(frame);
-    frame->SetSize(size);
-    EXPECT_TRUE(WaitFor([&] { return Panel(tab)->IsCompact() && !categories->IsVertical(); }));
-    CrampedWindows(frame);
+    // Its layout changes with the frame's height, before the page has it.
+    SqueezeWatch squeezes(categories);
+    for (const wxSize grown : {wxSize(1100, 1000), wxSize(1280, 1000), full}) {
+      SCOPED_TRACE("grown to " + testing::PrintToString(grown.x) + "x" + testing::PrintToString(grown.y));
+      frame->SetSize(grown);
+      EXPECT_TRUE(WaitFor([&] { return !Panel(tab)->IsCompact(); }));
+      // The categories page, shown.
+      tab->GetNotebook()->SetSelection(tab->GetNotebook()->FindPage(categories->GetParent()));
+      EXPECT_TRUE(WaitFor([&] { return categories->IsVertical() == (frame->GetSize().y > 999); }));
+      CrampedWindows(frame);
+      frame->SetSize(size);
+      EXPECT_TRUE(WaitFor([&] { return Panel(tab)->IsCompact() && !categories->IsVertical(); }));
+      CrampedWindows(frame);
+    }
+    EXPECT_EQ(squeezes.Squeezed(), std::vector<std::string>());
     EXPECT_EQ(gtk.Messages(), std::vector<std::string>());
-    SendCommand(frame, vxID_CLOSETAB);
-    ASSERT_TRUE(WaitFor([&] { return !tab; }));
+    for (const wxWeakRef<wxWindow>& closed : {wxWeakRef<wxWindow>(fics.get()), wxWeakRef<wxWindow>(tab.get())}) {
+      frame->GetNotebook()->SetSelection(frame->GetNotebook()->FindPage(closed));
+      SendCommand(frame, vxID_CLOSETAB);
+      ASSERT_TRUE(WaitFor([&] { return !closed; }));
+    }
   }
 }
 

@@ -184,7 +184,8 @@ TEST_F(FicUpdateTabTest, MenuOpensTheUpdaterTab) {
 }
 
 // The folder's label at the frame's size: the whole path; a path longer
-// than the room loses its middle, not its end, and widens nothing.
+// than the room loses its middle, not its end, is whole in its tooltip and
+// widens nothing.
 TEST_F(FicUpdateTabTest, TheFolderLabelShowsTheWholePath) {
   ASSERT_NE(OpenByMenu(), nullptr);
   ASSERT_EQ(frame->GetSize(), wxSize(1000, 750));
@@ -207,6 +208,7 @@ TEST_F(FicUpdateTabTest, TheFolderLabelShowsTheWholePath) {
   tab->Layout();
   vxtest::PumpEvents();
   ASSERT_EQ(pathLabel(), label);
+  EXPECT_EQ(vxtest::ToolTipOf(label), wxString::FromUTF8(deep));
   EXPECT_THAT(vxtest::CrampedWindows(frame), ::testing::IsEmpty());
   EXPECT_THAT(vxtest::BeyondVisibleWidth(tab), ::testing::IsEmpty());
 }

@@ -1,10 +1,13 @@
 // The FFN and AO3 search tabs in a small window, with categories, grown
 // past the height at which their categories editor takes its vertical
-// layout and shrunk back: GTK says nothing about any of it.
+// layout and to full size, and shrunk back: GTK says nothing about any of
+// it, and in the small window every label that does not fit is cut with its
+// whole text in the tooltip.
 // A suite of its own: scripts/wm_startup_test.sh runs it once more under a
 // window manager, which tells a window's new size before GTK lays it out.
 #include <gtest/gtest.h>
 
+#include <wx/dcclient.h>
 #include <wx/notebook.h>
 #include <wx/weakref.h>
 
@@ -83,12 +86,19 @@ TEST_F(SearchTabLayoutTest, TheSearchTabsLayOutInASmallWindowWithoutAWordFromGtk
       // The categories page, shown.
       grouping->GetNotebook()->SetSelection(grouping->GetNotebook()->FindPage(categories->GetParent()));
       CrampedWindows(frame);  // shows every page in turn
+      // Labels that do not fit are cut with their whole text in the tooltip.
+      wxWindow* book = frame->GetNotebook();
+      ASSERT_TRUE(WaitFor([&] { return wxWindowDC(book).GetSize().x == book->GetSize().x; }));
+      EXPECT_EQ(CutLabelsWithoutTip(frame), std::vector<std::string>());
       // A window manager gives the windows their size after the frame's.
-      for (const int height : {1000, size.GetHeight(), 710, 690, size.GetHeight()}) {
-        frame->SetSize(height > 900 ? 1100 : size.GetWidth(), height);
-        EXPECT_TRUE(WaitFor([&] { return categories->IsVertical() == (height > 699); })) << height;
+      const wxSize full = wxGetClientDisplayRect().GetSize();
+      SqueezeWatch squeezes(frame);
+      for (const wxSize to : {wxSize(1100, 1000), size, wxSize(size.x, 710), wxSize(size.x, 690), size, full, size}) {
+        frame->SetSize(to);
+        EXPECT_TRUE(WaitFor([&] { return categories->IsVertical() == (to.y > 699); })) << to.x << "x" << to.y;
         CrampedWindows(frame);
       }
+      EXPECT_EQ(squeezes.Squeezed(), std::vector<std::string>());
       EXPECT_EQ(gtk.Messages(), std::vector<std::string>());
       SendCommand(frame, vxID_CLOSETAB);
       ASSERT_TRUE(WaitFor([&] { return !tab; }));

@@ -94,11 +94,9 @@ void vxHtmlResultCollection_FFN::UpdatedFic(wxCommandEvent& event) {
 
 void vxHtmlResultCollection_FFN::CreateUpdateLabels() {
   if (newlabel) return;
-  newlabel = new wxStaticText(this, wxID_ANY, "No New Results");
-  updatedlabel = new wxStaticText(this, wxID_ANY, "No Updated Items");
-  missinglabel = new wxStaticText(this, wxID_ANY, "No Missing Items");
-  for (wxStaticText* label : {newlabel, updatedlabel, missinglabel})
-    labelrow->Add(label, 1, wxALIGN_CENTER_VERTICAL | wxALL, 1);
+  newlabel = AddCountLabel("No New Results");
+  updatedlabel = AddCountLabel("No Updated Items");
+  missinglabel = AddCountLabel("No Missing Items");
   Layout();
 }
 

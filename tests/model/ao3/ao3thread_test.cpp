@@ -346,8 +346,9 @@ TEST_F(AO3Thread, AnEarlyEndCountsThePagesAndFandomsNotSearched) {
     bool before;                                                         // the stop falls before its answer
     const char* counts;
     const char* line;
-    const char* detail;
+    std::string detail;
   };
+  const auto url = [this](const char* fandom) { return server.BaseUrl() + Target(fandom, 1); };
   const std::vector<Case> cases = {
       {"every page", {}, 0, false, "", "", ""},
       {"a page that does not read at Bleach's page 2",
@@ -368,15 +369,16 @@ TEST_F(AO3Thread, AnEarlyEndCountsThePagesAndFandomsNotSearched) {
        "1 of 2 categories failed; 1 of 2 categories not searched",
        "1 of 2 categories failed: Archive of Our Own closed the connection without an answer. 1 of 2 categories not "
        "searched: Archive of Our Own gave no answer.",
-       "Bleach: Archive of Our Own closed the connection without an answer after 5 tries\nNot searched: Naruto"},
+       "Bleach: Archive of Our Own closed the connection without an answer after 5 tries (Empty reply from server): " +
+           url("Bleach") + "\nNot searched: Naruto"},
       {"a refusal at Bleach's page 1", {{Target("Bleach", 1), vxtest::LoopbackResponse::Status(403, "No")}}, 0,
        false, "1 of 2 categories failed; 1 of 2 categories not searched",
        "1 of 2 categories failed: Archive of Our Own refused the page: HTTP 403 Forbidden. 1 of 2 categories not "
        "searched: Archive of Our Own refused Vorlix.",
-       "Bleach: Archive of Our Own refused the page: HTTP 403 Forbidden\nNot searched: Naruto"},
+       "Bleach: Archive of Our Own refused the page: HTTP 403 Forbidden: " + url("Bleach") + "\nNot searched: Naruto"},
       {"Naruto's page 1 missing", {{Target("Naruto", 1), vxtest::LoopbackResponse::Status(404, "Gone")}}, 0, false,
        "1 of 2 categories failed", "1 of 2 categories failed: Archive of Our Own has no such page: HTTP 404 Not Found.",
-       "Naruto: Archive of Our Own has no such page: HTTP 404 Not Found"},
+       "Naruto: Archive of Our Own has no such page: HTTP 404 Not Found: " + url("Naruto")},
       {"a stop before Bleach's page 1 is answered", {{Target("Bleach", 1), vxtest::LoopbackResponse::Held("")}}, 1,
        true, "2 of 2 categories not searched", "2 of 2 categories not searched: the run was stopped.",
        "Not searched: Bleach, Naruto"},

@@ -71,8 +71,9 @@ struct vxTallyWords {
 
 // The items of a run, each counted once: done; held back (a kind of the
 // words, by the cause of its reason); the item the run ended in after some
-// of its parts were read; or not reached (the run ended before it). A count past the
-// total is a fault of the run's loop: logged and asserted, never dropped.
+// of its parts were read; or not reached (the run ended before it). A
+// count past the total is a fault of the run's loop: logged and asserted,
+// never dropped.
 class vxTally {
  public:
   explicit vxTally(unsigned long total = 0, vxTallyWords words = vxTallyWords());

@@ -349,12 +349,20 @@ TEST_F(AO3Thread, AnEarlyEndCountsThePagesAndFandomsNotSearched) {
     std::string detail;
   };
   const auto url = [this](const char* fandom) { return server.BaseUrl() + Target(fandom, 1); };
+  const std::string cut_page = ao3worktest::ListingPage("21 - 40 of 45 Works in", 5021).utf8_string();
   const std::vector<Case> cases = {
       {"every page", {}, 0, false, "", "", ""},
       {"a page that does not read at Bleach's page 2",
        {{Target("Bleach", 2), vxtest::LoopbackResponse::Page("<html><head><title>Retry later</title></head></html>")}},
        0, false, "1 of 2 categories stopped after 1 of 3 pages; 1 of 2 categories not searched",
        "1 of 2 categories stopped after 1 of 3 pages: Archive of Our Own sent a page that Vorlix cannot read. "
+       "1 of 2 categories not searched: the search ended at the category that failed.",
+       "Stopped after 1 of 3 pages: Bleach\nNot searched: Naruto"},
+      // A reason inside the sentence takes the inside case.
+      {"a page cut short at Bleach's page 2",
+       {{Target("Bleach", 2), vxtest::LoopbackResponse::Page(cut_page.substr(0, cut_page.size() / 2))}}, 0, false,
+       "1 of 2 categories stopped after 1 of 3 pages; 1 of 2 categories not searched",
+       "1 of 2 categories stopped after 1 of 3 pages: the page came incomplete. "
        "1 of 2 categories not searched: the search ended at the category that failed.",
        "Stopped after 1 of 3 pages: Bleach\nNot searched: Naruto"},
       {"a refusal at Naruto's page 2", {{Target("Naruto", 2), vxtest::LoopbackResponse::Status(403, "No")}}, 0,

@@ -2,9 +2,25 @@
 
 #include "core/stringparser.h"
 #include "core/tracelog.h"
+#include "net/pagejudge.h"
 #include "sites/ffn/ffnhost.h"
+#include "sites/ffn/ffnthread.h"
 
 namespace {
+const char* const kStoriesStart = "<div id='st_inside'>";
+const char* const kRowStart = "<div class='z-list mystories";
+const char* const kRowEnd = "</div></div></div>";
+
+// How an author page is cut short; empty for a whole page.
+wxString HowCut(const wxString& page) {
+  if (FFNPageCheck(page) && vxDown::CutShort(page)) return "it stops before its end!";
+  vxStringParser scan(page, false);
+  if (scan.MovePast(kStoriesStart))
+    while (scan.MovePast(kRowStart))
+      if (!scan.MovePast(kRowEnd)) return "a story's row never ends!";
+  return wxString();
+}
+
 // The host as the page's canonical link shows it: the base without scheme.
 wxString CanonicalAuthorMarker() {
   wxString host = ffnsite::FFNBase();
@@ -16,6 +32,8 @@ wxString CanonicalAuthorMarker() {
 bool FFN_AuthorMissing(const wxString& page) {
   return page.Contains("<hr size=1 noshade>User is no longer an active member.");
 }
+
+bool FFN_AuthorPageCut(const wxString& page) { return !HowCut(page).empty(); }
 
 // ---- vxFicLimit ----
 
@@ -117,6 +135,9 @@ bool vxAuthorStories::SetFromString(const wxString& page, std::unique_ptr<vxAuth
   changed_ = false;
   newname_.clear();
   if (!author_) return Fail("No author given for the author page!");
+  // Only a whole page tells which stories the author still has.
+  const wxString cut = HowCut(page);
+  if (!cut.empty()) return Fail("The page is cut short: " + cut);
 
   vxStringParser scan(page, false);
   wxString error;
@@ -131,9 +152,9 @@ bool vxAuthorStories::SetFromString(const wxString& page, std::unique_ptr<vxAuth
     changed_ = true;
     newname_ = shown;
   }
-  if (scan.MovePast("<div id='st_inside'>")) {
+  if (scan.MovePast(kStoriesStart)) {
     wxString block;
-    while (scan.GetDelimited("<div class='z-list mystories", "</div></div></div>", block)) {
+    while (scan.GetDelimited(kRowStart, kRowEnd, block)) {
       auto row = std::make_unique<vxFFNItemAuthor>(block, *author_);
       if (!row->IsValid()) return Fail("Error in parsing fic! " + row->GetParseError());
       if (changed_) row->ChangeAuthorName(newname_);

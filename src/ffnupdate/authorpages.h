@@ -15,6 +15,10 @@
 
 // The page FFN shows for an author who left the site.
 bool FFN_AuthorMissing(const wxString& page);
+// An author page cut short: it reaches neither the footer nor its closing
+// </html> (as a cut listing page), or a story row in it never ends. Such a
+// page is asked again and never read: it would show stories as gone.
+bool FFN_AuthorPageCut(const wxString& page);
 
 class vxFicLimit : public wxObject {
  public:

@@ -32,6 +32,8 @@ wxThread::ExitCode vxAuthThread::Entry() {
   threadname = "AUTH THREAD";
   if (params->pauser) params->pauser->SetOption(true);
   params->missingcheck = FFN_AuthorMissing;
+  // A cut page is asked again; read, it would mark stories missing.
+  params->cutcheck = FFN_AuthorPageCut;
   params->sitename = ffnsite::FFN_SITENAME;
   SendStart();
   const unsigned total = saved_->NumSCats();

@@ -9,13 +9,13 @@
 // browser check) or gives no answer through a round of tries is asked
 // nothing more: the thread fails with it as its failed item, and its other
 // items are counted with that reason. An author page that fails otherwise
-// (an error status, a page that does not read) fails the stories of that
-// author and the check goes on; a category whose first page fails is
-// skipped. A run none of whose pages came or read fails with its first
-// failure. Each thread's last line (its notice) counts the items it could
-// not check, by reason, and those it did not reach and why: a stop, or the
-// other thread's failure; the notice's ints are the items not done and all
-// items.
+// (an error status, a page cut short, a page that does not read) fails the
+// stories of that author, none of them marked missing, and the check goes
+// on; a category whose first page fails is skipped. A run none of whose
+// pages came or read fails with its first failure. Each thread's last line
+// (its notice) counts the items it could not check, by reason, and those
+// it did not reach and why: a stop, or the other thread's failure; the
+// notice's ints are the items not done and all items.
 #include <wx/string.h>
 
 #include <map>
@@ -80,8 +80,8 @@ class vxAuthThread : public vxMultiThreadNoLoop {
 
 // The search for new stories walks the saved search's categories as a
 // search does, and counts and words its end the same way: a category
-// skipped, one it ended in after some of its pages (their stories kept),
-// those not searched.
+// skipped, one it failed in at its first page, one it ended in after some
+// of its pages (their stories kept), those not searched.
 class vxFFNUpdateNewThread : public vxMultiSearchThreadBase {
  public:
   vxFFNUpdateNewThread();

@@ -23,8 +23,8 @@ wxString vxJoinCounts(const std::vector<vxEndCount>& counts) {
 }
 
 vxTallyWords vxTallyWords::Search(const wxString& one, const wxString& several) {
-  return vxTallyWords{one, several, {Held{"skipped", true, wxString()}}, "not searched", "not searched",
-                      "Not searched", "not searched"};
+  std::vector<Held> held = {Held{"skipped", true, wxString()}, Held{"failed", true, wxString()}};
+  return vxTallyWords{one, several, std::move(held), "not searched", "not searched", "Not searched", "not searched"};
 }
 
 vxTallyWords vxTallyWords::Check(const wxString& one, const wxString& several, std::vector<Held> held) {
@@ -81,10 +81,6 @@ void vxTally::StoppedInside(const wxString& name, unsigned long read, unsigned l
   if (inside_.count > 0 || !Fits(1)) return;
   const wxString of = parts > 0 ? wxString::Format("%lu of %lu ", read, parts) : wxString::Format("%lu ", read);
   inside_ = Inside{1, name, "stopped after " + of + ((parts > 0 ? parts : read) == 1 ? partone : partmany), why};
-}
-
-void vxTally::EndedAt() {
-  if (Fits(1)) ++ended_;
 }
 
 void vxTally::RestNotReached(const wxString& why, const wxString& names) {

@@ -61,17 +61,19 @@ struct vxTallyWords {
   wxString notreachedlead;     // before their names in the detail: "Not searched"
   wxString notreachedcounted;  // beside the end word: "not reached"
 
-  // A search's items: skipped, or not searched.
+  // A search's items: skipped (kind 0), failed where the run ended
+  // (kFailedKind), or not searched.
+  static constexpr size_t kFailedKind = 1;
   static vxTallyWords Search(const wxString& one, const wxString& several);
   // Items checked: held back by `held` kinds, or not reached.
   static vxTallyWords Check(const wxString& one, const wxString& several, std::vector<Held> held);
 };
 
 // The items of a run, each counted once: done; held back (a kind of the
-// words, by the cause of its reason); the item the run ended at, begun
-// (some of its parts read) or failed before any part came (its own line
-// names it); or not reached (the run ended before it). A count past the
-// total is a fault of the run's loop: logged and asserted, never dropped.
+// words, by the cause of its reason); the item the run ended in after some
+// of its parts were read; or not reached (the run ended before it). A
+// count past the total is a fault of the run's loop: logged and asserted,
+// never dropped.
 class vxTally {
  public:
   explicit vxTally(unsigned long total = 0, vxTallyWords words = vxTallyWords());
@@ -96,9 +98,6 @@ class vxTally {
   // `why`: a stop or a failure alike. Its parts read keep their results.
   void StoppedInside(const wxString& name, unsigned long read, unsigned long parts, const wxString& partone,
                      const wxString& partmany, const wxString& why);
-  // The item the run ended at before any part of it came: its failure's
-  // own line names it.
-  void EndedAt();
   // Every item not counted yet was not reached, because `why`; `names`
   // names them for the detail ("Bleach, Cowboy Bebop"; "Pages 3 to 5").
   void RestNotReached(const wxString& why, const wxString& names = wxString());
@@ -108,9 +107,8 @@ class vxTally {
   unsigned long DoneCount() const { return done_; }
   const vxHeldBack& HeldBack(size_t kind) const { return held_.at(kind); }
   unsigned long HeldCount() const;
-  unsigned long EndedCount() const { return ended_; }
   unsigned long NotReached() const { return notreached_; }
-  unsigned long Counted() const { return done_ + HeldCount() + inside_.count + ended_ + notreached_; }
+  unsigned long Counted() const { return done_ + HeldCount() + inside_.count + notreached_; }
   unsigned long NotDone() const { return total_ - done_; }
 
   // The ends that are not zero, in the line's order and in the words that
@@ -120,7 +118,7 @@ class vxTally {
   std::vector<vxEndCount> Counts() const;
   // The counts with their reasons, a sentence each: "1 of 3 categories
   // skipped: A. 1 of 3 categories not searched: B."; empty when nothing
-  // was left undone but the item the run ended at.
+  // was left undone.
   wxString Line() const;
   // The items named (a line each, the item the run ended in among them),
   // the tries and details behind the reasons, then the items not reached.
@@ -148,7 +146,6 @@ class vxTally {
   std::vector<vxHeldBack> held_;  // by kind
   wxString named_;                // a line per named item held back
   Inside inside_;
-  unsigned long ended_ = 0;
   unsigned long notreached_ = 0;
   wxString notreachedwhy_;
   wxString notreachednames_;

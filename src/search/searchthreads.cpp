@@ -207,11 +207,11 @@ void vxMultiSearchThreadBase::CountEarlyEnd(CatEnd end) {
     const bool stop = end == CatEnd::kStopped;
     if (pages_.DoneCount() > 0) {
       // Its pages read keep their results: the category was begun.
-      const wxString why = stop ? StopReason() : Outcome().Why().cause.Text();
+      const wxString why = stop ? StopReason() : Outcome().Why().cause.Text(vxDown::Place::vxpl_INSIDE);
       cats_.StoppedInside(catname, pages_.DoneCount(), pagesknown_ ? pages_.Total() : 0, pages_.Words().one,
                           pages_.Words().several, why);
     } else if (!stop) {
-      cats_.EndedAt();
+      cats_.Held(vxTallyWords::kFailedKind, fetchresult, Outcome().Why(), wxString(), catname);
     } else {
       next = catindex;
     }

@@ -141,9 +141,9 @@ class vxMultiSearchThreadBase : public vxMultiThreadMixin<vxSingleSearchThreadBa
   // After a walk that ended early (`end`), within the current category (a
   // stop or a failure in its pages) or between two: a category with pages
   // read is counted as stopped after them, whatever ended it; one ended
-  // before any page came is the failed one, or after a stop one not
-  // searched; those after it were not searched. Then the walk's last
-  // tally.
+  // before any page came is counted as failed, with its reason, or after a
+  // stop as not searched; those after it were not searched. Then the
+  // walk's last tally.
   void CountEarlyEnd(CatEnd end);
   // The names of the categories from category `first` (counted from 1) on,
   // for a tally's detail: "Bleach, Cowboy Bebop".

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "net/threads.h"
+#include "support/endlinecount.h"
 #include "support/progresswords.h"
 #include "support/runtallywatch.h"
 
@@ -32,6 +33,28 @@ void CheckWalkEnds(LoopbackServer& server, vxDownloadParams& params, const WalkP
     if (end.counts) {
       EXPECT_EQ(LastTallyText(watched.events).counts, end.counts);
     }
+  }
+}
+
+void CheckFirstPageEnds(LoopbackServer& server, vxDownloadParams& params, const WalkPages& pages, int categories,
+                        const std::vector<FirstPageEnd>& ends, const std::function<void(EventRecorder&)>& run) {
+  for (const FirstPageEnd& end : ends) {
+    SCOPED_TRACE(end.name);
+    for (const auto& [path, answer] : pages) server.Script(path, answer);
+    for (const auto& [path, answer] : end.answers) server.Script(path, answer);
+    WatchedRun watched(params, 0, false);
+    run(watched.events);
+    const TallyText text = LastTallyText(watched.events);
+    EXPECT_EQ(text.counts, end.counts);
+    EXPECT_EQ(text.line, end.line);
+    if (end.failed) {
+      EXPECT_NE(text.detail.find(std::string(end.failed) + ": "), std::string::npos) << text.detail;
+    }
+    const vxTallyEvent* tally = LastTally(watched.events);
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->GetInt2(), categories);
+    EXPECT_EQ(tally->GetInt1(), categories - end.done);
+    EXPECT_EQ(CountsInLine(tally->GetString1(), "category", "categories") + end.done, categories);
   }
 }
 

@@ -47,4 +47,21 @@ void CheckWalkEnds(LoopbackServer& server, vxDownloadParams& params, const WalkP
                    const LoopbackResponse& failure, const std::vector<WalkEnd>& ends,
                    const std::function<void(EventRecorder&)>& run);
 
+// A walk whose categories' first pages fail in some way: what the run
+// counts.
+struct FirstPageEnd {
+  const char* name;
+  WalkPages answers;   // in place of the pages' own
+  int done;            // the categories read
+  const char* failed;  // the category the walk failed in, named in the detail; null: none
+  const char* counts;  // the last tally's counts
+  const char* line;    // and its line
+};
+
+// One run for each end, as CheckWalkEnds: the last tally's counts and
+// line, and every one of the walk's `categories` counted once, read or in
+// the line.
+void CheckFirstPageEnds(LoopbackServer& server, vxDownloadParams& params, const WalkPages& pages, int categories,
+                        const std::vector<FirstPageEnd>& ends, const std::function<void(EventRecorder&)>& run);
+
 }  // namespace vxtest

@@ -19,6 +19,7 @@
 #include "sites/ao3/ao3thread.h"
 #include "sites/catalog/genpickdata.h"
 #include "support/ao3catpages.h"
+#include "support/endlinecount.h"
 #include "support/freshprocess.h"
 #include "support/loopback_server.h"
 #include "support/progresswords.h"
@@ -345,14 +346,23 @@ TEST_F(AO3Thread, AnEarlyEndCountsThePagesAndFandomsNotSearched) {
     bool before;                                                         // the stop falls before its answer
     const char* counts;
     const char* line;
-    const char* detail;
+    std::string detail;
   };
+  const auto url = [this](const char* fandom) { return server.BaseUrl() + Target(fandom, 1); };
+  const std::string cut_page = ao3worktest::ListingPage("21 - 40 of 45 Works in", 5021).utf8_string();
   const std::vector<Case> cases = {
       {"every page", {}, 0, false, "", "", ""},
       {"a page that does not read at Bleach's page 2",
        {{Target("Bleach", 2), vxtest::LoopbackResponse::Page("<html><head><title>Retry later</title></head></html>")}},
        0, false, "1 of 2 categories stopped after 1 of 3 pages; 1 of 2 categories not searched",
        "1 of 2 categories stopped after 1 of 3 pages: Archive of Our Own sent a page that Vorlix cannot read. "
+       "1 of 2 categories not searched: the search ended at the category that failed.",
+       "Stopped after 1 of 3 pages: Bleach\nNot searched: Naruto"},
+      // A reason inside the sentence takes the inside case.
+      {"a page cut short at Bleach's page 2",
+       {{Target("Bleach", 2), vxtest::LoopbackResponse::Page(cut_page.substr(0, cut_page.size() / 2))}}, 0, false,
+       "1 of 2 categories stopped after 1 of 3 pages; 1 of 2 categories not searched",
+       "1 of 2 categories stopped after 1 of 3 pages: the page came incomplete. "
        "1 of 2 categories not searched: the search ended at the category that failed.",
        "Stopped after 1 of 3 pages: Bleach\nNot searched: Naruto"},
       {"a refusal at Naruto's page 2", {{Target("Naruto", 2), vxtest::LoopbackResponse::Status(403, "No")}}, 0,
@@ -362,9 +372,21 @@ TEST_F(AO3Thread, AnEarlyEndCountsThePagesAndFandomsNotSearched) {
       {"a stop while Naruto's page 2 is asked", {{Target("Naruto", 2), vxtest::LoopbackResponse::Held("")}}, 5, true,
        "1 of 2 categories stopped after 1 of 2 pages",
        "1 of 2 categories stopped after 1 of 2 pages: the run was stopped.", "Stopped after 1 of 2 pages: Naruto"},
+      // A fandom whose first page fails is counted as failed, named.
       {"no answer at Bleach's page 1", {{Target("Bleach", 1), vxtest::LoopbackResponse::Dropped()}}, 0, false,
-       "1 of 2 categories not searched", "1 of 2 categories not searched: Archive of Our Own gave no answer.",
-       "Not searched: Naruto"},
+       "1 of 2 categories failed; 1 of 2 categories not searched",
+       "1 of 2 categories failed: Archive of Our Own closed the connection without an answer. 1 of 2 categories not "
+       "searched: Archive of Our Own gave no answer.",
+       "Bleach: Archive of Our Own closed the connection without an answer after 5 tries (Empty reply from server): " +
+           url("Bleach") + "\nNot searched: Naruto"},
+      {"a refusal at Bleach's page 1", {{Target("Bleach", 1), vxtest::LoopbackResponse::Status(403, "No")}}, 0,
+       false, "1 of 2 categories failed; 1 of 2 categories not searched",
+       "1 of 2 categories failed: Archive of Our Own refused the page: HTTP 403 Forbidden. 1 of 2 categories not "
+       "searched: Archive of Our Own refused Vorlix.",
+       "Bleach: Archive of Our Own refused the page: HTTP 403 Forbidden: " + url("Bleach") + "\nNot searched: Naruto"},
+      {"Naruto's page 1 missing", {{Target("Naruto", 1), vxtest::LoopbackResponse::Status(404, "Gone")}}, 0, false,
+       "1 of 2 categories failed", "1 of 2 categories failed: Archive of Our Own has no such page: HTTP 404 Not Found.",
+       "Naruto: Archive of Our Own has no such page: HTTP 404 Not Found: " + url("Naruto")},
       {"a stop before Bleach's page 1 is answered", {{Target("Bleach", 1), vxtest::LoopbackResponse::Held("")}}, 1,
        true, "2 of 2 categories not searched", "2 of 2 categories not searched: the run was stopped.",
        "Not searched: Bleach, Naruto"},
@@ -386,6 +408,8 @@ TEST_F(AO3Thread, AnEarlyEndCountsThePagesAndFandomsNotSearched) {
     ASSERT_NE(vxtest::LastTally(run.events), nullptr);
     EXPECT_EQ(vxtest::LastTallyText(run.events), (vxtest::TallyText{c.counts, c.line, c.detail}));
     EXPECT_EQ(vxtest::LastTally(run.events)->GetInt2(), 2);
+    // The line counts every fandom not done.
+    EXPECT_EQ(vxtest::CountsInLine(c.line, "category", "categories"), vxtest::LastTally(run.events)->GetInt1());
   }
 }
 

@@ -2,6 +2,7 @@
 // new-story limit and the run's store of pages and vanished authors.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,51 @@ TEST(AuthorPage, PagesThatFailOrHaveNoStories) {
     if (std::string(c.what) == "row without cover image") {
       EXPECT_TRUE(stories.GetError().Contains("Cannot find story image!")) << stories.GetError();
     }
+  }
+}
+
+// Only a whole page is read, in the site's old form and today's: one that
+// reaches its footer or its closing </html>. A page cut short (its first
+// third, or after a whole row) or one whose story row never ends fails and
+// yields no row, so no story of the author reads as gone; the fetch asks
+// again for the same pages.
+TEST(AuthorPage, OnlyAWholePageIsReadInEitherForm) {
+  const wxString whole = AuthorPage();
+  const wxString old_end = "<div id=p_footer class=maxwidth>footer</div></body></html>";
+  ASSERT_NE(whole.find(old_end), wxString::npos);
+  const wxString rows_end = whole.Left(whole.find(old_end));
+  const size_t first_row_end = whole.find("</div></div></div>") + strlen("</div></div></div>");
+  struct Case {
+    const char* what;
+    wxString page;
+    const char* error;  // empty: the page reads with its three rows
+  };
+  const std::vector<Case> cases = {
+      {"the old form", whole, ""},
+      {"today's form",
+       rows_end + "<div id=p_footer class=maxwidth style='float:left;clear:both;'><div style='float:left'><a "
+                  "href='/tos/'>Terms of Service</a></div></div>\n</div></div>\n<script>$(function(){ "
+                  "$('.lazy').lazyload(); });</script>\n</body></html>\n<!-- 0.12s -->\n",
+       ""},
+      {"its own end without the footer", rows_end + "</body></html>", ""},
+      {"the footer, then cut", rows_end + "<div id=p_footer class=maxwidth>foo", ""},
+      {"its first third", whole.Left(whole.length() / 3), "The page is cut short: it stops before its end!"},
+      {"cut after its first row", whole.Left(first_row_end), "The page is cut short: it stops before its end!"},
+      {"a row that never ends", whole.Left(first_row_end - 6) + "\n" + old_end,
+       "The page is cut short: a story's row never ends!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool cut = *c.error != '\0';
+    EXPECT_EQ(FFN_AuthorPageCut(c.page), cut);
+    vxAuthorStories stories(c.page, Writer());
+    EXPECT_EQ(stories.IsLoaded(), !cut) << stories.GetError();
+    EXPECT_EQ(stories.GetError(), wxString(c.error));
+    EXPECT_EQ(stories.GetCount(), cut ? 0u : 3u);
+    vxAuthorCollection authors;
+    EXPECT_EQ(authors.AddAuthor(c.page, Writer()), !cut);
+    EXPECT_EQ(authors.GetAuthorStories(501) == nullptr, cut);
+    EXPECT_FALSE(authors.MissingAuthor(501));
   }
 }
 

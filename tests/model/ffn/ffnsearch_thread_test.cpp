@@ -236,6 +236,59 @@ TEST_F(FFNThread, ARefusedFirstPageEndsTheRunInsteadOfSkippingTheCategory) {
   EXPECT_EQ(Words(), (V{"start", "cats 3", "cat A Missing", "count 2", "page 1/2", "failed", "catend failed", "exit"}));
 }
 
+// A category whose first page fails is counted, skipped while others may
+// come, or failed where the run ends; with those read and not searched the
+// counts add up to the categories, and the detail names the one failed.
+TEST_F(FFNThread, ACategoryWhoseFirstPageFailsIsCounted) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("FFNThread.ACategoryWhoseFirstPageFailsIsCounted", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  const auto page = [](const char* name, int cat, int p, const char* stories) {
+    return vxtest::LoopbackResponse::Page(ListingPage(name, cat, p, stories + (" | Page " + std::to_string(p))));
+  };
+  const std::string a1 = "/book/A-Missing/" + kQuery + "1", b1 = "/book/B-Three/" + kQuery + "1",
+                    c1 = "/book/C-Grows/" + kQuery + "1";
+  const vxtest::WalkPages pages = {
+      {a1, page("A Missing", 1, 1, "30")},
+      {"/book/A-Missing/" + kQuery + "2", page("A Missing", 1, 2, "30")},
+      {b1, page("B Three", 2, 1, "25")},
+      {c1, page("C Grows", 3, 1, "25")},
+  };
+  const vxtest::LoopbackResponse missing = vxtest::LoopbackResponse::Status(404, "<html>Not here</html>");
+  const vxtest::LoopbackResponse refused = vxtest::LoopbackResponse::Status(403, "<html>No</html>");
+  vxtest::CheckFirstPageEnds(
+      server, params, pages, 3,
+      {
+          {"the second refused", {{b1, refused}}, 1, "B Three",
+           "1 of 3 categories failed; 1 of 3 categories not searched",
+           "1 of 3 categories failed: FanFiction.Net refused the page: HTTP 403 Forbidden. 1 of 3 categories not "
+           "searched: FanFiction.Net refused Vorlix."},
+          {"the first refused", {{a1, refused}}, 0, "A Missing",
+           "1 of 3 categories failed; 2 of 3 categories not searched",
+           "1 of 3 categories failed: FanFiction.Net refused the page: HTTP 403 Forbidden. 2 of 3 categories not "
+           "searched: FanFiction.Net refused Vorlix."},
+          {"the first without an answer", {{a1, vxtest::LoopbackResponse::Dropped()}}, 0, "A Missing",
+           "1 of 3 categories failed; 2 of 3 categories not searched",
+           "1 of 3 categories failed: FanFiction.Net closed the connection without an answer. 2 of 3 categories "
+           "not searched: FanFiction.Net gave no answer."},
+          {"every one missing", {{a1, missing}, {b1, missing}, {c1, missing}}, 0, "C Grows",
+           "2 of 3 categories skipped; 1 of 3 categories failed",
+           "2 of 3 categories skipped: FanFiction.Net has no such page: HTTP 404 Not Found. 1 of 3 categories "
+           "failed: FanFiction.Net has no such page: HTTP 404 Not Found."},
+          {"the second missing, the third refused", {{b1, missing}, {c1, refused}}, 1, "C Grows",
+           "1 of 3 categories skipped; 1 of 3 categories failed",
+           "1 of 3 categories skipped: FanFiction.Net has no such page: HTTP 404 Not Found. 1 of 3 categories "
+           "failed: FanFiction.Net refused the page: HTTP 403 Forbidden."},
+          {"the second missing", {{b1, missing}}, 2, nullptr, "1 of 3 categories skipped",
+           "1 of 3 categories skipped: FanFiction.Net has no such page: HTTP 404 Not Found."},
+      },
+      [this](vxtest::EventRecorder& events) {
+        results = std::make_unique<vxFFNResColl>(search.get());
+        RunThread(events);
+      });
+}
+
 // A site that closes every connection is asked one round of tries for the
 // first category, with no pause, and the run ends there: the search over
 // several categories asks it nothing more.

@@ -182,6 +182,20 @@ class UpdateThreads : public vxtest::TempDirTest {
     server.ServeBody("/book/B-Three/" + kQuery + "1", ListingPage("B Three", 2107, "60 | Page 1"));
     server.ServeBody("/book/C-Grows/" + kQuery + "1", ListingPage("C Grows", 3105, "60 | Page 1"));
   }
+  // The listing pages ServeSite serves, in the new-story search's order:
+  // A New's two, then B Three's and C Grows's first, which reach their
+  // saved newest.
+  static vxtest::WalkPages NewStoryPages() {
+    const auto listing = [](const char* name, unsigned long first, const char* header) {
+      return vxtest::LoopbackResponse::Page(ListingPage(name, first, header));
+    };
+    return {
+        {"/book/A-New/" + kQuery + "1", listing("A New", 1105, "30 | Page 1")},
+        {"/book/A-New/" + kQuery + "2", listing("A New", 1205, "30 | Page 2")},
+        {"/book/B-Three/" + kQuery + "1", listing("B Three", 2107, "60 | Page 1")},
+        {"/book/C-Grows/" + kQuery + "1", listing("C Grows", 3105, "60 | Page 1")},
+    };
+  }
   vxFFNSCategory* Category(const wxString& name) {
     search->ResetIndex();
     while (search->NextIndex())
@@ -396,6 +410,73 @@ TEST_F(UpdateThreads, AFailedAuthorPageFailsItsStoriesAndTheCheckGoesOn) {
     EXPECT_TRUE(notices[0].second.Contains(c.detail)) << notices[0].second;
     // A reason with tries keeps them in the detail.
     EXPECT_TRUE(cause == c.reason || notices[0].second.Contains(c.reason)) << notices[0].second;
+  }
+}
+
+// An author page that comes whole over HTTP but holds only its first
+// third (the server cut it short) is asked again within its round. Cut
+// every time, it fails the author's stories as not checked and marks none
+// of them missing: the saved results keep every story's status. Whole at
+// the second try, its updates are taken.
+TEST_F(UpdateThreads, ACutAuthorPageMarksNoStoryMissing) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.ACutAuthorPageMarksNoStoryMissing", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  // Writer One's saved stories are 2105 and 3105; the page shows both
+  // updated to 4 chapters, and two stories more.
+  const std::string whole = FFNAuthorPage(
+      501, "Writer One",
+      AuthorRow(2105, 1800000000) + AuthorRow(3105, 1800000000) + AuthorRow(4105, 0) + AuthorRow(5105, 0));
+  const std::string cut = whole.substr(0, whole.size() / 3);
+  // The third holds the first row whole: read as it stands, it would
+  // update 2105 and mark 3105 missing.
+  ASSERT_NE(cut.find("/s/2105/"), std::string::npos);
+  ASSERT_NE(cut.find("</div></div></div>"), std::string::npos);
+  ASSERT_EQ(cut.find("/s/3105/"), std::string::npos);
+  const auto writers = [this] {
+    return std::vector<const vxFFNItem*>{Saved(0, 0), Saved(1, 0)};
+  };
+  struct Case {
+    const char* name;
+    bool whole_again;  // the second answer is the whole page
+    int fetches;
+    vx_FUpdateStatus status;
+    unsigned long chapters;
+    const char* line;
+  };
+  const unsigned long saved_chapters = Saved(0, 0)->GetChapterCount();
+  const Case cases[] = {
+      {"cut every time", false, 5, vxus_NEW, saved_chapters,
+       "2 of 10 stories could not be checked: the page came incomplete."},
+      {"cut, then whole", true, 2, vxus_UPDATED, 4, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A status from an earlier update that the check must not lose.
+    for (unsigned n : {0u, 1u})
+      results->ChangeLocked(n, [](vxFFNItemCollectionCore* list) { list->ItemAt(0)->SetNew(true); });
+    ServeSite();
+    server.Script("/u/501/Writer_One", vxtest::LoopbackResponse::Page(c.whole_again ? whole : cut));
+    if (c.whole_again) server.Queue("/u/501/Writer_One", vxtest::LoopbackResponse::Page(cut));
+    server.ClearRequests();
+    progress.Clear();
+    Run(new vxAuthThread());
+    EXPECT_EQ(Fetches()["/u/501/Writer_One"], c.fetches);
+    const V words = vxtest::ProgressWords(progress);
+    EXPECT_TRUE(Has(words, "end")) << testing::PrintToString(words);
+    for (const vxFFNItem* story : writers()) {
+      EXPECT_EQ(story->GetUpdateStatus(), c.status) << story->GetID();
+      EXPECT_EQ(story->GetChapterCount(), c.chapters) << story->GetID();
+    }
+    EXPECT_FALSE(bundle->GetAuthors()->MissingAuthor(501));
+    const auto failed = Failed(progress);
+    ASSERT_EQ(failed.size(), c.whole_again ? 0u : 2u);
+    for (const vxThreadEvent* f : failed)
+      EXPECT_EQ(f->GetTrouble().Reason(), "The page came incomplete after 5 tries");
+    const auto notices = Notices(progress);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].first, c.line);
   }
 }
 
@@ -926,15 +1007,7 @@ TEST_F(UpdateThreads, TheNewStorySearchTellsEveryEndAfterItsLastTally) {
                                       {"VORLIX_FFN_BASE"}));
     return;
   }
-  const auto listing = [](const char* name, unsigned long first, const char* header) {
-    return vxtest::LoopbackResponse::Page(ListingPage(name, first, header));
-  };
-  const vxtest::WalkPages pages = {
-      {"/book/A-New/" + kQuery + "1", listing("A New", 1105, "30 | Page 1")},
-      {"/book/A-New/" + kQuery + "2", listing("A New", 1205, "30 | Page 2")},
-      {"/book/B-Three/" + kQuery + "1", listing("B Three", 2107, "60 | Page 1")},
-      {"/book/C-Grows/" + kQuery + "1", listing("C Grows", 3105, "60 | Page 1")},
-  };
+  const vxtest::WalkPages pages = NewStoryPages();
   using vxtest::kWalkBetween;
   using vxtest::kWalkInside;
   vxtest::CheckWalkEnds(server, params, pages, vxtest::LoopbackResponse::Status(404, "Not here"),
@@ -954,6 +1027,41 @@ TEST_F(UpdateThreads, TheNewStorySearchTellsEveryEndAfterItsLastTally) {
                             {"A New's page 2 fails", 0, false, false, 2, vxtest::kWalkFailed, nullptr},
                         },
                         [this](vxtest::EventRecorder& events) { Run(new vxFFNUpdateNewThread(), events); });
+}
+
+// The new-story search counts a category whose first page fails as a
+// search does: skipped while others may come, failed where the run ends,
+// and the counts add up to the categories.
+TEST_F(UpdateThreads, TheNewStorySearchCountsACategoryWhoseFirstPageFails) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.TheNewStorySearchCountsACategoryWhoseFirstPageFails",
+                                      {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  const vxtest::WalkPages pages = NewStoryPages();
+  const std::string& a1 = pages[0].first;
+  const std::string& b1 = pages[2].first;
+  const std::string& c1 = pages[3].first;
+  const vxtest::LoopbackResponse missing = vxtest::LoopbackResponse::Status(404, "<html>Not here</html>");
+  const vxtest::LoopbackResponse refused = vxtest::LoopbackResponse::Status(403, "<html>No</html>");
+  vxtest::CheckFirstPageEnds(
+      server, params, pages, 3,
+      {
+          {"the first refused", {{a1, refused}}, 0, "A New", "1 of 3 categories failed; 2 of 3 categories not searched",
+           "1 of 3 categories failed: FanFiction.Net refused the page: HTTP 403 Forbidden. 2 of 3 categories not "
+           "searched: FanFiction.Net refused Vorlix."},
+          {"the second refused", {{b1, refused}}, 1, "B Three",
+           "1 of 3 categories failed; 1 of 3 categories not searched",
+           "1 of 3 categories failed: FanFiction.Net refused the page: HTTP 403 Forbidden. 1 of 3 categories not "
+           "searched: FanFiction.Net refused Vorlix."},
+          {"the second missing", {{b1, missing}}, 2, nullptr, "1 of 3 categories skipped",
+           "1 of 3 categories skipped: FanFiction.Net has no such page: HTTP 404 Not Found."},
+          {"every one missing", {{a1, missing}, {b1, missing}, {c1, missing}}, 0, "C Grows",
+           "2 of 3 categories skipped; 1 of 3 categories failed",
+           "2 of 3 categories skipped: FanFiction.Net has no such page: HTTP 404 Not Found. 1 of 3 categories "
+           "failed: FanFiction.Net has no such page: HTTP 404 Not Found."},
+      },
+      [this](vxtest::EventRecorder& events) { Run(new vxFFNUpdateNewThread(), events); });
 }
 
 // A saved search whose categories cannot be had (it is bound to no

@@ -32,7 +32,7 @@ std::string Said(const Because& why) { return why.Text().utf8_string(); }
 
 // One step of a run as its loop tells the tally.
 struct Step {
-  enum Kind { kDone, kSkipped, kInside, kEndedAt, kRest } kind;
+  enum Kind { kDone, kSkipped, kFailed, kInside, kRest } kind;
   const char* name = "";
   vxDown::FetchTrouble why = vxDown::FetchTrouble();
   unsigned long read = 0, parts = 0;
@@ -43,7 +43,7 @@ Step Skipped(const char* name, const vxDown::FetchTrouble& why) { return Step{St
 Step Inside(const char* name, unsigned long read, unsigned long parts, const char* reason) {
   return Step{Step::kInside, name, vxDown::FetchTrouble(), read, parts, reason};
 }
-Step EndedAt() { return Step{Step::kEndedAt}; }
+Step Failed(const char* name, const vxDown::FetchTrouble& why) { return Step{Step::kFailed, name, why}; }
 Step Rest(const char* reason, const char* names) { return Step{Step::kRest, names, vxDown::FetchTrouble(), 0, 0, reason}; }
 
 void Apply(vxTally& tally, const Step& step) {
@@ -57,8 +57,8 @@ void Apply(vxTally& tally, const Step& step) {
     case Step::kInside:
       tally.StoppedInside(step.name, step.read, step.parts, "page", "pages", step.reason);
       break;
-    case Step::kEndedAt:
-      tally.EndedAt();
+    case Step::kFailed:
+      tally.Held(vxTallyWords::kFailedKind, vxDown::vxfr_REFUSED, step.why, wxString(), step.name);
       break;
     case Step::kRest:
       tally.RestNotReached(step.reason, step.name);
@@ -79,6 +79,7 @@ TEST(RunTally, EveryCombinationOfEndsCountsEachItemOnce) {
     std::string detail;
   };
   const char* const bleach = "http://127.0.0.1/anime/Bleach/";
+  const char* const cowboy = "http://127.0.0.1/anime/Cowboy-Bebop/";
   const std::vector<Row> rows = {
       {"every category done", {Done(), Done(), Done()}, "", "", ""},
       {"two skipped for one cause whatever their tries",
@@ -117,17 +118,21 @@ TEST(RunTally, EveryCombinationOfEndsCountsEachItemOnce) {
        "1 of 3 categories skipped: FanFiction.Net answered HTTP 410 Gone. 1 of 3 categories stopped after 1 of 1 "
        "page: the run was stopped.",
        "Bleach: FanFiction.Net answered HTTP 410 Gone\nStopped after 1 of 1 page: Kino's Journey"},
-      {"ended at the first page of the second: its own line names it",
-       {Skipped("Bleach", Met(kGone, 1)), EndedAt(), Rest("the search ended at the category that failed",
-                                                          "Kino's Journey")},
-       "1 of 3 categories skipped; 1 of 3 categories not searched",
-       "1 of 3 categories skipped: FanFiction.Net answered HTTP 410 Gone. 1 of 3 categories not searched: the search "
-       "ended at the category that failed.",
-       "Bleach: FanFiction.Net answered HTTP 410 Gone\nNot searched: Kino's Journey"},
+      {"failed at the first page of the second: counted as failed, named",
+       {Skipped("Bleach", Met(kGone, 1)), Failed("Cowboy Bebop", Met(kRefused, 1, 0, cowboy)),
+        Rest("FanFiction.Net refused Vorlix", "Kino's Journey")},
+       "1 of 3 categories skipped; 1 of 3 categories failed; 1 of 3 categories not searched",
+       "1 of 3 categories skipped: FanFiction.Net answered HTTP 410 Gone. 1 of 3 categories failed: FanFiction.Net "
+       "refused the page: HTTP 403 Forbidden. 1 of 3 categories not searched: FanFiction.Net refused Vorlix.",
+       "Bleach: FanFiction.Net answered HTTP 410 Gone\nCowboy Bebop: FanFiction.Net refused the page: HTTP 403 "
+       "Forbidden: http://127.0.0.1/anime/Cowboy-Bebop/\nNot searched: Kino's Journey"},
       {"stopped before any",
        {Rest("the run was stopped", "Bleach, Cowboy Bebop, Kino's Journey")}, "3 of 3 categories not searched",
        "3 of 3 categories not searched: the run was stopped.", "Not searched: Bleach, Cowboy Bebop, Kino's Journey"},
-      {"nothing left for the rest", {Done(), Done(), EndedAt(), Rest("the run was stopped", "")}, "", "", ""},
+      {"nothing left for the rest",
+       {Done(), Done(), Failed("Kino's Journey", Met(kGone, 1)), Rest("the run was stopped", "")},
+       "1 of 3 categories failed", "1 of 3 categories failed: FanFiction.Net answered HTTP 410 Gone.",
+       "Kino's Journey: FanFiction.Net answered HTTP 410 Gone"},
       // A proxy that ended every site behind it: the one request it cost
       // apart from the items it cost none.
       {"a proxy's refused login, then the items not asked",
@@ -161,12 +166,9 @@ TEST(RunTally, EveryCombinationOfEndsCountsEachItemOnce) {
     EXPECT_EQ(event.GetString2(), wxString::FromUTF8(row.detail));
     EXPECT_EQ(event.GetInt1(), static_cast<int>(3 - tally.DoneCount()));
     EXPECT_EQ(event.GetInt2(), 3);
-    // Every item once; the line counts all but the done ones and the one
-    // the run ended at, which its own line names.
+    // Every item once; the line counts all but the done ones.
     EXPECT_EQ(tally.Counted(), 3u);
-    EXPECT_EQ(vxtest::CountsInLine(tally.Line(), "category", "categories") + static_cast<long>(tally.DoneCount()) +
-                  static_cast<long>(tally.EndedCount()),
-              3);
+    EXPECT_EQ(vxtest::CountsInLine(tally.Line(), "category", "categories") + static_cast<long>(tally.DoneCount()), 3);
   }
 }
 
@@ -220,7 +222,7 @@ TEST(RunTally, AnItemPastTheTotalIsRefusedWithAnAssertion) {
     EXPECT_FALSE(tally.Done());
     tally.Held(0, vxDown::vxfr_HTTPERROR, Met(kGone, 1), wxString(), "Group 8");
     tally.StoppedInside("Group 9", 1, 2, "page", "pages", "the run was stopped");
-    tally.EndedAt();
+    tally.Held(vxTallyWords::kFailedKind, vxDown::vxfr_REFUSED, Met(kRefused, 1), wxString(), "Group 9b");
     EXPECT_EQ(catcher.Messages().size(), 4u);
   }
   tally.RestNotReached("the run was stopped", "Group 10");

@@ -661,8 +661,9 @@ TEST_F(UpdateRunTest, AThreadHaltedByTheOthersFailureNamesIt) {
   ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
   Start(tab);
   ASSERT_TRUE(WaitFor([&] { return !Panel(tab)->WorkLive(); }));
-  // The end word counts what the halted thread left, whole in its tooltip.
-  const wxString status = "FAILED: 1 of 5 stories not checked; 4 of 5 stories not reached";
+  // The end word counts the category that failed and what the halted
+  // thread left, whole in its tooltip.
+  const wxString status = "FAILED: 1 of 1 category failed; 1 of 5 stories not checked; 4 of 5 stories not reached";
   EXPECT_EQ(Panel(tab)->GetStatusText(), status);
   EXPECT_EQ(ToolTipOf(Panel(tab)->StatusWindow()), status);
   EXPECT_EQ(Panel(tab)->GetThreadStatus(false), vxp_FAILED);
@@ -676,6 +677,8 @@ TEST_F(UpdateRunTest, AThreadHaltedByTheOthersFailureNamesIt) {
   EXPECT_EQ(gauge->GetNote(), end);
   EXPECT_TRUE(ShownText(gauge->NoteWindow()).StartsWith("1 of 5 stories could not be checked: the new-story"));
   EXPECT_EQ(gauge->GetNoteTip(), end);
+  EXPECT_EQ(Panel(tab)->GetBars(false)->ItemGauge()->GetNote(),
+            "1 of 1 category failed: FanFiction.Net refused the page: HTTP 403 Forbidden.");
 }
 
 // FFN titles, authors and category names are kept as their pages' HTML;

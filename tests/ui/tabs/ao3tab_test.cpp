@@ -622,12 +622,16 @@ TEST_F(AO3RunTest, AWorkThatDoesNotReadIsLeftOutAndThePanelSaysSo) {
   const std::string words = "<dt class=\"words\">";
   for (size_t at = none.find(words); at != std::string::npos; at = none.find(words, at))
     none.replace(at, words.size(), "<dt class=\"size\">");
-  for (const std::string& fandom : {naruto, bleach}) Site().ServeBody(fandom, none);
+  // Held until the line is seen gone at the start.
+  for (const std::string& fandom : {naruto, bleach}) Site().Script(fandom, LoopbackResponse::Held(none));
   Start(tab);
   EXPECT_FALSE(line->IsShown());
+  Site().Release();
   ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && panel->GetStatus() == vxp_FAILED; }));
   PumpEvents();
-  EXPECT_FALSE(line->IsShown());
+  // Its line counts the fandom that failed.
+  EXPECT_TRUE(line->IsShown());
+  EXPECT_EQ(line->GetLabelText(), "1 of 1 category failed: Archive of Our Own sent a page that Vorlix cannot read.");
   // The reason leads what is drawn; the parser's words are in the tooltip.
   EXPECT_TRUE(panel->ItemGauge()->GetLine().StartsWith("Archive of Our Own sent a page that Vorlix cannot read"))
       << panel->ItemGauge()->GetLine();

@@ -633,9 +633,15 @@ TEST_F(FFNRunTest, ASearchThatEndsEarlyCountsTheCategoriesItNeverSearched) {
        {{bleach, LoopbackResponse::Dropped()},
         {bebop, LoopbackResponse::Dropped()},
         {kino, LoopbackResponse::Dropped()}},
-       false, 0, vxp_FAILED, "FAILED: 2 of 3 categories not searched",
+       false, 0, vxp_FAILED, "FAILED: 1 of 3 categories failed; 2 of 3 categories not searched",
+       "1 of 3 categories failed: FanFiction.Net closed the connection without an answer. "
        "2 of 3 categories not searched: FanFiction.Net gave no answer.",
        "\nNot searched: Cowboy Bebop, Kino's Journey", "Failed at Source Category 1 of 3 : Bleach."},
+      {"a refusal of the second's first page", {{bebop, refused}}, false, 0, vxp_FAILED,
+       "FAILED: 1 of 3 categories failed; 1 of 3 categories not searched",
+       "1 of 3 categories failed: FanFiction.Net refused the page: HTTP 403 Forbidden. "
+       "1 of 3 categories not searched: FanFiction.Net refused Vorlix.",
+       "\nCowboy Bebop: FanFiction.Net refused the page: HTTP 403 Forbidden", "Failed at Source Category 2 of 3 : Cowboy Bebop."},
       {"a stop while the second's page 3 is asked", {{bebop3, LoopbackResponse::Held(bebop_listing(3))}}, false,
        3, vxp_HALTED, "HALTED: 1 of 3 categories stopped after 2 of 3 pages; 1 of 3 categories not searched",
        "1 of 3 categories stopped after 2 of 3 pages: the run was stopped. "

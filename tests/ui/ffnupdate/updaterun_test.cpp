@@ -993,54 +993,6 @@ TEST_F(UpdateRunTest, StartIsOnAfterEveryEndOnceEveryThreadHasEnded) {
   }
 }
 
-// A Start after an earlier run shows the saved results afresh in the
-// pages on screen, which stay as they are, the one the user looks at
-// too: GTK has nothing to say about it, in the panel's normal layout and
-// in its compact one.
-TEST_F(UpdateRunTest, ASecondStartIsQuiet) {
-  if (!UseSite()) {
-    EXPECT_TRUE(RunAgainFresh("UpdateRunTest.ASecondStartIsQuiet", {"VORLIX_FFN_BASE"}));
-    return;
-  }
-  MakeFrame();
-  for (const wxSize size : {wxSize(1280, 1000), wxSize(700, 760)}) {
-    SCOPED_TRACE(testing::PrintToString(size.x) + "x" + testing::PrintToString(size.y));
-    ServeUpdate();
-    frame->SetSize(size);
-    ASSERT_TRUE(WriteFileBytes(saved, ReadFileBytes(FixturePath("ffnupdate/naruto.vsr"))));
-    wxWeakRef<vxUpdateTopLevel> tab = UpdateToTheEnd();
-    ASSERT_TRUE(tab);
-    EXPECT_EQ(Panel(tab)->GetStatusText(), "ALL DONE");
-    EXPECT_EQ(Panel(tab)->IsCompact(), size.y < 950);
-    vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
-    wxNotebook* book = nullptr;
-    for (wxWindow* child : pages->GetChildren()) {
-      if (auto* notebook = dynamic_cast<wxNotebook*>(child)) book = notebook;
-    }
-    ASSERT_NE(book, nullptr);
-    ASSERT_EQ(book->GetPageCount(), 2u);
-    book->SetSelection(1);  // the category's page
-    const std::vector<wxWindow*> before = {book->GetPage(0), book->GetPage(1)};
-    PumpEvents();
-    frame->Update();
-    ToolkitLogRecorder gtk;
-    Start(tab);
-    ASSERT_TRUE(WaitFor([&] { return !Panel(tab)->WorkLive(); }));
-    EXPECT_EQ(Panel(tab)->GetStatusText(), "ALL DONE");
-    // The pages drawn as they now are.
-    PumpEvents();
-    frame->Update();
-    EXPECT_EQ(gtk.Messages(), std::vector<std::string>());
-    ASSERT_EQ(book->GetPageCount(), 2u);
-    EXPECT_EQ((std::vector<wxWindow*>{book->GetPage(0), book->GetPage(1)}), before);
-    EXPECT_EQ(book->GetSelection(), 1);
-    EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT), (Ids{2002, 2001, 1001, 1002, 1003, 1004, 1006}));
-    EXPECT_TRUE(HasLabel(pages, "7 Results"));
-    SendCommand(frame, vxID_CLOSETAB);
-    ASSERT_TRUE(WaitFor([&] { return !tab; }));
-  }
-}
-
 }  // namespace vxtest
 
 namespace vxtest {
@@ -1412,6 +1364,54 @@ TEST_F(UpdateTabLayoutTest, TheTabLaysOutInASmallWindowWithoutAWordFromGtk) {
       SendCommand(frame, vxID_CLOSETAB);
       ASSERT_TRUE(WaitFor([&] { return !closed; }));
     }
+  }
+}
+
+// A Start after an earlier run shows the saved results afresh in the
+// pages on screen, which stay as they are, the one the user looks at
+// too: GTK has nothing to say about it, in the panel's normal layout and
+// in its compact one.
+TEST_F(UpdateTabLayoutTest, ASecondStartIsQuiet) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("UpdateTabLayoutTest.ASecondStartIsQuiet", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  MakeFrame();
+  for (const wxSize size : {wxSize(1280, 1000), wxSize(700, 760)}) {
+    SCOPED_TRACE(testing::PrintToString(size.x) + "x" + testing::PrintToString(size.y));
+    ServeUpdate();
+    frame->SetSize(size);
+    ASSERT_TRUE(WriteFileBytes(saved, ReadFileBytes(FixturePath("ffnupdate/naruto.vsr"))));
+    wxWeakRef<vxUpdateTopLevel> tab = UpdateToTheEnd();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(Panel(tab)->GetStatusText(), "ALL DONE");
+    EXPECT_EQ(Panel(tab)->IsCompact(), size.y < 950);
+    vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
+    wxNotebook* book = nullptr;
+    for (wxWindow* child : pages->GetChildren()) {
+      if (auto* notebook = dynamic_cast<wxNotebook*>(child)) book = notebook;
+    }
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(book->GetPageCount(), 2u);
+    book->SetSelection(1);  // the category's page
+    const std::vector<wxWindow*> before = {book->GetPage(0), book->GetPage(1)};
+    PumpEvents();
+    frame->Update();
+    ToolkitLogRecorder gtk;
+    Start(tab);
+    ASSERT_TRUE(WaitFor([&] { return !Panel(tab)->WorkLive(); }));
+    EXPECT_EQ(Panel(tab)->GetStatusText(), "ALL DONE");
+    // The pages drawn as they now are.
+    PumpEvents();
+    frame->Update();
+    EXPECT_EQ(gtk.Messages(), std::vector<std::string>());
+    ASSERT_EQ(book->GetPageCount(), 2u);
+    EXPECT_EQ((std::vector<wxWindow*>{book->GetPage(0), book->GetPage(1)}), before);
+    EXPECT_EQ(book->GetSelection(), 1);
+    EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT), (Ids{2002, 2001, 1001, 1002, 1003, 1004, 1006}));
+    EXPECT_TRUE(HasLabel(pages, "7 Results"));
+    SendCommand(frame, vxID_CLOSETAB);
+    ASSERT_TRUE(WaitFor([&] { return !tab; }));
   }
 }
 

@@ -63,8 +63,12 @@ void vxUpdateFicThread::FinishRun() {
     SendEnd();  // after a stop the panel has ended the run with the halt
     return;
   }
-  // The item gauge leaves the last fic: its line is the run's reason.
+  // The item line leaves the last fic for the one whose reason is the run's.
   SendReset();
+  if (failedfic_) {
+    SendLabels("Fic", "Checking");
+    SendNewItem(static_cast<int>(*failedfic_ + 1), static_cast<int>(ficcount), FicName(*failedfic_));
+  }
   FailRun(lastfailure_);
 }
 
@@ -164,6 +168,7 @@ void vxUpdateFicThread::ProcessingFanfics() {
   wxCHECK_RET(ficcount > 0, "no fic to update");
   downsites_.clear();
   lastfailure_ = FetchOutcome();
+  failedfic_.reset();
   tally_ = vxFicUpdateTally(ficcount);
   // Stop is taken before each fic and after the last; a fic stopped on its
   // way is counted as such, once.
@@ -183,7 +188,10 @@ void vxUpdateFicThread::ProcessingFanfics() {
     // A fic of a site that has gone is not asked: it repeats the site's reason.
     const bool asked = downsites_.count(stored.GetFicType()) == 0;
     const FicResult fic = HandleFanfic(i);
-    if (asked && !fic.outcome.trouble.notasked && !vxFicChecked(fic.code)) lastfailure_ = fic.outcome;
+    if (asked && !fic.outcome.trouble.notasked && !vxFicChecked(fic.code)) {
+      lastfailure_ = fic.outcome;
+      failedfic_ = i;
+    }
     tally_.Add(fic.code, fic.outcome.result, fic.outcome.trouble, fic.outcome.text);
     SendUpdateR(fic.code, fic.outcome.trouble, fic.outcome.text);
     ficlist->ClearSourceFiles(i);
@@ -336,8 +344,13 @@ void vxUpdateFicThread::SendUpdateR(vx_FICUPDATECODE code, const vxDown::FetchTr
   vxPayloadEvent<vxFicReport> event(vx_FICDOWNUP_UPDATE, targetid,
                                     vxFicReport{why, detail == why.cause.Text() ? wxString() : detail});
   event.SetInt(code);
-  event.SetString(stored->fic_title + " ( by " + stored->author_name + " )");
+  event.SetString(FicName(current));
   wxQueueEvent(target, event.Clone());
+}
+
+wxString vxUpdateFicThread::FicName(size_t i) const {
+  const vxFicExtract* stored = ficlist ? ficlist->Get(i) : nullptr;
+  return stored ? stored->fic_title + " ( by " + stored->author_name + " )" : wxString();
 }
 
 void vxUpdateFicThread::SendNoFiles() { PostCommand(vx_FICDOWNUP_NOFILES, 0, wxString()); }

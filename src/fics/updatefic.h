@@ -29,6 +29,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "fics/downthread.h"
@@ -102,6 +103,8 @@ class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
   FetchOutcome NotAsked() const;
   // Sends the tally and ends the run as it says.
   void FinishRun();
+  // Fic i as its lines name it: "<title> ( by <author> )".
+  wxString FicName(size_t i) const;
   void PostCommand(wxEventType type, int value, const wxString& text);
 
   wxArrayString filelist;
@@ -114,8 +117,9 @@ class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
   // Why each site that refused the program or gave no answer is not asked
   // again, by fic type.
   std::map<int, FetchOutcome> downsites_;
-  // What the last fic held back by its own fetch, file or write met: the
-  // run's end line under the bars.
+  // What the last fic held back by its own fetch, file or write met, and
+  // that fic: the run's end line under the bars.
   FetchOutcome lastfailure_;
+  std::optional<size_t> failedfic_;
   vxFicUpdateTally tally_;
 };

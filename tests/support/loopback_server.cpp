@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -214,12 +215,12 @@ bool LoopbackServer::ServeFile(const std::string& path, const std::string& fileP
 
 void LoopbackServer::Script(const std::string& path, const LoopbackResponse& response) {
   std::lock_guard<std::mutex> lock(mutex_);
-  standing_[path] = Scripted{response, releases_ + 1};
+  standing_[path] = Scripted{response, releases_ + std::max(1u, response.releasesHeld)};
 }
 
 void LoopbackServer::Queue(const std::string& path, const LoopbackResponse& response) {
   std::lock_guard<std::mutex> lock(mutex_);
-  queued_[path].push_back(Scripted{response, releases_ + 1});
+  queued_[path].push_back(Scripted{response, releases_ + std::max(1u, response.releasesHeld)});
 }
 
 std::vector<LoopbackRequest> LoopbackServer::Requests() const {

@@ -29,6 +29,9 @@ struct LoopbackResponse {
   bool drop = false;            // close the connection without any answer
   long long declaredLength = -1;  // Content-Length sent; -1 = body size. Larger = truncated body.
   bool held = false;            // answer only once the test calls Release() (or the server stops)
+  // The Releases after its scripting that a held answer (or body) waits
+  // for: 2 lets another held answer go first.
+  unsigned releasesHeld = 1;
   int stallMs = 0;              // after the answer's bytes, hold the connection open this long
   // After what is sent, hold the connection open until the client leaves
   // or the server stops.

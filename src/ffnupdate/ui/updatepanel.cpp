@@ -366,8 +366,21 @@ void vxUpDMainpanel::OnPaused(wxCommandEvent& event) {
   const bool author = event.GetInt() != 0;
   StatusOf(author) = vxp_PAUSED;
   GetBars(author)->Line().Paused(autopauser_ == author);
-  const vx_PPS other = StatusOf(!author);
-  if (vxProgressPanelBase::IsStatusActive(other, false) && other != vxp_PAUSED) return;
+  CompletePause();
+}
+
+void vxUpDMainpanel::CompletePause() {
+  if (GetTotalStatus() != vxp_PAUSING) return;
+  bool paused = false;
+  for (bool author : {true, false}) {
+    const vx_PPS mine = StatusOf(author);
+    if (mine == vxp_PAUSED)
+      paused = true;
+    else if (vxProgressPanelBase::IsStatusActive(mine, false))
+      return;  // still on its way to the pause
+  }
+  // Both threads ended: the run's end is told instead.
+  if (!paused) return;
   status_->Paused();
   autopauser_.reset();
 }
@@ -483,8 +496,11 @@ void vxUpDMainpanel::OnCatCount(vxThreadEvent& event) {
 bool vxUpDMainpanel::EndActions() {
   if (!IsRunning()) return false;
   if (vxProgressPanelBase::IsStatusActive(authstatus, false) ||
-      vxProgressPanelBase::IsStatusActive(newstatus, false))
+      vxProgressPanelBase::IsStatusActive(newstatus, false)) {
+    // A thread that ended without taking the pause leaves it to the other.
+    CompletePause();
     return false;
+  }
   stopafterbutton->Disable();
   const bool failed = authstatus == vxp_FAILED || newstatus == vxp_FAILED;
   const bool done = authstatus == vxp_DONE && newstatus == vxp_DONE;

@@ -125,8 +125,12 @@ class vxUpDMainpanel : public wxPanel {
   void DoPhase2();
   // Nothing of the last run shows.
   void ClearRun();
-  // After each thread's end; false while the other thread is still active.
+  // After each thread's end; false while the other thread is still active
+  // (a pause that waited for the ended one is then whole).
   bool EndActions();
+  // A pause under way is whole once every thread still active has paused,
+  // whichever ended on its way there.
+  void CompletePause();
   void ShowFailureFirst();
   // The run's end as its status line tells it, with what both threads
   // left undone, as a search's end counts it: "HALTED: 1 of 3 categories

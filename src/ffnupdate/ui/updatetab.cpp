@@ -53,7 +53,7 @@ vxUpdateDisplay::vxUpdateDisplay(wxWindow* parent, std::shared_ptr<vxFFN_UpdateB
   panel = new vxUpDMainpanel(this, bundle, wxID_ANY, "vxUpDMainpanel");
   // After what the last run's threads sent the pages: queued behind it.
   panel->SetSavedShower([this](bool unmerged) {
-    results->CallAfter([this, unmerged] { results->ShowAfresh(bundle->GetSearch()->GetCategories(), unmerged); });
+    results->CallAfter([this, unmerged] { results->ShowAfresh(unmerged); });
   });
   sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(results, 1, wxEXPAND | wxALL, 3);

@@ -192,7 +192,12 @@ void vxLabeledGauge::ShowReason(const vxItemReason& why) {
 }
 
 void vxLabeledGauge::Hold(const wxString& word) {
-  if (itemdone || started == 0) return;  // nothing in progress
+  if (itemdone) return;  // nothing in progress
+  EndAt(word);
+}
+
+void vxLabeledGauge::EndAt(const wxString& word) {
+  if (started == 0) return;
   if (!held_) heldaction_ = actionword;
   held_ = true;
   actionword = word;
@@ -570,9 +575,11 @@ void vxProgressPanelBase::OnHalt(vxThreadEvent&) { EndRun(vxp_HALTED); }
 void vxProgressPanelBase::EndRun(vx_PPS finalStatus) {
   if (!inprogress) return;
   StopAction(finalStatus);
-  itemline_->EndAt(finalStatus == vxp_HALTED ? "Stopped at" : "Failed at");
+  ShowEndAt(finalStatus == vxp_HALTED ? "Stopped at" : "Failed at");
   PostFaliure(finalStatus == vxp_HALTED);
 }
+
+void vxProgressPanelBase::ShowEndAt(const wxString& word) { itemline_->EndAt(word); }
 
 // The last attempt's reason and the tries so far show while the fetch is
 // asked again.
@@ -729,13 +736,14 @@ void vxProgressPanelMultiBase::OnCatEnd(vxThreadEvent& event) {
       catgauge->SetDone("Skipping");
       CategorySkipped(event);
       break;
-    // The category line says where the run ended, as the item line does.
+    // The category line says where the run ended, as the item line does
+    // (ShowEndAt).
     case vxDown::vxra_HALTED:
-      catgauge->Hold("Stopped at");
       EndRun(vxp_HALTED);
       break;
+    // A run judged failed after its last category fails there, done or not.
     case vxDown::vxra_FAILED:
-      catgauge->Hold("Failed at");
+      catgauge->EndAt("Failed at");
       EndRun(vxp_FAILED);
       break;
   }
@@ -751,6 +759,11 @@ void vxProgressPanelMultiBase::CategorySkipped(const vxThreadEvent& event) {
 }
 
 void vxProgressPanelMultiBase::ResetCategories() { catgauge->SetToZero(0); }
+
+void vxProgressPanelMultiBase::ShowEndAt(const wxString& word) {
+  vxProgressPanelBase::ShowEndAt(word);
+  catgauge->Hold(word);
+}
 
 void vxProgressPanelMultiBase::OnCatCount(vxThreadEvent& event) {
   catgauge->SetCount(static_cast<unsigned>(event.GetInt1()));

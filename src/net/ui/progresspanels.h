@@ -75,6 +75,9 @@ class vxLabeledGauge : public wxPanel {
   // The run paused or ended: an item still in progress shows `word`
   // ("Paused at") instead of its action.
   void Hold(const wxString& word);
+  // The run ended at the item shown, in progress or done: it shows `word`
+  // ("Failed at") instead of its action.
+  void EndAt(const wxString& word);
   // The run goes on: the held item shows its action again, without a reason.
   void Release();
   // The item failed: its line leads with the reason (`word` the item), and
@@ -229,6 +232,9 @@ class vxProgressPanelBase : public wxPanel {
   void StopAction(vx_PPS finalStatus);
   // A halted or failed end of the run, reported to the parent once.
   void EndRun(vx_PPS finalStatus);
+  // The lines say where the run ended: `word` ("Stopped at") replaces the
+  // action of what was in progress.
+  virtual void ShowEndAt(const wxString& word);
   // Done and skipped pages, alike on every panel.
   void ShowPageDone(vxThreadEvent& event);
   void ShowFailureLine(const vxThreadEvent& event);
@@ -314,6 +320,8 @@ class vxProgressPanelMultiBase : public vxProgressPanelBase {
  protected:
   // Nothing of a run's categories.
   void ResetCategories();
+  // The category in progress too.
+  void ShowEndAt(const wxString& word) override;
   // Lays the panel out for its config; extra joins the button row.
   void LayoutMulti(wxButton* extra);
 

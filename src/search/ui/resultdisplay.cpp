@@ -151,6 +151,17 @@ bool vxHtmlResultCollection::ClearViewers() {
   return true;
 }
 
+bool vxHtmlResultCollection::EmptyViewers() {
+  if (!setup) return false;
+  indexer.reset(MakeIndexers());
+  if (use_default) viewers[vxDI_DEFAULT]->SetItemCount(0);
+  for (unsigned long i = 0; i < num_rcats; ++i) viewers[i]->SetItemCount(0);
+  RefreshPages();
+  total = 0;
+  UpdateResultLabel();
+  return true;
+}
+
 bool vxHtmlResultCollection::CheckRCounts(bool useDefault, unsigned long count) const {
   return useDefault == use_default && count == num_rcats;
 }

@@ -59,6 +59,10 @@ class vxHtmlResultCollection : public wxPanel {
 
   bool SetupViewers(vxCategories* categories);
   bool ClearViewers();
+  // Every page empty, for a new run over the same categories: the pages
+  // stay, since pages removed and added while the notebook is shown make
+  // GTK draw tabs it has not sized. False before SetupViewers.
+  bool EmptyViewers();
   bool CheckRCounts(bool useDefault, unsigned long count) const;
   wxString GetHTML(unsigned long rcat, unsigned long row) const;
   wxString GetURL(unsigned long rcat, unsigned long row) const;

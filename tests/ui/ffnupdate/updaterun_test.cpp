@@ -469,6 +469,99 @@ TEST_F(UpdateRunTest, ABusySitePausesTheUpdateWhichResumesWithTheSamePage) {
   EXPECT_TRUE(Row(tab->GetDisplay()->GetResultNotebook(), 1001).Contains("[Updated!]"));
 }
 
+// A pause asks both threads; one whose last page needs no check ends on
+// its way there and leaves the pause to the other, whichever thread that
+// is: the run reads paused, Resume goes on, and the run ends merged. The
+// server's answers force the order: the thread that pauses is let go
+// first, the one that ends only once the other has paused.
+TEST_F(UpdateRunTest, APauseIsTakenWhenOneThreadEndsOnItsWayThere) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("UpdateRunTest.APauseIsTakenWhenOneThreadEndsOnItsWayThere", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  struct Case {
+    const char* name;
+    bool authorpauses;  // else the new-story search pauses and the author check ends
+    bool userpause;     // else the pausing thread's fetcher asks for the pause
+    const char* word;
+  };
+  const Case cases[] = {
+      {"Pause pressed; the new-story search ends while the author check pauses", true, true, "PAUSED"},
+      {"a busy listing; the author check ends while the new-story search pauses", false, false, "AUTO PAUSED"},
+  };
+  vxDown::timings.cycle_pause_ms = 120000;  // a round's pause is taken, however slow the window
+  vxDown::timings.transfer_ms = 120000;     // a held page is waited for
+  // Held until the second Release.
+  const auto second = [](LoopbackResponse answer) {
+    answer.held = true;
+    answer.releasesHeld = 2;
+    return answer;
+  };
+  MakeFrame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServeUpdate();
+    std::string ending;  // the page after which the ending thread ends
+    if (c.authorpauses) {
+      // The first author page is checked, and the next story takes the pause.
+      site->Script("/u/501/Writer_One",
+                   LoopbackResponse::Held(FFNAuthorPage(501, "Writer One", AuthorRow(1001, 1800000000))));
+      site->Script(kListing, second(LoopbackResponse::Page(NewListing())));
+      ending = "/anime/Naruto/";
+    } else {
+      // The listing is busy through a round, then served; the author check
+      // has asked for its last story's page by then.
+      for (int i = 0; i <= vxDown::minor_retries; ++i) {
+        LoopbackResponse busy = LoopbackResponse::Status(429, "slow down");
+        busy.held = i == 0;
+        site->Queue(kListing, busy);
+      }
+      site->Script("/u/506/Ninja_Writer", second(LoopbackResponse::Page(FFNAuthorPage(506, "Ninja Writer", ""))));
+      ending = "/u/506/Ninja_Writer";
+    }
+    ASSERT_TRUE(WriteFileBytes(saved, ReadFileBytes(FixturePath("ffnupdate/naruto.vsr"))));
+    site->ClearRequests();
+    wxWeakRef<vxUpdateTopLevel> tab = OpenSaved(saved);
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(WaitFor([&] { return Ready(tab); }));
+    vxUpDMainpanel* panel = Panel(tab);
+    const auto press = [panel] {
+      wxCommandEvent click(wxEVT_BUTTON, vxID_PP_PAUSE);
+      click.SetEventObject(panel->PauseButton());
+      panel->GetEventHandler()->ProcessEvent(click);
+    };
+    Start(tab);
+    // Both threads wait for their held page.
+    ASSERT_TRUE(WaitFor([&] {
+      return site->RequestCount(ending) == 1 && site->RequestCount(c.authorpauses ? "/u/501/Writer_One" : "/anime/Naruto/") == 1;
+    }));
+    if (c.userpause) {
+      press();
+      EXPECT_EQ(panel->GetStatusText(), "PAUSING");
+    }
+    site->Release();  // the pausing thread's page
+    ASSERT_TRUE(WaitFor([&] { return panel->GetThreadStatus(c.authorpauses) == vxp_PAUSED; }))
+        << panel->GetStatusText();
+    EXPECT_EQ(panel->GetThreadStatus(!c.authorpauses), vxp_PAUSING);
+    site->Release();  // the ending thread's last page
+    ASSERT_TRUE(WaitFor([&] { return panel->GetThreadStatus(!c.authorpauses) == vxp_DONE; }));
+    EXPECT_TRUE(WaitFor([&] { return panel->GetStatusText() == c.word; })) << panel->GetStatusText();
+    EXPECT_EQ(panel->PauseButton()->GetLabel(), "Resume");
+    EXPECT_TRUE(panel->PauseButton()->IsEnabled());
+    EXPECT_TRUE(panel->IsRunning());
+    press();
+    ASSERT_TRUE(WaitFor([&] { return !panel->WorkLive(); })) << panel->GetStatusText();
+    EXPECT_EQ(panel->GetStatusText(), "ALL DONE");
+    EXPECT_EQ(site->RequestCount("/u/501/Writer_One"), 1u);
+    EXPECT_EQ(site->RequestCount("/anime/Naruto/"), c.authorpauses ? 1u : 6u);
+    vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
+    EXPECT_TRUE(Row(pages, 1001).Contains("[Updated!]"));
+    EXPECT_GE(RowOf(pages, 2002), 0);
+    SendCommand(frame, vxID_CLOSETAB);
+    ASSERT_TRUE(WaitFor([&] { return !tab; }));
+  }
+}
+
 // Three saved stories by one author whose page leads elsewhere: the page
 // is asked once, its stories stay unchecked, the others are checked.
 TEST_F(UpdateRunTest, EachAuthorPageIsAskedOnceWhateverItsAnswer) {
@@ -1277,4 +1370,53 @@ TEST_F(UpdateTabLayoutTest, TheTabLaysOutInASmallWindowWithoutAWordFromGtk) {
   }
 }
 
+// A Start after an earlier run shows the saved results afresh in the
+// pages on screen, which stay as they are, the one the user looks at
+// too: GTK has nothing to say about it, in the panel's normal layout and
+// in its compact one.
+TEST_F(UpdateTabLayoutTest, ASecondStartIsQuiet) {
+  if (!UseSite()) {
+    EXPECT_TRUE(RunAgainFresh("UpdateTabLayoutTest.ASecondStartIsQuiet", {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  MakeFrame();
+  for (const wxSize size : {wxSize(1280, 1000), wxSize(700, 760)}) {
+    SCOPED_TRACE(testing::PrintToString(size.x) + "x" + testing::PrintToString(size.y));
+    ServeUpdate();
+    frame->SetSize(size);
+    ASSERT_TRUE(WriteFileBytes(saved, ReadFileBytes(FixturePath("ffnupdate/naruto.vsr"))));
+    wxWeakRef<vxUpdateTopLevel> tab = UpdateToTheEnd();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(Panel(tab)->GetStatusText(), "ALL DONE");
+    EXPECT_EQ(Panel(tab)->IsCompact(), size.y < 950);
+    vxHtmlResultCollection_FFN* pages = tab->GetDisplay()->GetResultNotebook();
+    wxNotebook* book = nullptr;
+    for (wxWindow* child : pages->GetChildren()) {
+      if (auto* notebook = dynamic_cast<wxNotebook*>(child)) book = notebook;
+    }
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(book->GetPageCount(), 2u);
+    book->SetSelection(1);  // the category's page
+    const std::vector<wxWindow*> before = {book->GetPage(0), book->GetPage(1)};
+    PumpEvents();
+    frame->Update();
+    ToolkitLogRecorder gtk;
+    Start(tab);
+    ASSERT_TRUE(WaitFor([&] { return !Panel(tab)->WorkLive(); }));
+    EXPECT_EQ(Panel(tab)->GetStatusText(), "ALL DONE");
+    // The pages drawn as they now are.
+    PumpEvents();
+    frame->Update();
+    EXPECT_EQ(gtk.Messages(), std::vector<std::string>());
+    ASSERT_EQ(book->GetPageCount(), 2u);
+    EXPECT_EQ((std::vector<wxWindow*>{book->GetPage(0), book->GetPage(1)}), before);
+    EXPECT_EQ(book->GetSelection(), 1);
+    EXPECT_EQ(ShownStoryIds(pages, vxDI_DEFAULT), (Ids{2002, 2001, 1001, 1002, 1003, 1004, 1006}));
+    EXPECT_TRUE(HasLabel(pages, "7 Results"));
+    SendCommand(frame, vxID_CLOSETAB);
+    ASSERT_TRUE(WaitFor([&] { return !tab; }));
+  }
+}
+
 }  // namespace vxtest
+

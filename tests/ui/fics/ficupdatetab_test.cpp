@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,11 @@
 #include "support/layoutcheck.h"
 #include "support/loopback_server.h"
 #include "support/msgrecorder.h"
+#include "support/proxyenv.h"
 #include "support/quicktimings.h"
 #include "support/startquit.h"
 #include "support/tempdir.h"
+#include "support/tinyproxy.h"
 
 namespace {
 
@@ -67,12 +70,13 @@ wxString Filled(const std::string& fixture, const std::map<std::string, wxString
 }
 
 // The index page of HPF story `id` with `parts` chapters (ids 51, 52, ...).
-wxString IndexPage(unsigned id, unsigned parts, bool complete = false) {
+wxString IndexPage(unsigned id, unsigned parts, bool complete = false, const wxString& title = "Night Watch") {
   wxString links;
   for (unsigned i = 1; i <= parts; ++i) links << wxString::Format("<a href=\"?chapterid=%u\">Part %u</a><br>", 50 + i, i);
   wxString page = Filled("hpf_index.html", {{"COUNT", wxString::Format("%u", parts)},
                                             {"STATUS", complete ? "Completed" : "In Progress"}, {"LINKS", links}});
   page.Replace("?psid=1204", wxString::Format("?psid=%u", id));
+  page.Replace("Night Watch", title);
   return page;
 }
 
@@ -97,11 +101,11 @@ class FicUpdateTabTest : public fictest::FicWindowTest {
   // A one-part HPF fic written into the downloads folder (or `folder`) as
   // a download writes it; the path.
   std::string WriteFic(unsigned id, const wxString& base, const std::string& folder = std::string(),
-                       bool complete = false) {
+                       bool complete = false, const wxString& title = "Night Watch") {
     vxFanfic fanfic(vxft_HPF);
     fanfic.SetSkeleton(mainskelc->AtIndexF(2));
     fanfic.SetFileBase(base, wxString::FromUTF8(folder.empty() ? downloads : folder), 500);
-    EXPECT_NE(fanfic.DoIndexPage(IndexPage(id, 1, complete)), nullptr);
+    EXPECT_NE(fanfic.DoIndexPage(IndexPage(id, 1, complete, title)), nullptr);
     EXPECT_TRUE(fanfic.AddPage(ChapterPage(1)));
     EXPECT_TRUE(fanfic.StartResult()) << fanfic.GetError();
     EXPECT_EQ(fanfic.GetFilecount(), 1u);
@@ -358,8 +362,8 @@ TEST_F(FicUpdateTabTest, TheEndLineCountsEveryFicHeldBack) {
 }
 
 // Two fics fail, each for its own reason: the line under the bars, which
-// the run's end leaves, is about the last of them, its reason first and
-// its address after; the tooltip holds it whole.
+// the run's end leaves, is about the last of them, its reason first, then
+// the fic it names and its address; the tooltip holds it whole.
 TEST_F(FicUpdateTabTest, TheItemLineNamesTheLastFicThatFailed) {
   vxtest::MessageRecorder messages;
   // A folder's sub-folders are listed before its files: 3001 comes first.
@@ -378,7 +382,8 @@ TEST_F(FicUpdateTabTest, TheItemLineNamesTheLastFicThatFailed) {
   const std::string last = "Harry Potter FanFiction answered HTTP 410 Gone";
   ExpectEndLine("2 of 2 fics could not be checked: " + first + " (1); " + last + " (1).");
   const wxString line = panel->ItemGauge()->GetLine();
-  EXPECT_EQ(line, wxString::FromUTF8(last) + ". " + ficsite::HPFBase() + "/viewstory.php?psid=3005");
+  EXPECT_EQ(line, wxString::FromUTF8(last) + ". Failed at Fic 2 of 2 : Night Watch ( by kestrel ): " +
+                      ficsite::HPFBase() + "/viewstory.php?psid=3005");
   EXPECT_TRUE(vxtest::ShowsStartOf(panel->ItemGauge()->LineWindow(), line))
       << vxtest::ShownText(panel->ItemGauge()->LineWindow());
   EXPECT_TRUE(vxtest::ToolTipOf(panel->ItemGauge()->LineWindow()).StartsWith(line));
@@ -487,6 +492,70 @@ TEST_F(FicUpdateTabTest, StopBetweenAFicsChaptersCountsEveryFicOnce) {
   wxString drawn = tab->GetStatusLabel()->GetLabelText();
   drawn.Replace("\n", " ");
   EXPECT_EQ(vxtest::FicsInEndLine(drawn), 12) << drawn;
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// A run ended by a failure or a Stop says where on its category line, and
+// the line under the bars names the fic whose reason it shows. Behind a
+// real proxy that refuses the first fic, the second is not asked, and the
+// run fails at its last section with the first fic's reason; a Stop while
+// the run is paused between the second fic's pages stops it there.
+TEST_F(FicUpdateTabTest, AFailedOrStoppedRunSaysWhereItEnded) {
+  if (vxtest::TinyProxy::Program().empty()) GTEST_SKIP() << "tinyproxy is not installed (Debian's tinyproxy-bin)";
+  struct Case {
+    const char* name;
+    bool proxy;  // else the Stop
+    vx_PPS end;
+    const char* catline;
+  };
+  const Case cases[] = {
+      {"a proxy refuses the first fic", true, vxp_FAILED, "Failed at Section 2 of 2 : Dawn Patrol."},
+      {"a Stop between the second fic's pages", false, vxp_HALTED, "Stopped at Section 2 of 2 : Dawn Patrol."},
+  };
+  vxtest::MessageRecorder messages;
+  const vxtest::ScopedTempDir dir;
+  const vxtest::TinyProxy proxy(dir.Path(), {"psid=4001"}, {});
+  ASSERT_TRUE(proxy.Running()) << proxy.Error();
+  // A folder's sub-folders are listed before its files: 4001 comes first.
+  const std::string folder = vxtest::MakeDir("downloads/two");
+  WriteFic(4001, "night", vxtest::MakeDir("downloads/two/x"));
+  WriteFic(4002, "dawn", folder, false, "Dawn Patrol");
+  ASSERT_NE(OpenByMenu(), nullptr);
+  ASSERT_TRUE(tab->GetDirPicker()->SetPath(wxString::FromUTF8(folder)));
+  vxFic_UpdatePanel* panel = tab->GetProgressPanel();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServeFic(4001, 1);
+    // In the Stop's case the second fic has a new part, and its index page
+    // waits until the run has been paused.
+    const std::string second = Utf8(IndexPage(4002, c.proxy ? 1 : 2, false, "Dawn Patrol"));
+    hpfserver->Script("/viewstory.php?psid=4002",
+                      c.proxy ? vxtest::LoopbackResponse::Page(second) : vxtest::LoopbackResponse::Held(second));
+    hpfserver->ClearRequests();
+    std::unique_ptr<vxtest::ProxyEnvironment> through;
+    if (c.proxy) through = std::make_unique<vxtest::ProxyEnvironment>("http_proxy", "http://" + proxy.Name());
+    Start();
+    if (!c.proxy) {
+      ASSERT_TRUE(vxtest::WaitFor([&] { return hpfserver->RequestCount("/viewstory.php") == 2; }));
+      vxtest::SendCommand(panel->PauseButton(), vxID_PP_PAUSE, wxEVT_BUTTON);
+      hpfserver->Release();
+      ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; })) << Utf8(panel->GetStatusText());
+      vxtest::SendCommand(panel->StartStopButton(), vxID_PP_STARTSTOP, wxEVT_BUTTON);
+    }
+    ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }));
+    through.reset();
+    EXPECT_EQ(panel->GetStatus(), c.end) << Utf8(panel->GetStatusText());
+    EXPECT_EQ(panel->CategoryGauge()->GetLine(), c.catline);
+    if (!c.proxy) continue;
+    EXPECT_EQ(hpfserver->RequestCount("/viewstory.php"), 0u);
+    const wxString line = panel->ItemGauge()->GetLine();
+    const wxString reason = "The proxy " + proxy.Name() + " refused ";
+    EXPECT_TRUE(line.StartsWith(reason)) << line;
+    EXPECT_TRUE(line.EndsWith(". Failed at Fic 1 of 2 : Night Watch ( by kestrel ): " + ficsite::HPFBase() +
+                              "/viewstory.php?psid=4001"))
+        << line;
+    EXPECT_TRUE(vxtest::ToolTipOf(panel->ItemGauge()->LineWindow()).StartsWith(line));
+  }
   EXPECT_EQ(messages.Count(), 0u);
 }
 

@@ -134,8 +134,8 @@ void vxHtmlResultCollection_FFN::SetUpdateUnfinished(bool newsearch, bool oldche
   ShowCounts();
 }
 
-bool vxHtmlResultCollection_FFN::ShowAfresh(vxCategories* categories, bool unmerged) {
-  ClearViewers();
+bool vxHtmlResultCollection_FFN::ShowAfresh(bool unmerged) {
+  if (!EmptyViewers()) return false;
   insert_mode = false;
   notkept_ = unmerged ? newcount : 0;
   newcount = 0;
@@ -147,7 +147,7 @@ bool vxHtmlResultCollection_FFN::ShowAfresh(vxCategories* categories, bool unmer
   }
   running_ = false;
   ShowCounts();
-  return SetupViewers(categories);
+  return true;
 }
 
 void vxHtmlResultCollection_FFN::SetUpdateRunning() {

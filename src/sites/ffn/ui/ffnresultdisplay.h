@@ -30,13 +30,14 @@ class vxHtmlResultCollection_FFN : public vxHtmlResultCollection {
   // The merge took the new stories into the saved lists: the result count
   // is of the lists.
   void TakeMerged();
-  // Empty pages for the categories, as before the saved results were first
-  // shown, for an update to show them afresh, no insert mode: before a new
-  // run no counts; after a run that ended without a merge (`unmerged`) its
-  // counts of updated and missing items stay, told whole or not as its end
-  // told them (the saved stories hold those changes), and its new stories,
-  // which the saved lists do not hold, are counted as not kept.
-  bool ShowAfresh(vxCategories* categories, bool unmerged);
+  // The pages emptied, as before the saved results were first shown, for
+  // an update to show them afresh, no insert mode: before a new run no
+  // counts; after a run that ended without a merge (`unmerged`) its counts
+  // of updated and missing items stay, told whole or not as its end told
+  // them (the saved stories hold those changes), and its new stories, which
+  // the saved lists do not hold, are counted as not kept. False before the
+  // pages were set up.
+  bool ShowAfresh(bool unmerged);
   // The category and story id a row's reverse lookup (list index, item)
   // stands for; false when there is none.
   bool StoryAt(unsigned long listIndex, unsigned long item, const vxFFNSCategory*& category,

@@ -56,19 +56,24 @@ class vxRunSites {
   // could not be reached, refused the run or the site, or said nothing
   // yet, every fetch through it may ask.
   void Heard(const std::string& key, vxDown::Cause cause);
+  // The run has heard the proxy of `key` answer.
+  bool HasHeard(const std::string& key);
   // A fetch through the proxy of `key` ended in `met` and `result`, its
   // last try by `cause`: a proxy that ends every site behind it, and a
   // site it refused, are kept for the rest of the run, with what the first
-  // fetch to meet them met.
+  // fetch to meet them met. A time limit never ends a proxy the run has
+  // heard: what it met is the site's.
   void NoteEnd(const std::string& key, vxDown::Cause cause, vxDown::FetchResult result,
                const vxDown::FetchTrouble& met);
   // A page's fetch of `met.site` ended in `met` (not a stop). A site that
   // takes every request and answers none, or whose every answer stalls,
   // must not cost a round per item: the second page in a row of one site
   // held without an answer, or stalled at every try, through its round
-  // makes the site silent (`met` says so; true). Any other end of a page
-  // of the site ends its row.
-  bool CountSlow(vxDown::FetchTrouble& met);
+  // makes the site silent (`met` says so; true). A proxy that refuses the
+  // site's pages one by one with its own page ends it alike: the second
+  // page in a row refused, another than the first, makes the site refused
+  // (true). Any other end of a page of the site ends its row.
+  bool CountRow(vxDown::FetchTrouble& met);
 
  private:
   // The fetch that asked the proxy of `key` first ended: the waiting look again.
@@ -84,14 +89,16 @@ class vxRunSites {
     std::map<wxString, vxDown::FetchTrouble> refused;  // the sites it refused, by name
   };
   // A site's row so far: its length, and what its last item met.
-  struct SlowRow {
+  struct Row {
     int count = 0;
     bool held = false;
     bool stalled = false;
+    bool refused = false;  // a row of pages the proxy refused
+    wxString url;          // the last page's
   };
 
   std::mutex lock_;
   std::condition_variable changed_;  // a proxy was heard, ended or left
   std::map<std::string, ProxyState> proxies_;  // by the setting's key
-  std::map<wxString, SlowRow> rows_;           // by the name reasons give the site
+  std::map<wxString, Row> rows_;           // by the name reasons give the site
 };

@@ -114,7 +114,9 @@ Judgement SocksWord(int proxycode) {
 }
 
 // The proxy last heard from, not a site behind it.
-bool ProxyLast(Last last) { return last == Last::vxls_PROXY || last == Last::vxls_TLSPROXY || last == Last::vxls_SOCKS; }
+bool ProxyLast(Last last) {
+  return last == Last::vxls_PROXY || last == Last::vxls_TLSPROXY || last == Last::vxls_SOCKS;
+}
 
 // The time limit, by who was last heard from. Before a proxy answered:
 // no connection to it, or one it took and never answered the TLS or SOCKS

@@ -82,7 +82,6 @@ void vxRunSites::NoteEnd(const std::string& key, vxDown::Cause cause, vxDown::Fe
   {
     const std::lock_guard<std::mutex> hold(lock_);
     ProxyState& state = proxies_[key];
-    if (everysite && state.heard && result == vxDown::vxfr_TIMEOUT) return;
     // The first fetch to meet the end says it.
     if (!everysite) {
       state.refused.emplace(met.site, met);

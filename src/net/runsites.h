@@ -4,7 +4,8 @@
 // setting that ended every site behind it (a refused login, a setting that
 // cannot be used, a proxy that could not be reached or answers as no
 // proxy), the sites a setting refused, and each site's row of items whose
-// requests were held or whose answers stalled. Its threads may ask it at once: it keeps
+// requests were held, whose answers stalled or whose pages the proxy
+// refused. Its threads may ask it at once: it keeps
 // its own lock.
 #include <wx/string.h>
 
@@ -61,8 +62,7 @@ class vxRunSites {
   // A fetch through the proxy of `key` ended in `met` and `result`, its
   // last try by `cause`: a proxy that ends every site behind it, and a
   // site it refused, are kept for the rest of the run, with what the first
-  // fetch to meet them met. A time limit never ends a proxy the run has
-  // heard: what it met is the site's.
+  // fetch to meet them met.
   void NoteEnd(const std::string& key, vxDown::Cause cause, vxDown::FetchResult result,
                const vxDown::FetchTrouble& met);
   // A page's fetch of `met.site` ended in `met` (not a stop). A site that

@@ -159,207 +159,6 @@ TEST(FetchTimings, SleepBetweenAttemptsIsHalfToOneAndAHalfSeconds) {
   }
 }
 
-// The one table from a transfer's end to its verdict: every code libcurl
-// can end a transfer with, by number, by how far the transfer got, and the
-// HTTP statuses of a whole answer, with the cause a reason names. Transient
-// rows are asked again within their round.
-TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
-  using V = vxDown::Verdict;
-  using R = vxDown::Reach;
-  using C = vxDown::Cause;
-  using F = vxDown::ProxyFault;
-  using L = vxDown::Last;
-  constexpr R kNone = R::vxrc_NONE;
-  constexpr R kSent = R::vxrc_SENT;
-  constexpr R kBegun = R::vxrc_BEGUN;
-  struct Row {
-    std::vector<int> codes;
-    R reach;
-    long status;
-    bool check;
-    V verdict;
-    bool transient;
-    vxDown::FetchResult result;
-    C cause;
-    L last = L::vxls_SITE;   // who answered last
-    long connectstatus = 0;  // the proxy's answer to the CONNECT
-    F proxyfault = F::vxpf_NONE;  // the proxy setting cannot be used
-  };
-  const std::vector<Row> table = {
-      // A whole answer, judged by its status.
-      {{0}, kBegun, 200, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS, C::vxcs_ANSWER},
-      {{0}, kBegun, 204, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS, C::vxcs_ANSWER},
-      {{0}, kBegun, 301, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_REDIRECT, C::vxcs_ANSWER},
-      {{0}, kBegun, 400, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
-      {{0, 22}, kBegun, 404, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_MISSING, C::vxcs_ANSWER},
-      {{0}, kBegun, 410, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
-      {{0}, kBegun, 408, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
-      {{0, 22}, kBegun, 500, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
-      {{0}, kBegun, 502, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
-      {{0}, kBegun, 504, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
-      {{0}, kBegun, 501, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
-      {{0}, kBegun, 599, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
-      {{0}, kBegun, 429, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY, C::vxcs_ANSWER},
-      {{0, 22}, kBegun, 503, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY, C::vxcs_ANSWER},
-      {{0}, kBegun, 401, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER},
-      {{0, 22}, kBegun, 403, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER},
-      {{0}, kBegun, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER},
-      {{0}, kBegun, 451, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER},
-      // A browser check refuses whatever its status.
-      {{0}, kBegun, 200, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY, C::vxcs_ANSWER},
-      {{0, 22}, kBegun, 403, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY, C::vxcs_ANSWER},
-      {{0}, kBegun, 503, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY, C::vxcs_ANSWER},
-      // No connection: no resolve, refused, a proxy or QUIC handshake that
-      // failed, no TLS.
-      {{5}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYNOADDRESS},
-      {{6}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_NOADDRESS},
-      {{7, 96}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_NOCONNECTION},
-      {{97}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYHANDSHAKE},
-      {{35, 53, 54, 58, 59, 60, 64, 66, 77, 82, 83, 90, 91, 98}, kNone, 0, false, V::vxvd_SILENT, true,
-       vxDown::vxfr_SSL, C::vxcs_NOTLS},
-      // A connection closed with nothing, or broken before any answer.
-      {{52}, kSent, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_CLOSED},
-      {{18, 55, 56, 80, 81}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_BROKEBEFORE},
-      {{18, 55, 56, 80, 81}, kSent, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_BROKEBEFORE},
-      // The time limit: silence before a connection; a slow page on a
-      // request the site took, or an answer that stalled.
-      {{28}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_TIMEOUT, C::vxcs_NOTTAKEN},
-      {{28}, kSent, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_TIMEOUT, C::vxcs_HELD},
-      {{28}, kBegun, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_TIMEOUT, C::vxcs_STALLED},
-      // Breaks of an answer that began, and of a connection that spoke:
-      // HTTP/2 and HTTP/3 streams and framing, a reply that is no HTTP.
-      {{16, 18, 55, 56, 80, 81, 92, 95}, kBegun, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED,
-       C::vxcs_BROKEOFF},
-      {{16, 92, 95}, kNone, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED, C::vxcs_BROKEBEFORE},
-      {{16, 92, 95}, kSent, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED, C::vxcs_BROKEBEFORE},
-      {{8}, kSent, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED, C::vxcs_NOTHTTP},
-      {{23}, kBegun, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED, C::vxcs_NOROOM},
-      // An answer that would come the same again.
-      {{61}, kBegun, 200, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_FAILED, C::vxcs_ENCODING},
-      {{63}, kBegun, 200, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_TOOLARGE, C::vxcs_TOOLARGE},
-      {{47}, kBegun, 302, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_REDIRECT, C::vxcs_REDIRECTS},
-      {{42}, kSent, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED},
-      // The URL or the program's set-up; uploads, ranges; other protocols;
-      // numbers no longer used: the page fails once.
-      {{1, 2, 3, 4, 27, 41, 43, 45, 48, 49, 65, 89, 93, 94, 99}, kNone, 0, false, V::vxvd_PAGEFAILED, false,
-       vxDown::vxfr_OTHER, C::vxcs_OWN},
-      {{25, 26, 33, 34, 36}, kNone, 0, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_OTHER, C::vxcs_OWN},
-      {{9, 10, 11, 12, 13, 14, 15, 17, 19, 21, 30, 31, 37, 38, 39, 67, 68, 69, 70, 71, 72, 73, 74, 78, 79, 84, 85, 86,
-        87, 88},
-       kNone, 0, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_OTHER, C::vxcs_OWN},
-      {{20, 24, 29, 32, 40, 44, 46, 50, 51, 57, 62, 75, 76}, kNone, 0, false, V::vxvd_PAGEFAILED, false,
-       vxDown::vxfr_OTHER, C::vxcs_OWN},
-      // Through a proxy. A CONNECT it does not take is its answer: a 401
-      // or 407 refuses the run and another refusal the site, asked once;
-      // a 405 or 501 is a web server's, no proxy's; a server error is its word that it could not reach the site, that
-      // site's silence, asked again within the round. A tunnel it opened
-      // is the site's, as without a proxy. A 407 to a plain request is a
-      // proxy's refusal of the login; any other answer it passed on is the
-      // site's, read alike over http and https.
-      {{56, 7}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, L::vxls_PROXY, 407},
-      {{56}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, L::vxls_PROXY, 401},
-      {{56}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSEDSITE, L::vxls_PROXY, 403},
-      {{56}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSEDSITE, L::vxls_PROXY, 302},
-      {{56}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, L::vxls_PROXY, 502},
-      {{56}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, L::vxls_PROXY, 500},
-      {{56}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, L::vxls_PROXY, 503},
-      {{56}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, L::vxls_PROXY, 504},
-      // A CONNECT a web server knows not: no proxy, its round, the hint.
-      {{56}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYWEBSERVER, L::vxls_PROXY, 501},
-      {{56}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYWEBSERVER, L::vxls_PROXY, 405},
-      {{28}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_TIMEOUT, C::vxcs_NOTTAKEN, L::vxls_SITE, 200},
-      {{28}, kSent, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_TIMEOUT, C::vxcs_HELD, L::vxls_SITE, 200},
-      {{0}, kBegun, 200, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS, C::vxcs_ANSWER, L::vxls_SITE, 200},
-      {{0}, kBegun, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER, L::vxls_SITE, 200},
-      {{0, 22}, kBegun, 502, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER, L::vxls_SITE, 200},
-      {{0}, kBegun, 503, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY, C::vxcs_ANSWER, L::vxls_SITE, 200},
-      {{0}, kBegun, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, L::vxls_PASSEDON},
-      {{0}, kBegun, 401, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER, L::vxls_PASSEDON},
-      {{0}, kBegun, 403, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER, L::vxls_PASSEDON},
-      {{0}, kBegun, 502, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER, L::vxls_PASSEDON},
-      {{0}, kBegun, 500, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER, L::vxls_PASSEDON},
-      {{0}, kBegun, 503, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY, C::vxcs_ANSWER, L::vxls_PASSEDON},
-      // The proxy's own page to a plain request (its marks, not its words)
-      // is its answer as a CONNECT's would be, but for its refusal, which
-      // fails that page alone; a page it passed on is the site's.
-      {{0, 22}, kBegun, 403, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSEDPAGE,
-       L::vxls_PROXY},
-      {{0}, kBegun, 405, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSEDPAGE,
-       L::vxls_PROXY},
-      {{0}, kBegun, 501, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, L::vxls_PROXY},
-      {{0}, kBegun, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, L::vxls_PROXY},
-      {{0, 22}, kBegun, 401, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, L::vxls_PROXY},
-      {{0}, kBegun, 500, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, L::vxls_PROXY},
-      {{0}, kBegun, 502, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, L::vxls_PROXY},
-      {{0}, kBegun, 503, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, L::vxls_PROXY},
-      {{0, 22}, kBegun, 504, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, L::vxls_PROXY},
-      {{0}, kBegun, 200, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS, C::vxcs_ANSWER, L::vxls_PROXY},
-      // The proxy broke the connection before the site's request went out:
-      // its own break. After its tunnel opened, a break is the site's.
-      {{56, 55}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYBROKE, L::vxls_PROXY},
-      {{56}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_BROKEBEFORE, L::vxls_SITE, 200},
-      // A stop is a stop, whatever the proxy answered the CONNECT.
-      {{42}, kNone, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, L::vxls_SITE, 200},
-      {{42}, kNone, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, L::vxls_PROXY, 407},
-      {{42}, kNone, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, L::vxls_PROXY, 403},
-      {{42}, kNone, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, L::vxls_PROXY, 502},
-      {{42}, kBegun, 403, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, L::vxls_PROXY},
-      // A proxy setting libcurl cannot use refuses the run, whatever code
-      // libcurl gave it (7.88: 5 for its syntax, 7 for its scheme); a stop
-      // is still a stop.
-      {{5, 7, 3, 1}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYSYNTAX,
-       L::vxls_PROXY, 0, F::vxpf_SYNTAX},
-      {{7, 5, 1}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYSCHEME, L::vxls_PROXY,
-       0, F::vxpf_SCHEME},
-      {{42}, kNone, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, L::vxls_PROXY, 0,
-       F::vxpf_SYNTAX},
-  };
-  std::set<int> weighed;
-  for (const Row& row : table) {
-    for (int code : row.codes) {
-      weighed.insert(code);
-      SCOPED_TRACE(testing::Message() << "code " << code << ", reach " << static_cast<int>(row.reach) << ", status "
-                                      << row.status << ", check " << row.check << ", last "
-                                      << static_cast<int>(row.last) << ", CONNECT " << row.connectstatus
-                                      << ", setting's fault " << static_cast<int>(row.proxyfault));
-      const vxDown::Judgement judged = vxDown::JudgeFetch(
-          {code, row.reach, row.status, row.check, row.last, row.connectstatus, row.proxyfault});
-      EXPECT_EQ(judged.verdict, row.verdict);
-      EXPECT_EQ(judged.transient, row.transient);
-      EXPECT_EQ(judged.result, row.result);
-      EXPECT_EQ(judged.cause, row.cause);
-    }
-  }
-  // Every code the table was written for has its row here and in the table.
-  for (int code = 0; code <= vxDown::kLastTableCode; ++code) {
-    EXPECT_TRUE(weighed.count(code)) << "no row for code " << code;
-    EXPECT_NE(vxDown::JudgeFetch({code, kNone}).cause, C::vxcs_UNKNOWN) << "the table lost code " << code;
-  }
-  // A newer libcurl's codes build without a word and meet the guard: named
-  // here for whoever weighs them, no failure.
-  for (int code = vxDown::kLastTableCode + 1; code < CURL_LAST; ++code)
-    if (vxDown::JudgeFetch({code, kNone}).cause == C::vxcs_UNKNOWN)
-      std::printf("libcurl %s has code %d (%s) with no row in the fetch table\n", LIBCURL_VERSION, code,
-                  curl_easy_strerror(static_cast<CURLcode>(code)));
-}
-
-// A code the table was not written for meets the guard: the page fails
-// once, and its reason says so in Vorlix's words.
-TEST(FetchVerdict, ACodeTheTableDoesNotKnowFailsThePageOnce) {
-  for (int code : {vxDown::kLastTableCode + 1, vxDown::kLastTableCode + 2, 250, -1}) {
-    SCOPED_TRACE(code);
-    for (vxDown::Reach reach : {vxDown::Reach::vxrc_NONE, vxDown::Reach::vxrc_BEGUN}) {
-      const vxDown::Judgement judged = vxDown::JudgeFetch({code, reach});
-      EXPECT_EQ(judged.verdict, vxDown::Verdict::vxvd_PAGEFAILED);
-      EXPECT_FALSE(judged.transient);
-      EXPECT_EQ(judged.result, vxDown::vxfr_OTHER);
-      EXPECT_EQ(judged.cause, vxDown::Cause::vxcs_UNKNOWN);
-    }
-  }
-  EXPECT_EQ(vxDown::Because::Met(vxDown::Cause::vxcs_UNKNOWN, "FanFiction.Net").Text(),
-            "The transfer from FanFiction.Net ended in a way this build of Vorlix does not know");
-}
-
 namespace {
 
 // A try's end as the verdict table reads it, built by name.
@@ -368,6 +167,27 @@ struct Try {
     end.curlcode = code;
     end.last = last;
     end.reach = reach;
+  }
+  // The answer's status.
+  Try& Status(long status) {
+    end.status = status;
+    return *this;
+  }
+  // The answer is a browser check.
+  Try& Check() {
+    end.check = true;
+    return *this;
+  }
+  // Who answered last, and the proxy's answer to the CONNECT.
+  Try& Via(vxDown::Last last, long connectstatus = 0) {
+    end.last = last;
+    end.connectstatus = connectstatus;
+    return *this;
+  }
+  // The proxy setting cannot be used.
+  Try& Fault(vxDown::ProxyFault fault) {
+    end.proxyfault = fault;
+    return *this;
   }
   // The proxy took the connection and a request.
   Try& Took() {
@@ -442,9 +262,238 @@ Expect Silent(vxDown::Cause cause, vxDown::FetchResult result = vxDown::vxfr_FAI
 Expect PageFailed(vxDown::Cause cause, vxDown::FetchResult result = vxDown::vxfr_FAILED) {
   return Expect{vxDown::Verdict::vxvd_PAGEFAILED, cause, result};
 }
+// How far a try of the table's codes got: the code is the row's.
+Try At(vxDown::Reach reach) { return Try(0, vxDown::Last::vxls_SITE, reach); }
+Expect Judged(vxDown::Verdict verdict, vxDown::FetchResult result, vxDown::Cause cause = vxDown::Cause::vxcs_ANSWER) {
+  return Expect{verdict, cause, result};
+}
 Expect Refused(vxDown::Cause cause) { return Expect{vxDown::Verdict::vxvd_REFUSED, cause, vxDown::vxfr_REFUSED}.Once(); }
 
 }  // namespace
+
+// The one table from a transfer's end to its verdict: every code libcurl
+// can end a transfer with, by number, by how far the transfer got, and the
+// HTTP statuses of a whole answer, with the cause a reason names. Transient
+// rows are asked again within their round.
+TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
+  using V = vxDown::Verdict;
+  using R = vxDown::Reach;
+  using C = vxDown::Cause;
+  using F = vxDown::ProxyFault;
+  using L = vxDown::Last;
+  constexpr R kNone = R::vxrc_NONE;
+  constexpr R kSent = R::vxrc_SENT;
+  constexpr R kBegun = R::vxrc_BEGUN;
+  using vxDown::vxfr_BROWSERONLY;
+  using vxDown::vxfr_BUSY;
+  using vxDown::vxfr_FAILED;
+  using vxDown::vxfr_HTTPERROR;
+  using vxDown::vxfr_MISSING;
+  using vxDown::vxfr_OTHER;
+  using vxDown::vxfr_REDIRECT;
+  using vxDown::vxfr_REFUSED;
+  using vxDown::vxfr_SSL;
+  using vxDown::vxfr_SUCCESS;
+  using vxDown::vxfr_TIMEOUT;
+  using vxDown::vxfr_TOOLARGE;
+  using vxDown::vxfr_USERSTOP;
+  struct Row {
+    std::vector<int> codes;
+    Try met;
+    Expect expect;
+  };
+  const std::vector<Row> table = {
+      // A whole answer, judged by its status.
+      {{0}, At(kBegun).Status(200), Judged(V::vxvd_PAGE, vxfr_SUCCESS).Once()},
+      {{0}, At(kBegun).Status(204), Judged(V::vxvd_PAGE, vxfr_SUCCESS).Once()},
+      {{0}, At(kBegun).Status(301), Judged(V::vxvd_PAGEFAILED, vxfr_REDIRECT).Once()},
+      {{0}, At(kBegun).Status(400), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR).Once()},
+      {{0, 22}, At(kBegun).Status(404), Judged(V::vxvd_PAGEFAILED, vxfr_MISSING).Once()},
+      {{0}, At(kBegun).Status(410), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR).Once()},
+      {{0}, At(kBegun).Status(408), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR)},
+      {{0, 22}, At(kBegun).Status(500), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR)},
+      {{0}, At(kBegun).Status(502), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR)},
+      {{0}, At(kBegun).Status(504), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR)},
+      {{0}, At(kBegun).Status(501), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR).Once()},
+      {{0}, At(kBegun).Status(599), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR).Once()},
+      {{0}, At(kBegun).Status(429), Judged(V::vxvd_BUSY, vxfr_BUSY)},
+      {{0, 22}, At(kBegun).Status(503), Judged(V::vxvd_BUSY, vxfr_BUSY)},
+      {{0}, At(kBegun).Status(401), Judged(V::vxvd_REFUSED, vxfr_REFUSED).Once()},
+      {{0, 22}, At(kBegun).Status(403), Judged(V::vxvd_REFUSED, vxfr_REFUSED).Once()},
+      {{0}, At(kBegun).Status(407), Judged(V::vxvd_REFUSED, vxfr_REFUSED).Once()},
+      {{0}, At(kBegun).Status(451), Judged(V::vxvd_REFUSED, vxfr_REFUSED).Once()},
+      // A browser check refuses whatever its status.
+      {{0}, At(kBegun).Status(200).Check(), Judged(V::vxvd_REFUSED, vxfr_BROWSERONLY).Once()},
+      {{0, 22}, At(kBegun).Status(403).Check(), Judged(V::vxvd_REFUSED, vxfr_BROWSERONLY).Once()},
+      {{0}, At(kBegun).Status(503).Check(), Judged(V::vxvd_REFUSED, vxfr_BROWSERONLY).Once()},
+      // No connection: no resolve, refused, a proxy or QUIC handshake that
+      // failed, no TLS.
+      {{5}, At(kNone), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYNOADDRESS)},
+      {{6}, At(kNone), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_NOADDRESS)},
+      {{7, 96}, At(kNone), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_NOCONNECTION)},
+      {{97}, At(kNone), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYHANDSHAKE)},
+      {{35, 53, 54, 58, 59, 60, 64, 66, 77, 82, 83, 90, 91, 98},
+       At(kNone),
+       Judged(V::vxvd_SILENT, vxfr_SSL, C::vxcs_NOTLS)},
+      // A connection closed with nothing, or broken before any answer.
+      {{52}, At(kSent), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_CLOSED)},
+      {{18, 55, 56, 80, 81}, At(kNone), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_BROKEBEFORE)},
+      {{18, 55, 56, 80, 81}, At(kSent), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_BROKEBEFORE)},
+      // The time limit: silence before a connection; a slow page on a
+      // request the site took, or an answer that stalled.
+      {{28}, At(kNone), Judged(V::vxvd_SILENT, vxfr_TIMEOUT, C::vxcs_NOTTAKEN)},
+      {{28}, At(kSent), Judged(V::vxvd_PAGEFAILED, vxfr_TIMEOUT, C::vxcs_HELD)},
+      {{28}, At(kBegun).Status(200), Judged(V::vxvd_PAGEFAILED, vxfr_TIMEOUT, C::vxcs_STALLED)},
+      // Breaks of an answer that began, and of a connection that spoke:
+      // HTTP/2 and HTTP/3 streams and framing, a reply that is no HTTP.
+      {{16, 18, 55, 56, 80, 81, 92, 95},
+       At(kBegun).Status(200),
+       Judged(V::vxvd_PAGEFAILED, vxfr_FAILED, C::vxcs_BROKEOFF)},
+      {{16, 92, 95}, At(kNone), Judged(V::vxvd_PAGEFAILED, vxfr_FAILED, C::vxcs_BROKEBEFORE)},
+      {{16, 92, 95}, At(kSent), Judged(V::vxvd_PAGEFAILED, vxfr_FAILED, C::vxcs_BROKEBEFORE)},
+      {{8}, At(kSent), Judged(V::vxvd_PAGEFAILED, vxfr_FAILED, C::vxcs_NOTHTTP)},
+      {{23}, At(kBegun).Status(200), Judged(V::vxvd_PAGEFAILED, vxfr_FAILED, C::vxcs_NOROOM)},
+      // An answer that would come the same again.
+      {{61}, At(kBegun).Status(200), Judged(V::vxvd_PAGEFAILED, vxfr_FAILED, C::vxcs_ENCODING).Once()},
+      {{63}, At(kBegun).Status(200), Judged(V::vxvd_PAGEFAILED, vxfr_TOOLARGE, C::vxcs_TOOLARGE).Once()},
+      {{47}, At(kBegun).Status(302), Judged(V::vxvd_PAGEFAILED, vxfr_REDIRECT, C::vxcs_REDIRECTS).Once()},
+      {{42}, At(kSent), Judged(V::vxvd_STOPPED, vxfr_USERSTOP, C::vxcs_STOPPED).Once()},
+      // The URL or the program's set-up; uploads, ranges; other protocols;
+      // numbers no longer used: the page fails once.
+      {{1, 2, 3, 4, 27, 41, 43, 45, 48, 49, 65, 89, 93, 94, 99},
+       At(kNone),
+       Judged(V::vxvd_PAGEFAILED, vxfr_OTHER, C::vxcs_OWN).Once()},
+      {{25, 26, 33, 34, 36}, At(kNone), Judged(V::vxvd_PAGEFAILED, vxfr_OTHER, C::vxcs_OWN).Once()},
+      {{9,  10, 11, 12, 13, 14, 15, 17, 19, 21, 30, 31, 37, 38, 39,
+        67, 68, 69, 70, 71, 72, 73, 74, 78, 79, 84, 85, 86, 87, 88},
+       At(kNone),
+       Judged(V::vxvd_PAGEFAILED, vxfr_OTHER, C::vxcs_OWN).Once()},
+      {{20, 24, 29, 32, 40, 44, 46, 50, 51, 57, 62, 75, 76},
+       At(kNone),
+       Judged(V::vxvd_PAGEFAILED, vxfr_OTHER, C::vxcs_OWN).Once()},
+      // Through a proxy. A CONNECT it does not take is its answer: a 401
+      // or 407 refuses the run and another refusal the site, asked once;
+      // a 405 or 501 is a web server's, no proxy's; a server error is its
+      // word that it could not reach the site, that site's silence, asked
+      // again within the round. A tunnel it opened
+      // is the site's, as without a proxy. A 407 to a plain request is a
+      // proxy's refusal of the login; any other answer it passed on is the
+      // site's, read alike over http and https.
+      {{56, 7}, At(kNone).Via(L::vxls_PROXY, 407), Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYLOGIN).Once()},
+      {{56}, At(kNone).Via(L::vxls_PROXY, 401), Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYLOGIN).Once()},
+      {{56}, At(kNone).Via(L::vxls_PROXY, 403), Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYREFUSEDSITE).Once()},
+      {{56}, At(kNone).Via(L::vxls_PROXY, 302), Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYREFUSEDSITE).Once()},
+      {{56}, At(kNone).Via(L::vxls_PROXY, 502), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
+      {{56}, At(kNone).Via(L::vxls_PROXY, 500), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
+      {{56}, At(kNone).Via(L::vxls_PROXY, 503), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
+      {{56}, At(kNone).Via(L::vxls_PROXY, 504), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
+      // A CONNECT a web server knows not: no proxy, its round, the hint.
+      {{56}, At(kNone).Via(L::vxls_PROXY, 501), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYWEBSERVER)},
+      {{56}, At(kNone).Via(L::vxls_PROXY, 405), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYWEBSERVER)},
+      {{28}, At(kNone).Via(L::vxls_SITE, 200), Judged(V::vxvd_SILENT, vxfr_TIMEOUT, C::vxcs_NOTTAKEN)},
+      {{28}, At(kSent).Via(L::vxls_SITE, 200), Judged(V::vxvd_PAGEFAILED, vxfr_TIMEOUT, C::vxcs_HELD)},
+      {{0}, At(kBegun).Status(200).Via(L::vxls_SITE, 200), Judged(V::vxvd_PAGE, vxfr_SUCCESS).Once()},
+      {{0}, At(kBegun).Status(407).Via(L::vxls_SITE, 200), Judged(V::vxvd_REFUSED, vxfr_REFUSED).Once()},
+      {{0, 22}, At(kBegun).Status(502).Via(L::vxls_SITE, 200), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR)},
+      {{0}, At(kBegun).Status(503).Via(L::vxls_SITE, 200), Judged(V::vxvd_BUSY, vxfr_BUSY)},
+      {{0},
+       At(kBegun).Status(407).Via(L::vxls_PASSEDON),
+       Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYLOGIN).Once()},
+      {{0}, At(kBegun).Status(401).Via(L::vxls_PASSEDON), Judged(V::vxvd_REFUSED, vxfr_REFUSED).Once()},
+      {{0}, At(kBegun).Status(403).Via(L::vxls_PASSEDON), Judged(V::vxvd_REFUSED, vxfr_REFUSED).Once()},
+      {{0}, At(kBegun).Status(502).Via(L::vxls_PASSEDON), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR)},
+      {{0}, At(kBegun).Status(500).Via(L::vxls_PASSEDON), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR)},
+      {{0}, At(kBegun).Status(503).Via(L::vxls_PASSEDON), Judged(V::vxvd_BUSY, vxfr_BUSY)},
+      // The proxy's own page to a plain request (its marks, not its words)
+      // is its answer as a CONNECT's would be, but for its refusal, which
+      // fails that page alone; a page it passed on is the site's.
+      {{0, 22},
+       At(kBegun).Status(403).Via(L::vxls_PROXY),
+       Judged(V::vxvd_PAGEFAILED, vxfr_REFUSED, C::vxcs_PROXYREFUSEDPAGE).Once()},
+      {{0},
+       At(kBegun).Status(405).Via(L::vxls_PROXY),
+       Judged(V::vxvd_PAGEFAILED, vxfr_REFUSED, C::vxcs_PROXYREFUSEDPAGE).Once()},
+      {{0}, At(kBegun).Status(501).Via(L::vxls_PROXY), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
+      {{0},
+       At(kBegun).Status(407).Via(L::vxls_PROXY),
+       Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYLOGIN).Once()},
+      {{0, 22},
+       At(kBegun).Status(401).Via(L::vxls_PROXY),
+       Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYLOGIN).Once()},
+      {{0}, At(kBegun).Status(500).Via(L::vxls_PROXY), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
+      {{0}, At(kBegun).Status(502).Via(L::vxls_PROXY), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
+      {{0}, At(kBegun).Status(503).Via(L::vxls_PROXY), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
+      {{0, 22}, At(kBegun).Status(504).Via(L::vxls_PROXY), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
+      {{0}, At(kBegun).Status(200).Via(L::vxls_PROXY), Judged(V::vxvd_PAGE, vxfr_SUCCESS).Once()},
+      // The proxy broke the connection before the site's request went out:
+      // its own break. After its tunnel opened, a break is the site's.
+      {{56, 55}, At(kNone).Via(L::vxls_PROXY), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYBROKE)},
+      {{56}, At(kNone).Via(L::vxls_SITE, 200), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_BROKEBEFORE)},
+      // A stop is a stop, whatever the proxy answered the CONNECT.
+      {{42}, At(kNone).Via(L::vxls_SITE, 200), Judged(V::vxvd_STOPPED, vxfr_USERSTOP, C::vxcs_STOPPED).Once()},
+      {{42}, At(kNone).Via(L::vxls_PROXY, 407), Judged(V::vxvd_STOPPED, vxfr_USERSTOP, C::vxcs_STOPPED).Once()},
+      {{42}, At(kNone).Via(L::vxls_PROXY, 403), Judged(V::vxvd_STOPPED, vxfr_USERSTOP, C::vxcs_STOPPED).Once()},
+      {{42}, At(kNone).Via(L::vxls_PROXY, 502), Judged(V::vxvd_STOPPED, vxfr_USERSTOP, C::vxcs_STOPPED).Once()},
+      {{42}, At(kBegun).Status(403).Via(L::vxls_PROXY), Judged(V::vxvd_STOPPED, vxfr_USERSTOP, C::vxcs_STOPPED).Once()},
+      // A proxy setting libcurl cannot use refuses the run, whatever code
+      // libcurl gave it (7.88: 5 for its syntax, 7 for its scheme); a stop
+      // is still a stop.
+      {{5, 7, 3, 1},
+       At(kNone).Via(L::vxls_PROXY).Fault(F::vxpf_SYNTAX),
+       Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYSYNTAX).Once()},
+      {{7, 5, 1},
+       At(kNone).Via(L::vxls_PROXY).Fault(F::vxpf_SCHEME),
+       Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYSCHEME).Once()},
+      {{42},
+       At(kNone).Via(L::vxls_PROXY).Fault(F::vxpf_SYNTAX),
+       Judged(V::vxvd_STOPPED, vxfr_USERSTOP, C::vxcs_STOPPED).Once()},
+  };
+  std::set<int> weighed;
+  for (const Row& row : table) {
+    for (int code : row.codes) {
+      weighed.insert(code);
+      vxDown::TransferEnd end = row.met.end;
+      end.curlcode = code;
+      SCOPED_TRACE(testing::Message() << "code " << code << ", reach " << static_cast<int>(end.reach) << ", status "
+                                      << end.status << ", check " << end.check << ", last "
+                                      << static_cast<int>(end.last) << ", CONNECT " << end.connectstatus
+                                      << ", setting's fault " << static_cast<int>(end.proxyfault));
+      const vxDown::Judgement judged = vxDown::JudgeFetch(end);
+      EXPECT_EQ(judged.verdict, row.expect.verdict);
+      EXPECT_EQ(judged.transient, row.expect.transient);
+      EXPECT_EQ(judged.result, row.expect.result);
+      EXPECT_EQ(judged.cause, row.expect.cause);
+    }
+  }
+  // Every code the table was written for has its row here and in the table.
+  for (int code = 0; code <= vxDown::kLastTableCode; ++code) {
+    EXPECT_TRUE(weighed.count(code)) << "no row for code " << code;
+    EXPECT_NE(vxDown::JudgeFetch({code, kNone}).cause, C::vxcs_UNKNOWN) << "the table lost code " << code;
+  }
+  // A newer libcurl's codes build without a word and meet the guard: named
+  // here for whoever weighs them, no failure.
+  for (int code = vxDown::kLastTableCode + 1; code < CURL_LAST; ++code)
+    if (vxDown::JudgeFetch({code, kNone}).cause == C::vxcs_UNKNOWN)
+      std::printf("libcurl %s has code %d (%s) with no row in the fetch table\n", LIBCURL_VERSION, code,
+                  curl_easy_strerror(static_cast<CURLcode>(code)));
+}
+
+// A code the table was not written for meets the guard: the page fails
+// once, and its reason says so in Vorlix's words.
+TEST(FetchVerdict, ACodeTheTableDoesNotKnowFailsThePageOnce) {
+  for (int code : {vxDown::kLastTableCode + 1, vxDown::kLastTableCode + 2, 250, -1}) {
+    SCOPED_TRACE(code);
+    for (vxDown::Reach reach : {vxDown::Reach::vxrc_NONE, vxDown::Reach::vxrc_BEGUN}) {
+      const vxDown::Judgement judged = vxDown::JudgeFetch({code, reach});
+      EXPECT_EQ(judged.verdict, vxDown::Verdict::vxvd_PAGEFAILED);
+      EXPECT_FALSE(judged.transient);
+      EXPECT_EQ(judged.result, vxDown::vxfr_OTHER);
+      EXPECT_EQ(judged.cause, vxDown::Cause::vxcs_UNKNOWN);
+    }
+  }
+  EXPECT_EQ(vxDown::Because::Met(vxDown::Cause::vxcs_UNKNOWN, "FanFiction.Net").Text(),
+            "The transfer from FanFiction.Net ended in a way this build of Vorlix does not know");
+}
 
 // A try through a proxy that ended before the proxy answered anything is
 // the proxy's. One the proxy could not be reached by (its name, its
@@ -516,8 +565,8 @@ TEST(FetchVerdict, WhatFailsBeforeTheProxyAnsweredIsTheProxys) {
        Silent(C::vxcs_PROXYUNREACHED)},
       {"SOCKS: the site refused it", Try(CURLE_PROXY, L::vxls_SOCKS).Socks(CURLPX_REPLY_CONNECTION_REFUSED),
        Silent(C::vxcs_PROXYUNREACHED)},
-      {"SOCKS: the site refused it, the proxy heard", Try(CURLE_PROXY, L::vxls_TUNNEL).Socks(CURLPX_REPLY_CONNECTION_REFUSED),
-       Silent(C::vxcs_PROXYUNREACHED)},
+      {"SOCKS: the site refused it, the proxy heard",
+       Try(CURLE_PROXY, L::vxls_TUNNEL).Socks(CURLPX_REPLY_CONNECTION_REFUSED), Silent(C::vxcs_PROXYUNREACHED)},
       {"SOCKS: the site's name not found here", Try(CURLE_PROXY, L::vxls_SOCKS).Socks(CURLPX_RESOLVE_HOST),
        Silent(C::vxcs_NOADDRESS).SiteAlone()},
       {"SOCKS: the handshake failed", Try(CURLE_PROXY, L::vxls_SOCKS).Socks(CURLPX_BAD_VERSION).Connected(),

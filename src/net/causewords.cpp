@@ -152,9 +152,8 @@ bool ThroughTunnel(Cause cause) {
 
 bool ProxysCause(Cause cause) {
   return cause == Cause::vxcs_PROXYREFUSEDSITE || cause == Cause::vxcs_PROXYREFUSEDPAGE ||
-         cause == Cause::vxcs_PROXYUNREACHED ||
-         cause == Cause::vxcs_PROXYHELD || cause == Cause::vxcs_PROXYCLOSED || cause == Cause::vxcs_PROXYBROKE ||
-         EndsEverySiteBehind(cause);
+         cause == Cause::vxcs_PROXYUNREACHED || cause == Cause::vxcs_PROXYHELD || cause == Cause::vxcs_PROXYCLOSED ||
+         cause == Cause::vxcs_PROXYBROKE || EndsEverySiteBehind(cause);
 }
 
 bool EndsEverySiteBehind(Cause cause) {

@@ -84,10 +84,10 @@ Judgement ProxysAnswer(long status, bool connect) {
 // How a SOCKS proxy's handshake failed, by libcurl's word for it (a
 // CURLproxycode): the proxy refused the login, would not connect to the
 // site or could not reach it; the site's own name was not found; else the
-// handshake itself failed.
+// handshake itself failed. libcurl tells it from 7.73 on.
+#if LIBCURL_VERSION_NUM >= 0x074900
 Judgement SocksWord(int proxycode) {
   switch (proxycode) {
-#if LIBCURL_VERSION_NUM >= 0x074900
     case CURLPX_USER_REJECTED:
     case CURLPX_NO_AUTH:
     case CURLPX_IDENTD:
@@ -106,12 +106,12 @@ Judgement SocksWord(int proxycode) {
       return ProxyUnreached();
     case CURLPX_RESOLVE_HOST:
       return NoConnection(vxfr_FAILED, Cause::vxcs_NOADDRESS);
-#endif
     default:
       // What answered is likely no SOCKS proxy.
       return NotAProxy(vxfr_FAILED, Cause::vxcs_PROXYHANDSHAKE);
   }
 }
+#endif
 
 // The proxy last heard from, not a site behind it.
 bool ProxyLast(Last last) {
@@ -232,8 +232,10 @@ Judgement JudgeFetch(const TransferEnd& end) {
     case CURLE_QUIC_CONNECT_ERROR:
       if (proxysilent) return NoProxy(vxfr_FAILED, Cause::vxcs_PROXYNOCONNECTION);
       return NoConnection(vxfr_FAILED, Cause::vxcs_NOCONNECTION);
+#if LIBCURL_VERSION_NUM >= 0x074900
     case CURLE_PROXY:                // the proxy's handshake failed
       return SocksWord(end.proxycode);
+#endif
     // TLS could not be set up: no connection the program can take. With
     // an https:// proxy, no TLS spoken back is likely a proxy that speaks
     // plain HTTP; through a SOCKS tunnel, the site's TLS.

@@ -37,11 +37,12 @@ enum class Verdict {
   vxvd_PAGEFAILED,  // the page failed on its own answer: 400, 404, 410, a
                     // server error after its round, a slow, cut or broken
                     // answer, a request the site took and never answered,
-                    // a page that does not read
+                    // a page that does not read, the proxy's refusal page
   vxvd_BUSY,        // the site is busy: 429 or 503 through the round
   vxvd_REFUSED,     // the site refuses the program: 401, 403, 407, 451, a
                     // browser check, a page that needs JavaScript; or the
-                    // proxy refused the site or the login
+                    // proxy refused the site (its CONNECT, two of its pages
+                    // in a row) or the login
   vxvd_SILENT,      // the site gave no answer through a round: no connection,
                     // no resolve, no TLS, a connect time-out, a connection
                     // closed with nothing, the proxy's word that it could not

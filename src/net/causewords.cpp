@@ -140,14 +140,20 @@ bool CommonLead(FetchResult result) {
 // every site behind the proxy is the proxy's alone and names no site.
 bool NamesStatus(Cause cause) {
   return cause == Cause::vxcs_PROXYLOGIN || cause == Cause::vxcs_PROXYREFUSEDSITE ||
-         cause == Cause::vxcs_PROXYUNREACHED;
+         cause == Cause::vxcs_PROXYREFUSEDPAGE || cause == Cause::vxcs_PROXYUNREACHED ||
+         cause == Cause::vxcs_PROXYWEBSERVER;
+}
+
+// The site's cause through a SOCKS tunnel: the words name the proxy.
+bool ThroughTunnel(Cause cause) {
+  return cause == Cause::vxcs_TUNNELSILENT || cause == Cause::vxcs_TUNNELNOTHTTP || cause == Cause::vxcs_TUNNELNOTLS;
 }
 }  // namespace
 
 bool ProxysCause(Cause cause) {
-  return cause == Cause::vxcs_PROXYREFUSEDSITE || cause == Cause::vxcs_PROXYUNREACHED ||
-         cause == Cause::vxcs_PROXYHELD || cause == Cause::vxcs_PROXYCLOSED || cause == Cause::vxcs_PROXYBROKE ||
-         EndsEverySiteBehind(cause);
+  return cause == Cause::vxcs_PROXYREFUSEDSITE || cause == Cause::vxcs_PROXYREFUSEDPAGE ||
+         cause == Cause::vxcs_PROXYUNREACHED || cause == Cause::vxcs_PROXYHELD || cause == Cause::vxcs_PROXYCLOSED ||
+         cause == Cause::vxcs_PROXYBROKE || EndsEverySiteBehind(cause);
 }
 
 bool EndsEverySiteBehind(Cause cause) {
@@ -165,6 +171,7 @@ bool EndsEverySiteBehind(Cause cause) {
     case Cause::vxcs_PROXYNOTHTTP:
     case Cause::vxcs_PROXYTLSUNANSWERED:
     case Cause::vxcs_PROXYSOCKSUNANSWERED:
+    case Cause::vxcs_PROXYWEBSERVER:
       return true;
     default:
       return false;
@@ -223,6 +230,8 @@ wxString Because::CauseWords(Place place) const {
       return leadproxy + " did not take the login" + said;
     case Cause::vxcs_PROXYREFUSEDSITE:
       return leadproxy + " refused to connect to " + site + said;
+    case Cause::vxcs_PROXYREFUSEDPAGE:
+      return leadproxy + " refused the page from " + site + said;
     case Cause::vxcs_PROXYUNREACHED:
       return leadproxy + " could not reach " + site + said;
     case Cause::vxcs_PROXYNOADDRESS:
@@ -247,7 +256,8 @@ wxString Because::CauseWords(Place place) const {
       return Opening(place, "the proxy setting ") + proxy + " cannot be used: its scheme is none of http, https, socks4 and socks5";
     case Cause::vxcs_PROXYLOGINFORM:
       return Opening(place, "the proxy setting ") + proxy +
-             " cannot be used: its login must be percent-encoded (an '@' as %40, a '/' as %2F, a '#' as %23)";
+             " cannot be used: its login must be percent-encoded (an '@' as %40, a '/' as %2F, a '#' as %23, a "
+             "blank as %20)";
     case Cause::vxcs_PROXYHOST:
       return Opening(place, "the proxy setting ") + proxy + " cannot be used: its host name cannot be read as a network name here";
     case Cause::vxcs_PROXYNOTHTTP:
@@ -256,6 +266,14 @@ wxString Because::CauseWords(Place place) const {
       return leadproxy + " took the connection but did not answer the TLS handshake within " + limit;
     case Cause::vxcs_PROXYSOCKSUNANSWERED:
       return leadproxy + " took the connection but did not answer the SOCKS handshake within " + limit;
+    case Cause::vxcs_PROXYWEBSERVER:
+      return leadproxy + " answered as a web server, not as a proxy" + said;
+    case Cause::vxcs_TUNNELSILENT:
+      return Opening(place, "no answer came through ") + theproxy + " from " + site + " within " + limit;
+    case Cause::vxcs_TUNNELNOTHTTP:
+      return site + " answered through " + theproxy + " with something that is not HTTP";
+    case Cause::vxcs_TUNNELNOTLS:
+      return Opening(place, "no secure connection could be made with ") + site + " through " + theproxy;
   }
   return wxString();
 }
@@ -267,7 +285,7 @@ Because Because::Met(Cause cause, const wxString& site, const wxString& proxy, l
   why.kind_ = Kind::vxbk_CAUSE;
   why.cause_ = cause;
   if (!EndsEverySiteBehind(cause)) why.site_ = site;
-  if (ProxysCause(cause)) why.proxy_ = proxy;
+  if (ProxysCause(cause) || ThroughTunnel(cause)) why.proxy_ = proxy;
   if (NamesStatus(cause)) why.status_ = status;
   why.limit_ms_ = timings.transfer_ms;  // the limit in force when the try met it
   return why;
@@ -352,6 +370,8 @@ wxString Because::EndWords() const {
       return site_ + " stalled after its answer began, then held a request without an answer";
     case SiteEnd::vxse_HELDTHENSTALLED:
       return site_ + " held a request without an answer, then its answer stalled";
+    case SiteEnd::vxse_PAGESREFUSED:
+      return "the proxy " + met_->proxy_ + " refused two pages of " + site_ + " in a row";
   }
   return wxString();
 }
@@ -396,9 +416,9 @@ wxString Because::Text(Place place) const {
       const wxString lead = Opening(place, "not asked because ");
       switch (end_) {
         case SiteEnd::vxse_SILENT:
-          return lead + "the site gave no answer: " + met_->Text(Place::vxpl_HEAD);
+          return lead + "the site gave no answer: " + met_->Text(Place::vxpl_INSIDE);
         case SiteEnd::vxse_REFUSED:
-          return lead + "the site refused Vorlix: " + met_->Text(Place::vxpl_HEAD);
+          return lead + "the site refused Vorlix: " + met_->Text(Place::vxpl_INSIDE);
         case SiteEnd::vxse_STALLED:
           // The answers stalled: what the pages met goes on.
           return lead + EndWords() + ": " + met_->Text(Place::vxpl_INSIDE);

@@ -54,7 +54,8 @@ enum class Cause {
   vxcs_UNKNOWN,         // a code the table was not written for (the guard)
   // The proxy's own, each named with it:
   vxcs_PROXYLOGIN,      // it did not take the login (its own 401 or 407): it refuses the run
-  vxcs_PROXYREFUSEDSITE,  // it refused this site: a CONNECT 4xx, its own 403 page
+  vxcs_PROXYREFUSEDSITE,  // it refused this site: a CONNECT 4xx, a SOCKS refusal
+  vxcs_PROXYREFUSEDPAGE,  // it refused this page: its own refusal page (403) to a plain request
   vxcs_PROXYUNREACHED,  // it could not reach the site: its CONNECT 5xx, its own 5xx page
   vxcs_PROXYNOADDRESS,  // no address was found for it
   vxcs_PROXYNOCONNECTION,  // it refused the connection
@@ -66,11 +67,16 @@ enum class Cause {
   vxcs_PROXYBROKE,      // it broke the connection before the site's request went out
   vxcs_PROXYSYNTAX,     // the proxy setting reads as no proxy's address: it refuses the run
   vxcs_PROXYSCHEME,     // the proxy setting names a kind of proxy libcurl has not: it refuses the run
-  vxcs_PROXYLOGINFORM,  // the proxy setting's login holds a raw '@', '/' or '#': it refuses the run
+  vxcs_PROXYLOGINFORM,  // the proxy setting's login holds a raw '@', '/', '#' or blank: it refuses the run
   vxcs_PROXYHOST,       // libcurl cannot take the proxy setting's host name: it refuses the run
   vxcs_PROXYNOTHTTP,    // its port answered with something that is not HTTP: no proxy of the setting's kind
   vxcs_PROXYTLSUNANSWERED,    // it took the connection and never answered the TLS handshake
   vxcs_PROXYSOCKSUNANSWERED,  // it took the connection and never answered the SOCKS handshake
+  vxcs_PROXYWEBSERVER,  // its port answered a CONNECT as a web server does (405, 501): no proxy
+  // The site's through a SOCKS tunnel, each named with the proxy:
+  vxcs_TUNNELSILENT,    // the time limit came before an answer through the tunnel
+  vxcs_TUNNELNOTHTTP,   // the site answered with something that is not HTTP
+  vxcs_TUNNELNOTLS,     // no secure connection could be made with the site
 };
 
 // Where a reason is said: at the head of a line (or of a sentence), or
@@ -88,6 +94,7 @@ enum class SiteEnd {
   vxse_STALLED,          // its answers stalled
   vxse_STALLEDTHENHELD,  // a row of an answer that stalled, then a request held
   vxse_HELDTHENSTALLED,  // a row of a request held, then an answer that stalled
+  vxse_PAGESREFUSED,     // the proxy refused two of its pages in a row
 };
 
 // A reason as it is carried until it is shown: its cause and the parts its

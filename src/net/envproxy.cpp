@@ -184,7 +184,14 @@ bool HostTaken(CURLU* parsed) {
 #endif
 }
 
-// Why libcurl cannot read a setting: a raw '@', '/' or '#' in its login
+// A port 0, which libcurl's parser takes and no proxy listens on; a port
+// over 65535 it does not read.
+bool PortZero(CURLU* parsed) {
+  const std::string port = Part(parsed, CURLUPART_PORT);
+  return !port.empty() && std::strtol(port.c_str(), nullptr, 10) == 0;
+}
+
+// Why libcurl cannot read a setting: a raw '@', '/', '#' or blank in its login
 // when it reads once the login is cut out, else its syntax.
 ProxyFault UnreadFault(const std::string& setting) {
   if (LoginOf(setting).length == 0) return ProxyFault::vxpf_SYNTAX;
@@ -208,6 +215,8 @@ ProxyRoute RouteThrough(const std::string& setting, const char* variable) {
     route.fault = ProxyFault::vxpf_SCHEME;
   else if (!HostTaken(parsed.get()))
     route.fault = ProxyFault::vxpf_HOST;
+  else if (PortZero(parsed.get()))
+    route.fault = ProxyFault::vxpf_SYNTAX;
   if (route.fault != ProxyFault::vxpf_NONE) {
     route.name = "'" + TextOf(WithoutLogin(setting)) + "' (" + route.variable + ")";
     return route;

@@ -14,9 +14,9 @@ namespace vxDown {
 // What keeps libcurl from using a proxy setting, by its own reading of it.
 enum class ProxyFault {
   vxpf_NONE,
-  vxpf_SYNTAX,  // it reads as no proxy's address ("http://[::1", "gate:notaport", "gate:99999")
+  vxpf_SYNTAX,  // it reads as no proxy's address ("http://[::1", "gate:notaport", "gate:99999", "gate:0")
   vxpf_SCHEME,  // it names a kind of proxy libcurl has not ("htp://gate", "ftp://gate")
-  vxpf_LOGIN,   // it reads once its login is cut out: a raw '@', '/' or '#' in the login
+  vxpf_LOGIN,   // it reads once its login is cut out: a raw '@', '/', '#' or blank in the login
   vxpf_HOST,    // libcurl cannot take its host name (a non-ASCII name it cannot convert here)
 };
 

@@ -29,6 +29,10 @@ struct FetchTrouble {
   // The site's row of two slow items that made it silent met both: one
   // held request and one stalled answer (held or stalled is the last's).
   bool mixedrow = false;
+  // The proxy refused the page with its own refusal page; with the
+  // verdict vxvd_REFUSED, it had refused another page of the site just
+  // before, and the row ended the site.
+  bool pagerefused = false;
   // The name reasons give the site.
   wxString site;
   // The proxy the cause is of ("127.0.0.1:3128"); empty when the cause is

@@ -60,23 +60,34 @@ Judgement ProxyUnreached() { return Judged(Verdict::vxvd_SILENT, true, vxfr_FAIL
 // round; the run's memory ends every site behind it after the round.
 Judgement NoProxy(FetchResult result, Cause cause) { return Judged(Verdict::vxvd_SILENT, true, result, cause); }
 
-// What the proxy answered itself, to a CONNECT or with its own page: its
-// refusal of the login refuses the run, and of anything else the site,
-// each asked once; a server error is its word that it could not reach
-// the site.
-Judgement ProxysAnswer(long status) {
+// The setting's port or scheme is likely wrong: what answers there is no
+// proxy of its kind. Its silence, with the hint.
+Judgement NotAProxy(FetchResult result, Cause cause) {
+  Judgement judged = NoProxy(result, cause);
+  judged.porthint = true;
+  return judged;
+}
+
+// What the proxy answered itself, to a CONNECT (`connect`) or with its own
+// page: its refusal of the login refuses the run; a CONNECT it knows not
+// (405, 501) is a web server's word, no proxy's; a server error is its word
+// that it could not reach the site; its refusal of a CONNECT refuses the
+// site, asked once; its refusal page fails that page alone.
+Judgement ProxysAnswer(long status, bool connect) {
   if (status == 401 || status == 407) return ProxyLogin();
+  if (connect && (status == 405 || status == 501)) return NotAProxy(vxfr_FAILED, Cause::vxcs_PROXYWEBSERVER);
   if (status >= 500 && status <= 599) return ProxyUnreached();
-  return Judged(Verdict::vxvd_REFUSED, false, vxfr_REFUSED, Cause::vxcs_PROXYREFUSEDSITE);
+  if (connect) return Judged(Verdict::vxvd_REFUSED, false, vxfr_REFUSED, Cause::vxcs_PROXYREFUSEDSITE);
+  return Judged(Verdict::vxvd_PAGEFAILED, false, vxfr_REFUSED, Cause::vxcs_PROXYREFUSEDPAGE);
 }
 
 // How a SOCKS proxy's handshake failed, by libcurl's word for it (a
 // CURLproxycode): the proxy refused the login, would not connect to the
 // site or could not reach it; the site's own name was not found; else the
-// handshake itself failed.
-Judgement SocksFailure(int proxycode) {
-  switch (proxycode) {
+// handshake itself failed. libcurl tells it from 7.73 on.
 #if LIBCURL_VERSION_NUM >= 0x074900
+Judgement SocksWord(int proxycode) {
+  switch (proxycode) {
     case CURLPX_USER_REJECTED:
     case CURLPX_NO_AUTH:
     case CURLPX_IDENTD:
@@ -95,105 +106,55 @@ Judgement SocksFailure(int proxycode) {
       return ProxyUnreached();
     case CURLPX_RESOLVE_HOST:
       return NoConnection(vxfr_FAILED, Cause::vxcs_NOADDRESS);
-#endif
-    default: {
+    default:
       // What answered is likely no SOCKS proxy.
-      Judgement judged = NoProxy(vxfr_FAILED, Cause::vxcs_PROXYHANDSHAKE);
-      judged.porthint = true;
-      return judged;
-    }
+      return NotAProxy(vxfr_FAILED, Cause::vxcs_PROXYHANDSHAKE);
   }
 }
+#endif
 
-// The proxy's port answered as no proxy of the setting's kind: its
-// silence, with the hint that the port or scheme is likely wrong.
-Judgement NotAProxy() {
-  Judgement judged = NoProxy(vxfr_FAILED, Cause::vxcs_PROXYNOTHTTP);
-  judged.porthint = true;
+// The proxy last heard from, not a site behind it.
+bool ProxyLast(Last last) {
+  return last == Last::vxls_PROXY || last == Last::vxls_TLSPROXY || last == Last::vxls_SOCKS;
+}
+
+// The time limit, by who was last heard from. Before a proxy answered:
+// no connection to it, or one it took and never answered the TLS or SOCKS
+// handshake on, likely no proxy of the setting's kind; a request it took
+// and held is the site's held request, told with its name. Through a SOCKS
+// tunnel: the site's silence, or its held request, told with the proxy's
+// name. Else before a connection, the site's silence; on a request the
+// site took and held, or an answer that stalled, a slow page.
+Judgement TimedOut(const TransferEnd& end) {
+  Judgement judged;
+  if (end.reach == Reach::vxrc_BEGUN) return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_TIMEOUT, Cause::vxcs_STALLED);
+  if (ProxyLast(end.last) && end.proxytook) {
+    judged = Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_TIMEOUT, Cause::vxcs_PROXYHELD);
+  } else if (end.last == Last::vxls_TLSPROXY && end.proxyconnected) {
+    judged = NoProxy(vxfr_TIMEOUT, Cause::vxcs_PROXYTLSUNANSWERED);
+    judged.tlshint = true;
+  } else if (end.last == Last::vxls_SOCKS && end.proxyconnected) {
+    judged = NotAProxy(vxfr_TIMEOUT, Cause::vxcs_PROXYSOCKSUNANSWERED);
+  } else if (ProxyLast(end.last)) {
+    judged = NoProxy(vxfr_TIMEOUT, Cause::vxcs_PROXYNOTTAKEN);
+  } else if (end.reach == Reach::vxrc_SENT) {
+    judged = Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_TIMEOUT,
+                    end.last == Last::vxls_TUNNEL ? Cause::vxcs_TUNNELSILENT : Cause::vxcs_HELD);
+  } else {
+    judged = Judged(Verdict::vxvd_SILENT, true, vxfr_TIMEOUT,
+                    end.last == Last::vxls_TUNNEL ? Cause::vxcs_TUNNELSILENT : Cause::vxcs_NOTTAKEN);
+  }
+  judged.held = judged.verdict == Verdict::vxvd_PAGEFAILED;
   return judged;
 }
 
-// A try through a proxy that ended before the proxy answered anything, no
-// CONNECT answer and no status line: the proxy's. One it could not be
-// reached by (its name, its connection, its TLS, its handshake) is its
-// own silence; one it took and then held or closed is told with its
-// name and judged as the site's would be without it. False: the code is
-// judged as without a proxy (a TLS failure after a SOCKS handshake is the
-// site's).
-bool BeforeTheProxyAnswered(const TransferEnd& end, Judgement& judged) {
-  // An HTTP proxy's first line was no HTTP, whatever libcurl then met.
-  if (end.nothttp && !end.proxysocks) {
-    judged = NotAProxy();
-    return true;
-  }
-  switch (end.curlcode) {
-    // An answer that is no HTTP (libcurl: "Received HTTP/0.9 when not
-    // allowed").
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_WEIRD_SERVER_REPLY:
-      if (end.reach == Reach::vxrc_NONE && end.curlcode == CURLE_UNSUPPORTED_PROTOCOL) return false;
-      judged = NotAProxy();
-      return true;
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    // Through a proxy the site's name is the proxy's to find: libcurl 7.88
-    // tells a SOCKS proxy's own name not found so.
-    case CURLE_COULDNT_RESOLVE_HOST:
-      judged = NoProxy(vxfr_FAILED, Cause::vxcs_PROXYNOADDRESS);
-      return true;
-    case CURLE_COULDNT_CONNECT:
-      judged = NoProxy(vxfr_FAILED, Cause::vxcs_PROXYNOCONNECTION);
-      return true;
-    case CURLE_PROXY:
-      judged = SocksFailure(end.proxycode);
-      return true;
-    case CURLE_OPERATION_TIMEDOUT:
-      // Nothing went out: no connection to the proxy, or one it took and
-      // never answered the TLS or SOCKS handshake on, likely no proxy of
-      // the setting's kind. A request it took and held is the site's held
-      // request, told with the proxy's name.
-      if (end.proxytook) {
-        judged = Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_TIMEOUT, Cause::vxcs_PROXYHELD);
-      } else if (end.proxyconnected && end.proxytls) {
-        judged = NoProxy(vxfr_TIMEOUT, Cause::vxcs_PROXYTLSUNANSWERED);
-        judged.tlshint = true;
-      } else if (end.proxyconnected && end.proxysocks) {
-        judged = NoProxy(vxfr_TIMEOUT, Cause::vxcs_PROXYSOCKSUNANSWERED);
-        judged.porthint = true;
-      } else {
-        judged = NoProxy(vxfr_TIMEOUT, Cause::vxcs_PROXYNOTTAKEN);
-      }
-      return true;
-    // A connection closed with nothing or broken: the page's own request
-    // taken, the site's silence told with the proxy's name; before the
-    // request passed, the proxy's break.
-    case CURLE_GOT_NOTHING:
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_PARTIAL_FILE:
-    case CURLE_SSL_SHUTDOWN_FAILED:
-    case CURLE_AGAIN:
-      judged = Judged(Verdict::vxvd_SILENT, true, vxfr_FAILED,
-                      end.reach == Reach::vxrc_SENT ? Cause::vxcs_PROXYCLOSED : Cause::vxcs_PROXYBROKE);
-      return true;
-    // TLS with an https:// proxy: no TLS spoken back is likely a proxy
-    // that speaks plain HTTP.
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CRL_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_SSL_CLIENTCERT:
-      if (!end.proxytls) return false;
-      judged = NoProxy(vxfr_SSL, Cause::vxcs_PROXYNOTLS);
-      judged.tlshint = end.curlcode == CURLE_SSL_CONNECT_ERROR;
-      return true;
-    default:
-      return false;
-  }
+// An answer that is no HTTP (libcurl: "Received HTTP/0.9 when not
+// allowed"): before the proxy answered, its port's, no proxy of the
+// setting's kind; else the site's, its page asked again.
+Judgement NotHttp(const TransferEnd& end, bool proxysilent) {
+  if (proxysilent) return NotAProxy(vxfr_FAILED, Cause::vxcs_PROXYNOTHTTP);
+  return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_FAILED,
+                end.last == Last::vxls_TUNNEL ? Cause::vxcs_TUNNELNOTHTTP : Cause::vxcs_NOTHTTP);
 }
 
 // Why a setting libcurl cannot use refuses the run.
@@ -214,10 +175,23 @@ Cause SettingCause(ProxyFault fault) {
 
 }  // namespace
 
+Last LastHeard(const ProxyRoute& route, const Hops& hops) {
+  if (!route.Proxied()) return Last::vxls_SITE;
+  // A connection to a SOCKS proxy the run has heard is taken as its tunnel
+  // where libcurl cannot tell.
+  if (route.OverSocks())
+    return hops.tunnel || (hops.heard && hops.connected) ? Last::vxls_TUNNEL : Last::vxls_SOCKS;
+  if (hops.connectstatus != 0)
+    return hops.connectstatus >= 200 && hops.connectstatus <= 299 ? Last::vxls_SITE : Last::vxls_PROXY;
+  if (hops.status != 0) return hops.proxysown ? Last::vxls_PROXY : Last::vxls_PASSEDON;
+  return route.OverTls() ? Last::vxls_TLSPROXY : Last::vxls_PROXY;
+}
+
 Judgement JudgeFetch(const TransferEnd& end) {
   const int curlcode = end.curlcode;
   const Reach reach = end.reach;
   const long status = end.status;
+  const Last last = end.last;
   // Only a stop aborts, whatever the proxy answered before it.
   if (curlcode == CURLE_ABORTED_BY_CALLBACK)
     return Judged(Verdict::vxvd_STOPPED, false, vxfr_USERSTOP, Cause::vxcs_STOPPED);
@@ -225,13 +199,15 @@ Judgement JudgeFetch(const TransferEnd& end) {
   // (7.88: couldn't resolve the proxy, couldn't connect) would blame one.
   if (end.proxyfault != ProxyFault::vxpf_NONE && curlcode != CURLE_OK)
     return Judged(Verdict::vxvd_REFUSED, false, vxfr_REFUSED, SettingCause(end.proxyfault));
-  // The tunnel's CONNECT was not taken: the proxy's answer.
-  if (end.connectstatus != 0 && (end.connectstatus < 200 || end.connectstatus > 299))
-    return ProxysAnswer(end.connectstatus);
-  // Nothing came from the proxy: the proxy's.
-  if (Judgement judged; end.proxied && end.connectstatus == 0 && reach != Reach::vxrc_BEGUN &&
-                        BeforeTheProxyAnswered(end, judged))
-    return judged;
+  // The proxy answered itself: a CONNECT it did not take, or its own page
+  // with a failed status.
+  if (last == Last::vxls_PROXY && end.connectstatus != 0) return ProxysAnswer(end.connectstatus, true);
+  if (last == Last::vxls_PROXY && status != 0 && (status < 200 || status > 299)) return ProxysAnswer(status, false);
+  // Nothing came from the proxy yet: what libcurl met is the proxy's.
+  const bool proxysilent = ProxyLast(last) && reach != Reach::vxrc_BEGUN;
+  // An HTTP proxy's first line was no HTTP, whatever libcurl then met.
+  if (proxysilent && last != Last::vxls_SOCKS && end.nothttp)
+    return NotAProxy(vxfr_FAILED, Cause::vxcs_PROXYNOTHTTP);
   // Switched on the number, not on the build's CURLcode, so that a newer
   // libcurl's codes build without a word and meet the guard below; the
   // table's test names every code it has no row for.
@@ -239,56 +215,69 @@ Judgement JudgeFetch(const TransferEnd& end) {
     case CURLE_OK:
     case CURLE_HTTP_RETURNED_ERROR:  // a failed status told as an error: the status decides
       if (end.check) return Judged(Verdict::vxvd_REFUSED, false, vxfr_BROWSERONLY);
-      // Through a tunnel the proxy opened, the answer is the site's own.
-      if (!end.proxied || end.connectstatus != 0) return JudgeStatus(status);
-      // A failed status on the proxy's own page is the proxy's answer.
-      if (end.proxysown && (status < 200 || status > 299)) return ProxysAnswer(status);
       // A 407 is a proxy's word for a login, whichever proxy passed it on;
-      // any other answer passed on is the site's.
-      if (status == 407) return ProxyLogin();
+      // any other answer passed on is the site's, as one through a tunnel.
+      if (last == Last::vxls_PASSEDON && status == 407) return ProxyLogin();
       return JudgeStatus(status);
 
     // No connection could be made.
     case CURLE_COULDNT_RESOLVE_PROXY:
       return NoProxy(vxfr_FAILED, Cause::vxcs_PROXYNOADDRESS);
     case CURLE_COULDNT_RESOLVE_HOST:
+      // Through a proxy the site's name is the proxy's to find: libcurl
+      // 7.88 tells a SOCKS proxy's own name not found so.
+      if (proxysilent) return NoProxy(vxfr_FAILED, Cause::vxcs_PROXYNOADDRESS);
       return NoConnection(vxfr_FAILED, Cause::vxcs_NOADDRESS);
     case CURLE_COULDNT_CONNECT:
     case CURLE_QUIC_CONNECT_ERROR:
+      if (proxysilent) return NoProxy(vxfr_FAILED, Cause::vxcs_PROXYNOCONNECTION);
       return NoConnection(vxfr_FAILED, Cause::vxcs_NOCONNECTION);
+#if LIBCURL_VERSION_NUM >= 0x074900
     case CURLE_PROXY:                // the proxy's handshake failed
-      return SocksFailure(end.proxycode);
-    // TLS could not be set up: no connection the program can take.
+      return SocksWord(end.proxycode);
+#endif
+    // TLS could not be set up: no connection the program can take. With
+    // an https:// proxy, no TLS spoken back is likely a proxy that speaks
+    // plain HTTP; through a SOCKS tunnel, the site's TLS.
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_ENGINE_NOTFOUND:
-    case CURLE_SSL_ENGINE_SETFAILED:
-    case CURLE_SSL_ENGINE_INITFAILED:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
-    case CURLE_USE_SSL_FAILED:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CRL_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_CLIENTCERT:       // the site wants a certificate the program has not
+      if (last == Last::vxls_TLSPROXY && proxysilent) {
+        Judgement judged = NoProxy(vxfr_SSL, Cause::vxcs_PROXYNOTLS);
+        judged.tlshint = curlcode == CURLE_SSL_CONNECT_ERROR;
+        return judged;
+      }
+      return NoConnection(vxfr_SSL, last == Last::vxls_TUNNEL ? Cause::vxcs_TUNNELNOTLS : Cause::vxcs_NOTLS);
+    // The program's own TLS set-up.
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_USE_SSL_FAILED:
       return NoConnection(vxfr_SSL, Cause::vxcs_NOTLS);
-    // The connection was closed with nothing.
-    case CURLE_GOT_NOTHING:
-      return Judged(Verdict::vxvd_SILENT, true, vxfr_FAILED, Cause::vxcs_CLOSED);
-    // The time limit: before a connection, the site's silence; on a request
-    // the site took and held, or an answer that stalled, a slow page.
     case CURLE_OPERATION_TIMEDOUT:
-      if (reach == Reach::vxrc_NONE) return Judged(Verdict::vxvd_SILENT, true, vxfr_TIMEOUT, Cause::vxcs_NOTTAKEN);
-      return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_TIMEOUT,
-                    reach == Reach::vxrc_SENT ? Cause::vxcs_HELD : Cause::vxcs_STALLED);
-    // Breaks of a connection: with nothing come, silence; else a broken page.
+      return TimedOut(end);
+    // Breaks of a connection: with nothing come, silence; else a broken
+    // page. Before the proxy answered, the page's own request taken: the
+    // site's silence told with the proxy's name; before the request
+    // passed, the proxy's break.
+    case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_PARTIAL_FILE:         // the body ended short of its length
     case CURLE_SSL_SHUTDOWN_FAILED:
     case CURLE_AGAIN:                // the socket would not take or give data
+      if (proxysilent)
+        return Judged(Verdict::vxvd_SILENT, true, vxfr_FAILED,
+                      reach == Reach::vxrc_SENT ? Cause::vxcs_PROXYCLOSED : Cause::vxcs_PROXYBROKE);
+      // The connection was closed with nothing.
+      if (curlcode == CURLE_GOT_NOTHING) return Judged(Verdict::vxvd_SILENT, true, vxfr_FAILED, Cause::vxcs_CLOSED);
       return Broken(reach);
     // Breaks on a connection that spoke: stream resets, framing errors, an
     // answer that is no HTTP. A page failure, asked again.
@@ -298,7 +287,7 @@ Judgement JudgeFetch(const TransferEnd& end) {
       return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_FAILED,
                     reach == Reach::vxrc_BEGUN ? Cause::vxcs_BROKEOFF : Cause::vxcs_BROKEBEFORE);
     case CURLE_WEIRD_SERVER_REPLY:
-      return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_FAILED, Cause::vxcs_NOTHTTP);
+      return NotHttp(end, proxysilent);
     case CURLE_WRITE_ERROR:          // the body found no room: asked again
       return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_FAILED, Cause::vxcs_NOROOM);
 
@@ -313,7 +302,7 @@ Judgement JudgeFetch(const TransferEnd& end) {
     // The URL or the program's own set-up: no site was asked; past the
     // request, an answer that is no HTTP ("Received HTTP/0.9").
     case CURLE_UNSUPPORTED_PROTOCOL:  // not http or https
-      if (reach != Reach::vxrc_NONE) return Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_FAILED, Cause::vxcs_NOTHTTP);
+      if (reach != Reach::vxrc_NONE) return NotHttp(end, proxysilent);
       return FailsForGood(vxfr_OTHER, Cause::vxcs_OWN);
     case CURLE_URL_MALFORMAT:
     case CURLE_FAILED_INIT:

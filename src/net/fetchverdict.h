@@ -37,11 +37,12 @@ enum class Verdict {
   vxvd_PAGEFAILED,  // the page failed on its own answer: 400, 404, 410, a
                     // server error after its round, a slow, cut or broken
                     // answer, a request the site took and never answered,
-                    // a page that does not read
+                    // a page that does not read, the proxy's refusal page
   vxvd_BUSY,        // the site is busy: 429 or 503 through the round
   vxvd_REFUSED,     // the site refuses the program: 401, 403, 407, 451, a
                     // browser check, a page that needs JavaScript; or the
-                    // proxy refused the site or the login
+                    // proxy refused the site (its CONNECT, two of its pages
+                    // in a row) or the login
   vxvd_SILENT,      // the site gave no answer through a round: no connection,
                     // no resolve, no TLS, a connect time-out, a connection
                     // closed with nothing, the proxy's word that it could not
@@ -64,11 +65,45 @@ struct Judgement {
   // The setting's port or scheme is likely wrong: what answers there is no
   // proxy of its kind; the reason says so.
   bool porthint = false;
+  // A request was taken and held without an answer to the time limit (by
+  // the site, the proxy or through a tunnel): it counts toward the site's
+  // row of held items.
+  bool held = false;
 };
 
 // The newest libcurl code the table was written for
 // (CURLE_UNRECOVERABLE_POLL); a newer library's codes meet its guard.
 constexpr int kLastTableCode = 99;
+
+// Who a try heard from last, or waited on when it ended: settled once by
+// the fetcher (LastHeard) from what libcurl reports, and read by the table
+// as one of its columns.
+enum class Last {
+  vxls_SITE,      // the site: asked directly, or through a tunnel an HTTP proxy opened
+  vxls_PASSEDON,  // the site, whose answer an HTTP proxy passed on to a plain request
+  vxls_PROXY,     // an http:// proxy that said nothing yet, or any HTTP proxy that answered
+                  // itself (a CONNECT it did not take, its own page)
+  vxls_TLSPROXY,  // an https:// proxy that said nothing yet, its TLS included
+  vxls_SOCKS,     // a SOCKS proxy that did not grant the tunnel, as far as libcurl tells
+  vxls_TUNNEL,    // the site through a SOCKS tunnel: granted, or of a proxy the run has
+                  // heard where libcurl cannot tell
+};
+
+// What the fetcher knows of a try through a proxy when it ended, for
+// LastHeard.
+struct Hops {
+  long connectstatus = 0;  // the proxy's answer to the tunnel's CONNECT; 0 when none came
+  long status = 0;         // the status line that came to the page's own request; 0 when none
+  bool proxysown = false;  // that answer is the proxy's own (IsProxysOwnAnswer)
+  // libcurl reached the site through a SOCKS proxy: the connection was
+  // made, or TLS with the site began.
+  bool tunnel = false;
+  bool connected = false;  // a connection to the proxy was made
+  bool heard = false;      // the run heard the proxy answer before
+};
+
+// Who a try through `route` heard from last.
+Last LastHeard(const ProxyRoute& route, const Hops& hops);
 
 // How a transfer ended, as the verdict table reads it.
 struct TransferEnd {
@@ -76,35 +111,35 @@ struct TransferEnd {
   Reach reach = Reach::vxrc_NONE;  // how far the site's own request got
   long status = 0;                 // the answer's HTTP status; 0 when none came
   bool check = false;              // the answer is a browser check (IsBrowserCheck)
-  bool proxied = false;            // a proxy stood between
+  Last last = Last::vxls_SITE;     // who the try heard from last (LastHeard)
   long connectstatus = 0;          // the proxy's answer to the tunnel's CONNECT; 0 when none came
-  bool proxysown = false;          // the answer to a plain request is the proxy's own (IsProxysOwnAnswer)
   ProxyFault proxyfault = ProxyFault::vxpf_NONE;  // the proxy setting cannot be used (ProxyRoute)
   bool proxytook = false;  // the proxy took the connection and a request: the CONNECT or the page's own
-  bool proxytls = false;   // the proxy is spoken to over TLS: its setting names https://
-  bool proxysocks = false;  // the proxy is a SOCKS proxy: its setting names socks*://
   bool proxyconnected = false;  // a connection to the proxy was made
   bool nothttp = false;    // the first line that came back was no HTTP status line
   int proxycode = 0;       // how a SOCKS proxy's handshake ended (a CURLproxycode); 0 when none failed
 };
 
 // The one table from a transfer's end to its verdict, for every request
-// method and every code libcurl can end a transfer with. Transient rows
-// are asked again within their round: a time-out, HTTP 408, 429, 500, 502,
-// 503, 504, no connection, and every break of a transfer (HTTP/2 and
-// HTTP/3 streams included). The proxy is judged by what it said itself:
-// its CONNECT answer or its own page to a plain request. Its refusal of
-// the login (401, 407) refuses the run; any other refusal refuses that
-// site, asked once; its server error is its word that it could not reach
-// the site, that site's silence, asked again. A try that failed before the
-// proxy answered anything is the proxy's: one it could not be reached by
-// (no address, no connection, no TLS, a failed or unanswered handshake)
-// or that answered as no proxy of its kind (no HTTP) is its silence, asked
-// again within the round, and the run's memory ends every site behind it
-// after that round; one it took and held or closed is the site's silence
-// or held request, told with the proxy's name. A proxy setting libcurl
-// cannot use refuses the run, whatever code it ended with. A stop is a
-// stop, whatever the proxy said.
+// method and every code libcurl can end a transfer with, read by who
+// answered last. Transient rows are asked again within their round: a
+// time-out, HTTP 408, 429, 500, 502, 503, 504, no connection, and every
+// break of a transfer (HTTP/2 and HTTP/3 streams included). The proxy is
+// judged by what it said itself: its CONNECT answer or its own page to a
+// plain request. Its refusal of the login (401, 407) refuses the run; its
+// refusal of a CONNECT refuses that site, asked once, and its refusal page
+// for a plain request fails that page; a CONNECT answered 405 or 501 is a
+// web server, no proxy; its server error is its word that it could not
+// reach the site, that site's silence, asked again. A try that failed
+// before the proxy answered anything is the proxy's: one it could not be
+// reached by (no address, no connection, no TLS, a failed or unanswered
+// handshake) or that answered as no proxy of its kind (no HTTP) is its
+// silence, asked again within the round, and the run's memory ends every
+// site behind it after that round; one it took and held or closed is the
+// site's silence or held request, told with the proxy's name. What comes
+// through a SOCKS tunnel is the site's, told with the proxy's name. A
+// proxy setting libcurl cannot use refuses the run, whatever code it ended
+// with. A stop is a stop, whatever the proxy said.
 Judgement JudgeFetch(const TransferEnd& end);
 
 // What a run does with a verdict.

@@ -61,6 +61,7 @@ namespace {
 // How the site of `site`, or the proxy before it, ended the run's other items.
 vxDown::SiteEnd EndOf(const vxDown::FetchTrouble& site) {
   using vxDown::SiteEnd;
+  if (site.pagerefused && site.verdict == vxDown::Verdict::vxvd_REFUSED) return SiteEnd::vxse_PAGESREFUSED;
   if (!site.proxy.empty()) return SiteEnd::vxse_PROXY;
   if (site.verdict != vxDown::Verdict::vxvd_SILENT) return SiteEnd::vxse_REFUSED;
   // A row of two items: each says what it met.

@@ -107,6 +107,7 @@ void vxCurlPageRetriever::ClearThings() {
   stopped_ = false;
   spoke_ = false;
   nothttp_ = false;
+  sitetls_ = false;
   redirect.clear();
   page.reset();
 }
@@ -147,6 +148,12 @@ size_t vxCurlPageRetriever::HeaderCallback(char* data, size_t size, size_t count
   return bytes;
 }
 
+int vxCurlPageRetriever::DebugCallback(CURL*, curl_infotype type, char*, size_t, void* self) {
+  // Through a SOCKS proxy, only the site's TLS goes out: the tunnel is open.
+  if (type == CURLINFO_SSL_DATA_OUT) static_cast<vxCurlPageRetriever*>(self)->sitetls_ = true;
+  return 0;
+}
+
 namespace {
 // Non-zero ends the transfer at once (CURLE_ABORTED_BY_CALLBACK).
 int TransferCallback(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -174,6 +181,13 @@ std::unique_ptr<vxCurlEasy> vxCurlPageRetriever::NewHandle() {
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, TransferCallback);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  if (route_.OverSocks()) {
+    // libcurl tells whether a SOCKS tunnel opened to an https site only
+    // by the TLS it sends through it.
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, DebugCallback);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+  }
   return easy;
 }
 
@@ -254,12 +268,14 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   long sent = 0;         // bytes of requests that went out, a proxy's CONNECT included
   long connectcode = 0;  // the proxy's answer to the tunnel's CONNECT
   curl_off_t begun = 0;  // when the site's own request was about to go out; 0: never
+  curl_off_t madeit = 0;  // when the connection was made, through a proxy's tunnel too; 0: never
   long connects = 0;     // connections made: to the proxy, where one stands between
   if (curl && curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &responsecode) != CURLE_OK) responsecode = 0;
   if (curl && curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &sent) != CURLE_OK) sent = 0;
   if (curl && curl_easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &connectcode) != CURLE_OK) connectcode = 0;
   if (curl && curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &begun) != CURLE_OK) begun = 0;
   if (curl && curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects) != CURLE_OK) connects = 0;
+  if (curl && curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &madeit) != CURLE_OK) madeit = 0;
   // How far the site's own request got: a CONNECT to a proxy is none of it.
   reach_ = responsecode != 0        ? vxDown::Reach::vxrc_BEGUN
            : sent > 0 && begun > 0 ? vxDown::Reach::vxrc_SENT
@@ -271,14 +287,19 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   end.reach = reach_;
   end.status = responsecode;
   end.check = curlcode == CURLE_OK && curl && vxDown::IsBrowserCheck(raw, HeaderValue(curl, "cf-mitigated"));
-  const bool proxied = route_.Proxied();
-  end.proxied = proxied;
+  // Who answered last is settled here, once.
+  vxDown::Hops hops;
+  hops.connectstatus = connectcode;
+  hops.status = responsecode;
+  hops.proxysown = route_.Proxied() && connectcode == 0 && responsecode != 0 && curl &&
+                   vxDown::IsProxysOwnAnswer(ProxyMarksOf(curl));
+  hops.tunnel = madeit > 0 || sitetls_;
+  hops.connected = connects > 0;
+  hops.heard = params->sites && params->sites->HasHeard(route_.key);
+  end.last = vxDown::LastHeard(route_, hops);
   end.connectstatus = connectcode;
   end.proxyfault = route_.fault;
-  end.proxysown = proxied && connectcode == 0 && responsecode != 0 && curl && vxDown::IsProxysOwnAnswer(ProxyMarksOf(curl));
   end.proxytook = sent > 0;
-  end.proxytls = route_.OverTls();
-  end.proxysocks = route_.OverSocks();
   end.proxyconnected = connects > 0;
   end.nothttp = nothttp_;
   end.proxycode = ProxyCodeOf(curl);
@@ -303,6 +324,7 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   }
   NoteTrouble(vxDown::Because::Met(judged_.cause, site, route_.name, connectcode != 0 ? connectcode : responsecode));
   if (vxDown::ProxysCause(judged_.cause)) trouble_.proxy = route_.name;
+  trouble_.pagerefused = judged_.cause == vxDown::Cause::vxcs_PROXYREFUSEDPAGE;
   if (judged_.tlshint) trouble_.hint = vxDown::ProxyTlsHint();
   if (judged_.porthint) trouble_.hint = vxDown::ProxyPortHint();
 }
@@ -548,8 +570,7 @@ bool vxCurlPageRetriever::Rounds() {
         if (attempt == 0) trouble_.cause = vxDown::Because();
         return false;
       }
-      const bool heldnow =
-          judged_.cause == vxDown::Cause::vxcs_HELD || judged_.cause == vxDown::Cause::vxcs_PROXYHELD;
+      const bool heldnow = judged_.held;
       answered = answered || judged_.verdict != vxDown::Verdict::vxvd_SILENT;
       began = began || reach_ == vxDown::Reach::vxrc_BEGUN;
       held = held || heldnow;

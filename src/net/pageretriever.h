@@ -6,6 +6,8 @@
 #include <wx/string.h>
 #include <wx/thread.h>
 
+#include <curl/curl.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -91,6 +93,9 @@ class vxCurlPageRetriever : public wxObject {
   // Each header line of an answer, the proxy's CONNECT answer too: its
   // first word lets the run's other fetches through the proxy go.
   static size_t HeaderCallback(char* data, size_t size, size_t count, void* self);
+  // What libcurl tells of a transfer through a SOCKS proxy: TLS that went
+  // out to the site.
+  static int DebugCallback(CURL* curl, curl_infotype type, char* data, size_t size, void* self);
 
   vxDownloadParams* params = nullptr;
   wxString url;
@@ -108,6 +113,7 @@ class vxCurlPageRetriever : public wxObject {
   bool asksfirst_ = false;  // this fetch asks the run's proxy first: the others wait for its word
   bool spoke_ = false;      // the try got a first line back
   bool nothttp_ = false;    // that line was no HTTP status line
+  bool sitetls_ = false;    // TLS went out through a SOCKS proxy: its tunnel to the site opened
   bool toolarge_ = false;  // the transfer was cut at max_body_bytes
   bool busy_ = false;      // the site was busy: the next attempt waits longer
   long retryafter_ms_ = 0;  // the busy site's Retry-After

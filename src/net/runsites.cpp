@@ -62,6 +62,11 @@ void vxRunSites::Heard(const std::string& key, vxDown::Cause cause) {
   changed_.notify_all();
 }
 
+bool vxRunSites::HasHeard(const std::string& key) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  return proxies_[key].heard;
+}
+
 void vxRunSites::Leave(const std::string& key) {
   {
     const std::lock_guard<std::mutex> hold(lock_);
@@ -89,18 +94,26 @@ void vxRunSites::NoteEnd(const std::string& key, vxDown::Cause cause, vxDown::Fe
   changed_.notify_all();
 }
 
-bool vxRunSites::CountSlow(vxDown::FetchTrouble& met) {
+bool vxRunSites::CountRow(vxDown::FetchTrouble& met) {
   const std::lock_guard<std::mutex> hold(lock_);
-  SlowRow& row = rows_[met.site];
+  Row& row = rows_[met.site];
+  const bool failed = met.verdict == vxDown::Verdict::vxvd_PAGEFAILED;
   // A round that stalled after every answer began costs as much as a held one.
-  const bool slow = (met.held || met.stalled) && met.verdict == vxDown::Verdict::vxvd_PAGEFAILED;
-  if (!slow) {
-    row = SlowRow();
+  const bool slow = (met.held || met.stalled) && failed;
+  const bool refused = met.pagerefused && failed;
+  if (!slow && !refused) {
+    row = Row();
     return false;
   }
-  const bool mixed = row.count > 0 && (row.held != met.held || row.stalled != met.stalled);
-  row = SlowRow{row.count + 1, met.held, met.stalled};
+  // The same page refused again is no second page.
+  if (refused && row.refused && row.url == met.url) return false;
+  const bool mixed = !row.refused && row.count > 0 && (row.held != met.held || row.stalled != met.stalled);
+  row = Row{row.refused == refused ? row.count + 1 : 1, met.held, met.stalled, refused, met.url};
   if (row.count < 2) return false;
+  if (refused) {
+    met.verdict = vxDown::Verdict::vxvd_REFUSED;
+    return true;
+  }
   met.verdict = vxDown::Verdict::vxvd_SILENT;
   // The site's end says what each item of the row met.
   met.mixedrow = mixed;

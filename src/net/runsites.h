@@ -4,7 +4,8 @@
 // setting that ended every site behind it (a refused login, a setting that
 // cannot be used, a proxy that could not be reached or answers as no
 // proxy), the sites a setting refused, and each site's row of items whose
-// requests were held or whose answers stalled. Its threads may ask it at once: it keeps
+// requests were held, whose answers stalled or whose pages the proxy
+// refused. Its threads may ask it at once: it keeps
 // its own lock.
 #include <wx/string.h>
 
@@ -56,6 +57,8 @@ class vxRunSites {
   // could not be reached, refused the run or the site, or said nothing
   // yet, every fetch through it may ask.
   void Heard(const std::string& key, vxDown::Cause cause);
+  // The run has heard the proxy of `key` answer.
+  bool HasHeard(const std::string& key);
   // A fetch through the proxy of `key` ended in `met` and `result`, its
   // last try by `cause`: a proxy that ends every site behind it, and a
   // site it refused, are kept for the rest of the run, with what the first
@@ -66,9 +69,11 @@ class vxRunSites {
   // takes every request and answers none, or whose every answer stalls,
   // must not cost a round per item: the second page in a row of one site
   // held without an answer, or stalled at every try, through its round
-  // makes the site silent (`met` says so; true). Any other end of a page
-  // of the site ends its row.
-  bool CountSlow(vxDown::FetchTrouble& met);
+  // makes the site silent (`met` says so; true). A proxy that refuses the
+  // site's pages one by one with its own page ends it alike: the second
+  // page in a row refused, another than the first, makes the site refused
+  // (true). Any other end of a page of the site ends its row.
+  bool CountRow(vxDown::FetchTrouble& met);
 
  private:
   // The fetch that asked the proxy of `key` first ended: the waiting look again.
@@ -84,14 +89,16 @@ class vxRunSites {
     std::map<wxString, vxDown::FetchTrouble> refused;  // the sites it refused, by name
   };
   // A site's row so far: its length, and what its last item met.
-  struct SlowRow {
+  struct Row {
     int count = 0;
     bool held = false;
     bool stalled = false;
+    bool refused = false;  // a row of pages the proxy refused
+    wxString url;          // the last page's
   };
 
   std::mutex lock_;
   std::condition_variable changed_;  // a proxy was heard, ended or left
   std::map<std::string, ProxyState> proxies_;  // by the setting's key
-  std::map<wxString, SlowRow> rows_;           // by the name reasons give the site
+  std::map<wxString, Row> rows_;           // by the name reasons give the site
 };

@@ -306,6 +306,13 @@ TEST(ProxyChoice, ASettingsFaultIsLibcurlsReading) {
       }
     }
   }
+  // Port 0, which libcurl tries as an address, reads as no proxy's
+  // address, as a port over 65535 does to libcurl.
+  for (const char* setting : {"http://127.0.0.1:0", "socks5h://gate:00", "http://127.0.0.1:70000"}) {
+    SCOPED_TRACE(setting);
+    const ProxyVariables vars(Vars{{"http_proxy", setting}});
+    EXPECT_EQ(vxDown::ProxyChoice::FromEnvironment()->For("http://a.org/").fault, F::vxpf_SYNTAX);
+  }
   // A host name libcurl cannot take in the locale: a non-ASCII name under
   // C, a byte that is no UTF-8 under C.UTF-8. libcurl fails the transfer
   // with no words of its own.

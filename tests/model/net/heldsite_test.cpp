@@ -27,6 +27,7 @@
 #include "support/proxyenv.h"
 #include "support/quicktimings.h"
 #include "support/scopedlocale.h"
+#include "support/socks5stub.h"
 #include "support/squidpages.h"
 #include "support/tempdir.h"
 #include "support/testlog.h"
@@ -229,8 +230,8 @@ TEST_F(HeldSite, ARowOfAStalledAndAHeldItemSaysBoth) {
 }
 
 // A proxy is judged by what it said. Its refusal of one destination (a
-// CONNECT 403, its own 403 page) ends that site, named as the proxy's,
-// asked once. Its own word that it could not reach a site (its own 5xx
+// CONNECT 403) ends that site, named as the proxy's, asked once; its own
+// 403 page fails that page, named as the proxy's refusal of the page. Its own word that it could not reach a site (its own 5xx
 // page, a CONNECT 5xx), over http as over https, is that site's silence:
 // asked again within the round, then the site ends with the proxy named;
 // a connection the site dropped behind squid is fetched on the retry. An
@@ -261,15 +262,15 @@ TEST_F(HeldSite, AProxyIsJudgedByWhatItSaid) {
   const std::vector<Case> cases = {
       {"CONNECT 403", "https://127.0.0.1:1/a", "127.0.0.1:1", {denied}, A::vxact_ENDSITE,
        "The proxy " + name + " refused to connect to Site A: 403 Forbidden", 1},
-      {"its own 403 page", "http://127.0.0.1:2/a", "http://127.0.0.1:2/a", {tinyFiltered}, A::vxact_ENDSITE,
-       "The proxy " + name + " refused to connect to Site A: 403 Forbidden", 1},
+      {"its own 403 page", "http://127.0.0.1:2/a", "http://127.0.0.1:2/a", {tinyFiltered}, A::vxact_FAILITEM,
+       "The proxy " + name + " refused the page from Site A: 403 Forbidden", 1},
       {"a 403 it passed on", "http://127.0.0.1:3/a", "http://127.0.0.1:3/a", {passedOn}, A::vxact_ENDSITE,
        "Site A refused the page: HTTP 403 Forbidden", 1},
       // squid 5.7's own pages, as it sends them: to a plain request with
       // its Via, to a CONNECT without.
       {"squid's 403 page", "http://127.0.0.1:4/a", "http://127.0.0.1:4/a",
-       {SquidsOwnPage(403, "ERR_ACCESS_DENIED 0", port)}, A::vxact_ENDSITE,
-       "The proxy " + name + " refused to connect to Site A: 403 Forbidden", 1},
+       {SquidsOwnPage(403, "ERR_ACCESS_DENIED 0", port)}, A::vxact_FAILITEM,
+       "The proxy " + name + " refused the page from Site A: 403 Forbidden", 1},
       {"squid's CONNECT 403", "https://127.0.0.1:5/a", "127.0.0.1:5", {SquidsOwnPage(403, "ERR_ACCESS_DENIED 0")},
        A::vxact_ENDSITE, "The proxy " + name + " refused to connect to Site A: 403 Forbidden", 1},
       {"unreachable, over http", "http://127.0.0.1:6/a", "http://127.0.0.1:6/a",
@@ -353,6 +354,12 @@ TEST_F(HeldSite, AProxySettingThatCannotBeUsedRefusesTheRun) {
       {"https_proxy", "htp://127.0.0.1:3128", "https",
        "The proxy setting 'htp://127.0.0.1:3128' (https_proxy) " + unknown},
       {"http_proxy", "127.0.0.1:notaport", "http", "The proxy setting '127.0.0.1:notaport' (http_proxy) " + unread},
+      {"http_proxy", "http://127.0.0.1:0", "http", "The proxy setting 'http://127.0.0.1:0' (http_proxy) " + unread},
+      {"https_proxy", "http://127.0.0.1:70000", "https",
+       "The proxy setting 'http://127.0.0.1:70000' (https_proxy) " + unread},
+      {"http_proxy", "http://us er:pw@127.0.0.1:3128", "http",
+       "The proxy setting 'http://127.0.0.1:3128' (http_proxy) cannot be used: its login must be percent-encoded (an "
+       "'@' as %40, a '/' as %2F, a '#' as %23, a blank as %20)"},
       {"all_proxy", "ftp://host", "http", "The proxy setting 'ftp://host' (all_proxy) " + unknown},
       {"https_proxy", "http://me:secret@[::1", "https", "The proxy setting 'http://[::1' (https_proxy) " + unread},
       {"https_proxy", "htp://user:p\xC3\xA4ssword@gate:3128", "https",
@@ -598,8 +605,7 @@ TEST_F(HeldSite, AProxyTheRunHasNotHeardIsAskedByOneFetchAtATime) {
 }
 
 // Behind a real proxy (Debian's tinyproxy, started here with its own
-// rules): its refusal of one destination, over http (its "Filtered" page)
-// and https (its CONNECT answer), ends that site with the proxy named,
+// rules): its refusal of a CONNECT ends that site with the proxy named,
 // asked once; a site it cannot reach (a closed port) is asked for its
 // round, then ends with the proxy named; and between them the site it
 // lets through is asked and fetched, its page forwarded.
@@ -609,7 +615,7 @@ TEST_F(HeldSite, ARealProxyIsJudgedByWhatItSaid) {
   vxtest::LoopbackServer refusedSite;
   const std::string refusedPort = std::to_string(refusedSite.Port());
   // Port 1 takes no connection on the loopback: the proxy cannot reach it.
-  const vxtest::TinyProxy proxy(dir.Path(), {":" + refusedPort + "/"}, {server.Port(), 1});
+  const vxtest::TinyProxy proxy(dir.Path(), {}, {server.Port(), 1});
   ASSERT_TRUE(proxy.Running()) << proxy.Error();
   const std::string name = proxy.Name();
   struct Case {
@@ -619,8 +625,6 @@ TEST_F(HeldSite, ARealProxyIsJudgedByWhatItSaid) {
     int tries;
   };
   const std::vector<Case> cases = {
-      {"filtered over http", "http://127.0.0.1:" + refusedPort + "/a",
-       "The proxy " + name + " refused to connect to Site A: 403 Forbidden", 1},
       {"a CONNECT to a port it refuses", "https://127.0.0.1:" + refusedPort + "/a",
        "The proxy " + name + " refused to connect to Site A: 403 Forbidden", 1},
       {"unreachable over http", "http://127.0.0.1:1/a",
@@ -908,21 +912,21 @@ TEST_F(HeldSite, TheOtherThreadsWaitForTheProxysFirstWordNotTheFirstPage) {
 }
 
 // A site the proxy refuses is the run's: two threads asking it at once
-// through tinyproxy cost one request between them; the other reads that
-// it was not asked.
+// through tinyproxy, which takes no CONNECT to its port, cost one request
+// between them; the other reads that it was not asked.
 TEST_F(HeldSite, ASiteTheProxyRefusesIsAskedOnceAcrossTheRunsThreads) {
   if (vxtest::TinyProxy::Program().empty()) GTEST_SKIP() << "tinyproxy is not installed (Debian's tinyproxy-bin)";
   const vxtest::ScopedTempDir dir;
   vxtest::LoopbackServer refusedSite;
   const std::string port = std::to_string(refusedSite.Port());
-  const vxtest::TinyProxy proxy(dir.Path(), {":" + port + "/"}, {});
+  const vxtest::TinyProxy proxy(dir.Path(), {}, {server.Port()});
   ASSERT_TRUE(proxy.Running()) << proxy.Error();
-  const vxtest::ProxyEnvironment http("http_proxy", "http://" + proxy.Name(), "", &params);
+  const vxtest::ProxyEnvironment https("https_proxy", "http://" + proxy.Name(), "", &params);
   params.sitename = "Site A";
   const std::unique_ptr<Fetcher> first = NewRun();
   TwoThreads run(params, panel);
-  std::thread one([&] { first->GetUrl(wxString::FromUTF8("http://127.0.0.1:" + port + "/a")); });
-  std::thread two([&] { run.second.GetUrl(wxString::FromUTF8("http://127.0.0.1:" + port + "/b")); });
+  std::thread one([&] { first->GetUrl(wxString::FromUTF8("https://127.0.0.1:" + port + "/a")); });
+  std::thread two([&] { run.second.GetUrl(wxString::FromUTF8("https://127.0.0.1:" + port + "/b")); });
   one.join();
   two.join();
   EXPECT_EQ(first->Trouble().tries + run.second.Trouble().tries, 1);
@@ -933,8 +937,141 @@ TEST_F(HeldSite, ASiteTheProxyRefusesIsAskedOnceAcrossTheRunsThreads) {
     EXPECT_NE(fetcher->Trouble().Reason().utf8_string().find(refused), std::string::npos) << fetcher->Trouble().Reason();
   }
   // A thread's next item of the site is not asked either.
-  EXPECT_FALSE(run.second.GetUrl(wxString::FromUTF8("http://127.0.0.1:" + port + "/c")));
+  EXPECT_FALSE(run.second.GetUrl(wxString::FromUTF8("https://127.0.0.1:" + port + "/c")));
   EXPECT_EQ(run.second.Trouble().tries, 0);
   EXPECT_EQ(proxy.Connections(), 1u);
   EXPECT_TRUE(refusedSite.Requests().empty());
+}
+
+// Behind a filter that refuses addresses by their path, as school and
+// office filters do (tinyproxy's FilterURLs): its "Filtered" page fails
+// that page alone, named as the proxy's refusal of the page, and the
+// site's next page is fetched; the same page refused again is no second
+// page, but another page of the site refused right after ends the site.
+TEST_F(HeldSite, AFilteredPageFailsAloneAndTwoInARowEndTheSite) {
+  if (vxtest::TinyProxy::Program().empty()) GTEST_SKIP() << "tinyproxy is not installed (Debian's tinyproxy-bin)";
+  const vxtest::ScopedTempDir dir;
+  const vxtest::TinyProxy proxy(dir.Path(), {"/blocked"}, {});
+  ASSERT_TRUE(proxy.Running()) << proxy.Error();
+  const std::string name = proxy.Name();
+  const vxtest::ProxyEnvironment http("http_proxy", "http://" + name, "", &params);
+  const std::unique_ptr<Fetcher> fetcher = NewRun();
+  const std::string refused = "The proxy " + name + " refused the page from Site A: 403 Forbidden";
+  struct Step {
+    const char* path;
+    A next;
+    std::string reason;  // empty: the page came
+  };
+  const std::vector<Step> steps = {
+      {"/blocked/1", A::vxact_FAILITEM, refused},
+      {"/page", A::vxact_GOON, ""},
+      {"/blocked/1", A::vxact_FAILITEM, refused},
+      {"/blocked/1", A::vxact_FAILITEM, refused},
+      {"/blocked/2", A::vxact_ENDSITE, refused},
+  };
+  params.sitename = "Site A";
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.path);
+    EXPECT_EQ(fetcher->GetUrl(wxString::FromUTF8(server.Url(step.path))), step.reason.empty());
+    EXPECT_EQ(fetcher->NextAction(), step.next);
+    EXPECT_EQ(fetcher->Trouble().Reason(), wxString(step.reason));
+    EXPECT_EQ(fetcher->Trouble().tries, 1);
+  }
+  EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()).Text(),
+            "Not asked because the proxy " + name + " refused two pages of Site A in a row");
+  EXPECT_EQ(proxy.Connections(), steps.size());
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].target, "/page");
+}
+
+// A web server on the proxy's port (no proxy) answers a CONNECT 501 Not
+// Implemented or 405 Method Not Allowed: named as no proxy, with the hint
+// at the setting's port or scheme, after its round; then no site behind
+// the setting is asked.
+TEST_F(HeldSite, AWebServerOnTheProxysPortIsNamedAsNoProxy) {
+  vxtest::LoopbackServer web;
+  const std::string name = "127.0.0.1:" + std::to_string(web.Port());
+  const vxtest::ProxyEnvironment https("https_proxy", "http://" + name, "", &params);
+  for (const auto& row : {std::make_pair(501, "501 Not Implemented"), std::make_pair(405, "405 Method Not Allowed")}) {
+    SCOPED_TRACE(row.second);
+    web.Script("127.0.0.1:1", LoopbackResponse::Status(row.first, "<html>No such method</html>"));
+    web.ClearRequests();
+    const std::unique_ptr<Fetcher> fetcher = NewRun();
+    params.sitename = "Site A";
+    EXPECT_FALSE(fetcher->GetUrl("https://127.0.0.1:1/a"));
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+    const std::string cause = "The proxy " + name + " answered as a web server, not as a proxy: " + row.second;
+    EXPECT_EQ(fetcher->Trouble().Reason(),
+              cause + " after 5 tries (the port or the scheme of the setting may be wrong)");
+    EXPECT_EQ(fetcher->Trouble().proxy, wxString(name));
+    params.sitename = "Site B";
+    EXPECT_FALSE(fetcher->GetUrl("https://127.0.0.1:2/b"));
+    EXPECT_EQ(fetcher->Trouble().Reason(), "Not asked because t" + cause.substr(1));
+    EXPECT_EQ(fetcher->Trouble().tries, 0);
+    EXPECT_EQ(web.Requests().size(), 5u);
+  }
+}
+
+// Behind a SOCKS5 proxy that grants every CONNECT (a local Tor, an ssh -D
+// tunnel), what comes through the tunnel is the site's: a site that takes
+// the connection and never answers, over https (its TLS) or http (its
+// request), or answers an SSH banner, fails alone after its round, told
+// with the proxy's name, and the next site behind the proxy is fetched.
+// The proxy is at fault for none of them, whether a site was fetched
+// through it before or not.
+TEST_F(HeldSite, WhatComesThroughASocksTunnelIsTheSites) {
+  vxtest::Socks5Stub socks;
+  const std::string name = socks.Name();
+  vxtest::LoopbackServer silent;
+  silent.Script("/s", LoopbackResponse::Unanswered());
+  vxtest::LoopbackServer banner;
+  banner.Script("/b", LoopbackResponse::Banner());
+  const std::string silentHttps = "https://127.0.0.1:" + std::to_string(silent.Port()) + "/s";
+  vxDown::timings.transfer_ms = 500;
+  struct Case {
+    const char* name;
+    bool fetchedBefore;  // a site was fetched through the proxy first
+    std::string url;     // of Site B
+    A next;
+    std::string reason;
+  };
+  const std::string noAnswer = "No answer came through the proxy " + name + " from Site B within 500 ms after 5 tries";
+  const std::vector<Case> cases = {
+      {"a silent https site after a fetched site", true, silentHttps, A::vxact_ENDSITE, noAnswer},
+      {"a silent https site asked first", false, silentHttps, A::vxact_ENDSITE, noAnswer},
+      {"a silent http site", true, silent.Url("/s"), A::vxact_FAILITEM, noAnswer},
+      {"a banner", true, banner.Url("/b"), A::vxact_FAILITEM,
+       "Site B answered through the proxy " + name + " with something that is not HTTP after 5 tries"},
+  };
+  const vxtest::ProxyEnvironment environment("all_proxy", "socks5h://" + name, "", &params);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.ClearRequests();
+    const std::unique_ptr<Fetcher> fetcher = NewRun();
+    if (c.fetchedBefore) {
+      EXPECT_EQ(Fetch(*fetcher, "Site A", "/page"), A::vxact_GOON);
+    }
+    params.sitename = "Site B";
+    EXPECT_FALSE(fetcher->GetUrl(wxString::FromUTF8(c.url)));
+    EXPECT_EQ(fetcher->NextAction(), c.next);
+    EXPECT_EQ(fetcher->Trouble().Reason(), wxString(c.reason));
+    EXPECT_TRUE(fetcher->Trouble().proxy.empty());
+    EXPECT_EQ(Fetch(*fetcher, "Site C", "/page"), A::vxact_GOON);
+    EXPECT_EQ(server.Requests().size(), c.fetchedBefore ? 2u : 1u);
+  }
+  EXPECT_GE(socks.Granted(), 4u * 5u);
+  // A proxy heard before that stops answering its handshake: libcurl
+  // cannot tell it from a silent site, and a time limit never ends a
+  // setting the run has heard: each site has its own round.
+  const std::unique_ptr<Fetcher> fetcher = NewRun();
+  EXPECT_EQ(Fetch(*fetcher, "Site A", "/page"), A::vxact_GOON);
+  socks.Mute();
+  for (const std::string site : {"Site B", "Site C"}) {
+    SCOPED_TRACE(site);
+    params.sitename = site;
+    EXPECT_FALSE(fetcher->GetUrl(wxString::FromUTF8(server.Url("/page"))));
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+    EXPECT_EQ(fetcher->Trouble().Reason(),
+              "No answer came through the proxy " + name + " from " + site + " within 500 ms after 5 tries");
+  }
 }

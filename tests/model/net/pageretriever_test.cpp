@@ -159,6 +159,118 @@ TEST(FetchTimings, SleepBetweenAttemptsIsHalfToOneAndAHalfSeconds) {
   }
 }
 
+namespace {
+
+// A try's end as the verdict table reads it, built by name.
+struct Try {
+  Try(int code, vxDown::Last last, vxDown::Reach reach = vxDown::Reach::vxrc_NONE) {
+    end.curlcode = code;
+    end.last = last;
+    end.reach = reach;
+  }
+  // The answer's status.
+  Try& Status(long status) {
+    end.status = status;
+    return *this;
+  }
+  // The answer is a browser check.
+  Try& Check() {
+    end.check = true;
+    return *this;
+  }
+  // Who answered last, and the proxy's answer to the CONNECT.
+  Try& Via(vxDown::Last last, long connectstatus = 0) {
+    end.last = last;
+    end.connectstatus = connectstatus;
+    return *this;
+  }
+  // The proxy setting cannot be used.
+  Try& Fault(vxDown::ProxyFault fault) {
+    end.proxyfault = fault;
+    return *this;
+  }
+  // The proxy took the connection and a request.
+  Try& Took() {
+    end.proxytook = true;
+    return *this;
+  }
+  // A connection to the proxy was made.
+  Try& Connected() {
+    end.proxyconnected = true;
+    return *this;
+  }
+  // Its first line was no HTTP.
+  Try& NotHttp() {
+    end.nothttp = true;
+    return *this;
+  }
+  // The SOCKS handshake's word.
+  Try& Socks(int proxycode) {
+    end.proxycode = proxycode;
+    return *this;
+  }
+  vxDown::TransferEnd end;
+};
+
+// What the table is to make of a try, built by name.
+struct Expect {
+  vxDown::Verdict verdict;
+  vxDown::Cause cause;
+  vxDown::FetchResult result;
+  bool transient = true;
+  bool endsall = false;  // every site behind the proxy, after the round
+  bool tlshint = false;  // an https:// setting naming a plain proxy
+  bool porthint = false;  // the setting's port or scheme is likely wrong
+  bool held = false;     // counts toward the site's row of held items
+  bool sites = false;    // the site's cause, not the proxy's
+  bool named = true;     // the words name the proxy
+  Expect& Once() {
+    transient = false;
+    return *this;
+  }
+  Expect& EndsAll() {
+    endsall = true;
+    return *this;
+  }
+  Expect& TlsHint() {
+    tlshint = true;
+    return *this;
+  }
+  Expect& PortHint() {
+    porthint = true;
+    return *this;
+  }
+  Expect& Held() {
+    held = true;
+    return *this;
+  }
+  // The site's, told with the proxy's name.
+  Expect& Sites() {
+    sites = true;
+    return *this;
+  }
+  // The site's, in its own words.
+  Expect& SiteAlone() {
+    sites = true;
+    named = false;
+    return *this;
+  }
+};
+Expect Silent(vxDown::Cause cause, vxDown::FetchResult result = vxDown::vxfr_FAILED) {
+  return Expect{vxDown::Verdict::vxvd_SILENT, cause, result};
+}
+Expect PageFailed(vxDown::Cause cause, vxDown::FetchResult result = vxDown::vxfr_FAILED) {
+  return Expect{vxDown::Verdict::vxvd_PAGEFAILED, cause, result};
+}
+// How far a try of the table's codes got: the code is the row's.
+Try At(vxDown::Reach reach) { return Try(0, vxDown::Last::vxls_SITE, reach); }
+Expect Judged(vxDown::Verdict verdict, vxDown::FetchResult result, vxDown::Cause cause = vxDown::Cause::vxcs_ANSWER) {
+  return Expect{verdict, cause, result};
+}
+Expect Refused(vxDown::Cause cause) { return Expect{vxDown::Verdict::vxvd_REFUSED, cause, vxDown::vxfr_REFUSED}.Once(); }
+
+}  // namespace
+
 // The one table from a transfer's end to its verdict: every code libcurl
 // can end a transfer with, by number, by how far the transfer got, and the
 // HTTP statuses of a whole answer, with the cause a reason names. Transient
@@ -168,160 +280,189 @@ TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
   using R = vxDown::Reach;
   using C = vxDown::Cause;
   using F = vxDown::ProxyFault;
+  using L = vxDown::Last;
   constexpr R kNone = R::vxrc_NONE;
   constexpr R kSent = R::vxrc_SENT;
   constexpr R kBegun = R::vxrc_BEGUN;
+  using vxDown::vxfr_BROWSERONLY;
+  using vxDown::vxfr_BUSY;
+  using vxDown::vxfr_FAILED;
+  using vxDown::vxfr_HTTPERROR;
+  using vxDown::vxfr_MISSING;
+  using vxDown::vxfr_OTHER;
+  using vxDown::vxfr_REDIRECT;
+  using vxDown::vxfr_REFUSED;
+  using vxDown::vxfr_SSL;
+  using vxDown::vxfr_SUCCESS;
+  using vxDown::vxfr_TIMEOUT;
+  using vxDown::vxfr_TOOLARGE;
+  using vxDown::vxfr_USERSTOP;
   struct Row {
     std::vector<int> codes;
-    R reach;
-    long status;
-    bool check;
-    V verdict;
-    bool transient;
-    vxDown::FetchResult result;
-    C cause;
-    bool proxied = false;    // a proxy stood between
-    long connectstatus = 0;  // the proxy's answer to the CONNECT
-    bool proxysown = false;  // the answer is the proxy's own page
-    F proxyfault = F::vxpf_NONE;  // the proxy setting cannot be used
+    Try met;
+    Expect expect;
   };
   const std::vector<Row> table = {
       // A whole answer, judged by its status.
-      {{0}, kBegun, 200, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS, C::vxcs_ANSWER},
-      {{0}, kBegun, 204, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS, C::vxcs_ANSWER},
-      {{0}, kBegun, 301, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_REDIRECT, C::vxcs_ANSWER},
-      {{0}, kBegun, 400, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
-      {{0, 22}, kBegun, 404, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_MISSING, C::vxcs_ANSWER},
-      {{0}, kBegun, 410, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
-      {{0}, kBegun, 408, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
-      {{0, 22}, kBegun, 500, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
-      {{0}, kBegun, 502, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
-      {{0}, kBegun, 504, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
-      {{0}, kBegun, 501, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
-      {{0}, kBegun, 599, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER},
-      {{0}, kBegun, 429, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY, C::vxcs_ANSWER},
-      {{0, 22}, kBegun, 503, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY, C::vxcs_ANSWER},
-      {{0}, kBegun, 401, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER},
-      {{0, 22}, kBegun, 403, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER},
-      {{0}, kBegun, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER},
-      {{0}, kBegun, 451, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER},
+      {{0}, At(kBegun).Status(200), Judged(V::vxvd_PAGE, vxfr_SUCCESS).Once()},
+      {{0}, At(kBegun).Status(204), Judged(V::vxvd_PAGE, vxfr_SUCCESS).Once()},
+      {{0}, At(kBegun).Status(301), Judged(V::vxvd_PAGEFAILED, vxfr_REDIRECT).Once()},
+      {{0}, At(kBegun).Status(400), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR).Once()},
+      {{0, 22}, At(kBegun).Status(404), Judged(V::vxvd_PAGEFAILED, vxfr_MISSING).Once()},
+      {{0}, At(kBegun).Status(410), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR).Once()},
+      {{0}, At(kBegun).Status(408), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR)},
+      {{0, 22}, At(kBegun).Status(500), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR)},
+      {{0}, At(kBegun).Status(502), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR)},
+      {{0}, At(kBegun).Status(504), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR)},
+      {{0}, At(kBegun).Status(501), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR).Once()},
+      {{0}, At(kBegun).Status(599), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR).Once()},
+      {{0}, At(kBegun).Status(429), Judged(V::vxvd_BUSY, vxfr_BUSY)},
+      {{0, 22}, At(kBegun).Status(503), Judged(V::vxvd_BUSY, vxfr_BUSY)},
+      {{0}, At(kBegun).Status(401), Judged(V::vxvd_REFUSED, vxfr_REFUSED).Once()},
+      {{0, 22}, At(kBegun).Status(403), Judged(V::vxvd_REFUSED, vxfr_REFUSED).Once()},
+      {{0}, At(kBegun).Status(407), Judged(V::vxvd_REFUSED, vxfr_REFUSED).Once()},
+      {{0}, At(kBegun).Status(451), Judged(V::vxvd_REFUSED, vxfr_REFUSED).Once()},
       // A browser check refuses whatever its status.
-      {{0}, kBegun, 200, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY, C::vxcs_ANSWER},
-      {{0, 22}, kBegun, 403, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY, C::vxcs_ANSWER},
-      {{0}, kBegun, 503, true, V::vxvd_REFUSED, false, vxDown::vxfr_BROWSERONLY, C::vxcs_ANSWER},
+      {{0}, At(kBegun).Status(200).Check(), Judged(V::vxvd_REFUSED, vxfr_BROWSERONLY).Once()},
+      {{0, 22}, At(kBegun).Status(403).Check(), Judged(V::vxvd_REFUSED, vxfr_BROWSERONLY).Once()},
+      {{0}, At(kBegun).Status(503).Check(), Judged(V::vxvd_REFUSED, vxfr_BROWSERONLY).Once()},
       // No connection: no resolve, refused, a proxy or QUIC handshake that
       // failed, no TLS.
-      {{5}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYNOADDRESS},
-      {{6}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_NOADDRESS},
-      {{7, 96}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_NOCONNECTION},
-      {{97}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYHANDSHAKE},
-      {{35, 53, 54, 58, 59, 60, 64, 66, 77, 82, 83, 90, 91, 98}, kNone, 0, false, V::vxvd_SILENT, true,
-       vxDown::vxfr_SSL, C::vxcs_NOTLS},
+      {{5}, At(kNone), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYNOADDRESS)},
+      {{6}, At(kNone), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_NOADDRESS)},
+      {{7, 96}, At(kNone), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_NOCONNECTION)},
+      {{97}, At(kNone), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYHANDSHAKE)},
+      {{35, 53, 54, 58, 59, 60, 64, 66, 77, 82, 83, 90, 91, 98},
+       At(kNone),
+       Judged(V::vxvd_SILENT, vxfr_SSL, C::vxcs_NOTLS)},
       // A connection closed with nothing, or broken before any answer.
-      {{52}, kSent, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_CLOSED},
-      {{18, 55, 56, 80, 81}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_BROKEBEFORE},
-      {{18, 55, 56, 80, 81}, kSent, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_BROKEBEFORE},
+      {{52}, At(kSent), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_CLOSED)},
+      {{18, 55, 56, 80, 81}, At(kNone), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_BROKEBEFORE)},
+      {{18, 55, 56, 80, 81}, At(kSent), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_BROKEBEFORE)},
       // The time limit: silence before a connection; a slow page on a
       // request the site took, or an answer that stalled.
-      {{28}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_TIMEOUT, C::vxcs_NOTTAKEN},
-      {{28}, kSent, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_TIMEOUT, C::vxcs_HELD},
-      {{28}, kBegun, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_TIMEOUT, C::vxcs_STALLED},
+      {{28}, At(kNone), Judged(V::vxvd_SILENT, vxfr_TIMEOUT, C::vxcs_NOTTAKEN)},
+      {{28}, At(kSent), Judged(V::vxvd_PAGEFAILED, vxfr_TIMEOUT, C::vxcs_HELD)},
+      {{28}, At(kBegun).Status(200), Judged(V::vxvd_PAGEFAILED, vxfr_TIMEOUT, C::vxcs_STALLED)},
       // Breaks of an answer that began, and of a connection that spoke:
       // HTTP/2 and HTTP/3 streams and framing, a reply that is no HTTP.
-      {{16, 18, 55, 56, 80, 81, 92, 95}, kBegun, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED,
-       C::vxcs_BROKEOFF},
-      {{16, 92, 95}, kNone, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED, C::vxcs_BROKEBEFORE},
-      {{16, 92, 95}, kSent, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED, C::vxcs_BROKEBEFORE},
-      {{8}, kSent, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED, C::vxcs_NOTHTTP},
-      {{23}, kBegun, 200, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED, C::vxcs_NOROOM},
+      {{16, 18, 55, 56, 80, 81, 92, 95},
+       At(kBegun).Status(200),
+       Judged(V::vxvd_PAGEFAILED, vxfr_FAILED, C::vxcs_BROKEOFF)},
+      {{16, 92, 95}, At(kNone), Judged(V::vxvd_PAGEFAILED, vxfr_FAILED, C::vxcs_BROKEBEFORE)},
+      {{16, 92, 95}, At(kSent), Judged(V::vxvd_PAGEFAILED, vxfr_FAILED, C::vxcs_BROKEBEFORE)},
+      {{8}, At(kSent), Judged(V::vxvd_PAGEFAILED, vxfr_FAILED, C::vxcs_NOTHTTP)},
+      {{23}, At(kBegun).Status(200), Judged(V::vxvd_PAGEFAILED, vxfr_FAILED, C::vxcs_NOROOM)},
       // An answer that would come the same again.
-      {{61}, kBegun, 200, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_FAILED, C::vxcs_ENCODING},
-      {{63}, kBegun, 200, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_TOOLARGE, C::vxcs_TOOLARGE},
-      {{47}, kBegun, 302, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_REDIRECT, C::vxcs_REDIRECTS},
-      {{42}, kSent, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED},
+      {{61}, At(kBegun).Status(200), Judged(V::vxvd_PAGEFAILED, vxfr_FAILED, C::vxcs_ENCODING).Once()},
+      {{63}, At(kBegun).Status(200), Judged(V::vxvd_PAGEFAILED, vxfr_TOOLARGE, C::vxcs_TOOLARGE).Once()},
+      {{47}, At(kBegun).Status(302), Judged(V::vxvd_PAGEFAILED, vxfr_REDIRECT, C::vxcs_REDIRECTS).Once()},
+      {{42}, At(kSent), Judged(V::vxvd_STOPPED, vxfr_USERSTOP, C::vxcs_STOPPED).Once()},
       // The URL or the program's set-up; uploads, ranges; other protocols;
       // numbers no longer used: the page fails once.
-      {{1, 2, 3, 4, 27, 41, 43, 45, 48, 49, 65, 89, 93, 94, 99}, kNone, 0, false, V::vxvd_PAGEFAILED, false,
-       vxDown::vxfr_OTHER, C::vxcs_OWN},
-      {{25, 26, 33, 34, 36}, kNone, 0, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_OTHER, C::vxcs_OWN},
-      {{9, 10, 11, 12, 13, 14, 15, 17, 19, 21, 30, 31, 37, 38, 39, 67, 68, 69, 70, 71, 72, 73, 74, 78, 79, 84, 85, 86,
-        87, 88},
-       kNone, 0, false, V::vxvd_PAGEFAILED, false, vxDown::vxfr_OTHER, C::vxcs_OWN},
-      {{20, 24, 29, 32, 40, 44, 46, 50, 51, 57, 62, 75, 76}, kNone, 0, false, V::vxvd_PAGEFAILED, false,
-       vxDown::vxfr_OTHER, C::vxcs_OWN},
+      {{1, 2, 3, 4, 27, 41, 43, 45, 48, 49, 65, 89, 93, 94, 99},
+       At(kNone),
+       Judged(V::vxvd_PAGEFAILED, vxfr_OTHER, C::vxcs_OWN).Once()},
+      {{25, 26, 33, 34, 36}, At(kNone), Judged(V::vxvd_PAGEFAILED, vxfr_OTHER, C::vxcs_OWN).Once()},
+      {{9,  10, 11, 12, 13, 14, 15, 17, 19, 21, 30, 31, 37, 38, 39,
+        67, 68, 69, 70, 71, 72, 73, 74, 78, 79, 84, 85, 86, 87, 88},
+       At(kNone),
+       Judged(V::vxvd_PAGEFAILED, vxfr_OTHER, C::vxcs_OWN).Once()},
+      {{20, 24, 29, 32, 40, 44, 46, 50, 51, 57, 62, 75, 76},
+       At(kNone),
+       Judged(V::vxvd_PAGEFAILED, vxfr_OTHER, C::vxcs_OWN).Once()},
       // Through a proxy. A CONNECT it does not take is its answer: a 401
       // or 407 refuses the run and another refusal the site, asked once;
-      // a server error is its word that it could not reach the site, that
-      // site's silence, asked again within the round. A tunnel it opened
+      // a 405 or 501 is a web server's, no proxy's; a server error is its
+      // word that it could not reach the site, that site's silence, asked
+      // again within the round. A tunnel it opened
       // is the site's, as without a proxy. A 407 to a plain request is a
       // proxy's refusal of the login; any other answer it passed on is the
       // site's, read alike over http and https.
-      {{56, 7}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, true, 407},
-      {{56}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, true, 401},
-      {{56}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSEDSITE, true, 403},
-      {{56}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSEDSITE, true, 302},
-      {{56}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 502},
-      {{56}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 500},
-      {{56}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 503},
-      {{56}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 504},
-      {{28}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_TIMEOUT, C::vxcs_NOTTAKEN, true, 200},
-      {{28}, kSent, 0, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_TIMEOUT, C::vxcs_HELD, true, 200},
-      {{0}, kBegun, 200, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS, C::vxcs_ANSWER, true, 200},
-      {{0}, kBegun, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER, true, 200},
-      {{0, 22}, kBegun, 502, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER, true, 200},
-      {{0}, kBegun, 503, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY, C::vxcs_ANSWER, true, 200},
-      {{0}, kBegun, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, true},
-      {{0}, kBegun, 401, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER, true},
-      {{0}, kBegun, 403, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_ANSWER, true},
-      {{0}, kBegun, 502, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER, true},
-      {{0}, kBegun, 500, false, V::vxvd_PAGEFAILED, true, vxDown::vxfr_HTTPERROR, C::vxcs_ANSWER, true},
-      {{0}, kBegun, 503, false, V::vxvd_BUSY, true, vxDown::vxfr_BUSY, C::vxcs_ANSWER, true},
+      {{56, 7}, At(kNone).Via(L::vxls_PROXY, 407), Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYLOGIN).Once()},
+      {{56}, At(kNone).Via(L::vxls_PROXY, 401), Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYLOGIN).Once()},
+      {{56}, At(kNone).Via(L::vxls_PROXY, 403), Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYREFUSEDSITE).Once()},
+      {{56}, At(kNone).Via(L::vxls_PROXY, 302), Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYREFUSEDSITE).Once()},
+      {{56}, At(kNone).Via(L::vxls_PROXY, 502), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
+      {{56}, At(kNone).Via(L::vxls_PROXY, 500), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
+      {{56}, At(kNone).Via(L::vxls_PROXY, 503), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
+      {{56}, At(kNone).Via(L::vxls_PROXY, 504), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
+      // A CONNECT a web server knows not: no proxy, its round, the hint.
+      {{56}, At(kNone).Via(L::vxls_PROXY, 501), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYWEBSERVER)},
+      {{56}, At(kNone).Via(L::vxls_PROXY, 405), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYWEBSERVER)},
+      {{28}, At(kNone).Via(L::vxls_SITE, 200), Judged(V::vxvd_SILENT, vxfr_TIMEOUT, C::vxcs_NOTTAKEN)},
+      {{28}, At(kSent).Via(L::vxls_SITE, 200), Judged(V::vxvd_PAGEFAILED, vxfr_TIMEOUT, C::vxcs_HELD)},
+      {{0}, At(kBegun).Status(200).Via(L::vxls_SITE, 200), Judged(V::vxvd_PAGE, vxfr_SUCCESS).Once()},
+      {{0}, At(kBegun).Status(407).Via(L::vxls_SITE, 200), Judged(V::vxvd_REFUSED, vxfr_REFUSED).Once()},
+      {{0, 22}, At(kBegun).Status(502).Via(L::vxls_SITE, 200), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR)},
+      {{0}, At(kBegun).Status(503).Via(L::vxls_SITE, 200), Judged(V::vxvd_BUSY, vxfr_BUSY)},
+      {{0},
+       At(kBegun).Status(407).Via(L::vxls_PASSEDON),
+       Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYLOGIN).Once()},
+      {{0}, At(kBegun).Status(401).Via(L::vxls_PASSEDON), Judged(V::vxvd_REFUSED, vxfr_REFUSED).Once()},
+      {{0}, At(kBegun).Status(403).Via(L::vxls_PASSEDON), Judged(V::vxvd_REFUSED, vxfr_REFUSED).Once()},
+      {{0}, At(kBegun).Status(502).Via(L::vxls_PASSEDON), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR)},
+      {{0}, At(kBegun).Status(500).Via(L::vxls_PASSEDON), Judged(V::vxvd_PAGEFAILED, vxfr_HTTPERROR)},
+      {{0}, At(kBegun).Status(503).Via(L::vxls_PASSEDON), Judged(V::vxvd_BUSY, vxfr_BUSY)},
       // The proxy's own page to a plain request (its marks, not its words)
-      // is its answer as a CONNECT's would be; a page it passed on is the
-      // site's.
-      {{0, 22}, kBegun, 403, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSEDSITE, true, 0,
-       true},
-      {{0}, kBegun, 407, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, true, 0, true},
-      {{0, 22}, kBegun, 401, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, true, 0, true},
-      {{0}, kBegun, 500, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 0, true},
-      {{0}, kBegun, 502, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 0, true},
-      {{0}, kBegun, 503, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 0, true},
-      {{0, 22}, kBegun, 504, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, true, 0, true},
-      {{0}, kBegun, 200, false, V::vxvd_PAGE, false, vxDown::vxfr_SUCCESS, C::vxcs_ANSWER, true, 0, true},
+      // is its answer as a CONNECT's would be, but for its refusal, which
+      // fails that page alone; a page it passed on is the site's.
+      {{0, 22},
+       At(kBegun).Status(403).Via(L::vxls_PROXY),
+       Judged(V::vxvd_PAGEFAILED, vxfr_REFUSED, C::vxcs_PROXYREFUSEDPAGE).Once()},
+      {{0},
+       At(kBegun).Status(405).Via(L::vxls_PROXY),
+       Judged(V::vxvd_PAGEFAILED, vxfr_REFUSED, C::vxcs_PROXYREFUSEDPAGE).Once()},
+      {{0}, At(kBegun).Status(501).Via(L::vxls_PROXY), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
+      {{0},
+       At(kBegun).Status(407).Via(L::vxls_PROXY),
+       Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYLOGIN).Once()},
+      {{0, 22},
+       At(kBegun).Status(401).Via(L::vxls_PROXY),
+       Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYLOGIN).Once()},
+      {{0}, At(kBegun).Status(500).Via(L::vxls_PROXY), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
+      {{0}, At(kBegun).Status(502).Via(L::vxls_PROXY), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
+      {{0}, At(kBegun).Status(503).Via(L::vxls_PROXY), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
+      {{0, 22}, At(kBegun).Status(504).Via(L::vxls_PROXY), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
+      {{0}, At(kBegun).Status(200).Via(L::vxls_PROXY), Judged(V::vxvd_PAGE, vxfr_SUCCESS).Once()},
       // The proxy broke the connection before the site's request went out:
       // its own break. After its tunnel opened, a break is the site's.
-      {{56, 55}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYBROKE, true},
-      {{56}, kNone, 0, false, V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_BROKEBEFORE, true, 200},
+      {{56, 55}, At(kNone).Via(L::vxls_PROXY), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYBROKE)},
+      {{56}, At(kNone).Via(L::vxls_SITE, 200), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_BROKEBEFORE)},
       // A stop is a stop, whatever the proxy answered the CONNECT.
-      {{42}, kNone, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, true, 200},
-      {{42}, kNone, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, true, 407},
-      {{42}, kNone, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, true, 403},
-      {{42}, kNone, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, true, 502},
-      {{42}, kBegun, 403, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, true, 0, true},
+      {{42}, At(kNone).Via(L::vxls_SITE, 200), Judged(V::vxvd_STOPPED, vxfr_USERSTOP, C::vxcs_STOPPED).Once()},
+      {{42}, At(kNone).Via(L::vxls_PROXY, 407), Judged(V::vxvd_STOPPED, vxfr_USERSTOP, C::vxcs_STOPPED).Once()},
+      {{42}, At(kNone).Via(L::vxls_PROXY, 403), Judged(V::vxvd_STOPPED, vxfr_USERSTOP, C::vxcs_STOPPED).Once()},
+      {{42}, At(kNone).Via(L::vxls_PROXY, 502), Judged(V::vxvd_STOPPED, vxfr_USERSTOP, C::vxcs_STOPPED).Once()},
+      {{42}, At(kBegun).Status(403).Via(L::vxls_PROXY), Judged(V::vxvd_STOPPED, vxfr_USERSTOP, C::vxcs_STOPPED).Once()},
       // A proxy setting libcurl cannot use refuses the run, whatever code
       // libcurl gave it (7.88: 5 for its syntax, 7 for its scheme); a stop
       // is still a stop.
-      {{5, 7, 3, 1}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYSYNTAX, true, 0,
-       false, F::vxpf_SYNTAX},
-      {{7, 5, 1}, kNone, 0, false, V::vxvd_REFUSED, false, vxDown::vxfr_REFUSED, C::vxcs_PROXYSCHEME, true, 0, false,
-       F::vxpf_SCHEME},
-      {{42}, kNone, 0, false, V::vxvd_STOPPED, false, vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, true, 0, false,
-       F::vxpf_SYNTAX},
+      {{5, 7, 3, 1},
+       At(kNone).Via(L::vxls_PROXY).Fault(F::vxpf_SYNTAX),
+       Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYSYNTAX).Once()},
+      {{7, 5, 1},
+       At(kNone).Via(L::vxls_PROXY).Fault(F::vxpf_SCHEME),
+       Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYSCHEME).Once()},
+      {{42},
+       At(kNone).Via(L::vxls_PROXY).Fault(F::vxpf_SYNTAX),
+       Judged(V::vxvd_STOPPED, vxfr_USERSTOP, C::vxcs_STOPPED).Once()},
   };
   std::set<int> weighed;
   for (const Row& row : table) {
     for (int code : row.codes) {
       weighed.insert(code);
-      SCOPED_TRACE(testing::Message() << "code " << code << ", reach " << static_cast<int>(row.reach) << ", status "
-                                      << row.status << ", check " << row.check << ", proxied " << row.proxied
-                                      << ", CONNECT " << row.connectstatus << ", proxy's own " << row.proxysown
-                                      << ", setting's fault " << static_cast<int>(row.proxyfault));
-      const vxDown::Judgement judged = vxDown::JudgeFetch(
-          {code, row.reach, row.status, row.check, row.proxied, row.connectstatus, row.proxysown, row.proxyfault});
-      EXPECT_EQ(judged.verdict, row.verdict);
-      EXPECT_EQ(judged.transient, row.transient);
-      EXPECT_EQ(judged.result, row.result);
-      EXPECT_EQ(judged.cause, row.cause);
+      vxDown::TransferEnd end = row.met.end;
+      end.curlcode = code;
+      SCOPED_TRACE(testing::Message() << "code " << code << ", reach " << static_cast<int>(end.reach) << ", status "
+                                      << end.status << ", check " << end.check << ", last "
+                                      << static_cast<int>(end.last) << ", CONNECT " << end.connectstatus
+                                      << ", setting's fault " << static_cast<int>(end.proxyfault));
+      const vxDown::Judgement judged = vxDown::JudgeFetch(end);
+      EXPECT_EQ(judged.verdict, row.expect.verdict);
+      EXPECT_EQ(judged.transient, row.expect.transient);
+      EXPECT_EQ(judged.result, row.expect.result);
+      EXPECT_EQ(judged.cause, row.expect.cause);
     }
   }
   // Every code the table was written for has its row here and in the table.
@@ -360,131 +501,121 @@ TEST(FetchVerdict, ACodeTheTableDoesNotKnowFailsThePageOnce) {
 // the round, and ends every site behind it after that round; an https://
 // setting that met no TLS says where it is likely wrong. One the proxy
 // took and held or closed is told with its name and judged as the site's
-// would be without it. A SOCKS proxy is judged by its handshake's word.
-// Without a proxy the same codes are the site's.
+// would be without it. A SOCKS proxy is judged by its handshake's word;
+// what comes through its tunnel (silence, no HTTP, no TLS) is the site's,
+// told with its name. Without a proxy the same codes are the site's.
 TEST(FetchVerdict, WhatFailsBeforeTheProxyAnsweredIsTheProxys) {
-  using V = vxDown::Verdict;
-  using R = vxDown::Reach;
   using C = vxDown::Cause;
-  constexpr R kNone = R::vxrc_NONE;
-  constexpr R kSent = R::vxrc_SENT;
+  using L = vxDown::Last;
+  using vxDown::vxfr_SSL;
+  using vxDown::vxfr_TIMEOUT;
+  constexpr vxDown::Reach kSent = vxDown::Reach::vxrc_SENT;
   struct Row {
     const char* name;
-    int code;
-    R reach;
-    bool proxytook;  // the proxy took the connection and a request
-    bool proxytls;   // an https:// proxy
-    int proxycode;   // the SOCKS handshake's word
-    V verdict;
-    bool transient;
-    vxDown::FetchResult result;
-    C cause;
-    bool endsall;  // every site behind the proxy, after the round
-    bool hint;     // the setting is likely wrong: an https:// one naming a plain proxy
-    bool porthint = false;   // the setting's port or scheme is likely wrong
-    bool connected = false;  // a connection to the proxy was made
-    bool socks = false;      // a SOCKS proxy
-    bool nothttp = false;    // its first line was no HTTP
+    Try met;
+    Expect expect;
   };
   const std::vector<Row> table = {
-      {"no address for the proxy", CURLE_COULDNT_RESOLVE_PROXY, kNone, false, false, 0, V::vxvd_SILENT, true,
-       vxDown::vxfr_FAILED, C::vxcs_PROXYNOADDRESS, true, false},
-      {"no address for a SOCKS proxy (libcurl 7.88)", CURLE_COULDNT_RESOLVE_HOST, kNone, false, false, 0,
-       V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYNOADDRESS, true, false},
-      {"the proxy refused the connection", CURLE_COULDNT_CONNECT, kNone, false, false, 0, V::vxvd_SILENT, true,
-       vxDown::vxfr_FAILED, C::vxcs_PROXYNOCONNECTION, true, false},
-      {"no connection to the proxy in time", CURLE_OPERATION_TIMEDOUT, kNone, false, false, 0, V::vxvd_SILENT, true,
-       vxDown::vxfr_TIMEOUT, C::vxcs_PROXYNOTTAKEN, true, false},
-      {"no connection to an https:// proxy in time", CURLE_OPERATION_TIMEDOUT, kNone, false, true, 0, V::vxvd_SILENT,
-       true, vxDown::vxfr_TIMEOUT, C::vxcs_PROXYNOTTAKEN, true, false},
-      {"an https:// proxy that never spoke TLS", CURLE_OPERATION_TIMEDOUT, kNone, false, true, 0, V::vxvd_SILENT,
-       true, vxDown::vxfr_TIMEOUT, C::vxcs_PROXYTLSUNANSWERED, true, true, false, true},
-      {"a SOCKS proxy that never answered its handshake", CURLE_OPERATION_TIMEDOUT, kNone, false, false, 0,
-       V::vxvd_SILENT, true, vxDown::vxfr_TIMEOUT, C::vxcs_PROXYSOCKSUNANSWERED, true, false, true, true, true},
-      {"no connection to a SOCKS proxy in time", CURLE_OPERATION_TIMEDOUT, kNone, false, false, 0, V::vxvd_SILENT,
-       true, vxDown::vxfr_TIMEOUT, C::vxcs_PROXYNOTTAKEN, true, false, false, false, true},
+      {"no address for the proxy", Try(CURLE_COULDNT_RESOLVE_PROXY, L::vxls_PROXY),
+       Silent(C::vxcs_PROXYNOADDRESS).EndsAll()},
+      {"no address for a SOCKS proxy (libcurl 7.88)", Try(CURLE_COULDNT_RESOLVE_HOST, L::vxls_SOCKS),
+       Silent(C::vxcs_PROXYNOADDRESS).EndsAll()},
+      {"the proxy refused the connection", Try(CURLE_COULDNT_CONNECT, L::vxls_PROXY),
+       Silent(C::vxcs_PROXYNOCONNECTION).EndsAll()},
+      {"no connection to the proxy in time", Try(CURLE_OPERATION_TIMEDOUT, L::vxls_PROXY),
+       Silent(C::vxcs_PROXYNOTTAKEN, vxfr_TIMEOUT).EndsAll()},
+      {"no connection to an https:// proxy in time", Try(CURLE_OPERATION_TIMEDOUT, L::vxls_TLSPROXY),
+       Silent(C::vxcs_PROXYNOTTAKEN, vxfr_TIMEOUT).EndsAll()},
+      {"an https:// proxy that never spoke TLS", Try(CURLE_OPERATION_TIMEDOUT, L::vxls_TLSPROXY).Connected(),
+       Silent(C::vxcs_PROXYTLSUNANSWERED, vxfr_TIMEOUT).EndsAll().TlsHint()},
+      {"a SOCKS proxy that never answered its handshake", Try(CURLE_OPERATION_TIMEDOUT, L::vxls_SOCKS).Connected(),
+       Silent(C::vxcs_PROXYSOCKSUNANSWERED, vxfr_TIMEOUT).EndsAll().PortHint()},
+      {"no connection to a SOCKS proxy in time", Try(CURLE_OPERATION_TIMEDOUT, L::vxls_SOCKS),
+       Silent(C::vxcs_PROXYNOTTAKEN, vxfr_TIMEOUT).EndsAll()},
       // A port that answers as no HTTP proxy: a plain request answered
       // with no status line ("Received HTTP/0.9"), a CONNECT answered with
       // a banner and then closed.
-      {"a plain request answered with no HTTP", CURLE_UNSUPPORTED_PROTOCOL, kSent, true, false, 0, V::vxvd_SILENT,
-       true, vxDown::vxfr_FAILED, C::vxcs_PROXYNOTHTTP, true, false, true, true},
-      {"a CONNECT answered with a banner", CURLE_RECV_ERROR, kNone, true, false, 0, V::vxvd_SILENT, true,
-       vxDown::vxfr_FAILED, C::vxcs_PROXYNOTHTTP, true, false, true, true, false, true},
-      {"a CONNECT answered with a weird reply", CURLE_WEIRD_SERVER_REPLY, kNone, true, false, 0, V::vxvd_SILENT, true,
-       vxDown::vxfr_FAILED, C::vxcs_PROXYNOTHTTP, true, false, true, true},
-      {"an https:// proxy that answered no TLS", CURLE_SSL_CONNECT_ERROR, kNone, false, true, 0, V::vxvd_SILENT, true,
-       vxDown::vxfr_SSL, C::vxcs_PROXYNOTLS, true, true},
-      {"an https:// proxy whose certificate fails", CURLE_PEER_FAILED_VERIFICATION, kNone, false, true, 0,
-       V::vxvd_SILENT, true, vxDown::vxfr_SSL, C::vxcs_PROXYNOTLS, true, false},
-      {"TLS with the site after a SOCKS handshake", CURLE_SSL_CONNECT_ERROR, kNone, false, false, 0, V::vxvd_SILENT,
-       true, vxDown::vxfr_SSL, C::vxcs_NOTLS, false, false},
-      {"a CONNECT the proxy held", CURLE_OPERATION_TIMEDOUT, kNone, true, false, 0, V::vxvd_PAGEFAILED, true,
-       vxDown::vxfr_TIMEOUT, C::vxcs_PROXYHELD, false, false},
-      {"a plain request the proxy held", CURLE_OPERATION_TIMEDOUT, kSent, true, false, 0, V::vxvd_PAGEFAILED, true,
-       vxDown::vxfr_TIMEOUT, C::vxcs_PROXYHELD, false, false},
-      {"a plain request the proxy closed", CURLE_GOT_NOTHING, kSent, true, false, 0, V::vxvd_SILENT, true,
-       vxDown::vxfr_FAILED, C::vxcs_PROXYCLOSED, false, false},
-      {"a plain request the proxy broke", CURLE_RECV_ERROR, kSent, true, false, 0, V::vxvd_SILENT, true,
-       vxDown::vxfr_FAILED, C::vxcs_PROXYCLOSED, false, false},
-      {"a CONNECT the proxy closed", CURLE_GOT_NOTHING, kNone, true, false, 0, V::vxvd_SILENT, true,
-       vxDown::vxfr_FAILED, C::vxcs_PROXYBROKE, false, false},
-      {"a CONNECT the proxy broke", CURLE_SEND_ERROR, kNone, true, false, 0, V::vxvd_SILENT, true,
-       vxDown::vxfr_FAILED, C::vxcs_PROXYBROKE, false, false},
-      {"SOCKS: the login rejected", CURLE_PROXY, kNone, false, false, CURLPX_USER_REJECTED, V::vxvd_REFUSED, false,
-       vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, true, false},
-      {"SOCKS: no login it takes", CURLE_PROXY, kNone, false, false, CURLPX_NO_AUTH, V::vxvd_REFUSED, false,
-       vxDown::vxfr_REFUSED, C::vxcs_PROXYLOGIN, true, false},
-      {"SOCKS: the site not allowed", CURLE_PROXY, kNone, false, false, CURLPX_REPLY_NOT_ALLOWED, V::vxvd_REFUSED,
-       false, vxDown::vxfr_REFUSED, C::vxcs_PROXYREFUSEDSITE, false, false},
-      {"SOCKS: the site unreachable", CURLE_PROXY, kNone, false, false, CURLPX_REPLY_HOST_UNREACHABLE, V::vxvd_SILENT,
-       true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, false, false},
-      {"SOCKS: the site refused it", CURLE_PROXY, kNone, false, false, CURLPX_REPLY_CONNECTION_REFUSED,
-       V::vxvd_SILENT, true, vxDown::vxfr_FAILED, C::vxcs_PROXYUNREACHED, false, false},
-      {"SOCKS: the site's name not found here", CURLE_PROXY, kNone, false, false, CURLPX_RESOLVE_HOST, V::vxvd_SILENT,
-       true, vxDown::vxfr_FAILED, C::vxcs_NOADDRESS, false, false},
-      {"SOCKS: the handshake failed", CURLE_PROXY, kNone, false, false, CURLPX_BAD_VERSION, V::vxvd_SILENT, true,
-       vxDown::vxfr_FAILED, C::vxcs_PROXYHANDSHAKE, true, false, true, true, true},
-      {"SOCKS: the proxy closed the handshake", CURLE_PROXY, kNone, false, false, CURLPX_CLOSED, V::vxvd_SILENT, true,
-       vxDown::vxfr_FAILED, C::vxcs_PROXYHANDSHAKE, true, false, true, true, true},
-      {"a stop is a stop", CURLE_ABORTED_BY_CALLBACK, kNone, true, true, 0, V::vxvd_STOPPED, false,
-       vxDown::vxfr_USERSTOP, C::vxcs_STOPPED, false, false},
+      {"a plain request answered with no HTTP", Try(CURLE_UNSUPPORTED_PROTOCOL, L::vxls_PROXY, kSent).Took(),
+       Silent(C::vxcs_PROXYNOTHTTP).EndsAll().PortHint()},
+      {"a CONNECT answered with a banner", Try(CURLE_RECV_ERROR, L::vxls_PROXY).Took().NotHttp(),
+       Silent(C::vxcs_PROXYNOTHTTP).EndsAll().PortHint()},
+      {"a CONNECT answered with a weird reply", Try(CURLE_WEIRD_SERVER_REPLY, L::vxls_PROXY).Took(),
+       Silent(C::vxcs_PROXYNOTHTTP).EndsAll().PortHint()},
+      {"an https:// proxy that answered no TLS", Try(CURLE_SSL_CONNECT_ERROR, L::vxls_TLSPROXY),
+       Silent(C::vxcs_PROXYNOTLS, vxfr_SSL).EndsAll().TlsHint()},
+      {"an https:// proxy whose certificate fails", Try(CURLE_PEER_FAILED_VERIFICATION, L::vxls_TLSPROXY),
+       Silent(C::vxcs_PROXYNOTLS, vxfr_SSL).EndsAll()},
+      {"a CONNECT the proxy held", Try(CURLE_OPERATION_TIMEDOUT, L::vxls_PROXY).Took(),
+       PageFailed(C::vxcs_PROXYHELD, vxfr_TIMEOUT).Held()},
+      {"a plain request the proxy held", Try(CURLE_OPERATION_TIMEDOUT, L::vxls_PROXY, kSent).Took(),
+       PageFailed(C::vxcs_PROXYHELD, vxfr_TIMEOUT).Held()},
+      {"a plain request the proxy closed", Try(CURLE_GOT_NOTHING, L::vxls_PROXY, kSent).Took(),
+       Silent(C::vxcs_PROXYCLOSED)},
+      {"a plain request the proxy broke", Try(CURLE_RECV_ERROR, L::vxls_PROXY, kSent).Took(),
+       Silent(C::vxcs_PROXYCLOSED)},
+      {"a CONNECT the proxy closed", Try(CURLE_GOT_NOTHING, L::vxls_PROXY).Took(), Silent(C::vxcs_PROXYBROKE)},
+      {"a CONNECT the proxy broke", Try(CURLE_SEND_ERROR, L::vxls_PROXY).Took(), Silent(C::vxcs_PROXYBROKE)},
+      {"SOCKS: the login rejected", Try(CURLE_PROXY, L::vxls_SOCKS).Socks(CURLPX_USER_REJECTED),
+       Refused(C::vxcs_PROXYLOGIN).EndsAll()},
+      {"SOCKS: no login it takes", Try(CURLE_PROXY, L::vxls_SOCKS).Socks(CURLPX_NO_AUTH),
+       Refused(C::vxcs_PROXYLOGIN).EndsAll()},
+      {"SOCKS: the site not allowed", Try(CURLE_PROXY, L::vxls_SOCKS).Socks(CURLPX_REPLY_NOT_ALLOWED),
+       Refused(C::vxcs_PROXYREFUSEDSITE)},
+      {"SOCKS: the site unreachable", Try(CURLE_PROXY, L::vxls_SOCKS).Socks(CURLPX_REPLY_HOST_UNREACHABLE),
+       Silent(C::vxcs_PROXYUNREACHED)},
+      {"SOCKS: the site refused it", Try(CURLE_PROXY, L::vxls_SOCKS).Socks(CURLPX_REPLY_CONNECTION_REFUSED),
+       Silent(C::vxcs_PROXYUNREACHED)},
+      {"SOCKS: the site refused it, the proxy heard",
+       Try(CURLE_PROXY, L::vxls_TUNNEL).Socks(CURLPX_REPLY_CONNECTION_REFUSED), Silent(C::vxcs_PROXYUNREACHED)},
+      {"SOCKS: the site's name not found here", Try(CURLE_PROXY, L::vxls_SOCKS).Socks(CURLPX_RESOLVE_HOST),
+       Silent(C::vxcs_NOADDRESS).SiteAlone()},
+      {"SOCKS: the handshake failed", Try(CURLE_PROXY, L::vxls_SOCKS).Socks(CURLPX_BAD_VERSION).Connected(),
+       Silent(C::vxcs_PROXYHANDSHAKE).EndsAll().PortHint()},
+      {"SOCKS: the proxy closed the handshake", Try(CURLE_PROXY, L::vxls_SOCKS).Socks(CURLPX_CLOSED).Connected(),
+       Silent(C::vxcs_PROXYHANDSHAKE).EndsAll().PortHint()},
+      // Through the tunnel a SOCKS proxy granted: the site's.
+      {"an https site silent through a SOCKS tunnel", Try(CURLE_OPERATION_TIMEDOUT, L::vxls_TUNNEL).Connected(),
+       Silent(C::vxcs_TUNNELSILENT, vxfr_TIMEOUT).Sites()},
+      {"an http site that held the request through a SOCKS tunnel",
+       Try(CURLE_OPERATION_TIMEDOUT, L::vxls_TUNNEL, kSent).Connected(),
+       PageFailed(C::vxcs_TUNNELSILENT, vxfr_TIMEOUT).Held().Sites()},
+      {"a banner through a SOCKS tunnel", Try(CURLE_UNSUPPORTED_PROTOCOL, L::vxls_TUNNEL, kSent).Connected(),
+       PageFailed(C::vxcs_TUNNELNOTHTTP).Sites()},
+      {"a weird reply through a SOCKS tunnel", Try(CURLE_WEIRD_SERVER_REPLY, L::vxls_TUNNEL, kSent).Connected(),
+       PageFailed(C::vxcs_TUNNELNOTHTTP).Sites()},
+      {"TLS with the site through a SOCKS tunnel", Try(CURLE_SSL_CONNECT_ERROR, L::vxls_TUNNEL).Connected(),
+       Silent(C::vxcs_TUNNELNOTLS, vxfr_SSL).Sites()},
+      {"a site that closed through a SOCKS tunnel", Try(CURLE_GOT_NOTHING, L::vxls_TUNNEL, kSent).Connected(),
+       Silent(C::vxcs_CLOSED).SiteAlone()},
+      {"a stop is a stop", Try(CURLE_ABORTED_BY_CALLBACK, L::vxls_TLSPROXY).Took(),
+       Expect{vxDown::Verdict::vxvd_STOPPED, C::vxcs_STOPPED, vxDown::vxfr_USERSTOP}.Once().SiteAlone()},
   };
   for (const Row& row : table) {
     SCOPED_TRACE(row.name);
-    vxDown::TransferEnd end;
-    end.curlcode = row.code;
-    end.reach = row.reach;
-    end.proxied = true;
-    end.proxytook = row.proxytook;
-    end.proxytls = row.proxytls;
-    end.proxycode = row.proxycode;
-    end.proxyconnected = row.connected;
-    end.proxysocks = row.socks;
-    end.nothttp = row.nothttp;
-    const vxDown::Judgement judged = vxDown::JudgeFetch(end);
-    EXPECT_EQ(judged.verdict, row.verdict);
-    EXPECT_EQ(judged.transient, row.transient);
-    EXPECT_EQ(judged.result, row.result);
-    EXPECT_EQ(judged.cause, row.cause);
-    EXPECT_EQ(vxDown::EndsEverySiteBehind(judged.cause), row.endsall);
-    EXPECT_EQ(judged.tlshint, row.hint);
-    EXPECT_EQ(judged.porthint, row.porthint);
-    // Every cause of the proxy's names it.
-    if (judged.cause != C::vxcs_NOTLS && judged.cause != C::vxcs_NOADDRESS && judged.cause != C::vxcs_STOPPED) {
-      EXPECT_TRUE(vxDown::ProxysCause(judged.cause));
-      const vxDown::Because why = vxDown::Because::Met(judged.cause, "Site A", "gate:3128");
-      EXPECT_TRUE(why.Text(vxDown::Place::vxpl_INSIDE).Contains("the proxy gate:3128")) << why.Text();
-    }
+    const vxDown::Judgement judged = vxDown::JudgeFetch(row.met.end);
+    EXPECT_EQ(judged.verdict, row.expect.verdict);
+    EXPECT_EQ(judged.transient, row.expect.transient);
+    EXPECT_EQ(judged.result, row.expect.result);
+    EXPECT_EQ(judged.cause, row.expect.cause);
+    EXPECT_EQ(vxDown::EndsEverySiteBehind(judged.cause), row.expect.endsall);
+    EXPECT_EQ(judged.tlshint, row.expect.tlshint);
+    EXPECT_EQ(judged.porthint, row.expect.porthint);
+    EXPECT_EQ(judged.held, row.expect.held);
+    // The proxy's causes are its own and name it; the site's through a
+    // tunnel name it too.
+    EXPECT_EQ(vxDown::ProxysCause(judged.cause), !row.expect.sites);
+    const vxDown::Because why = vxDown::Because::Met(judged.cause, "Site A", "gate:3128");
+    EXPECT_EQ(why.Text(vxDown::Place::vxpl_INSIDE).Contains("the proxy gate:3128"), row.expect.named) << why.Text();
     // Without a proxy the same end is the site's, but for the codes only
     // a proxy ends a transfer with.
-    end.proxied = false;
-    const bool proxysonly = row.code == CURLE_PROXY || row.code == CURLE_COULDNT_RESOLVE_PROXY;
-    EXPECT_TRUE(proxysonly || !vxDown::ProxysCause(vxDown::JudgeFetch(end).cause));
+    vxDown::TransferEnd direct = row.met.end;
+    direct.last = L::vxls_SITE;
+    const bool proxysonly = direct.curlcode == CURLE_PROXY || direct.curlcode == CURLE_COULDNT_RESOLVE_PROXY;
+    EXPECT_TRUE(proxysonly || !vxDown::ProxysCause(vxDown::JudgeFetch(direct).cause));
   }
   // A setting that cannot be used refuses the run, whatever came before
   // the proxy answered.
-  vxDown::TransferEnd unusable{CURLE_OPERATION_TIMEDOUT, kNone};
-  unusable.proxied = true;
+  vxDown::TransferEnd unusable = Try(CURLE_OPERATION_TIMEDOUT, L::vxls_PROXY).end;
   for (const auto& fault : {std::make_pair(vxDown::ProxyFault::vxpf_SCHEME, C::vxcs_PROXYSCHEME),
                             std::make_pair(vxDown::ProxyFault::vxpf_SYNTAX, C::vxcs_PROXYSYNTAX),
                             std::make_pair(vxDown::ProxyFault::vxpf_LOGIN, C::vxcs_PROXYLOGINFORM),
@@ -492,14 +623,74 @@ TEST(FetchVerdict, WhatFailsBeforeTheProxyAnsweredIsTheProxys) {
     unusable.proxyfault = fault.first;
     const vxDown::Judgement judged = vxDown::JudgeFetch(unusable);
     EXPECT_EQ(judged.cause, fault.second);
-    EXPECT_EQ(judged.verdict, V::vxvd_REFUSED);
+    EXPECT_EQ(judged.verdict, vxDown::Verdict::vxvd_REFUSED);
     EXPECT_TRUE(vxDown::EndsEverySiteBehind(judged.cause));
   }
   // A site whose answer is no HTTP: its page fails, asked again.
   vxDown::TransferEnd direct{CURLE_UNSUPPORTED_PROTOCOL, kSent};
   EXPECT_EQ(vxDown::JudgeFetch(direct).cause, C::vxcs_NOTHTTP);
-  direct.reach = kNone;  // a scheme libcurl was not let fetch
+  direct.reach = vxDown::Reach::vxrc_NONE;  // a scheme libcurl was not let fetch
   EXPECT_EQ(vxDown::JudgeFetch(direct).cause, C::vxcs_OWN);
+}
+
+// Who a try heard from last is settled once, from the route and what
+// libcurl told: an HTTP proxy's CONNECT answer or own page, a SOCKS
+// tunnel libcurl saw open; where libcurl cannot tell, a SOCKS proxy the
+// run has heard is taken to have opened its tunnel.
+TEST(FetchVerdict, WhoAnsweredLastIsSettledOnce) {
+  using L = vxDown::Last;
+  struct Heard {
+    Heard& Connect(long status) {
+      hops.connectstatus = status;
+      return *this;
+    }
+    Heard& Status(long status) {
+      hops.status = status;
+      return *this;
+    }
+    Heard& Own() {
+      hops.proxysown = true;
+      return *this;
+    }
+    Heard& Tunnel() {
+      hops.tunnel = true;
+      return *this;
+    }
+    Heard& Connected() {
+      hops.connected = true;
+      return *this;
+    }
+    Heard& Before() {
+      hops.heard = true;
+      return *this;
+    }
+    vxDown::Hops hops;
+  };
+  struct Row {
+    const char* name;
+    const char* setting;
+    Heard heard;
+    L last;
+  };
+  const std::vector<Row> table = {
+      {"asked directly", "", Heard().Status(403), L::vxls_SITE},
+      {"a CONNECT taken", "http://gate:3128", Heard().Connect(200).Status(404), L::vxls_SITE},
+      {"a CONNECT refused", "http://gate:3128", Heard().Connect(403), L::vxls_PROXY},
+      {"the proxy's own page", "http://gate:3128", Heard().Status(403).Own(), L::vxls_PROXY},
+      {"a page the proxy passed on", "https://gate:3128", Heard().Status(403), L::vxls_PASSEDON},
+      {"nothing from an http:// proxy", "http://gate:3128", Heard().Connected(), L::vxls_PROXY},
+      {"nothing from an https:// proxy", "HTTPS://gate:3128", Heard().Connected(), L::vxls_TLSPROXY},
+      {"a SOCKS proxy's connection, its tunnel not seen", "socks5h://gate:1080", Heard().Connected(), L::vxls_SOCKS},
+      {"a SOCKS tunnel libcurl saw open", "socks5h://gate:1080", Heard().Connected().Tunnel(), L::vxls_TUNNEL},
+      {"a heard SOCKS proxy's connection", "socks5://gate:1080", Heard().Connected().Before(), L::vxls_TUNNEL},
+      {"a heard SOCKS proxy not reached", "socks4://gate:1080", Heard().Before(), L::vxls_SOCKS},
+  };
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.name);
+    vxDown::ProxyRoute route;
+    route.setting = row.setting;
+    EXPECT_EQ(vxDown::LastHeard(route, row.heard.hops), row.last);
+  }
 }
 
 // Each cause of the proxy in the user's words: who failed, and the
@@ -516,6 +707,11 @@ TEST(FetchVerdict, EveryProxyCauseNamesWhoFailed) {
       {C::vxcs_PROXYLOGIN, 401, "The proxy gate:3128 did not take the login: 401 Unauthorized"},
       {C::vxcs_PROXYLOGIN, 0, "The proxy gate:3128 did not take the login"},
       {C::vxcs_PROXYREFUSEDSITE, 403, "The proxy gate:3128 refused to connect to Site A: 403 Forbidden"},
+      {C::vxcs_PROXYREFUSEDPAGE, 403, "The proxy gate:3128 refused the page from Site A: 403 Forbidden"},
+      {C::vxcs_PROXYWEBSERVER, 501, "The proxy gate:3128 answered as a web server, not as a proxy: 501 Not Implemented"},
+      {C::vxcs_TUNNELSILENT, 0, "No answer came through the proxy gate:3128 from Site A within 15 s"},
+      {C::vxcs_TUNNELNOTHTTP, 0, "Site A answered through the proxy gate:3128 with something that is not HTTP"},
+      {C::vxcs_TUNNELNOTLS, 0, "No secure connection could be made with Site A through the proxy gate:3128"},
       {C::vxcs_PROXYUNREACHED, 504, "The proxy gate:3128 could not reach Site A: 504 Gateway Timeout"},
       {C::vxcs_PROXYUNREACHED, 0, "The proxy gate:3128 could not reach Site A"},
       {C::vxcs_PROXYNOADDRESS, 0, "No address was found for the proxy gate:3128"},

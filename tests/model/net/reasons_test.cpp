@@ -78,6 +78,20 @@ TEST_F(Reasons, EachReasonTakesTheCaseOfItsPlaceAndASiteKeepsItsName) {
       {Because::NotAsked(SiteEnd::vxse_HELD, "The Archive", Because::Met(Cause::vxcs_HELD, "The Archive")),
        "Not asked because The Archive held two requests in a row without an answer",
        "not asked because The Archive held two requests in a row without an answer"},
+      // The reason inside the sentence takes the inside case.
+      {Because::NotAsked(SiteEnd::vxse_SILENT, "The Archive", Because::Met(Cause::vxcs_NOADDRESS, "The Archive")),
+       "Not asked because the site gave no answer: no address was found for The Archive",
+       "not asked because the site gave no answer: no address was found for The Archive"},
+      {Because::NotAsked(SiteEnd::vxse_SILENT, "FanFiction.Net",
+                         Because::Met(Cause::vxcs_TUNNELSILENT, "FanFiction.Net", "127.0.0.1:9050")),
+       "Not asked because the site gave no answer: no answer came through the proxy 127.0.0.1:9050 from "
+       "FanFiction.Net within 15 s",
+       "not asked because the site gave no answer: no answer came through the proxy 127.0.0.1:9050 from "
+       "FanFiction.Net within 15 s"},
+      {Because::NotAsked(SiteEnd::vxse_PAGESREFUSED, "The Archive",
+                         Because::Met(Cause::vxcs_PROXYREFUSEDPAGE, "The Archive", "gate:3128", 403)),
+       "Not asked because the proxy gate:3128 refused two pages of The Archive in a row",
+       "not asked because the proxy gate:3128 refused two pages of The Archive in a row"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.head);

@@ -330,6 +330,8 @@ void vxLabeledEdit::SetValue(const wxString& text) { box->SetValue(text); }
 
 wxString vxLabeledEdit::GetValue() const { return box->GetValue(); }
 
+void vxLabeledEdit::SetEditable(bool editable) { box->SetEditable(editable); }
+
 void vxLabeledEdit::SetFiletag(wxString& text) {
   text = UBReplace(text, UFNAME_DELIMS);
   // One pass of folding leaves pairs where three or more delimiters stood.

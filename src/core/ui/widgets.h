@@ -155,6 +155,8 @@ class vxLabeledEdit : public vxLabeledEditCore {
 
   void SetValue(const wxString& text);
   wxString GetValue() const;
+  // Read-only keeps the text selectable and copyable.
+  void SetEditable(bool editable);
   // Makes the text fit for a file name (written back) and shows it.
   void SetFiletag(wxString& text);
 

@@ -9,6 +9,8 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include <initializer_list>
+
 #include "core/globalsettings.h"
 #include "core/msgbox.h"
 #include "core/skeleton.h"
@@ -41,8 +43,6 @@ vxDown_DialogCore::vxDown_DialogCore(wxWindow* parent, wxWindowID id, const wxSt
   infobox = new wxStaticBoxSizer(wxVERTICAL, this, "Fanfic Information");
   BuildLabels();
   BuildWidgets();
-  Bind(vx_PP_SRCHDONE_EVENT, &vxDown_DialogCore::EvEndSignal, this);
-  Bind(vx_PP_SRCHFAIL_EVENT, &vxDown_DialogCore::EvFailSignal, this);
   Bind(wxEVT_BUTTON, &vxDown_DialogCore::EvStartButton, this, vxID_PP_STARTSTOP);
   Bind(wxEVT_BUTTON, &vxDown_DialogCore::EventLaunchDirPicker, this, vxID_FICDOWN_DIRECTORY);
   Bind(wxEVT_CLOSE_WINDOW, &vxDown_DialogCore::OnClose, this);
@@ -52,18 +52,20 @@ vxDown_DialogCore::vxDown_DialogCore(wxWindow* parent, wxWindowID id, const wxSt
 
 vxDown_DialogCore::~vxDown_DialogCore() = default;
 
+// The box's controls are the dialog's children, not the box's: GTK sizes a
+// box after where its children stand, so a dialog made narrower would be
+// laid out again at its old width.
 void vxDown_DialogCore::BuildLabels() {
-  wxWindow* box = infobox->GetStaticBox();
-  titlelabel = new wxStaticText(box, wxID_ANY, "");
-  bylabel = new wxStaticText(box, wxID_ANY, "by ");
-  authorlabel = new wxStaticText(box, wxID_ANY, "");
+  titlelabel = new wxStaticText(this, wxID_ANY, "");
+  bylabel = new wxStaticText(this, wxID_ANY, "by ");
+  authorlabel = new wxStaticText(this, wxID_ANY, "");
   inforow1 = new wxBoxSizer(wxHORIZONTAL);
   inforow1->Add(titlelabel);
   inforow1->AddSpacer(8);
   inforow1->Add(bylabel);
   inforow1->Add(authorlabel);
-  partslabel = new wxStaticText(box, wxID_ANY, "");
-  idlabel = new wxStaticText(box, wxID_ANY, "");
+  partslabel = new wxStaticText(this, wxID_ANY, "");
+  idlabel = new wxStaticText(this, wxID_ANY, "");
   inforow2 = new wxBoxSizer(wxHORIZONTAL);
   inforow2->Add(partslabel);
   inforow2->AddSpacer(8);
@@ -81,16 +83,11 @@ void vxDown_DialogCore::ClearInfo() {
 }
 
 void vxDown_DialogCore::BuildWidgets() {
-  wxWindow* box = infobox->GetStaticBox();
-  dirbutton = new wxButton(box, vxID_FICDOWN_DIRECTORY, "Directory...");
-  filename = new vxLabeledEdit(box, wxID_ANY, "Filename base", "", 4, wxHORIZONTAL, "Filename base");
-  sizeguide = new vxFilesizeHintWidget(box, wxID_ANY);
-  filerow = new wxBoxSizer(wxHORIZONTAL);
-  filerow->Add(dirbutton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-  filerow->Add(filename, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-  filerow->Add(sizeguide, 0, wxALIGN_CENTER_VERTICAL);
-  subdirlabel = new wxStaticText(box, wxID_ANY, "Target Subdirectory :");
-  subdirs = new wxChoice(box, wxID_ANY);
+  dirbutton = new wxButton(this, vxID_FICDOWN_DIRECTORY, "Directory...");
+  filename = new vxLabeledEdit(this, wxID_ANY, "Filename base", "", 4, wxHORIZONTAL, "Filename base");
+  sizeguide = new vxFilesizeHintWidget(this, wxID_ANY);
+  subdirlabel = new wxStaticText(this, wxID_ANY, "Target Subdirectory :");
+  subdirs = new wxChoice(this, wxID_ANY);
   subdircolumn = new wxBoxSizer(wxVERTICAL);
   subdircolumn->Add(subdirlabel);
   subdircolumn->Add(subdirs, 0, wxEXPAND);
@@ -107,13 +104,23 @@ void vxDown_DialogCore::FinishSizers(bool withColumn) {
     inforow->Add(infocolumn, 3, wxEXPAND);
     inforow->Add(subdircolumn, 1, wxEXPAND);
     infobox->Add(inforow, 0, wxEXPAND | wxALL, 4);
+  }
+  filerow = new wxBoxSizer(wxHORIZONTAL);
+  filerow->Add(dirbutton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+  if (withColumn) {
+    filerow->Add(filename, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
   } else {
     infobox->Add(inforow1, 0, wxALL, 4);
     infobox->Add(inforow2, 0, wxALL, 4);
+    // The name on a row of its own stays readable in a narrow dialog.
+    infobox->Add(filename, 0, wxEXPAND | wxALL, 4);
+    filerow->AddStretchSpacer();
   }
+  filerow->Add(sizeguide, 0, wxALIGN_CENTER_VERTICAL);
   infobox->Add(filerow, 0, wxEXPAND | wxALL, 4);
   mainsizer->Add(infobox, 0, wxEXPAND | wxALL, 6);
-  mainsizer->Add(progress, 1, wxEXPAND | wxALL, 6);
+  // Extra height stays below the panel: its status word keeps to its line.
+  mainsizer->Add(progress, 0, wxEXPAND | wxALL, 6);
   SetSizer(mainsizer);
 }
 
@@ -183,8 +190,7 @@ bool vxDown_DialogCore::Launch(vxDownThreadCore* thread, std::unique_ptr<vxFicDo
   if (owned->Create() != wxTHREAD_NO_ERROR || owned->Run() != wxTHREAD_NO_ERROR) return false;
   owned.release();  // detached: it deletes itself after its exit notice
   runs_.push_back(std::move(run));
-  filename->Disable();
-  sizeguide->Disable();
+  LockChoices(true);
   return true;
 }
 
@@ -192,12 +198,10 @@ vxFicDownParams* vxDown_DialogCore::CurrentRun() const {
   return runs_.empty() ? nullptr : runs_.back()->ficparams.get();
 }
 
-void vxDown_DialogCore::EndCore(bool) {
-  filename->Enable();
-  sizeguide->Enable();
+void vxDown_DialogCore::LockChoices(bool locked) {
+  for (wxWindow* control : std::initializer_list<wxWindow*>{dirbutton, filename, sizeguide, subdirs})
+    control->Enable(!locked);
 }
-
-void vxDown_DialogCore::EvFailSignal(wxCommandEvent&) { EndCore(false); }
 
 vxProgressPanelBase* vxDown_DialogCore::RunPanel() const { return progress; }
 
@@ -210,6 +214,7 @@ void vxDown_DialogCore::OnExited(vxThreadEvent& event) {
   if (!runs_.empty()) {
     if (xmain_data && xmain_data == runs_.front()->ficparams->extract_data) xmain_data = nullptr;
     runs_.erase(runs_.begin());
+    if (runs_.empty()) LockChoices(false);
   }
   GoIfClosed();
 }
@@ -243,21 +248,20 @@ void vxDown_Dialog::EvStartButton(wxCommandEvent&) {
   if (!Launch(new vxDownThread(), std::move(ficparams))) progress->CancelStart();
 }
 
-void vxDown_Dialog::EvEndSignal(wxCommandEvent&) { EndCore(true); }
-
 // ---------------------------------------------------------------- typed URL
 
 vxDown_Dialog2::vxDown_Dialog2(wxWindow* parent, wxWindowID id, const wxString& title)
     : vxDown_DialogCore(parent, id, title, "vxDown_Dialog2") {
-  wxWindow* box = infobox->GetStaticBox();
-  urlbox = new vxLabeledEdit(box, wxID_ANY, "Please enter the Fanfic URL Below", "", 2, wxVERTICAL, "Fanfic URL");
-  copyname = NewSmallButton(box, vxID_FICDOWN_COPYNAME, "c");
+  urlbox = new vxLabeledEdit(this, wxID_ANY, "Please enter the Fanfic URL Below", "", 2, wxVERTICAL, "Fanfic URL");
+  copyname = NewSmallButton(this, vxID_FICDOWN_COPYNAME, "c");
   urlrow = new wxBoxSizer(wxHORIZONTAL);
-  urlrow->Add(urlbox, 7, wxALIGN_BOTTOM);
+  // The box takes the width the column leaves: shares by proportion would
+  // make the row as wide as the column's share demands.
+  urlrow->Add(urlbox, 1, wxALIGN_BOTTOM);
   urlrow->AddSpacer(6);
   urlrow->Add(copyname, 0, wxALIGN_BOTTOM);
   urlrow->AddSpacer(6);
-  urlrow->Add(subdircolumn, 2, wxALIGN_BOTTOM);
+  urlrow->Add(subdircolumn, 0, wxALIGN_BOTTOM);
   infobox->Add(urlrow, 0, wxEXPAND | wxALL, 4);
   FinishSizers(false);
   wxString base = "GenericFileName";
@@ -316,8 +320,15 @@ void vxDown_Dialog2::EvHandleLoadInfo(wxCommandEvent&) {
   LoadFromExtract(false);
 }
 
+void vxDown_Dialog2::LockChoices(bool locked) {
+  vxDown_DialogCore::LockChoices(locked);
+  urlbox->SetEditable(!locked);
+  copyname->Enable(!locked);
+}
+
 void vxDown_Dialog2::EvUrlEdited(wxCommandEvent& event) {
   event.Skip();
+  if (RunActive()) return;
   wxString url = urlbox->GetValue();
   if (!shownurl_.empty() && Dtrim(url) != shownurl_) {
     shownurl_.clear();
@@ -331,7 +342,3 @@ void vxDown_Dialog2::EvCopyName(wxCommandEvent&) {
   filename->SetValue(parser.FilenameBase());
 }
 
-void vxDown_Dialog2::EvEndSignal(wxCommandEvent&) {
-  EndCore(true);
-  xmain_data = nullptr;
-}

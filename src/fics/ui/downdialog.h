@@ -67,11 +67,11 @@ class vxDown_DialogCore : public vxShownAtOnce<wxDialog>, public vxRunWindow {
   wxStaticText* GetIdLabel() const { return idlabel; }
 
  protected:
-  virtual void EvEndSignal(wxCommandEvent& event) = 0;
   virtual void EvStartButton(wxCommandEvent& event) = 0;
-  void EvFailSignal(wxCommandEvent& event);
   void EventLaunchDirPicker(wxCommandEvent& event);
-  void EndCore(bool done);
+  // While a run lives, what chooses the fic and its file is read-only (as
+  // Start is off), so the box keeps telling which fic the run holds.
+  virtual void LockChoices(bool locked);
   void FinishSizers(bool withColumn);
   // The run's fic parameters from the widgets; null, with a message, when
   // there is no fic skeleton to write with.
@@ -122,7 +122,6 @@ class vxDown_Dialog : public vxDown_DialogCore {
   ~vxDown_Dialog() override;
 
  protected:
-  void EvEndSignal(wxCommandEvent& event) override;
   void EvStartButton(wxCommandEvent& event) override;
 
  private:
@@ -139,13 +138,14 @@ class vxDown_Dialog2 : public vxDown_DialogCore {
   const vxFicExtract* GetShownExtract() const { return xmain_data; }
 
  protected:
-  void EvEndSignal(wxCommandEvent& event) override;
   void EvStartButton(wxCommandEvent& event) override;
+  void LockChoices(bool locked) override;
 
  private:
   void EvHandleLoadInfo(wxCommandEvent& event);
   void EvCopyName(wxCommandEvent& event);
-  // An address other than the shown fic's clears its information.
+  // An address other than the shown fic's clears its information; not
+  // while a run lives, whose fic it is.
   void EvUrlEdited(wxCommandEvent& event);
   // The URL box's text, trimmed, read by a parser of its own: nothing an
   // earlier check or run left decides whether an address is taken.

@@ -3,6 +3,7 @@
 // against the loopback FFN server that fills the information box, a
 // dialog closed during its run, and the reason a failed or stopped download
 // shows first on its drawn line.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -15,6 +16,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <cstdlib>
@@ -36,6 +38,7 @@
 #include "sites/ffn/ffnficextract.h"
 #include "sites/ffn/ffnhost.h"
 #include "support/filetree.h"
+#include "support/gtklog.h"
 #include "support/guiwait.h"
 #include "support/layoutcheck.h"
 #include "support/loopback_server.h"
@@ -390,6 +393,97 @@ TEST_F(FicDialogTest, TheMenuReachesEveryHiddenWaitingRun) {
     EXPECT_TRUE(dialog->IsShown());
     StopToItsEnd(dialog);
   }
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// A user types into the URL box with real keys, the box having the focus
+// of the active dialog.
+void TypeKeys(vxDown_Dialog2* dialog, const wxString& text) {
+  dialog->Raise();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return dialog->IsActive(); }));
+  auto* box = ChildOf<wxTextCtrl>(dialog->GetUrlBox());
+  ASSERT_NE(box, nullptr);
+  box->SetFocus();
+  box->SetInsertionPointEnd();
+  ASSERT_TRUE(vxtest::WaitFor([&] { return wxWindow::FindFocus() == box; }));
+  wxUIActionSimulator keys;
+  keys.Text(text.utf8_str());
+  vxtest::PumpEvents();
+}
+
+// The story's lines as drawn: title, author, parts and id.
+wxString DrawnStory(vxDown_DialogCore* dialog) {
+  return vxtest::ShownText(dialog->GetTitleLabel()) + " " + vxtest::ShownText(dialog->GetByLabel()) +
+         vxtest::ShownText(dialog->GetAuthorLabel()) + " / " + vxtest::ShownText(dialog->GetPartsLabel()) + " / " +
+         vxtest::ShownText(dialog->GetIdLabel());
+}
+
+// While a download waits for Resume its URL box takes no keys and the
+// controls that choose the fic and its file are off: typing, or a text put
+// there, leaves the run's story in the box. Once the run has ended they
+// are usable again and a new address clears the story.
+TEST_F(FicDialogTest, AWaitingRunsStoryCannotBeEditedAway) {
+  vxtest::MessageRecorder messages;
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  WaitForResume(dialog);
+  const wxString story = "Lantern Row by wren / 2 Parts / Fic ID : 6601";
+  ASSERT_EQ(DrawnStory(dialog), story);
+  const wxString address = dialog->GetUrlBox()->GetValue();
+  std::vector<wxWindow*> choices = {dialog->GetFilenameBox(), dialog->GetSizeGuide(), dialog->GetSubdirChoice(),
+                                    dialog->FindWindow(vxID_FICDOWN_DIRECTORY),
+                                    dialog->FindWindow(vxID_FICDOWN_COPYNAME)};
+  auto* box = ChildOf<wxTextCtrl>(dialog->GetUrlBox());
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->IsEditable());
+  for (wxWindow* control : choices) EXPECT_FALSE(control->IsEnabled()) << control->GetName();
+
+  TypeKeys(dialog, "x");
+  EXPECT_EQ(dialog->GetUrlBox()->GetValue(), address);
+  dialog->GetUrlBox()->SetValue(ao3con::AO3Base() + "/works/6602");
+  EXPECT_EQ(DrawnStory(dialog), story);
+  EXPECT_NE(dialog->GetShownExtract(), nullptr);
+  EXPECT_EQ(vxtest::ShownText(dialog->GetProgressPanel()->StatusWindow()), "AUTO PAUSED");
+
+  StopToItsEnd(dialog);
+  EXPECT_TRUE(box->IsEditable());
+  for (wxWindow* control : choices) EXPECT_TRUE(control->IsEnabled()) << control->GetName();
+  dialog->GetUrlBox()->SetValue(wxString());
+  TypeKeys(dialog, "ab");
+  EXPECT_EQ(dialog->GetUrlBox()->GetValue(), "ab");
+  EXPECT_EQ(DrawnStory(dialog), " by  / Unknown partcount / Fic ID : ");
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// At 560 x 640 a failed download's long reason leaves the status word on
+// the gauge's line, not floating below it, and the file name readable;
+// nothing is cramped and GTK says nothing.
+TEST_F(FicDialogTest, TheDialogAt560By640KeepsItsStatusOnItsLineWithALongReason) {
+  vxtest::MessageRecorder messages;
+  vxtest::ToolkitLogRecorder gtk;
+  const std::string path = "/s/1901/1/";
+  ffnserver->Script(path, vxtest::LoopbackResponse::Status(403, "<html>We're sorry.</html>"));
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  dialog->SetSize(560, 640);
+  ASSERT_TRUE(vxtest::HasGivenSize(dialog, wxSize(560, 640))) << dialog->GetSize().x << "x" << dialog->GetSize().y;
+  dialog->GetUrlBox()->SetValue(ffnsite::FFNBase() + path);
+  ASSERT_EQ(RunToItsEnd(dialog), vxp_FAILED);
+  vxtest::PumpEvents();
+  vxProgressPanelSingle* panel = dialog->GetProgressPanel();
+  EXPECT_EQ(vxtest::ShownText(panel->StatusWindow()), "FAILED");
+  const wxRect status = panel->StatusWindow()->GetScreenRect();
+  const wxRect line = panel->ItemGauge()->LineWindow()->GetScreenRect();
+  const int centre = status.y + status.height / 2, lineCentre = line.y + line.height / 2;
+  EXPECT_LE(std::abs(centre - lineCentre), status.height)
+      << "status " << status.y << "+" << status.height << ", line " << line.y << "+" << line.height;
+  auto* name = ChildOf<wxTextCtrl>(dialog->GetFilenameBox());
+  ASSERT_NE(name, nullptr);
+  EXPECT_GE(name->GetClientSize().GetWidth(), name->GetTextExtent(name->GetValue()).GetWidth())
+      << name->GetValue() << " in " << name->GetClientSize().GetWidth();
+  EXPECT_THAT(vxtest::CrampedWindows(dialog), ::testing::IsEmpty());
+  EXPECT_THAT(vxtest::CutLabelsWithoutTip(dialog), ::testing::IsEmpty());
+  EXPECT_THAT(gtk.Messages(), ::testing::IsEmpty());
   EXPECT_EQ(messages.Count(), 0u);
 }
 

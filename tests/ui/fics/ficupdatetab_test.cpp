@@ -497,9 +497,10 @@ TEST_F(FicUpdateTabTest, StopBetweenAFicsChaptersCountsEveryFicOnce) {
 
 // A run ended by a failure or a Stop says where on its category line, and
 // the line under the bars names the fic whose reason it shows. Behind a
-// real proxy that refuses the first fic, the second is not asked, and the
-// run fails at its last section with the first fic's reason; a Stop while
-// the run is paused between the second fic's pages stops it there.
+// real proxy that refuses both fics' pages, the site ends at the second
+// refusal and the run fails at its last section with that fic's reason; a
+// Stop while the run is paused between the second fic's pages stops it
+// there.
 TEST_F(FicUpdateTabTest, AFailedOrStoppedRunSaysWhereItEnded) {
   if (vxtest::TinyProxy::Program().empty()) GTEST_SKIP() << "tinyproxy is not installed (Debian's tinyproxy-bin)";
   struct Case {
@@ -509,12 +510,12 @@ TEST_F(FicUpdateTabTest, AFailedOrStoppedRunSaysWhereItEnded) {
     const char* catline;
   };
   const Case cases[] = {
-      {"a proxy refuses the first fic", true, vxp_FAILED, "Failed at Section 2 of 2 : Dawn Patrol."},
+      {"a proxy refuses both fics", true, vxp_FAILED, "Failed at Section 2 of 2 : Dawn Patrol."},
       {"a Stop between the second fic's pages", false, vxp_HALTED, "Stopped at Section 2 of 2 : Dawn Patrol."},
   };
   vxtest::MessageRecorder messages;
   const vxtest::ScopedTempDir dir;
-  const vxtest::TinyProxy proxy(dir.Path(), {"psid=4001"}, {});
+  const vxtest::TinyProxy proxy(dir.Path(), {"psid=400"}, {});
   ASSERT_TRUE(proxy.Running()) << proxy.Error();
   // A folder's sub-folders are listed before its files: 4001 comes first.
   const std::string folder = vxtest::MakeDir("downloads/two");
@@ -551,8 +552,8 @@ TEST_F(FicUpdateTabTest, AFailedOrStoppedRunSaysWhereItEnded) {
     const wxString line = panel->ItemGauge()->GetLine();
     const wxString reason = "The proxy " + proxy.Name() + " refused ";
     EXPECT_TRUE(line.StartsWith(reason)) << line;
-    EXPECT_TRUE(line.EndsWith(". Failed at Fic 1 of 2 : Night Watch ( by kestrel ): " + ficsite::HPFBase() +
-                              "/viewstory.php?psid=4001"))
+    EXPECT_TRUE(line.EndsWith(". Failed at Fic 2 of 2 : Dawn Patrol ( by kestrel ): " + ficsite::HPFBase() +
+                              "/viewstory.php?psid=4002"))
         << line;
     EXPECT_TRUE(vxtest::ToolTipOf(panel->ItemGauge()->LineWindow()).StartsWith(line));
   }

@@ -1,5 +1,7 @@
 #include "support/layoutcheck.h"
 
+#include <dlfcn.h>
+
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/control.h>
@@ -189,6 +191,37 @@ bool FitsItsLabel(wxButton* button) {
   fitted.reset();
   const wxSize has = button->GetSize();
   return has.x >= needs.x && has.y >= needs.y;
+}
+
+namespace {
+// GTK's headers are not installed with the toolkit: the few functions the
+// check needs are looked up in the GTK the process runs.
+struct GtkRect {
+  int x, y, width, height;
+};
+
+template <class Function>
+Function GtkFunction(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+wxSize GtkAllocation(void* widget) {
+  static const auto allocation = GtkFunction<void (*)(void*, GtkRect*)>("gtk_widget_get_allocation");
+  GtkRect rect{};
+  if (allocation != nullptr && widget != nullptr) allocation(widget, &rect);
+  return wxSize(rect.width, rect.height);
+}
+}  // namespace
+
+bool DrawsWholeText(wxControl* control) {
+  void* widget = control->GetHandle();
+  if (dynamic_cast<wxButton*>(control) != nullptr) {
+    static const auto child = GtkFunction<void* (*)(void*)>("gtk_bin_get_child");
+    widget = child != nullptr ? child(widget) : nullptr;
+  }
+  const wxSize text = control->GetTextExtent(control->GetLabelText().BeforeFirst('\n'));
+  const wxSize drawn = GtkAllocation(widget);
+  return drawn.x >= text.x && drawn.y >= text.y;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class wxButton;
+class wxControl;
 class wxStaticText;
 
 namespace vxtest {
@@ -64,6 +65,12 @@ std::vector<wxButton*> LabelledButtons(wxWindow* root, const std::vector<wxStrin
 // Whether the button is at least as large as a button fitted exactly to its
 // label, in both directions.
 bool FitsItsLabel(wxButton* button);
+
+// Whether GTK has laid out the text of a label, or of a button's inner
+// label, at a size that holds it. wx's own size of the window can be right
+// while GTK has not allocated the text anew: a new button label is then
+// drawn at 1 x 1 (the button looks empty), a label at its old width.
+bool DrawsWholeText(wxControl* control);
 
 // The text a label shows in the width it has: all of it when it fits, else
 // the longest start that fits with the "..." of an ellipsized label. Only

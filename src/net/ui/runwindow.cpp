@@ -38,10 +38,6 @@ bool vxRunWindow::ShowAgain() {
   if (closing_ && (!RunActive() || !vxrungate::MayStart())) return false;
   closing_ = false;
   window_.Show();
-  // What changed while the window was hidden (a button's label) is laid
-  // out and drawn anew.
-  window_.Layout();
-  window_.Refresh();
   window_.Raise();
   return true;
 }

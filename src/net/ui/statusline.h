@@ -38,5 +38,6 @@ class vxStatusLine {
   wxWindow* panel_;
   wxStaticText* label_;
   int wordwidth_ = 0;    // the widest bare word
+  int height_ = 0;       // the line's height, whatever its text
   int columnwidth_ = 0;  // 0 in a row
 };

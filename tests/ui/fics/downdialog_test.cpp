@@ -114,11 +114,11 @@ std::string AO3Page(const std::string& author) {
   });
 }
 
-// Page `chapter` of a two-chapter AO3 work of today (work 6601, chapters
-// 71 and 72), the chapter's beginning notes holding `notes`.
-std::string AO3ChapterPage(unsigned chapter, const std::string& notes) {
+// Page `chapter` of an AO3 work of today (work 6601) with `count` chapters
+// (71, 72, ...), the chapter's beginning notes holding `notes`.
+std::string AO3ChapterPage(unsigned chapter, const std::string& notes, unsigned count = 2) {
   std::string options;
-  for (unsigned i = 1; i <= 2; ++i)
+  for (unsigned i = 1; i <= count; ++i)
     options += "<option " + std::string(i == chapter ? "selected=\"selected\" " : "") + "value=\"" +
                std::to_string(70 + i) + "\">" + std::to_string(i) + ". Lamp " + std::to_string(i) + "</option>";
   const std::string n = std::to_string(chapter);
@@ -128,7 +128,7 @@ std::string AO3ChapterPage(unsigned chapter, const std::string& notes) {
                     "</select></form></li><li><a href=\"/works/6601/navigate\">Full-Page Index</a></li>"},
       {"@SHARE@", ""},
       {"@STATUS@", "<dt class=\"status\">Updated:</dt><dd class=\"status\">2015-05-01</dd>"},
-      {"@CHAPTERS@", "2/2"},
+      {"@CHAPTERS@", std::to_string(count) + "/" + std::to_string(count)},
       {"@BYLINE@", "<a rel=\"author\" href=\"/users/wren/pseuds/wren\">wren</a>"},
       {"@PREFACE@", ""},
       {"@BODY@", "<div id=\"chapters\"><div class=\"chapter\" id=\"chapter-" + n +
@@ -416,6 +416,82 @@ wxString DrawnStory(vxDown_DialogCore* dialog) {
   return vxtest::ShownText(dialog->GetTitleLabel()) + " " + vxtest::ShownText(dialog->GetByLabel()) +
          vxtest::ShownText(dialog->GetAuthorLabel()) + " / " + vxtest::ShownText(dialog->GetPartsLabel()) + " / " +
          vxtest::ShownText(dialog->GetIdLabel());
+}
+
+// A user's click on the button with the mouse, its window in front.
+void ClickWithTheMouse(wxButton* button) {
+  wxUIActionSimulator mouse;
+  const wxRect rect = button->GetScreenRect();
+  mouse.MouseMove(rect.GetPosition() + rect.GetSize() / 2);
+  vxtest::PumpEvents();
+  mouse.MouseClick();
+  vxtest::PumpEvents();
+}
+
+// A download of a five-chapter story, each chapter coming when the test
+// lets it, hidden while it runs (by a real Escape and by the window
+// manager's close) and brought back each time by Tools > Fic Download, a
+// chapter coming while it is hidden, is drawn as a dialog never hidden:
+// paused, its button reads "Resume" and its status word is whole as GTK
+// lays them out; resumed, the button reads "Pause" again; the story's lines
+// stay.
+TEST_F(FicDialogTest, ADialogBroughtBackDrawsItsPauseResumeAndStatusWhole) {
+  vxtest::MessageRecorder messages;
+  constexpr unsigned kChapters = 5;
+  ao3server->ServeBody("/works/6601", AO3ChapterPage(1, "<p>Hello.</p>", kChapters));
+  for (unsigned chapter = 2; chapter <= kChapters; ++chapter) {
+    vxtest::LoopbackResponse page =
+        vxtest::LoopbackResponse::Held(AO3ChapterPage(chapter, "<p>Hello.</p>", kChapters));
+    page.releasesHeld = chapter - 1;  // one chapter for each Release
+    ao3server->Script("/works/6601/chapters/7" + std::to_string(chapter), page);
+  }
+  vxDown_Dialog2* dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
+  vxProgressPanelSingle* panel = dialog->GetProgressPanel();
+  dialog->GetUrlBox()->SetValue(ao3con::AO3Base() + "/works/6601");
+  Start(dialog);
+  ASSERT_TRUE(ao3server->WaitForRequests(2));
+  const wxString story = "Lantern Row by wren / 5 Parts / Fic ID : 6601";
+  ASSERT_TRUE(vxtest::WaitFor([&] { return DrawnStory(dialog) == story; })) << DrawnStory(dialog);
+  size_t asked = 2;
+  for (const char* close : {"Escape", "the window manager's close"}) {
+    SCOPED_TRACE(close);
+    if (close == std::string("Escape"))
+      HideByEscape(dialog);
+    else
+      dialog->Close();
+    ASSERT_TRUE(vxtest::WaitFor([&] { return !dialog->IsShown(); }));
+    ao3server->Release();  // a chapter comes while the dialog is hidden
+    ASSERT_TRUE(ao3server->WaitForRequests(++asked));
+    vxtest::SendCommand(frame, vxID_FICDOWNLOAD);
+    ASSERT_EQ(Dialogs(), std::vector<vxDown_DialogCore*>{dialog});
+    ASSERT_TRUE(vxtest::WaitFor([&] { return dialog->IsShownOnScreen() && dialog->IsActive(); }));
+  }
+  wxButton* pause = panel->PauseButton();
+  wxStaticText* status = panel->StatusWindow();
+  ClickWithTheMouse(pause);
+  ao3server->Release();  // chapter 4 comes; the run pauses after it
+  ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; })) << panel->GetStatusText();
+  EXPECT_EQ(pause->GetLabel(), "Resume");
+  EXPECT_EQ(status->GetLabelText(), "PAUSED");
+  EXPECT_TRUE(vxtest::WaitFor([&] { return vxtest::DrawsWholeText(pause) && vxtest::DrawsWholeText(status); }));
+
+  ClickWithTheMouse(pause);
+  ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_WORKING && pause->IsEnabled(); }))
+      << panel->GetStatusText();
+  EXPECT_EQ(pause->GetLabel(), "Pause");
+  EXPECT_EQ(status->GetLabelText(), "WORKING");
+  EXPECT_TRUE(vxtest::WaitFor([&] { return vxtest::DrawsWholeText(pause) && vxtest::DrawsWholeText(status); }));
+  EXPECT_EQ(DrawnStory(dialog), story);
+  for (wxStaticText* line : {dialog->GetTitleLabel(), dialog->GetByLabel(), dialog->GetAuthorLabel(),
+                             dialog->GetPartsLabel(), dialog->GetIdLabel()})
+    EXPECT_TRUE(vxtest::DrawsWholeText(line)) << line->GetLabelText();
+
+  ao3server->Release();  // the last chapter
+  ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }));
+  EXPECT_EQ(vxtest::ShownText(status), "DONE");
+  EXPECT_TRUE(vxtest::WaitFor([&] { return vxtest::DrawsWholeText(status); }));
+  EXPECT_EQ(messages.Count(), 0u);
 }
 
 // While a download waits for Resume its URL box takes no keys and the

@@ -64,7 +64,9 @@ void vxRunSites::Heard(const std::string& key, vxDown::Cause cause) {
 
 bool vxRunSites::HasHeard(const std::string& key) {
   const std::lock_guard<std::mutex> hold(lock_);
-  return proxies_[key].heard;
+  // A question: no state is made for a proxy not asked yet.
+  const auto state = proxies_.find(key);
+  return state != proxies_.end() && state->second.heard;
 }
 
 void vxRunSites::Leave(const std::string& key) {

@@ -141,7 +141,7 @@ bool CommonLead(FetchResult result) {
 bool NamesStatus(Cause cause) {
   return cause == Cause::vxcs_PROXYLOGIN || cause == Cause::vxcs_PROXYREFUSEDSITE ||
          cause == Cause::vxcs_PROXYREFUSEDPAGE || cause == Cause::vxcs_PROXYUNREACHED ||
-         cause == Cause::vxcs_PROXYWEBSERVER;
+         cause == Cause::vxcs_PROXYNOTUNNEL;
 }
 
 // The site's cause through a SOCKS tunnel: the words name the proxy.
@@ -151,7 +151,7 @@ bool ThroughTunnel(Cause cause) {
 }  // namespace
 
 bool ProxysCause(Cause cause) {
-  return cause == Cause::vxcs_PROXYREFUSEDSITE || cause == Cause::vxcs_PROXYREFUSEDPAGE ||
+  return EndsTheSiteBehind(cause) || cause == Cause::vxcs_PROXYREFUSEDPAGE ||
          cause == Cause::vxcs_PROXYUNREACHED || cause == Cause::vxcs_PROXYHELD || cause == Cause::vxcs_PROXYCLOSED ||
          cause == Cause::vxcs_PROXYBROKE || EndsEverySiteBehind(cause);
 }
@@ -171,16 +171,21 @@ bool EndsEverySiteBehind(Cause cause) {
     case Cause::vxcs_PROXYNOTHTTP:
     case Cause::vxcs_PROXYTLSUNANSWERED:
     case Cause::vxcs_PROXYSOCKSUNANSWERED:
-    case Cause::vxcs_PROXYWEBSERVER:
       return true;
     default:
       return false;
   }
 }
 
+bool EndsTheSiteBehind(Cause cause) {
+  return cause == Cause::vxcs_PROXYREFUSEDSITE || cause == Cause::vxcs_PROXYNOTUNNEL;
+}
+
 wxString ProxyTlsHint() { return "the setting names an https:// proxy; one that speaks plain HTTP is set with http://"; }
 
 wxString ProxyPortHint() { return "the port or the scheme of the setting may be wrong"; }
+
+wxString ProxyWebServerHint() { return "the port may be a web server's, not a proxy's"; }
 
 wxString Because::CauseWords(Place place) const {
   const wxString& site = site_;
@@ -266,8 +271,8 @@ wxString Because::CauseWords(Place place) const {
       return leadproxy + " took the connection but did not answer the TLS handshake within " + limit;
     case Cause::vxcs_PROXYSOCKSUNANSWERED:
       return leadproxy + " took the connection but did not answer the SOCKS handshake within " + limit;
-    case Cause::vxcs_PROXYWEBSERVER:
-      return leadproxy + " answered as a web server, not as a proxy" + said;
+    case Cause::vxcs_PROXYNOTUNNEL:
+      return leadproxy + " would not open a connection to " + site + said;
     case Cause::vxcs_TUNNELSILENT:
       return Opening(place, "no answer came through ") + theproxy + " from " + site + " within " + limit;
     case Cause::vxcs_TUNNELNOTHTTP:
@@ -372,6 +377,8 @@ wxString Because::EndWords() const {
       return site_ + " held a request without an answer, then its answer stalled";
     case SiteEnd::vxse_PAGESREFUSED:
       return "the proxy " + met_->proxy_ + " refused two pages of " + site_ + " in a row";
+    case SiteEnd::vxse_PAGESCLOSED:
+      return "the proxy " + met_->proxy_ + " closed the connection on two pages of " + site_ + " in a row";
   }
   return wxString();
 }

@@ -56,14 +56,16 @@ enum class Cause {
   vxcs_PROXYLOGIN,      // it did not take the login (its own 401 or 407): it refuses the run
   vxcs_PROXYREFUSEDSITE,  // it refused this site: a CONNECT 4xx, a SOCKS refusal
   vxcs_PROXYREFUSEDPAGE,  // it refused this page: its own refusal page (403) to a plain request
-  vxcs_PROXYUNREACHED,  // it could not reach the site: its CONNECT 5xx, its own 5xx page
+  vxcs_PROXYUNREACHED,  // it could not reach the site: its CONNECT 5xx, its own 5xx page, its SOCKS
+                        // reply, or the connection closed instead of that reply
   vxcs_PROXYNOADDRESS,  // no address was found for it
   vxcs_PROXYNOCONNECTION,  // it refused the connection
   vxcs_PROXYNOTTAKEN,   // the time limit came before a connection with it
   vxcs_PROXYNOTLS,      // no secure connection could be made with an https:// proxy
   vxcs_PROXYHANDSHAKE,  // its SOCKS handshake failed
   vxcs_PROXYHELD,       // it took the request and sent no answer within the limit
-  vxcs_PROXYCLOSED,     // it took the page's own request and closed the connection without an answer
+  vxcs_PROXYCLOSED,     // it took the page's own request and closed the connection without an answer:
+                        // the site's silence, or that page's where the run heard the proxy
   vxcs_PROXYBROKE,      // it broke the connection before the site's request went out
   vxcs_PROXYSYNTAX,     // the proxy setting reads as no proxy's address: it refuses the run
   vxcs_PROXYSCHEME,     // the proxy setting names a kind of proxy libcurl has not: it refuses the run
@@ -72,7 +74,7 @@ enum class Cause {
   vxcs_PROXYNOTHTTP,    // its port answered with something that is not HTTP: no proxy of the setting's kind
   vxcs_PROXYTLSUNANSWERED,    // it took the connection and never answered the TLS handshake
   vxcs_PROXYSOCKSUNANSWERED,  // it took the connection and never answered the SOCKS handshake
-  vxcs_PROXYWEBSERVER,  // its port answered a CONNECT as a web server does (405, 501): no proxy
+  vxcs_PROXYNOTUNNEL,   // it would not open a connection to this site: a CONNECT answered 405 or 501
   // The site's through a SOCKS tunnel, each named with the proxy:
   vxcs_TUNNELSILENT,    // the time limit came before an answer through the tunnel
   vxcs_TUNNELNOTHTTP,   // the site answered with something that is not HTTP
@@ -95,6 +97,7 @@ enum class SiteEnd {
   vxse_STALLEDTHENHELD,  // a row of an answer that stalled, then a request held
   vxse_HELDTHENSTALLED,  // a row of a request held, then an answer that stalled
   vxse_PAGESREFUSED,     // the proxy refused two of its pages in a row
+  vxse_PAGESCLOSED,      // the proxy closed the connection on two of its pages in a row
 };
 
 // A reason as it is carried until it is shown: its cause and the parts its
@@ -178,6 +181,9 @@ wxString ProxyTlsHint();
 // Where the setting of a proxy whose port answered as no proxy of its kind
 // is likely wrong, as a reason adds it.
 wxString ProxyPortHint();
+// What may stand on the port of a proxy that opens no tunnel while
+// nothing came through it, as a reason adds it.
+wxString ProxyWebServerHint();
 // The cause is the proxy's own, whatever site was asked through it.
 bool ProxysCause(Cause cause);
 // The cause ends every site behind the proxy setting for the rest of the
@@ -185,5 +191,9 @@ bool ProxysCause(Cause cause);
 // request; a proxy that could not be reached or answers as no proxy of
 // its kind, after its round.
 bool EndsEverySiteBehind(Cause cause);
+// The cause ends that one site behind the proxy setting for the rest of
+// the run, after one request: the proxy refused its CONNECT, or would not
+// open a tunnel to it.
+bool EndsTheSiteBehind(Cause cause);
 
 }  // namespace vxDown

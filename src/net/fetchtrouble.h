@@ -33,6 +33,11 @@ struct FetchTrouble {
   // verdict vxvd_REFUSED, it had refused another page of the site just
   // before, and the row ended the site.
   bool pagerefused = false;
+  // A proxy the run had heard took the page's request and closed the
+  // connection with nothing (a filter that refuses by a reset); with the
+  // verdict vxvd_SILENT, it had done so to another page of the site just
+  // before, and the row ended the site.
+  bool pageclosed = false;
   // The name reasons give the site.
   wxString site;
   // The proxy the cause is of ("127.0.0.1:3128"); empty when the cause is

@@ -69,24 +69,39 @@ Judgement NotAProxy(FetchResult result, Cause cause) {
 }
 
 // What the proxy answered itself, to a CONNECT (`connect`) or with its own
-// page: its refusal of the login refuses the run; a CONNECT it knows not
-// (405, 501) is a web server's word, no proxy's; a server error is its word
-// that it could not reach the site; its refusal of a CONNECT refuses the
-// site, asked once; its refusal page fails that page alone.
-Judgement ProxysAnswer(long status, bool connect) {
+// page: its refusal of the login refuses the run; a server error is its
+// word that it could not reach the site; its refusal of a CONNECT refuses
+// the site, asked once, and so does a CONNECT it knows not (405, 501): a
+// proxy that opens no tunnels still passes plain pages, and a web server
+// on the port (no proxy) is hinted at while nothing came through it
+// (`heard`); its refusal page fails that page alone.
+Judgement ProxysAnswer(long status, bool connect, bool heard) {
   if (status == 401 || status == 407) return ProxyLogin();
-  if (connect && (status == 405 || status == 501)) return NotAProxy(vxfr_FAILED, Cause::vxcs_PROXYWEBSERVER);
+  if (connect && (status == 405 || status == 501)) {
+    Judgement judged = Judged(Verdict::vxvd_REFUSED, false, vxfr_REFUSED, Cause::vxcs_PROXYNOTUNNEL);
+    judged.porthint = !heard;
+    return judged;
+  }
   if (status >= 500 && status <= 599) return ProxyUnreached();
   if (connect) return Judged(Verdict::vxvd_REFUSED, false, vxfr_REFUSED, Cause::vxcs_PROXYREFUSEDSITE);
   return Judged(Verdict::vxvd_PAGEFAILED, false, vxfr_REFUSED, Cause::vxcs_PROXYREFUSEDPAGE);
 }
 
+// The SOCKS proxy spoke about the site: it answered the greeting and was
+// asked for the site, or it is a proxy the run has heard where libcurl
+// cannot tell.
+bool AskedForTheSite(Last last) { return last == Last::vxls_DIALING || last == Last::vxls_TUNNEL; }
+
 // How a SOCKS proxy's handshake failed, by libcurl's word for it (a
 // CURLproxycode): the proxy refused the login, would not connect to the
-// site or could not reach it; the site's own name was not found; else the
-// handshake itself failed. libcurl tells it from 7.73 on.
+// site or could not reach it; the site's own name was not found. Once it
+// was asked for the site, a connection it closed or broke instead of its
+// reply is its word that it could not reach the site (OpenSSH's `ssh -D`
+// closes so when it cannot open the channel). Else the handshake itself
+// failed: what answered is likely no SOCKS proxy. libcurl tells it from
+// 7.73 on.
 #if LIBCURL_VERSION_NUM >= 0x074900
-Judgement SocksWord(int proxycode) {
+Judgement SocksWord(int proxycode, Last last) {
   switch (proxycode) {
     case CURLPX_USER_REJECTED:
     case CURLPX_NO_AUTH:
@@ -106,8 +121,12 @@ Judgement SocksWord(int proxycode) {
       return ProxyUnreached();
     case CURLPX_RESOLVE_HOST:
       return NoConnection(vxfr_FAILED, Cause::vxcs_NOADDRESS);
+    case CURLPX_CLOSED:
+    case CURLPX_RECV_REQACK:
+    case CURLPX_RECV_CONNECT:  // SOCKS4's reply, which is its only one
+      if (AskedForTheSite(last)) return ProxyUnreached();
+      return NotAProxy(vxfr_FAILED, Cause::vxcs_PROXYHANDSHAKE);
     default:
-      // What answered is likely no SOCKS proxy.
       return NotAProxy(vxfr_FAILED, Cause::vxcs_PROXYHANDSHAKE);
   }
 }
@@ -121,7 +140,8 @@ bool ProxyLast(Last last) {
 // The time limit, by who was last heard from. Before a proxy answered:
 // no connection to it, or one it took and never answered the TLS or SOCKS
 // handshake on, likely no proxy of the setting's kind; a request it took
-// and held is the site's held request, told with its name. Through a SOCKS
+// and held is the site's held request, told with its name. A SOCKS proxy
+// asked for the site that holds its reply while it dials, and a SOCKS
 // tunnel: the site's silence, or its held request, told with the proxy's
 // name. Else before a connection, the site's silence; on a request the
 // site took and held, or an answer that stalled, a slow page.
@@ -139,10 +159,10 @@ Judgement TimedOut(const TransferEnd& end) {
     judged = NoProxy(vxfr_TIMEOUT, Cause::vxcs_PROXYNOTTAKEN);
   } else if (end.reach == Reach::vxrc_SENT) {
     judged = Judged(Verdict::vxvd_PAGEFAILED, true, vxfr_TIMEOUT,
-                    end.last == Last::vxls_TUNNEL ? Cause::vxcs_TUNNELSILENT : Cause::vxcs_HELD);
+                    AskedForTheSite(end.last) ? Cause::vxcs_TUNNELSILENT : Cause::vxcs_HELD);
   } else {
     judged = Judged(Verdict::vxvd_SILENT, true, vxfr_TIMEOUT,
-                    end.last == Last::vxls_TUNNEL ? Cause::vxcs_TUNNELSILENT : Cause::vxcs_NOTTAKEN);
+                    AskedForTheSite(end.last) ? Cause::vxcs_TUNNELSILENT : Cause::vxcs_NOTTAKEN);
   }
   judged.held = judged.verdict == Verdict::vxvd_PAGEFAILED;
   return judged;
@@ -179,8 +199,10 @@ Last LastHeard(const ProxyRoute& route, const Hops& hops) {
   if (!route.Proxied()) return Last::vxls_SITE;
   // A connection to a SOCKS proxy the run has heard is taken as its tunnel
   // where libcurl cannot tell.
-  if (route.OverSocks())
-    return hops.tunnel || (hops.heard && hops.connected) ? Last::vxls_TUNNEL : Last::vxls_SOCKS;
+  if (route.OverSocks()) {
+    if (hops.tunnel || (hops.heard && hops.connected && !hops.greeted)) return Last::vxls_TUNNEL;
+    return hops.greeted ? Last::vxls_DIALING : Last::vxls_SOCKS;
+  }
   if (hops.connectstatus != 0)
     return hops.connectstatus >= 200 && hops.connectstatus <= 299 ? Last::vxls_SITE : Last::vxls_PROXY;
   if (hops.status != 0) return hops.proxysown ? Last::vxls_PROXY : Last::vxls_PASSEDON;
@@ -201,8 +223,10 @@ Judgement JudgeFetch(const TransferEnd& end) {
     return Judged(Verdict::vxvd_REFUSED, false, vxfr_REFUSED, SettingCause(end.proxyfault));
   // The proxy answered itself: a CONNECT it did not take, or its own page
   // with a failed status.
-  if (last == Last::vxls_PROXY && end.connectstatus != 0) return ProxysAnswer(end.connectstatus, true);
-  if (last == Last::vxls_PROXY && status != 0 && (status < 200 || status > 299)) return ProxysAnswer(status, false);
+  if (last == Last::vxls_PROXY && end.connectstatus != 0)
+    return ProxysAnswer(end.connectstatus, true, end.proxyheard);
+  if (last == Last::vxls_PROXY && status != 0 && (status < 200 || status > 299))
+    return ProxysAnswer(status, false, end.proxyheard);
   // Nothing came from the proxy yet: what libcurl met is the proxy's.
   const bool proxysilent = ProxyLast(last) && reach != Reach::vxrc_BEGUN;
   // An HTTP proxy's first line was no HTTP, whatever libcurl then met.
@@ -234,7 +258,7 @@ Judgement JudgeFetch(const TransferEnd& end) {
       return NoConnection(vxfr_FAILED, Cause::vxcs_NOCONNECTION);
 #if LIBCURL_VERSION_NUM >= 0x074900
     case CURLE_PROXY:                // the proxy's handshake failed
-      return SocksWord(end.proxycode);
+      return SocksWord(end.proxycode, last);
 #endif
     // TLS could not be set up: no connection the program can take. With
     // an https:// proxy, no TLS spoken back is likely a proxy that speaks
@@ -265,17 +289,20 @@ Judgement JudgeFetch(const TransferEnd& end) {
       return TimedOut(end);
     // Breaks of a connection: with nothing come, silence; else a broken
     // page. Before the proxy answered, the page's own request taken: the
-    // site's silence told with the proxy's name; before the request
-    // passed, the proxy's break.
+    // site's silence told with the proxy's name, or, where the run has
+    // heard the proxy, that page's (a filter that refuses a page by
+    // resetting its connection); before the request passed, the proxy's
+    // break.
     case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_PARTIAL_FILE:         // the body ended short of its length
     case CURLE_SSL_SHUTDOWN_FAILED:
     case CURLE_AGAIN:                // the socket would not take or give data
-      if (proxysilent)
-        return Judged(Verdict::vxvd_SILENT, true, vxfr_FAILED,
-                      reach == Reach::vxrc_SENT ? Cause::vxcs_PROXYCLOSED : Cause::vxcs_PROXYBROKE);
+      if (proxysilent && reach == Reach::vxrc_SENT)
+        return Judged(end.proxyheard ? Verdict::vxvd_PAGEFAILED : Verdict::vxvd_SILENT, true, vxfr_FAILED,
+                      Cause::vxcs_PROXYCLOSED);
+      if (proxysilent) return Judged(Verdict::vxvd_SILENT, true, vxfr_FAILED, Cause::vxcs_PROXYBROKE);
       // The connection was closed with nothing.
       if (curlcode == CURLE_GOT_NOTHING) return Judged(Verdict::vxvd_SILENT, true, vxfr_FAILED, Cause::vxcs_CLOSED);
       return Broken(reach);

@@ -37,16 +37,18 @@ enum class Verdict {
   vxvd_PAGEFAILED,  // the page failed on its own answer: 400, 404, 410, a
                     // server error after its round, a slow, cut or broken
                     // answer, a request the site took and never answered,
-                    // a page that does not read, the proxy's refusal page
+                    // a page that does not read, the proxy's refusal page,
+                    // a page's request a heard proxy took and closed on
   vxvd_BUSY,        // the site is busy: 429 or 503 through the round
   vxvd_REFUSED,     // the site refuses the program: 401, 403, 407, 451, a
                     // browser check, a page that needs JavaScript; or the
-                    // proxy refused the site (its CONNECT, two of its pages
-                    // in a row) or the login
+                    // proxy refused the site (its CONNECT, a tunnel it does
+                    // not open, two of its pages in a row) or the login
   vxvd_SILENT,      // the site gave no answer through a round: no connection,
                     // no resolve, no TLS, a connect time-out, a connection
                     // closed with nothing, the proxy's word that it could not
-                    // reach the site, a proxy that could not be reached; or a
+                    // reach the site (its 5xx, its SOCKS reply, the tunnel
+                    // closed instead), a proxy that could not be reached; or a
                     // second item in a row whose taken request got no answer
                     // (the run's memory of its sites)
   vxvd_STOPPED,     // the user stopped the fetch
@@ -84,7 +86,9 @@ enum class Last {
   vxls_PROXY,     // an http:// proxy that said nothing yet, or any HTTP proxy that answered
                   // itself (a CONNECT it did not take, its own page)
   vxls_TLSPROXY,  // an https:// proxy that said nothing yet, its TLS included
-  vxls_SOCKS,     // a SOCKS proxy that did not grant the tunnel, as far as libcurl tells
+  vxls_SOCKS,     // a SOCKS proxy that did not answer the greeting, as far as libcurl tells
+  vxls_DIALING,   // a SOCKS proxy that answered the greeting and was asked for the site: its
+                  // reply (or its silence while it dials) is about that site
   vxls_TUNNEL,    // the site through a SOCKS tunnel: granted, or of a proxy the run has
                   // heard where libcurl cannot tell
 };
@@ -95,8 +99,10 @@ struct Hops {
   long connectstatus = 0;  // the proxy's answer to the tunnel's CONNECT; 0 when none came
   long status = 0;         // the status line that came to the page's own request; 0 when none
   bool proxysown = false;  // that answer is the proxy's own (IsProxysOwnAnswer)
-  // libcurl reached the site through a SOCKS proxy: the connection was
-  // made, or TLS with the site began.
+  // A SOCKS proxy answered the greeting and libcurl asked it for the site.
+  bool greeted = false;
+  // A SOCKS proxy granted the tunnel to the site: libcurl said so, the
+  // connection was made, or TLS with the site began.
   bool tunnel = false;
   bool connected = false;  // a connection to the proxy was made
   bool heard = false;      // the run heard the proxy answer before
@@ -118,6 +124,7 @@ struct TransferEnd {
   bool proxyconnected = false;  // a connection to the proxy was made
   bool nothttp = false;    // the first line that came back was no HTTP status line
   int proxycode = 0;       // how a SOCKS proxy's handshake ended (a CURLproxycode); 0 when none failed
+  bool proxyheard = false;  // the run heard the proxy answer before this try
 };
 
 // The one table from a transfer's end to its verdict, for every request
@@ -127,18 +134,22 @@ struct TransferEnd {
 // break of a transfer (HTTP/2 and HTTP/3 streams included). The proxy is
 // judged by what it said itself: its CONNECT answer or its own page to a
 // plain request. Its refusal of the login (401, 407) refuses the run; its
-// refusal of a CONNECT refuses that site, asked once, and its refusal page
-// for a plain request fails that page; a CONNECT answered 405 or 501 is a
-// web server, no proxy; its server error is its word that it could not
-// reach the site, that site's silence, asked again. A try that failed
-// before the proxy answered anything is the proxy's: one it could not be
-// reached by (no address, no connection, no TLS, a failed or unanswered
-// handshake) or that answered as no proxy of its kind (no HTTP) is its
-// silence, asked again within the round, and the run's memory ends every
-// site behind it after that round; one it took and held or closed is the
-// site's silence or held request, told with the proxy's name. What comes
-// through a SOCKS tunnel is the site's, told with the proxy's name. A
-// proxy setting libcurl cannot use refuses the run, whatever code it ended
+// refusal of a CONNECT refuses that site, asked once, and so does a CONNECT
+// answered 405 or 501 (a proxy that opens no tunnels, or a web server on
+// its port); its refusal page for a plain request fails that page; its
+// server error is its word that it could not reach the site, that site's
+// silence, asked again. A try that failed before the proxy answered
+// anything is the proxy's: one it could not be reached by (no address, no
+// connection, no TLS, a failed or unanswered handshake) or that answered
+// as no proxy of its kind (no HTTP, no SOCKS) is its silence, asked again
+// within the round, and the run's memory ends every site behind it after
+// that round; one it took and held or closed is the site's silence or
+// held request, told with the proxy's name; but a page's request that a
+// proxy the run has heard took and then closed on is that page's failure.
+// Once a SOCKS proxy answered the greeting, its reply (a refusal, the
+// connection closed instead, a reply held while it dials) and what comes
+// through its tunnel are the site's, told with the proxy's name. A proxy
+// setting libcurl cannot use refuses the run, whatever code it ended
 // with. A stop is a stop, whatever the proxy said.
 Judgement JudgeFetch(const TransferEnd& end);
 

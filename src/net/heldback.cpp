@@ -62,6 +62,7 @@ namespace {
 vxDown::SiteEnd EndOf(const vxDown::FetchTrouble& site) {
   using vxDown::SiteEnd;
   if (site.pagerefused && site.verdict == vxDown::Verdict::vxvd_REFUSED) return SiteEnd::vxse_PAGESREFUSED;
+  if (site.pageclosed && site.verdict == vxDown::Verdict::vxvd_SILENT) return SiteEnd::vxse_PAGESCLOSED;
   if (!site.proxy.empty()) return SiteEnd::vxse_PROXY;
   if (site.verdict != vxDown::Verdict::vxvd_SILENT) return SiteEnd::vxse_REFUSED;
   // A row of two items: each says what it met.

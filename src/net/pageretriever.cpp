@@ -107,7 +107,10 @@ void vxCurlPageRetriever::ClearThings() {
   stopped_ = false;
   spoke_ = false;
   nothttp_ = false;
+  greeted_ = false;
+  granted_ = false;
   sitetls_ = false;
+  heardbefore_ = false;
   redirect.clear();
   page.reset();
 }
@@ -140,17 +143,31 @@ size_t vxCurlPageRetriever::HeaderCallback(char* data, size_t size, size_t count
     fetcher->nothttp_ = !status;
   }
   // A final status is the proxy's first word, unless it may refuse the
-  // login or the site: that fetch's end tells the others.
+  // login or the site, or be a web server's to a CONNECT (501): that
+  // fetch's end tells the others.
   const size_t space = line.find(' ');
   const long code = status && space != std::string::npos ? std::strtol(line.c_str() + space + 1, nullptr, 10) : 0;
-  if (fetcher->asksfirst_ && code >= 200 && (code < 400 || code > 499) && fetcher->params->sites)
+  if (fetcher->asksfirst_ && code >= 200 && (code < 400 || code > 499) && code != 501 && fetcher->params->sites)
     fetcher->params->sites->Heard(fetcher->route_.key, vxDown::Cause::vxcs_ANSWER);
   return bytes;
 }
 
-int vxCurlPageRetriever::DebugCallback(CURL*, curl_infotype type, char*, size_t, void* self) {
-  // Through a SOCKS proxy, only the site's TLS goes out: the tunnel is open.
-  if (type == CURLINFO_SSL_DATA_OUT) static_cast<vxCurlPageRetriever*>(self)->sitetls_ = true;
+int vxCurlPageRetriever::DebugCallback(CURL*, curl_infotype type, char* data, size_t size, void* self) {
+  auto* fetcher = static_cast<vxCurlPageRetriever*>(self);
+  // Through a SOCKS proxy, only the site's TLS goes out: the tunnel is
+  // open. Only a TLS backend that traces its records says so (OpenSSL
+  // does, GnuTLS does not): the granted line below says it for all.
+  if (type == CURLINFO_SSL_DATA_OUT) fetcher->sitetls_ = true;
+  if (type != CURLINFO_TEXT || !data) return 0;
+  // libcurl's SOCKS lines (7.x and 8.x, whatever its TLS): "SOCKS5 connect
+  // to HOST:PORT" only once the proxy answered the greeting (SOCKS4 has
+  // none: its one request carries the site), and "SOCKS5 request granted."
+  // or "SOCKS4 request granted." once it opened the tunnel. A build that
+  // words them otherwise leaves the run's memory of the proxy to decide.
+  const std::string text(data, std::min<size_t>(size, 64));
+  if (text.compare(0, 18, "SOCKS5 connect to ") == 0) fetcher->greeted_ = true;
+  if (text.compare(0, 5, "SOCKS") == 0 && text.find(" request granted") != std::string::npos)
+    fetcher->granted_ = true;
   return 0;
 }
 
@@ -182,8 +199,8 @@ std::unique_ptr<vxCurlEasy> vxCurlPageRetriever::NewHandle() {
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   if (route_.OverSocks()) {
-    // libcurl tells whether a SOCKS tunnel opened to an https site only
-    // by the TLS it sends through it.
+    // How far a SOCKS proxy's handshake got libcurl tells only in its
+    // trace: the greeting answered, the tunnel granted, TLS through it.
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, DebugCallback);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
@@ -209,6 +226,9 @@ bool vxCurlPageRetriever::Connect() {
     const std::unique_ptr<char[]> cookie8(wxStringToCharString(params->cookie, false));
     curl_easy_setopt(curl, CURLOPT_COOKIE, cookie8.get());
   }
+  // What the run knew of the proxy before this try: what the try itself
+  // hears of it must not count as heard before.
+  heardbefore_ = route_.Proxied() && params->sites && params->sites->HasHeard(route_.key);
   curlcode = curl_easy_perform(curl);
   return true;
 }
@@ -268,14 +288,12 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   long sent = 0;         // bytes of requests that went out, a proxy's CONNECT included
   long connectcode = 0;  // the proxy's answer to the tunnel's CONNECT
   curl_off_t begun = 0;  // when the site's own request was about to go out; 0: never
-  curl_off_t madeit = 0;  // when the connection was made, through a proxy's tunnel too; 0: never
   long connects = 0;     // connections made: to the proxy, where one stands between
   if (curl && curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &responsecode) != CURLE_OK) responsecode = 0;
   if (curl && curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &sent) != CURLE_OK) sent = 0;
   if (curl && curl_easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &connectcode) != CURLE_OK) connectcode = 0;
   if (curl && curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &begun) != CURLE_OK) begun = 0;
   if (curl && curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects) != CURLE_OK) connects = 0;
-  if (curl && curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &madeit) != CURLE_OK) madeit = 0;
   // How far the site's own request got: a CONNECT to a proxy is none of it.
   reach_ = responsecode != 0        ? vxDown::Reach::vxrc_BEGUN
            : sent > 0 && begun > 0 ? vxDown::Reach::vxrc_SENT
@@ -293,9 +311,14 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   hops.status = responsecode;
   hops.proxysown = route_.Proxied() && connectcode == 0 && responsecode != 0 && curl &&
                    vxDown::IsProxysOwnAnswer(ProxyMarksOf(curl));
-  hops.tunnel = madeit > 0 || sitetls_;
+  // A SOCKS tunnel was granted: libcurl's trace says so, TLS went out
+  // through it, or the site's own request did. (The connect time tells
+  // nothing: libcurl documents it as the connect to the host or the
+  // proxy.)
+  hops.greeted = greeted_;
+  hops.tunnel = granted_ || sitetls_ || reach_ != vxDown::Reach::vxrc_NONE;
   hops.connected = connects > 0;
-  hops.heard = params->sites && params->sites->HasHeard(route_.key);
+  hops.heard = heardbefore_;
   end.last = vxDown::LastHeard(route_, hops);
   end.connectstatus = connectcode;
   end.proxyfault = route_.fault;
@@ -303,6 +326,7 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   end.proxyconnected = connects > 0;
   end.nothttp = nothttp_;
   end.proxycode = ProxyCodeOf(curl);
+  end.proxyheard = heardbefore_;
   Judge(vxDown::JudgeFetch(end));
   stopped_ = judged_.verdict == vxDown::Verdict::vxvd_STOPPED;
   if (stopped_) return;  // the user's stop is no trouble of the page
@@ -325,8 +349,12 @@ void vxCurlPageRetriever::JudgeTransfer(const vxCurlEasy* easy) {
   NoteTrouble(vxDown::Because::Met(judged_.cause, site, route_.name, connectcode != 0 ? connectcode : responsecode));
   if (vxDown::ProxysCause(judged_.cause)) trouble_.proxy = route_.name;
   trouble_.pagerefused = judged_.cause == vxDown::Cause::vxcs_PROXYREFUSEDPAGE;
+  trouble_.pageclosed =
+      judged_.cause == vxDown::Cause::vxcs_PROXYCLOSED && judged_.verdict == vxDown::Verdict::vxvd_PAGEFAILED;
   if (judged_.tlshint) trouble_.hint = vxDown::ProxyTlsHint();
-  if (judged_.porthint) trouble_.hint = vxDown::ProxyPortHint();
+  if (judged_.porthint)
+    trouble_.hint = judged_.cause == vxDown::Cause::vxcs_PROXYNOTUNNEL ? vxDown::ProxyWebServerHint()
+                                                                         : vxDown::ProxyPortHint();
 }
 
 bool vxCurlPageRetriever::CheckResultCodes() {
@@ -429,6 +457,8 @@ bool vxCurlPageRetriever::FetchPage() {
   trouble_.proxy.clear();
   trouble_.hint.clear();
   trouble_.detail.clear();
+  trouble_.pagerefused = false;
+  trouble_.pageclosed = false;
   Connect();
   if (!CheckResultCodes()) {
     // A transfer the user stopped tells nothing new about the page.

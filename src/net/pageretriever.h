@@ -93,8 +93,8 @@ class vxCurlPageRetriever : public wxObject {
   // Each header line of an answer, the proxy's CONNECT answer too: its
   // first word lets the run's other fetches through the proxy go.
   static size_t HeaderCallback(char* data, size_t size, size_t count, void* self);
-  // What libcurl tells of a transfer through a SOCKS proxy: TLS that went
-  // out to the site.
+  // What libcurl tells of a transfer through a SOCKS proxy: the greeting
+  // answered, the tunnel granted, TLS that went out to the site.
   static int DebugCallback(CURL* curl, curl_infotype type, char* data, size_t size, void* self);
 
   vxDownloadParams* params = nullptr;
@@ -113,7 +113,10 @@ class vxCurlPageRetriever : public wxObject {
   bool asksfirst_ = false;  // this fetch asks the run's proxy first: the others wait for its word
   bool spoke_ = false;      // the try got a first line back
   bool nothttp_ = false;    // that line was no HTTP status line
+  bool greeted_ = false;    // a SOCKS proxy answered the greeting and was asked for the site
+  bool granted_ = false;    // a SOCKS proxy granted the tunnel to the site
   bool sitetls_ = false;    // TLS went out through a SOCKS proxy: its tunnel to the site opened
+  bool heardbefore_ = false;  // the run had heard the proxy answer when the try began
   bool toolarge_ = false;  // the transfer was cut at max_body_bytes
   bool busy_ = false;      // the site was busy: the next attempt waits longer
   long retryafter_ms_ = 0;  // the busy site's Retry-After

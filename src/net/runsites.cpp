@@ -20,10 +20,12 @@ void NotAsked(const vxDown::FetchTrouble& first, const wxString& url, const wxSt
 
 // The cause lets every fetch through the proxy ask: it answered, and
 // neither ended every site behind it nor refused this one, whose other
-// fetches learn so from its end.
+// fetches learn so from its end. A connection it closed or broke is no
+// answer.
 bool LetsEveryFetchAsk(vxDown::Cause cause) {
   return !vxDown::EndsEverySiteBehind(cause) && cause != vxDown::Cause::vxcs_STOPPED &&
-         cause != vxDown::Cause::vxcs_PROXYREFUSEDSITE;
+         !vxDown::EndsTheSiteBehind(cause) && cause != vxDown::Cause::vxcs_PROXYCLOSED &&
+         cause != vxDown::Cause::vxcs_PROXYBROKE;
 }
 }  // namespace
 
@@ -80,7 +82,7 @@ void vxRunSites::Leave(const std::string& key) {
 void vxRunSites::NoteEnd(const std::string& key, vxDown::Cause cause, vxDown::FetchResult result,
                          const vxDown::FetchTrouble& met) {
   const bool everysite = vxDown::EndsEverySiteBehind(cause);
-  if ((!everysite && cause != vxDown::Cause::vxcs_PROXYREFUSEDSITE) || met.proxy.empty() || met.notasked) return;
+  if ((!everysite && !vxDown::EndsTheSiteBehind(cause)) || met.proxy.empty() || met.notasked) return;
   {
     const std::lock_guard<std::mutex> hold(lock_);
     ProxyState& state = proxies_[key];
@@ -102,15 +104,18 @@ bool vxRunSites::CountRow(vxDown::FetchTrouble& met) {
   const bool failed = met.verdict == vxDown::Verdict::vxvd_PAGEFAILED;
   // A round that stalled after every answer began costs as much as a held one.
   const bool slow = (met.held || met.stalled) && failed;
+  // The proxy turned the page away: its refusal page, or a reset.
   const bool refused = met.pagerefused && failed;
-  if (!slow && !refused) {
+  const bool closed = met.pageclosed && failed;
+  if (!slow && !refused && !closed) {
     row = Row();
     return false;
   }
-  // The same page refused again is no second page.
-  if (refused && row.refused && row.url == met.url) return false;
-  const bool mixed = !row.refused && row.count > 0 && (row.held != met.held || row.stalled != met.stalled);
-  row = Row{row.refused == refused ? row.count + 1 : 1, met.held, met.stalled, refused, met.url};
+  const bool samekind = row.refused == refused && row.closed == closed;
+  // The same page turned away again is no second page.
+  if ((refused || closed) && samekind && row.url == met.url) return false;
+  const bool mixed = slow && row.count > 0 && samekind && (row.held != met.held || row.stalled != met.stalled);
+  row = Row{samekind ? row.count + 1 : 1, met.held, met.stalled, refused, closed, met.url};
   if (row.count < 2) return false;
   if (refused) {
     met.verdict = vxDown::Verdict::vxvd_REFUSED;

@@ -72,7 +72,9 @@ class vxRunSites {
   // makes the site silent (`met` says so; true). A proxy that refuses the
   // site's pages one by one with its own page ends it alike: the second
   // page in a row refused, another than the first, makes the site refused
-  // (true). Any other end of a page of the site ends its row.
+  // (true); and so does one that closes on them: the second page in a row
+  // makes it silent (true). Any other end of a page of the site ends its
+  // row.
   bool CountRow(vxDown::FetchTrouble& met);
 
  private:
@@ -94,6 +96,7 @@ class vxRunSites {
     bool held = false;
     bool stalled = false;
     bool refused = false;  // a row of pages the proxy refused
+    bool closed = false;   // a row of pages whose connection the proxy closed
     wxString url;          // the last page's
   };
 

@@ -177,8 +177,8 @@ bool vxThreadWithDownload::GetUrl(const wxString& url) {
       if (errortext.empty()) errortext = "The site answered with a redirect without a Location header!";
     }
   }
-  // A site whose pages are held, stall or are refused by the proxy in a
-  // row is the run's to end; a stop tells nothing of the site.
+  // A site whose pages are held, stall, or are refused or closed on by the
+  // proxy in a row is the run's to end; a stop tells nothing of the site.
   if (fetchresult != vxDown::vxfr_USERSTOP && params->sites && params->sites->CountRow(trouble_))
     TLog("vxThreadWithDownload::GetUrl", 1, trouble_.Describe());
   SendDatacount();

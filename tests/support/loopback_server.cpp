@@ -95,6 +95,12 @@ LoopbackResponse LoopbackResponse::Dropped() {
   return r;
 }
 
+LoopbackResponse LoopbackResponse::Reset() {
+  LoopbackResponse r = Dropped();
+  r.reset = true;
+  return r;
+}
+
 LoopbackResponse LoopbackResponse::Truncated(const std::string& body, long long declaredLength) {
   LoopbackResponse r = Page(body);
   r.declaredLength = declaredLength;
@@ -385,6 +391,7 @@ void LoopbackServer::HoldUntilLeft(int fd) {
 
 void LoopbackServer::HandleConnection(int fd) {
   LoopbackRequest request;
+  bool reset = false;
   if (ReadRequest(fd, request)) {
     Scripted chosen;
     {
@@ -402,8 +409,15 @@ void LoopbackServer::HandleConnection(int fd) {
       else if (!response.drop)
         SendResponse(fd, request, response, chosen.release);
     }
+    reset = response.drop && response.reset;
   }
-  shutdown(fd, SHUT_RDWR);
+  if (reset) {
+    // Closed with a zero linger, the connection is reset, not shut.
+    const linger abort{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
+  } else {
+    shutdown(fd, SHUT_RDWR);
+  }
   close(fd);
 }
 

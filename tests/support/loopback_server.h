@@ -27,6 +27,7 @@ struct LoopbackResponse {
   std::string body;
   int delayMs = 0;              // wait before answering (cut short when the server stops)
   bool drop = false;            // close the connection without any answer
+  bool reset = false;           // with drop: reset it (RST), as a filter or firewall refuses
   long long declaredLength = -1;  // Content-Length sent; -1 = body size. Larger = truncated body.
   bool held = false;            // answer only once the test calls Release() (or the server stops)
   // The Releases after its scripting that a held answer (or body) waits
@@ -46,6 +47,9 @@ struct LoopbackResponse {
   static LoopbackResponse Status(int status, const std::string& body = std::string());
   static LoopbackResponse Redirect(const std::string& location, int status = 302);
   static LoopbackResponse Dropped();
+  // The request taken, then the connection reset without any answer: how
+  // squid's TCP_RESET and many firewalls refuse an address.
+  static LoopbackResponse Reset();
   static LoopbackResponse Truncated(const std::string& body, long long declaredLength);
   static LoopbackResponse Delayed(int delayMs, const std::string& body);
   // An answer that begins and then stalls: the head and `body`, of a

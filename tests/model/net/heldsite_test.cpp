@@ -984,31 +984,91 @@ TEST_F(HeldSite, AFilteredPageFailsAloneAndTwoInARowEndTheSite) {
   EXPECT_EQ(server.Requests()[0].target, "/page");
 }
 
-// A web server on the proxy's port (no proxy) answers a CONNECT 501 Not
-// Implemented or 405 Method Not Allowed: named as no proxy, with the hint
-// at the setting's port or scheme, after its round; then no site behind
-// the setting is asked.
-TEST_F(HeldSite, AWebServerOnTheProxysPortIsNamedAsNoProxy) {
+// A filter that refuses a page by closing or resetting its connection
+// (squid's deny_info TCP_RESET, many firewalls), behind a proxy the run
+// has heard: that page fails after its round, named with the proxy, and
+// the site's next page is fetched; the same page again is no second page,
+// but another page of the site so right after ends the site. Before the
+// run heard the proxy, the same is the site's silence.
+TEST_F(HeldSite, APageTheProxyResetsFailsAloneAndTwoInARowEndTheSite) {
+  vxtest::LoopbackServer filter;
+  const std::string name = "127.0.0.1:" + std::to_string(filter.Port());
+  const vxtest::ProxyEnvironment http("http_proxy", "http://" + name, "", &params);
+  const std::string site = "http://127.0.0.1:7";
+  filter.Script(site + "/page", LoopbackResponse::Page("<html><body>A page</body></html>"));
+  const std::string closed = "The proxy " + name + " closed the connection without an answer from Site A after 5 tries";
+  struct Step {
+    const char* path;
+    A next;
+    bool fails;
+  };
+  const std::vector<Step> steps = {
+      {"/page", A::vxact_GOON, false},     {"/turned/1", A::vxact_FAILITEM, true},
+      {"/page", A::vxact_GOON, false},     {"/turned/1", A::vxact_FAILITEM, true},
+      {"/turned/1", A::vxact_FAILITEM, true}, {"/turned/2", A::vxact_ENDSITE, true},
+  };
+  for (const auto& how : {std::make_pair("reset", LoopbackResponse::Reset()),
+                          std::make_pair("closed", LoopbackResponse::Dropped())}) {
+    SCOPED_TRACE(how.first);
+    for (const char* path : {"/turned/1", "/turned/2"}) filter.Script(site + path, how.second);
+    const std::unique_ptr<Fetcher> fetcher = NewRun();
+    params.sitename = "Site A";
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.path);
+      EXPECT_EQ(fetcher->GetUrl(wxString::FromUTF8(site + step.path)), !step.fails);
+      EXPECT_EQ(fetcher->NextAction(), step.next);
+      EXPECT_EQ(fetcher->Trouble().Reason(), step.fails ? wxString::FromUTF8(closed) : wxString());
+    }
+    EXPECT_EQ(vxNotAskedReason(fetcher->Trouble()).Text(),
+              "Not asked because the proxy " + name + " closed the connection on two pages of Site A in a row");
+    // The run's first page: nothing came through the proxy yet.
+    const std::unique_ptr<Fetcher> first = NewRun();
+    EXPECT_FALSE(first->GetUrl(wxString::FromUTF8(site + "/turned/1")));
+    EXPECT_EQ(first->NextAction(), A::vxact_ENDSITE);
+    EXPECT_EQ(first->Trouble().Reason(), wxString::FromUTF8(closed));
+  }
+}
+
+// A proxy that opens no tunnels (a CONNECT answered 501 Not Implemented
+// or 405 Method Not Allowed, as squid told to refuse CONNECT, or a web
+// server on the port, answers) refuses that secure site after one
+// request, named with the proxy, and its next page is not asked; the
+// plain pages it passes are fetched, and another secure site is asked
+// once. While nothing came through the proxy, the words hint that the
+// port may be a web server's.
+TEST_F(HeldSite, AProxyThatOpensNoTunnelsRefusesTheSecureSitesAlone) {
   vxtest::LoopbackServer web;
   const std::string name = "127.0.0.1:" + std::to_string(web.Port());
   const vxtest::ProxyEnvironment https("https_proxy", "http://" + name, "", &params);
+  const vxtest::ProxyEnvironment http("http_proxy", "http://" + name, "", &params);
+  web.Script("http://127.0.0.1:3/plain", LoopbackResponse::Page("<html><body>Plain</body></html>"));
   for (const auto& row : {std::make_pair(501, "501 Not Implemented"), std::make_pair(405, "405 Method Not Allowed")}) {
     SCOPED_TRACE(row.second);
-    web.Script("127.0.0.1:1", LoopbackResponse::Status(row.first, "<html>No such method</html>"));
+    for (const char* target : {"127.0.0.1:1", "127.0.0.1:2"})
+      web.Script(target, LoopbackResponse::Status(row.first, "<html>No such method</html>"));
     web.ClearRequests();
     const std::unique_ptr<Fetcher> fetcher = NewRun();
+    const auto refused = [&](const std::string& site) {
+      return "The proxy " + name + " would not open a connection to " + site + ": " + row.second;
+    };
     params.sitename = "Site A";
     EXPECT_FALSE(fetcher->GetUrl("https://127.0.0.1:1/a"));
     EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
-    const std::string cause = "The proxy " + name + " answered as a web server, not as a proxy: " + row.second;
-    EXPECT_EQ(fetcher->Trouble().Reason(),
-              cause + " after 5 tries (the port or the scheme of the setting may be wrong)");
+    EXPECT_EQ(fetcher->Trouble().Reason(), refused("Site A") + " (the port may be a web server's, not a proxy's)");
     EXPECT_EQ(fetcher->Trouble().proxy, wxString(name));
+    EXPECT_EQ(fetcher->Trouble().tries, 1);
+    EXPECT_FALSE(fetcher->GetUrl("https://127.0.0.1:1/b"));
+    EXPECT_EQ(fetcher->Trouble().Reason(), "Not asked because t" + refused("Site A").substr(1));
+    EXPECT_EQ(fetcher->Trouble().tries, 0);
+    params.sitename = "Site C";
+    EXPECT_TRUE(fetcher->GetUrl("http://127.0.0.1:3/plain"));
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_GOON);
     params.sitename = "Site B";
     EXPECT_FALSE(fetcher->GetUrl("https://127.0.0.1:2/b"));
-    EXPECT_EQ(fetcher->Trouble().Reason(), "Not asked because t" + cause.substr(1));
-    EXPECT_EQ(fetcher->Trouble().tries, 0);
-    EXPECT_EQ(web.Requests().size(), 5u);
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+    EXPECT_EQ(fetcher->Trouble().Reason(), refused("Site B"));
+    EXPECT_EQ(fetcher->Trouble().tries, 1);
+    EXPECT_EQ(web.Requests().size(), 3u);
   }
 }
 

@@ -209,6 +209,11 @@ struct Try {
     end.proxycode = proxycode;
     return *this;
   }
+  // The run heard the proxy answer before the try.
+  Try& Heard() {
+    end.proxyheard = true;
+    return *this;
+  }
   vxDown::TransferEnd end;
 };
 
@@ -373,9 +378,9 @@ TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
        Judged(V::vxvd_PAGEFAILED, vxfr_OTHER, C::vxcs_OWN).Once()},
       // Through a proxy. A CONNECT it does not take is its answer: a 401
       // or 407 refuses the run and another refusal the site, asked once;
-      // a 405 or 501 is a web server's, no proxy's; a server error is its
-      // word that it could not reach the site, that site's silence, asked
-      // again within the round. A tunnel it opened
+      // a 405 or 501 refuses the site alike (it opens no tunnels); a
+      // server error is its word that it could not reach the site, that
+      // site's silence, asked again within the round. A tunnel it opened
       // is the site's, as without a proxy. A 407 to a plain request is a
       // proxy's refusal of the login; any other answer it passed on is the
       // site's, read alike over http and https.
@@ -387,9 +392,8 @@ TEST(FetchVerdict, EveryTransferEndFallsIntoItsVerdict) {
       {{56}, At(kNone).Via(L::vxls_PROXY, 500), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
       {{56}, At(kNone).Via(L::vxls_PROXY, 503), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
       {{56}, At(kNone).Via(L::vxls_PROXY, 504), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYUNREACHED)},
-      // A CONNECT a web server knows not: no proxy, its round, the hint.
-      {{56}, At(kNone).Via(L::vxls_PROXY, 501), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYWEBSERVER)},
-      {{56}, At(kNone).Via(L::vxls_PROXY, 405), Judged(V::vxvd_SILENT, vxfr_FAILED, C::vxcs_PROXYWEBSERVER)},
+      {{56}, At(kNone).Via(L::vxls_PROXY, 501), Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYNOTUNNEL).Once()},
+      {{56}, At(kNone).Via(L::vxls_PROXY, 405), Judged(V::vxvd_REFUSED, vxfr_REFUSED, C::vxcs_PROXYNOTUNNEL).Once()},
       {{28}, At(kNone).Via(L::vxls_SITE, 200), Judged(V::vxvd_SILENT, vxfr_TIMEOUT, C::vxcs_NOTTAKEN)},
       {{28}, At(kSent).Via(L::vxls_SITE, 200), Judged(V::vxvd_PAGEFAILED, vxfr_TIMEOUT, C::vxcs_HELD)},
       {{0}, At(kBegun).Status(200).Via(L::vxls_SITE, 200), Judged(V::vxvd_PAGE, vxfr_SUCCESS).Once()},
@@ -553,6 +557,24 @@ TEST(FetchVerdict, WhatFailsBeforeTheProxyAnsweredIsTheProxys) {
        Silent(C::vxcs_PROXYCLOSED)},
       {"a plain request the proxy broke", Try(CURLE_RECV_ERROR, L::vxls_PROXY, kSent).Took(),
        Silent(C::vxcs_PROXYCLOSED)},
+      // A proxy the run has heard that closes or resets a page's request
+      // (a filter's reset): that page fails after its round; a CONNECT is
+      // the site's still.
+      {"a plain request a heard proxy closed", Try(CURLE_GOT_NOTHING, L::vxls_PROXY, kSent).Took().Heard(),
+       PageFailed(C::vxcs_PROXYCLOSED)},
+      {"a plain request a heard proxy reset", Try(CURLE_RECV_ERROR, L::vxls_PROXY, kSent).Took().Heard(),
+       PageFailed(C::vxcs_PROXYCLOSED)},
+      {"a plain request a heard https:// proxy reset", Try(CURLE_RECV_ERROR, L::vxls_TLSPROXY, kSent).Took().Heard(),
+       PageFailed(C::vxcs_PROXYCLOSED)},
+      {"a CONNECT a heard proxy reset", Try(CURLE_RECV_ERROR, L::vxls_PROXY).Took().Heard(),
+       Silent(C::vxcs_PROXYBROKE)},
+      // A CONNECT answered 405 or 501: the proxy opens no tunnel to that
+      // site, asked once; while nothing came through it, the port may be a
+      // web server's.
+      {"a CONNECT answered 405, nothing heard", Try(CURLE_RECV_ERROR, L::vxls_PROXY).Via(L::vxls_PROXY, 405).Took(),
+       Refused(C::vxcs_PROXYNOTUNNEL).PortHint()},
+      {"a CONNECT answered 501, the proxy heard",
+       Try(CURLE_RECV_ERROR, L::vxls_PROXY).Via(L::vxls_PROXY, 501).Took().Heard(), Refused(C::vxcs_PROXYNOTUNNEL)},
       {"a CONNECT the proxy closed", Try(CURLE_GOT_NOTHING, L::vxls_PROXY).Took(), Silent(C::vxcs_PROXYBROKE)},
       {"a CONNECT the proxy broke", Try(CURLE_SEND_ERROR, L::vxls_PROXY).Took(), Silent(C::vxcs_PROXYBROKE)},
       {"SOCKS: the login rejected", Try(CURLE_PROXY, L::vxls_SOCKS).Socks(CURLPX_USER_REJECTED),
@@ -572,6 +594,25 @@ TEST(FetchVerdict, WhatFailsBeforeTheProxyAnsweredIsTheProxys) {
       {"SOCKS: the handshake failed", Try(CURLE_PROXY, L::vxls_SOCKS).Socks(CURLPX_BAD_VERSION).Connected(),
        Silent(C::vxcs_PROXYHANDSHAKE).EndsAll().PortHint()},
       {"SOCKS: the proxy closed the handshake", Try(CURLE_PROXY, L::vxls_SOCKS).Socks(CURLPX_CLOSED).Connected(),
+       Silent(C::vxcs_PROXYHANDSHAKE).EndsAll().PortHint()},
+      // Once it answered the greeting and was asked for the site, what the
+      // proxy does instead of a reply is about that site: the connection
+      // closed (OpenSSH's ssh -D) or reset, its reply held while it dials,
+      // the site's name it could not find; and so where libcurl cannot
+      // tell, for a proxy the run has heard.
+      {"SOCKS: closed instead of the reply", Try(CURLE_PROXY, L::vxls_DIALING).Socks(CURLPX_CLOSED).Connected(),
+       Silent(C::vxcs_PROXYUNREACHED)},
+      {"SOCKS: reset instead of the reply", Try(CURLE_PROXY, L::vxls_DIALING).Socks(CURLPX_RECV_REQACK).Connected(),
+       Silent(C::vxcs_PROXYUNREACHED)},
+      {"SOCKS: a heard proxy closed", Try(CURLE_PROXY, L::vxls_TUNNEL).Socks(CURLPX_CLOSED).Connected(),
+       Silent(C::vxcs_PROXYUNREACHED)},
+      {"SOCKS4: a heard proxy reset", Try(CURLE_PROXY, L::vxls_TUNNEL).Socks(CURLPX_RECV_CONNECT).Connected(),
+       Silent(C::vxcs_PROXYUNREACHED)},
+      {"SOCKS: the reply held while it dials", Try(CURLE_OPERATION_TIMEDOUT, L::vxls_DIALING).Connected(),
+       Silent(C::vxcs_TUNNELSILENT, vxfr_TIMEOUT).Sites()},
+      {"SOCKS: the site's name not found here after the greeting",
+       Try(CURLE_COULDNT_RESOLVE_HOST, L::vxls_DIALING).Connected(), Silent(C::vxcs_NOADDRESS).SiteAlone()},
+      {"SOCKS: a reply that is no SOCKS", Try(CURLE_PROXY, L::vxls_DIALING).Socks(CURLPX_BAD_VERSION).Connected(),
        Silent(C::vxcs_PROXYHANDSHAKE).EndsAll().PortHint()},
       // Through the tunnel a SOCKS proxy granted: the site's.
       {"an https site silent through a SOCKS tunnel", Try(CURLE_OPERATION_TIMEDOUT, L::vxls_TUNNEL).Connected(),
@@ -635,8 +676,9 @@ TEST(FetchVerdict, WhatFailsBeforeTheProxyAnsweredIsTheProxys) {
 
 // Who a try heard from last is settled once, from the route and what
 // libcurl told: an HTTP proxy's CONNECT answer or own page, a SOCKS
-// tunnel libcurl saw open; where libcurl cannot tell, a SOCKS proxy the
-// run has heard is taken to have opened its tunnel.
+// proxy that answered the greeting and dials the site, a SOCKS tunnel
+// libcurl saw open; where libcurl cannot tell, a SOCKS proxy the run has
+// heard is taken to have opened its tunnel.
 TEST(FetchVerdict, WhoAnsweredLastIsSettledOnce) {
   using L = vxDown::Last;
   struct Heard {
@@ -664,6 +706,10 @@ TEST(FetchVerdict, WhoAnsweredLastIsSettledOnce) {
       hops.heard = true;
       return *this;
     }
+    Heard& Greeted() {
+      hops.greeted = true;
+      return *this;
+    }
     vxDown::Hops hops;
   };
   struct Row {
@@ -684,6 +730,11 @@ TEST(FetchVerdict, WhoAnsweredLastIsSettledOnce) {
       {"a SOCKS tunnel libcurl saw open", "socks5h://gate:1080", Heard().Connected().Tunnel(), L::vxls_TUNNEL},
       {"a heard SOCKS proxy's connection", "socks5://gate:1080", Heard().Connected().Before(), L::vxls_TUNNEL},
       {"a heard SOCKS proxy not reached", "socks4://gate:1080", Heard().Before(), L::vxls_SOCKS},
+      {"a SOCKS proxy that answered the greeting", "socks5h://gate:1080", Heard().Connected().Greeted(),
+       L::vxls_DIALING},
+      {"a heard SOCKS proxy that answered the greeting", "socks5://gate:1080",
+       Heard().Connected().Greeted().Before(), L::vxls_DIALING},
+      {"a SOCKS tunnel granted", "socks5h://gate:1080", Heard().Connected().Greeted().Tunnel(), L::vxls_TUNNEL},
   };
   for (const Row& row : table) {
     SCOPED_TRACE(row.name);
@@ -708,7 +759,7 @@ TEST(FetchVerdict, EveryProxyCauseNamesWhoFailed) {
       {C::vxcs_PROXYLOGIN, 0, "The proxy gate:3128 did not take the login"},
       {C::vxcs_PROXYREFUSEDSITE, 403, "The proxy gate:3128 refused to connect to Site A: 403 Forbidden"},
       {C::vxcs_PROXYREFUSEDPAGE, 403, "The proxy gate:3128 refused the page from Site A: 403 Forbidden"},
-      {C::vxcs_PROXYWEBSERVER, 501, "The proxy gate:3128 answered as a web server, not as a proxy: 501 Not Implemented"},
+      {C::vxcs_PROXYNOTUNNEL, 501, "The proxy gate:3128 would not open a connection to Site A: 501 Not Implemented"},
       {C::vxcs_TUNNELSILENT, 0, "No answer came through the proxy gate:3128 from Site A within 15 s"},
       {C::vxcs_TUNNELNOTHTTP, 0, "Site A answered through the proxy gate:3128 with something that is not HTTP"},
       {C::vxcs_TUNNELNOTLS, 0, "No secure connection could be made with Site A through the proxy gate:3128"},

@@ -63,11 +63,14 @@ void vxUpdateFicThread::FinishRun() {
     SendEnd();  // after a stop the panel has ended the run with the halt
     return;
   }
-  // The item line leaves the last fic for the one whose reason is the run's.
-  SendReset();
+  // Both lines leave the last fic for the one whose reason is the run's,
+  // wherever it stands: its section starts again, with a fresh item line.
   if (failedfic_) {
+    StartCategory(ficlist->Get(*failedfic_)->fic_title, static_cast<int>(*failedfic_ + 1), static_cast<int>(ficcount));
     SendLabels("Fic", "Checking");
     SendNewItem(static_cast<int>(*failedfic_ + 1), static_cast<int>(ficcount), FicName(*failedfic_));
+  } else {
+    SendReset();
   }
   FailRun(lastfailure_);
 }

@@ -101,7 +101,8 @@ class vxUpdateFicThread : public vxMultiThreadMixin<vxDownThreadCore> {
   // gave no answer: ..."), without the current fic's tries, page or parser
   // text; no detail.
   FetchOutcome NotAsked() const;
-  // Sends the tally and ends the run as it says.
+  // Sends the tally and ends the run as it says; a failed run ends at the
+  // section and item of the fic whose reason is the run's.
   void FinishRun();
   // Fic i as its lines name it: "<title> ( by <author> )".
   wxString FicName(size_t i) const;

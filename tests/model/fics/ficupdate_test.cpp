@@ -114,9 +114,9 @@ TEST_F(FicUpdate, SiteFailuresGiveTheirCodesAndWriteNothing) {
       {"gone for good", vxtest::LoopbackResponse::Status(410, "<html>Gone</html>"), 4, 1},
   };
   // A missing fic was checked; a run whose only fic could not be checked
-  // has failed, with that fic's reason.
+  // has failed at that fic's section, with its reason.
   const V checked_end = {"failed", "catend skipped", "end", "exit"};
-  const V failed_end = {"failed", "catend skipped", "failed", "catend failed", "exit"};
+  const V failed_end = {"failed", "catend skipped", "cat Night Watch & Co", "failed", "catend failed", "exit"};
   unsigned id = 2200;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

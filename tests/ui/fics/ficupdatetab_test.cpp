@@ -500,18 +500,24 @@ TEST_F(FicUpdateTabTest, StopBetweenAFicsChaptersCountsEveryFicOnce) {
 // real proxy that refuses both fics' pages, the site ends at the second
 // refusal and the run fails at its last section with that fic's reason; a
 // Stop while the run is paused between the second fic's pages stops it
-// there.
+// there. A Stop between the two fics leaves the first fic's finished
+// section, and the end line counts the second as not reached.
 TEST_F(FicUpdateTabTest, AFailedOrStoppedRunSaysWhereItEnded) {
   if (vxtest::TinyProxy::Program().empty()) GTEST_SKIP() << "tinyproxy is not installed (Debian's tinyproxy-bin)";
   struct Case {
     const char* name;
-    bool proxy;  // else the Stop
+    bool proxy;     // else the Stop
+    unsigned held;  // the fic whose index page waits until the run has been paused
     vx_PPS end;
     const char* catline;
+    const char* endline;  // checked when not empty
   };
   const Case cases[] = {
-      {"a proxy refuses both fics", true, vxp_FAILED, "Failed at Section 2 of 2 : Dawn Patrol."},
-      {"a Stop between the second fic's pages", false, vxp_HALTED, "Stopped at Section 2 of 2 : Dawn Patrol."},
+      {"a proxy refuses both fics", true, 0, vxp_FAILED, "Failed at Section 2 of 2 : Dawn Patrol.", ""},
+      {"a Stop between the second fic's pages", false, 4002, vxp_HALTED, "Stopped at Section 2 of 2 : Dawn Patrol.",
+       ""},
+      {"a Stop between the two fics", false, 4001, vxp_HALTED, "Finished Section 1 of 2 : Night Watch.",
+       "1 of 2 fics was not reached: the run was stopped. 1 Fic checked. None updated."},
   };
   vxtest::MessageRecorder messages;
   const vxtest::ScopedTempDir dir;
@@ -527,17 +533,20 @@ TEST_F(FicUpdateTabTest, AFailedOrStoppedRunSaysWhereItEnded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ServeFic(4001, 1);
-    // In the Stop's case the second fic has a new part, and its index page
-    // waits until the run has been paused.
-    const std::string second = Utf8(IndexPage(4002, c.proxy ? 1 : 2, false, "Dawn Patrol"));
-    hpfserver->Script("/viewstory.php?psid=4002",
-                      c.proxy ? vxtest::LoopbackResponse::Page(second) : vxtest::LoopbackResponse::Held(second));
+    // Stopped between its pages, the second fic has a new part.
+    const std::string first = Utf8(IndexPage(4001, 1));
+    const std::string second = Utf8(IndexPage(4002, c.held == 4002 ? 2 : 1, false, "Dawn Patrol"));
+    const auto answer = [&](unsigned id, const std::string& page) {
+      return c.held == id ? vxtest::LoopbackResponse::Held(page) : vxtest::LoopbackResponse::Page(page);
+    };
+    hpfserver->Script("/viewstory.php?psid=4001", answer(4001, first));
+    hpfserver->Script("/viewstory.php?psid=4002", answer(4002, second));
     hpfserver->ClearRequests();
     std::unique_ptr<vxtest::ProxyEnvironment> through;
     if (c.proxy) through = std::make_unique<vxtest::ProxyEnvironment>("http_proxy", "http://" + proxy.Name());
     Start();
     if (!c.proxy) {
-      ASSERT_TRUE(vxtest::WaitFor([&] { return hpfserver->RequestCount("/viewstory.php") == 2; }));
+      ASSERT_TRUE(vxtest::WaitFor([&] { return hpfserver->RequestCount("/viewstory.php") == c.held - 4000; }));
       vxtest::SendCommand(panel->PauseButton(), vxID_PP_PAUSE, wxEVT_BUTTON);
       hpfserver->Release();
       ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; })) << Utf8(panel->GetStatusText());
@@ -547,6 +556,7 @@ TEST_F(FicUpdateTabTest, AFailedOrStoppedRunSaysWhereItEnded) {
     through.reset();
     EXPECT_EQ(panel->GetStatus(), c.end) << Utf8(panel->GetStatusText());
     EXPECT_EQ(panel->CategoryGauge()->GetLine(), c.catline);
+    if (*c.endline) ExpectEndLine(c.endline);
     if (!c.proxy) continue;
     EXPECT_EQ(hpfserver->RequestCount("/viewstory.php"), 0u);
     const wxString line = panel->ItemGauge()->GetLine();
@@ -556,6 +566,63 @@ TEST_F(FicUpdateTabTest, AFailedOrStoppedRunSaysWhereItEnded) {
                               "/viewstory.php?psid=4002"))
         << line;
     EXPECT_TRUE(vxtest::ToolTipOf(panel->ItemGauge()->LineWindow()).StartsWith(line));
+  }
+  EXPECT_EQ(messages.Count(), 0u);
+}
+
+// A failed run's category line names the fic the run failed at, the one
+// the line under it names, wherever that fic stands among the folder's
+// twelve. Behind a real proxy that refuses the sixth fic's page the run
+// fails at that fic, though the fics after it were checked; refusing every
+// page, it fails at the second, where the site ended, and the fics after it
+// are not asked.
+TEST_F(FicUpdateTabTest, AFailedRunsCategoryLineNamesTheFicItFailedAt) {
+  if (vxtest::TinyProxy::Program().empty()) GTEST_SKIP() << "tinyproxy is not installed (Debian's tinyproxy-bin)";
+  struct Case {
+    const char* name;
+    const char* refused;  // the proxy's filter
+    unsigned failed;      // the fic the run fails at, from 1
+    size_t asked;         // the index pages that reached the site
+  };
+  const Case cases[] = {
+      {"one fic refused in the middle", "psid=4105$", 6, 11},
+      {"every page refused", "psid=41", 2, 0},
+  };
+  vxtest::MessageRecorder messages;
+  const vxtest::ScopedTempDir dir;
+  // A folder's sub-folders are listed before its files: one fic a folder,
+  // each folder inside the next, lists the deepest first.
+  const unsigned count = 12;
+  const std::string folder = vxtest::MakeDir("downloads/twelve");
+  for (unsigned k = 0; k < count; ++k) {
+    std::string at = "downloads/twelve";
+    for (unsigned depth = k + 1; depth < count; ++depth) at += "/x";
+    const wxString title = wxString::Format("Story %02u", k);
+    WriteFic(4100 + k, wxString::Format("story%02u", k), vxtest::MakeDir(at), false, title);
+    hpfserver->ServeBody("/viewstory.php?psid=" + std::to_string(4100 + k), Utf8(IndexPage(4100 + k, 1, false, title)));
+  }
+  ASSERT_NE(OpenByMenu(), nullptr);
+  ASSERT_TRUE(tab->GetDirPicker()->SetPath(wxString::FromUTF8(folder)));
+  vxFic_UpdatePanel* panel = tab->GetProgressPanel();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const vxtest::TinyProxy proxy(vxtest::MakeDir("proxy" + std::to_string(c.failed)), {c.refused}, {});
+    ASSERT_TRUE(proxy.Running()) << proxy.Error();
+    hpfserver->ClearRequests();
+    {
+      const vxtest::ProxyEnvironment through("http_proxy", "http://" + proxy.Name());
+      Start();
+      ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(); }));
+    }
+    EXPECT_EQ(panel->GetStatus(), vxp_FAILED) << Utf8(panel->GetStatusText());
+    EXPECT_EQ(hpfserver->RequestCount("/viewstory.php"), c.asked);
+    const wxString fic = wxString::Format("%u of %u : Story %02u", c.failed, count, c.failed - 1);
+    const wxString line = panel->ItemGauge()->GetLine();
+    EXPECT_TRUE(line.StartsWith("The proxy " + proxy.Name() + " refused ")) << line;
+    EXPECT_TRUE(line.EndsWith(". Failed at Fic " + fic + " ( by kestrel ): " + ficsite::HPFBase() +
+                              wxString::Format("/viewstory.php?psid=%u", 4100 + c.failed - 1)))
+        << line;
+    EXPECT_EQ(Utf8(panel->CategoryGauge()->GetLine()), Utf8("Failed at Section " + fic + "."));
   }
   EXPECT_EQ(messages.Count(), 0u);
 }

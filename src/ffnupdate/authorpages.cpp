@@ -13,7 +13,9 @@ const char* const kRowEnd = "</div></div></div>";
 
 // How an author page is cut short; empty for a whole page.
 wxString HowCut(const wxString& page) {
-  if (FFNPageCheck(page) && vxDown::CutShort(page)) return "it stops before its end!";
+  // FFNPageCheck is true for a page without the site's footer.
+  const bool lacksfooter = FFNPageCheck(page);
+  if (lacksfooter && vxDown::CutShort(page)) return "it stops before its end!";
   vxStringParser scan(page, false);
   if (scan.MovePast(kStoriesStart))
     while (scan.MovePast(kRowStart))

@@ -228,8 +228,9 @@ bool vxAuthThread::FetchAuthor(unsigned long author_id, const wxString& author_n
   }
   const vxAuthorInfo info(author_id, author_name);
   const bool had = GetUrl(info.GetUrl());
-  // Only the site's vanished-author page says the author is gone.
-  if (!had && fetchresult == vxDown::vxfr_MISSING) {
+  // Only the site's vanished-author page says the author is gone; an
+  // answer such as a 404 fails the author's stories as not checked.
+  if (!had && trouble_.saysmissing) {
     authors->AddMissing(author_id);
     missing = true;
     return true;

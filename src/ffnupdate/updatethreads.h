@@ -9,10 +9,11 @@
 // browser check) or gives no answer through a round of tries is asked
 // nothing more: the thread fails with it as its failed item, and its other
 // items are counted with that reason. An author page that fails otherwise
-// (an error status, a page cut short, a page that does not read) fails the
-// stories of that author, none of them marked missing, and the check goes
-// on; a category whose first page fails is skipped. A run none of whose
-// pages came or read fails with its first failure. Each thread's last line
+// (an error status, 404 included, a page cut short, a page that does not
+// read) fails the stories of that author, none of them marked missing, and
+// the check goes on: only the site's vanished-author page marks them. A
+// category whose first page fails is skipped. A run none of whose pages
+// came or read fails with its first failure. Each thread's last line
 // (its notice) counts the items it could not check, by reason, and those
 // it did not reach and why: a stop, or the other thread's failure; the
 // notice's ints are the items not done and all items.

@@ -49,6 +49,9 @@ struct FetchTrouble {
   // No request went out: the cause says why (a proxy that refused the run
   // before, or could not be reached).
   bool notasked = false;
+  // The page came and says itself that it is missing (the missing-page
+  // check), not a failed status: only the site's own word.
+  bool saysmissing = false;
   // libcurl's own words for the last try, with its figures: for the
   // tooltip and the step log, never in the reason.
   wxString detail;

@@ -438,6 +438,7 @@ bool vxCurlPageRetriever::CheckResultData() {
   } else if (params->missingcheck && params->missingcheck(*page)) {
     Judge(vxDown::Judgement{vxDown::Verdict::vxvd_PAGEFAILED, false, vxDown::vxfr_MISSING});
     NoteTrouble(vxDown::Because::Words("the page says it is missing"));
+    trouble_.saysmissing = true;
   } else if ((params->cutcheck && params->cutcheck(*page)) ||
              (params->badcheck && params->badcheck(*page) && vxDown::CutShort(*page))) {
     Judge(vxDown::Judgement{vxDown::Verdict::vxvd_PAGEFAILED, true, vxDown::vxfr_FAILED});

@@ -379,6 +379,9 @@ TEST_F(UpdateThreads, AFailedAuthorPageFailsItsStoriesAndTheCheckGoesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     vxDown::timings.transfer_ms = c.limitMs != 0 ? c.limitMs : quick_transfer;
+    // A run renames Autor, and the next asks the page under the new name,
+    // which this site does not serve: each case starts from the saved results.
+    SaveFirstFound();
     ServeSite();
     server.Script("/u/501/Writer_One", c.answer);
     server.ClearRequests();
@@ -453,6 +456,7 @@ TEST_F(UpdateThreads, ACutAuthorPageMarksNoStoryMissing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    SaveFirstFound();  // from the saved results: the last case renamed Autor
     // A status from an earlier update that the check must not lose.
     for (unsigned n : {0u, 1u})
       results->ChangeLocked(n, [](vxFFNItemCollectionCore* list) { list->ItemAt(0)->SetNew(true); });
@@ -477,6 +481,82 @@ TEST_F(UpdateThreads, ACutAuthorPageMarksNoStoryMissing) {
     const auto notices = Notices(progress);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].first, c.line);
+  }
+}
+
+// An author page the site answers 404 or 410, or 500 through its round,
+// fails that author's stories as not checked, with the reason the other
+// failed pages get: each keeps its saved status and the update an earlier
+// run took, none is marked missing, and the end counts them. Only the
+// site's vanished-author page marks them missing.
+TEST_F(UpdateThreads, OnlyTheVanishedAuthorPageMarksItsStoriesMissing) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("UpdateThreads.OnlyTheVanishedAuthorPageMarksItsStoriesMissing",
+                                      {"VORLIX_FFN_BASE"}));
+    return;
+  }
+  struct Case {
+    const char* name;
+    vxtest::LoopbackResponse answer;
+    int fetches;
+    const char* reason;  // nullptr: the author is gone
+  };
+  const Case cases[] = {
+      {"404", vxtest::LoopbackResponse::Status(404, "<html>Not here</html>"), 1,
+       "FanFiction.Net has no such page: HTTP 404 Not Found"},
+      {"410", vxtest::LoopbackResponse::Status(410, "<html>Gone</html>"), 1, "FanFiction.Net answered HTTP 410 Gone"},
+      {"500 through its round", vxtest::LoopbackResponse::Status(500, "<html>Oops</html>"), 5,
+       "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error after 5 tries"},
+      {"vanished-author page",
+       vxtest::LoopbackResponse::Page("<html><hr size=1 noshade>User is no longer an active member.</html>"), 1,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveFirstFound();
+    // Trek Fan's saved stories: 2103 took a 4-chapter update in an earlier
+    // run, 3103 came new.
+    results->ChangeLocked(0, [](vxFFNItemCollectionCore* list) {
+      vxFFNItem* story = list->ItemAt(2);
+      const vxFFNItemAuthor row(vxtest::FFNAuthorRow(2103, 1800000000, "B Three"),
+                                vxAuthorInfo(503, story->GetAuthor()));
+      ASSERT_TRUE(row.IsValid()) << row.GetParseError();
+      ASSERT_TRUE(story->UpdateFromObj(&row));
+    });
+    results->ChangeLocked(1, [](vxFFNItemCollectionCore* list) { list->ItemAt(2)->SetNew(true); });
+    ASSERT_EQ(Saved(0, 2)->GetID(), 2103u);
+    ASSERT_EQ(Saved(1, 2)->GetID(), 3103u);
+    ASSERT_EQ(Saved(0, 2)->GetChapterCount(), 4u);
+    ServeSite();
+    // Writer One's page lists both its stories: no other story goes missing.
+    server.ServeBody("/u/501/Writer_One", FFNAuthorPage(501, "Writer One", AuthorRow(2105, 0) + AuthorRow(3105, 0)));
+    server.Script("/u/503/Trek_Fan", c.answer);
+    server.ClearRequests();
+    progress.Clear();
+    Run(new vxAuthThread());
+
+    const bool gone = c.reason == nullptr;
+    EXPECT_EQ(Fetches()["/u/503/Trek_Fan"], c.fetches);
+    EXPECT_EQ(bundle->GetAuthors()->MissingAuthor(503), gone);
+    EXPECT_EQ(Saved(0, 2)->GetUpdateStatus(), gone ? vxus_MISSING : vxus_UPDATED);
+    EXPECT_EQ(Saved(0, 2)->GetChapterCount(), 4u);
+    EXPECT_EQ(Saved(1, 2)->GetUpdateStatus(), gone ? vxus_MISSING : vxus_NEW);
+    // Only a story checked goes to the display: the eight of the other
+    // authors, and Trek Fan's two when the author is gone.
+    const std::vector<int> outcomes = display.Ints(vx_UPDATE_UPDATE_FIC);
+    EXPECT_EQ(outcomes.size(), gone ? 10u : 8u);
+    EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), int(vxao_MISSING)), gone ? 2 : 0)
+        << testing::PrintToString(outcomes);
+    const auto failed = Failed(progress);
+    ASSERT_EQ(failed.size(), gone ? 0u : 2u);
+    for (const vxThreadEvent* f : failed) EXPECT_EQ(f->GetTrouble().Reason(), wxString(c.reason));
+    // The end follows a line that counts the two, by the bare cause.
+    EXPECT_EQ(vxtest::EndWords(progress), (V{"tally", "end", "exit"}));
+    const auto notices = Notices(progress);
+    ASSERT_EQ(notices.size(), 1u);
+    wxString cause(gone ? "" : c.reason);
+    cause.Replace(" after 5 tries", "");
+    EXPECT_EQ(notices[0].first, gone ? wxString() : "2 of 10 stories could not be checked: " + cause + ".");
   }
 }
 

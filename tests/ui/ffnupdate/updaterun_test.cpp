@@ -105,6 +105,8 @@ class UpdateRunTest : public UpdateTabTest {
     // was; 1006 no longer on its author's page.
     site->ServeBody("/u/501/Writer_One", FFNAuthorPage(501, "Writer One", AuthorRow(1001, 1800000000)));
     site->ServeBody("/u/502/Autor", FFNAuthorPage(502, "Autor Nuevo", AuthorRow(1002, 0)));
+    // A later run asks for the page under the new name.
+    site->ServeBody("/u/502/Autor_Nuevo", FFNAuthorPage(502, "Autor Nuevo", AuthorRow(1002, 0)));
     site->ServeBody("/u/503/Trek_Fan", "<html><hr size=1 noshade>User is no longer an active member.</html>");
     site->ServeBody("/u/504/Science_Writer", FFNAuthorPage(504, "Science Writer", AuthorRow(1004, 0)));
     site->ServeBody("/u/506/Ninja_Writer", FFNAuthorPage(506, "Ninja Writer", ""));
@@ -668,6 +670,9 @@ TEST_F(UpdateRunTest, AnAuthorPageThatFailsFailsItsStoryAndTheUpdateGoesOn) {
   const Case cases[] = {
       {"server error", LoopbackResponse::Status(500, "<html>Oops</html>"), 5,
        "FanFiction.Net could not serve the page: HTTP 500 Internal Server Error after 5 tries", ""},
+      // Not the site's word that the author is gone: the story is not marked missing.
+      {"no such page", LoopbackResponse::Status(404, "<html>Not here</html>"), 1,
+       "FanFiction.Net has no such page: HTTP 404 Not Found", ""},
       {"unreadable", LoopbackResponse::Page(FFNAuthorPage(777, "Writer One", AuthorRow(1001, 1800000000))), 1,
        "FanFiction.Net sent a page that Vorlix cannot read", "Author id in page does not match"},
   };

@@ -2,9 +2,11 @@
 VORLIX_PACKAGES="cmake g++ make libwxgtk3.2-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libglib2.0-dev libbenchmark-dev xvfb xauth openbox ccache"
 
 # Only the tests need these: they make small FAT, exFAT and ext4 sticks for
-# the mirror, ext4 also through FUSE, and start a real proxy of their own
-# (tinyproxy-bin starts no service).
-VORLIX_TEST_PACKAGES="exfatprogs exfat-fuse dosfstools fusefat fuse2fs tinyproxy-bin"
+# the mirror, ext4 also through FUSE, and start real proxies of their own
+# (tinyproxy-bin and microsocks start no service). The SSH tunnel tests use
+# openssh-server only where it is already there: its package starts the
+# system's SSH server.
+VORLIX_TEST_PACKAGES="exfatprogs exfat-fuse dosfstools fusefat fuse2fs tinyproxy-bin microsocks"
 
 # vorlix_install_missing [extra packages]: installs what is missing with
 # apt-get, through sudo for a user who is not root. Without root or sudo it

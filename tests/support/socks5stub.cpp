@@ -1,12 +1,12 @@
 #include "support/socks5stub.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <stdexcept>
+
+#include "support/loopbackports.h"
 
 namespace vxtest {
 
@@ -22,35 +22,11 @@ bool SendAll(int fd, const unsigned char* bytes, size_t count) {
   return true;
 }
 
-// A connection to 127.0.0.1:port; -1 when none is taken.
-int ConnectLoopback(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 }  // namespace
 
 Socks5Stub::Socks5Stub() {
-  listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof(address);
-  if (listen_ < 0 || bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-      listen(listen_, 64) != 0 || getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    if (listen_ >= 0) close(listen_);
-    throw std::runtime_error("SOCKS5 stub: cannot listen on 127.0.0.1");
-  }
-  port_ = ntohs(address.sin_port);
+  listen_ = ListenOnLoopback(64, port_);
+  if (listen_ < 0) throw std::runtime_error("SOCKS5 stub: cannot listen on 127.0.0.1");
   accepting_ = std::thread(&Socks5Stub::AcceptLoop, this);
 }
 
@@ -106,10 +82,42 @@ int Socks5Stub::Handshake(int fd) {
   }
   unsigned char port[2];
   if (!Read(fd, port, 2)) return 0;
-  const unsigned char granted[] = {5, 0, 0, 1, 127, 0, 0, 1, port[0], port[1]};
-  if (!SendAll(fd, granted, sizeof(granted))) return 0;
-  ++granted_;
   return (port[0] << 8) | port[1];
+}
+
+void Socks5Stub::CloseAt(int port) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  answers_[port] = Answer{Act::kClose, 0};
+}
+
+void Socks5Stub::HoldAt(int port) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  answers_[port] = Answer{Act::kHold, 0};
+}
+
+void Socks5Stub::ReplyAt(int port, unsigned char code) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  answers_[port] = Answer{Act::kReply, code};
+}
+
+Socks5Stub::Answer Socks5Stub::AnswerTo(int port) {
+  const std::lock_guard<std::mutex> hold(lock_);
+  const auto found = answers_.find(port);
+  return found != answers_.end() ? found->second : Answer{Act::kRelay, 0};
+}
+
+bool Socks5Stub::Reply(int fd, unsigned char code, int port) {
+  const unsigned char reply[] = {
+      5, code, 0, 1, 127, 0, 0, 1, static_cast<unsigned char>(port >> 8), static_cast<unsigned char>(port & 0xff)};
+  return SendAll(fd, reply, sizeof(reply));
+}
+
+void Socks5Stub::AwaitLeave(int fd) {
+  unsigned char bytes[256];
+  while (!stopping_) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 50) > 0 && recv(fd, bytes, sizeof(bytes), 0) <= 0) break;
+  }
 }
 
 void Socks5Stub::Relay(int client, int site) {
@@ -127,17 +135,26 @@ void Socks5Stub::Relay(int client, int site) {
 
 void Socks5Stub::Serve(int fd) {
   if (mute_) {
-    // Takes the connection and says nothing until the client leaves.
-    unsigned char bytes[256];
-    while (!stopping_) {
-      pollfd ready{fd, POLLIN, 0};
-      if (poll(&ready, 1, 50) > 0 && recv(fd, bytes, sizeof(bytes), 0) <= 0) break;
-    }
+    AwaitLeave(fd);
   } else if (const int port = Handshake(fd)) {
-    const int site = ConnectLoopback(port);
-    if (site >= 0) {
-      Relay(fd, site);
-      close(site);
+    const Answer answer = AnswerTo(port);
+    switch (answer.act) {
+      case Act::kRelay:
+        if (!Reply(fd, 0, port)) break;
+        ++granted_;
+        if (const int site = ConnectLoopback(port); site >= 0) {
+          Relay(fd, site);
+          close(site);
+        }
+        break;
+      case Act::kClose:
+        break;
+      case Act::kHold:
+        AwaitLeave(fd);
+        break;
+      case Act::kReply:
+        Reply(fd, answer.code, port);
+        break;
     }
   }
   close(fd);

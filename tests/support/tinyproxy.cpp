@@ -1,18 +1,12 @@
 #include "support/tinyproxy.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <thread>
 
-#include "support/waitlimit.h"
+#include "support/loopbackports.h"
 
 namespace vxtest {
 
@@ -22,50 +16,20 @@ namespace {
 const char* const kListening = "Accepting connections";
 const char* const kConnection = "Connect (file descriptor";
 
-sockaddr_in Loopback(int port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
-}
-
-// A port the system gives out now; free until someone takes it.
-int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return 0;
-  sockaddr_in address = Loopback(0);
-  socklen_t size = sizeof(address);
-  int port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-    port = ntohs(address.sin_port);
-  close(fd);
-  return port;
-}
-
 // One connection to the port that says a line and leaves.
 bool Knock(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  const int fd = ConnectLoopback(port);
   if (fd < 0) return false;
-  sockaddr_in address = Loopback(port);
-  const bool taken = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-  if (taken) {
-    const char line[] = "GET / HTTP/1.0\r\n\r\n";
-    const ssize_t sent = send(fd, line, sizeof(line) - 1, MSG_NOSIGNAL);
-    static_cast<void>(sent);
-  }
+  const char line[] = "GET / HTTP/1.0\r\n\r\n";
+  const ssize_t sent = send(fd, line, sizeof(line) - 1, MSG_NOSIGNAL);
+  static_cast<void>(sent);
   close(fd);
-  return taken;
+  return true;
 }
 
 }  // namespace
 
-std::string TinyProxy::Program() {
-  for (const char* path : {"/usr/bin/tinyproxy", "/usr/sbin/tinyproxy", "/usr/local/bin/tinyproxy"})
-    if (access(path, X_OK) == 0) return path;
-  return std::string();
-}
+std::string TinyProxy::Program() { return FindProgram("tinyproxy"); }
 
 TinyProxy::TinyProxy(const std::string& dir, const std::vector<std::string>& refused,
                      const std::vector<int>& connectPorts, const std::string& login, int port)
@@ -85,7 +49,7 @@ TinyProxy::TinyProxy(const std::string& dir, const std::vector<std::string>& ref
       return;
     }
   }
-  if (pid_ <= 0) {
+  if (!child_.Running()) {
     error_ = "tinyproxy found no free port";
     return;
   }
@@ -114,18 +78,13 @@ bool TinyProxy::StartOn(int port, const std::string& program) {
       return false;
     }
   }
-  pid_ = fork();
-  if (pid_ == 0) {
-    // In the foreground (-d): the child is the proxy itself.
-    execl(program.c_str(), program.c_str(), "-d", "-c", config.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (pid_ < 0) {
+  // In the foreground (-d): the child is the proxy itself.
+  if (!child_.Start({program, "-d", "-c", config})) {
     error_ = "cannot start tinyproxy";
     return false;
   }
   if (AwaitLog(kListening, 1)) return true;
-  if (pid_ > 0) {
+  if (child_.Running()) {
     error_ = "tinyproxy did not start listening on port " + std::to_string(port_);
     return false;
   }
@@ -144,17 +103,7 @@ size_t TinyProxy::LogLines(const std::string& text) const {
 }
 
 bool TinyProxy::AwaitLog(const std::string& text, size_t count) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitLimitMs);
-  while (LogLines(text) < count) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      return false;
-    }
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
+  return child_.AwaitReady([&] { return LogLines(text) >= count; });
 }
 
 size_t TinyProxy::Connections() const {
@@ -166,13 +115,6 @@ size_t TinyProxy::Connections() const {
 bool TinyProxy::WaitForConnections(size_t count) {
   // Past the knock that showed the port its own.
   return AwaitLog(kConnection, count + 1);
-}
-
-TinyProxy::~TinyProxy() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
-  int status = 0;
-  waitpid(pid_, &status, 0);
 }
 
 }  // namespace vxtest

@@ -2,10 +2,10 @@
 // A real proxy of the test's own: Debian's tinyproxy on a loopback port of
 // its own, with its config, log and pid file in the test's folder, started
 // as a child of the test and ended with it. Nothing of the system's is used.
-#include <sys/types.h>
-
 #include <string>
 #include <vector>
+
+#include "support/childprogram.h"
 
 namespace vxtest {
 
@@ -22,7 +22,6 @@ class TinyProxy {
   // proxy of the test's was down; 0: a free one.
   TinyProxy(const std::string& dir, const std::vector<std::string>& refused, const std::vector<int>& connectPorts,
             const std::string& login = std::string(), int port = 0);
-  ~TinyProxy();
   TinyProxy(const TinyProxy&) = delete;
   TinyProxy& operator=(const TinyProxy&) = delete;
 
@@ -52,7 +51,7 @@ class TinyProxy {
   std::string login_;
   std::vector<std::string> refused_;
   std::vector<int> connectports_;
-  pid_t pid_ = -1;
+  ChildProgram child_;
   int port_ = 0;
   std::string error_;
 };

@@ -22,6 +22,7 @@
 #include "net/threadevent.h"
 #include "net/threads.h"
 #include "support/eventrecorder.h"
+#include "support/fetcher.h"
 #include "support/guiwait.h"
 #include "support/loopback_server.h"
 #include "support/proxyenv.h"
@@ -39,21 +40,7 @@ using vxtest::SquidsOwnPage;
 
 namespace {
 
-// A fetching thread that is never run: the test fetches through it.
-class Fetcher : public vxThreadWithDownload {
- public:
-  ExitCode Entry() override { return nullptr; }
-  const vxDown::FetchTrouble& Trouble() const { return trouble_; }
-  // A header check before an item's page, as Fic Download makes for AO3:
-  // true when the page may be asked.
-  bool CheckHeader(const wxString& url) {
-    vxCurlPageRetriever probe(params, url);
-    probe.CheckForRedirection();
-    trouble_ = probe.GetTrouble();
-    fetchresult = probe.GetFaliureReason();
-    return trouble_.verdict != vxDown::Verdict::vxvd_REFUSED && trouble_.verdict != vxDown::Verdict::vxvd_SILENT;
-  }
-};
+using vxtest::Fetcher;
 
 using A = vxDown::RunAction;
 

@@ -42,6 +42,10 @@ struct Case {
   const char* scheme;  // of the all_proxy setting
   std::string url;     // of site B
   bool held;           // the proxy holds its reply; else it refuses or closes
+  // SOCKS4 has no greeting: its one request carries the site, so nothing
+  // tells a close or a held reply from a port that is no SOCKS4 proxy (a
+  // SOCKS5-only proxy closes so) until the run has heard the proxy.
+  bool greets = true;
 };
 
 class SocksTunnel : public testing::Test {
@@ -98,9 +102,18 @@ class SocksTunnel : public testing::Test {
         }
         EXPECT_FALSE(FetchSiteB(*fetcher, c.url));
         EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+        EXPECT_EQ(fetcher->Trouble().tries, 5);
+        if (!c.greets && !afterA) {
+          // The setting ends, with the hint at its scheme.
+          EXPECT_TRUE(fetcher->Trouble().Reason().EndsWith("(the port or the scheme of the setting may be wrong)"))
+              << fetcher->Trouble().Reason().utf8_string();
+          params.sitename = "Site C";
+          EXPECT_FALSE(fetcher->GetUrl(wxString::FromUTF8(server.Url("/page"))));
+          EXPECT_EQ(fetcher->Trouble().tries, 0);
+          continue;
+        }
         EXPECT_EQ(fetcher->Trouble().Reason().utf8_string(), c.held ? noAnswer : unreached)
             << fetcher->Trouble().detail;
-        EXPECT_EQ(fetcher->Trouble().tries, 5);
         EXPECT_EQ(FetchPage(*fetcher, "Site C"), A::vxact_GOON);
       }
     }
@@ -156,14 +169,15 @@ TEST_F(SocksTunnel, ASiteAnSshTunnelCannotReachFailsAlone) {
   if (!ssh.Running() && geteuid() != 0) GTEST_SKIP() << "no SSH tunnel can be made by this user: " << ssh.Error();
   ASSERT_TRUE(ssh.Running()) << ssh.Error();
   // It closes the connection where its server could not open the channel,
-  // over SOCKS5 and SOCKS4a alike.
+  // over SOCKS5 and SOCKS4a alike; SOCKS4a tells it only once the run has
+  // heard the proxy.
   ExpectSiteBAlone(ssh.Name(), {{"a closed port", "socks5h://", closedSite, false},
                                 {"the reply held", "socks5h://", heldSite, true},
                                 {"a name that does not resolve", "socks5h://", nonameSite, false},
                                 {"a closed port, its address sent", "socks5://", closedSite, false},
-                                {"a closed port over SOCKS4a", "socks4a://", closedSite, false},
-                                {"the reply held over SOCKS4a", "socks4a://", heldSite, true},
-                                {"a name that does not resolve over SOCKS4a", "socks4a://", nonameSite, false}});
+                                {"a closed port over SOCKS4a", "socks4a://", closedSite, false, false},
+                                {"the reply held over SOCKS4a", "socks4a://", heldSite, true, false},
+                                {"a name that does not resolve over SOCKS4a", "socks4a://", nonameSite, false, false}});
 }
 
 // A port that takes the connection and never answers the greeting is no

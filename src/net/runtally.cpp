@@ -10,6 +10,7 @@
 wxDEFINE_EVENT(vx_DOWNL_TALLY_EVENT, vxTallyEvent);
 
 wxString vxEndCount::Phrase() const {
+  if (total == 0) return what;
   return wxString::Format("%lu of %lu ", count, total) + (total == 1 ? one : several) + " " + what;
 }
 
@@ -24,11 +25,13 @@ wxString vxJoinCounts(const std::vector<vxEndCount>& counts) {
 
 vxTallyWords vxTallyWords::Search(const wxString& one, const wxString& several) {
   std::vector<Held> held = {Held{"skipped", true, wxString()}, Held{"failed", true, wxString()}};
-  return vxTallyWords{one, several, std::move(held), "not searched", "not searched", "Not searched", "not searched"};
+  return vxTallyWords{one, several, std::move(held), "not searched", "not searched", "Not searched", "not searched",
+                      "The search"};
 }
 
 vxTallyWords vxTallyWords::Check(const wxString& one, const wxString& several, std::vector<Held> held) {
-  return vxTallyWords{one, several, std::move(held), "was not reached", "were not reached", wxString(), "not reached"};
+  return vxTallyWords{one, several, std::move(held), "was not reached", "were not reached", wxString(), "not reached",
+                      "The run"};
 }
 
 vxTally::vxTally(unsigned long total, vxTallyWords words)
@@ -91,6 +94,11 @@ void vxTally::RestNotReached(const wxString& why, const wxString& names) {
   notreachednames_ = names;
 }
 
+void vxTally::EndedAt(unsigned long item, bool after, const wxString& why) {
+  endedwhere_ = wxString::Format("%s %s %lu", after ? "after" : "at", words_.one, item);
+  endedwhy_ = why;
+}
+
 unsigned long vxTally::HeldCount() const {
   unsigned long n = 0;
   for (const vxHeldBack& kind : held_) n += kind.Count();
@@ -113,6 +121,7 @@ std::vector<vxEndCount> vxTally::Counts() const {
   }
   if (inside_.count > 0) counts.push_back(Count(inside_.count, inside_.what));
   if (notreached_ > 0) counts.push_back(Count(notreached_, words_.notreachedcounted));
+  if (!endedwhere_.empty()) counts.push_back(vxEndCount{0, 0, words_.one, words_.several, "ended " + endedwhere_});
   return counts;
 }
 
@@ -129,6 +138,7 @@ wxString vxTally::Line() const {
   // Each other end with its one reason.
   if (inside_.count > 0) add(vxSentence(Count(inside_.count, inside_.what).Phrase() + ": " + inside_.why));
   if (notreached_ > 0) add(vxSentence(NotReachedCount().Phrase() + ": " + notreachedwhy_));
+  if (!endedwhere_.empty()) add(vxSentence(words_.run + " ended " + endedwhere_ + ": " + endedwhy_));
   return line;
 }
 

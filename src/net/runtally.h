@@ -11,7 +11,8 @@
 #include "net/fetchtrouble.h"
 #include "net/threadevent.h"
 
-// One count of a run's end: "2 of 3 categories not searched".
+// One count of a run's end: "2 of 3 categories not searched"; of no
+// total (a count never told) its words alone: "ended at page 2".
 struct vxEndCount {
   unsigned long count = 0;
   unsigned long total = 0;
@@ -60,6 +61,7 @@ struct vxTallyWords {
   wxString notreached, notreachedmany;
   wxString notreachedlead;     // before their names in the detail: "Not searched"
   wxString notreachedcounted;  // beside the end word: "not reached"
+  wxString run;                // what ended, where its count was never told: "The search"
 
   // A search's items: skipped (kind 0), failed where the run ended
   // (kFailedKind), or not searched.
@@ -101,6 +103,10 @@ class vxTally {
   // Every item not counted yet was not reached, because `why`; `names`
   // names them for the detail ("Bleach, Cowboy Bebop"; "Pages 3 to 5").
   void RestNotReached(const wxString& why, const wxString& names = wxString());
+  // The run ended at its item number `item` (`after` it: between two)
+  // before it was told how many there are, because `why`: what it left
+  // cannot be counted, so its end says where it ended ("ended at page 2").
+  void EndedAt(unsigned long item, bool after, const wxString& why);
 
   unsigned long Total() const { return total_; }
   const vxTallyWords& Words() const { return words_; }
@@ -146,6 +152,7 @@ class vxTally {
   std::vector<vxHeldBack> held_;  // by kind
   wxString named_;                // a line per named item held back
   Inside inside_;
+  wxString endedwhere_, endedwhy_;  // where a run never told its count ended: "at page 2"
   unsigned long notreached_ = 0;
   wxString notreachedwhy_;
   wxString notreachednames_;

@@ -29,7 +29,7 @@ void vxSingleSearchThreadBase::SendDone(vxDown::ResultAction action) {
         break;
       case vxDown::vxra_FAILED:
       case vxDown::vxra_HALTED:
-        break;  // counted with the pages not searched, as a stop counts its page
+        break;  // counted by the run's end, with the pages it left
     }
   }
   if (holdend_ && (action == vxDown::vxra_FAILED || action == vxDown::vxra_HALTED)) {
@@ -82,13 +82,25 @@ wxString vxSingleSearchThreadBase::RestReason(const wxString& item) const {
   return "the search ended at the " + item + " that failed";
 }
 
-void vxSingleSearchThreadBase::CountPagesNotSearched() {
-  if (countpages_ && pagesknown_ && pages_.Counted() < pages_.Total())
+void vxSingleSearchThreadBase::CountPagesLeft() {
+  if (!countpages_) return;
+  // A stop between pages leaves no page's end held.
+  const bool between = !heldend_;
+  const bool failed = heldend_ && heldend_->GetResultAction() == vxDown::vxra_FAILED;
+  if (!pagesknown_) {
+    // An end at the first page is told by that page's own line.
+    if (pages_.Counted() == 0) return;
+    const wxString why = failed ? Outcome().Why().cause.Text(vxDown::Place::vxpl_INSIDE) : StopReason();
+    pages_.EndedAt(pageindex, between, why);
+    return;
+  }
+  if (failed) pages_.Held(vxTallyWords::kFailedKind, fetchresult, Outcome().Why(), wxString(), PageName(pageindex));
+  if (pages_.Counted() < pages_.Total())
     pages_.RestNotReached(RestReason(pages_.Words().one), PageRange(pages_.Counted() + 1, pages_.Total()));
 }
 
 void vxSingleSearchThreadBase::FinishPages(bool ok) {
-  if (!ok) CountPagesNotSearched();
+  if (!ok) CountPagesLeft();
   SendTally(pages_);
   if (!ok) {
     TellHeldEnd();

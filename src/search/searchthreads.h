@@ -45,8 +45,8 @@ class vxSingleSearchThreadBase : public vxDownloadThread {
   // Why a stop ended the run: the user's, unless the run knows better.
   virtual wxString StopReason() const;
   // After the loop of a run over one source (`ok`: the loop's result): the
-  // pages not searched are counted, the tally is sent (with no counts
-  // before CountPages), and then the run's end: the one LoopPages held, or
+  // pages it left are counted, the tally is sent (with no counts before
+  // CountPages), and then the run's end: the one LoopPages held, or
   // for a loop that went through, done, unless every page was skipped
   // (then it fails with the last one's reason).
   void FinishPages(bool ok);
@@ -63,10 +63,12 @@ class vxSingleSearchThreadBase : public vxDownloadThread {
   bool pagesknown_ = false;
 
  private:
-  // After a loop that ended early: the pages not read, a page stopped or
-  // failed among them, are counted as not searched, with why, when the run
-  // knew how many there were.
-  void CountPagesNotSearched();
+  // After a loop that ended early, where the run knew how many pages there
+  // were: the page that failed is counted as failed, with its reason, and
+  // the pages not read after it (a page stopped among them) as not
+  // searched, with why. Where it was never told, the end says at which
+  // page after the first the run ended, and why.
+  void CountPagesLeft();
   // Within LoopPages a stop between pages is taken without its halt.
   bool StopBetweenPages() override;
   // After LoopPages ended early: the end it held, or the halt of a stop

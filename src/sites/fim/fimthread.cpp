@@ -15,8 +15,11 @@ wxThread::ExitCode vxFIMDThread::Entry() {
   params->sitename = fimsite::FIM_SITENAME;
   params->cutcheck = FIMListingCut;
   pagecount = globalsettings::fimlimits[0];
+  // How many compact pages there are is never told (the limit is no
+  // count): a run that ends among them says where it ended.
+  CountPages(pagecount, "compact page", "compact pages", false);
   if (!DoCompact()) {
-    FinishPages(false);  // before the listing's pages are counted
+    FinishPages(false);
     return 0;
   }
 
@@ -59,6 +62,11 @@ bool vxFIMDThread::ProcessPage() {
                                  : fimresults->AddPage(*pagetext, error);
   if (!ok) errortext = error;
   return ok;
+}
+
+void vxFIMDThread::PostPageAction() {
+  // A compact page tells no page count; the pass ends at the one that would.
+  if (!compactpass) vxSingleSearchThreadBase::PostPageAction();
 }
 
 unsigned long vxFIMDThread::NewPagecount() const {

@@ -2,8 +2,9 @@
 // The worker thread of a FIM story run: the compact listing first (short
 // descriptions and the story count, up to the first FIM limit of pages),
 // then the normal listing pages into the run's result collection. A failed
-// or stopped page ends the run; its end counts the listing pages it never
-// searched once a listing page told how many there are.
+// or stopped page ends the run. Once a listing page told how many there
+// are, its end counts the page that failed and the pages not searched;
+// before that (in the compact pass) it says at which page it ended.
 #include <memory>
 
 #include "search/searchthreads.h"
@@ -21,6 +22,7 @@ class vxFIMDThread : public vxSingleSearchThreadBase {
   void PreFetch2() override {}
   void SetUrl() override;
   bool ProcessPage() override;
+  void PostPageAction() override;
   unsigned long NewPagecount() const override;
 
  private:

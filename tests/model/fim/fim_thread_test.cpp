@@ -1,9 +1,11 @@
 // The FIM search thread against the loopback server: the compact pass, the
-// full pass, the mature cookie and the first FIM limit.
+// full pass, the mature cookie, the first FIM limit and what an early end
+// counts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,12 @@
 #include "sites/fim/fimlisting.h"
 #include "sites/fim/fimsearch.h"
 #include "sites/fim/fimthread.h"
+#include "support/endlinecount.h"
 #include "support/freshprocess.h"
 #include "support/loopback_server.h"
 #include "support/progresswords.h"
 #include "support/quicktimings.h"
+#include "support/runtallywatch.h"
 #include "support/tempdir.h"
 #include "support/walkends.h"
 
@@ -213,8 +217,8 @@ TEST_F(FIMThread, FailedPagesEndTheRun) {
 }
 
 // Every end of the compact pass and of the listing pass is told after the
-// run's last tally; the compact pass, whose pages are not the listing's,
-// counts none.
+// run's last tally; an end in the compact pass after its first page says
+// where the search ended, one at a first page leaves that to its own line.
 TEST_F(FIMThread, EveryEndIsToldAfterTheLastTally) {
   if (!Prepare()) {
     EXPECT_TRUE(vxtest::RunAgainFresh("FIMThread.EveryEndIsToldAfterTheLastTally", {"VORLIX_FIM_BASE"}));
@@ -238,21 +242,107 @@ TEST_F(FIMThread, EveryEndIsToldAfterTheLastTally) {
                         {
                             {"no stop", 0, false, false, 0, vxtest::kWalkDone, ""},
                             {"Stop in compact page 1's fetch", 1, true, false, 0, kPageHalted, ""},
-                            {"Stop after compact page 1", 1, false, false, 0, kWalkBetween, ""},
-                            {"compact page 2 fails", 0, false, false, 2, kPageFailed, ""},
+                            {"Stop after compact page 1", 1, false, false, 0, kWalkBetween,
+                             "ended after compact page 1"},
+                            {"compact page 2 fails", 0, false, false, 2, kPageFailed, "ended at compact page 2"},
                             {"Stop in listing page 1's fetch", 4, true, false, 0, kPageHalted, ""},
                             {"Stop after listing page 1", 4, false, false, 0, kWalkBetween,
                              "2 of 3 pages not searched"},
                             {"Stop in listing page 2's fetch", 5, true, false, 0, kPageHalted,
                              "2 of 3 pages not searched"},
-                            {"listing page 2 fails: counted as a stop there counts it", 0, false, false, 5,
-                             kPageFailed, "2 of 3 pages not searched"},
+                            {"listing page 2 fails: counted as failed, apart from the page after it", 0, false,
+                             false, 5, kPageFailed, "1 of 3 pages failed; 1 of 3 pages not searched"},
                             {"Stop after the last listing page", 6, false, false, 0, vxtest::kWalkDone, ""},
                         },
                         [this](vxtest::EventRecorder& events) {
                           results = std::make_unique<vxFIMResColl>(&search);
                           RunThread(events);
                         });
+}
+
+// A run that page 2 ends counts what that page left. Once a listing page
+// told how many there are, the page that failed is counted with its reason
+// and the page after it as not searched, so that the pages searched, failed
+// and not searched add up to the listing's count; a Stop while page 2 is
+// asked leaves it not searched with the rest. In the compact pass, whose
+// count is never told, the end says at which page the search ended, and
+// why, and no listing page is asked.
+TEST_F(FIMThread, AnEndAtPage2CountsWhatItLeft) {
+  if (!Prepare()) {
+    EXPECT_TRUE(vxtest::RunAgainFresh("FIMThread.AnEndAtPage2CountsWhatItLeft", {"VORLIX_FIM_BASE"}));
+    return;
+  }
+  // 25 stories: three listing pages.
+  const std::string full =
+      fimtest::ReplaceOnce(fimtest::FixtureW("listing_p1.html"), "Found <b>1,234</b>", "Found <b>25</b>")
+          .utf8_string();
+  const vxtest::LoopbackResponse failing = vxtest::LoopbackResponse::Status(500, "<html>Oops</html>");
+  const vxtest::LoopbackResponse dropped = vxtest::LoopbackResponse::Dropped();
+  const vxtest::LoopbackResponse held = vxtest::LoopbackResponse::Held(std::string());
+  const std::string url2 = server.Url(FullTarget(2));
+  struct Case {
+    const char* name;
+    bool compact;  // page 2 of the compact pass, else of the listing
+    vxtest::LoopbackResponse answer;
+    int stopAt;  // the page announced, counted over both passes, whose fetch the Stop falls in; 0: none
+    const char* counts;
+    const char* line;
+    std::string detail;  // how the detail begins
+  };
+  const std::vector<Case> cases = {
+      {"listing page 2 fails", false, failing, 0, "1 of 3 pages failed; 1 of 3 pages not searched",
+       "1 of 3 pages failed: Fimfiction could not serve the page: HTTP 500 Internal Server Error. 1 of 3 pages not "
+       "searched: the search ended at the page that failed.",
+       "Page 2: Fimfiction could not serve the page: HTTP 500 Internal Server Error after 5 tries: " + url2 +
+           "\nNot searched: Page 3"},
+      {"listing page 2 dropped", false, dropped, 0, "1 of 3 pages failed; 1 of 3 pages not searched",
+       "1 of 3 pages failed: Fimfiction closed the connection without an answer. 1 of 3 pages not searched: "
+       "Fimfiction gave no answer.",
+       "Page 2: Fimfiction closed the connection without an answer after 5 tries"},
+      {"a Stop while listing page 2 is asked", false, held, 3, "2 of 3 pages not searched",
+       "2 of 3 pages not searched: the run was stopped.", "Not searched: Pages 2 to 3"},
+      {"compact page 2 fails", true, failing, 0, "ended at compact page 2",
+       "The search ended at compact page 2: Fimfiction could not serve the page: HTTP 500 Internal Server Error.",
+       ""},
+      {"compact page 2 dropped", true, dropped, 0, "ended at compact page 2",
+       "The search ended at compact page 2: Fimfiction closed the connection without an answer.", ""},
+      {"a Stop while compact page 2 is asked", true, held, 2, "ended at compact page 2",
+       "The search ended at compact page 2: the run was stopped.", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.ClearRequests();
+    ServeCompact(1, c.compact ? 60 : 5);
+    for (int page = 1; page <= 3; ++page) server.Script(FullTarget(page), vxtest::LoopbackResponse::Page(full));
+    server.Script(c.compact ? CompactTarget(2) : FullTarget(2), c.answer);
+    vxtest::WatchedRun watched(params, c.stopAt, true);
+    results = std::make_unique<vxFIMResColl>(&search);
+    RunThread(watched.events);
+    server.Release();  // the held answer's connection, left by the Stop
+    const vxtest::TallyText text = vxtest::LastTallyText(watched.events);
+    EXPECT_EQ(text.counts, c.counts);
+    EXPECT_EQ(text.line, c.line);
+    EXPECT_EQ(text.detail.rfind(c.detail, 0), 0u) << text.detail;
+    // Nothing after page 2 was asked (a Stop may fall before page 2 is).
+    using Pages = std::set<std::string>;
+    const V targets = Targets();
+    Pages asked(targets.begin(), targets.end());
+    asked.erase(c.compact ? CompactTarget(2) : FullTarget(2));
+    const Pages before = c.compact ? Pages{CompactTarget(1)} : Pages{CompactTarget(1), FullTarget(1)};
+    EXPECT_EQ(asked, before);
+    if (c.compact) {
+      EXPECT_EQ(results->GetCount(), 0u);
+      continue;
+    }
+    // Page 1's stories are kept; searched, failed and not searched add up.
+    ASSERT_EQ(results->GetCount(), 1u);
+    EXPECT_EQ(results->CollectionAt(0)->GetCount(), 10u);
+    const vxTallyEvent* tally = vxtest::LastTally(watched.events);
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->GetInt2(), 3);
+    EXPECT_EQ(tally->GetInt1(), 2);
+    EXPECT_EQ(vxtest::CountsInLine(tally->GetString1(), "page", "pages") + 1, 3);
+  }
 }
 
 }  // namespace

@@ -193,8 +193,9 @@ TEST_F(FIMGroupThread, OneRangeOnly) {
   EXPECT_EQ(results->CollectionAt(0)->GetCount(), 3u);
 }
 
-// The run's last tally names each skipped group with its reason and the
-// groups it never searched, across both ranges, with why.
+// The run's last tally names each skipped group with its reason, the group
+// it failed at with its own, and the groups it never searched, across both
+// ranges, with why.
 TEST_F(FIMGroupThread, TheEndNamesTheSkippedGroupsAndThoseNotSearched) {
   if (!Prepare()) {
     EXPECT_TRUE(
@@ -220,11 +221,12 @@ TEST_F(FIMGroupThread, TheEndNamesTheSkippedGroupsAndThoseNotSearched) {
       {"a stop after the skipped group 2", 0, 2, "1 of 6 groups skipped; 4 of 6 groups not searched",
        "1 of 6 groups skipped: Fimfiction answered HTTP 410 Gone. 4 of 6 groups not searched: the run was stopped.",
        gone2 + "\nNot searched: Groups 3, 10 to 12"},
-      {"a refusal at group 11, counted as a stop there counts it", 11, 0,
-       "1 of 6 groups skipped; 2 of 6 groups not searched",
-       "1 of 6 groups skipped: Fimfiction answered HTTP 410 Gone. 2 of 6 groups not searched: Fimfiction refused "
-       "Vorlix.",
-       gone2 + "\nNot searched: Groups 11 to 12"},
+      {"a refusal at group 11: counted as failed, apart from the group after it", 11, 0,
+       "1 of 6 groups skipped; 1 of 6 groups failed; 1 of 6 groups not searched",
+       "1 of 6 groups skipped: Fimfiction answered HTTP 410 Gone. 1 of 6 groups failed: Fimfiction refused the page: "
+       "HTTP 403 Forbidden. 1 of 6 groups not searched: Fimfiction refused Vorlix.",
+       gone2 + "\nGroup 11: Fimfiction refused the page: HTTP 403 Forbidden: " + server.Url(Target(11)) +
+           "\nNot searched: Group 12"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -220,8 +220,9 @@ TEST_F(GoogleThread, AConsentPageFailsTheRun) {
   EXPECT_FALSE(PageError().empty());
 }
 
-// A run that ends early counts the result pages it never searched, with
-// why, once a page has told how many there are; before that it counts none.
+// A run that ends early counts the result page it failed at and those it
+// never searched, with why, once a page has told how many there are;
+// before that its first page's own line tells the end.
 TEST_F(GoogleThread, AnEndBeforeTheLastPageCountsThePagesNotSearched) {
   if (!Prepare()) {
     EXPECT_TRUE(
@@ -240,17 +241,25 @@ TEST_F(GoogleThread, AnEndBeforeTheLastPageCountsThePagesNotSearched) {
     int stopAt;  // stop after this page's end; 0: no stop
     const char* counts;
     const char* line;
-    const char* detail;
+    std::string detail;
   };
+  const char* const failed_one_left = "1 of 3 pages failed; 1 of 3 pages not searched";
+  const std::string url2 = ": " + server.Url(Target(2)) + "\nNot searched: Page 3";
   const std::vector<Case> cases = {
       {"every page", {page1, page2, page3}, 0, "", "", ""},
       {"a refusal at page 2", {page1, vxtest::LoopbackResponse::Status(403, "<html>No</html>"), page3}, 0,
-       "2 of 3 pages not searched", "2 of 3 pages not searched: Google refused Vorlix.", "Not searched: Pages 2 to 3"},
-      {"no answer at page 2", {page1, vxtest::LoopbackResponse::Dropped(), page3}, 0, "2 of 3 pages not searched",
-       "2 of 3 pages not searched: Google gave no answer.", "Not searched: Pages 2 to 3"},
-      {"page 2 gone", {page1, vxtest::LoopbackResponse::Status(410, "<html>Gone</html>"), page3}, 0,
-       "2 of 3 pages not searched", "2 of 3 pages not searched: the search ended at the page that failed.",
-       "Not searched: Pages 2 to 3"},
+       failed_one_left,
+       "1 of 3 pages failed: Google refused the page: HTTP 403 Forbidden. 1 of 3 pages not searched: Google refused "
+       "Vorlix.",
+       "Page 2: Google refused the page: HTTP 403 Forbidden" + url2},
+      {"no answer at page 2", {page1, vxtest::LoopbackResponse::Dropped(), page3}, 0, failed_one_left,
+       "1 of 3 pages failed: Google closed the connection without an answer. 1 of 3 pages not searched: Google gave "
+       "no answer.",
+       "Page 2: Google closed the connection without an answer after 5 tries (Empty reply from server)" + url2},
+      {"page 2 gone", {page1, vxtest::LoopbackResponse::Status(410, "<html>Gone</html>"), page3}, 0, failed_one_left,
+       "1 of 3 pages failed: Google answered HTTP 410 Gone. 1 of 3 pages not searched: the search ended at the page "
+       "that failed.",
+       "Page 2: Google answered HTTP 410 Gone" + url2},
       {"a stop after page 1", {page1, page2, page3}, 1, "2 of 3 pages not searched",
        "2 of 3 pages not searched: the run was stopped.", "Not searched: Pages 2 to 3"},
       {"a refusal at page 1: the count is not known", {vxtest::LoopbackResponse::Status(403, "<html>No</html>")}, 0,
@@ -299,7 +308,8 @@ TEST_F(GoogleThread, EveryEndIsToldAfterTheLastTally) {
                              "1 of 3 pages not searched"},
                             {"Stop after the last page", 3, false, false, 0, kWalkDone, ""},
                             {"page 1 fails", 0, false, false, 1, kPageFailed, ""},
-                            {"page 2 fails", 0, false, false, 2, kPageFailed, two_left},
+                            {"page 2 fails", 0, false, false, 2, kPageFailed,
+                             "1 of 3 pages failed; 1 of 3 pages not searched"},
                         },
                         [this](vxtest::EventRecorder& events) {
                           results = std::make_unique<vxGoogleResColl>(&search);

@@ -172,6 +172,47 @@ TEST(RunTally, EveryCombinationOfEndsCountsEachItemOnce) {
   }
 }
 
+// A run that ends before it was told how many items there are cannot count
+// what it left: its end word and its line say where it ended, at an item
+// or after it (a stop between two), in the run's own words, after the
+// items it held back.
+TEST(RunTally, AnEndBeforeTheCountWasToldSaysWhereTheRunEnded) {
+  struct Row {
+    const char* name;
+    vxTally tally;
+    bool skip;  // an item held back before the end
+    unsigned long item;
+    bool after;
+    const char* why;
+    const char* counts;
+    const char* line;
+  };
+  const char* const failing = "Fimfiction could not serve the page: HTTP 500 Internal Server Error";
+  const std::vector<Row> rows = {
+      {"failed at an item", vxTally(2000, vxTallyWords::Search("compact page", "compact pages")), false, 2, false,
+       failing, "ended at compact page 2",
+       "The search ended at compact page 2: Fimfiction could not serve the page: HTTP 500 Internal Server Error."},
+      {"stopped between two", vxTally(10, vxTallyWords::Search("page", "pages")), false, 1, true,
+       "the run was stopped", "ended after page 1", "The search ended after page 1: the run was stopped."},
+      {"an item held back, then an end in an updater's words",
+       vxTally(5, vxTallyWords::Check("story", "stories", {{"could not be checked", true, "not checked"}})), true, 3,
+       false, "the run was stopped", "1 of 5 stories not checked; ended at story 3",
+       "1 of 5 stories could not be checked: FanFiction.Net answered HTTP 410 Gone. The run ended at story 3: the run "
+       "was stopped."},
+  };
+  for (Row row : rows) {
+    SCOPED_TRACE(row.name);
+    row.tally.Done();
+    if (row.skip) row.tally.Held(0, vxDown::vxfr_HTTPERROR, Met(kGone, 1));
+    row.tally.EndedAt(row.item, row.after, row.why);
+    EXPECT_EQ(vxJoinCounts(row.tally.Counts()), row.counts);
+    EXPECT_EQ(row.tally.Line(), row.line);
+    EXPECT_EQ(row.tally.Detail(), "");
+    // The end counts no item: the items it left are not known.
+    EXPECT_EQ(row.tally.Counted(), row.skip ? 2u : 1u);
+  }
+}
+
 // An updater's words: items not checked by cause (their tries and what
 // their page said in the detail), the rest held back for a site's cause,
 // not reached with "was"/"were", a line of the run's own after its line,

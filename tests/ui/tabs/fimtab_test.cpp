@@ -1,6 +1,7 @@
 // The FIM story search tab from the main frame: New FIM Search, its panels
 // and defaults, a run against the loopback FIM site, marks, result files,
-// Save Search As and Open, and default filters that stop the Start.
+// Save Search As and Open, default filters that stop the Start, and what a
+// run that ends early shows.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@
 #include "sites/fim/fimhost.h"
 #include "sites/fim/fimlisting.h"
 #include "sites/fim/fimsearch.h"
+#include "support/endlinecount.h"
 #include "support/freshprocess.h"
 #include "support/guiwait.h"
 #include "support/layoutcheck.h"
@@ -440,6 +442,103 @@ TEST_F(FIMTabRunTest, StartAfterEveryEndStartsANewRun) {
   ASSERT_NE(tab, nullptr);
   ExpectStartAfterEveryEnd(server, kCompactTarget, page, tab->GetResultArea()->GetProgressPanel(),
                            [tab] { return tab->RunActive(); });
+}
+
+// A run that page 2 ends shows what it left where the user looks. Once the
+// listing told its three pages, the status counts the page that failed and
+// the page not searched beside its end word, so that they add up with the
+// page searched, and the notice gives each its reason (the page's own, then
+// why the rest was not searched), its tooltip naming the pages; a Stop
+// while page 2 is asked leaves both not searched. A run that compact page 2
+// ends, before any count was told, says at which page the search ended.
+TEST_F(FIMTabRunTest, AnEndAtPage2ShowsWhatTheSearchLeft) {
+  if (!Prepare()) {
+    EXPECT_TRUE(RunAgainFresh("FIMTabRunTest.AnEndAtPage2ShowsWhatTheSearchLeft", {"VORLIX_FIM_BASE"}));
+    return;
+  }
+  const std::string compact2 = std::string(kCompactTarget) + "&page=2";
+  const auto listing = [](int page) { return std::string(kFullTarget) + "&page=" + std::to_string(page); };
+  const LoopbackResponse gone = LoopbackResponse::Status(410, "<html><body>Gone</body></html>");
+  const LoopbackResponse dropped = LoopbackResponse::Dropped();
+  const LoopbackResponse held = LoopbackResponse::Held(std::string());
+  const std::string url2 = server.Url(listing(2));
+  struct Case {
+    const char* name;
+    bool compact;  // page 2 of the compact pass, else of the listing
+    LoopbackResponse answer;
+    bool stop;  // the user stops the run while page 2 is asked
+    vx_PPS end;
+    const char* status;
+    const char* note;
+    std::string tipHas;
+  };
+  const std::vector<Case> cases = {
+      {"listing page 2 gone", false, gone, false, vxp_FAILED, "FAILED: 1 of 3 pages failed; 1 of 3 pages not searched",
+       "1 of 3 pages failed: Fimfiction answered HTTP 410 Gone. 1 of 3 pages not searched: the search ended at the "
+       "page that failed.",
+       "\nPage 2: Fimfiction answered HTTP 410 Gone: " + url2 + "\nNot searched: Page 3"},
+      {"listing page 2 dropped", false, dropped, false, vxp_FAILED,
+       "FAILED: 1 of 3 pages failed; 1 of 3 pages not searched",
+       "1 of 3 pages failed: Fimfiction closed the connection without an answer. 1 of 3 pages not searched: "
+       "Fimfiction gave no answer.",
+       "\nPage 2: Fimfiction closed the connection without an answer after 5 tries"},
+      {"a Stop while listing page 2 is asked", false, held, true, vxp_HALTED, "HALTED: 2 of 3 pages not searched",
+       "2 of 3 pages not searched: the run was stopped.", "\nNot searched: Pages 2 to 3"},
+      {"compact page 2 gone", true, gone, false, vxp_FAILED, "FAILED: ended at compact page 2",
+       "The search ended at compact page 2: Fimfiction answered HTTP 410 Gone.", ""},
+      {"compact page 2 dropped", true, dropped, false, vxp_FAILED, "FAILED: ended at compact page 2",
+       "The search ended at compact page 2: Fimfiction closed the connection without an answer.", ""},
+      {"a Stop while compact page 2 is asked", true, held, true, vxp_HALTED, "HALTED: ended at compact page 2",
+       "The search ended at compact page 2: the run was stopped.", ""},
+  };
+  vxDown::timings.transfer_ms = 120000;  // a held page is asked until the stop
+  MakeFrame();
+  vxFIMMain* tab = NewTab();
+  ASSERT_NE(tab, nullptr);
+  Panel(tab)->GetDFE()->GetPercent()->SetValue(0);  // every story passes
+  vxProgressPanelBase* panel = tab->GetResultArea()->GetProgressPanel();
+  vxHtmlResultCollection* display = tab->GetResultArea()->GetResultNotebook();
+  const auto asked = [&](const std::string& target) {
+    size_t n = 0;
+    for (const auto& request : server.Requests()) n += request.target == target ? 1 : 0;
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.ClearRequests();
+    // Compact page 1 is full only where a compact page 2 is asked.
+    const char* const compact1 = c.compact ? "fim/compact_60.html" : "fim/compact_59.html";
+    server.ServeBody(kCompactTarget, ReadFileBytes(FixturePath(compact1)));
+    server.ServeBody(kFullTarget, FullPage("25"));  // 25 stories: three listing pages
+    for (int page = 2; page <= 3; ++page) server.ServeBody(listing(page), FullPage("25"));
+    const std::string page2 = c.compact ? compact2 : listing(2);
+    server.Script(page2, c.answer);
+    ClickStart(tab);
+    if (c.stop) {
+      ASSERT_TRUE(WaitFor([&] { return asked(page2) == 1; }));
+      ClickStart(tab);  // Start is Stop while the run lives
+    }
+    ASSERT_TRUE(WaitFor([&] { return !tab->RunActive() && !panel->InProgress() && !panel->WorkersRunning(); }));
+    if (c.stop) server.Release();  // the held answer's connection, left by the stop
+    PumpEvents();
+    EXPECT_EQ(panel->GetStatus(), c.end) << panel->ItemGauge()->GetTip();
+    // A long end is cut where the window is narrow; its tooltip holds it whole.
+    EXPECT_TRUE(ShowsStartOf(panel->StatusWindow(), c.status)) << ShownText(panel->StatusWindow());
+    EXPECT_EQ(ToolTipOf(panel->StatusWindow()), c.status);
+    EXPECT_TRUE(ShowsStartOf(panel->ItemGauge()->NoteWindow(), c.note))
+        << ShownText(panel->ItemGauge()->NoteWindow());
+    const wxString tip = ToolTipOf(panel->ItemGauge()->NoteWindow());
+    EXPECT_TRUE(tip.StartsWith(c.note)) << tip;
+    EXPECT_TRUE(tip.Contains(wxString::FromUTF8(c.tipHas))) << tip;
+    // Nothing after page 2 was asked.
+    EXPECT_EQ(asked(c.compact ? kFullTarget : listing(3)), 0u);
+    if (c.compact) continue;
+    // Page 1's ten stories stay shown; the pages searched, failed and not
+    // searched add up to the listing's three.
+    ASSERT_NE(display->GetViewer(vxCategories::DEFCAT), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return display->GetViewer(vxCategories::DEFCAT)->GetItemCount() == 10; }));
+    EXPECT_EQ(CountsInLine(c.note, "page", "pages") + 1, 3);
+  }
 }
 
 TEST_F(FIMTabRunTest, StartFillsOneListAndMarksAndResultFilesFollow) {

@@ -71,14 +71,14 @@ TEST_F(FIMGroupEndTest, SkippedGroupsAreNamedAndCountedAtEveryEnd) {
        "3 of 3 groups skipped: Fimfiction answered HTTP 410 Gone.",
        "\nGroup 5: Fimfiction answered HTTP 410 Gone: ", 0},
       {"group 2 gone, then a refusal at group 5", {{2, gone}, {5, refused}}, Then::kEnd, vxp_FAILED,
-       "FAILED: 1 of 3 groups skipped; 1 of 3 groups not searched",
-       "1 of 3 groups skipped: Fimfiction answered HTTP 410 Gone. 1 of 3 groups not searched: Fimfiction refused "
-       "Vorlix.",
+       "FAILED: 1 of 3 groups skipped; 1 of 3 groups failed",
+       "1 of 3 groups skipped: Fimfiction answered HTTP 410 Gone. 1 of 3 groups failed: Fimfiction refused the page: "
+       "HTTP 403 Forbidden.",
        "\nGroup 2: Fimfiction answered HTTP 410 Gone: " + url2, 0},
       {"group 2 failing through its rounds, then a refusal at group 5", {{2, failing}, {5, refused}},
-       Then::kResumeEachPause, vxp_FAILED, "FAILED: 1 of 3 groups skipped; 1 of 3 groups not searched",
+       Then::kResumeEachPause, vxp_FAILED, "FAILED: 1 of 3 groups skipped; 1 of 3 groups failed",
        "1 of 3 groups skipped: Fimfiction could not serve the page: HTTP 500 Internal Server Error. 1 of 3 groups "
-       "not searched: Fimfiction refused Vorlix.",
+       "failed: Fimfiction refused the page: HTTP 403 Forbidden.",
        "\nGroup 2: Fimfiction could not serve the page: HTTP 500 Internal Server Error after 25 tries in 5 rounds: " +
            url2,
        4},

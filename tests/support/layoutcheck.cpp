@@ -213,6 +213,111 @@ wxSize GtkAllocation(void* widget) {
 }
 }  // namespace
 
+namespace {
+void* GdkWindowOf(wxWindow* window) {
+  static const auto gdkwindow = GtkFunction<void* (*)(void*)>("gtk_widget_get_window");
+  return gdkwindow != nullptr ? gdkwindow(window->GetHandle()) : nullptr;
+}
+
+// A round trip to the X server: what it sent before is in GDK's queue then,
+// and the next events pumped handle it.
+void SyncWithServer() {
+  static const auto display = GtkFunction<void* (*)()>("gdk_display_get_default");
+  static const auto sync = GtkFunction<void (*)(void*)>("gdk_display_sync");
+  if (display != nullptr && sync != nullptr && display() != nullptr) sync(display());
+}
+
+// GdkFrameClockPhase, GdkWindowState and GConnectFlags values the headers
+// would give.
+constexpr unsigned kAfterPaintPhase = 1u << 6;
+constexpr unsigned kWithdrawnState = 1u << 0;
+constexpr int kConnectSwapped = 1 << 1;
+
+// Counts a window's frames, and those in which GTK laid something out.
+class FrameCount {
+ public:
+  explicit FrameCount(void* clock) : clock_(clock) {
+    layout_ = Connect("layout", &FrameCount::OnLayout);
+    end_ = Connect("after-paint", &FrameCount::OnEnd);
+  }
+  ~FrameCount() {
+    static const auto disconnect = GtkFunction<void (*)(void*, unsigned long)>("g_signal_handler_disconnect");
+    for (unsigned long handler : {layout_, end_})
+      if (handler != 0) disconnect(clock_, handler);
+  }
+  FrameCount(const FrameCount&) = delete;
+  FrameCount& operator=(const FrameCount&) = delete;
+
+  // Asks for a frame whether or not GTK has anything to do in it.
+  void Ask() const {
+    static const auto request = GtkFunction<void (*)(void*, unsigned)>("gdk_frame_clock_request_phase");
+    if (request != nullptr) request(clock_, kAfterPaintPhase);
+  }
+  unsigned Frames() const { return frames_; }
+  bool LastLaidOut() const { return lastlaidout_; }
+
+ private:
+  unsigned long Connect(const char* signal, void (*handler)(FrameCount*)) {
+    static const auto connect =
+        GtkFunction<unsigned long (*)(void*, const char*, void (*)(), void*, void*, int)>("g_signal_connect_data");
+    return connect != nullptr
+               ? connect(clock_, signal, reinterpret_cast<void (*)()>(handler), this, nullptr, kConnectSwapped)
+               : 0;
+  }
+  static void OnLayout(FrameCount* count) { count->laidout_ = true; }
+  static void OnEnd(FrameCount* count) {
+    ++count->frames_;
+    count->lastlaidout_ = count->laidout_;
+    count->laidout_ = false;
+  }
+
+  void* clock_;
+  unsigned long layout_ = 0;
+  unsigned long end_ = 0;
+  unsigned frames_ = 0;
+  bool laidout_ = false;
+  bool lastlaidout_ = true;
+};
+}  // namespace
+
+bool LaidOut(wxWindow* window) {
+  static const auto mapped = GtkFunction<int (*)(void*)>("gtk_widget_get_mapped");
+  static const auto clockof = GtkFunction<void* (*)(void*)>("gdk_window_get_frame_clock");
+  if (mapped == nullptr || clockof == nullptr) return false;
+  if (!WaitFor([&] { return window->IsShown() && mapped(window->GetHandle()) && GdkWindowOf(window) != nullptr; }))
+    return false;
+  void* clock = clockof(GdkWindowOf(window));
+  if (clock == nullptr) return false;
+  FrameCount count(clock);
+  // Rounds of: the server's events handled, then a whole frame. Done after
+  // a frame that had nothing to lay out.
+  bool asked = false;
+  unsigned before = 0;
+  return WaitFor([&] {
+    if (asked && count.Frames() == before) return false;
+    if (asked && !count.LastLaidOut()) return true;
+    SyncWithServer();
+    before = count.Frames();
+    count.Ask();
+    asked = true;
+    return false;
+  });
+}
+
+bool Withdrawn(wxWindow* window) {
+  static const auto state = GtkFunction<unsigned (*)(void*)>("gdk_window_get_state");
+  if (state == nullptr) return false;
+  bool synced = false;
+  return WaitFor([&] {
+    void* gdkwindow = GdkWindowOf(window);
+    if (synced && !window->IsShown() && gdkwindow != nullptr && (state(gdkwindow) & kWithdrawnState) != 0)
+      return true;
+    SyncWithServer();
+    synced = true;
+    return false;
+  });
+}
+
 bool DrawsWholeText(wxControl* control) {
   void* widget = control->GetHandle();
   if (dynamic_cast<wxButton*>(control) != nullptr) {

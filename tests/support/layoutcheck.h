@@ -72,6 +72,17 @@ bool FitsItsLabel(wxButton* button);
 // drawn at 1 x 1 (the button looks empty), a label at its old width.
 bool DrawsWholeText(wxControl* control);
 
+// Whether GTK has laid out a shown top-level window as the X server and
+// any window manager left it: the window is mapped, every event the server
+// had sent is handled, and a frame of the window has passed in which GTK
+// had nothing left to lay out. wx's sizes are right before GTK allocates
+// them, and a window manager frames a window shown again some time after it
+// is mapped, which GTK lays out once more. The state is waited for.
+bool LaidOut(wxWindow* window);
+// Whether the X server has unmapped a hidden top-level window and every
+// event it had sent is handled. The state is waited for.
+bool Withdrawn(wxWindow* window);
+
 // The text a label shows in the width it has: all of it when it fits, else
 // the longest start that fits with the "..." of an ellipsized label. Only
 // the first line of a label that breaks lines.

@@ -434,7 +434,9 @@ void ClickWithTheMouse(wxButton* button) {
 // chapter coming while it is hidden, is drawn as a dialog never hidden:
 // paused, its button reads "Resume" and its status word is whole as GTK
 // lays them out; resumed, the button reads "Pause" again; the story's lines
-// stay.
+// stay. Each check waits until GTK has laid the dialog out, a window
+// manager's frame around the dialog brought back included: a relayout GTK
+// dropped then leaves the new label at 1 x 1 for good.
 TEST_F(FicDialogTest, ADialogBroughtBackDrawsItsPauseResumeAndStatusWhole) {
   vxtest::MessageRecorder messages;
   constexpr unsigned kChapters = 5;
@@ -460,12 +462,13 @@ TEST_F(FicDialogTest, ADialogBroughtBackDrawsItsPauseResumeAndStatusWhole) {
       HideByEscape(dialog);
     else
       dialog->Close();
-    ASSERT_TRUE(vxtest::WaitFor([&] { return !dialog->IsShown(); }));
+    ASSERT_TRUE(vxtest::Withdrawn(dialog));
     ao3server->Release();  // a chapter comes while the dialog is hidden
     ASSERT_TRUE(ao3server->WaitForRequests(++asked));
     vxtest::SendCommand(frame, vxID_FICDOWNLOAD);
     ASSERT_EQ(Dialogs(), std::vector<vxDown_DialogCore*>{dialog});
     ASSERT_TRUE(vxtest::WaitFor([&] { return dialog->IsShownOnScreen() && dialog->IsActive(); }));
+    ASSERT_TRUE(vxtest::LaidOut(dialog));
   }
   wxButton* pause = panel->PauseButton();
   wxStaticText* status = panel->StatusWindow();
@@ -474,14 +477,18 @@ TEST_F(FicDialogTest, ADialogBroughtBackDrawsItsPauseResumeAndStatusWhole) {
   ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_PAUSED; })) << panel->GetStatusText();
   EXPECT_EQ(pause->GetLabel(), "Resume");
   EXPECT_EQ(status->GetLabelText(), "PAUSED");
-  EXPECT_TRUE(vxtest::WaitFor([&] { return vxtest::DrawsWholeText(pause) && vxtest::DrawsWholeText(status); }));
+  ASSERT_TRUE(vxtest::LaidOut(dialog));
+  EXPECT_TRUE(vxtest::DrawsWholeText(pause));
+  EXPECT_TRUE(vxtest::DrawsWholeText(status));
 
   ClickWithTheMouse(pause);
   ASSERT_TRUE(vxtest::WaitFor([&] { return panel->GetStatus() == vxp_WORKING && pause->IsEnabled(); }))
       << panel->GetStatusText();
   EXPECT_EQ(pause->GetLabel(), "Pause");
   EXPECT_EQ(status->GetLabelText(), "WORKING");
-  EXPECT_TRUE(vxtest::WaitFor([&] { return vxtest::DrawsWholeText(pause) && vxtest::DrawsWholeText(status); }));
+  ASSERT_TRUE(vxtest::LaidOut(dialog));
+  EXPECT_TRUE(vxtest::DrawsWholeText(pause));
+  EXPECT_TRUE(vxtest::DrawsWholeText(status));
   EXPECT_EQ(DrawnStory(dialog), story);
   for (wxStaticText* line : {dialog->GetTitleLabel(), dialog->GetByLabel(), dialog->GetAuthorLabel(),
                              dialog->GetPartsLabel(), dialog->GetIdLabel()})
@@ -490,7 +497,8 @@ TEST_F(FicDialogTest, ADialogBroughtBackDrawsItsPauseResumeAndStatusWhole) {
   ao3server->Release();  // the last chapter
   ASSERT_TRUE(vxtest::WaitFor([&] { return Idle(dialog); }));
   EXPECT_EQ(vxtest::ShownText(status), "DONE");
-  EXPECT_TRUE(vxtest::WaitFor([&] { return vxtest::DrawsWholeText(status); }));
+  ASSERT_TRUE(vxtest::LaidOut(dialog));
+  EXPECT_TRUE(vxtest::DrawsWholeText(status));
   EXPECT_EQ(messages.Count(), 0u);
 }
 

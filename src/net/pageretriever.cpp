@@ -460,6 +460,7 @@ bool vxCurlPageRetriever::FetchPage() {
   trouble_.detail.clear();
   trouble_.pagerefused = false;
   trouble_.pageclosed = false;
+  trouble_.saysmissing = false;
   Connect();
   if (!CheckResultCodes()) {
     // A transfer the user stopped tells nothing new about the page.

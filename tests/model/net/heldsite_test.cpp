@@ -1031,7 +1031,7 @@ TEST_F(HeldSite, AProxyThatOpensNoTunnelsRefusesTheSecureSitesAlone) {
   web.Script("http://127.0.0.1:3/plain", LoopbackResponse::Page("<html><body>Plain</body></html>"));
   for (const auto& row : {std::make_pair(501, "501 Not Implemented"), std::make_pair(405, "405 Method Not Allowed")}) {
     SCOPED_TRACE(row.second);
-    for (const char* target : {"127.0.0.1:1", "127.0.0.1:2"})
+    for (const char* target : {"127.0.0.1:1", "127.0.0.1:2", "127.0.0.1:4"})
       web.Script(target, LoopbackResponse::Status(row.first, "<html>No such method</html>"));
     web.ClearRequests();
     const std::unique_ptr<Fetcher> fetcher = NewRun();
@@ -1047,15 +1047,21 @@ TEST_F(HeldSite, AProxyThatOpensNoTunnelsRefusesTheSecureSitesAlone) {
     EXPECT_FALSE(fetcher->GetUrl("https://127.0.0.1:1/b"));
     EXPECT_EQ(fetcher->Trouble().Reason(), "Not asked because t" + refused("Site A").substr(1));
     EXPECT_EQ(fetcher->Trouble().tries, 0);
-    params.sitename = "Site C";
-    EXPECT_TRUE(fetcher->GetUrl("http://127.0.0.1:3/plain"));
-    EXPECT_EQ(fetcher->NextAction(), A::vxact_GOON);
+    // A refused tunnel is no word that something came through.
     params.sitename = "Site B";
     EXPECT_FALSE(fetcher->GetUrl("https://127.0.0.1:2/b"));
     EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
-    EXPECT_EQ(fetcher->Trouble().Reason(), refused("Site B"));
+    EXPECT_EQ(fetcher->Trouble().Reason(), refused("Site B") + " (the port may be a web server's, not a proxy's)");
     EXPECT_EQ(fetcher->Trouble().tries, 1);
-    EXPECT_EQ(web.Requests().size(), 3u);
+    params.sitename = "Site C";
+    EXPECT_TRUE(fetcher->GetUrl("http://127.0.0.1:3/plain"));
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_GOON);
+    params.sitename = "Site D";
+    EXPECT_FALSE(fetcher->GetUrl("https://127.0.0.1:4/d"));
+    EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
+    EXPECT_EQ(fetcher->Trouble().Reason(), refused("Site D"));
+    EXPECT_EQ(fetcher->Trouble().tries, 1);
+    EXPECT_EQ(web.Requests().size(), 4u);
   }
 }
 

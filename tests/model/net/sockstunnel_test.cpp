@@ -70,11 +70,12 @@ class SocksTunnel : public testing::Test {
     return fetcher.NextAction();
   }
 
-  // Site B with a limit of 500 ms, which only ends a held reply: a
-  // closed site ends at once.
-  bool FetchSiteB(Fetcher& fetcher, const std::string& url) {
+  // Site B; where its reply is `held`, with a limit of 500 ms, which only
+  // ends it. A closed or refused site keeps the quick limit, which its
+  // answer beats however busy the machine.
+  bool FetchSiteB(Fetcher& fetcher, const std::string& url, bool held) {
     const long limit = vxDown::timings.transfer_ms;
-    vxDown::timings.transfer_ms = 500;
+    if (held) vxDown::timings.transfer_ms = 500;
     params.sitename = "Site B";
     const bool fetched = fetcher.GetUrl(wxString::FromUTF8(url));
     vxDown::timings.transfer_ms = limit;
@@ -100,7 +101,7 @@ class SocksTunnel : public testing::Test {
         if (afterA) {
           EXPECT_EQ(FetchPage(*fetcher, "Site A"), A::vxact_GOON);
         }
-        EXPECT_FALSE(FetchSiteB(*fetcher, c.url));
+        EXPECT_FALSE(FetchSiteB(*fetcher, c.url, c.held));
         EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
         EXPECT_EQ(fetcher->Trouble().tries, 5);
         if (!c.greets && !afterA) {
@@ -189,7 +190,7 @@ TEST_F(SocksTunnel, AGreetingNeverAnsweredEndsEverySiteBehindTheSetting) {
   const std::string name = socks.Name();
   const vxtest::ProxyEnvironment environment("all_proxy", "socks5h://" + name, "", &params);
   const std::unique_ptr<Fetcher> fetcher = NewRun();
-  EXPECT_FALSE(FetchSiteB(*fetcher, server.Url("/page")));
+  EXPECT_FALSE(FetchSiteB(*fetcher, server.Url("/page"), true));
   EXPECT_EQ(fetcher->NextAction(), A::vxact_ENDSITE);
   EXPECT_EQ(fetcher->Trouble().Reason().utf8_string(), "The proxy " + name +
                                              " took the connection but did not answer the SOCKS handshake within "
